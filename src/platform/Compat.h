@@ -1,0 +1,238 @@
+#pragma once
+// Arithmetic, text and colour routines with the exact behaviour the program's
+// files and drawing code were designed around (Windows/Delphi semantics).
+// Getting these subtly wrong silently breaks file compatibility, so every
+// caller uses this one implementation.
+
+#include <QChar>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+
+// ---------------------------------------------------------------------------
+// Exceptions: English messages, caught at the level of a user command.
+// ---------------------------------------------------------------------------
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &Message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text could not be converted to a number, date or colour.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// ---------------------------------------------------------------------------
+// Integer arithmetic
+// ---------------------------------------------------------------------------
+
+// number * numerator / denominator with a 64-bit intermediate, rounded half away
+// from zero; -1 when the denominator is 0 or the result does not fit 32 bits.
+int MulDiv(int number, int numerator, int denominator);
+
+// Banker's rounding: halves go to the even neighbour (Round(2.5) == 2).
+int64_t Round(double value);
+// Toward zero.
+int64_t Trunc(double value);
+// Smallest integer not below / largest integer not above the value.
+int64_t Ceil(double value);
+int64_t Floor(double value);
+
+// ---------------------------------------------------------------------------
+// Number and date format settings
+// ---------------------------------------------------------------------------
+struct TFormatSettings {
+    QChar DecimalSeparator = u'.';
+    QChar ThousandSeparator = u',';
+    QChar DateSeparator = u'/';
+    QChar TimeSeparator = u':';
+    QChar ListSeparator = u',';
+    // Delphi-style patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm ampm '/' ':'
+    QString ShortDateFormat = QStringLiteral("M/d/yyyy");
+    QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
+    QString ShortTimeFormat = QStringLiteral("h:nn AMPM");
+    QString LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
+    QString TimeAMString = QStringLiteral("AM");
+    QString TimePMString = QStringLiteral("PM");
+    QStringList ShortMonthNames;  // 12 entries, January first
+    QStringList LongMonthNames;   // 12 entries
+    QStringList ShortDayNames;    // 7 entries, Sunday first
+    QStringList LongDayNames;     // 7 entries
+
+    // The invariant file format: '.' decimal, ',' thousands, M/d/yyyy, h:nn:ss AM/PM, English names.
+    static TFormatSettings Invariant();
+    // A snapshot of a Qt locale's separators, date order, time form and names.
+    static TFormatSettings FromLocale(const class QLocale &locale);
+};
+
+// ---------------------------------------------------------------------------
+// Format: the Delphi format grammar  %[index:][-][width][.prec]type
+// types d u s f e g n m x p (either case); '*' takes width or precision from the
+// argument list; "%%" is a percent sign. A mismatch between a conversion and its
+// argument raises EConvertError ("Format '...' invalid or incompatible with argument").
+// ---------------------------------------------------------------------------
+class FormatArg {
+public:
+    enum class Kind { Int, UInt, Float, Text, Pointer };
+    FormatArg(int v) : m_kind(Kind::Int), m_int(v) {}
+    FormatArg(long v) : m_kind(Kind::Int), m_int(v) {}
+    FormatArg(long long v) : m_kind(Kind::Int), m_int(v) {}
+    FormatArg(unsigned v) : m_kind(Kind::UInt), m_int(static_cast<long long>(v)) {}
+    FormatArg(unsigned long v) : m_kind(Kind::UInt), m_int(static_cast<long long>(v)) {}
+    FormatArg(unsigned long long v) : m_kind(Kind::UInt), m_int(static_cast<long long>(v)) {}
+    FormatArg(double v) : m_kind(Kind::Float), m_float(v) {}
+    FormatArg(float v) : m_kind(Kind::Float), m_float(v) {}
+    FormatArg(const QString &v) : m_kind(Kind::Text), m_text(v) {}
+    FormatArg(const char *v) : m_kind(Kind::Text), m_text(QString::fromUtf8(v)) {}
+    FormatArg(const char16_t *v) : m_kind(Kind::Text), m_text(QString::fromUtf16(v)) {}
+    FormatArg(QChar v) : m_kind(Kind::Text), m_text(v) {}
+    FormatArg(const void *v) : m_kind(Kind::Pointer), m_int(static_cast<long long>(reinterpret_cast<uintptr_t>(v))) {}
+
+    Kind kind() const { return m_kind; }
+    long long intValue() const { return m_int; }
+    double floatValue() const { return m_float; }
+    const QString &textValue() const { return m_text; }
+
+private:
+    Kind m_kind;
+    long long m_int = 0;
+    double m_float = 0.0;
+    QString m_text;
+};
+
+// Format with the invariant settings ('.' decimal, ',' thousands).
+QString Format(const QString &format, std::initializer_list<FormatArg> args);
+QString Format(const QString &format, std::initializer_list<FormatArg> args, const TFormatSettings &settings);
+
+// ---------------------------------------------------------------------------
+// Numbers as text
+// ---------------------------------------------------------------------------
+enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// The general form: shortest text with at most 15 significant digits, trailing
+// zeros dropped, exponent form ("1.5E20", "1E-5") only for very large or small
+// values (exponent >= 15 or value below 1e-5), as FloatToStr does.
+QString FloatToStr(double value);
+QString FloatToStr(double value, const TFormatSettings &settings);
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings &settings);
+
+QString IntToStr(long long value);
+QString IntToHex(long long value, int digits);
+
+// Integers: optional sign, decimal digits or '$'/'0x' hexadecimal; surrounding
+// blanks are not accepted (as StrToInt).
+bool TryStrToInt(const QString &text, int &value);
+bool TryStrToInt64(const QString &text, long long &value);
+int StrToInt(const QString &text);  // raises EConvertError "'x' is not a valid integer value"
+int StrToIntDef(const QString &text, int defaultValue);
+
+// Floats in the given settings: optional sign, digits with the settings' decimal
+// separator, optional exponent; leading and trailing blanks allowed; no thousands
+// separators.
+bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &settings);
+double StrToFloat(const QString &text, const TFormatSettings &settings);  // EConvertError "'x' is not a valid floating point value"
+double StrToFloatDef(const QString &text, double defaultValue, const TFormatSettings &settings);
+
+// ---------------------------------------------------------------------------
+// TDateTime: days since 1899-12-30, fraction = time of day
+// ---------------------------------------------------------------------------
+using TDateTime = double;
+
+bool TryEncodeDate(int year, int month, int day, TDateTime &result);
+TDateTime EncodeDate(int year, int month, int day);  // EConvertError on an invalid date
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &result);
+TDateTime EncodeTime(int hour, int minute, int second, int msec);
+void DecodeDate(TDateTime value, int &year, int &month, int &day);
+void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec);
+TDateTime Now();
+TDateTime Date();
+TDateTime QDateTimeToDateTime(const class QDateTime &value);
+class QDateTime DateTimeToQDateTime(TDateTime value);
+
+// Delphi FormatDateTime patterns (c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy
+// h hh n nn s ss z zzz t tt am/pm a/p ampm / : 'literal' "literal").
+QString FormatDateTime(const QString &format, TDateTime value, const TFormatSettings &settings);
+QString DateToStr(TDateTime value, const TFormatSettings &settings);
+QString TimeToStr(TDateTime value, const TFormatSettings &settings);
+QString DateTimeToStr(TDateTime value, const TFormatSettings &settings);  // time left out at midnight
+// Dates read in the order of the settings' short date format, with its date
+// separator; two-digit years in a window around the current year; an optional
+// time follows after a blank.
+bool TryStrToDate(const QString &text, TDateTime &value, const TFormatSettings &settings);
+bool TryStrToTime(const QString &text, TDateTime &value, const TFormatSettings &settings);
+bool TryStrToDateTime(const QString &text, TDateTime &value, const TFormatSettings &settings);
+
+// ---------------------------------------------------------------------------
+// Text comparison: ASCII-only case folding, as CompareText/SameText/UpperCase
+// ---------------------------------------------------------------------------
+int CompareText(const QString &a, const QString &b);  // <0, 0, >0
+bool SameText(const QString &a, const QString &b);
+int CompareStr(const QString &a, const QString &b);   // ordinal, case-sensitive
+QString UpperCase(const QString &text);               // a-z only
+QString LowerCase(const QString &text);               // A-Z only
+
+// ---------------------------------------------------------------------------
+// Colours: 32-bit $00BBGGRR values; system colours are $FF000000 | index and
+// resolve through a fixed table of Windows default colours (never the desktop
+// palette, so headless output is deterministic). clNone = $1FFFFFFF,
+// clDefault = $20000000.
+// ---------------------------------------------------------------------------
+using TColor = int32_t;
+
+constexpr TColor RGB(int r, int g, int b) { return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16)); }
+constexpr int GetRValue(TColor c) { return c & 0xFF; }
+constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
+constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+
+constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
+                 clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
+                 clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
+                 clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
+                 clLtGray = 0xC0C0C0, clDkGray = 0x808080;
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clSystemColor = TColor(0xFF000000u);
+// System colours by their Windows COLOR_* index.
+constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor | 1,
+                 clActiveCaption = clSystemColor | 2, clInactiveCaption = clSystemColor | 3,
+                 clMenu = clSystemColor | 4, clWindow = clSystemColor | 5, clWindowFrame = clSystemColor | 6,
+                 clMenuText = clSystemColor | 7, clWindowText = clSystemColor | 8,
+                 clCaptionText = clSystemColor | 9, clActiveBorder = clSystemColor | 10,
+                 clInactiveBorder = clSystemColor | 11, clAppWorkSpace = clSystemColor | 12,
+                 clHighlight = clSystemColor | 13, clHighlightText = clSystemColor | 14,
+                 clBtnFace = clSystemColor | 15, clBtnShadow = clSystemColor | 16,
+                 clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18,
+                 clInactiveCaptionText = clSystemColor | 19, clBtnHighlight = clSystemColor | 20,
+                 cl3DDkShadow = clSystemColor | 21, cl3DLight = clSystemColor | 22,
+                 clInfoText = clSystemColor | 23, clInfoBk = clSystemColor | 24,
+                 clHotLight = clSystemColor | 26, clGradientActiveCaption = clSystemColor | 27,
+                 clGradientInactiveCaption = clSystemColor | 28, clMenuHighlight = clSystemColor | 29,
+                 clMenuBar = clSystemColor | 30;
+
+// A system colour resolved through the fixed table; other colours unchanged.
+TColor ColorToRGB(TColor color);
+// "clRed" etc., case-insensitive both ways.
+bool IdentToColor(const QString &ident, TColor &color);
+bool ColorToIdent(TColor color, QString &ident);
+// An identifier, or a number (decimal or '$' hex); EConvertError otherwise.
+TColor StringToColor(const QString &text);
+// The identifier when there is one, else "$00BBGGRR" with eight hex digits.
+QString ColorToString(TColor color);
+// CSS/HTML colour names (case-insensitive), as $00BBGGRR.
+bool WebColorNameToColor(const QString &name, TColor &color);
+
+QColor ToQColor(TColor color);   // resolves system colours; clNone gives a transparent colour
+TColor FromQColor(const QColor &color);
