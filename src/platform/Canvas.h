@@ -260,9 +260,11 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect &r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
+    // FillRect, FrameRect (a one-pixel border) and FillRegion paint with the
+    // brush only and ignore the pen mode; regions are in device pixels.
     void FillRect(const TRect &r);
     void FrameRect(const TRect &r);
-    void FillRegion(const QRegion &region);  // device pixels
+    void FillRegion(const QRegion &region);
     void SmoothPolyline(std::span<const QPointF> points, const TSmoothPen &pen);
 
     // --- pixels and pictures -----------------------------------------------------
