@@ -210,9 +210,12 @@ public:
     const TPen &Pen() const { return m_state.Pen; }
     TBrush &Brush() { return m_state.Brush; }
     const TBrush &Brush() const { return m_state.Brush; }
+    // The canvas font is made at FontPPI(), so its Height is in device pixels.
+    // A font of another resolution (a plain copy of one made elsewhere) is drawn
+    // at its size in points.
     TFont &Font() { return m_state.Font; }
     const TFont &Font() const { return m_state.Font; }
-    // Takes over a font, keeping its size in points on this canvas's resolution.
+    // Takes over a font, keeping its size in points at this canvas's resolution.
     void SetFont(const TFont &font);
 
     TBkMode BkMode();
@@ -235,6 +238,8 @@ public:
     int FontPixelHeight() const;
 
     // --- world transform (logical to device) ------------------------------------
+    // QTransform(m11, m12, m21, m22, dx, dy) takes the six transform values in
+    // the device model's order: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
     const QTransform &WorldTransform() const { return m_state.Transform; }
     void SetWorldTransform(const QTransform &transform);
     void ResetWorldTransform() { SetWorldTransform(QTransform()); }
