@@ -127,6 +127,17 @@ TEST(Encoding, CodePageConversionSubstitutesAndRefusesUnknownPages)
     EXPECT_THROW(EncodeCodePage(QStringLiteral("x"), 4242), Exception);
 }
 
+TEST(Encoding, CodePageFromNameKnowsTheCommonLabels)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"windows-1252", 1252}, {"Windows-1250", 1250}, {"CP1251", 1251}, {"cp437", 437}, {"IBM850", 850},
+        {"ISO-8859-1", 28591},  {"iso-8859-15", 28605}, {"Shift_JIS", 932}, {"GBK", 936},  {"Big5", 950},
+        {" UTF-8 ", 65001},     {"us-ascii", 20127},    {"klingon", 0},     {"windows-9999", 0}, {"", 0},
+    };
+    for (const auto &[label, codePage] : cases)
+        EXPECT_EQ(CodePageFromName(label), codePage) << label;
+}
+
 TEST(Encoding, SplitLinesAcceptsEveryLineEnd)
 {
     const std::pair<QString, QStringList> cases[] = {

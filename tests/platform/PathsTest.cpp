@@ -257,11 +257,14 @@ TEST_F(AtomicSave, ImpossibleTargetsFailCleanly)
     EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("Folder.ldat8")), "x"), Exception);
     // A folder that does not exist.
     EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("missing/x.ldat8")), "x"), Exception);
-    // A read-only folder (root may write anyway, so only checked for other users).
+    // A read-only folder or file (root may write anyway, so only checked for other users).
     if (::geteuid() != 0) {
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0500);
         EXPECT_THROW(SaveFileAtomic(m_path, "new"), Exception);
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+        ::chmod(QFile::encodeName(m_path).constData(), 0400);
+        EXPECT_THROW(SaveFileAtomic(m_path, "new"), Exception);
+        ::chmod(QFile::encodeName(m_path).constData(), 0600);
     }
     EXPECT_EQ(contents(), QByteArray("old contents"));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});

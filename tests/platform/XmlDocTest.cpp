@@ -275,6 +275,22 @@ TEST(XmlDoc, ReadsUtf16AndByteOrderMarkedDocuments)
     EXPECT_EQ(XmlDoc::fromBytes("\xEF\xBB\xBF<r>x</r>").root().text().toString(), QStringLiteral("x"));
 }
 
+TEST(XmlDoc, ReadsDocumentsDeclaredInAWindowsCodePage)
+{
+    const struct {
+        const char *bytes;
+        const char *utf8;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\x80\">Caf\xE9</r>", "Caf\xC3\xA9"},
+        {"<?xml version='1.0' encoding = 'ISO-8859-1' ?><r a=\"\xA4\">Caf\xE9</r>", "Caf\xC3\xA9"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r a=\"x\">\x82\xA0</r>", "\xE3\x81\x82"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"x\">Caf\xC3\xA9</r>", "Caf\xC3\xA9"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XmlDoc::fromBytes(QByteArray(c.bytes)).root().text().toString(), QString::fromUtf8(c.utf8)) << c.bytes;
+    EXPECT_EQ(XmlDoc::fromBytes(QByteArray(cases[0].bytes)).root().attr("a").toString(), QStringLiteral("\u20AC"));
+}
+
 TEST(XmlDoc, BinaryFormRoundTripsAndRefusesDamage)
 {
     XmlDoc doc;
