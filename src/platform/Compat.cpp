@@ -1944,6 +1944,9 @@ constexpr std::array<WebColor, 148> kWebColors = {{
     {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF}, {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00},
     {"yellowgreen", 0x9ACD32},
 }};
+static_assert(std::is_sorted(kWebColors.begin(), kWebColors.end(),
+                             [](const WebColor &a, const WebColor &b) { return a.name < b.name; }),
+              "the web colours are looked up by binary search");
 
 }  // namespace
 
