@@ -16,6 +16,7 @@
 #include "platform/Compat.h"
 #include "platform/PenStyle.h"
 #include "platform/RectTypes.h"
+#include "platform/ScreenMetrics.h"
 
 #include <QImage>
 #include <QPointF>
@@ -51,7 +52,9 @@ constexpr unsigned DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_
 
 constexpr TColor CLR_INVALID = TColor(0xFFFFFFFFu);  // a pixel that cannot be read
 constexpr int ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2;
-constexpr int DefaultFontPPI = 96;  // resolution of a font made away from any canvas
+// Resolution of a font made away from any canvas: the machine-independent one
+// that compiling and exporting use.
+constexpr int DefaultFontPPI = ScreenMetrics::kCompilePpi;
 
 // ---------------------------------------------------------------------------
 // Pen, brush, font
