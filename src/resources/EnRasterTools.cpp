@@ -1,8 +1,8 @@
 #include "resources/EnRasterTools.h"
 
-#include "platform/UiServices.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
+#include "shell/ZardozFrm.h"
 
 #include <FreeImage.h>
 
@@ -150,7 +150,7 @@ std::optional<QByteArray> ReadWholeStream(QIODevice &stream)
 
 void ShowErrorNotice(const QString &text)
 {
-    uiServices().message(MessageKind::Error, QString(), text);
+    ZardozError(text, 0);
 }
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)

@@ -315,7 +315,7 @@ TEST_F(EnRasterToolsTest, ExtensionDecidesForFilesBytesForStreams)
     ui->reply(mrOk);
     EXPECT_TRUE(LoadGraphicFromFile(Path("picture.JPEG")).isNull());
     ASSERT_EQ(Notices().size(), 1);
-    EXPECT_TRUE(Notices()[0].endsWith(QStringLiteral(": loading [") + Path("picture.JPEG") + QStringLiteral("].")))
+    EXPECT_TRUE(Notices()[0].contains(QStringLiteral(": loading [") + Path("picture.JPEG") + QStringLiteral("].")))
         << Notices()[0].toStdString();
 
     QByteArray bytes = png;
