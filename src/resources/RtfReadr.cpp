@@ -550,6 +550,11 @@ void TRtfToHtml::TranslateKeyword(const QString &name, int param, bool hasParam)
 
 void TRtfToHtml::PushState()
 {
+    // Real documents nest a few levels deep; a bound keeps a hostile text from
+    // taking memory in proportion to its every brace.
+    constexpr int kMaxGroupDepth = 4096;
+    if (cGroup >= kMaxGroupDepth)
+        throw Exception(QStringLiteral("RTF groups nested too deeply."));
     TPropState state;
     state.CharProp.Assign(CharProp);
     state.ParaProp = ParaProp;

@@ -272,6 +272,17 @@ int TStrFormat::MeasuringHeight() const
     return FontHeight;
 }
 
+void TStrFormat::SelectFont(Canvas &canvas, const QString &face) const
+{
+    TFont font = canvas.Font();
+    font.Style = FontStyle;
+    font.Charset = fOwner ? fOwner->Charset : 0;
+    font.Name = face;
+    font.Height = MeasuringHeight();
+    font.PixelsPerInch = canvas.FontPPI();  // the height is in this canvas's pixels
+    canvas.SetFont(font);
+}
+
 int TStrFormat::GetWidth()
 {
     if (fItemType != hitChar)
@@ -282,11 +293,7 @@ int TStrFormat::GetWidth()
     if (!render)
         return 0;
     Canvas &canvas = render->MeasuringCanvas();
-    TFont font = canvas.Font();
-    font.Style = FontStyle;
-    font.Name = fFontRef;
-    font.Height = MeasuringHeight();
-    canvas.SetFont(font);
+    SelectFont(canvas, fFontRef);
     // The extent of a single line, counted inclusively as a calculated text
     // rectangle is (right - left + 1).
     fTWidth = canvas.TextWidth(fText) + 1;
@@ -299,12 +306,7 @@ int TStrFormat::MeasureFontHeight(int &baseLine) const
     if (!render)
         return 0;
     Canvas &canvas = render->MeasuringCanvas();
-    TFont font = canvas.Font();
-    font.Style = FontStyle;
-    font.Charset = fOwner->Charset;
-    font.Name = fFontRef;
-    font.Height = MeasuringHeight();
-    canvas.SetFont(font);
+    SelectFont(canvas, fFontRef);
     const TTextMetric metrics = canvas.GetTextMetrics();
     baseLine = metrics.Descent;
     return std::abs(metrics.Height);
@@ -670,16 +672,17 @@ TColor THtmlParser::ParseColor(const QString &value, TColor current) const
 
 void THtmlParser::ParseEntity()
 {
+    // A name of at most 6 characters: the ';' lies less than 8 characters on.
     const qsizetype amp = fPosition - 1;
-    const qsizetype semicolon = fHtml.indexOf(u';', amp);
-    if (semicolon < 0 || semicolon - amp >= 8) {
+    const qsizetype semicolon = QStringView(fHtml).mid(amp, 8).indexOf(u';');
+    if (semicolon < 0) {
         AddChar(u'&');
         return;
     }
-    const QString name = fHtml.mid(amp + 1, semicolon - amp - 1);
+    const QString name = fHtml.mid(amp + 1, semicolon - 1);
     if (name.size() <= 1)
         return;  // the '&' is dropped and reading goes on just after it
-    fPosition = int(semicolon + 1);
+    fPosition = amp + semicolon + 1;
 
     if (name.startsWith(u'#')) {
         const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
@@ -708,7 +711,8 @@ void THtmlParser::AddChar(QChar ch)
         return;
     if (ch == u' ' && CurFormat->fText.endsWith(u' '))
         return;
-    CurFormat->SetText(CurFormat->fText + ch);
+    CurFormat->fText += ch;
+    CurFormat->fTWidth = TStrFormat::NotMeasured;
     if (fAutoWrap && LineWidth() > fMaxWidth)
         WrapLine(ch);
 }
@@ -1064,13 +1068,8 @@ int THTMLRender::DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, 
             brush.Style = bsSolid;
             brush.Color = item.FontBgColor;
         }
-        TFont font = aCanvas.Font();
-        font.Color = item.FontColor;
-        font.Style = item.FontStyle;
-        font.Name = item.FontName;
-        font.Height = item.MeasuringHeight();
-        font.PixelsPerInch = aCanvas.FontPPI();
-        aCanvas.SetFont(font);
+        item.SelectFont(aCanvas, item.FontName);
+        aCanvas.Font().Color = item.FontColor;
 
         const int dx = x - srcPoint.x();
         int dy = y - srcPoint.y();

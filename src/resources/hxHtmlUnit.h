@@ -70,6 +70,8 @@ public:
     // Height of the run's font when measured and drawn: sub- and superscripts
     // are 2 pixels smaller.
     int MeasuringHeight() const;
+    // Selects the run's style and height with the given face on a canvas.
+    void SelectFont(Canvas &canvas, const QString &face) const;
 
     THtmlParser *fOwner;
     THTMLItemType fItemType = hitChar;
@@ -191,7 +193,7 @@ private:
     bool BeginsEmptyLine(const TStrFormat *item) const;
 
     THTMLRender *fRender;
-    int fPosition = 0;  // index of the next character of fHtml
+    qsizetype fPosition = 0;  // index of the next character of fHtml
     QString fHtml;
     TDoc fDoc;
     int fLineSpacing = 0;

@@ -152,6 +152,7 @@ TEST_F(RtfReadrTest, UnreadableRtfIsAFailureNotAnEmptyText)
     EXPECT_EQ(Error(QStringLiteral("{\\rtf1\\pard\\")), QStringLiteral("End of stream reached while reading RTF"));
     EXPECT_EQ(Error(Doc("\\pard\\'zz")), QStringLiteral("Invalid hex character 'z' found in data."));
     EXPECT_EQ(Error(Doc("\\pard\\b99999999999 x")), QStringLiteral("Invalid parameter \\b99999999999"));
+    EXPECT_EQ(Error(QString(100000, u'{')), QStringLiteral("RTF groups nested too deeply."));
 
     // An RTF without text is an empty text, not a failure.
     TRtfToHtml converter;
