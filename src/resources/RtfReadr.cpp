@@ -2,7 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/UiServices.h"
-#include "resources/RememberedFont.h"
+#include "shell/SettingsFacade.h"
 
 #include <QStringBuilder>
 
@@ -696,11 +696,15 @@ qint64 TRtfToHtml::FontKey(int font, int color)
 // of the settings when the font table holds it, and its colour.
 void TRtfToHtml::SetHtmlBaseProps()
 {
-    const TRememberedFont remembered = GetRememberedTextFont();
-    const int found = lstFontTbl.IndexOfName(remembered.Name);
+    QString fontName;
+    int size = 0;
+    TColor fontColor = clBlack;
+    TFontStyles style;
+    GetDefaultFont(fontName, size, fontColor, style);
+    const int found = lstFontTbl.IndexOfName(fontName);
     const int baseFont = found >= 0 ? found : HtmlState->DefaultFont();
-    const QString color = Format(QStringLiteral("#%.2x%.2x%.2x"),
-                                 {GetRValue(remembered.Color), GetGValue(remembered.Color), GetBValue(remembered.Color)});
+    const QString color =
+        Format(QStringLiteral("#%.2x%.2x%.2x"), {GetRValue(fontColor), GetGValue(fontColor), GetBValue(fontColor)});
     int baseColor = 0;
     if (lstColorTbl.isEmpty()) {
         lstColorTbl.append(color);

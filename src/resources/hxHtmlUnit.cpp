@@ -3,7 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
-#include "resources/RememberedFont.h"
+#include "shell/SettingsFacade.h"
 
 #include <QStringBuilder>
 
@@ -408,11 +408,9 @@ void TFontState::UpdateValues(TStrFormat &run) const
 // ===========================================================================
 THtmlParser::THtmlParser(THTMLRender *render) : fRender(render)
 {
-    const TRememberedFont remembered = GetRememberedTextFont();
-    DefaultFontName = remembered.Name;
-    DefaultFontHeight = -int(Round(remembered.Size * ScreenMetrics::screenPpi() / 72.0));
-    DefaultFontColor = remembered.Color;
-    DefaultFontStyle = remembered.Style;
+    int size = 0;
+    GetDefaultFont(DefaultFontName, size, DefaultFontColor, DefaultFontStyle);
+    DefaultFontHeight = -int(Round(size * ScreenMetrics::screenPpi() / 72.0));
     DefaultFontBgColor = clNone;
     DefFont.Tag = QStringLiteral("default");
 }

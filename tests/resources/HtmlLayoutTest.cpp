@@ -5,6 +5,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
+#include "ResourceTestSettings.h"
 #include "platform/RecordingCanvas.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ class HtmlLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
+        settings = std::make_unique<ResourceTestSettings>();
         TFont font;
         font.Name = QStringLiteral("Arial");
         font.Height = -10;  // glyphs 5 wide, lines 10 high
@@ -25,7 +26,9 @@ protected:
         font.Color = clNavy;
         canvas.SetFont(font);
     }
-    void TearDown() override { AppContext::instance().reset(); }
+    void TearDown() override { settings.reset(); }
+
+    std::unique_ptr<ResourceTestSettings> settings;
 
     int Draw(const QString &html, TRect rect, int alignment = 0, bool autoWrap = true, bool calculate = false)
     {

@@ -4,6 +4,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
+#include "ResourceTestSettings.h"
 #include "platform/PainterCanvas.h"
 
 #include <QImage>
@@ -28,10 +29,12 @@ class HtmlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
+        settings = std::make_unique<ResourceTestSettings>();
         image.fill(Qt::white);
     }
-    void TearDown() override { AppContext::instance().reset(); }
+    void TearDown() override { settings.reset(); }
+
+    std::unique_ptr<ResourceTestSettings> settings;
 
     int Draw(const QString &html, const TRect &rect, int alignment, std::vector<int> *lines)
     {

@@ -3,6 +3,9 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
+#include "ResourceTestSettings.h"
+#include "platform/ScreenMetrics.h"
+#include "shell/SettingsFacade.h"
 
 #include <QStringList>
 
@@ -17,14 +20,16 @@ class HtmlParserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
+        settings = std::make_unique<ResourceTestSettings>();
         parser = std::make_unique<THtmlParser>();
         parser->DefaultFontName = QStringLiteral("Arial");
         parser->DefaultFontHeight = -16;
         parser->DefaultFontColor = kDefaultColor;
         parser->DefaultFontStyle = TFontStyles();
     }
-    void TearDown() override { AppContext::instance().reset(); }
+    void TearDown() override { settings.reset(); }
+
+    std::unique_ptr<ResourceTestSettings> settings;
 
     // The document in a compact form: P paragraph break (P/ when it ends a
     // paragraph), B break, S soft break, and runs in quotes followed by their
@@ -207,6 +212,18 @@ TEST_F(HtmlParserTest, BreaksTakeTheirAlignment)
     EXPECT_EQ(static_cast<const TBreakFormat &>(*doc[4]).Alignment(), 0);
 }
 
+TEST_F(HtmlParserTest, StartsWithTheRememberedTextFont)
+{
+    SetDefaultFont(QStringLiteral("Verdana"), 15, clRed, TFontStyles{fsBold});
+    ScreenMetrics::setScreenPpi(120);
+    THtmlParser fresh;
+    EXPECT_EQ(fresh.DefaultFontName, QStringLiteral("Verdana"));
+    EXPECT_EQ(fresh.DefaultFontHeight, -25);  // 15 points at 120 pixels per inch
+    EXPECT_EQ(fresh.DefaultFontColor, clRed);
+    EXPECT_EQ(fresh.DefaultFontStyle, TFontStyles{fsBold});
+    EXPECT_EQ(fresh.DefaultFontBgColor, clNone);
+}
+
 TEST_F(HtmlParserTest, RunsCarryTheDefaultFontForDrawingAndMeasuring)
 {
     parser->DefaultFontStyle = TFontStyles{fsItalic};
@@ -253,15 +270,11 @@ TEST(EscapeForeignTags, EscapesWhatTheSubsetDoesNotKnow)
         EXPECT_EQ(EscapeForeignTags(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped)) << c.text;
 }
 
-TEST(EscapeForeignTags, ItsResultAlwaysParses)
+TEST_F(HtmlParserTest, TextMadeSafeAlwaysParses)
 {
-    AppContext::instance().reset();
-    THtmlParser parser;
     for (const char *text : {"a<<b>", "<x<y<z", "x<5>3<", "<<<>>>", "a<b"})
-        EXPECT_NO_THROW(parser.ParseHtml(EscapeForeignTags(QString::fromUtf8(text)), 100, false)) << text;
-    parser.ParseHtml(EscapeForeignTags(QStringLiteral("1<2<3>")), 100, false);
-    EXPECT_EQ(HtmlParserTest::Describe(parser).section(u'\'', 1, 1), QStringLiteral("1<2<3>"));
-    AppContext::instance().reset();
+        EXPECT_NO_THROW(parser->ParseHtml(EscapeForeignTags(QString::fromUtf8(text)), 100, false)) << text;
+    EXPECT_EQ(Parse(EscapeForeignTags(QStringLiteral("1<2<3>"))), QStringLiteral("P '1<2<3>'"));
 }
 
 TEST(IsKnownTag, TakesTheNameUpToWhiteSpaceOrTheClosingBracket)

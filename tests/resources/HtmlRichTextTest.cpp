@@ -3,6 +3,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
+#include "ResourceTestSettings.h"
 #include "platform/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,15 @@ class HtmlRichTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
+        settings = std::make_unique<ResourceTestSettings>();
         parser = std::make_unique<THtmlParser>();
         parser->DefaultFontName = QStringLiteral("Arial");
         parser->DefaultFontHeight = -16;
         parser->DefaultFontColor = clBlack;
     }
-    void TearDown() override { AppContext::instance().reset(); }
+    void TearDown() override { settings.reset(); }
+
+    std::unique_ptr<ResourceTestSettings> settings;
 
     QString Rtf(const QString &html)
     {

@@ -3,6 +3,8 @@
 #include "resources/RtfReadr.h"
 
 #include "platform/AppContext.h"
+#include "ResourceTestSettings.h"
+#include "shell/SettingsFacade.h"
 #include "platform/ScriptedUiServices.h"
 #include "resources/hxHtmlUnit.h"
 
@@ -14,12 +16,17 @@ class RtfReadrTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
+        settings = std::make_unique<ResourceTestSettings>();
         RememberFont(QStringLiteral("Arial"), clBlack);
     }
-    void TearDown() override { AppContext::instance().reset(); }
+    void TearDown() override { settings.reset(); }
 
-    static void RememberFont(const QString &, TColor) {}
+    std::unique_ptr<ResourceTestSettings> settings;
+
+    static void RememberFont(const QString &name, TColor color)
+    {
+        SetDefaultFont(name, 12, color, TFontStyles());
+    }
 
     static QString Html(const QString &rtf)
     {
