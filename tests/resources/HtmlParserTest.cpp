@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +94,26 @@ struct ParseCase {
     const char *document;
 };
 
+// Test names show the text read, in characters a test name can hold.
+std::string CaseName(const char *html)
+{
+    std::string name;
+    for (const char *c = html; *c && name.size() < 40; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << CaseName(c.html);
+}
+
+template <class Case>
+std::string IndexedName(const ::testing::TestParamInfo<Case> &info)
+{
+    return std::to_string(info.index) + '_' + CaseName(info.param.html);
+}
+
 class HtmlParseCases : public HtmlParserTest, public ::testing::WithParamInterface<ParseCase> {};
 
 TEST_P(HtmlParseCases, ReadsTheDocument)
@@ -143,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<font face=Arial size=3 color=red>c</font>", "P 'c'@0000ff"},
         // An unknown attribute swallows the rest unless a ':' follows.
         ParseCase{"<font class=x color=red>c</font>", "P 'c'"},
-        ParseCase{"<p align=center>c</p>", "P 'c' P/"}));
+        ParseCase{"<p align=center>c</p>", "P 'c' P/"}),
+    IndexedName<ParseCase>);
 
 // Colours the platform cannot read never make a text undrawable: blanks are
 // accepted after the commas of rgb(), and an unknown colour keeps the colour
@@ -156,12 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<font color=nosuchcolour>c</font>", "P 'c'"},
         ParseCase{"<font color=blue><font color=bluish>c</font></font>", "P 'c'@ff0000"},
         ParseCase{"<font color=red><font color='#12345z'>c</font></font>", "P 'c'@0000ff"},
-        ParseCase{"<font color=red><font color='rgb(1,,3)'>c</font></font>", "P 'c'@0000ff"}));
+        ParseCase{"<font color=red><font color='rgb(1,,3)'>c</font></font>", "P 'c'@0000ff"}),
+    IndexedName<ParseCase>);
 
 struct ErrorCase {
     const char *html;
     const char *message;
 };
+
+void PrintTo(const ErrorCase &c, std::ostream *os)
+{
+    *os << CaseName(c.html);
+}
 
 class HtmlParseErrors : public HtmlParserTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -182,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"</span>", "Font Stack underflow error"},
                       ErrorCase{"<p>a</p></p>", "Font Stack underflow error"},
                       ErrorCase{"<font color=   >x</font>", "Parsing error for end of string"},
-                      ErrorCase{"<span style=   >", "Parsing error for end of string"}));
+                      ErrorCase{"<span style=   >", "Parsing error for end of string"}),
+    IndexedName<ErrorCase>);
 
 TEST_F(HtmlParserTest, ErrorsAreParserErrorsAndKeepTheRunsReadSoFar)
 {
