@@ -1,15 +1,12 @@
 #include "resources/GridSettings.h"
 
-#include "platform/AppContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 #include "shell/SettingsFacade.h"
+#include "resources/ResourceTestSettings.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -19,20 +16,7 @@ namespace {
 // Settings in a temporary home, so the remembered default font is our own.
 class GridSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppContext::instance().reset();
-        qputenv("QUENDAL_HOME", home.path().toUtf8());
-        TDNAStartup startup;
-        startup.ExecutablePath = home.path() + "/bin/quendal";
-        AppContext::instance().install(std::make_unique<TDNA>(startup));
-        installUiServices(std::make_unique<ScriptedUiServices>());
-    }
-    void TearDown() override
-    {
-        AppContext::instance().reset();
-        qputenv("QUENDAL_HOME", savedHome);
-    }
+    void SetUp() override { installUiServices(std::make_unique<ScriptedUiServices>()); }
 
     XmlElement Parse(const char *text)
     {
@@ -75,8 +59,7 @@ protected:
         return labels;
     }
 
-    QByteArray savedHome = qgetenv("QUENDAL_HOME");
-    QTemporaryDir home;
+    ResourceTestSettings testSettings;
     XmlDoc doc;
     QByteArray text;
 };
