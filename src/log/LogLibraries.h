@@ -31,3 +31,8 @@ const std::array<TLogLibraryKind, 3> &LogLibraryKinds();
 
 // Gives the header three new, empty libraries.
 void CreateLogLibraries(TLVHeader &header);
+
+class TKeyList;
+// Reloads the keyword table when the settings name another file than the one
+// it was loaded from (letter case ignored).
+void UpdateKeywords(TKeyList &keywords);

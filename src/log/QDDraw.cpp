@@ -1,5 +1,6 @@
 #include "log/QDDraw.h"
 
+#include "log/LogLibraries.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
 #include "shell/QdDna.h"
@@ -260,4 +261,10 @@ QString TQDDraw::MouseStatus(int mx, int my) const
         y *= 2.54;
     }
     return Format(QStringLiteral("Page=%d %.2f, %.2f"), {page, x, y});
+}
+
+void TQDDraw::UpdateKeywords()
+{
+    if (KeyWordList)
+        ::UpdateKeywords(*KeyWordList);
 }

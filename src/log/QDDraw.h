@@ -139,6 +139,8 @@ public:
     // --- status --------------------------------------------------------------------------
     int PageNumber(int mouseY) const;
     QString MouseStatus(int mx, int my) const;
+    // Reloads the keyword table when the settings name another keyword file.
+    void UpdateKeywords();
 
 private:
     void PrepareRubber(int width, TPenStyle style, bool clearBrush) const;

@@ -89,9 +89,24 @@ TBrushStyle TQDReader::ReadBrushStyle()
     return TBrushStyle(value);
 }
 
-uint8_t TQDReader::ReadNoteOptions()
+TLocId TQDReader::ReadLocID()
 {
-    return ReadByte() & 0x1F;
+    const qint64 start = Position();
+    const uint8_t value = ReadByte();
+    if (value >= LocIdCount)
+        Fail(InvalidPropertyValue, start);
+    return TLocId(value);
+}
+
+TNoteOptionsSet TQDReader::ReadNoteOptions()
+{
+    constexpr TNoteOptions kOrder[] = {noAutoSize, noAutoWrap, noClip, noBorder, noOpaque};
+    const uint8_t bits = ReadByte();
+    TNoteOptionsSet options;
+    for (TNoteOptions option : kOrder)
+        if (bits & (1u << unsigned(option)))
+            options.Include(option);
+    return options;
 }
 
 TRect TQDReader::ReadRect()
@@ -277,4 +292,63 @@ int TQDReader::ReadOrdinal(int count)
     if (value < 0 || value >= count)
         Fail(InvalidPropertyValue, start);
     return value;
+}
+
+TPatLegend TQDReader::ReadPatternItem()
+{
+    TPatLegend item;
+    item.Border = ReadBoolean();
+    ReadFlag();  // qdPattern
+    item.PatRec = ReadPattern();
+    item.Caption = ReadString();
+    return item;
+}
+
+TSymLegend TQDReader::ReadSymbolItem()
+{
+    TSymLegend item;
+    ReadFlag();  // qdSymbol
+    item.Sym = ReadSymbol();
+    item.Caption = ReadString();
+    return item;
+}
+
+void TQDReader::ReadGridPen(TldPen &pen)
+{
+    pen.Style = TPenStyle(ReadOrdinal(int(psAlternate) + 1));
+    pen.Color = ReadInteger();
+    pen.Width = ReadInteger();
+}
+
+void TQDReader::ReadHorzGrid(THorzGrid &grid)
+{
+    grid.min = ReadInteger();
+    grid.maj = ReadInteger();
+    ReadGridPen(grid.majPen);
+    ReadGridPen(grid.minPen);
+    grid.linear = ReadBoolean();
+    grid.plotted = ReadBoolean();
+}
+
+void TQDReader::ReadVertGrid(TVertGrid &grid)
+{
+    grid.min = ReadFloat();
+    grid.maj = ReadFloat();
+    ReadGridPen(grid.majPen);
+    ReadGridPen(grid.minPen);
+    grid.plotted = ReadBoolean();
+}
+
+void TQDReader::ReadCurveLegend(TCurveLegend &legend)
+{
+    legend.enabled = ReadBoolean();
+    legend.depth_interval = ReadFloat();
+    legend.labels = ReadInteger();
+    ReadFlag();  // qdFont
+    ReadFont(legend.font);
+    legend.angle = ReadInteger();
+    legend.Transparency = ReadBoolean();
+    legend.decimals = ReadInteger();
+    legend.on_change = ReadBoolean();
+    legend.offset = ReadFloat();
 }

@@ -52,9 +52,10 @@ public:
     TQDFlag ReadFlag();  // any byte, 0 to 255
     uint8_t ReadByte();
     TBrushStyle ReadBrushStyle();
-    // The note option bits: the four options every reader knows, plus the
-    // opaque flag in bit 0x10 (older readers mask it away).
-    uint8_t ReadNoteOptions();
+    TLocId ReadLocID();
+    // The four options every reader knows, and the opaque flag of bit 0x10
+    // (files of older versions never set it; other bits are ignored).
+    TNoteOptionsSet ReadNoteOptions();
     TRect ReadRect();
     // Exactly count bytes (a block's contents).
     QByteArray ReadRawBytes(qint64 count);
@@ -74,6 +75,12 @@ public:
     void ReadFont(TFont &font);  // without its tag byte
     Pattern_Rec ReadPattern();
     TSymbolRec ReadSymbol();
+    // The inner tag bytes of these are read and not tested.
+    TPatLegend ReadPatternItem();
+    TSymLegend ReadSymbolItem();
+    void ReadHorzGrid(THorzGrid &grid);
+    void ReadVertGrid(TVertGrid &grid);
+    void ReadCurveLegend(TCurveLegend &legend);
 
     // An integer that must be an ordinal below count (a stored enumeration).
     int ReadOrdinal(int count);
@@ -88,6 +95,7 @@ private:
     TQDValueType ReadValueType();
     int64_t ReadIntegerOfType(TQDValueType type, qint64 start);
     void Refill();
+    void ReadGridPen(TldPen &pen);
 
     QIODevice &m_stream;
     qint64 m_size = 0;         // offset of the stream's end

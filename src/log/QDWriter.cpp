@@ -287,3 +287,75 @@ void TQDWriter::SaveClass(const QString &className)
 {
     WriteString(className);
 }
+
+void TQDWriter::SaveLocID(TLocId locId)
+{
+    SaveByte(TQDFlag::qdLocID, uint8_t(locId));
+}
+
+void TQDWriter::SaveNoteOptions(TNoteOptionsSet options)
+{
+    constexpr TNoteOptions kOrder[] = {noAutoSize, noAutoWrap, noClip, noBorder, noOpaque};
+    uint8_t bits = 0;
+    for (TNoteOptions option : kOrder)
+        if (options.Contains(option))
+            bits |= uint8_t(1u << unsigned(option));
+    SaveByte(TQDFlag::qdOptions, bits);
+}
+
+void TQDWriter::SavePatternItem(const TPatLegend &item)
+{
+    SaveFlag(TQDFlag::qdPatItem);
+    WriteBoolean(item.Border);
+    SavePattern(TQDFlag::qdPattern, item.PatRec);
+    WriteString(item.Caption);
+}
+
+void TQDWriter::SaveSymbolItem(const TSymLegend &item)
+{
+    SaveFlag(TQDFlag::qdSymItem);
+    SaveSymbol(TQDFlag::qdSymbol, item.Sym);
+    WriteString(item.Caption);
+}
+
+void TQDWriter::WriteGridPen(const TldPen &pen)
+{
+    WriteInteger(int(pen.Style));
+    WriteInteger(pen.Color);
+    WriteInteger(pen.Width);
+}
+
+void TQDWriter::SaveHorzGrid(const THorzGrid &grid)
+{
+    SaveFlag(TQDFlag::qdHorzGrid);
+    WriteInteger(grid.min);
+    WriteInteger(grid.maj);
+    WriteGridPen(grid.majPen);
+    WriteGridPen(grid.minPen);
+    WriteBoolean(grid.linear);
+    WriteBoolean(grid.plotted);
+}
+
+void TQDWriter::SaveVertGrid(const TVertGrid &grid)
+{
+    SaveFlag(TQDFlag::qdVertGrid);
+    WriteFloat(grid.min);
+    WriteFloat(grid.maj);
+    WriteGridPen(grid.majPen);
+    WriteGridPen(grid.minPen);
+    WriteBoolean(grid.plotted);
+}
+
+void TQDWriter::SaveCurveLegend(const TCurveLegend &legend)
+{
+    SaveFlag(TQDFlag::qdCurveLegend);
+    WriteBoolean(legend.enabled);
+    WriteFloat(legend.depth_interval);
+    WriteInteger(legend.labels);
+    SaveFont(legend.font);
+    WriteInteger(legend.angle);
+    WriteBoolean(legend.Transparency);
+    WriteInteger(legend.decimals);
+    WriteBoolean(legend.on_change);
+    WriteFloat(legend.offset);
+}

@@ -8,8 +8,11 @@
 // Bytes collect in a 4096-byte buffer that reaches the device on FlushBuffer()
 // (the destructor flushes too, but cannot report a failure).
 
+#include "design/ldTypes.h"
 #include "log/QDTypes.h"
 #include "platform/Canvas.h"
+#include "resources/GridSettings.h"
+#include "resources/XmlHelpers.h"
 #include "shell/TypeDefs.h"
 
 #include <QByteArray>
@@ -84,12 +87,29 @@ public:
     void SaveSymbol(TQDFlag flag, const TSymbolRec &symbol);
     void SaveBlock(TQDFlag flag, QByteArrayView bytes);
     void SaveFont(const TFont &font);  // tag qdFont and the font
+    void SaveLocID(TLocId locId);      // tag qdLocID, raw byte
+    // Tag qdOptions and one raw byte: noAutoSize 1, noAutoWrap 2, noClip 4,
+    // noBorder 8, and noOpaque in 0x10, which older readers mask away.
+    void SaveNoteOptions(TNoteOptionsSet options);
+    // Tag qdPatItem: border, tag qdPattern, pattern, caption.
+    void SavePatternItem(const TPatLegend &item);
+    // Tag qdSymItem: tag qdSymbol, symbol, caption.
+    void SaveSymbolItem(const TSymLegend &item);
+    // Tag qdHorzGrid: divisions, both pens (style, colour, width), linear,
+    // plotted. The pens' wave amplitude is not stored.
+    void SaveHorzGrid(const THorzGrid &grid);
+    // Tag qdVertGrid: intervals, both pens, plotted.
+    void SaveVertGrid(const TVertGrid &grid);
+    // Tag qdCurveLegend: enabled, interval, labels, font (with its tag), angle,
+    // transparency, decimals, on-change, offset.
+    void SaveCurveLegend(const TCurveLegend &legend);
     // The class name of an object record: a string value without a tag.
     void SaveClass(const QString &className);
 
 private:
     void Put(const void *data, qint64 size);
     void PutType(TQDValueType type) { WriteByte(uint8_t(type)); }
+    void WriteGridPen(const TldPen &pen);
     template <class T>
     void PutLittleEndian(T value);
 

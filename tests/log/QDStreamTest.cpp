@@ -262,10 +262,91 @@ TEST(QDReader, RefusesBadValuesWithTheirOffset)
     }
 }
 
-TEST(QDReader, NoteOptionsKeepTheOpaqueBitAndDropUnknownOnes)
+TEST(QDStream, NoteOptionsCarryTheOpaqueFlagInBit0x10)
 {
-    EXPECT_EQ(ReadFrom(Hex("FF"), [](TQDReader &r) { return r.ReadNoteOptions(); }), 0x1F);
-    EXPECT_EQ(ReadFrom(Hex("0A"), [](TQDReader &r) { return r.ReadNoteOptions(); }), 0x0A);
+    const TNoteOptionsSet all{noAutoSize, noAutoWrap, noClip, noBorder, noOpaque};
+    EXPECT_EQ(Spaced(WriteBytes([&](TQDWriter &w) { w.SaveNoteOptions(all); })), "7B 1F");
+    EXPECT_EQ(Spaced(WriteBytes([](TQDWriter &w) { w.SaveNoteOptions({noBorder}); })), "7B 08");
+    // An older file: the four options as they were, no opaque flag.
+    EXPECT_EQ(ReadFrom(Hex("0A"), [](TQDReader &r) { return r.ReadNoteOptions(); }),
+              (TNoteOptionsSet{noAutoWrap, noBorder}));
+    // Bits above the five options are ignored.
+    EXPECT_EQ(ReadFrom(Hex("FF"), [](TQDReader &r) { return r.ReadNoteOptions(); }), all);
+}
+
+TEST(QDStream, CompositesOfGridsLegendsAndRowsRoundTrip)
+{
+    THorzGrid horz;
+    horz.min = 7;
+    horz.maj = 300;
+    horz.majPen.MakePen(psDash, clRed, 2, 0.0);
+    horz.linear = false;
+    horz.plotted = true;
+    TVertGrid vert;
+    vert.min = 2.5;
+    vert.maj = 12.5;
+    vert.minPen.MakePen(psDot, clBlue, 1, 0.0);
+    vert.plotted = true;
+    TCurveLegend legend;
+    legend.enabled = true;
+    legend.depth_interval = 50;
+    legend.labels = 3;
+    legend.font.Name = QStringLiteral("Courier New");
+    legend.font.SetSize(9);
+    legend.angle = 90;
+    legend.decimals = 2;
+    legend.offset = 7.5;
+    TPatLegend patRow{true, MakePatternRec(12, 2.5, clWhite, clNavy, 1), QStringLiteral("Sand")};
+    TSymLegend symRow;
+    symRow.Sym.SetNumber(3);
+    symRow.Sym.SetColor(clGreen);
+    symRow.Caption = QStringLiteral("Fossil");
+
+    const QByteArray bytes = WriteBytes([&](TQDWriter &w) {
+        w.SaveHorzGrid(horz);
+        w.SaveVertGrid(vert);
+        w.SaveCurveLegend(legend);
+        w.SavePatternItem(patRow);
+        w.SaveSymbolItem(symRow);
+        w.SaveLocID(liFooter2);
+    });
+    EXPECT_EQ(Spaced(bytes.left(5)), "4E 02 07 03 2C");  // tag 78, min 7, maj 300
+    ReadFrom(bytes, [&](TQDReader &r) {
+        THorzGrid h;
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdHorzGrid);
+        r.ReadHorzGrid(h);
+        EXPECT_EQ(h.min, 7);
+        EXPECT_EQ(h.maj, 300);
+        EXPECT_EQ(h.majPen, horz.majPen);
+        EXPECT_FALSE(h.linear);
+        EXPECT_TRUE(h.plotted);
+        TVertGrid v;
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdVertGrid);
+        r.ReadVertGrid(v);
+        EXPECT_EQ(v.min, 2.5);
+        EXPECT_EQ(v.maj, 12.5);
+        EXPECT_EQ(v.minPen, vert.minPen);
+        TCurveLegend l;
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdCurveLegend);
+        r.ReadCurveLegend(l);
+        EXPECT_TRUE(l.enabled);
+        EXPECT_EQ(l.font.Name, u"Courier New");
+        EXPECT_EQ(l.font.Size(), 9);
+        EXPECT_EQ(l.angle, 90);
+        EXPECT_EQ(l.offset, 7.5);
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdPatItem);
+        const TPatLegend p = r.ReadPatternItem();
+        EXPECT_TRUE(p.Border);
+        EXPECT_EQ(p.PatRec, patRow.PatRec);
+        EXPECT_EQ(p.Caption, u"Sand");
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdSymItem);
+        const TSymLegend s = r.ReadSymbolItem();
+        EXPECT_EQ(s.Sym.AsString(u'/'), symRow.Sym.AsString(u'/'));
+        EXPECT_EQ(s.Caption, u"Fossil");
+        EXPECT_EQ(r.ReadFlag(), TQDFlag::qdLocID);
+        EXPECT_EQ(r.ReadLocID(), liFooter2);
+        return 0;
+    });
 }
 
 TEST(QDTypes, FlagNamesNameTheFirstTagsAndNumberTheRest)
