@@ -5,6 +5,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/UiServices.h"
 #include "shell/HXFiles_OS.h"
+#include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,6 @@
 #include <array>
 #include <functional>
 #include <vector>
-
-// From HXStrings, whose header cannot yet stand beside the pen styles of the
-// canvas (both declare the pen style enumeration).
-QString ExpandEnvVars(const QString &text);
-QString LoadStringRes(int identifier);
-TFormatSettings &LocalFormatSettings();
 
 // ---------------------------------------------------------------------------
 // The INI keys, each bound to its field

@@ -20,18 +20,15 @@
 namespace {
 
 struct ZardozState {
-    ~ZardozState()
-    {
-        if (sinkHandle != 0 && headless)
-            headless->removeLogSink(sinkHandle);
-    }
     std::unique_ptr<TZardoz> global;
     bool cancelled = false;
     bool logStarted = false;
     TDateTime lastEntry = 0;
     std::function<TDateTime()> clock = [] { return Now(); };
-    HeadlessUiServices *headless = nullptr;
-    int sinkHandle = 0;
+    // The unattended UI services whose questions go into the log. Its sink
+    // checks that the window still exists, so it is never removed here (the
+    // services may already be gone when this state is destroyed).
+    const HeadlessUiServices *headless = nullptr;
 };
 
 ZardozState &state()
@@ -62,15 +59,14 @@ const NoticeLayout &noticeLayout(int type)
 // Unattended runs (no person at the screen) log what they would have asked.
 void attachHeadlessLog(ZardozState &s)
 {
-    if (s.sinkHandle != 0)
+    auto *headless = dynamic_cast<HeadlessUiServices *>(&uiServices());
+    if (!headless || headless == s.headless)
         return;
-    if (auto *headless = dynamic_cast<HeadlessUiServices *>(&uiServices())) {
-        s.headless = headless;
-        s.sinkHandle = headless->addLogSink([](const QString &line) {
-            if (TZardoz *z = Zardoz())
-                z->log_message(line);
-        });
-    }
+    s.headless = headless;
+    headless->addLogSink([](const QString &line) {
+        if (TZardoz *z = Zardoz())
+            z->log_message(line);
+    });
 }
 
 }  // namespace
@@ -375,6 +371,7 @@ ModalResult ZardozNotice(int message_type, const QString &special_message, int m
     }
     notice->SetView(global.View());
     notice->Notify(message_type, special_message, message_number);
+    attachHeadlessLog(state());  // unattended answers go into the log too
     return uiServices().ask(notice->Notice()).result;
 }
 
