@@ -82,13 +82,6 @@ TRect Inflate(const TRect &r, int d)
     return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
 }
 
-double UnitsToRealFor(const TldBase &item, int v)
-{
-    if (item.Controller)
-        return item.Controller->UnitsToReal(v);
-    return v * 0.001 * (DNA().Inches ? 1.0 : 2.54);
-}
-
 QString TwoDecimals(double value)
 {
     return Format(QStringLiteral("%.2f"), {value}, LocalFormatSettings());
@@ -361,11 +354,21 @@ void TldBase::DrawHandles(Canvas &ACanvas, const TRect &r)
         DrawHandle(ACanvas, p.X, p.Y);
 }
 
+double TldBase::HintUnit(int v) const
+{
+    return ParentList ? ParentList->ConvertToFloat(v) : ReportUnit(v);
+}
+
+double TldBase::ReportUnit(int v) const
+{
+    if (Controller)
+        return Controller->UnitsToReal(v);
+    return v * 0.001 * (DNA().Inches ? 1.0 : 2.54);
+}
+
 QString TldBase::BuildHint()
 {
-    auto unit = [this](int v) {
-        return ParentList ? ParentList->ConvertToFloat(v) : UnitsToRealFor(*this, v);
-    };
+    auto unit = [this](int v) { return HintUnit(v); };
     return Format(QStringLiteral("[: %.2f, %.2f, %.2f, %.2f]"),
                   {unit(Location.Left), unit(Location.Top), unit(Location.Right), unit(Location.Bottom)},
                   LocalFormatSettings());
@@ -381,7 +384,7 @@ QStringList TldBase::Report()
 void TldBase::ReportLocation(QStringList &sl)
 {
     for (int v : {Location.Left, Location.Top, Location.Right, Location.Bottom})
-        sl << TwoDecimals(UnitsToRealFor(*this, v));
+        sl << TwoDecimals(ReportUnit(v));
 }
 
 namespace {
@@ -1153,7 +1156,8 @@ bool TldController::Load(XmlElement iNode, TLocId ALocID, bool FromClipboard, TP
     if (Selected)
         Selected->Clear();
     SetCurrentSurface(Surface(ALocID));
-    const std::optional<TRect> visible = FCurrentSurface ? FCurrentSurface->VisibleRect : std::nullopt;
+    const bool hasVisible = FCurrentSurface && FCurrentSurface->VisibleRect.has_value();
+    const TRect visible = hasVisible ? *FCurrentSurface->VisibleRect : TRect{};
 
     for (XmlElement element : iNode.children()) {
         const QString name = element.nameString();
@@ -1182,10 +1186,10 @@ bool TldController::Load(XmlElement iNode, TLocId ALocID, bool FromClipboard, TP
         TldBase *raw = item.release();
         if (PList)
             PList->Add(raw);
-        if (raw->Controller && FromClipboard && visible) {
+        if (raw->Controller && FromClipboard && hasVisible) {
             const TRect extent = raw->PasteExtent();
-            if (!Meets(extent, *visible))
-                raw->OffsetPosition({0, visible->Top - extent.Normalized().Top});
+            if (!Meets(extent, visible))
+                raw->OffsetPosition({0, visible.Top - extent.Normalized().Top});
         }
         raw->AddToEntList();
         if (FromClipboard && Selected)

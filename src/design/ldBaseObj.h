@@ -212,6 +212,9 @@ public:
     virtual bool SaveToXML(XmlElement inode) const;
     // Reads the item's element; true when it has a LOCATION child.
     virtual bool LoadFromXML(XmlElement inode) = 0;
+    // Called when LOCATION has been read into Location (items that keep
+    // Location in a form of their own put it in order here).
+    virtual void LocationRead() {}
     // Copies another item of the same class through its design-file element.
     virtual void Assign(const TldBase &Source);
 
@@ -280,6 +283,10 @@ public:
     TCursor Cursor = crDefault;
 
 protected:
+    // A coordinate in the unit of hints: the design list's, else the settings'.
+    double HintUnit(int v) const;
+    // A coordinate in the unit of the item list: the controller's (the settings' unit).
+    double ReportUnit(int v) const;
     // True while the item paints itself (Paint) on this canvas.
     bool IsOwnCanvas(const Canvas &ACanvas) const { return m_ownCanvas == &ACanvas; }
     // How an item class ends a drag: whether the cursor is reset first,
