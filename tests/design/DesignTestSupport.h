@@ -25,6 +25,13 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
+
+// Readable failures: texts print as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A body column with a name, a group, a Boolean and a real: "FILL" in these tests.
 class TestColumn : public TldBody {
