@@ -1,0 +1,489 @@
+#include "shell/HXFiles_OS.h"
+
+#include "platform/Compat.h"
+#include "platform/UiServices.h"
+#include "shell/HXStrings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QNetworkInformation>
+#include <QProcess>
+#include <QUrl>
+#include <QWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString withTrailingSeparator(const QString &folder)
+{
+    return IncludeTrailingPathDelimiter(folder);
+}
+
+// The file's name without folder, split at the last dot into base and
+// extension (the extension keeps its dot; "NOTES" has none).
+struct NameParts {
+    QString base;
+    QString ext;
+};
+NameParts splitName(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot)};
+}
+
+// Copies a file byte for byte, keeping its modification time as the system's
+// file copy does. With failIfExists the destination is created exclusively.
+// Returns 0 or the errno of the failure; a partly written destination is removed.
+int copyFileBytes(const QString &source, const QString &destination, bool failIfExists)
+{
+    const QByteArray src = QFile::encodeName(source);
+    const QByteArray dst = QFile::encodeName(destination);
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(in, &info) != 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    const int out = ::open(dst.constData(), flags, info.st_mode & 0777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && err == 0;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                err = errno;
+            else if (put > 0)
+                done += put;
+        }
+        if (err != 0)
+            break;
+    }
+    if (err == 0) {
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(out, times);
+    }
+    if (::close(out) != 0 && err == 0)
+        err = errno;
+    ::close(in);
+    if (err != 0)
+        ::unlink(dst.constData());
+    return err;
+}
+
+struct Backup {
+    QString path;
+    qint64 number;
+    QDateTime modified;
+};
+
+// The backups of base + ext in the folder: names of exactly the form
+// base + "~" + digits + ext (base and ext without regard to case), oldest first.
+std::vector<Backup> listBackups(const QString &folder, const NameParts &parts)
+{
+    const QRegularExpression pattern(
+        QLatin1Char('^') + QRegularExpression::escape(parts.base) + QStringLiteral("~([0-9]+)") +
+            QRegularExpression::escape(parts.ext) + QLatin1Char('$'),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<Backup> backups;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 number = match.captured(1).toLongLong(&ok);
+        backups.push_back({entry.filePath(), ok ? number : 0, entry.lastModified()});
+    }
+    std::sort(backups.begin(), backups.end(), [](const Backup &a, const Backup &b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.number < b.number;
+    });
+    return backups;
+}
+
+}  // namespace
+
+void ErrorBox(const QString &title, const QString &text)
+{
+    uiServices().message(MessageKind::Error, title, text, DialogButton::OK);
+}
+
+QString SysErrorMessage(int errorCode)
+{
+    return QString::fromLocal8Bit(std::strerror(errorCode));
+}
+
+QString ExeBaseName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
+}
+
+bool IsKnownHostProgram()
+{
+    const QString name = ExeBaseName();
+    for (const char *known : {"Gantrelia17", "Gantrelia18", "Quendal8"})
+        if (SameText(name, QLatin1String(known)))
+            return true;
+    return false;
+}
+
+QString MakeBackupName(const QString &fileName, const QString &backupFolder, int keep)
+{
+    const QString folder = withTrailingSeparator(backupFolder);
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder);
+    const NameParts parts = splitName(fileName);
+    const int limit = std::max(keep, 1);
+
+    std::vector<Backup> backups = listBackups(folder, parts);
+    const qint64 newest = backups.empty() ? 0 : backups.back().number;
+    if (backups.size() >= size_t(limit)) {
+        const size_t excess = backups.size() - size_t(limit - 1);
+        for (size_t i = 0; i < excess; ++i)
+            QFile::remove(backups[i].path);
+    }
+
+    qint64 number = newest + 1;
+    bool wrapped = false;
+    for (;;) {
+        const QString candidate =
+            folder + parts.base + u'~' + QString::number(number).rightJustified(3, u'0') + parts.ext;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+        if (++number > 999) {
+            if (wrapped)
+                throw Exception(QStringLiteral("Could not make a file backup name"));
+            wrapped = true;
+            number = 1;
+        }
+    }
+}
+
+bool BackupFileCopy(const QString &fileName, const QString &backupFolder, int keep, int &errorCode)
+{
+    if (!QFileInfo(fileName).isFile())
+        return true;
+    const QString name = MakeBackupName(fileName, backupFolder, keep);
+    errorCode = copyFileBytes(fileName, name, true);
+    return errorCode == 0;
+}
+
+void CopyFileReplace(const QString &source, const QString &destination)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(destination);
+    if (QDir::cleanPath(from.absoluteFilePath()) == QDir::cleanPath(to.absoluteFilePath()) ||
+        (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+        return;  // a file copied onto itself
+    if (!from.exists()) {
+        ErrorBox(QStringLiteral("No Source"),
+                 QStringLiteral("Unable to copy ") + source + QStringLiteral(" file to ") + destination +
+                     QStringLiteral(".  ") + source + QStringLiteral(" file does not exist."));
+        return;
+    }
+    // Copied to a fresh name beside the destination and renamed over it, so a
+    // failed copy never leaves the destination deleted or half written.
+    const QString folder = withTrailingSeparator(to.absolutePath());
+    int error = ENOENT;
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString temporary = folder + u'.' + to.fileName() + QStringLiteral(".copy") + QString::number(attempt);
+        error = copyFileBytes(source, temporary, true);
+        if (error == EEXIST)
+            continue;
+        if (error == 0) {
+            const QByteArray tmp = QFile::encodeName(temporary);
+            if (::rename(tmp.constData(), QFile::encodeName(destination).constData()) != 0) {
+                error = errno;
+                ::unlink(tmp.constData());
+            } else {
+                // "normal" attributes: the copy is writable by its owner
+                QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
+            }
+        }
+        break;
+    }
+    if (error != 0)
+        ErrorBox(QStringLiteral("CopyFile Error"), QStringLiteral("Unable to copy ") + source + QStringLiteral(" to ") +
+                                                       destination + QStringLiteral(". ") + SysErrorMessage(error));
+}
+
+void DeleteFileQuiet(const QString &fileName)
+{
+    QFile::remove(fileName);
+}
+
+QString SpecialFolder(TSpecialFolder folder)
+{
+    const QString home = qEnvironmentVariable("QUENDAL_HOME");
+    QString path;
+    switch (folder) {
+    case sfPersonal:
+    case sfCommonDocuments:
+        path = home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : home + QStringLiteral("/Documents");
+        break;
+    case sfCommonAppData:
+    case sfLocalAppData:
+        path = home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              : home + QStringLiteral("/data");
+        break;
+    }
+    return path.isEmpty() ? QString() : withTrailingSeparator(QDir::cleanPath(path));
+}
+
+QString LongPathName(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString GetLoginUserName()
+{
+    if (const struct passwd *entry = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(entry->pw_name).left(254);
+    return qEnvironmentVariable("USER").left(254);
+}
+
+QString GetComputerNameText()
+{
+    return QSysInfo::machineHostName().left(15);
+}
+
+QString TempFileNameExt(const QString &name, const QString &ext)
+{
+    const QString extension = ext.isEmpty() ? QStringLiteral(".tmp") : ext.startsWith(u'.') ? ext : u'.' + ext;
+    QString folder;
+    try {
+        folder = withTrailingSeparator(TempFolder());
+    } catch (const Exception &) {
+        return QString();
+    }
+    for (int n = 1; n < 100000; ++n) {
+        const QString candidate = folder + QStringLiteral("HX_") + name + u'_' + QString::number(n) + extension;
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
+QString TempFileName(const QString &name)
+{
+    return TempFileNameExt(name, QStringLiteral(".tmp"));
+}
+
+QString SystemTempFileName(const QString &prefix)
+{
+    try {
+        return CreateTempFileName(prefix, QStringLiteral(".tmp"));
+    } catch (const Exception &) {
+        return QString();
+    }
+}
+
+QString StripThousands(const QString &cellText)
+{
+    const TFormatSettings &local = LocalFormatSettings();
+    QString stripped = cellText;
+    stripped.remove(local.ThousandSeparator);
+    double value = 0.0;
+    return TryStrToFloat(stripped, value, local) ? stripped : cellText;
+}
+
+void RunProcess(const QString &program, const QStringList &arguments, const QString &workingFolder, bool wait)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    bool started = false;
+    if (wait) {
+        process.start();
+        started = process.waitForStarted(-1);
+        if (started)
+            process.waitForFinished(-1);
+    } else {
+        started = process.startDetached();
+    }
+    if (!started)
+        throw Exception(Format(QStringLiteral("Create Process Error #%d: \r\n%s"),
+                               {int(process.error()), program + QStringLiteral(": ") + process.errorString()}));
+}
+
+void RunProcess(const QString &commandLine, const QString &workingFolder, bool wait)
+{
+    QStringList parts = QProcess::splitCommand(commandLine);
+    if (parts.isEmpty())
+        throw Exception(Format(QStringLiteral("Create Process Error #%d: \r\n%s"),
+                               {int(QProcess::FailedToStart), QStringLiteral("No program given.")}));
+    const QString program = parts.takeFirst();
+    RunProcess(program, parts, workingFolder, wait);
+}
+
+void RunCommandLine(const QString &commandLine)
+{
+    try {
+        RunProcess(commandLine, QString(), false);
+    } catch (const Exception &e) {
+        ErrorBox(QStringLiteral("Run Error"), e.Message());
+    }
+}
+
+void OpenInTextEditor(const QString &fileName)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
+        ErrorBox(QStringLiteral("Failed for ") + QStringLiteral("ASSOCSTR_EXECUTABLE"),
+                 QStringLiteral("No program is associated with text files."));
+}
+
+bool RunElevated(const QString &fileName, const QString &parameters, QString &errorText)
+{
+    try {
+        RunProcess(QStringLiteral("pkexec"), QStringList{fileName} + QProcess::splitCommand(parameters), QString(),
+                   false);
+        errorText.clear();
+        return true;
+    } catch (const Exception &e) {
+        errorText = e.Message();
+        return false;
+    }
+}
+
+bool HasFileAssociation(const QString &extension)
+{
+    QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
+    if (SameText(ext, QStringLiteral(".EXE")))
+        ext = QStringLiteral(".COM");
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + ext.toLower(), QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!query.waitForFinished(3000))
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+namespace {
+
+QUrl targetUrl(const QString &target)
+{
+    const QUrl url(target);
+    if (url.isValid() && url.scheme().size() > 1)  // an address ("https:", "mailto:"), not a drive letter
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
+// The shell's failure codes and their explanations.
+struct ShellFailure {
+    int code;
+    const char *text;
+};
+constexpr std::array<ShellFailure, 7> kShellFailures = {{
+    {2, "File not found. File = "},
+    {3, "File path not found."},
+    {5, "File access denied."},
+    {8, "Not enough memory or resources to open the file."},
+    {11, "Invalid application."},
+    {26, "A file sharing violation has occurred."},
+    {31, "Invalid or missing file association."},
+}};
+
+// Opens the target; 33 on success, else one of the failure codes above.
+int shellExecute(const QString &target)
+{
+    const QUrl url = targetUrl(target);
+    if (url.isLocalFile()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!info.exists())
+            return QFileInfo(info.absolutePath()).isDir() ? 2 : 3;
+        if (!info.isReadable())
+            return 5;
+    }
+    return QDesktopServices::openUrl(url) ? 33 : 31;
+}
+
+}  // namespace
+
+void ShellOpenEx(const QString &target, bool minimise)
+{
+    if (minimise)
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            window->showMinimized();
+    if (shellExecute(target) <= 32)
+        ErrorBox(QStringLiteral("Unable to load "), u'"' + target + u'"');
+}
+
+void ShellOpen(const QString &target)
+{
+    ShellOpenEx(target, false);
+}
+
+void OpenHyperlink(const QString &target, int showCommand)
+{
+    Q_UNUSED(showCommand)
+    const int result = shellExecute(target);
+    if (result > 32)
+        return;
+    const auto failure = std::find_if(kShellFailures.begin(), kShellFailures.end(),
+                                      [&](const ShellFailure &f) { return f.code == result; });
+    QString text = failure != kShellFailures.end()
+                       ? QLatin1String(failure->text)
+                       : Format(QStringLiteral("%d: unknown shell execute error."), {result});
+    if (result == 2)
+        text += target;
+    ErrorBox(QStringLiteral("Hyperlink Error"), text);
+}
+
+bool InternetConnected()
+{
+    if (!QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return true;  // no way to tell: assume a connection, and let the request itself fail
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    return !info || info->reachability() == QNetworkInformation::Reachability::Online ||
+           info->reachability() == QNetworkInformation::Reachability::Unknown;
+}
