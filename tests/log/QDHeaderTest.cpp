@@ -103,6 +103,29 @@ TEST_F(HeaderObjects, StockRectangleWithAClearBrushDrawsItsOutlineOnly)
     EXPECT_EQ(Kind(TShapeKind::Line).size(), 4u);  // the styled outline
 }
 
+TEST_F(HeaderObjects, StyledLinesFarOffThePageCostNoMoreThanThePage)
+{
+    // Coordinates a damaged file may hold: a dotted frame a million inches wide.
+    TQDHeaderRectangle rect;
+    rect.LocID = liHeader1;
+    rect.SetBoundRect({-1000000000, 0, 1000000000, 1000});
+    rect.Pen() = {clBlack, 1, psDot};
+    rect.Draw(draw);
+    EXPECT_GT(canvas.Records().size(), 0u);
+    EXPECT_LT(canvas.Records().size(), 20000u);
+    for (const TCanvasRecord &r : canvas.Records())
+        if (const TShapeOp *shape = r.As<TShapeOp>())
+            for (const TPoint &p : shape->Points)
+                EXPECT_LE(std::abs(p.X), 3 * 816);
+
+    canvas.Clear();
+    TQDRectangle wave;
+    canvas.Pen() = {clBlack, 1, psSolid};
+    wave.DrawWavyLine(draw, -2000000000, 10, 2000000000, 10, 2.0);
+    ASSERT_EQ(canvas.Records().size(), 1u);
+    EXPECT_LE(canvas.Records()[0].As<TSmoothOp>()->Points.size(), size_t(1 << 16));
+}
+
 TEST_F(HeaderObjects, PicturesAreStoredAsBitmapsAndEmptyOnesNotAtAll)
 {
     TQDPicture picture;
