@@ -1,0 +1,421 @@
+#include "data/DataObjects.h"
+
+#include "data/ObjectList.h"
+#include "shell/HXStrings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the text is exactly what AppendUSFloat writes for its number, so
+// the cell can give the text back from the number instead of storing it:
+// no "+", no leading zeros, no trailing zeros after the point, at most 15
+// significant digits, and a magnitude in the fixed-notation range.
+bool isFileFormOfNumber(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const size_t intStart = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    const size_t intLen = i - intStart;
+    if (intLen == 0 || intLen > 15)
+        return false;
+    const bool intIsZero = intLen == 1 && s[intStart] == '0';
+    if (s[intStart] == '0' && !intIsZero)
+        return false;  // leading zero
+    if (i == s.size())
+        return !(intIsZero && intStart == 1);  // "-0" is not written
+    if (s[i] != '.')
+        return false;
+    ++i;
+    const size_t fracStart = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    const size_t fracLen = i - fracStart;
+    if (i != s.size() || fracLen == 0 || s[s.size() - 1] == '0')
+        return false;
+    size_t significant;
+    if (intIsZero) {
+        size_t zeros = 0;
+        while (zeros < fracLen && s[fracStart + zeros] == '0')
+            ++zeros;
+        if (zeros > 3)
+            return false;  // below 0.0001: written in exponent form
+        significant = fracLen - zeros;
+    } else {
+        significant = intLen + fracLen;
+    }
+    return significant <= 15;
+}
+
+// The text as Latin-1 bytes when it is short plain ASCII.
+bool asciiBytes(QStringView text, char *buffer, size_t capacity, size_t &length)
+{
+    if (size_t(text.size()) > capacity)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return false;
+        buffer[i] = char(c);
+    }
+    length = size_t(text.size());
+    return true;
+}
+
+QString withoutChar(const QString &text, QChar c)
+{
+    if (!text.contains(c))
+        return text;
+    QString result = text;
+    result.remove(c);
+    return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Number text
+// ---------------------------------------------------------------------------
+
+bool ParsePlainNumber(std::string_view s, double &value)
+{
+    size_t i = 0;
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const size_t digitsStart = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    if (i == digitsStart)
+        return false;
+    if (i < s.size()) {
+        if (s[i] != '.')
+            return false;
+        const size_t fracStart = ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        if (i == fracStart || i != s.size())
+            return false;
+    }
+    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    return result.ec == std::errc() && result.ptr == s.data() + s.size();
+}
+
+void AppendUSFloat(std::string &out, double value)
+{
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const char *p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[16];
+    int nDigits = 0;
+    for (; *p != 'e'; ++p)
+        if (isDigit(*p))
+            digits[nDigits++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
+    while (nDigits > 1 && digits[nDigits - 1] == '0')
+        --nDigits;
+
+    if (negative)
+        out += '-';
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (nDigits > 1) {
+            out += '.';
+            out.append(digits + 1, size_t(nDigits - 1));
+        }
+        out += 'E';
+        char expBuf[8];
+        const auto e = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
+        out.append(expBuf, e.ptr);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out.append(digits, size_t(nDigits));
+    } else {
+        const int intDigits = exponent + 1;
+        if (nDigits <= intDigits) {
+            out.append(digits, size_t(nDigits));
+            out.append(size_t(intDigits - nDigits), '0');
+        } else {
+            out.append(digits, size_t(intDigits));
+            out += '.';
+            out.append(digits + intDigits, size_t(nDigits - intDigits));
+        }
+    }
+}
+
+QString USFloatText(double value)
+{
+    std::string text;
+    AppendUSFloat(text, value);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// ---------------------------------------------------------------------------
+// TFloatValue
+// ---------------------------------------------------------------------------
+
+TFloatValue::TFloatValue(const TFloatValue &other) : m_value(other.m_value), m_bits(other.m_bits & ~PointerMask)
+{
+    if (const QString *text = other.storedText())
+        m_bits |= reinterpret_cast<uintptr_t>(new QString(*text));
+}
+
+TFloatValue::TFloatValue(TFloatValue &&other) noexcept : m_value(other.m_value), m_bits(other.m_bits)
+{
+    other.m_bits &= ~PointerMask;
+}
+
+TFloatValue &TFloatValue::operator=(const TFloatValue &other)
+{
+    if (this != &other) {
+        TFloatValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TFloatValue &TFloatValue::operator=(TFloatValue &&other) noexcept
+{
+    if (this != &other) {
+        delete storedText();
+        m_value = other.m_value;
+        m_bits = other.m_bits;
+        other.m_bits &= ~PointerMask;
+    }
+    return *this;
+}
+
+TFloatValue::~TFloatValue() { delete storedText(); }
+
+void TFloatValue::clearText()
+{
+    delete storedText();
+    m_bits &= KindMask;
+}
+
+void TFloatValue::setText(const QString &text)
+{
+    clearText();
+    if (!text.isEmpty())
+        m_bits |= reinterpret_cast<uintptr_t>(new QString(text));
+}
+
+void TFloatValue::setTextFromValue()
+{
+    clearText();
+    m_bits |= TextFromValue;
+}
+
+void TFloatValue::pinText()
+{
+    if (m_bits & TextFromValue)
+        setText(USFloatText(m_value));
+}
+
+QString TFloatValue::Text() const
+{
+    if (const QString *text = storedText())
+        return *text;
+    if (m_bits & TextFromValue)
+        return USFloatText(m_value);
+    return QString();
+}
+
+void TFloatValue::SetFloatKind(TFloatKind kind) { setKind(kind); }
+
+void TFloatValue::SetNumber(double v)
+{
+    pinText();
+    m_value = v;
+}
+
+void TFloatValue::SetValue(double v, TFloatKind kind)
+{
+    pinText();
+    m_value = v;
+    setKind(kind);
+    switch (kind) {
+    case fkReal:
+    case fkBelowDetection:
+        if (std::isnan(v))
+            setKind(fkEmpty);
+        break;
+    case fkString:
+        m_value = Infinity;
+        setText(FloatToStr(v, LocalFormatSettings()));
+        break;
+    case fkEmpty:
+        m_value = NaN;
+        break;
+    }
+}
+
+// A real cell set from a text; keeps the text or marks it as the number's own form.
+void TFloatValue::setReal(double v, QStringView text)
+{
+    m_value = v;
+    setKind(fkReal);
+    char bytes[32];
+    size_t length = 0;
+    double check = 0;
+    if (asciiBytes(text, bytes, sizeof bytes, length) && isFileFormOfNumber({bytes, length}) &&
+        ParsePlainNumber({bytes, length}, check) && check == v)
+        setTextFromValue();
+    else
+        setText(text.toString());
+}
+
+void TFloatValue::setEmptyFromText()
+{
+    clearText();
+    m_value = NaN;
+    setKind(fkEmpty);
+}
+
+void TFloatValue::SetValue(const QString &v)
+{
+    if (v.isEmpty()) {
+        setEmptyFromText();
+        return;
+    }
+    const TFormatSettings &local = LocalFormatSettings();
+    double number = 0;
+    if (TryStrToFloat(withoutChar(v, local.ThousandSeparator), number, local) ||
+        TryStrToFloat(withoutChar(v, u','), number, USFormatSettings())) {
+        setReal(number, v);
+        return;
+    }
+    setText(v);
+    m_value = Infinity;
+    setKind(fkString);
+}
+
+void TFloatValue::USSetValue(const QString &v)
+{
+    if (v.isEmpty()) {
+        setEmptyFromText();
+        return;
+    }
+    double number = 0;
+    if (TryStrToFloat(withoutChar(v, u','), number, USFormatSettings())) {
+        setReal(number, v);
+        return;
+    }
+    setText(v);
+    m_value = Infinity;
+    setKind(fkString);
+}
+
+void TFloatValue::USSetValue(std::string_view utf8)
+{
+    if (utf8.empty()) {
+        setEmptyFromText();
+        return;
+    }
+    double number = 0;
+    if (ParsePlainNumber(utf8, number)) {
+        m_value = number;
+        setKind(fkReal);
+        if (isFileFormOfNumber(utf8))
+            setTextFromValue();
+        else
+            setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        return;
+    }
+    USSetValue(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+QString TFloatValue::AsText() const
+{
+    switch (FloatKind()) {
+    case fkReal:
+        return FloatToStr(m_value, LocalFormatSettings());
+    case fkString:
+        return Text();
+    case fkEmpty:
+    case fkBelowDetection:
+        break;
+    }
+    return QString();
+}
+
+QString TFloatValue::AsUSText() const
+{
+    switch (FloatKind()) {
+    case fkReal:
+        return USFloatText(m_value);
+    case fkString:
+        return Text();
+    case fkEmpty:
+    case fkBelowDetection:
+        break;
+    }
+    return QString();
+}
+
+void TFloatValue::AppendUSText(std::string &out) const
+{
+    switch (FloatKind()) {
+    case fkReal:
+        AppendUSFloat(out, m_value);
+        break;
+    case fkString:
+        out += Text().toStdString();
+        break;
+    case fkEmpty:
+    case fkBelowDetection:
+        break;
+    }
+}
+
+bool TFloatValue::operator==(const TFloatValue &other) const
+{
+    if (FloatKind() != other.FloatKind())
+        return false;
+    const bool sameNumber = (std::isnan(m_value) && std::isnan(other.m_value)) || m_value == other.m_value;
+    return sameNumber && Text() == other.Text();
+}
+
+// ---------------------------------------------------------------------------
+// Columns and the item base
+// ---------------------------------------------------------------------------
+
+TDataDef ColumnDef(const TColumnSpec *columns, int count, int index)
+{
+    if (index < 0 || index >= count)
+        throw EListError::OutOfBounds(index);
+    const TColumnSpec &spec = columns[index];
+    return TDataDef{spec.GrpField, QString::fromLatin1(spec.Title), spec.ColType};
+}
+
+void TBaseData::Reset() { xID = -1; }
+
+TDataDef TBaseData::FDef(int index) { throw EListError::OutOfBounds(index); }
