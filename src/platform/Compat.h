@@ -54,33 +54,74 @@ int64_t Floor(double value);
 // ---------------------------------------------------------------------------
 struct TFormatSettings {
     QChar DecimalSeparator = u'.';
-    QChar ThousandSeparator = u',';
-    QChar DateSeparator = u'/';
-    QChar TimeSeparator = u':';
+    QChar ThousandSeparator = u',';  // a null QChar: no digit grouping
+    QChar DateSeparator = u'/';      // what '/' in a date pattern stands for
+    QChar TimeSeparator = u':';      // what ':' in a time pattern stands for
     QChar ListSeparator = u',';
     // Delphi-style patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm ampm '/' ':'
+    // (letters in either case). The order of d, m and y in ShortDateFormat is the
+    // order in which dates are read.
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
     QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
     QString ShortTimeFormat = QStringLiteral("h:nn AMPM");
     QString LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
-    QStringList ShortMonthNames;  // 12 entries, January first
-    QStringList LongMonthNames;   // 12 entries
-    QStringList ShortDayNames;    // 7 entries, Sunday first
-    QStringList LongDayNames;     // 7 entries
+    QStringList ShortMonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                   QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                   QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                   QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    QStringList LongMonthNames = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+                                  QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
+                                  QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+                                  QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+    // 7 entries each, Sunday first.
+    QStringList ShortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
+                                 QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+                                 QStringLiteral("Sat")};
+    QStringList LongDayNames = {QStringLiteral("Sunday"), QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+                                QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                                QStringLiteral("Saturday")};
+    // Money ("%m", ffCurrency): the symbol, where it goes for positive amounts
+    // (0 "$1", 1 "1$", 2 "$ 1", 3 "1 $") and for negative ones (0 "($1)", 1 "-$1",
+    // 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-", 8 "-1 $", 9 "-$ 1",
+    // 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)"), and the decimals.
+    QString CurrencyString = QStringLiteral("$");
+    int CurrencyFormat = 0;
+    int NegCurrFormat = 0;
+    int CurrencyDecimals = 2;
+    // Two-digit years are read into the 100 years that begin this many years
+    // before the current year (0: the current century).
+    int TwoDigitYearCenturyWindow = 50;
 
     // The invariant file format: '.' decimal, ',' thousands, M/d/yyyy, h:nn:ss AM/PM, English names.
+    // A default-constructed TFormatSettings holds the same values.
     static TFormatSettings Invariant();
-    // A snapshot of a Qt locale's separators, date order, time form and names.
+    // A snapshot of a Qt locale's separators, date order, time form, AM/PM texts,
+    // names and currency. Two-digit years of the locale's short date become four
+    // digits, so dates shown to the user read back into the same century.
     static TFormatSettings FromLocale(const class QLocale &locale);
 };
 
 // ---------------------------------------------------------------------------
 // Format: the Delphi format grammar  %[index:][-][width][.prec]type
-// types d u s f e g n m x p (either case); '*' takes width or precision from the
-// argument list; "%%" is a percent sign. A mismatch between a conversion and its
-// argument raises EConvertError ("Format '...' invalid or incompatible with argument").
+// '*' in place of the index, width or precision takes it from the argument list;
+// "%%" is a percent sign. An index moves the argument pointer: conversions after
+// it go on with the following arguments. Width pads with blanks (on the right
+// with '-'); there is no zero flag ("%05d" pads with blanks).
+//   d     signed decimal; precision = minimum digits, zero-padded ("%.3d" 7 -> 007)
+//   u     unsigned decimal (a negative 32-bit value as its 32-bit pattern)
+//   x     upper-case hexadecimal, precision = minimum digits (negative 32-bit values as 8 digits)
+//   s     text; precision = maximum characters
+//   p     pointer, 16 upper-case hex digits
+//   f     fixed, precision = decimals (default 2)
+//   n     as f with thousands separators
+//   m     money: as n with the currency symbol (default decimals CurrencyDecimals)
+//   e     scientific d.dddE+ddd, precision = significant digits (default 15)
+//   g     general (FloatToStr rules), precision = significant digits (default 15)
+// Type letters in either case. Halves round away from zero in all float forms.
+// A conversion whose argument is missing or of the wrong kind (%d given a float,
+// %f an integer) raises EConvertError "Format '...' invalid or incompatible with argument".
 // ---------------------------------------------------------------------------
 class FormatArg {
 public:
@@ -111,7 +152,8 @@ private:
     QString m_text;
 };
 
-// Format with the invariant settings ('.' decimal, ',' thousands).
+// Format with the invariant settings ('.' decimal, ',' thousands); the second
+// form with the separators and currency of the given settings.
 QString Format(const QString &format, std::initializer_list<FormatArg> args);
 QString Format(const QString &format, std::initializer_list<FormatArg> args, const TFormatSettings &settings);
 
@@ -121,26 +163,39 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args, con
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 // The general form: shortest text with at most 15 significant digits, trailing
-// zeros dropped, exponent form ("1.5E20", "1E-5") only for very large or small
-// values (exponent >= 15 or value below 1e-5), as FloatToStr does.
+// zeros dropped, exponent form ("1.5E20", "1E15", "1E-5") only for very large or
+// small values (decimal exponent >= 15, or value below 1e-4), as FloatToStr does.
+// Negative zero gives "0"; NaN "NAN", infinities "INF" and "-INF" (in every form).
 QString FloatToStr(double value);
 QString FloatToStr(double value, const TFormatSettings &settings);
+// precision = significant digits (1..18; a double shows at most 17, the rest are
+// zeros), digits as below. Halves round away from zero.
+//   ffGeneral   as FloatToStr with `precision` digits; digits = minimum exponent digits (0..4)
+//   ffExponent  d.ddd...E+ddd with `precision` digits; digits = minimum exponent digits (0..4)
+//   ffFixed     digits = decimals (0..18); the general form when the integer part
+//               has more than `precision` digits
+//   ffNumber    as ffFixed with thousands separators
+//   ffCurrency  as ffNumber placed by the settings' currency format and symbol
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings &settings);
 
 QString IntToStr(long long value);
+// Upper-case hexadecimal with at least `digits` digits; a negative value in the
+// 32-bit range as its 32-bit pattern (IntToHex(-1, 1) == "FFFFFFFF").
 QString IntToHex(long long value, int digits);
 
-// Integers: optional sign, decimal digits or '$'/'0x' hexadecimal; surrounding
-// blanks are not accepted (as StrToInt).
+// Integers: leading blanks, optional sign, then decimal digits or '$'/'0x'
+// hexadecimal; nothing may follow (as StrToInt). Hexadecimal takes the full
+// unsigned width and wraps ("$FFFFFFFF" is -1 for an int); decimal must fit.
 bool TryStrToInt(const QString &text, int &value);
 bool TryStrToInt64(const QString &text, long long &value);
 int StrToInt(const QString &text);  // raises EConvertError "'x' is not a valid integer value"
 int StrToIntDef(const QString &text, int defaultValue);
 
 // Floats in the given settings: optional sign, digits with the settings' decimal
-// separator, optional exponent; leading and trailing blanks allowed; no thousands
-// separators.
+// separator only (".5" and "5." too), optional exponent ("1e5", "1E-3");
+// leading and trailing blanks allowed; no thousands separators. Values beyond
+// the double range fail; values too small become 0. Locale independent.
 bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &settings);
 double StrToFloat(const QString &text, const TFormatSettings &settings);  // EConvertError "'x' is not a valid floating point value"
 double StrToFloatDef(const QString &text, double defaultValue, const TFormatSettings &settings);
@@ -153,23 +208,39 @@ using TDateTime = double;
 bool TryEncodeDate(int year, int month, int day, TDateTime &result);
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError on an invalid date
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &result);
-TDateTime EncodeTime(int hour, int minute, int second, int msec);
+TDateTime EncodeTime(int hour, int minute, int second, int msec);  // EConvertError on an invalid time
+// The value is first rounded to the millisecond. Before 1899-12-30 the date is the
+// integer part and the time the absolute fraction (-1.25 is 1899-12-29 06:00).
+// Values beyond the years 1..9999 decode to zeros.
 void DecodeDate(TDateTime value, int &year, int &month, int &day);
 void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec);
+// 1 = Sunday .. 7 = Saturday.
+int DayOfWeek(TDateTime value);
+// A date plus a time of day, with the sign rule above for dates before 1899-12-30.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 TDateTime Now();
 TDateTime Date();
+// Local wall-clock time both ways; an invalid QDateTime gives 0.
 TDateTime QDateTimeToDateTime(const class QDateTime &value);
 class QDateTime DateTimeToQDateTime(TDateTime value);
 
 // Delphi FormatDateTime patterns (c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy
-// h hh n nn s ss z zzz t tt am/pm a/p ampm / : 'literal' "literal").
+// h hh n nn s ss z zzz t tt am/pm a/p ampm / : 'literal' "literal"), letters in
+// either case. m right after an h is the minute; am/pm, a/p or ampm anywhere after
+// an h (before the next h) switches it to the 12-hour clock. "c" is the short date
+// followed by the long time unless the time is midnight. Other characters are copied.
 QString FormatDateTime(const QString &format, TDateTime value, const TFormatSettings &settings);
 QString DateToStr(TDateTime value, const TFormatSettings &settings);
 QString TimeToStr(TDateTime value, const TFormatSettings &settings);
 QString DateTimeToStr(TDateTime value, const TFormatSettings &settings);  // time left out at midnight
-// Dates read in the order of the settings' short date format, with its date
-// separator; two-digit years in a window around the current year; an optional
-// time follows after a blank.
+// Dates read in the order of the settings' short date format (M/D/Y, D/M/Y or
+// Y/M/D; a first number of three or four digits is always the year), fields
+// separated by the settings' date separator, blanks allowed around them; the
+// month may be given by its short or long name; without a year the current year;
+// two-digit years fall in the settings' century window. Times: h[:n[:s[<decimal
+// separator>ms]]] with an optional AM/PM (the settings' texts, AM/PM or A/P, any
+// case) before or after. TryStrToDateTime reads a date with an optional time after
+// it, or a time alone. The whole text must be used.
 bool TryStrToDate(const QString &text, TDateTime &value, const TFormatSettings &settings);
 bool TryStrToTime(const QString &text, TDateTime &value, const TFormatSettings &settings);
 bool TryStrToDateTime(const QString &text, TDateTime &value, const TFormatSettings &settings);
@@ -222,16 +293,20 @@ constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor |
                  clGradientInactiveCaption = clSystemColor | 28, clMenuHighlight = clSystemColor | 29,
                  clMenuBar = clSystemColor | 30;
 
-// A system colour resolved through the fixed table; other colours unchanged.
+// A system colour (any negative value: $FF000000 or the older $80000000 plus the
+// COLOR_* index) resolved through the fixed table; other colours unchanged.
 TColor ColorToRGB(TColor color);
-// "clRed" etc., case-insensitive both ways.
+// The VCL identifiers ("clRed", "clMoneyGreen", "clNone", "clBtnFace"...), read
+// without regard to case, written in their usual spelling.
 bool IdentToColor(const QString &ident, TColor &color);
 bool ColorToIdent(TColor color, QString &ident);
-// An identifier, or a number (decimal or '$' hex); EConvertError otherwise.
+// An identifier, or a number as StrToInt reads it (decimal or '$' hex);
+// EConvertError otherwise.
 TColor StringToColor(const QString &text);
 // The identifier when there is one, else "$00BBGGRR" with eight hex digits.
 QString ColorToString(TColor color);
-// CSS/HTML colour names (case-insensitive), as $00BBGGRR.
+// The CSS/HTML colour names ("Snow", "LavenderBlush", "rebeccapurple"...;
+// case-insensitive, without any prefix), as $00BBGGRR.
 bool WebColorNameToColor(const QString &name, TColor &color);
 
 QColor ToQColor(TColor color);   // resolves system colours; clNone gives a transparent colour
