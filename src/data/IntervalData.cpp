@@ -311,6 +311,24 @@ void TPercentDataList::ExchangeCol(int Index1, int Index2)
     }
 }
 
+QList<int> TPercentDataList::MergeColumns(const QStringList &Names)
+{
+    QList<int> columns;
+    columns.reserve(Names.size());
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+        const QString &name = Names[i];
+        int occurrence = 0;
+        for (qsizetype j = 0; j < i; ++j)
+            occurrence += SameText(Names[j], name) ? 1 : 0;
+        int column = -1;
+        for (qsizetype f = 0; f < Fields.size() && column < 0; ++f)
+            if (SameText(Fields[f], name) && occurrence-- == 0)
+                column = int(f);
+        columns.append(column >= 0 ? column : AddCol(name));
+    }
+    return columns;
+}
+
 TSymbolDataList::TSymbolDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects)
     : TLineDataList(ATableName, AGroupName, AOwnsObjects)
 {

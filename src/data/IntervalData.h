@@ -173,6 +173,11 @@ public:
     void InsertCol(int Index, const QString &Name);
     void DeleteCol(int Index);
     void ExchangeCol(int Index1, int Index2);
+    // The column of each name, for tables of one name met more than once: the
+    // k-th occurrence of a name (ignoring case) is the k-th column of that name,
+    // added with AddCol when the table has fewer. Rows already in the table get
+    // empty cells for the added columns; no name is duplicated by merging.
+    QList<int> MergeColumns(const QStringList &Names);
 
     // The names of the value columns, in column order.
     QStringList Fields;

@@ -45,7 +45,48 @@ const TQDDataArray<TListFactory> DataListClasses = {
     &makeList<TVerticalTextList>,      // qdVerticalText
 };
 
+// The tables each kind of design item draws.
+constexpr std::array<TQDDataSet, DesignTypeCount> makeDesignDataTypes()
+{
+    std::array<TQDDataSet, DesignTypeCount> kinds{};
+    kinds[ldEdText] = {qdText};
+    kinds[ldLith] = {qdLithology};
+    kinds[ldLithDesc] = {qdLithology};
+    kinds[ldScaleBar] = {qdOrientation};
+    kinds[ldCurve] = {qdPoint, qdOrientation};
+    kinds[ldHistogram] = {qdInterval, qdTmInterval};
+    kinds[ldHistValues] = {qdInterval, qdTmInterval};
+    kinds[ldFillCol] = {qdFill};
+    kinds[ldFilteredFill] = {qdFill};
+    kinds[ldTextCol] = {qdPoint, qdPointText};
+    kinds[ldPatPerc] = {qdPercentage};
+    kinds[ldSymCol] = {qdSymbol, qdPtSymbol};
+    kinds[ldBodyLine] = {qdHorzLine};
+    kinds[ldHorzLine] = {qdHorzLine};
+    kinds[ldBMPCol] = {qdBitmap};
+    kinds[ldWellCol] = {qdWellConstruction};
+    kinds[ldVertText] = {qdInterval, qdIntervalText, qdVerticalText};
+    kinds[ldCrossFill] = {qdPoint};
+    kinds[ldInterbed] = {qdInterbed};
+    kinds[ldNote] = {qdNote};
+    kinds[ldTadpole] = {qdTadpole, qdFracture};
+    kinds[ldIntervalText] = {qdInterval, qdIntervalText};
+    kinds[ldUserScale] = {qdScales};
+    kinds[ldAquifer] = {qdWaterLevel};
+    kinds[ldFracture] = {qdFracture};
+    return kinds;
+}
+
+constexpr std::array<TQDDataSet, DesignTypeCount> DesignTableKinds = makeDesignDataTypes();
+
 }  // namespace
+
+TQDDataSet DesignDataTypes(DesignType kind)
+{
+    if (kind < 0 || kind >= DesignTypeCount)
+        return {};
+    return DesignTableKinds[size_t(kind)];
+}
 
 TQDDataSet CompatibleDataTypes(TQDData kind)
 {
@@ -108,6 +149,12 @@ TBaseDataList *TQDDataModule::FindDataList(const QString &AListName, TQDDataSet 
 TBaseDataList *TQDDataModule::FindDataList(const QString &AListName, TQDData ListType) const
 {
     return FindDataList(AListName, CompatibleDataTypes(ListType));
+}
+
+TBaseDataList *TQDDataModule::FindDataList(const QString &AListName, DesignType ListType) const
+{
+    const TQDDataSet kinds = DesignDataTypes(ListType);
+    return kinds.IsEmpty() ? nullptr : FindDataList(AListName, kinds);
 }
 
 QList<int> TQDDataModule::FindGroupIndices(const QString &AGroup) const

@@ -5,6 +5,7 @@
 
 #include "data/DataLists.h"
 #include "data/ObjectList.h"
+#include "design/ldTypes.h"
 #include "platform/Compat.h"
 
 #include <QList>
@@ -36,6 +37,8 @@ public:
     TBaseDataList *FindDataList(const QString &AListName, TQDDataSet ListType) const;
     // The table of this kind or of a compatible kind a template may have met.
     TBaseDataList *FindDataList(const QString &AListName, TQDData ListType) const;
+    // The table a design item of this kind draws; nullptr for items that draw no table.
+    TBaseDataList *FindDataList(const QString &AListName, DesignType ListType) const;
     // The indexes of the tables of the group (ignoring case), in module order.
     QList<int> FindGroupIndices(const QString &AGroup) const;
 
@@ -67,3 +70,5 @@ private:
 
 // The kinds FindDataList by kind searches: the kind and its compatible kinds.
 TQDDataSet CompatibleDataTypes(TQDData kind);
+// The kinds of table a design item of this kind draws (empty for none).
+TQDDataSet DesignDataTypes(DesignType kind);
