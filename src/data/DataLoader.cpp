@@ -42,8 +42,6 @@ void backupBeforeSave(const QString &) {}
 // Value forms
 // ---------------------------------------------------------------------------
 
-QString viewToString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
 // An error while reading one value, with the element it came from.
 [[noreturn]] void rethrowForElement(const char *element, const Exception &error)
 {
@@ -78,8 +76,6 @@ TDateTime readDateValue(XmlElement node, const char *name, TDateTime defaultValu
         rethrowForElement(name, error);
     }
 }
-
-void appendFloatText(std::string &out, double value, int digits) { out += XmlFloatText(value, digits); }
 
 // A picture in the project folder is stored by its bare name.
 QString reducedFileName(const QString &fileName)
@@ -704,7 +700,7 @@ TDateTime ParseDataFileDate(const QString &text)
     if (!number(21, 3, msec))
         msec = 0;
     const TDateTime time = EncodeTime(hour, minute, second, msec);
-    return date >= 0 ? date + time : date - time;
+    return ComposeDateTime(date, time);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "data/ObjectList.h"
 #include "shell/HXStrings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -111,6 +112,71 @@ bool ParsePlainNumber(std::string_view s, double &value)
     return result.ec == std::errc() && result.ptr == s.data() + s.size();
 }
 
+namespace {
+
+// Significant digits and the decimal exponent of the first one (value = d.ddd * 10^exponent).
+struct Digits {
+    char digit[20];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Digits of a positive value as std::to_chars writes them in scientific form.
+Digits scientificDigits(const char *text, const char *end)
+{
+    Digits d;
+    const char *p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (isDigit(*p) && d.count < int(sizeof d.digit))
+            d.digit[d.count++] = *p;
+    if (p != end) {
+        ++p;
+        if (p != end && *p == '+')
+            ++p;
+        std::from_chars(p, end, d.exponent);
+    }
+    return d;
+}
+
+// At most 15 significant digits, halves rounded away from zero as the general
+// number text of the program does.
+Digits fifteenDigits(double magnitude)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    Digits d = scientificDigits(buf, res.ptr);
+    if (d.count <= 15)
+        return d;  // the shortest exact form needs no rounding
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16);
+    d = scientificDigits(buf, res.ptr);
+    bool roundUp = d.digit[15] >= '5';
+    if (d.digit[15] == '5' && d.digit[16] == '0') {
+        // Maybe an exact half: only all the digits of the value can tell.
+        static thread_local char exact[800];
+        const auto all = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 780);
+        const char *p = exact + 2;  // d.ddd...
+        const char *e = std::find(p, static_cast<const char *>(all.ptr), 'e');
+        roundUp = p + 14 < e && p[14] >= '5';
+    }
+    d.count = 15;
+    if (roundUp) {
+        int i = 14;
+        while (i >= 0 && d.digit[i] == '9')
+            d.digit[i--] = '0';
+        if (i >= 0) {
+            ++d.digit[i];
+        } else {
+            d.digit[0] = '1';
+            ++d.exponent;
+        }
+    }
+    while (d.count > 1 && d.digit[d.count - 1] == '0')
+        --d.count;
+    return d;
+}
+
+}  // namespace
+
 void AppendUSFloat(std::string &out, double value)
 {
     if (std::isnan(value)) {
@@ -125,25 +191,12 @@ void AppendUSFloat(std::string &out, double value)
         out += '0';
         return;
     }
-    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const char *p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[16];
-    int nDigits = 0;
-    for (; *p != 'e'; ++p)
-        if (isDigit(*p))
-            digits[nDigits++] = *p;
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
-    while (nDigits > 1 && digits[nDigits - 1] == '0')
-        --nDigits;
-
-    if (negative)
+    if (value < 0)
         out += '-';
+    const Digits d = fifteenDigits(std::fabs(value));
+    const char *digits = d.digit;
+    const int nDigits = d.count;
+    const int exponent = d.exponent;
     if (exponent >= 15 || exponent < -4) {
         out += digits[0];
         if (nDigits > 1) {
