@@ -212,7 +212,11 @@ void appendQuotedLiteral(QString &out, const QString &literal)
 QString delphiPattern(const QString &qt, QChar dateSeparator, QChar timeSeparator, bool fourDigitYears)
 {
     QString out;
-    QString literal;
+    QString literal;  // plain text collected until the next field or separator
+    const auto flushLiteral = [&] {
+        appendQuotedLiteral(out, literal);
+        literal.clear();
+    };
     const qsizetype n = qt.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = qt.at(i);
@@ -242,22 +246,21 @@ QString delphiPattern(const QString &qt, QChar dateSeparator, QChar timeSeparato
             ++run;
         if (!isQtPatternLetter(c)) {
             if (!dateSeparator.isNull() && c == dateSeparator) {
-                appendQuotedLiteral(out, literal), literal.clear();
+                flushLiteral();
                 out += QString(run, u'/');
             } else if (!timeSeparator.isNull() && c == timeSeparator) {
-                appendQuotedLiteral(out, literal), literal.clear();
+                flushLiteral();
                 out += QString(run, u':');
             } else if (c.isLetter() || c == u'/' || c == u':' || c == u'"') {
-                literal += QString(run, c);
+                literal += QString(run, c);  // would mean something in a Delphi pattern
             } else {
-                appendQuotedLiteral(out, literal), literal.clear();
+                flushLiteral();
                 out += QString(run, c);
             }
             i += run;
             continue;
         }
-        appendQuotedLiteral(out, literal);
-        literal.clear();
+        flushLiteral();
         const int count = int(run);
         switch (c.unicode()) {
         case u'd': out += QString(std::min(count, 4), u'd'); break;
@@ -281,7 +284,7 @@ QString delphiPattern(const QString &qt, QChar dateSeparator, QChar timeSeparato
         }
         i += run;
     }
-    appendQuotedLiteral(out, literal);
+    flushLiteral();
     return out.trimmed();
 }
 
@@ -374,9 +377,11 @@ struct DecimalForm {
 constexpr int kDoubleDigits = 17;
 // Enough digits to show any double exactly (the longest needs 767).
 constexpr int kExactDigits = 780;
-// Digits that settle the rounding of at most kDoubleDigits digits in all but
-// near-tie cases.
-constexpr int kWorkingDigits = 40;
+// Digits that settle the rounding to at most kDoubleDigits digits: the working
+// digits are themselves rounded, but a tail of "4999..." is still below a half
+// and "5...x..." with any x non-zero still above it. Only a tail of "5000..." can
+// hide either; then the exact digits decide.
+constexpr int kWorkingDigits = 24;
 
 // The leading significant digits of a positive finite value, rounded to `count`,
 // and the decimal exponent in DecimalForm's sense.
@@ -443,7 +448,7 @@ DecimalForm toDecimal(double value, int precision, int decimals)
     int count = std::min(precision, exponent + decimals);
     if (count >= 0 && digits[size_t(count)] == '5'
         && digits.find_first_not_of('0', size_t(count) + 1) == std::string::npos) {
-        // Looks like an exact half: only the exact digits can tell.
+        // Looks like an exact half: only the exact digits can tell (see kWorkingDigits).
         digits = scientificDigits(magnitude, kExactDigits, exponent);
         count = std::min(precision, exponent + decimals);
     }
@@ -1944,6 +1949,9 @@ constexpr std::array<WebColor, 148> kWebColors = {{
     {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF}, {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00},
     {"yellowgreen", 0x9ACD32},
 }};
+static_assert(std::is_sorted(kWebColors.begin(), kWebColors.end(),
+                             [](const WebColor &a, const WebColor &b) { return a.name < b.name; }),
+              "the web colours are looked up by binary search");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -348,6 +349,34 @@ QByteArray EncodeCodePage(const QString &text, int codePage)
     const QByteArray utf8 = text.toUtf8();
     const std::string bytes = converter.convert(utf8.constData(), size_t(utf8.size()), "?", utf8CharLength);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+int CodePageFromName(QByteArrayView label)
+{
+    static constexpr std::array<CodePageName, 16> kNamedCodePages = {{
+        {65001, "utf-8"},       {1200, "utf-16le"},     {1201, "utf-16be"},   {1200, "utf-16"},
+        {20127, "us-ascii"},    {20127, "ascii"},       {28591, "latin1"},    {28605, "iso-8859-15"},
+        {932, "shift_jis"},     {932, "windows-31j"},   {936, "gb2312"},      {936, "gbk"},
+        {950, "big5"},          {949, "euc-kr"},        {949, "ks_c_5601-1987"}, {20866, "koi8-r"},
+    }};
+    const QByteArray name = label.toByteArray().trimmed().toLower();
+    for (const auto &entry : kNamedCodePages)
+        if (name == entry.iconvName)
+            return entry.codePage;
+    // windows-1250 .. windows-1258, cp1252, cp437, ibm850, iso-8859-1 .. iso-8859-9
+    const auto numberAfter = [&](const char *prefix) {
+        if (!name.startsWith(prefix))
+            return 0;
+        bool ok = false;
+        const int number = name.mid(qsizetype(std::strlen(prefix))).toInt(&ok);
+        return ok ? number : 0;
+    };
+    for (const char *prefix : {"windows-", "cp", "ibm"})
+        if (const int codePage = numberAfter(prefix); codePage == kCodePageWindows1252 || iconvNameOf(codePage))
+            return codePage;
+    if (const int part = numberAfter("iso-8859-"); part >= 1 && part <= 9)
+        return 28590 + part;
+    return 0;
 }
 
 QStringList SplitLines(const QString &text)

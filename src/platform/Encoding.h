@@ -63,6 +63,10 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding, bool withByteO
 bool IsCodePageSupported(int codePage);
 QString DecodeCodePage(QByteArrayView bytes, int codePage);
 QByteArray EncodeCodePage(const QString &text, int codePage);
+// The code page of a character-set label as found in XML declarations and
+// similar headers ("windows-1252", "ISO-8859-2", "Shift_JIS", "utf-8"...,
+// ignoring case); 0 when the label is unknown.
+int CodePageFromName(QByteArrayView label);
 
 // Lines of a text ended by CR LF, LF or CR; a line end after the last line
 // gives no extra empty line ("a\r\nb\r\n" and "a\nb" are both two lines).

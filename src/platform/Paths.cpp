@@ -306,6 +306,9 @@ AtomicFileWriter::AtomicFileWriter(const QString &path) : m_target(path)
     const QFileInfo target(m_target);
     if (target.isDir())
         throw Exception(QStringLiteral("Cannot save \"%1\": it is a folder").arg(m_target));
+    // Renaming would replace a file the user may not write to; refuse as writing into it would.
+    if (target.exists() && ::access(QFile::encodeName(m_target).constData(), W_OK) != 0)
+        throw Exception(QStringLiteral("Cannot save \"%1\": %2").arg(m_target, reasonOf(errno)));
     m_temp = std::make_unique<QTemporaryFile>(
         JoinPath(target.absolutePath(), u'.' + target.fileName() + QStringLiteral(".XXXXXX.tmp")));
     if (!m_temp->open()) {

@@ -103,7 +103,7 @@ QString CreateTempFileName(const QString &prefix, const QString &extension);
 // temporary file and leaves the old file exactly as it was. Failures raise
 // Exception with the target's path and the reason. A target that is a symbolic
 // link is written through to the file it points at; the new file keeps the old
-// one's permissions.
+// one's permissions, and an old file this user may not write is not replaced.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString &path);

@@ -1,6 +1,7 @@
 #include "platform/XmlDoc.h"
 
 #include "platform/Compat.h"
+#include "platform/Encoding.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <zlib.h>
@@ -116,6 +118,41 @@ QString describeSource(const QString &sourceName)
                         .arg(describeSource(sourceName), QString::fromUtf8(result.description()))
                         .arg(line)
                         .arg(offset - lineStart + 1));
+}
+
+// The code page named by the declaration of a document without a byte-order
+// mark, when that is an 8-bit or multi-byte Windows code page that the parser
+// would otherwise misread as UTF-8; 0 otherwise.
+int declaredLegacyCodePage(QByteArrayView text)
+{
+    if (!text.startsWith("<?xml"))
+        return 0;
+    const qsizetype end = text.first(std::min<qsizetype>(text.size(), 512)).indexOf("?>");
+    if (end < 0)
+        return 0;
+    const QByteArrayView declaration = text.first(end);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return 0;
+    at += 8;
+    const auto skipBlanks = [&] {
+        while (at < declaration.size() && std::strchr(" \t\r\n", declaration[at]) && declaration[at] != '\0')
+            ++at;
+    };
+    skipBlanks();
+    if (at >= declaration.size() || declaration[at] != '=')
+        return 0;
+    ++at;
+    skipBlanks();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return 0;
+    const char quote = declaration[at++];
+    const qsizetype close = declaration.indexOf(quote, at);
+    if (close < 0)
+        return 0;
+    const int codePage = CodePageFromName(declaration.sliced(at, close - at));
+    const bool parserKnowsIt = codePage == 0 || codePage == 65001 || codePage == 1200 || codePage == 1201;
+    return parserKnowsIt ? 0 : codePage;
 }
 
 constexpr unsigned kParseOptions = pugi::parse_default;  // CDATA, escapes, attribute and line-end normalising
@@ -542,12 +579,17 @@ XmlDoc &XmlDoc::operator=(XmlDoc &&other) noexcept
 pugi::xml_parse_result XmlDoc::parseInPlace(QByteArray text)
 {
     m_doc->reset();
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (const int codePage = declaredLegacyCodePage(text)) {
+        text = DecodeCodePage(text, codePage).toUtf8();
+        encoding = pugi::encoding_utf8;
+    }
     m_text = std::move(text);
     m_text.detach();
     // In place: the document's names and values point into m_text, so a large
     // file is not copied a second time.
     pugi::xml_parse_result result =
-        m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), kParseOptions, pugi::encoding_auto);
+        m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), kParseOptions, encoding);
     if (!result) {
         m_doc->reset();
         m_text.clear();

@@ -1,0 +1,296 @@
+#include "platform/Compat.h"
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct SplitCase {
+    QString path, drive, folder, dir, name, ext, bare;
+};
+
+TEST(Paths, SplitsWithBothDelimitersAndDriveLetters)
+{
+    const SplitCase cases[] = {
+        {"C:\\x\\y.dat", "C:", "C:\\x\\", "C:\\x", "y.dat", ".dat", "y"},
+        {"C:/x/y.Dat", "C:", "C:/x/", "C:/x", "y.Dat", ".Dat", "y"},
+        {"d:\\logs/mixed\\Well.LDAT8", "d:", "d:\\logs/mixed\\", "d:\\logs/mixed", "Well.LDAT8", ".LDAT8", "Well"},
+        {"C:y.dat", "C:", "C:", "C:", "y.dat", ".dat", "y"},
+        {"C:\\y.dat", "C:", "C:\\", "C:\\", "y.dat", ".dat", "y"},
+        {"/home/u/a.tar.gz", "", "/home/u/", "/home/u", "a.tar.gz", ".gz", "a.tar"},
+        {"/y", "", "/", "/", "y", "", "y"},
+        {"\\\\srv\\share\\d\\f.txt", "\\\\srv\\share", "\\\\srv\\share\\d\\", "\\\\srv\\share\\d", "f.txt", ".txt", "f"},
+        {"dir.v2/noext", "", "dir.v2/", "dir.v2", "noext", "", "noext"},  // a dot in the folder is no extension
+        {"plain", "", "", "", "plain", "", "plain"},
+        {"a:b.txt", "a:", "a:", "a:", "b.txt", ".txt", "b"},
+        {"notes/a:b.txt", "", "notes/", "notes", "a:b.txt", ".txt", "a:b"},  // ':' only counts after a leading letter
+    };
+    for (const auto &c : cases) {
+        const std::string where = c.path.toStdString();
+        EXPECT_EQ(ExtractFileDrive(c.path), c.drive) << where;
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << where;
+        EXPECT_EQ(ExtractFileDir(c.path), c.dir) << where;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << where;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << where;
+        EXPECT_EQ(ExtractFileNameWithoutExt(c.path), c.bare) << where;
+    }
+}
+
+TEST(Paths, ChangesAndJoins)
+{
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\x.v1\\y.ldf"), QStringLiteral(".LDFX8")), QStringLiteral("C:\\x.v1\\y.LDFX8"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("x.v1/noext"), QStringLiteral(".bak")), QStringLiteral("x.v1/noext.bak"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("a.b.c"), QString()), QStringLiteral("a.b"));
+    EXPECT_EQ(ChangeFilePath(QStringLiteral("C:\\old\\f.dat"), QStringLiteral("/new")), QStringLiteral("/new/f.dat"));
+
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QStringLiteral("/a")), QStringLiteral("/a/"));
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QStringLiteral("C:\\a\\")), QStringLiteral("C:\\a\\"));
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QString()), QString());  // never turns "" into the root
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("C:\\a\\")), QStringLiteral("C:\\a"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("/a/")), QStringLiteral("/a"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("/")), QStringLiteral("/"));
+
+    EXPECT_EQ(JoinPath(QStringLiteral("/a/"), QStringLiteral("/b")), QStringLiteral("/a/b"));
+    EXPECT_EQ(JoinPath(QString(), QStringLiteral("b")), QStringLiteral("b"));
+}
+
+TEST(Paths, StoredWindowsPathsBecomeLocalAndResolveBesideTheirFile)
+{
+    EXPECT_EQ(ToLocalPath(QStringLiteral("C:\\Logs\\a.ldat8")), QStringLiteral("/Logs/a.ldat8"));
+    EXPECT_EQ(ToLocalPath(QStringLiteral("C:a.ldat8")), QStringLiteral("a.ldat8"));
+    EXPECT_EQ(ToLocalPath(QStringLiteral("Data\\a.ldat8")), QStringLiteral("Data/a.ldat8"));
+    EXPECT_EQ(ToLocalPath(QStringLiteral("\\\\srv\\share\\a")), QStringLiteral("//srv/share/a"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("Data"));
+    SaveFileAtomic(dir.filePath(QStringLiteral("Data/a.ldat8")), "x");
+    SaveFileAtomic(dir.filePath(QStringLiteral("b.ldat8")), "x");
+    // Relative to the referring file's folder.
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("Data\\a.ldat8"), dir.path()), dir.filePath(QStringLiteral("Data/a.ldat8")));
+    // A Windows path that does not exist here: the file of that name beside the referring file.
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\Users\\x\\b.ldat8"), dir.path()), dir.filePath(QStringLiteral("b.ldat8")));
+    // Nothing found: the path as stored, made local.
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\nowhere\\c.ldat8"), dir.path()), QStringLiteral("/nowhere/c.ldat8"));
+    EXPECT_EQ(ResolveStoredPath(QString(), dir.path()), QString());
+}
+
+TEST(Paths, ExtensionsAndMasksIgnoreCase)
+{
+    EXPECT_TRUE(SameFileExt(QStringLiteral("C:\\d\\Well.LDAT8"), QStringLiteral(".ldat8")));
+    EXPECT_TRUE(SameFileExt(QStringLiteral("well.ldat8"), QStringLiteral("LDAT8")));
+    EXPECT_FALSE(SameFileExt(QStringLiteral("well.ldat8x"), QStringLiteral(".ldat8")));
+    EXPECT_FALSE(SameFileExt(QStringLiteral("ldat8"), QStringLiteral(".ldat8")));
+    EXPECT_TRUE(SameFileExt(QStringLiteral("noext"), QString()));
+
+    struct MaskCase {
+        const char *name, *masks;
+        bool matches;
+    };
+    const MaskCase cases[] = {
+        {"Well.LDAT8", "*.ldat8;*.LDFX8", true},
+        {"design.ldfx8", "*.ldat8; *.LDFX8", true},
+        {"Well.ldat8x", "*.ldat8;*.LDFX8", false},
+        {"README", "*.*", true},  // as on Windows
+        {"a.b", "*", true},
+        {"log1.txt", "log?.TXT", true},
+        {"log12.txt", "log?.txt", false},
+        {"a.ldat8.bak", "*.ldat8", false},
+        {"aXbXc", "*X*X*", true},
+        {"\u00C9TUDE.dat", "\u00E9tude.*", true},
+        {"x.dat", "", false},
+        {"x.dat", ";;", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", false},  // no exponential backtracking
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MatchesMaskList(QString::fromUtf8(c.name), QString::fromUtf8(c.masks)), c.matches)
+            << c.name << " / " << c.masks;
+}
+
+TEST(Paths, TempFilesArePrivateAndUnpredictable)
+{
+    const QString folder = TempFolder();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    if (!qEnvironmentVariableIsEmpty("QUENDAL_HOME")) {
+        EXPECT_EQ(folder, JoinPath(qEnvironmentVariable("QUENDAL_HOME"), QStringLiteral("tmp")));
+    }
+
+    const QString first = CreateTempFileName(QStringLiteral("list"), QStringLiteral("txt"));
+    const QString second = CreateTempFileName(QStringLiteral("list"), QStringLiteral(".txt"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_EQ(ExtractFilePath(first), IncludeTrailingPathDelimiter(folder));
+    EXPECT_TRUE(ExtractFileName(first).startsWith(QStringLiteral("list")));
+    EXPECT_TRUE(SameFileExt(first, QStringLiteral(".txt")));
+    QFile::remove(first);
+    QFile::remove(second);
+
+    QString kept;
+    {
+        auto temp = CreateTempFile(QStringLiteral("scratch-XXXXXX.bin"));
+        ASSERT_TRUE(temp->isOpen());
+        kept = temp->fileName();
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
+    EXPECT_FALSE(QFileInfo::exists(kept));  // removed with its object
+}
+
+TEST(Paths, TempFolderRefusesAFolderItCannotTrust)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previous = qgetenv("QUENDAL_HOME");
+    qputenv("QUENDAL_HOME", QFile::encodeName(home.path()));
+    // Someone put a symbolic link where the private folder goes.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/tmp"), home.filePath(QStringLiteral("tmp"))));
+    EXPECT_THROW(TempFolder(), Exception);
+    QFile::remove(home.filePath(QStringLiteral("tmp")));
+    // A folder left too open is closed again.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("tmp")));
+    ::chmod(QFile::encodeName(home.filePath(QStringLiteral("tmp"))).constData(), 0777);
+    EXPECT_EQ(TempFolder(), home.filePath(QStringLiteral("tmp")));
+    EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("tmp"))).permissions() & 0x0077, 0);
+    qputenv("QUENDAL_HOME", previous);
+}
+
+// ---------------------------------------------------------------------------
+// Atomic save: the old file survives everything short of a finished commit.
+// ---------------------------------------------------------------------------
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("Well.ldat8"));
+        SaveFileAtomic(m_path, "old contents");
+    }
+    QByteArray contents() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // Every file in the folder: a leftover temporary file shows here.
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(AtomicSave, CommitReplacesTheFileAndKeepsItsPermissions)
+{
+    ::chmod(QFile::encodeName(m_path).constData(), 0640);
+    {
+        AtomicFileWriter writer(m_path);
+        writer.write("new ");
+        writer.device().write("contents");
+        writer.commit();
+    }
+    EXPECT_EQ(contents(), QByteArray("new contents"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicSave, WriterGoneBeforeCommitLeavesTheOldFile)
+{
+    {
+        AtomicFileWriter writer(m_path);
+        writer.write("half a new fi");
+        // Interrupted: an exception unwinds past the writer before commit().
+    }
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+
+    AtomicFileWriter discarded(m_path);
+    discarded.write("never");
+    discarded.discard();
+    EXPECT_THROW(discarded.commit(), Exception);
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+}
+
+TEST_F(AtomicSave, AFailedWriteReportsAndLeavesTheOldFile)
+{
+    // The file-size limit makes the kernel refuse the write part-way, as a full disk would.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        SaveFileAtomic(m_path, QByteArray(100000, 'x'));
+    } catch (const Exception &e) {
+        raised = true;
+        EXPECT_TRUE(e.Message().contains(m_path)) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+}
+
+TEST_F(AtomicSave, ImpossibleTargetsFailCleanly)
+{
+    // A folder of that name: refused before anything is written.
+    QDir(m_dir.path()).mkdir(QStringLiteral("Folder.ldat8"));
+    EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("Folder.ldat8")), "x"), Exception);
+    // A folder that does not exist.
+    EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("missing/x.ldat8")), "x"), Exception);
+    // A read-only folder or file (root may write anyway, so only checked for other users).
+    if (::geteuid() != 0) {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0500);
+        EXPECT_THROW(SaveFileAtomic(m_path, "new"), Exception);
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+        ::chmod(QFile::encodeName(m_path).constData(), 0400);
+        EXPECT_THROW(SaveFileAtomic(m_path, "new"), Exception);
+        ::chmod(QFile::encodeName(m_path).constData(), 0600);
+    }
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+}
+
+TEST_F(AtomicSave, WritesThroughASymbolicLink)
+{
+    const QString link = m_dir.filePath(QStringLiteral("link.ldat8"));
+    ASSERT_TRUE(QFile::link(m_path, link));
+    SaveFileAtomic(link, "via link");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(), QByteArray("via link"));
+}
+
+TEST(Paths, ReadFileBytesNamesTheFileOnFailure)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString &path : {dir.filePath(QStringLiteral("none.dat")), dir.path()}) {
+        try {
+            ReadFileBytes(path);
+            ADD_FAILURE() << "no exception for " << path.toStdString();
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(path)) << e.what();
+        }
+    }
+}
+
+}  // namespace
