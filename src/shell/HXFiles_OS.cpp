@@ -1,19 +1,32 @@
 #include "shell/HXFiles_OS.h"
 
 #include "platform/Compat.h"
+#include "platform/UiServices.h"
+#include "shell/HXStrings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QNetworkInformation>
+#include <QProcess>
+#include <QUrl>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +34,7 @@ namespace {
 
 QString withTrailingSeparator(const QString &folder)
 {
-    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
-        return folder;
-    return folder + u'/';
+    return IncludeTrailingPathDelimiter(folder);
 }
 
 // The file's name without folder, split at the last dot into base and
@@ -132,8 +143,7 @@ std::vector<Backup> listBackups(const QString &folder, const NameParts &parts)
 
 void ErrorBox(const QString &title, const QString &text)
 {
-    // Until the notice services are wired in, the message goes to the error stream.
-    qWarning("%s: %s", qPrintable(title), qPrintable(text));
+    uiServices().message(MessageKind::Error, title, text, DialogButton::OK);
 }
 
 QString SysErrorMessage(int errorCode)
@@ -238,4 +248,242 @@ void CopyFileReplace(const QString &source, const QString &destination)
 void DeleteFileQuiet(const QString &fileName)
 {
     QFile::remove(fileName);
+}
+
+QString SpecialFolder(TSpecialFolder folder)
+{
+    const QString home = qEnvironmentVariable("QUENDAL_HOME");
+    QString path;
+    switch (folder) {
+    case sfPersonal:
+    case sfCommonDocuments:
+        path = home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : home + QStringLiteral("/Documents");
+        break;
+    case sfCommonAppData:
+    case sfLocalAppData:
+        path = home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              : home + QStringLiteral("/data");
+        break;
+    }
+    return path.isEmpty() ? QString() : withTrailingSeparator(QDir::cleanPath(path));
+}
+
+QString LongPathName(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString GetLoginUserName()
+{
+    if (const struct passwd *entry = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(entry->pw_name).left(254);
+    return qEnvironmentVariable("USER").left(254);
+}
+
+QString GetComputerNameText()
+{
+    return QSysInfo::machineHostName().left(15);
+}
+
+QString TempFileNameExt(const QString &name, const QString &ext)
+{
+    const QString extension = ext.isEmpty() ? QStringLiteral(".tmp") : ext.startsWith(u'.') ? ext : u'.' + ext;
+    QString folder;
+    try {
+        folder = withTrailingSeparator(TempFolder());
+    } catch (const Exception &) {
+        return QString();
+    }
+    for (int n = 1; n < 100000; ++n) {
+        const QString candidate = folder + QStringLiteral("HX_") + name + u'_' + QString::number(n) + extension;
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
+QString TempFileName(const QString &name)
+{
+    return TempFileNameExt(name, QStringLiteral(".tmp"));
+}
+
+QString SystemTempFileName(const QString &prefix)
+{
+    try {
+        return CreateTempFileName(prefix, QStringLiteral(".tmp"));
+    } catch (const Exception &) {
+        return QString();
+    }
+}
+
+QString StripThousands(const QString &cellText)
+{
+    const TFormatSettings &local = LocalFormatSettings();
+    QString stripped = cellText;
+    stripped.remove(local.ThousandSeparator);
+    double value = 0.0;
+    return TryStrToFloat(stripped, value, local) ? stripped : cellText;
+}
+
+void RunProcess(const QString &program, const QStringList &arguments, const QString &workingFolder, bool wait)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    bool started = false;
+    if (wait) {
+        process.start();
+        started = process.waitForStarted(-1);
+        if (started)
+            process.waitForFinished(-1);
+    } else {
+        started = process.startDetached();
+    }
+    if (!started)
+        throw Exception(Format(QStringLiteral("Create Process Error #%d: \r\n%s"),
+                               {int(process.error()), program + QStringLiteral(": ") + process.errorString()}));
+}
+
+void RunProcess(const QString &commandLine, const QString &workingFolder, bool wait)
+{
+    QStringList parts = QProcess::splitCommand(commandLine);
+    if (parts.isEmpty())
+        throw Exception(Format(QStringLiteral("Create Process Error #%d: \r\n%s"),
+                               {int(QProcess::FailedToStart), QStringLiteral("No program given.")}));
+    const QString program = parts.takeFirst();
+    RunProcess(program, parts, workingFolder, wait);
+}
+
+void RunCommandLine(const QString &commandLine)
+{
+    try {
+        RunProcess(commandLine, QString(), false);
+    } catch (const Exception &e) {
+        ErrorBox(QStringLiteral("Run Error"), e.Message());
+    }
+}
+
+void OpenInTextEditor(const QString &fileName)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
+        ErrorBox(QStringLiteral("Failed for ") + QStringLiteral("ASSOCSTR_EXECUTABLE"),
+                 QStringLiteral("No program is associated with text files."));
+}
+
+bool RunElevated(const QString &fileName, const QString &parameters, QString &errorText)
+{
+    try {
+        RunProcess(QStringLiteral("pkexec"), QStringList{fileName} + QProcess::splitCommand(parameters), QString(),
+                   false);
+        errorText.clear();
+        return true;
+    } catch (const Exception &e) {
+        errorText = e.Message();
+        return false;
+    }
+}
+
+bool HasFileAssociation(const QString &extension)
+{
+    QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
+    if (SameText(ext, QStringLiteral(".EXE")))
+        ext = QStringLiteral(".COM");
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + ext.toLower(), QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!query.waitForFinished(3000))
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+namespace {
+
+QUrl targetUrl(const QString &target)
+{
+    const QUrl url(target);
+    if (url.isValid() && url.scheme().size() > 1)  // an address ("https:", "mailto:"), not a drive letter
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
+// The shell's failure codes and their explanations.
+struct ShellFailure {
+    int code;
+    const char *text;
+};
+constexpr std::array<ShellFailure, 7> kShellFailures = {{
+    {2, "File not found. File = "},
+    {3, "File path not found."},
+    {5, "File access denied."},
+    {8, "Not enough memory or resources to open the file."},
+    {11, "Invalid application."},
+    {26, "A file sharing violation has occurred."},
+    {31, "Invalid or missing file association."},
+}};
+
+// Opens the target; 33 on success, else one of the failure codes above.
+int shellExecute(const QString &target)
+{
+    const QUrl url = targetUrl(target);
+    if (url.isLocalFile()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!info.exists())
+            return QFileInfo(info.absolutePath()).isDir() ? 2 : 3;
+        if (!info.isReadable())
+            return 5;
+    }
+    return QDesktopServices::openUrl(url) ? 33 : 31;
+}
+
+}  // namespace
+
+void ShellOpenEx(const QString &target, bool minimise)
+{
+    if (minimise)
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            window->showMinimized();
+    if (shellExecute(target) <= 32)
+        ErrorBox(QStringLiteral("Unable to load "), u'"' + target + u'"');
+}
+
+void ShellOpen(const QString &target)
+{
+    ShellOpenEx(target, false);
+}
+
+void OpenHyperlink(const QString &target, int showCommand)
+{
+    Q_UNUSED(showCommand)
+    const int result = shellExecute(target);
+    if (result > 32)
+        return;
+    const auto failure = std::find_if(kShellFailures.begin(), kShellFailures.end(),
+                                      [&](const ShellFailure &f) { return f.code == result; });
+    QString text = failure != kShellFailures.end()
+                       ? QLatin1String(failure->text)
+                       : Format(QStringLiteral("%d: unknown shell execute error."), {result});
+    if (result == 2)
+        text += target;
+    ErrorBox(QStringLiteral("Hyperlink Error"), text);
+}
+
+bool InternetConnected()
+{
+    if (!QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return true;  // no way to tell: assume a connection, and let the request itself fail
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    return !info || info->reachability() == QNetworkInformation::Reachability::Online ||
+           info->reachability() == QNetworkInformation::Reachability::Unknown;
 }

@@ -6,6 +6,8 @@
 // Main thread only. Routines that show messages do it through ErrorBox, which
 // goes through the UI services and so never blocks a headless run.
 
+#include "platform/Paths.h"  // TempFolder(): the per-user temporary folder
+
 #include <QString>
 #include <QStringList>
 
@@ -45,3 +47,76 @@ void CopyFileReplace(const QString &source, const QString &destination);
 
 // Deletes the file; the outcome is not reported.
 void DeleteFileQuiet(const QString &fileName);
+
+// The cell text without the user's thousands separators when that reads as a
+// number in the user's format; otherwise the text unchanged.
+QString StripThousands(const QString &cellText);
+
+// ---------------------------------------------------------------------------
+// Opening files and addresses, starting processes. Processes are started from
+// a program and an argument list, never through a shell, so no character of a
+// file name can run a command.
+// ---------------------------------------------------------------------------
+
+// Opens the file in the program the desktop associates with text files.
+void OpenInTextEditor(const QString &fileName);
+// RunProcess without waiting; a failure is shown ("Run Error").
+void RunCommandLine(const QString &commandLine);
+// Starts the program with its arguments in the working folder (the current
+// one when empty); with wait, returns when the process has ended. Raises
+// Exception("Create Process Error #<code>: \r\n<message>") when it cannot start.
+void RunProcess(const QString &program, const QStringList &arguments, const QString &workingFolder, bool wait);
+// The same for a command line, split into program and arguments the way a
+// shell would quote them (without running any shell).
+void RunProcess(const QString &commandLine, const QString &workingFolder, bool wait);
+// Starts the program with administrator rights (through pkexec). False with
+// the reason in errorText when it could not be started.
+bool RunElevated(const QString &fileName, const QString &parameters, QString &errorText);
+// True when the desktop has a program for files with this extension.
+bool HasFileAssociation(const QString &extension);
+// Opens a file, folder or address with the desktop's default program; a
+// failure shows "Unable to load ". With minimise the program's windows are
+// minimised first.
+void ShellOpenEx(const QString &target, bool minimise);
+void ShellOpen(const QString &target);
+// Opens a file, folder or address; failures are explained ("Hyperlink Error").
+// showCommand is accepted for the callers' sake; the desktop decides how to show.
+void OpenHyperlink(const QString &target, int showCommand = 1);
+// Whether the machine reports a connection to the internet (true when it cannot tell).
+bool InternetConnected();
+
+// ---------------------------------------------------------------------------
+// Folders and machine facts. The per-user folders follow the XDG folders of
+// this system; when QUENDAL_HOME is set it replaces them all (documents in
+// $QUENDAL_HOME/Documents, application data in $QUENDAL_HOME/data).
+// ---------------------------------------------------------------------------
+enum TSpecialFolder {
+    sfPersonal,         // the user's documents
+    sfCommonAppData,    // application data shared by the maker's programs
+    sfLocalAppData,     // the user's own application data
+    sfCommonDocuments,  // documents shared between users
+};
+// The folder's current path with a trailing separator; empty when the system
+// cannot tell.
+QString SpecialFolder(TSpecialFolder folder);
+
+// The path in its full long form (absolute, cleaned); empty when it cannot be had.
+QString LongPathName(const QString &path);
+// The name of the logged-on user; empty on failure.
+QString GetLoginUserName();
+// The computer's name (at most 15 characters); empty on failure.
+QString GetComputerNameText();
+
+// ---------------------------------------------------------------------------
+// Temporary files, in the per-user temporary folder of Paths (TempFolder),
+// created exclusively: no other process can slip its own file in under the name.
+// ---------------------------------------------------------------------------
+
+// TempFolder + "HX_" + name + "_" + n + ext for the first n whose file could
+// be created; the file is made empty and left for the caller. ext is ".tmp"
+// when empty; a missing dot is added. Empty when no file can be made.
+QString TempFileNameExt(const QString &name, const QString &ext);
+QString TempFileName(const QString &name);
+// A new unique empty file in TempFolder whose name starts with the prefix;
+// empty on failure.
+QString SystemTempFileName(const QString &prefix);

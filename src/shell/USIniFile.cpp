@@ -1,10 +1,10 @@
 #include "shell/USIniFile.h"
 
 #include "platform/Compat.h"
+#include "platform/Encoding.h"
+#include "platform/Paths.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -31,13 +31,13 @@ void TUSIniFile::LoadFromFile()
     Clear();
     if (m_fileName.isEmpty())
         return;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_fileName).isFile())
         return;
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);  // removes a byte-order mark
-    const QString text = decoder(bytes);
-    SetStrings(text.split(u'\n'));
+    try {
+        SetStrings(SplitLines(DecodeText(ReadFileBytes(m_fileName)).text));
+    } catch (const Exception &) {
+        // an unreadable settings file gives the defaults, like a missing one
+    }
 }
 
 void TUSIniFile::Clear()
@@ -92,15 +92,9 @@ QStringList TUSIniFile::GetStrings() const
 
 void TUSIniFile::UpdateFile() const
 {
-    QString text;
-    for (const QString &line : GetStrings())
-        text += line + QLatin1Char('\n');
     // Written beside the old file and renamed over it, so a failed write never
     // leaves a half-written settings file.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Cannot write the settings file \"%1\": %2")
-                            .arg(m_fileName, file.errorString()));
+    SaveFileAtomic(m_fileName, JoinLines(GetStrings(), QStringLiteral("\n")).toUtf8());
 }
 
 const TUSIniFile::Section *TUSIniFile::findSection(const QString &section) const

@@ -54,7 +54,7 @@ public:
     QStringList GetStrings() const;
     void SetStrings(const QStringList &lines);
 
-    // Writes the whole file (UTF-8). Raises Exception when it cannot be written.
+    // Writes the whole file (UTF-8) atomically. Raises Exception when it cannot be written.
     void UpdateFile() const;
 
 private:

@@ -1,0 +1,55 @@
+#include "shell/ProgramEnd.h"
+
+#include "platform/AppContext.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cstdlib>
+
+namespace {
+
+struct ProgramEndState {
+    std::function<void(int)> halt = [](int code) { std::exit(code); };
+    std::function<void(int)> quit = [](int code) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
+    int requestedExitCode = -1;
+};
+
+ProgramEndState &state()
+{
+    return AppContext::instance().service<ProgramEndState>();
+}
+
+}  // namespace
+
+void HaltProgram(int exitCode)
+{
+    state().requestedExitCode = exitCode;
+    const auto handler = state().halt;  // a copy: the handler may reset the context
+    handler(exitCode);
+}
+
+void QuitApplication(int exitCode)
+{
+    state().requestedExitCode = exitCode;
+    const auto handler = state().quit;
+    handler(exitCode);
+}
+
+int RequestedExitCode()
+{
+    return state().requestedExitCode;
+}
+
+void SetHaltHandler(std::function<void(int)> handler)
+{
+    state().halt = std::move(handler);
+}
+
+void SetQuitHandler(std::function<void(int)> handler)
+{
+    state().quit = std::move(handler);
+}
