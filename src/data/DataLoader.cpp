@@ -7,6 +7,7 @@
 #include "data/IntervalText.h"
 #include "data/PointData.h"
 #include "platform/Paths.h"
+#include "platform/UiServices.h"
 #include "platform/XmlDoc.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -28,7 +29,10 @@ const QString LoadFailureTitle = QStringLiteral("Data Load Failure");
 
 void showLoadError(const QString &text) { ErrorBox(LoadFailureTitle, text); }
 
-void showLoadWarning(const QString &text) { ErrorBox(LoadFailureTitle, text); }
+void showLoadWarning(const QString &text)
+{
+    uiServices().message(MessageKind::Warning, LoadFailureTitle, text, DialogButton::OK);
+}
 
 void showStatus(const QString &) {}
 
