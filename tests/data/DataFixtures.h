@@ -9,10 +9,12 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace datatest {
 
@@ -25,7 +27,7 @@ inline QString cellDump(const TFloatValue &cell, bool belowDetectionAsEmpty = fa
 {
     switch (cell.FloatKind()) {
     case fkReal:
-        return QStringLiteral("R") + QString::number(cell.Value(), 'g', 17);
+        return QStringLiteral("R") + QString::number(cell.Value(), 'g', QLocale::FloatingPointShortest);
     case fkString:
         return QStringLiteral("S'") + cell.Text() + QLatin1Char('\'');
     case fkEmpty:
@@ -41,7 +43,7 @@ inline QString itemDump(const TBaseData &item, bool belowAsEmpty = false)
     QStringList f;
     auto c = [&](const TFloatValue &cell) { f << cellDump(cell, belowAsEmpty); };
     auto t = [&](const QString &text) { f << QLatin1Char('\'') + text + QLatin1Char('\''); };
-    auto n = [&](double number) { f << QString::number(number, 'g', 17); };
+    auto n = [&](double number) { f << QString::number(number, 'g', QLocale::FloatingPointShortest); };
     if (auto *e = dynamic_cast<const TEditData *>(&item)) {
         t(e->Group), t(e->FieldName), t(e->Text), n(e->Order);
     } else if (auto *fr = dynamic_cast<const TFractureData *>(&item)) {
@@ -88,7 +90,8 @@ inline QString itemDump(const TBaseData &item, bool belowAsEmpty = false)
     return f.join(QLatin1Char('|'));
 }
 
-inline QString tableDump(const TBaseDataList &table, bool belowAsEmpty = false)
+// Dumps are std::strings so that test failures show them as text.
+inline std::string tableDump(const TBaseDataList &table, bool belowAsEmpty = false)
 {
     QStringList lines;
     QStringList widths;
@@ -101,10 +104,10 @@ inline QString tableDump(const TBaseDataList &table, bool belowAsEmpty = false)
         lines << QStringLiteral("  fields=") + percent->Fields.join(QLatin1Char(','));
     for (const TBaseData *item : table)
         lines << QStringLiteral("  ") + itemDump(*item, belowAsEmpty);
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-inline QString moduleDump(const TQDDataModule &module, bool belowAsEmpty = false)
+inline std::string moduleDump(const TQDDataModule &module, bool belowAsEmpty = false)
 {
     QStringList lines;
     lines << QStringLiteral("modified=%1 easting=%2 northing=%3 elevation=%4 collar=%5 top=%6 base=%7")
@@ -117,8 +120,8 @@ inline QString moduleDump(const TQDDataModule &module, bool belowAsEmpty = false
                  .arg(module.BaseDepth, 0, 'g', 17);
     lines << QStringLiteral("comments='%1'").arg(module.Comments);
     for (const TBaseDataList *table : module)
-        lines << tableDump(*table, belowAsEmpty);
-    return lines.join(QLatin1Char('\n'));
+        lines << QString::fromStdString(tableDump(*table, belowAsEmpty));
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 template <class Item>

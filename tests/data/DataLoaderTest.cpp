@@ -75,11 +75,11 @@ TEST_F(DataLoaderTest, EveryKindRoundTripsFieldByField)
 {
     const std::unique_ptr<TQDDataModule> original = makeAllKindsModule();
     ASSERT_EQ(original->Count(), 22) << "every kind but the header has a table";
-    const QString before = moduleDump(*original);
+    const std::string before = moduleDump(*original);
     const std::unique_ptr<TQDDataModule> loaded = roundTrip(*original);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(moduleDump(*original), before) << "saving leaves the module as it was";
-    EXPECT_EQ(moduleDump(*loaded).toStdString(), moduleDump(*original, true).toStdString());
+    EXPECT_EQ(moduleDump(*loaded), moduleDump(*original, true));
     EXPECT_EQ(loaded->Name, path(QStringLiteral("roundtrip.ldat8")));
     EXPECT_TRUE(m_ui->asked().isEmpty());
 
@@ -315,7 +315,7 @@ TEST_F(DataLoaderTest, EditTextsAreWrittenByGroupAndOrderWithoutReorderingTheMod
     for (const auto &entry : entries)
         texts->AddData(std::make_unique<TEditData>(QString::fromLatin1(entry.group), QStringLiteral("F%1").arg(n++),
                                                    QString(), entry.order));
-    const QString before = tableDump(*texts);
+    const std::string before = tableDump(*texts);
     const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
     EXPECT_EQ(tableDump(*texts), before) << "saving does not sort the table";
     ASSERT_TRUE(loaded);
