@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -418,21 +420,25 @@ protected:
     {
         const XmlValue rowData = Node.value("rowData");
         const std::string_view text = rowData.view();
-        const auto lineCount = std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
-        List.SetCapacity(List.Count() + int(std::min<std::ptrdiff_t>(lineCount + 1, text.size() / 2 + 1)));
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find_first_of("\r\n", start);
-            if (end == std::string_view::npos)
-                end = text.size();
-            readRow(text.substr(start, end - start), List);
-            start = end + 1;
+        // Lines end in LF: the parser turns CR LF and a lone CR into LF, and a
+        // CR left at a line's end is trimmed with the other control characters.
+        const auto lineCount = std::count(text.begin(), text.end(), '\n') + 1;
+        List.SetCapacity(List.Count() + int(std::min<std::ptrdiff_t>(lineCount, INT_MAX - List.Count())));
+        const char *position = text.data();
+        const char *const end = position + text.size();
+        while (position < end) {
+            const auto *lineEnd = static_cast<const char *>(std::memchr(position, '\n', size_t(end - position)));
+            if (!lineEnd)
+                lineEnd = end;
+            readRow(std::string_view(position, size_t(lineEnd - position)), List);
+            position = lineEnd + 1;
         }
     }
 
     void WriteItems(TDataXmlWriter &Out, const TBaseDataList &List) override
     {
-        std::string rows;
+        std::string &rows = Out.BeginCData("rowData");
+        rows.reserve(rows.size() + size_t(List.Count()) * 12 * size_t(fCells.second));
         std::string cellText;
         for (const TBaseData *constItem : List) {
             TBaseData &item = const_cast<TBaseData &>(*constItem);
@@ -450,7 +456,7 @@ protected:
             }
             rows += "\r\n";
         }
-        Out.CDataElement("rowData", rows);
+        Out.EndCData();
     }
 
 private:

@@ -16,49 +16,6 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the text is exactly what AppendUSFloat writes for its number, so
-// the cell can give the text back from the number instead of storing it:
-// no "+", no leading zeros, no trailing zeros after the point, at most 15
-// significant digits, and a magnitude in the fixed-notation range.
-bool isFileFormOfNumber(std::string_view s)
-{
-    size_t i = 0;
-    if (i < s.size() && s[i] == '-')
-        ++i;
-    const size_t intStart = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    const size_t intLen = i - intStart;
-    if (intLen == 0 || intLen > 15)
-        return false;
-    const bool intIsZero = intLen == 1 && s[intStart] == '0';
-    if (s[intStart] == '0' && !intIsZero)
-        return false;  // leading zero
-    if (i == s.size())
-        return !(intIsZero && intStart == 1);  // "-0" is not written
-    if (s[i] != '.')
-        return false;
-    ++i;
-    const size_t fracStart = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    const size_t fracLen = i - fracStart;
-    if (i != s.size() || fracLen == 0 || s[s.size() - 1] == '0')
-        return false;
-    size_t significant;
-    if (intIsZero) {
-        size_t zeros = 0;
-        while (zeros < fracLen && s[fracStart + zeros] == '0')
-            ++zeros;
-        if (zeros > 3)
-            return false;  // below 0.0001: written in exponent form
-        significant = fracLen - zeros;
-    } else {
-        significant = intLen + fracLen;
-    }
-    return significant <= 15;
-}
-
 // The text as Latin-1 bytes when it is short plain ASCII.
 bool asciiBytes(QStringView text, char *buffer, size_t capacity, size_t &length)
 {
@@ -89,27 +46,76 @@ QString withoutChar(const QString &text, QChar c)
 // Number text
 // ---------------------------------------------------------------------------
 
-bool ParsePlainNumber(std::string_view s, double &value)
+namespace {
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+bool ParsePlainNumber(std::string_view s, double &value, bool &fileForm)
 {
+    fileForm = false;
     size_t i = 0;
-    if (i < s.size() && s[i] == '-')
+    const bool negative = i < s.size() && s[i] == '-';
+    if (negative)
         ++i;
-    const size_t digitsStart = i;
-    while (i < s.size() && isDigit(s[i]))
+    const size_t intStart = i;
+    uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first non-zero one on
+    while (i < s.size() && isDigit(s[i])) {
+        if (significant > 0 || s[i] != '0')
+            ++significant;
+        if (significant <= 19)
+            mantissa = mantissa * 10 + uint64_t(s[i] - '0');
         ++i;
-    if (i == digitsStart)
+    }
+    const size_t intLen = i - intStart;
+    if (intLen == 0)
         return false;
+    size_t fracLen = 0;
+    int leadingFractionZeros = 0;
     if (i < s.size()) {
         if (s[i] != '.')
             return false;
         const size_t fracStart = ++i;
-        while (i < s.size() && isDigit(s[i]))
+        while (i < s.size() && isDigit(s[i])) {
+            if (significant > 0 || s[i] != '0')
+                ++significant;
+            else
+                ++leadingFractionZeros;
+            if (significant <= 19)
+                mantissa = mantissa * 10 + uint64_t(s[i] - '0');
             ++i;
-        if (i == fracStart || i != s.size())
+        }
+        fracLen = i - fracStart;
+        if (fracLen == 0 || i != s.size())
             return false;
     }
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-    return result.ec == std::errc() && result.ptr == s.data() + s.size();
+
+    // Up to 15 significant digits the mantissa and the power of ten are exact
+    // doubles, so one division rounds correctly; longer numbers go the long way.
+    if (significant <= 15 && fracLen <= 22) {
+        const double magnitude = double(mantissa) / PowersOfTen[fracLen];
+        value = negative ? -magnitude : magnitude;
+    } else {
+        const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+        if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+            return false;
+    }
+
+    // Exactly what AppendUSFloat writes for this number: no leading zeros, no
+    // trailing zeros after the point, at most 15 significant digits, and a
+    // magnitude in the fixed-notation range (from 0.0001 up to 1E15).
+    const bool intIsZero = intLen == 1 && s[intStart] == '0';
+    if (s[intStart] == '0' && !intIsZero)
+        return true;
+    if (fracLen == 0) {
+        fileForm = !(intIsZero && negative) && intLen <= 15;
+        return true;
+    }
+    fileForm = s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
+    return true;
 }
 
 namespace {
@@ -175,6 +181,47 @@ Digits fifteenDigits(double magnitude)
     return d;
 }
 
+// Most values of a table have a few decimals: the smallest k for which
+// value * 10^k is a whole number m with m / 10^k giving the value back makes
+// "m with the point k digits from the right". That decimal has at most 15
+// digits and reads back as the value, so it is the value's 15-digit form.
+bool appendShortFixed(std::string &out, double magnitude)
+{
+    if (magnitude < 1e-4 || magnitude >= 1e14)
+        return false;
+    for (int k = 0; k <= 15; ++k) {
+        const double scaled = magnitude * PowersOfTen[k];
+        if (scaled >= 1e15)
+            return false;
+        if (scaled != std::floor(scaled))
+            continue;
+        const auto whole = uint64_t(scaled);
+        if (double(whole) / PowersOfTen[k] != magnitude)
+            continue;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+        int count = int(end - digits);
+        // A product that rounded to a whole number one step late leaves zeros.
+        while (k > 0 && count > 1 && digits[count - 1] == '0') {
+            --count;
+            --k;
+        }
+        if (k == 0) {
+            out.append(digits, size_t(count));
+        } else if (count > k) {
+            out.append(digits, size_t(count - k));
+            out += '.';
+            out.append(digits + count - k, size_t(k));
+        } else {
+            out += "0.";
+            out.append(size_t(k - count), '0');
+            out.append(digits, size_t(count));
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void AppendUSFloat(std::string &out, double value)
@@ -193,7 +240,10 @@ void AppendUSFloat(std::string &out, double value)
     }
     if (value < 0)
         out += '-';
-    const Digits d = fifteenDigits(std::fabs(value));
+    const double magnitude = std::fabs(value);
+    if (appendShortFixed(out, magnitude))
+        return;
+    const Digits d = fifteenDigits(magnitude);
     const char *digits = d.digit;
     const int nDigits = d.count;
     const int exponent = d.exponent;
@@ -339,8 +389,9 @@ void TFloatValue::setReal(double v, QStringView text)
     char bytes[32];
     size_t length = 0;
     double check = 0;
-    if (asciiBytes(text, bytes, sizeof bytes, length) && isFileFormOfNumber({bytes, length}) &&
-        ParsePlainNumber({bytes, length}, check) && check == v)
+    bool fileForm = false;
+    if (asciiBytes(text, bytes, sizeof bytes, length) && ParsePlainNumber({bytes, length}, check, fileForm) &&
+        fileForm && check == v)
         setTextFromValue();
     else
         setText(text.toString());
@@ -394,10 +445,11 @@ void TFloatValue::USSetValue(std::string_view utf8)
         return;
     }
     double number = 0;
-    if (ParsePlainNumber(utf8, number)) {
+    bool fileForm = false;
+    if (ParsePlainNumber(utf8, number, fileForm)) {
         m_value = number;
         setKind(fkReal);
-        if (isFileFormOfNumber(utf8))
+        if (fileForm)
             setTextFromValue();
         else
             setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));

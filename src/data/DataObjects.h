@@ -95,10 +95,11 @@ private:
 void AppendUSFloat(std::string &out, double value);
 QString USFloatText(double value);
 
-// Reads the invariant number forms quickly: an optional "-", digits and an
-// optional "." with digits. Other forms (blanks, signs, exponents, separators)
-// answer false, so callers fall back to the general parser.
-bool ParsePlainNumber(std::string_view text, double &value);
+// Reads the plain invariant number form quickly: an optional "-", digits and
+// an optional "." with digits. Other forms (blanks, signs, exponents,
+// separators) answer false, so callers fall back to the general parser.
+// fileForm tells whether the text is exactly AppendUSFloat's text of the value.
+bool ParsePlainNumber(std::string_view text, double &value, bool &fileForm);
 
 // The definition of one column of a data kind.
 struct TDataDef {

@@ -124,23 +124,41 @@ void TDataXmlWriter::TextElement(const char *name, const QString &text)
 
 void TDataXmlWriter::CDataElement(const char *name, std::string_view utf8)
 {
+    BeginCData(name).append(utf8);
+    EndCData();
+}
+
+std::string &TDataXmlWriter::BeginCData(const char *name)
+{
     newLine();
     indent();
     m_buffer += '<';
     m_buffer += name;
     m_buffer += "><![CDATA[";
-    size_t start = 0;
-    for (size_t end = utf8.find("]]>"); end != std::string_view::npos; end = utf8.find("]]>", start)) {
-        // "]]" closes this section and ">" opens the next one.
-        m_buffer.append(utf8.substr(start, end + 2 - start));
-        m_buffer += "]]><![CDATA[";
-        start = end + 2;
-        maybeFlush();
+    m_cdataName = name;
+    m_cdataStart = m_buffer.size();
+    return m_buffer;
+}
+
+void TDataXmlWriter::EndCData()
+{
+    size_t end = m_buffer.find("]]>", m_cdataStart);
+    if (end != std::string::npos) {
+        // "]]" closes one section and ">" starts the next.
+        const std::string text = m_buffer.substr(m_cdataStart);
+        m_buffer.resize(m_cdataStart);
+        size_t start = 0;
+        for (end = text.find("]]>"); end != std::string::npos; end = text.find("]]>", start)) {
+            m_buffer.append(text, start, end + 2 - start);
+            m_buffer += "]]><![CDATA[";
+            start = end + 2;
+        }
+        m_buffer.append(text, start);
     }
-    m_buffer.append(utf8.substr(start));
     m_buffer += "]]></";
-    m_buffer += name;
+    m_buffer += m_cdataName;
     m_buffer += '>';
+    m_cdataName = nullptr;
     maybeFlush();
 }
 

@@ -37,6 +37,11 @@ public:
     void TextElement(const char *name, const QString &text);
     // <name><![CDATA[text]]></name>
     void CDataElement(const char *name, std::string_view utf8);
+    // The same written in place: BeginCData opens the element and the section
+    // and hands out the buffer the section's text is appended to; EndCData
+    // closes them.
+    std::string &BeginCData(const char *name);
+    void EndCData();
     // Hands everything written so far to the sink.
     void Flush();
 
@@ -51,6 +56,8 @@ private:
     TSink m_sink;
     std::string m_buffer;
     std::vector<const char *> m_open;  // names of the open elements
+    const char *m_cdataName = nullptr;
+    size_t m_cdataStart = 0;
 };
 
 // The text with every character below a blank (TAB, CR and LF included)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -139,6 +140,7 @@ TEST(FloatValueTest, RandomNumbersKeepTheirTextThroughChanges)
         }
         TFloatValue cell;
         cell.USSetValue(std::string_view(text));
+        ASSERT_EQ(cell.Value(), std::strtod(text.c_str(), nullptr)) << text;
         ASSERT_EQ(cell.Text().toStdString(), text);
         TFloatValue copy = cell;
         copy.SetNumber(copy.Value() * 2);
@@ -169,9 +171,14 @@ TEST(FloatValueTest, FileFormMatchesTheGeneralNumberText)
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-8, 20);
-    for (int n = 0; n < 5000; ++n) {
+    std::uniform_int_distribution<int> decimals(0, 9);
+    for (int n = 0; n < 20000; ++n) {
         const double value = mantissa(random) * std::pow(10.0, exponent(random));
         ASSERT_EQ(USFloatText(value), FloatToStr(value)) << value;
+        // Readings with a few decimals, as most table values are.
+        const double scale = std::pow(10.0, decimals(random));
+        const double reading = std::round(value * scale) / scale;
+        ASSERT_EQ(USFloatText(reading), FloatToStr(reading)) << reading;
     }
 }
 
