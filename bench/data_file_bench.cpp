@@ -132,8 +132,9 @@ void BM_SaveDataFile(benchmark::State &state)
 }
 
 // Loading first: the peak memory only grows, so the load figure is the load's own.
-BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Wall-clock time: a save includes forcing the file to disk.
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

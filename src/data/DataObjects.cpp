@@ -1,5 +1,6 @@
 #include "data/DataObjects.h"
 
+#include "data/ItemPool.h"
 #include "data/ObjectList.h"
 #include "shell/HXStrings.h"
 
@@ -522,5 +523,9 @@ TDataDef ColumnDef(const TColumnSpec *columns, int count, int index)
 }
 
 void TBaseData::Reset() { xID = -1; }
+
+void *TBaseData::operator new(std::size_t size) { return ItemPool::Allocate(size); }
+
+void TBaseData::operator delete(void *block, std::size_t size) noexcept { ItemPool::Release(block, size); }
 
 TDataDef TBaseData::FDef(int index) { throw EListError::OutOfBounds(index); }

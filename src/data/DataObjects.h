@@ -166,6 +166,10 @@ public:
     static TDataDef FDef(int index);
     static int FDefCnt() { return 0; }
 
+    // Tables hold millions of items: they come from pools of small blocks.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size) noexcept;
+
     // The item's identity within its table, given by AddData; -1 until then.
     int64_t xID = -1;
 };
