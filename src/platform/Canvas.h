@@ -16,6 +16,7 @@
 #include "platform/Compat.h"
 #include "platform/PenStyle.h"
 #include "platform/RectTypes.h"
+#include "platform/ScreenMetrics.h"
 
 #include <QImage>
 #include <QPointF>
@@ -51,7 +52,9 @@ constexpr unsigned DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_
 
 constexpr TColor CLR_INVALID = TColor(0xFFFFFFFFu);  // a pixel that cannot be read
 constexpr int ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2;
-constexpr int DefaultFontPPI = 96;  // resolution of a font made away from any canvas
+// Resolution of a font made away from any canvas: the machine-independent one
+// that compiling and exporting use.
+constexpr int DefaultFontPPI = ScreenMetrics::kCompilePpi;
 
 // ---------------------------------------------------------------------------
 // Pen, brush, font
@@ -210,9 +213,12 @@ public:
     const TPen &Pen() const { return m_state.Pen; }
     TBrush &Brush() { return m_state.Brush; }
     const TBrush &Brush() const { return m_state.Brush; }
+    // The canvas font is made at FontPPI(), so its Height is in device pixels.
+    // A font of another resolution (a plain copy of one made elsewhere) is drawn
+    // at its size in points.
     TFont &Font() { return m_state.Font; }
     const TFont &Font() const { return m_state.Font; }
-    // Takes over a font, keeping its size in points on this canvas's resolution.
+    // Takes over a font, keeping its size in points at this canvas's resolution.
     void SetFont(const TFont &font);
 
     TBkMode BkMode();
@@ -235,6 +241,8 @@ public:
     int FontPixelHeight() const;
 
     // --- world transform (logical to device) ------------------------------------
+    // QTransform(m11, m12, m21, m22, dx, dy) takes the six transform values in
+    // the device model's order: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
     const QTransform &WorldTransform() const { return m_state.Transform; }
     void SetWorldTransform(const QTransform &transform);
     void ResetWorldTransform() { SetWorldTransform(QTransform()); }
@@ -260,9 +268,11 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect &r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
+    // FillRect, FrameRect (a one-pixel border) and FillRegion paint with the
+    // brush only and ignore the pen mode; regions are in device pixels.
     void FillRect(const TRect &r);
     void FrameRect(const TRect &r);
-    void FillRegion(const QRegion &region);  // device pixels
+    void FillRegion(const QRegion &region);
     void SmoothPolyline(std::span<const QPointF> points, const TSmoothPen &pen);
 
     // --- pixels and pictures -----------------------------------------------------

@@ -150,6 +150,8 @@ PainterCanvas::PainterCanvas(QPaintDevice &device)
     : Canvas(device.logicalDpiX(), device.logicalDpiY()), m_ownPainter(std::make_unique<QPainter>(&device))
 {
     m_painter = m_ownPainter.get();
+    if (!m_painter->isActive())
+        throw Exception(QStringLiteral("The drawing surface cannot be painted on"));
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
@@ -159,6 +161,8 @@ PainterCanvas::PainterCanvas(QPainter &painter)
              painter.device() ? painter.device()->logicalDpiY() : DefaultFontPPI),
       m_painter(&painter)
 {
+    if (!m_painter->isActive())
+        throw Exception(QStringLiteral("The drawing surface cannot be painted on"));
     m_painter->save();
     m_painter->resetTransform();
     m_painter->setClipping(false);
@@ -251,12 +255,15 @@ double PainterCanvas::StrokeOffset() const
     return !IsThin(pen) && pen.Width % 2 == 1 ? 0.5 : 0.0;
 }
 
-void PainterCanvas::FillPath(const QPainterPath &path)
+void PainterCanvas::FillPath(const QPainterPath &path, bool withPenMode)
 {
     const QBrush brush = CurrentBrush();
     if (brush.style() == Qt::NoBrush)
         return;
-    ApplyPenMode();
+    if (withPenMode)
+        ApplyPenMode();
+    else
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->fillPath(path, brush);
 }
 
@@ -417,7 +424,7 @@ void PainterCanvas::PaintFillRect(const TShapeOp &op)
     const TRect r = op.Box();
     QPainterPath path;
     path.addRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
-    FillPath(path);
+    FillPath(path, false);
 }
 
 // A one-pixel border painted with the brush.
@@ -429,7 +436,7 @@ void PainterCanvas::PaintFrameRect(const TShapeOp &op)
     path.addRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
     if (r.Width() > 2 && r.Height() > 2)
         path.addRect(QRectF(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2));
-    FillPath(path);
+    FillPath(path, false);
 }
 
 void PainterCanvas::PaintRegion(const TRegionOp &op)
@@ -437,7 +444,7 @@ void PainterCanvas::PaintRegion(const TRegionOp &op)
     const QBrush brush = CurrentBrush();
     if (brush.style() == Qt::NoBrush)
         return;
-    ApplyPenMode();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Regions are device pixels, and so is the pattern origin.
     QBrush deviceBrush = brush;
     deviceBrush.setTransform(QTransform());

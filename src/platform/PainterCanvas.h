@@ -24,7 +24,8 @@ class QBrush;
 
 class PainterCanvas final : public Canvas {
 public:
-    // Paints on the device with a painter of its own, active while the canvas lives.
+    // Paints on the device with a painter of its own, active while the canvas
+    // lives. Raises Exception when the device cannot be painted on.
     explicit PainterCanvas(QPaintDevice &device);
     // Paints through a painter that is already active (a paint event, a print
     // job). Its state is saved here and restored when the canvas goes; the
@@ -79,7 +80,8 @@ private:
 
     // Fill with the current brush / stroke with the current pen; the path is
     // in logical coordinates, strokes on pixel centres (see StrokeOffset).
-    void FillPath(const QPainterPath &path);
+    // Fills of shapes follow the pen mode; FillRect, FrameRect and regions always copy.
+    void FillPath(const QPainterPath &path, bool withPenMode = true);
     void StrokePath(const QPainterPath &path);
     double StrokeOffset() const;
     void ApplyPenMode();

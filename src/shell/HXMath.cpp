@@ -159,6 +159,7 @@ bool PointNearLine(const QPoint &P1, const QPoint &P2, const QPoint &P, int tole
 
 bool PointOnSegment(const QPoint &P1, const QPoint &P2, const QPoint &P, int tolerance)
 {
-    const auto [left, right] = std::minmax(P1.x(), P2.x());
+    const int left = std::min(P1.x(), P2.x());
+    const int right = std::max(P1.x(), P2.x());
     return PointNearLine(P1, P2, P, tolerance) && P.x() >= left && P.x() <= right;
 }

@@ -130,8 +130,20 @@ constexpr std::array<StringResource, 1> StringResources = {{
 // Format settings
 // ---------------------------------------------------------------------------
 
+namespace {
+// The POSIX "C" locale (no LANG set, as on servers and in CI) has no real user
+// format; the US English one is what such a user expects.
+TFormatSettings userFormatSettings()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return TFormatSettings::Invariant();
+    return TFormatSettings::FromLocale(system);
+}
+}  // namespace
+
 FormatSettingsService::FormatSettingsService()
-    : Local(TFormatSettings::FromLocale(QLocale::system())), US(TFormatSettings::Invariant())
+    : Local(userFormatSettings()), US(TFormatSettings::Invariant())
 {
     US.DecimalSeparator = u'.';
     US.ThousandSeparator = u',';

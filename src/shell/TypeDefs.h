@@ -6,24 +6,13 @@
 // to the documented defaults instead.
 
 #include "platform/Compat.h"
+#include "platform/PenStyle.h"
 
 #include <QChar>
 #include <QString>
 
 #include <cstdint>
 
-// Pen styles, with the ordinals used in files.
-enum TPenStyle : int {
-    psSolid = 0,
-    psDash = 1,
-    psDot = 2,
-    psDashDot = 3,
-    psDashDotDot = 4,
-    psClear = 5,
-    psInsideFrame = 6,
-    psUserStyle = 7,
-    psAlternate = 8,
-};
 
 // A line type. Text form: STYLE/width/colour/amplitude, e.g. "DASH/2/255/1.20".
 struct LType {

@@ -320,6 +320,21 @@ TEST_F(PainterCanvasTest, NotXorPenDrawnTwiceRestoresThePixels)
     EXPECT_EQ(image, before);
 }
 
+TEST_F(PainterCanvasTest, FillRectCopiesTheBrushWhateverThePenMode)
+{
+    canvas->Pen().Mode = pmNotXor;
+    canvas->Brush().Color = clRed;
+    canvas->FillRect(Rect(0, 0, 8, 8));
+    canvas->FillRect(Rect(0, 0, 8, 8));
+    EXPECT_EQ(At(4, 4), clRed);
+}
+
+TEST(PainterCanvasDevice, RefusesADeviceThatCannotBePainted)
+{
+    QImage nothing;
+    EXPECT_THROW(PainterCanvas{nothing}, Exception);
+}
+
 // --- transforms ---------------------------------------------------------------------
 TEST_F(PainterCanvasTest, WorldTransformMovesDrawing)
 {

@@ -1,0 +1,421 @@
+#include "shell/ZardozFrm.h"
+
+#include "platform/AppContext.h"
+#include "platform/Encoding.h"
+#include "platform/HeadlessUiServices.h"
+#include "platform/Paths.h"
+#include "shell/ErrorUnit.h"
+#include "shell/HXFiles_OS.h"
+#include "shell/HXStrings.h"
+#include "shell/ProgramEnd.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct ZardozState {
+    std::unique_ptr<TZardoz> global;
+    bool cancelled = false;
+    bool logStarted = false;
+    TDateTime lastEntry = 0;
+    std::function<TDateTime()> clock = [] { return Now(); };
+    // The unattended UI services whose questions go into the log. Its sink
+    // checks that the window still exists, so it is never removed here (the
+    // services may already be gone when this state is destroyed).
+    const HeadlessUiServices *headless = nullptr;
+};
+
+ZardozState &state()
+{
+    return AppContext::instance().service<ZardozState>();
+}
+
+const QString kUnderscores = QString(76, u'_');
+
+// The look of a notice by its type.
+struct NoticeLayout {
+    const char *caption;
+    MessageKind kind;
+    bool cancel, cont, halt, yesNo;
+};
+constexpr std::array<NoticeLayout, 4> kNoticeLayouts = {{
+    {"Warning!", MessageKind::Warning, false, true, false, false},
+    {"Error:", MessageKind::Error, true, true, true, false},
+    {"Information:", MessageKind::Information, false, true, false, false},
+    {"Confirm:", MessageKind::Confirmation, false, false, false, true},
+}};
+
+const NoticeLayout &noticeLayout(int type)
+{
+    return kNoticeLayouts[size_t(type >= 0 && type < int(kNoticeLayouts.size()) ? type : ntInformation)];
+}
+
+// Unattended runs (no person at the screen) log what they would have asked.
+void attachHeadlessLog(ZardozState &s)
+{
+    auto *headless = dynamic_cast<HeadlessUiServices *>(&uiServices());
+    if (!headless || headless == s.headless)
+        return;
+    s.headless = headless;
+    headless->addLogSink([](const QString &line) {
+        if (TZardoz *z = Zardoz())
+            z->log_message(line);
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TZardoz
+// ---------------------------------------------------------------------------
+
+TZardoz::TZardoz(const QString &Error_Path, const QString &Log_Path)
+    : Error_File_Path(Error_Path), Log_File_Path(Log_Path)
+{
+    ZardozState &s = state();
+    s.cancelled = false;
+    if (!s.logStarted)
+        Init_Log();
+}
+
+std::unique_ptr<TZardoz> TZardoz::CreateModal()
+{
+    const TZardoz &global = ZardozGlobal();
+    auto notice = std::make_unique<TZardoz>(global.Error_File_Path, global.Log_File_Path);
+    notice->batch_mode = global.batch_mode;
+    notice->batch_type = global.batch_type;
+    return notice;
+}
+
+void TZardoz::Init_Log()
+{
+    ZardozState &s = state();
+    s.logStarted = true;
+    if (Log_File_Path.isEmpty())
+        Log_File_Path = SystemTempFileName(QStringLiteral("HX_"));
+    if (Log_File_Path.isEmpty() || !QDir().mkpath(QFileInfo(Log_File_Path).absolutePath()))
+        return;
+    QFile file(Log_File_Path);
+    const TDateTime now = s.clock();
+    const QStringList header = {
+        DateTimeToStr(now, LocalFormatSettings()) + QStringLiteral(": log created for: ") +
+            QCoreApplication::applicationFilePath(),
+        QString(),
+        QStringLiteral("time (hours:minutes:seconds) -"),
+        QStringLiteral("elapsed time (hours:minutes:seconds:milliseconds): message"),
+        QString(58, u'-'),
+    };
+    const QByteArray bytes = JoinLines(header, QStringLiteral("\n")).toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        uiServices().message(MessageKind::Error, QString(),
+                             QStringLiteral("Unable to create the log file: ") + file.errorString() +
+                                 QStringLiteral("\n") + Log_File_Path);
+        return;
+    }
+    s.lastEntry = now;
+}
+
+void TZardoz::log_message(const QString &st)
+{
+    if (Log_File_Path.isEmpty())
+        return;
+    const QStringList lines = SplitLines(st);
+    if (lines.isEmpty())
+        return;
+    ZardozState &s = state();
+    const TDateTime now = s.clock();
+    const long long elapsed = std::max(0LL, std::llround((now - s.lastEntry) * 86400000.0));
+    s.lastEntry = now;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    DecodeTime(now, hour, minute, second, msec);
+    QString entry = Format(QStringLiteral("%.2d:%.2d:%.2d - %d:%.2d:%.2d:%.3d: %s"),
+                           {hour, minute, second, elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60,
+                            elapsed % 1000, lines.first()}) +
+                    u'\n';
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        entry += QString(26, u' ') + lines[i] + u'\n';
+    QFile file(Log_File_Path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(entry.toUtf8());
+}
+
+void TZardoz::log_message(int message_type, const QString &special_message, int message_number)
+{
+    static const std::array<const char *, 3> prefixes = {"WARNING: ", "ERROR: ", "INFO: "};
+    const QString prefix = message_type >= 0 && message_type < 3 ? QLatin1String(prefixes[size_t(message_type)])
+                                                                  : QLatin1String("");
+    const QString suffix = message_number > 0 ? QStringLiteral(" (%1)").arg(message_number) : QString();
+    log_message(Format(QStringLiteral("%s%s%s"), {prefix, special_message, suffix}));
+}
+
+void TZardoz::Notify(int message_type, const QString &special_message, int message_number)
+{
+    if (m_view)
+        m_view->SetBusyCursor(false);
+    const NoticeLayout &layout = noticeLayout(message_type);
+    m_notice = MessageRequest();
+    m_notice.kind = layout.kind;
+    m_notice.buttons = {};
+    if (layout.cancel)
+        m_notice.commands.push_back({mrCancel, QStringLiteral("Cancel"), QString()});
+    if (layout.cont)
+        m_notice.commands.push_back({mrOk, QStringLiteral("Continue"), QString()});
+    if (layout.halt)
+        m_notice.commands.push_back({mrAbort, QStringLiteral("Halt (Terminate Program)"), QString()});
+    if (layout.yesNo)
+        m_notice.buttons = DialogButton::Yes | DialogButton::No;
+    m_notice.defaultResult = layout.cont ? mrOk : mrNone;  // Continue is the default button
+    QString caption = QLatin1String(layout.caption);
+    if (message_type == ntError)
+        log_message(message_type, special_message, message_number);
+
+    QStringList memo;
+    auto appendSpecial = [&] {
+        if (!special_message.isEmpty())
+            memo << kUnderscores << special_message;
+    };
+    if (message_number == 0) {
+        memo << special_message;
+    } else {
+        const TErrorTable table = ReadErrorTable(Error_File_Path, message_number);
+        if (!table.Found) {
+            memo << QStringLiteral("Error: The \"Error Table\" (") + Error_File_Path + QStringLiteral(") is missing ...")
+                 << QStringLiteral("Normally, this screen is used to display an extended error description with "
+                                   "suggestions about how to solve the associated problem.  Unfortunately, the file "
+                                   "that contains these error messages cannot be properly accessed. The error message "
+                                   "file (") +
+                        Error_File_Path + QStringLiteral(") is either:")
+                 << QStringLiteral("   (1) not installed,")
+                 << QStringLiteral("   (2) not installed within the same subdirectory as the program, or")
+                 << QStringLiteral("   (3) currently being edited/examined by another user on your network.")
+                 << QStringLiteral("Message Number = ") + QString::number(message_number);
+            appendSpecial();
+        } else if (table.Entries.empty()) {
+            memo << QStringLiteral("Error # ") + QString::number(message_number) +
+                        QStringLiteral(" is not defined within error table file (") + Error_File_Path +
+                        QStringLiteral(").")
+                 << QStringLiteral("Please contact Halvorix.");
+            appendSpecial();
+        } else {
+            const TErrorTableEntry &entry = table.Entries.front();
+            caption += u' ' + entry.Title;
+            memo << QString();
+            appendSpecial();
+            memo << entry.Body;
+        }
+    }
+    memo << kUnderscores;
+    m_notice.caption = caption;
+    m_notice.text = memo.join(u'\n');
+}
+
+void TZardoz::ShowWindow()
+{
+    if (m_visible)
+        return;
+    m_visible = true;
+    if (m_view)
+        m_view->ShowStatus();
+}
+
+void TZardoz::AddStatusLine(const QString &text)
+{
+    ShowWindow();
+    m_lines.append(text);
+    if (m_view)
+        m_view->AddLine(text);
+}
+
+void TZardoz::SetProgress(double current, double total)
+{
+    ShowWindow();
+    if (total == 0)
+        return;
+    const double percent = current * 100.0 / total;
+    m_progress = std::isfinite(percent) ? int(std::clamp<int64_t>(Round(percent), 0, 100)) : 0;
+    m_caption = QStringLiteral("Processing ") + QString::number(m_progress) + u'%';
+    if (m_view) {
+        m_view->SetProgress(m_progress);
+        m_view->SetCaption(m_caption);
+    }
+}
+
+void TZardoz::Clear()
+{
+    m_progress = 0;
+    m_lines.clear();
+    if (m_view)
+        m_view->Clear();
+}
+
+void TZardoz::CancelButtonClick()
+{
+    ZardozCancelled() = true;
+}
+
+void TZardoz::FormClose()
+{
+    Clear();
+    m_visible = false;
+    if (m_view) {
+        m_view->SetBusyCursor(false);
+        m_view->HideStatus();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The global window and the unit-level routines
+// ---------------------------------------------------------------------------
+
+QString ZardozDefaultLogPath()
+{
+    return Format(QStringLiteral("%sHalvorix/%1:s/%1:s_log.txt"),
+                  {SpecialFolder(sfLocalAppData), QStringLiteral("Quendal8")});
+}
+
+TZardoz &CreateZardoz(const QString &Error_Path, const QString &Log_Path)
+{
+    ZardozState &s = state();
+    s.global = std::make_unique<TZardoz>(Error_Path, Log_Path);
+    attachHeadlessLog(s);
+    return *s.global;
+}
+
+TZardoz *Zardoz()
+{
+    AppContext &context = AppContext::instance();
+    return context.has<ZardozState>() ? context.service<ZardozState>().global.get() : nullptr;
+}
+
+TZardoz &ZardozGlobal()
+{
+    if (TZardoz *existing = Zardoz())
+        return *existing;
+    return CreateZardoz(DefaultErrorTablePath(), ZardozDefaultLogPath());
+}
+
+bool &ZardozCancelled()
+{
+    return state().cancelled;
+}
+
+void SetZardozClock(std::function<TDateTime()> clock)
+{
+    state().clock = std::move(clock);
+}
+
+void ZardozStatus(const QString &text)
+{
+    TZardoz &z = ZardozGlobal();
+    if (z.View())
+        z.View()->SetBusyCursor(true);
+    z.AddStatusLine(text);
+    if (z.View())
+        z.View()->ProcessEvents();
+    z.log_message(text);
+}
+
+void ZardozStatusFmt(const QString &format, std::initializer_list<FormatArg> args)
+{
+    ZardozStatus(Format(format, args, LocalFormatSettings()));
+}
+
+void ZardozLog(const QString &text)
+{
+    ZardozGlobal().log_message(text);
+}
+
+void ZardozLogFmt(const QString &format, std::initializer_list<FormatArg> args)
+{
+    ZardozLog(Format(format, args, LocalFormatSettings()));
+}
+
+void ZardozProgress(double Current, double Total)
+{
+    TZardoz &z = ZardozGlobal();
+    z.SetProgress(Current, Total);
+    if (z.View()) {
+        z.View()->SetBusyCursor(true);
+        z.View()->ProcessEvents();
+    }
+}
+
+void ZardozClear()
+{
+    ZardozGlobal().Clear();
+}
+
+void ZardozClose()
+{
+    ZardozGlobal().FormClose();
+    ZardozCancelled() = false;
+}
+
+ModalResult ZardozNotice(int message_type, const QString &special_message, int message_number)
+{
+    TZardoz &global = ZardozGlobal();
+    const std::unique_ptr<TZardoz> notice = TZardoz::CreateModal();
+    if (global.batch_mode) {
+        if (message_type == ntError)
+            ++global.batch_errors;
+        if (!(message_type == ntError && global.batch_type == btShowError)) {
+            notice->log_message(message_type, special_message, message_number);
+            return mrNone;
+        }
+    }
+    notice->SetView(global.View());
+    notice->Notify(message_type, special_message, message_number);
+    attachHeadlessLog(state());  // unattended answers go into the log too
+    return uiServices().ask(notice->Notice()).result;
+}
+
+void ZardozError(const QString &text, int number)
+{
+    const ModalResult result = ZardozNotice(ntError, text, number);
+    if (result == mrCancel) {
+        ZardozCancelled() = true;
+    } else if (result == mrAbort) {
+        MessageRequest halt;
+        halt.kind = MessageKind::Confirmation;
+        halt.text = QStringLiteral("Abort should only be used when there is no other way to close the program.\n\n"
+                                   "Do you want to cancel the current process or terminate ") +
+                    ExeBaseName() + u'?';
+        halt.buttons = DialogButton::Cancel | DialogButton::Abort;
+        halt.defaultResult = mrCancel;
+        if (uiServices().ask(halt).result == mrAbort)
+            HaltProgram(HaltExitCode);
+        else
+            ZardozCancelled() = true;
+    }
+}
+
+void ZardozErrorNumber(int number)
+{
+    ZardozError(QString(), number);
+}
+
+void ZardozErrorFmt(const QString &format, std::initializer_list<FormatArg> args)
+{
+    ZardozError(Format(format, args, LocalFormatSettings()), 0);
+}
+
+ModalResult ZardozWarning(const QString &text, int number)
+{
+    return ZardozNotice(ntWarning, text, number);
+}
+
+ModalResult ZardozInformation(const QString &text, int number)
+{
+    return ZardozNotice(ntInformation, text, number);
+}
+
+bool ZardozConfirm(const QString &text, int number)
+{
+    return ZardozNotice(ntConfirm, text, number) == mrYes;
+}

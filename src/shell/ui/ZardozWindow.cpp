@@ -1,0 +1,103 @@
+#include "shell/ui/ZardozWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_core(core), m_memo(new QPlainTextEdit(this)), m_gauge(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setWindowTitle(m_core.Caption());
+    resize(736, 354);
+    m_memo->setReadOnly(true);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(m_core.Progress());
+    m_gauge->setToolTip(QStringLiteral("This graph shows how much of the current operation has been completed."));
+    m_cancel->setToolTip(QStringLiteral("Click here to cancel the current operation."));
+    m_cancel->setShortcut(Qt::Key_Escape);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_core.CancelButtonClick(); });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_gauge, 1);
+    bottom->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo, 1);
+    layout->addLayout(bottom);
+    for (const QString &line : m_core.Lines())
+        m_memo->appendPlainText(line);
+    m_core.SetView(this);
+}
+
+TZardozWindow::~TZardozWindow()
+{
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+    if (m_core.View() == this)
+        m_core.SetView(nullptr);
+}
+
+void TZardozWindow::ShowStatus()
+{
+    show();
+    raise();
+}
+
+void TZardozWindow::AddLine(const QString &line)
+{
+    m_memo->appendPlainText(line);
+}
+
+void TZardozWindow::SetProgress(int percent)
+{
+    m_gauge->setValue(percent);
+}
+
+void TZardozWindow::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TZardozWindow::Clear()
+{
+    m_gauge->setValue(0);
+    m_memo->clear();
+}
+
+void TZardozWindow::HideStatus()
+{
+    hide();
+}
+
+void TZardozWindow::SetBusyCursor(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TZardozWindow::ProcessEvents()
+{
+    QApplication::processEvents();
+}
+
+void TZardozWindow::closeEvent(QCloseEvent *event)
+{
+    // The window is never freed by closing: it clears and hides.
+    event->ignore();
+    m_core.FormClose();
+}
+
+TZardozWindow *AttachZardozWindow(QWidget *parent)
+{
+    return new TZardozWindow(ZardozGlobal(), parent);
+}

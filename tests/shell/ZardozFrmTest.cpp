@@ -1,0 +1,200 @@
+#include "shell/ZardozFrm.h"
+
+#include "platform/AppContext.h"
+#include "platform/ScriptedUiServices.h"
+#include "shell/HXStrings.h"
+#include "shell/ProgramEnd.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TDateTime kStart = 43466 + (10 * 3600 + 20 * 60 + 30) / 86400.0;  // 1 Jan 2019 10:20:30
+
+class ZardozTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppContext::instance().reset();
+        ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        SetHaltHandler([this](int code) { haltCodes.push_back(code); });
+        SetZardozClock([this] { return now; });
+        QFile table(tablePath());
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("#12 Bad Depth\nThe depth is out of range.\n\nCheck the collar.\n=====\n");
+        table.close();
+        CreateZardoz(tablePath(), logPath());
+    }
+    void TearDown() override { AppContext::instance().reset(); }
+
+    QString tablePath() const { return dir.filePath("vornel.err"); }
+    QString logPath() const { return dir.filePath("logs/Quendal8_log.txt"); }
+    QStringList logLines() const
+    {
+        QFile file(logPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split('\n');
+    }
+    // The log without its five header lines and the final empty one.
+    QStringList entries() const { return logLines().mid(5, logLines().size() - 6); }
+    const MessageRequest &lastMessage() const { return std::get<MessageRequest>(ui->requests().back()); }
+
+    QTemporaryDir dir;
+    ScriptedUiServices *ui = nullptr;
+    TDateTime now = kStart;
+    std::vector<int> haltCodes;
+};
+
+TEST_F(ZardozTest, LogHeaderAndEntriesWithAFixedClock)
+{
+    const QStringList header = logLines().mid(0, 5);
+    EXPECT_EQ(header[0], DateTimeToStr(kStart, LocalFormatSettings()) + ": log created for: " +
+                             QCoreApplication::applicationFilePath());
+    EXPECT_EQ(header[1], "");
+    EXPECT_EQ(header[2], "time (hours:minutes:seconds) -");
+    EXPECT_EQ(header[3], "elapsed time (hours:minutes:seconds:milliseconds): message");
+    EXPECT_EQ(header[4], QString(58, '-'));
+
+    now = kStart + (1 * 3600 + 2 * 60 + 3.004) / 86400.0;
+    ZardozLog("first line\r\nsecond\nthird");
+    now += 0.25 / 86400.0;
+    ZardozLog("");  // a text without lines writes nothing
+    ZardozLogFmt("value %d", {7});
+    EXPECT_EQ(entries(), QStringList({"11:22:33 - 1:02:03:004: first line",
+                                      QString(26, ' ') + "second",
+                                      QString(26, ' ') + "third",
+                                      "11:22:33 - 0:00:00:250: value 7"}));
+}
+
+TEST_F(ZardozTest, StatusLinesAndProgress)
+{
+    TZardoz &z = *Zardoz();
+    EXPECT_FALSE(z.Visible());
+    ZardozProgress(5, 0);  // shows the window, changes nothing else
+    EXPECT_TRUE(z.Visible());
+    EXPECT_EQ(z.Progress(), 0);
+    EXPECT_EQ(z.Caption(), "Please stand by ...");
+
+    ZardozProgress(150, 100);
+    EXPECT_EQ(z.Progress(), 100);
+    EXPECT_EQ(z.Caption(), "Processing 100%");
+    ZardozProgress(1, 3);
+    EXPECT_EQ(z.Progress(), 33);
+
+    ZardozStatus("Copying a.ldat8 ...");
+    ZardozStatusFmt("Copying %s ...", {"b.ldat8"});
+    EXPECT_EQ(z.Lines(), QStringList({"Copying a.ldat8 ...", "Copying b.ldat8 ..."}));
+    EXPECT_TRUE(entries().last().endsWith(": Copying b.ldat8 ..."));
+
+    z.CancelButtonClick();
+    EXPECT_TRUE(ZardozCancelled());
+    ZardozClose();
+    EXPECT_FALSE(ZardozCancelled());
+    EXPECT_FALSE(z.Visible());
+    EXPECT_TRUE(z.Lines().isEmpty());
+    EXPECT_EQ(z.Progress(), 0);
+}
+
+TEST_F(ZardozTest, NoticesTakeTheirTextFromTheErrorTable)
+{
+    ui->reply(mrOk);
+    ZardozError("Depth 12.5 at row 4", 12);
+    const MessageRequest &n = lastMessage();
+    EXPECT_EQ(n.kind, MessageKind::Error);
+    EXPECT_EQ(n.caption, "Error: Bad Depth");
+    const QString bar(76, '_');
+    EXPECT_EQ(n.text, "\n" + bar + "\nDepth 12.5 at row 4\nThe depth is out of range.\n\nCheck the collar.\n" + bar);
+    ASSERT_EQ(n.commands.size(), 3u);
+    EXPECT_EQ(n.commands[0].caption, "Cancel");
+    EXPECT_EQ(n.commands[1].caption, "Continue");
+    EXPECT_EQ(n.commands[2].caption, "Halt (Terminate Program)");
+    EXPECT_TRUE(entries().last().endsWith(": ERROR: Depth 12.5 at row 4 (12)"));
+    EXPECT_FALSE(ZardozCancelled());
+
+    ui->reply(mrOk);
+    ZardozWarning("plain text");
+    EXPECT_EQ(lastMessage().caption, "Warning!");
+    EXPECT_EQ(lastMessage().text, "plain text\n" + bar);
+
+    ui->reply(mrOk);
+    ZardozInformation("", 99);
+    EXPECT_EQ(lastMessage().caption, "Information:");
+    EXPECT_TRUE(lastMessage().text.startsWith("Error # 99 is not defined within error table file (" + tablePath() +
+                                              ").\nPlease contact Halvorix.\n"));
+
+    Zardoz()->Error_File_Path = dir.filePath("missing.err");
+    ui->reply(mrOk);
+    ZardozErrorNumber(3);
+    EXPECT_TRUE(lastMessage().text.startsWith("Error: The \"Error Table\" (" + dir.filePath("missing.err") +
+                                              ") is missing ..."));
+    EXPECT_TRUE(lastMessage().text.contains("\nMessage Number = 3\n"));
+}
+
+TEST_F(ZardozTest, ErrorAnswersCancelAndHalt)
+{
+    ui->reply(mrCancel);
+    ZardozError("x", 0);
+    EXPECT_TRUE(ZardozCancelled());
+
+    ZardozClose();
+    ui->reply(mrAbort).reply(mrCancel);  // Halt, then Cancel in the question that follows
+    ZardozError("x", 0);
+    EXPECT_TRUE(ZardozCancelled());
+    EXPECT_TRUE(haltCodes.empty());
+    EXPECT_TRUE(lastMessage().text.startsWith("Abort should only be used when there is no other way"));
+
+    ui->reply(mrAbort).reply(mrAbort);
+    ZardozError("x", 0);
+    ASSERT_EQ(haltCodes.size(), 1u);
+    EXPECT_NE(haltCodes[0], 0);  // a halted program reports a failure
+}
+
+TEST_F(ZardozTest, ConfirmAndBatchMode)
+{
+    ui->reply(mrNo);
+    EXPECT_FALSE(ZardozConfirm("Overwrite?"));
+    EXPECT_EQ(lastMessage().caption, "Confirm:");
+    ui->reply(mrYes);
+    EXPECT_TRUE(ZardozConfirm("Overwrite?"));
+
+    TZardoz &z = *Zardoz();
+    z.batch_mode = true;
+    const size_t asked = ui->requests().size();
+    EXPECT_FALSE(ZardozConfirm("Overwrite?"));  // logged, never shown
+    EXPECT_EQ(ZardozWarning("careful"), mrNone);
+    ZardozError("broken", 12);
+    EXPECT_EQ(ui->requests().size(), asked);
+    EXPECT_EQ(z.batch_errors, 1);
+    const QStringList log = entries();
+    EXPECT_TRUE(log[log.size() - 3].endsWith(": Overwrite?"));
+    EXPECT_TRUE(log[log.size() - 2].endsWith(": WARNING: careful"));
+    EXPECT_TRUE(log[log.size() - 1].endsWith(": ERROR: broken (12)"));
+
+    z.batch_type = btShowError;
+    ui->reply(mrOk);
+    ZardozError("shown anyway", 0);
+    EXPECT_EQ(ui->requests().size(), asked + 1);
+    EXPECT_EQ(z.batch_errors, 2);
+}
+
+TEST(ZardozHeadless, NoticesNeverWaitAndGoToTheLog)
+{
+    AppContext::instance().reset();
+    QTemporaryDir dir;
+    CreateZardoz(dir.filePath("none.err"), dir.filePath("log.txt"));
+    EXPECT_FALSE(ZardozConfirm("Delete everything?"));  // the cautious answer, at once
+    ZardozError("disk full", 0);                         // Continue: nothing cancelled
+    EXPECT_FALSE(ZardozCancelled());
+    QFile file(dir.filePath("log.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains("Delete everything?"));
+    EXPECT_TRUE(log.contains("ERROR: disk full"));
+    AppContext::instance().reset();
+}
+
+}  // namespace
