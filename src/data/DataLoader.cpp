@@ -11,6 +11,9 @@
 #include "platform/XmlDoc.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
+#include "shell/QdDna.h"
+#include "shell/SettingsFacade.h"
+#include "shell/ZardozFrm.h"
 
 #include <QFileInfo>
 
@@ -23,10 +26,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// What this unit uses of the shell: notices, the status window, the project
-// folder and the backup before saving.
-// ---------------------------------------------------------------------------
 const QString LoadFailureTitle = QStringLiteral("Data Load Failure");
 
 void showLoadError(const QString &text) { ErrorBox(LoadFailureTitle, text); }
@@ -35,14 +34,6 @@ void showLoadWarning(const QString &text)
 {
     uiServices().message(MessageKind::Warning, LoadFailureTitle, text, DialogButton::OK);
 }
-
-void showStatus(const QString &) {}
-
-void closeStatus() {}
-
-QString projectFolder() { return QString(); }
-
-void backupBeforeSave(const QString &) {}
 
 // ---------------------------------------------------------------------------
 // Value forms
@@ -88,7 +79,7 @@ QString reducedFileName(const QString &fileName)
 {
     if (!fileName.contains(u'\\') && !fileName.contains(u'/') && !fileName.contains(u':'))
         return fileName;
-    const QString folder = projectFolder();
+    const QString folder = GetProjectFolder();
     if (folder.isEmpty())
         return fileName;
     auto normalised = [](QString path) { return path.replace(u'\\', u'/'); };
@@ -721,7 +712,7 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
 {
     DataModule.reset();
     const QString fullName = ExtractFilePath(FileName).isEmpty()
-                                 ? IncludeTrailingPathDelimiter(projectFolder()) + FileName
+                                 ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName
                                  : FileName;
     if (!QFileInfo(fullName).isFile()) {
         showLoadError(Format(QStringLiteral("Unable to locate file \"%s\"."), {fullName}));
@@ -729,9 +720,9 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
     }
 
     struct StatusCloser {
-        ~StatusCloser() { closeStatus(); }
+        ~StatusCloser() { ZardozClose(); }
     } statusCloser;
-    showStatus(Format(QStringLiteral("Reading data from \"%s\" ..."), {ExtractFileName(fullName)}));
+    ZardozStatusFmt(QStringLiteral("Reading data from \"%s\" ..."), {ExtractFileName(fullName)});
 
     XmlDoc doc;
     doc.loadFile(fullName);
@@ -750,7 +741,7 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
                              {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings()));
         return false;
     }
-    showStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
+    ZardozStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
 
     try {
         for (XmlElement node : root.children()) {
@@ -762,7 +753,7 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
                 showLoadWarning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
                 continue;
             }
-            showStatus(Format(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)}));
+            ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)});
             DataReaderClasses[*kind]()->ReadData(node, *module);
         }
     } catch (const Exception &error) {
@@ -807,7 +798,7 @@ void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule)
     out.Close();
     out.Flush();
     // The old file goes to the backup folder only once the new one is complete.
-    backupBeforeSave(FileName);
+    BackupBeforeSave(FileName);
     file.commit();
 }
 
@@ -832,4 +823,9 @@ void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, doub
 {
     const std::unique_ptr<TQDDataModule> templateModule = MakeDataTemplate(Source, StartDepth, EndDepth);
     SaveDataFile(FileName, templateModule.get());
+}
+
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source)
+{
+    SaveDataTemplate(FileName, Source, DNA().StartDepth, DNA().EndDepth);
 }

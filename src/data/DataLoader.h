@@ -75,8 +75,9 @@ void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule);
 // percentage column names) without rows, with the given depths, zero
 // coordinates and the current time as modification date.
 std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth);
-// MakeDataTemplate saved with SaveDataFile.
+// MakeDataTemplate saved with SaveDataFile; without depths, those of the settings.
 void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, double StartDepth, double EndDepth);
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source);
 
 // The date-time form of the data file: "yyyy-mm-ddThh:nn:ssZ", the stored time
 // as it is; and its reader (fixed positions; EConvertError when unreadable).

@@ -5,6 +5,7 @@
 #include "platform/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 #include "shell/LocalFormatScope.h"
+#include "shell/QdDna.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,100 @@ TEST_F(DataLoaderTest, TemplatesKeepTablesWithoutRows)
     EXPECT_EQ(static_cast<TPercentDataList *>(loaded->FindDataList(QStringLiteral("Grain"), qdPercentage))->Fields,
               QStringList({"Gravel", "Sand", "Clay"}));
     EXPECT_TRUE(fileText(file).contains(QStringLiteral("<rowData><![CDATA[]]></rowData>")));
+}
+
+// Settings the data file depends on, set for one test and restored after.
+class DataLoaderSettingsTest : public DataLoaderTest {
+protected:
+    void SetUp() override
+    {
+        DataLoaderTest::SetUp();
+        m_saved = {DNA().ProjectFolder, DNA().FileBackupLimit, DNA().StartDepth, DNA().EndDepth};
+        DNA().ProjectFolder = m_dir.path() + QStringLiteral("/");
+    }
+    void TearDown() override
+    {
+        DNA().ProjectFolder = m_saved.projectFolder;
+        DNA().FileBackupLimit = m_saved.backupLimit;
+        DNA().StartDepth = m_saved.startDepth;
+        DNA().EndDepth = m_saved.endDepth;
+        DataLoaderTest::TearDown();
+    }
+
+private:
+    struct {
+        QString projectFolder;
+        int backupLimit;
+        double startDepth;
+        double endDepth;
+    } m_saved;
+};
+
+TEST_F(DataLoaderSettingsTest, BareNamesAreLookedUpInTheProjectFolder)
+{
+    TQDDataModule module;
+    module.Easting = 7;
+    SaveDataFile(path(QStringLiteral("bh1.ldat8")), &module);
+    const std::unique_ptr<TQDDataModule> loaded = load(QStringLiteral("bh1.ldat8"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Easting, 7);
+    EXPECT_EQ(loaded->Name, m_dir.path() + QStringLiteral("/bh1.ldat8"));
+
+    m_ui->reply(mrOk);
+    std::unique_ptr<TQDDataModule> missing;
+    EXPECT_FALSE(LoadDataFile(QStringLiteral("bh2.ldat8"), missing));
+    EXPECT_EQ(std::get<MessageRequest>(m_ui->requests().back()).text,
+              QStringLiteral("Unable to locate file \"%1/bh2.ldat8\".").arg(m_dir.path()));
+}
+
+TEST_F(DataLoaderSettingsTest, OverwrittenFilesAreBackedUpFirst)
+{
+    DNA().FileBackupLimit = 2;
+    const QString file = path(QStringLiteral("bh.ldat8"));
+    TQDDataModule module;
+    for (int version = 1; version <= 4; ++version) {
+        module.Easting = version;
+        SaveDataFile(file, &module);
+    }
+    const QDir backups(path(QStringLiteral("Backup")));
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList({"bh~002.ldat8", "bh~003.ldat8"}));
+    const std::unique_ptr<TQDDataModule> newest = load(backups.filePath(QStringLiteral("bh~003.ldat8")));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->Easting, 3);
+    EXPECT_EQ(load(file)->Easting, 4);
+}
+
+TEST_F(DataLoaderSettingsTest, PicturesInTheProjectFolderAreStoredByName)
+{
+    TQDDataModule module;
+    TBaseDataList *pictures = module.AddNewList(QStringLiteral("P"), QString(), qdBitmap);
+    addInterval<TBitmapData>(pictures, "0", "1").Filename = m_dir.path() + QStringLiteral("/core.jpg");
+    addInterval<TBitmapData>(pictures, "1", "2").Filename = QStringLiteral("/elsewhere/core.jpg");
+    addInterval<TBitmapData>(pictures, "2", "3").Filename = QStringLiteral("plain.jpg");
+    const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(tableDump(*loaded->Items(0)),
+              "[Bitmap] name='P' group='' widths=80,80,80,80,80\n  R0|R1|0|0|'core.jpg'\n"
+              "  R1|R2|0|0|'/elsewhere/core.jpg'\n  R2|R3|0|0|'plain.jpg'");
+
+    const QString windowsName = QStringLiteral("C:\\Wells\\core.jpg");
+    DNA().ProjectFolder = QStringLiteral("c:\\wells");
+    const std::unique_ptr<TQDDataModule> fromWindows = load(writeData(
+        "<version>1</version><bitmap><name>B</name><item><filename>" + windowsName.toUtf8() + "</filename></item></bitmap>"));
+    ASSERT_TRUE(fromWindows);
+    EXPECT_EQ(static_cast<TBitmapDataList *>(fromWindows->Items(0))->GetData(0)->Filename, "core.jpg");
+}
+
+TEST_F(DataLoaderSettingsTest, TemplatesTakeTheDepthsOfTheSettings)
+{
+    DNA().StartDepth = 10;
+    DNA().EndDepth = 60;
+    const QString file = path(QStringLiteral("t.ldat8x"));
+    SaveDataTemplate(file, *makeAllKindsModule());
+    const std::unique_ptr<TQDDataModule> loaded = load(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->TopDepth, 10);
+    EXPECT_EQ(loaded->BaseDepth, 60);
 }
 
 }  // namespace
