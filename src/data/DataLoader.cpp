@@ -484,6 +484,10 @@ protected:
         QStringList names;
         for (XmlElement colName : Node.children("colName"))
             names.append(colName.text().toString());
+        const qint64 rows = qint64(table.Count()) + Node.children("item").count();
+        const qint64 columns = qint64(table.Fields.size()) + names.size();
+        if (rows * columns > TPercentDataList::MaxCells)
+            throw EConvertError(QStringLiteral("%1 columns of %2 rows are more than a table can hold").arg(columns).arg(rows));
         fColCnt = int(names.size());
         fColumnOf = table.MergeColumns(names);
         TReadCustom::ReadItems(Node, List);

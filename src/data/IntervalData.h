@@ -181,6 +181,11 @@ public:
 
     // The names of the value columns, in column order.
     QStringList Fields;
+
+    // The most value cells the readers let one table (or one block of a file)
+    // hold: far above any real table, low enough that a damaged file cannot
+    // make them allocate without end.
+    static constexpr qint64 MaxCells = 10'000'000;
 };
 
 class TSymbolDataList : public TLineDataList {

@@ -113,6 +113,12 @@ bool TQD7Import::BuildDataLists(const QString &fn)
                         .arg(reason));
 }
 
+void TQD7Import::checkCells(qint64 rows, qint64 columns) const
+{
+    if (rows * columns > TPercentDataList::MaxCells)
+        fail(QStringLiteral("%1 columns of %2 rows are more than a table can hold.").arg(columns).arg(rows));
+}
+
 // ---------------------------------------------------------------------------
 // Lines and fields
 // ---------------------------------------------------------------------------
@@ -554,6 +560,7 @@ void TQD7Import::percentBlock(const QString &name)
     const QStringList names = columnNames();
     const QList<int> columns = table.MergeColumns(names);
     while (nextRow(RowStart::AfterColon)) {
+        checkCells(qint64(table.Count()) + 1, table.Fields.size());
         auto item = std::make_unique<TPercentData>(int(table.Fields.size()));
         for (TFloatValue &cell : item->Values.Values)
             cell.SetValue(QString());
@@ -586,6 +593,7 @@ void TQD7Import::curveBlock(const QString &key, const QString &firstName)
     std::vector<std::vector<TFloatValue>> rows;
     std::vector<int> textCounts(size_t(columnCount), 0);
     while (nextRow(RowStart::FirstCharacter)) {
+        checkCells(qint64(rows.size()) + 1, keyCount + columnCount);
         std::vector<TFloatValue> &row = rows.emplace_back(size_t(keyCount + columnCount));
         for (int i = 0; i < keyCount + columnCount; ++i) {
             row[size_t(i)].SetValue(readField());

@@ -50,6 +50,8 @@ private:
     QString restOfLine() const;
     QString rawNextLine(const char *what);
     [[noreturn]] void fail(const QString &reason) const;
+    // Refuses blocks too large for any real table (a damaged file).
+    void checkCells(qint64 rows, qint64 columns) const;
 
     // Blocks.
     void editText();

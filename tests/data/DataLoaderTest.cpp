@@ -224,6 +224,25 @@ TEST_F(DataLoaderTest, UnreadableFilesRaiseNamingTableItemAndElement)
     }
 }
 
+TEST_F(DataLoaderTest, OversizedPercentageTablesAreRefused)
+{
+    QByteArray element = "<version>1</version><percentage><name>P</name>";
+    for (int i = 0; i < 4000; ++i)
+        element += "<colName>c</colName>";
+    for (int i = 0; i < 3000; ++i)
+        element += "<item/>";
+    const QString file = writeData(element + "</percentage>");
+    std::unique_ptr<TQDDataModule> module;
+    try {
+        LoadDataFile(file, module);
+        ADD_FAILURE() << "12 million cells were read";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.Message().contains(QLatin1String("Percent table \"P\", 4000 columns of 3000 rows")))
+            << error.Message().toStdString();
+    }
+    EXPECT_FALSE(module);
+}
+
 TEST_F(DataLoaderTest, UnknownElementsAreReportedAndSkipped)
 {
     m_ui->reply(mrOk);

@@ -273,6 +273,16 @@ TEST_F(QD7ImportTest, RefusalsAndCleanErrors)
     EXPECT_NE(m_module.FindDataList(QStringLiteral("L"), qdLithology), nullptr) << "what was read before stays";
 }
 
+TEST_F(QD7ImportTest, OversizedBlocksAreRefused)
+{
+    QStringList lines{QStringLiteral("SETUP: 0\t10"), QStringLiteral("MULTICURVE: x")};
+    lines.append(QStringLiteral("\"n\" ").repeated(5000));
+    for (int i = 0; i < 2100; ++i)
+        lines.append(QStringLiteral("1"));
+    const std::string error = importError(lines);
+    EXPECT_NE(error.find("5002 columns of 2000 rows are more than a table can hold."), std::string::npos) << error;
+}
+
 TEST_F(QD7ImportTest, ReadsUtf16AndWindowsText)
 {
     const QString text = QStringLiteral("SETUP: 0\t10\r\nEDIT-TEXT: Site\r\nBærum\r\n");
