@@ -679,6 +679,12 @@ const TQDDataArray<TReaderFactory> DataReaderClasses = {
 
 QString DataFileDateText(TDateTime value)
 {
+    // Only dates of the years 1 to 9999 have this form; anything else would make
+    // the file unreadable, so it is stored as "no date".
+    static const TDateTime first = EncodeDate(1, 1, 1);
+    static const TDateTime last = EncodeDate(9999, 12, 31) + 1;
+    if (!(value >= first && value < last))
+        value = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -300,6 +302,21 @@ TEST_F(DataLoaderTest, HeaderDatesAndNumbers)
                                  "<elevation>-.25</elevation>", "<collarElevation>1234.5679</collarElevation>",
                                  "<startDepth>1E-3</startDepth>", "<endDepth>2.5000000E12</endDepth>"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+}
+
+TEST_F(DataLoaderTest, DatesTheFormCannotHoldAreStoredAsNoDate)
+{
+    EXPECT_EQ(DataFileDateText(EncodeDate(2016, 5, 4) + EncodeTime(23, 59, 58, 0)), "2016-05-04T23:59:58Z");
+    EXPECT_EQ(DataFileDateText(-1.5), "1899-12-29T12:00:00Z");
+    for (double date : {-1e9, 1e9, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(DataFileDateText(date), "1899-12-30T00:00:00Z") << date;
+    EXPECT_EQ(ParseDataFileDate(QStringLiteral("1899-12-29T12:00:00Z")), -1.5);
+    EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11")), EncodeDate(2016, 5, 4)) << "16 characters: a date";
+    EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11Z")), EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 0, 0));
+    EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11:12.345Z")),
+              EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 12, 345));
+    EXPECT_THROW(ParseDataFileDate(QStringLiteral("2016-05-04Tab:11:12Z")), EConvertError);
+    EXPECT_THROW(ParseDataFileDate(QStringLiteral("04.05.2016")), EConvertError);
 }
 
 TEST_F(DataLoaderTest, SameNamedTablesMerge)
