@@ -3,6 +3,7 @@
 // shares with the grids, importers and the compiler.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -35,18 +36,20 @@ enum TQDData : uint8_t {
     qdVerticalText,
 };
 
-constexpr int QDDataCount = 23;
+constexpr int QDDataCount = qdVerticalText + 1;
+static_assert(QDDataCount == 23);
 
 // A table indexed by the data kind.
 template <class T>
 using TQDDataArray = std::array<T, QDDataCount>;
 
 // Every kind in ordinal order, for range-for loops over the kinds.
-constexpr std::array<TQDData, QDDataCount> AllQDData = {
-    qdBase,        qdNote,     qdText,       qdPoint,   qdInterval,     qdTmInterval,
-    qdLithology,   qdWaterLevel, qdWellConstruction, qdIntervalText, qdSymbol, qdPtSymbol,
-    qdPercentage,  qdOrientation, qdScales,  qdTadpole, qdFracture,     qdFill,
-    qdHorzLine,    qdBitmap,   qdPointText,  qdInterbed, qdVerticalText};
+constexpr std::array<TQDData, QDDataCount> AllQDData = [] {
+    std::array<TQDData, QDDataCount> kinds{};
+    for (int i = 0; i < QDDataCount; ++i)
+        kinds[std::size_t(i)] = TQDData(i);
+    return kinds;
+}();
 
 constexpr bool IsValidQDData(int ordinal) { return ordinal >= 0 && ordinal < QDDataCount; }
 
