@@ -1,0 +1,96 @@
+#pragma once
+// The one place where picture files and picture bytes become images in memory
+// and back: the kind of a picture by its file extension or its first bytes,
+// loading, saving in the formats the program exports, and the Windows bitmap
+// form that designs embed.
+//
+// Images are QImages; a null QImage stands for "no image". In memory an image
+// keeps the kind of pixels it was loaded with, which ImageFormatOf reports
+// (1-bit, 16 or 256 colours or greys, true colour).
+//
+// Decoding goes through FreeImage and refuses pictures whose header announces
+// more than FreeImageBridge::kMaxPixels pixels before allocating anything.
+// Metafiles (EMF, WMF) are recognised but cannot be shown on this system: they
+// load as no image, with a notice when they come from a file. PCX files are
+// written by our own encoder.
+
+#include "platform/Compat.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// The picture kinds; the ordinals are what the routines return.
+enum TGraphicKind { gkUnknown, gkBmp, gkEmf, gkGif, gkJpeg, gkPcx, gkPng, gkTga, gkTiff, gkWmf };
+
+// The pixel formats of images in memory.
+enum TImageFormat { ifBlackWhite, ifGray16, ifGray256, ifColor16, ifColor256, ifTrueColor };
+
+// TIFF compressions.
+enum TTiffCompression { tcNone, tcPackbits, tcGroup3_1d, tcGroup3_2d, tcGroup4, tcZLib, tcJPEG, tcLZW };
+
+// Bitmap pixel formats asked for when writing a bitmap file.
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+
+// $00BBGGRR becomes $00RRGGBB and back (the lowest and third-lowest bytes exchanged).
+TColor SwapRedBlue(TColor Color);
+
+// The kind of the file name's extension (case ignored).
+TGraphicKind GraphicKindFromExt(const QString &FileName);
+// The kind of the first ten bytes (fewer when the data is shorter); the tests
+// run BMP, TIFF, JPEG, PNG, PCX, TGA, GIF, WMF, EMF and the first match wins.
+TGraphicKind GraphicKindFromBytes(const QByteArray &Head);
+// The same for the first ten bytes of the stream, read from position 0; the
+// stream is left after the bytes read.
+TGraphicKind GraphicKindFromStream(QIODevice &Stream);
+
+// The format of an image in memory.
+TImageFormat ImageFormatOf(const QImage &Image);
+
+// The picture of a file, its kind taken from the extension. A missing file or
+// an extension of no loadable kind (GIF included) gives a null image silently;
+// a picture that cannot be loaded gives a null image and an error notice
+// "<reason>: loading [<file name>]."
+QImage LoadGraphicFromFile(const QString &FileName);
+// The picture of the whole stream, its kind taken from the first bytes. Raises
+// Exception "Unknown image type." for bytes of no loadable kind (GIF included);
+// a picture that cannot be loaded gives a null image.
+QImage LoadGraphicFromStream(QIODevice &Stream);
+// As LoadGraphicFromStream, but a null image instead of the exception.
+QImage StreamToGraphic(QIODevice &Stream);
+// A picture embedded in a design or a compiled log: only BMP, PNG and JPEG
+// bytes are decoded; anything else gives a null image.
+QImage StreamToEmbeddedGraphic(QIODevice &Stream);
+
+// The image as a complete Windows bitmap file (with its file header); empty
+// when it cannot be written. Transparent pixels are laid on white.
+QByteArray GraphicToStream(const QImage &Image);
+
+// Writes the image in the format of the file name's extension. False, and
+// nothing written, for a null image or an extension without a writer (EMF,
+// WMF, GIF, unknown). A writer's failure raises Exception
+// "<reason> (<width>x<height> pixels)".
+bool SaveGraphicToFile(const QString &FileName, const QImage &Image, int JpegQuality, TImageFormat JpegFormat,
+                       TTiffCompression TiffCompression, TImageFormat TiffFormat, TPixelFormat BmpPixelFormat);
+
+// The writers; each returns true after writing and raises Exception on failure.
+// Files are written through a temporary file, so a failed write leaves any
+// earlier file as it was.
+bool SaveGraphicAsJpeg(const QImage &Image, const QString &FileName, int Quality, TImageFormat ImageFormat);
+bool SaveGraphicAsBmp(const QImage &Image, const QString &FileName, TPixelFormat PixelFormat);
+// A picture not in true colour is itself converted to true colour first.
+bool SaveGraphicAsPng(QImage &Image, const QString &FileName, bool Progressive, bool Transparent,
+                      TColor TransparentColor, bool OverwriteBackground, TColor BackgroundColor);
+// The CCITT compressions (Group 3, Group 4) always write black and white.
+bool SaveGraphicAsTiff(const QImage &Image, const QString &FileName, TTiffCompression Compression,
+                       TImageFormat ImageFormat, int Resolution);
+
+// Dest becomes Source in the image format (no optimised palette, error
+// diffusion dithering), with Source's size and resolution.
+void ConvertImageFormat(const QImage &Source, QImage &Dest, TImageFormat ImageFormat);
+TImageFormat PixelFormatToImageFormat(TPixelFormat PixelFormat);
+
+// The vertical resolution of an image in dots per inch (96 when unset).
+int ImageResolutionY(const QImage &Image);

@@ -1,0 +1,371 @@
+#include "resources/PatternXML.h"
+
+#include "platform/AppContext.h"
+#include "platform/Paths.h"
+#include "platform/ScreenMetrics.h"
+#include "resources/patterns.h"
+#include "shell/TypeDefs.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The program-wide library; resetting the application context frees it.
+struct PatternLibraryService {
+    std::unique_ptr<TPatternList> list;
+};
+
+// Puts the caller's clip region back however the drawing ends.
+class ClipRestorer {
+public:
+    ClipRestorer(Canvas &canvas, bool active) : m_canvas(canvas), m_active(active)
+    {
+        if (m_active)
+            m_saved = canvas.ClipRegion();
+    }
+    ~ClipRestorer()
+    {
+        if (m_active)
+            m_canvas.SelectClipRegion(m_saved);
+    }
+
+private:
+    Canvas &m_canvas;
+    bool m_active;
+    std::optional<QRegion> m_saved;
+};
+
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QString LoadFailureMessage(const QString &fileName, const QString &reason)
+{
+    if (SameFileExt(fileName, QStringLiteral(".hxpat")))
+        return QStringLiteral("Could not open the Pattern file");
+    if (SameFileExt(fileName, QStringLiteral(".pat")))
+        return QStringLiteral("Could not open the Pattern file, this looks like the old style 'pat' file. ");
+    return QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. \r") + reason;
+}
+
+}  // namespace
+
+// ===========================================================================
+// TPatternXML
+// ===========================================================================
+TPatternXML::TPatternXML()
+{
+    m_doc.resetRoot("PATTERNS").setAttr("VERSION", "1.0");
+}
+
+TPatternXML::TPatternXML(XmlDoc doc) : m_doc(std::move(doc)) {}
+
+TPatternXML TPatternXML::CreateFromFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return TPatternXML();
+    TPatternXML document(XmlDoc::fromFile(fileName));
+    document.CheckRoot();
+    return document;
+}
+
+TPatternXML TPatternXML::CreateFromBinary(const QByteArray &data)
+{
+    XmlDoc doc;
+    doc.loadBinary(data, QStringLiteral("the embedded pattern library"));
+    TPatternXML document(std::move(doc));
+    document.CheckRoot();
+    return document;
+}
+
+// Another program's XML (a design, a data file) is no library: reading it as
+// one would give a list of empty patterns that a later save writes over it.
+void TPatternXML::CheckRoot() const
+{
+    if (!m_doc.root().nameIs("PATTERNS"))
+        throw Exception(Format("The document's root element is <%s>, not <PATTERNS>", {m_doc.root().nameString()}));
+}
+
+int TPatternXML::PatternCount() const
+{
+    const XmlElement root = m_doc.root();
+    return root ? root.children().count() : 0;
+}
+
+XmlElement TPatternXML::FindPattern(int number) const
+{
+    if (!m_indexed) {
+        m_index.clear();
+        for (XmlElement element : m_doc.root().children("PATTERN")) {
+            const XmlValue pindex = element.attr("PINDEX");
+            const std::optional<int64_t> value = XmlParseInt(pindex.view());
+            // Matched as text: "01" or " 1" is not pattern 1.
+            if (value && *value >= 0 && *value <= INT32_MAX && XmlIntText(*value) == pindex.view())
+                m_index.try_emplace(int(*value), element);
+        }
+        m_indexed = true;
+    }
+    const auto it = m_index.find(number);
+    return it == m_index.end() ? XmlElement() : it->second;
+}
+
+std::unique_ptr<TPattern> TPatternXML::Load(int number) const
+{
+    auto pattern = std::make_unique<TPattern>();
+    if (const XmlElement element = FindPattern(number))
+        pattern->Load(element);
+    return pattern;
+}
+
+void TPatternXML::Save(int number, const TPattern &pattern)
+{
+    XmlElement element = m_doc.root().appendChild("PATTERN");
+    element.setAttrInt("PINDEX", number);
+    pattern.Save(element);
+    m_indexed = false;
+}
+
+// ===========================================================================
+// TPatternList
+// ===========================================================================
+TPatternList::TPatternList() = default;
+TPatternList::~TPatternList() = default;
+
+TPattern *TPatternList::Items(int number) const
+{
+    if (number < 0 || number >= Count())
+        throw Exception(Format("List index out of bounds (%d)", {number}));
+    return m_items[size_t(number)].get();
+}
+
+TPattern *TPatternList::Find(int number) const
+{
+    return number >= 0 && number < Count() ? m_items[size_t(number)].get() : nullptr;
+}
+
+TPattern *TPatternList::Add(std::unique_ptr<TPattern> pattern)
+{
+    m_items.push_back(std::move(pattern));
+    return m_items.back().get();
+}
+
+void TPatternList::Clear()
+{
+    m_items.clear();
+}
+
+void TPatternList::LoadFromDocument(const TPatternXML &document)
+{
+    Clear();
+    const int count = document.PatternCount();
+    m_items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        Add(document.Load(i));
+}
+
+TPatternXML TPatternList::ToDocument() const
+{
+    TPatternXML document;
+    for (int i = 0; i < Count(); ++i)
+        document.Save(i, *m_items[size_t(i)]);
+    return document;
+}
+
+int TPatternList::LoadFromFile(const QString &fileName)
+{
+    try {
+        const TPatternXML document = TPatternXML::CreateFromFile(fileName);
+        LoadFromDocument(document);
+    } catch (const Exception &e) {
+        throw Exception(LoadFailureMessage(fileName, e.Message()));
+    }
+    Filename = fileName;
+    return Count();
+}
+
+bool TPatternList::SaveToFile(const QString &fileName)
+{
+    ToDocument().Document().saveFile(fileName);
+    Filename = fileName;
+    return true;
+}
+
+int TPatternList::LoadFromStream(QIODevice &stream)
+{
+    const QByteArray data = stream.readAll();
+    LoadFromDocument(TPatternXML::CreateFromBinary(data));
+    Filename.clear();
+    return Count();
+}
+
+bool TPatternList::SaveToStream(QIODevice &stream) const
+{
+    const QByteArray data = ToDocument().Document().toBinary();
+    if (stream.write(data) != data.size())
+        throw Exception(QStringLiteral("The pattern library could not be written: ") + stream.errorString());
+    return stream.size() > 0;
+}
+
+TSize PatternTileSize(const TPattern &pattern, double density, int hDpi, int vDpi)
+{
+    return {int(Round(pattern.Size.X * double(hDpi) * density * 0.1 / 500.0)),
+            int(Round(pattern.Size.Y * double(vDpi) * density * 0.1 / 500.0))};
+}
+
+void TPatternList::LayTiles(Canvas &canvas, const Pattern_Rec &rec, const TRect &rect, int hDpi, int vDpi)
+{
+    TPattern *pattern = Find(rec.Number);
+    if (!pattern || pattern->Empty())
+        return;
+    pattern->canvas = &canvas;
+    pattern->Foreground = rec.Foreground;
+    pattern->LineFactor = rec.Thickness;
+    const TSize tile = PatternTileSize(*pattern, rec.Size, hDpi, vDpi);
+    if (tile.cx <= 0 || tile.cy <= 0)
+        return;
+    // Rows lie on multiples of the tile height from the canvas origin. Rows
+    // wholly above the rectangle would be clipped away, so they are skipped,
+    // all but one: elements reaching below their tile still show at the top.
+    const int64_t firstRow = FloorDiv(rect.Top, tile.cy) - 1;
+    for (int64_t top = firstRow * tile.cy; top < rect.Bottom; top += tile.cy) {
+        for (int64_t left = rect.Left; left < rect.Right; left += tile.cx) {
+            // The box's Right carries the tile width, not a coordinate.
+            pattern->Draw(TRect{int(left), int(top), tile.cx, int(top + tile.cy)}, false);
+        }
+    }
+}
+
+void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border,
+                                bool clip, int hDpi, int vDpi)
+{
+    ClipRestorer restore(canvas, clip);
+    if (clip)
+        canvas.IntersectClipRect(rect);
+    if (pattern.Thickness >= 0) {
+        canvas.Brush().Color = pattern.Background;
+        canvas.Brush().Style = bsSolid;
+        canvas.FillRect(rect);
+    }
+    if (border) {
+        canvas.Brush().Style = bsClear;
+        canvas.Pen().Width = 0;
+        canvas.Pen().Style = psSolid;
+        canvas.Pen().Color = pattern.Foreground;
+        canvas.Rectangle(rect);
+    }
+    LayTiles(canvas, pattern, rect, hDpi, vDpi);
+}
+
+void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border,
+                                bool clip)
+{
+    const int ppi = ScreenMetrics::screenPpi();
+    Draw_Pattern(canvas, pattern, rect, border, clip, ppi, ppi);
+}
+
+void TPatternList::Draw_QD_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border,
+                                   bool clip)
+{
+    ClipRestorer restore(canvas, clip);
+    if (clip)
+        canvas.IntersectClipRect(rect);
+    if (pattern.Background != clWhite) {  // white counts as transparent
+        canvas.Brush().Color = pattern.Background;
+        canvas.Brush().Style = bsSolid;
+        canvas.FillRect(rect);
+    }
+    canvas.Pen().Style = psSolid;
+    if (border) {
+        canvas.Brush().Style = bsClear;
+        canvas.Pen().Width = 0;
+        canvas.Pen().Color = clBlack;
+        canvas.Rectangle(rect);
+    }
+    canvas.Pen().Color = pattern.Foreground;
+    // Compiled geometry must not depend on the machine's screen.
+    LayTiles(canvas, pattern, rect, ScreenMetrics::kCompilePpi, ScreenMetrics::kCompilePpi);
+}
+
+void TPatternList::CopyPatternFrom(const TPatternList &src, int srcIndex, int index)
+{
+    const TPattern *source = src.Items(srcIndex);
+    TPattern *target = Items(index);
+    XmlDoc scratch;
+    XmlElement element = scratch.resetRoot("Pattern");
+    element.setAttrInt("id", srcIndex);
+    source->Save(element);
+    target->Load(element);
+}
+
+void TPatternList::PadPatterns(int index)
+{
+    while (Count() <= index)
+        Add(std::make_unique<TPattern>());
+}
+
+int TPatternList::LastNonEmptyIndex() const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (!m_items[size_t(i)]->Empty())
+            return i;
+    return -1;
+}
+
+int TPatternList::NonEmptyCount() const
+{
+    return int(std::count_if(m_items.begin(), m_items.end(), [](const auto &p) { return !p->Empty(); }));
+}
+
+bool TPatternList::ImportPatternFile(const QString &oldFileName)
+{
+    if (!QFileInfo(oldFileName).isFile())
+        return false;
+    pattern_object legacy(oldFileName);  // raises before anything changes
+    Clear();
+    Add(std::make_unique<TPattern>());
+    for (int n = 1; n <= LegacyPatternCount; ++n) {
+        legacy.Load(n);
+        Add(LegacyRecordToPattern(legacy.pat));
+    }
+    return true;
+}
+
+// ===========================================================================
+// The program-wide library
+// ===========================================================================
+TPatternList &GetPatternList(const QString &path)
+{
+    PatternLibraryService &service = AppContext::instance().service<PatternLibraryService>();
+    if (!service.list) {
+        if (!QFileInfo(path).isFile())
+            throw Exception(Format("Pattern file [%s] is missing.", {path}));
+        service.list = std::make_unique<TPatternList>();
+    }
+    if (CompareText(service.list->Filename, path) != 0)
+        service.list->LoadFromFile(path);
+    return *service.list;
+}
+
+TPatternList *CurrentPatternList()
+{
+    AppContext &context = AppContext::instance();
+    return context.has<PatternLibraryService>() ? context.service<PatternLibraryService>().list.get() : nullptr;
+}
+
+void DrawPattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom, bool border,
+                 bool clip)
+{
+    const TRect rect = Rect(left, top, right, bottom);
+    if (TPatternList *list = CurrentPatternList()) {
+        list->Draw_Pattern(canvas, pattern, rect, border, clip);
+    } else {
+        TPatternList none;  // background and border only
+        none.Draw_Pattern(canvas, pattern, rect, border, clip);
+    }
+}

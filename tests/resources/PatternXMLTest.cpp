@@ -1,0 +1,257 @@
+#include "ResourceTestSupport.h"
+
+#include "platform/RecordingCanvas.h"
+#include "platform/ScreenMetrics.h"
+#include "resources/PatLineGx.h"
+#include "resources/PatRectGx.h"
+#include "resources/PatternXML.h"
+#include "shell/TypeDefs.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const LibraryText = R"(<?xml version="1.0" encoding="utf-8"?>
+<patterns version="1.0">
+  <Pattern PINDEX="0"/>
+  <PATTERN PINDEX="1">
+    <line><LineWidth>2</LineWidth><CatMull>1</CatMull>
+      <Vertices><Vertex X="0" Y="0"/><VERTEX X="1500" Y="750"/><point/></Vertices></line>
+    <CIRCLE><FILLSTYLE>0</FILLSTYLE><UNKNOWN>7</UNKNOWN><VERTICES><VERTEX X="10" Y="20"/><VERTEX X="30" Y="40"/></VERTICES></CIRCLE>
+  </PATTERN>
+  <PATTERN PINDEX="5"><RECT><VERTICES><VERTEX X="0" Y="0"/><VERTEX X="9" Y="9"/></VERTICES></RECT></PATTERN>
+</patterns>
+)";
+
+std::unique_ptr<TPattern> MakePattern(std::initializer_list<TPoint> line, bool smooth = false)
+{
+    auto pattern = std::make_unique<TPattern>();
+    auto graphic = std::make_unique<TPatPoly>(pattern.get());
+    for (TPoint p : line)
+        graphic->AddPoint(p);
+    graphic->CatMull = smooth;
+    graphic->FillStyle = bsSolid;
+    graphic->LineWidth = 3;
+    pattern->Add(std::move(graphic));
+    auto dot = std::make_unique<TPatCircle>(pattern.get());
+    dot->AddPoint({700, 720});
+    dot->AddPoint({740, 680});
+    pattern->Add(std::move(dot));
+    return pattern;
+}
+
+// A pattern as its XML text, to compare patterns as a whole.
+QByteArray PatternText(const TPattern &pattern)
+{
+    XmlDoc doc;
+    XmlElement root = doc.resetRoot("PATTERN");
+    pattern.Save(root);
+    return doc.toBytes();
+}
+
+class PatternLibrary : public ResourceTest {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(PatternLibrary, FileRoundTripKeepsEveryPatternAndTheEmptyOnes)
+{
+    TPatternList list;
+    list.Add(std::make_unique<TPattern>());
+    list.Add(MakePattern({{0, 0}, {1500, 0}, {750, 1500}}, true));
+    list.Add(std::make_unique<TPattern>());
+    list.Add(MakePattern({{-100, 50}, {1400, 1500}}));
+    const QString path = dir.filePath(QStringLiteral("lib.HxPat"));
+    ASSERT_TRUE(list.SaveToFile(path));
+    EXPECT_EQ(list.Filename, path);
+
+    const XmlDoc written = XmlDoc::fromFile(path);
+    EXPECT_TRUE(written.root().nameIs("PATTERNS"));
+    EXPECT_EQ(written.root().attr("VERSION").toString(), QStringLiteral("1.0"));
+    int expected = 0;
+    for (XmlElement element : written.root().children()) {
+        EXPECT_TRUE(element.nameIs("PATTERN"));
+        EXPECT_EQ(element.attr("PINDEX").toInt(-1), expected++);
+    }
+    EXPECT_EQ(expected, 4);
+    const QByteArray text = ReadTestFile(path);
+    EXPECT_TRUE(text.contains("<POLY>\r\n\t\t\t<CATMULL>1</CATMULL>\r\n\t\t\t<FILLSTYLE>0</FILLSTYLE>\r\n\t\t\t<LINEWIDTH>3</LINEWIDTH>"));
+
+    TPatternList back;
+    EXPECT_EQ(back.LoadFromFile(path), 4);
+    EXPECT_EQ(back.Filename, path);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PatternText(*back.Items(i)), PatternText(*list.Items(i))) << i;
+    EXPECT_TRUE(back.Items(0)->Empty());
+    EXPECT_EQ(back.Items(3)->Size, Point(1400, 1500));
+}
+
+TEST_F(PatternLibrary, ReadsNamesInAnyCaseAndPatternIndexesAsText)
+{
+    const QString path = WriteTestFile(dir, QStringLiteral("gaps.hxpat"), LibraryText);
+    TPatternList list;
+    ASSERT_EQ(list.LoadFromFile(path), 3);  // three root children: numbers 0, 1, 2
+    EXPECT_TRUE(list.Items(0)->Empty());
+    EXPECT_TRUE(list.Items(2)->Empty());   // the element with PINDEX 5 is never looked up
+    const TPattern &p = *list.Items(1);
+    ASSERT_EQ(p.Count(), 2);
+    const auto *line = dynamic_cast<const TPatLine *>(p.Items(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->LineWidth, 2);
+    EXPECT_TRUE(line->CatMull);
+    EXPECT_EQ(line->VertexArray(), (TPoints{{0, 0}, {1500, 750}, {0, 0}}));  // any child is a vertex
+    EXPECT_EQ(p.Items(1)->gType, gxCircle);
+    EXPECT_EQ(p.Items(1)->FillStyle, bsSolid);
+    EXPECT_EQ(p.Size, Point(1500, 750));
+
+    const QByteArray leadingZero = R"(<PATTERNS><PATTERN PINDEX="0"/><PATTERN PINDEX="01"><RECT><VERTICES><VERTEX/><VERTEX X="5" Y="5"/></VERTICES></RECT></PATTERN></PATTERNS>)";
+    ASSERT_EQ(list.LoadFromFile(WriteTestFile(dir, QStringLiteral("zero.hxpat"), leadingZero)), 2);
+    EXPECT_TRUE(list.Items(1)->Empty());
+}
+
+TEST_F(PatternLibrary, RefusesBadElementsWithItsMessages)
+{
+    struct Case {
+        const char *body;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"<SPLINE/>", "Unable to load pattern - invalid name [SPLINE]"},
+        {"<LINE><VERTICES><VERTEX X=\"1\" Y=\"1\"/></VERTICES></LINE>", "Unable to load pattern - error loading PATTERN"},
+    };
+    for (const Case &c : cases) {
+        XmlDoc doc = XmlDoc::fromBytes(QByteArray("<PATTERN>") + c.body + "</PATTERN>");
+        TPattern pattern;
+        try {
+            pattern.Load(doc.root());
+            ADD_FAILURE() << c.body;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
+{
+    const QByteArray bad = R"(<PATTERNS><PATTERN PINDEX="0"><BLOB/></PATTERN></PATTERNS>)";
+    struct Case {
+        const char *name;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a.HXPAT", QStringLiteral("Could not open the Pattern file")},
+        {"a.Pat", QStringLiteral("Could not open the Pattern file, this looks like the old style 'pat' file. ")},
+        {"a.xml", QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. \r"
+                                 "Unable to load pattern - invalid name [BLOB]")},
+    };
+    for (const Case &c : cases) {
+        TPatternList list;
+        list.Filename = QStringLiteral("before");
+        try {
+            list.LoadFromFile(WriteTestFile(dir, QString::fromUtf8(c.name), bad));
+            ADD_FAILURE() << c.name;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(list.Filename, QStringLiteral("before"));
+    }
+}
+
+TEST_F(PatternLibrary, ADocumentThatIsNoLibraryLeavesTheListAsItWas)
+{
+    TPatternList list;
+    list.Add(MakePattern({{0, 0}, {10, 10}}));
+    for (const QByteArray &text : {QByteArray("<DESIGN><PAGE/><PAGE/></DESIGN>"), QByteArray("<PATTERNS><oops")}) {
+        EXPECT_THROW(list.LoadFromFile(WriteTestFile(dir, QStringLiteral("other.xml"), text)), Exception);
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_FALSE(list.Items(0)->Empty());
+    }
+    EXPECT_EQ(list.LoadFromFile(dir.filePath(QStringLiteral("absent.HxPat"))), 0);  // no file: empty library
+}
+
+TEST_F(PatternLibrary, StreamFormRoundTripsAndRefusesForeignBytes)
+{
+    TPatternList list;
+    list.Add(std::make_unique<TPattern>());
+    list.Add(MakePattern({{0, 0}, {1500, 0}, {750, 1500}}));
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    buffer.write("lead");
+    ASSERT_TRUE(list.SaveToStream(buffer));
+    EXPECT_EQ(buffer.data().mid(4, 4), QByteArray("QXML"));
+
+    TPatternList back;
+    back.Filename = QStringLiteral("x");
+    buffer.seek(4);
+    EXPECT_EQ(back.LoadFromStream(buffer), 2);
+    EXPECT_TRUE(back.Filename.isEmpty());
+    EXPECT_EQ(PatternText(*back.Items(1)), PatternText(*list.Items(1)));
+
+    for (const QByteArray &foreign : {QByteArray("<PATTERNS/>"), QByteArray("QXML\x01garbage"), QByteArray()}) {
+        QBuffer in;
+        in.setData(foreign);
+        in.open(QIODevice::ReadOnly);
+        EXPECT_THROW(back.LoadFromStream(in), Exception);
+        EXPECT_EQ(back.Count(), 2);
+    }
+}
+
+TEST_F(PatternLibrary, CopyPadAndCount)
+{
+    TPatternList source;
+    source.Add(std::make_unique<TPattern>());
+    source.Add(MakePattern({{0, 0}, {300, 300}}));
+    TPatternList list;
+    list.PadPatterns(3);
+    EXPECT_EQ(list.Count(), 4);
+    list.PadPatterns(1);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.LastNonEmptyIndex(), -1);
+    list.CopyPatternFrom(source, 1, 2);
+    EXPECT_EQ(PatternText(*list.Items(2)), PatternText(*source.Items(1)));
+    EXPECT_EQ(list.LastNonEmptyIndex(), 2);
+    EXPECT_EQ(list.NonEmptyCount(), 1);
+    EXPECT_THROW(list.CopyPatternFrom(source, 2, 0), Exception);
+    EXPECT_THROW(list.CopyPatternFrom(source, 1, 4), Exception);
+}
+
+TEST_F(PatternLibrary, ProgramWideLibraryFollowsThePath)
+{
+    const QString missing = dir.filePath(QStringLiteral("none.HxPat"));
+    try {
+        GetPatternList(missing);
+        ADD_FAILURE();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Pattern file [%1] is missing.").arg(missing));
+    }
+    EXPECT_EQ(CurrentPatternList(), nullptr);
+
+    TPatternList two;
+    two.Add(std::make_unique<TPattern>());
+    two.Add(MakePattern({{0, 0}, {10, 10}}));
+    const QString first = dir.filePath(QStringLiteral("first.HxPat"));
+    two.SaveToFile(first);
+    TPatternList &list = GetPatternList(first);
+    EXPECT_EQ(list.Count(), 2);
+    list.PadPatterns(5);
+    EXPECT_EQ(&GetPatternList(first.toUpper().replace(dir.path().toUpper(), dir.path())), &list);
+    EXPECT_EQ(list.Count(), 6);  // the same path in another case: not reloaded
+
+    TPatternList temporary;  // a second list loads without touching the program-wide one
+    temporary.LoadFromFile(first);
+    EXPECT_EQ(CurrentPatternList()->Count(), 6);
+
+    const QString second = dir.filePath(QStringLiteral("second.HxPat"));
+    TPatternList one;
+    one.Add(std::make_unique<TPattern>());
+    one.SaveToFile(second);
+    EXPECT_EQ(GetPatternList(second).Count(), 1);
+    EXPECT_EQ(GetPatternList(missing).Count(), 0);  // once it exists a missing file is an empty library
+
+    AppContext::instance().reset();
+    EXPECT_EQ(CurrentPatternList(), nullptr);
+}
+
+}  // namespace
