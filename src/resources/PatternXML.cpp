@@ -356,7 +356,11 @@ bool TPatternList::ImportPatternFile(const QString &oldFileName)
 // ===========================================================================
 TPatternList &GetPatternList()
 {
-    const QString path = GetPatternFile();
+    return GetPatternList(GetPatternFile());
+}
+
+TPatternList &GetPatternList(const QString &path)
+{
     PatternLibraryService &service = AppContext::instance().service<PatternLibraryService>();
     if (!service.list) {
         if (!QFileInfo(path).isFile())

@@ -148,6 +148,9 @@ TSize PatternTileSize(const TPattern &pattern, double density, int hDpi, int vDp
 // "Pattern file [<path>] is missing."; afterwards it reloads whenever the
 // settings name another file (compared without regard to case).
 TPatternList &GetPatternList();
+// The same for a given library file, which the program-wide library then
+// loads (and so makes the settings' pattern file).
+TPatternList &GetPatternList(const QString &path);
 // The program-wide library, or null before the first GetPatternList.
 TPatternList *CurrentPatternList();
 // Draw_Pattern of the program-wide library at screen resolution.
