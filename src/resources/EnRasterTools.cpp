@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 using FreeImageBridge::Codec;
@@ -263,7 +262,7 @@ QByteArray EncodeJpegPixels(const QImage &image, Codec codec, int flags)
 // A writer's failure as the user sees it: "<reason> (<width>x<height> pixels)".
 QString WithSize(const QString &reason, const QImage &image)
 {
-    return QStringLiteral("%1 (%2x%3 pixels)").arg(reason).arg(image.width()).arg(image.height());
+    return Format(QStringLiteral("%s (%dx%d pixels)"), {reason, image.width(), image.height()});
 }
 
 int DotsPerMeter(int dotsPerInch)
