@@ -2,12 +2,19 @@
 
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
+#include "log/QDBodyDescription.h"
+#include "log/QDBodyItems.h"
 #include "log/QDBodyLithology.h"
+#include "log/QDBodyMarkers.h"
+#include "log/QDBodyScale.h"
+#include "log/QDBodyTexts.h"
+#include "log/QDBodyWell.h"
 #include "log/QDClassRegistry.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "resources/GridSettings.h"
 #include "resources/Key99.h"
+#include "resources/hxHtmlUnit.h"
 #include "resources/PatternXML.h"
 #include "shell/TypeDefs.h"
 
@@ -140,6 +147,29 @@ double SelectContactPen(TQDDraw &draw, const QString &lineText)
     pen.Color = line.Color;
     pen.Width = draw.ScalePenWidth(line.Width);
     return line.WavAmp;
+}
+
+int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment,
+                  bool calculate, std::vector<int> *lineBottoms)
+{
+    try {
+        return DrawHtml(canvas, text, rect, autoWrap, nullptr, alignment, calculate, lineBottoms);
+    } catch (const EParserError &) {
+        if (lineBottoms)
+            lineBottoms->clear();
+        return rect.Top;
+    }
+}
+
+TSize MeasureFormatted(Canvas &canvas, const QString &text)
+{
+    try {
+        DrawHtml(canvas, text, {0, 0, 1073741823, 1073741823}, false, nullptr, 0, true);
+    } catch (const EParserError &) {
+        return {0, 0};
+    }
+    const THtmlTextSize &size = SharedRender().Data().TextSize();
+    return {size.cx, size.cy};
 }
 
 QString JoinLines(const QStringList &lines)
@@ -360,4 +390,17 @@ void RegisterQDBodyClasses(TQDClassRegistry &registry)
     registry.RegisterClass(QStringLiteral("TQDLithologyPattern"), MakeQDObject<TQDLithologyPattern>);
     registry.RegisterClass(QStringLiteral("TQDFillColumn"), MakeQDObject<TQDFillColumn>);
     registry.RegisterClass(QStringLiteral("TQDPercent"), MakeQDObject<TQDPercent>);
+    registry.RegisterClass(QStringLiteral("TQDLithologyDescription"), MakeQDObject<TQDLithologyDescription>);
+    registry.RegisterClass(QStringLiteral("TQDScaleBar"), MakeQDObject<TQDScaleBar>);
+    registry.RegisterClass(QStringLiteral("TQDVertLine"), MakeQDObject<TQDVertLine>);
+    registry.RegisterClass(QStringLiteral("TQDTextColumn"), MakeQDObject<TQDTextColumn>);
+    registry.RegisterClass(QStringLiteral("TQDSymbolColumn"), MakeQDObject<TQDSymbolColumn>);
+    registry.RegisterClass(QStringLiteral("TQDBitmapColumn"), MakeQDObject<TQDBitmapColumn>);
+    registry.RegisterClass(QStringLiteral("TQDWellColumn"), MakeQDObject<TQDWellColumn>);
+    registry.RegisterClass(QStringLiteral("TQDHistText"), MakeQDObject<TQDHistText>);
+    registry.RegisterClass(QStringLiteral("TQDVerticalText"), MakeQDObject<TQDVerticalText>);
+    registry.RegisterClass(QStringLiteral("TQDIntervaltext"), MakeQDObject<TQDIntervaltext>);
+    registry.RegisterClass(QStringLiteral("TQDTadpole"), MakeQDObject<TQDTadpole>);
+    registry.RegisterClass(QStringLiteral("TQDFracture"), MakeQDObject<TQDFracture>);
+    registry.RegisterClass(QStringLiteral("TqdAquifer"), MakeQDObject<TqdAquifer>);
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class TKeyPattern;
 class THorzGrid;
@@ -118,6 +119,16 @@ void DrawLibraryPattern(TQDDraw &draw, const Pattern_Rec &pattern, const TRect &
 // The pen of a contact line: its text form, or a solid black line of width 1
 // for an empty text; the width scaled to the device. Answers the wave amplitude.
 double SelectContactPen(TQDDraw &draw, const QString &lineText);
+
+// Formatted text drawn (or with calculate only measured) in rect: DrawHtml,
+// except that a text that does not parse draws nothing and answers rect.Top
+// instead of failing the page.
+int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment,
+                  bool calculate, std::vector<int> *lineBottoms = nullptr);
+
+// The widest line and the summed line heights of formatted text laid out
+// without wrapping on the canvas; 0 x 0 for a text that does not parse.
+TSize MeasureFormatted(Canvas &canvas, const QString &text);
 
 // Line i of a list, empty when there is no such line.
 inline QString TextLineOf(const QStringList &lines, qsizetype i)
