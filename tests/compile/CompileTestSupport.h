@@ -1,132 +1,165 @@
 #pragma once
-// Shared pieces of the log document, export and batch tests: a settings
-// object in a temporary home, and a small paged log built in memory whose
-// pages can be told apart by their colours and page numbers.
-//
-// The log: 8.5 x 11 inch pages, header 1 and footer 1 one inch high with a
-// quarter inch margin, 10 depth units per inch from 0 to 180, so the body of
-// a page holds 85 units and the log has three pages. Header 1 holds a red
-// box at (0.1, 0.1)-(1.1, 0.6) inch and the text "Page #P of #T"; footer 1 a
-// blue box.
+// Shared fixture of the compiler tests: a fresh application context with the
+// settings in a temporary home, scripted UI answers, 96 pixels per inch and
+// the fixed-metrics measuring canvas; a data module and a headless design list
+// the tests fill; and helpers that build table rows from typed cell texts and
+// read compiled records back field by field.
 
-#include "compile/LogDocument.h"
+#include "compile/DataCompile.h"
+#include "data/FieldData.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "design/ldBaseObj.h"
+#include "compile/CompileHeaderItems.h"
 #include "log/QDBaseList.h"
-#include "log/QDHeader.h"
-#include "log/QDHeaderText.h"
-#include "log/QDPrimitives.h"
+#include "log/QDBody.h"
 #include "platform/AppContext.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/ScreenMetrics.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace compiletest {
+
+constexpr double Null = -1e27;
+
+// A cell as a user types it: "" empty, a number, or any other text.
+inline void Set(TFloatValue &cell, const char *text) { cell.SetValue(QString::fromUtf8(text)); }
+// A below-detection cell of the value.
+inline void SetBelow(TFloatValue &cell, double value) { cell.SetValue(value, fkBelowDetection); }
+
+// Appends a new row of the item class to the table and answers it.
+template <class Item>
+Item &AddRow(TBaseDataList &table)
+{
+    auto item = std::make_unique<Item>();
+    Item &row = *item;
+    table.AddData(std::move(item));
+    return row;
+}
+
+// Every record of the stream read at the offsets as doubles.
+inline std::vector<std::vector<double>> Doubles(const QByteArray &data, int recordSize,
+                                                std::initializer_list<int> offsets)
+{
+    const TRecordView view(data, recordSize);
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < view.Count(); ++i) {
+        std::vector<double> row;
+        for (int offset : offsets)
+            row.push_back(view.Double(i, offset));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+using Rows = std::vector<std::vector<double>>;
+
+}  // namespace compiletest
 
 class CompileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         AppContext::instance().reset();
-        m_savedHome = qgetenv("QUENDAL_HOME");
-        qputenv("QUENDAL_HOME", m_home.path().toUtf8());
+        qputenv("QUENDAL_HOME", home.path().toUtf8());
         TDNAStartup startup;
-        startup.ExecutablePath = m_home.path() + QStringLiteral("/bin/quendal");
+        startup.ExecutablePath = home.path() + QStringLiteral("/bin/quendal");
         startup.ScreenSize = QSize(800, 600);
         AppContext::instance().install(std::make_unique<TDNA>(startup));
+        DNA().Inches = true;
+        DNA().PageStyle = psPaged;
+        DNA().EndDepth = 100;
+        ScreenMetrics::setScreenPpi(96);
+        ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        SetCompileMeasureCanvas(std::make_unique<RecordingCanvas>(96));
+        // The libraries the program ships, so that no compile asks for a library file.
+        DNA().SetQdKeyWords(ShippedLibrary("Quendal8.qdkey"));
+        DNA().SetQdSymbols(ShippedLibrary("hx_sym.Sym"));
+        DNA().SetQdPatterns(ShippedLibrary("Quendal8.HxPat"));
     }
+
+    static QString ShippedLibrary(const char *name)
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
+    }
+
     void TearDown() override
     {
+        log.reset();
+        design.Clear();
+        data.ClearLists();
         AppContext::instance().reset();
-        if (m_savedHome.isNull())
+        if (savedHome.isNull())
             qunsetenv("QUENDAL_HOME");
         else
-            qputenv("QUENDAL_HOME", m_savedHome);
+            qputenv("QUENDAL_HOME", savedHome);
     }
-    QString TempPath(const QString &name) const { return m_home.filePath(name); }
-    QString Home() const { return m_home.path(); }
 
-private:
-    QTemporaryDir m_home;
-    QByteArray m_savedHome;
+    // A new design item of the class in the section, at the place (design units).
+    template <class T>
+    T &AddItem(TLocId section = liBody, TRect place = {1000, 0, 2000, 0})
+    {
+        auto *item = new T(&design, nullptr, section);
+        item->Location = place;
+        design.Add(item);
+        return *item;
+    }
+
+    // A table of the kind, named name.
+    template <class List = TBaseDataList>
+    List &AddTable(const QString &name, TQDData kind)
+    {
+        return *dynamic_cast<List *>(data.AddNewList(name, QString(), kind));
+    }
+
+    // Compiles the design with the data and answers the log (null on failure).
+    std::unique_ptr<TQDBaseList> Compile(const TTimeDateFilter *filter = nullptr)
+    {
+        TQDCompiler compiler(data, design, QStringLiteral("test.ldat8"), filter);
+        EXPECT_TRUE(compiler.Process());
+        return compiler.TakeLog();
+    }
+
+    // The only object of the compiled log, as the class.
+    template <class T>
+    T &Single(const std::unique_ptr<TQDBaseList> &log)
+    {
+        EXPECT_EQ(log->Count(), 1);
+        auto *object = dynamic_cast<T *>(log->Items(0));
+        EXPECT_NE(object, nullptr);
+        return *object;
+    }
+
+    // Compiles the design, which holds one item, and answers its compiled object.
+    template <class T>
+    T &CompileSingle(const TTimeDateFilter *filter = nullptr)
+    {
+        log = Compile(filter);
+        return Single<T>(log);
+    }
+
+    QByteArray savedHome = qgetenv("QUENDAL_HOME");
+    QTemporaryDir home;
+    ScriptedUiServices *ui = nullptr;
+    TQDDataModule data;
+    TldBaseList design{true};
+    std::unique_ptr<TQDBaseList> log;
 };
-
-namespace compiletest {
-
-inline TFont ArialFont(int points)
-{
-    TFont font;
-    font.Name = QStringLiteral("Arial");
-    font.SetSize(points);
-    font.Color = clBlack;
-    return font;
-}
-
-template <class T>
-T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
-{
-    auto object = std::make_unique<T>();
-    T &ref = *object;
-    ref.LocID = locId;
-    ref.SetVisible(true);
-    ref.SetRect(bound);
-    log.Add(std::move(object));
-    return ref;
-}
-
-inline TQDHeaderRectangle &AddBox(TQDBaseList &log, TLocId locId, const TRect &bound, TColor color)
-{
-    auto &box = AddObject<TQDHeaderRectangle>(log, locId, bound);
-    box.SetFillType(TQDFillType::ftStock);
-    box.SetBrushStyle(bsSolid);
-    box.SetBrushColor(color);
-    box.Pen() = {color, 1, psSolid};
-    return box;
-}
-
-// The three-page log described above.
-inline std::unique_ptr<TQDBaseList> MakeLog(double baseDepth = 180.0)
-{
-    auto log = std::make_unique<TQDBaseList>(true);
-    TLVHeader &h = log->Header();
-    h.PageStyle = psPaged;
-    h.PageWidth = 8500;
-    h.PageHeight = 11000;
-    h.marginX = h.marginY = 250;
-    h.YScale = 10;
-    h.XScale = 1;
-    h.TopDepth = 0;
-    h.BaseDepth = baseDepth;
-    h.Header1Ht = h.Footer1Ht = 1.0;
-    h.Header2Ht = h.Footer2Ht = 0.5;
-    h.HeaderMargin = 0.25;
-    h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hHeader1;
-    h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fFooter1;
-    h.DataSource = QStringLiteral("/wells/BH-7.ldat8");
-    h.EmbedSysFiles = true;
-    h.StartPage = 1;
-
-    AddBox(*log, liHeader1, {100, 100, 1100, 600}, clRed);
-    auto &title = AddObject<TQDStaticText>(*log, liHeader1, {2000, 100, 6000, 400});
-    title.Text = QStringLiteral("Page #P of #T");
-    title.Font = ArialFont(12);
-    AddBox(*log, liFooter1, {100, 100, 1100, 600}, clBlue);
-    return log;
-}
-
-// A document that owns MakeLog's log.
-inline std::unique_ptr<TLogDocument> MakeDocument(double baseDepth = 180.0)
-{
-    auto document = std::make_unique<TLogDocument>();
-    std::unique_ptr<TQDBaseList> log = MakeLog(baseDepth);
-    document->LoadFromList(log);
-    return document;
-}
-
-inline QRgb PixelAtInches(const QImage &image, double x, double y, int dpi)
-{
-    return image.pixel(int(x * dpi), int(y * dpi)) & 0xFFFFFF;
-}
-
-}  // namespace compiletest

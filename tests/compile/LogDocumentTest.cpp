@@ -5,15 +5,15 @@
 #include "platform/Compat.h"
 #include "platform/RecordingCanvas.h"
 
-#include "compile/CompileTestSupport.h"
+#include "compile/OutputTestSupport.h"
 
 #include <QFile>
 
-using namespace compiletest;
+using namespace outputtest;
 
 namespace {
 
-class LogDocument : public CompileTest {};
+class LogDocument : public OutputTest {};
 
 // The texts drawn by one page on the recording canvas.
 QStringList TextsOfPage(TLogDocument &document, int index)

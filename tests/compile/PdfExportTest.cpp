@@ -6,21 +6,21 @@
 #include "compile/PdfImageWriter.h"
 #include "platform/Compat.h"
 
-#include "compile/CompileTestSupport.h"
+#include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
 
-using namespace compiletest;
+using namespace outputtest;
 
 namespace {
 
-class PdfExport : public CompileTest {
+class PdfExport : public OutputTest {
 protected:
     void SetUp() override
     {
-        CompileTest::SetUp();
+        OutputTest::SetUp();
         DNA().PdfAutoDisplay = false;
         DNA().ExportXMargin = 250;
         DNA().ExportYMargin = 500;

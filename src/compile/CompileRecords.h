@@ -1,0 +1,50 @@
+#pragma once
+// The conventions every record writer of the log compiler follows: which data
+// cells count, the null value written for a missing one, the text lines that
+// go with records, and the automatic value scale of curves, bar graphs and
+// their legends.
+//
+// Records themselves are appended with the little-endian writers of the
+// compiled log (AppendDouble and friends in log/QDBody.h), the same code the
+// drawing side reads them back with.
+
+#include "data/DataObjects.h"
+#include "log/QDBody.h"
+
+#include <QString>
+#include <QStringList>
+
+// A cell is usable when it holds a real number; text, empty and
+// below-detection cells count as missing.
+inline bool Usable(const TFloatValue &cell) { return cell.FloatKind() == fkReal; }
+// The cell's number, or the null value when the cell is not usable.
+inline double ValueOrNull(const TFloatValue &cell) { return Usable(cell) ? cell.Value() : QDNull; }
+
+// The number of a bar-graph cell: a real cell's own number, a text cell read
+// in the user's number format, and the null value for everything else (empty
+// and below-detection cells, texts that are no number, numbers that are not
+// finite). Reading only text cells keeps a real 2.5 from ever being re-read
+// through a locale that would make it 25.
+double BarValue(const TFloatValue &cell);
+
+// One record's text on one line: a line break inside it would split it into
+// two lines of the compiled log's text list and shift the texts of every later
+// record, so every break becomes a blank.
+QString OneLine(const QString &text);
+inline void AddLine(QStringList &lines, const QString &text) { lines << OneLine(text); }
+
+// Widens a value range to powers of ten and then narrows it by halving or
+// doubling (at most twice at each end). A logarithmic range whose maximum is
+// not above 0 is left alone; a logarithmic minimum at or below 0 becomes a
+// thousandth of the maximum.
+void AutoScale(double &MinV, double &MaxV, bool Linear);
+
+// The automatic scale of a column from the range of its data: AutoScale when
+// the data spans a range (DataMax above DataMin), otherwise the design's own
+// scale, so that a column without data, or whose values are all equal, never
+// draws on a scale of no width.
+void AutoScaleOrDesign(double &DataMin, double &DataMax, bool Linear, double DesignMin, double DesignMax);
+
+// Floor(Min / Rounding) * Rounding and Ceil(Max / Rounding) * Rounding; a
+// Rounding that is not positive leaves the range as it is.
+void RoundRange(double &Min, double &Max, int Rounding);

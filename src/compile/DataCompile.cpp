@@ -1,0 +1,160 @@
+#include "compile/DataCompile.h"
+
+#include "compile/CompileContext.h"
+#include "compile/CompileTable.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "design/ldBaseObj.h"
+#include "log/LVHeader.h"
+#include "log/QDBaseList.h"
+#include "log/QDGraphics.h"
+#include "platform/AppContext.h"
+#include "platform/Compat.h"
+#include "resources/Key99.h"
+#include "resources/PatternXML.h"
+#include "resources/SymbolsObj.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <functional>
+
+namespace {
+
+constexpr double CentimetresPerInch = 0.3937007874015748;
+
+}  // namespace
+
+TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const QString &Source,
+                         const TTimeDateFilter *ADateFilter)
+    : Data(SomeData), Template(ATemplate), QDList(std::make_unique<TQDBaseList>(true)), DateFilter(ADateFilter)
+{
+    FillHeader(Source);
+    LoadLibraries();
+}
+
+TQDCompiler::~TQDCompiler() = default;
+
+void TQDCompiler::FillHeader(const QString &Source)
+{
+    const TDNA &dna = DNA();
+    TLVHeader &h = QDList->Header();
+    const bool continuous = dna.PageStyle == psContinuous;
+    h.version = TLVHeader::CurrentVersion;
+    h.PageStyle = dna.PageStyle;
+    // The settings hold lengths in the user's unit; the header holds inches.
+    h.UnitScalar = dna.Inches ? 1.0 : CentimetresPerInch;
+    h.HeaderMargin = dna.HeaderMargin * h.UnitScalar;
+    h.marginY = continuous ? 0 : dna.MarginY;
+    h.FirstPageFooter = continuous ? fNone : dna.Page1Footer;
+    h.MidPageHeader = continuous ? hNone : dna.PageMidHeader;
+    h.MidPageFooter = continuous ? fNone : dna.PageMidFooter;
+    h.LastPageHeader = continuous ? hNone : dna.PageNHeader;
+    h.marginX = dna.MarginX;
+    h.FirstPageHeader = dna.Page1Header;
+    h.LastPageFooter = dna.PageNFooter;
+    h.PageWidth = dna.PageWidth;
+    h.PageHeight = dna.PageHeight;
+    h.YScale = dna.ScaleY / h.UnitScalar;
+    h.XScale = dna.ScaleX / h.UnitScalar;
+    h.Collar = dna.UseCollar ? Data.Collar : Data.Elevation;
+    h.X = Data.Easting;
+    h.Y = Data.Northing;
+    h.TopDepth = dna.StartDepth;
+    h.BaseDepth = dna.EndDepth;
+    h.Report = dna.PlotReport;
+    h.Header1Ht = Template.Hdr1Ht / 1000.0;
+    h.Header2Ht = Template.Hdr2Ht / 1000.0;
+    h.Footer1Ht = Template.Ftr1Ht / 1000.0;
+    h.Footer2Ht = Template.Ftr2Ht / 1000.0;
+    h.DataSource = Source;
+    h.StartPage = dna.StartingPage;
+    h.PatternFactor = dna.PatternFactor;
+    h.EmbedSysFiles = dna.EmbedSysFiles;
+}
+
+void TQDCompiler::Warn(const QString &message)
+{
+    m_warnings << message;
+    ZardozStatus(QStringLiteral("Warning: ") + message);
+}
+
+void TQDCompiler::LoadLibraries()
+{
+    TLVHeader &h = QDList->Header();
+    TDNA &dna = DNA();
+    // Each loader answers an empty text when the library loaded, else why not.
+    const auto load = [this](const QString &caption, const QString &file, const std::function<QString()> &loader) {
+        QString problem;
+        try {
+            problem = loader();
+        } catch (const std::exception &e) {
+            problem = QString::fromUtf8(e.what());
+        }
+        if (!problem.isEmpty())
+            Warn(QStringLiteral("The %1 [%2] could not be loaded - %3").arg(caption, file, problem));
+    };
+    const QString keywords = dna.QdKeyWords();
+    load(QStringLiteral("keyword table"), keywords, [&] {
+        return h.KeyWordList->LoadKeysFromFile(keywords) ? QString() : QStringLiteral("it is not a keyword table");
+    });
+    const QString symbols = dna.QdSymbols();
+    load(QStringLiteral("symbol library"), symbols, [&] {
+        return h.SymbolList->LoadFromFile(symbols) ? QString() : QStringLiteral("it holds no symbols");
+    });
+    const QString patterns = dna.QdPatterns();
+    load(QStringLiteral("pattern library"), patterns, [&] {
+        return h.PatternList->LoadFromFile(patterns) > 0 ? QString() : QStringLiteral("it holds no patterns");
+    });
+}
+
+void TQDCompiler::CompilePass(TCompileContext &Context, TCompileSection Section)
+{
+    const bool bodyPass = Section == TCompileSection::Body;
+    for (int i = 0; i < Template.Count(); ++i) {
+        const TldBase &item = *Template[i];
+        if ((item.LocID == liBody) != bodyPass)
+            continue;
+        const TItemWriterEntry &entry = ItemWriterOf(item.ldID);
+        if (entry.Section != Section || !entry.Write)
+            continue;
+        if (std::unique_ptr<TQDBase> object = entry.Write(Context, item))
+            QDList->Add(std::move(object));
+    }
+}
+
+bool TQDCompiler::Process()
+{
+    if (!QDList)
+        return false;
+    TCompileContext context(Data, Template, DateFilter, QDList->Header());
+    CompilePass(context, TCompileSection::HeaderFooter);
+    CompilePass(context, TCompileSection::Body);
+    return true;
+}
+
+TLogReceiver *TQDCompiler::DisplayFromList()
+{
+    if (!QDList || !AppContext::instance().has<TLogViewPages>())
+        return nullptr;
+    const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
+    TLogReceiver *page = pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
+    if (page)
+        page->LoadFromList(QDList);
+    return page;
+}
+
+void TQDCompiler::UpdateLogView(TLogReceiver &LogView)
+{
+    if (QDList)
+        LogView.LoadFromList(QDList);
+}
+
+std::unique_ptr<TQDBaseList> TQDCompiler::TakeLog()
+{
+    return std::move(QDList);
+}
+
+bool TQDCompiler::SaveLog(const QString &fn)
+{
+    return QDList && QDList->SaveToFile(fn);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The log compiler: one borehole's data and one log design become a compiled
+// log. The log's page header comes from the settings, the data and the design;
+// the three libraries named in the settings are loaded into it; then every
+// header, footer and title-page item and after them every body column is
+// compiled into its self-drawing object, in design order.
+//
+// One compile: construct, Process, one hand-off (DisplayFromList or
+// UpdateLogView to a viewer page, SaveLog / SaveToFile to a compiled-log file,
+// or TakeLog for a headless caller), destroy. The data module, the design and
+// the date filter are borrowed and must outlive the compiler; the compiler
+// never changes the design, and changes the data only by sorting the tables
+// it reads by depth and by completing picture file names with the project
+// folder. The log belongs to the compiler until it is handed off.
+//
+// Main thread only.
+
+#include "compile/LogReceiver.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TCompileContext;
+class TQDBaseList;
+class TQDDataModule;
+class TTimeDateFilter;
+class TldBaseList;
+enum class TCompileSection : uint8_t;
+
+class TQDCompiler {
+public:
+    // Fills the new log's page header and loads its libraries. A library that
+    // cannot be loaded is reported as a status warning and listed in
+    // Warnings(); the compile goes on without it. ADateFilter may be null:
+    // then every dated row passes.
+    TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const QString &Source,
+                const TTimeDateFilter *ADateFilter);
+    ~TQDCompiler();
+    TQDCompiler(const TQDCompiler &) = delete;
+    TQDCompiler &operator=(const TQDCompiler &) = delete;
+
+    // Compiles the header and footer items, then the body columns. True when
+    // the compiler holds a log (an empty design gives one with no objects);
+    // false after a hand-off. A writer's exception leaves Process, and the
+    // objects compiled before it stay in the log.
+    bool Process();
+
+    // Hands the log to a new viewer page, floating when the setting
+    // SeparateLogView is on. Null, with the log kept, when no page can be made
+    // (no main window, as in a headless run).
+    TLogReceiver *DisplayFromList();
+    // Hands the log to a page the caller holds, which replaces its log.
+    void UpdateLogView(TLogReceiver &LogView);
+    // Hands the log to a headless caller.
+    std::unique_ptr<TQDBaseList> TakeLog();
+
+    // Writes the log as a compiled-log file; the log stays with the compiler.
+    // False (the file's writer has reported why) on failure or after a hand-off.
+    bool SaveLog(const QString &fn);
+    bool SaveToFile(const QString &fn) { return SaveLog(fn); }
+
+    // The log while the compiler holds it; null after a hand-off.
+    TQDBaseList *Log() const { return QDList.get(); }
+    // The library problems met when the compiler was made, one line each, for
+    // a batch report.
+    const QStringList &Warnings() const { return m_warnings; }
+
+    TQDDataModule &Data;
+    const TldBaseList &Template;
+    std::unique_ptr<TQDBaseList> QDList;
+    const TTimeDateFilter *DateFilter;
+
+private:
+    void FillHeader(const QString &Source);
+    void LoadLibraries();
+    void Warn(const QString &message);
+    void CompilePass(TCompileContext &Context, TCompileSection Section);
+
+    QStringList m_warnings;
+};

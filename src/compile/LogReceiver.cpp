@@ -1,0 +1,8 @@
+#include "compile/LogReceiver.h"
+
+#include "log/QDBaseList.h"
+
+void TLogHolder::LoadFromList(std::unique_ptr<TQDBaseList> &List)
+{
+    Log = std::move(List);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Where a compiled log goes after compiling. A log viewer page is one
+// receiver; a headless caller (a batch run, a test) can be another, so the
+// compiler never needs a window to hand its log over.
+//
+// The main window makes new viewer pages for the compiler through a page
+// maker it installs in the application context (TLogViewPages); without one,
+// as in a headless run, the compiler keeps its log and a caller saves it or
+// hands it to a receiver of its own.
+
+#include <functional>
+#include <memory>
+
+class TQDBaseList;
+
+class TLogReceiver {
+public:
+    virtual ~TLogReceiver() = default;
+    // Takes the log: List is empty afterwards. The receiver replaces the log
+    // it showed, if any.
+    virtual void LoadFromList(std::unique_ptr<TQDBaseList> &List) = 0;
+};
+
+// The application context's maker of new log viewer pages.
+struct TLogViewPages {
+    // A new viewer page, docked or floating (Undocked); null when none can be made.
+    std::function<TLogReceiver *(bool Undocked)> CreatePage;
+};
+
+// A receiver that simply keeps the log, for headless callers.
+class TLogHolder : public TLogReceiver {
+public:
+    void LoadFromList(std::unique_ptr<TQDBaseList> &List) override;
+    std::unique_ptr<TQDBaseList> Log;
+};
