@@ -8,18 +8,21 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 class TQDBaseList;
 class TQDDataModule;
 class TTimeDateFilter;
 class TldBaseList;
 
-using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(TQDDataModule &data, TldBaseList &design,
-                                                                 const QString &source, TTimeDateFilter &filter)>;
+// Compiles; the compiler's warnings (a library it could not load) are
+// appended to warnings.
+using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(
+    TQDDataModule &data, TldBaseList &design, const QString &source, TTimeDateFilter &filter, QStringList &warnings)>;
 
 // Compiles with the function in use. Raises what the compiler raises.
 std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                        TTimeDateFilter &filter);
+                                        TTimeDateFilter &filter, QStringList &warnings);
 
 // Replaces the function in use (an empty function restores the compiler).
 void SetLogCompileFn(TLogCompileFn compile);

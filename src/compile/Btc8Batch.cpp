@@ -324,7 +324,8 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     s.EndDate = EndDate;
     TTimeDateFilter filter(s);
 
-    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter);
+    QStringList warnings;  // the compiler has shown them already
+    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter, warnings);
     if (!log)
         return run;
     run.Document = std::make_unique<TLogDocument>();

@@ -533,7 +533,10 @@ bool TCommands::CommpileAndFinish()
     TTimeDateFilter filter;
     auto document = std::make_unique<TLogDocument>();
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
-            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter);
+            QStringList warnings;
+            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter, warnings);
+            for (const QString &warning : warnings)
+                output.append(QStringLiteral("WARNING: ") + warning);
             if (!log)
                 return false;
             document->LoadFromList(log);
