@@ -3,6 +3,7 @@
 #include "compile/LogDocument.h"
 #include "compile/OrderedWork.h"
 #include "compile/OutputViewer.h"
+#include "compile/PictureRecycler.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 
@@ -60,12 +61,15 @@ bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin,
     options.PngCompression = Compression;
 
     QStringList pictures;
+    TPictureRecycler recycler;
     TOrderedWork work;
     for (int page = StartPage; page <= EndPage; ++page) {
         const QString name = HtmlPictureName(fn, page);
-        QImage rendered = document.RenderPage(*pages, page - 1, w, h, Dpi, XMargin, YMargin);
-        work.Push([rendered = std::move(rendered), name, options, &pictures]() -> TOrderedWork::Completion {
-            SaveRasterFile(rendered, name, options);
+        QImage rendered = document.RenderPage(*pages, page - 1, w, h, Dpi, XMargin, YMargin, recycler.Take());
+        work.Push([rendered = std::move(rendered), name, options, &pictures, &recycler]() mutable
+                  -> TOrderedWork::Completion {
+            SaveOwnRasterFile(rendered, name, options);
+            recycler.Give(std::move(rendered));
             return [name, &pictures] { pictures.append(name); };
         });
     }

@@ -231,7 +231,8 @@ QImage TLogDocument::PageToRaster(int index, int w, int h, int dpi, int XMargin,
     return RenderPage(*pages, index, w, h, dpi, XMargin, YMargin);
 }
 
-QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin)
+QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
+                                QImage reuse)
 {
     if (index < 0 || index >= pages.Count())
         throw Exception(Format(QStringLiteral("Page %d is greater than the Page Count %d"), {index, pages.Count() - 1}));
@@ -243,7 +244,10 @@ QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, 
         const qint64 width = qint64(w) + 2 * qint64(xm);
         const qint64 height = qint64(h) + 2 * qint64(ym);
         CheckRasterSize(width, height, w, h);
-        QImage picture(int(width), int(height), QImage::Format_RGB32);
+        QImage picture = reuse.width() == width && reuse.height() == height &&
+                                 reuse.format() == QImage::Format_RGB32
+                             ? std::move(reuse)
+                             : QImage(int(width), int(height), QImage::Format_RGB32);
         if (picture.isNull())
             throw Exception(QStringLiteral("Out of memory"));
         picture.setDotsPerMeterX(DotsPerMeter(dpi));

@@ -98,8 +98,10 @@ public:
     // cannot be made (too large) or drawn.
     QImage PageToRaster(int index, int w, int h, int dpi, int XMargin, int YMargin);
     // The same with pages calculated by the caller (an export of many pages
-    // calculates them once).
-    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin);
+    // calculates them once). A reuse picture of the right size and format is
+    // drawn into instead of a new one.
+    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
+                      QImage reuse = QImage());
     // The whole log as one continuous page with the given header and footer
     // (0 none, 1, 2) at `scale` depth units per inch (or per centimetre for a
     // centimetre log). The header is given back afterwards, also on failure.

@@ -5,7 +5,9 @@
 
 int TOrderedWork::DefaultInFlight()
 {
-    return std::max(2, int(std::thread::hardware_concurrency()));
+    // Drawing (one page at a time) is slower than encoding, so a few workers
+    // keep up with it; more would only hold more pages in memory.
+    return std::clamp(int(std::thread::hardware_concurrency()), 2, 4);
 }
 
 TOrderedWork::TOrderedWork(int maxInFlight) : m_maxInFlight(std::max(1, maxInFlight)) {}

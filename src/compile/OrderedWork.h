@@ -17,7 +17,7 @@ public:
     using Completion = std::function<void()>;
     using Job = std::function<Completion()>;
 
-    // As many jobs in flight as the machine has cores (at least two).
+    // As many jobs in flight as the machine has cores, from two to four.
     static int DefaultInFlight();
 
     explicit TOrderedWork(int maxInFlight = DefaultInFlight());

@@ -4,6 +4,7 @@
 #include "compile/OrderedWork.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfImageWriter.h"
+#include "compile/PictureRecycler.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "shell/QdDna.h"
@@ -34,13 +35,15 @@ void WritePdf(TLogDocument &document, const QString &fn, int dpi, int xMargin, i
     const int height = int(std::ceil(document.ScreenDraw().fPageHeight * double(dpi) / 1000.0));
 
     AtomicFileWriter file(fn);
-    TPdfImageWriter writer(file.device(), document.Header().DataSource);
+    TPdfImageWriter writer(file.device(), ExtractFileName(document.Header().DataSource));
+    TPictureRecycler recycler;
     TOrderedWork work;
     for (int page = first; page <= last; ++page) {
-        QImage picture = document.RenderPage(*pages, page - 1, width, height, dpi, xMargin, yMargin);
-        work.Push([picture = std::move(picture), dpi, &writer]() -> TOrderedWork::Completion {
+        QImage picture = document.RenderPage(*pages, page - 1, width, height, dpi, xMargin, yMargin, recycler.Take());
+        work.Push([picture = std::move(picture), dpi, &writer, &recycler]() mutable -> TOrderedWork::Completion {
             auto encoded = std::make_shared<TPdfImageWriter::TEncodedPage>(
                 TPdfImageWriter::EncodePage(picture, dpi, kPdfDeflateLevel));
+            recycler.Give(std::move(picture));
             return [encoded, &writer] { writer.AddPage(*encoded); };
         });
     }

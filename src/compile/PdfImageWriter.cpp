@@ -100,30 +100,31 @@ TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture,
         throw Exception(QStringLiteral("A PDF page needs a picture"));
     if (dpi <= 0)
         throw Exception(QStringLiteral("The resolution of a PDF page must be positive"));
-    const QImage rgb = picture.format() == QImage::Format_RGB888 ? picture
-                                                                  : picture.convertToFormat(QImage::Format_RGB888);
+    // True-colour pictures are read row by row as they are; others are converted first.
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage source = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
     TEncodedPage page;
-    page.Width = rgb.width();
-    page.Height = rgb.height();
+    page.Width = source.width();
+    page.Height = source.height();
     page.WidthPt = page.Width * 72.0 / dpi;
     page.HeightPt = page.Height * 72.0 / dpi;
 
     // Each row: the filter byte 2 ("up"), then every byte less the one above.
     const size_t rowBytes = size_t(page.Width) * 3;
-    std::vector<unsigned char> row(rowBytes + 1);
+    std::vector<unsigned char> row(rowBytes + 1), current(rowBytes), above(rowBytes, 0);
     row[0] = 2;
     Deflater deflater(level);
-    const unsigned char *above = nullptr;
     for (int y = 0; y < page.Height; ++y) {
-        const unsigned char *line = rgb.constScanLine(y);
-        if (above) {
-            for (size_t i = 0; i < rowBytes; ++i)
-                row[i + 1] = static_cast<unsigned char>(line[i] - above[i]);
-        } else {
-            std::memcpy(row.data() + 1, line, rowBytes);
+        const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        for (int x = 0; x < page.Width; ++x) {
+            current[3 * size_t(x)] = static_cast<unsigned char>(qRed(pixels[x]));
+            current[3 * size_t(x) + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+            current[3 * size_t(x) + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
         }
+        for (size_t i = 0; i < rowBytes; ++i)
+            row[i + 1] = static_cast<unsigned char>(current[i] - above[i]);
         deflater.Add(row.data(), row.size(), y == page.Height - 1);
-        above = line;
+        current.swap(above);
     }
     page.Stream = deflater.Take();
     return page;

@@ -2,6 +2,7 @@
 
 #include "compile/LogDocument.h"
 #include "compile/OrderedWork.h"
+#include "compile/PictureRecycler.h"
 #include "log/QDBaseList.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
@@ -89,9 +90,21 @@ QImage PictureInDepth(const QImage &rendered, TColorDepth depth)
 
 void SaveRasterFile(const QImage &rendered, const QString &fileName, const TRasterOptions &options)
 {
-    if (rendered.isNull())
+    QImage picture = rendered;
+    SaveOwnRasterFile(picture, fileName, options);
+}
+
+void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOptions &options)
+{
+    if (picture.isNull())
         throw Exception(QStringLiteral("There is no picture to write to ") + fileName);
-    kWriters[size_t(options.Kind)](PictureInDepth(rendered, options.ColorDepth), fileName, options);
+    if (options.ColorDepth == cdTrue && ImageFormatOf(picture) == ifTrueColor) {
+        picture.setDotsPerMeterX(DotsPerMeter(kRasterFileDpi));
+        picture.setDotsPerMeterY(DotsPerMeter(kRasterFileDpi));
+        kWriters[size_t(options.Kind)](picture, fileName, options);
+    } else {
+        kWriters[size_t(options.Kind)](PictureInDepth(picture, options.ColorDepth), fileName, options);
+    }
 }
 
 QString NumberedFileName(const QString &root, int number)
@@ -116,12 +129,15 @@ QStringList ExportRasterPages(TLogDocument &document, const QString &root, int f
     const int w = PixelsOf(document.ScreenDraw().fPageWidth, dpi);
     const int h = PixelsOf(document.ScreenDraw().fPageHeight, dpi);
     QStringList written;
+    TPictureRecycler recycler;
     TOrderedWork work;
     for (int page = first; page <= last; ++page) {
         const QString name = NumberedFileName(root, page);
-        QImage rendered = document.RenderPage(*pages, page - 1, w, h, dpi, xMargin, yMargin);
-        work.Push([rendered = std::move(rendered), name, options, &written]() -> TOrderedWork::Completion {
-            SaveRasterFile(rendered, name, options);
+        QImage rendered = document.RenderPage(*pages, page - 1, w, h, dpi, xMargin, yMargin, recycler.Take());
+        work.Push([rendered = std::move(rendered), name, options, &written, &recycler]() mutable
+                  -> TOrderedWork::Completion {
+            SaveOwnRasterFile(rendered, name, options);
+            recycler.Give(std::move(rendered));
             return [name, &written] { written.append(name); };
         });
     }

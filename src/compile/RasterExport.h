@@ -44,6 +44,10 @@ QImage PictureInDepth(const QImage &rendered, TColorDepth depth);
 // Raises Exception when it cannot be encoded or written; an earlier file of
 // that name is then left as it was. Safe to call from worker threads.
 void SaveRasterFile(const QImage &rendered, const QString &fileName, const TRasterOptions &options);
+// The same for a picture the caller holds alone: the file's resolution is
+// recorded in the picture itself, so a true-colour picture is not copied.
+// The caller may draw into the picture again afterwards.
+void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOptions &options);
 
 // The name of one page of a numbered export: the number goes before the
 // first "." of the file's own name (never into a folder name), or at the end
