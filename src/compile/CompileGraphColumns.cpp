@@ -46,11 +46,11 @@ std::unique_ptr<Column> PlacedColumn(const TldBase &item)
 // The 32-byte rows of a scale table whose top, base, minimum and maximum are all usable.
 void WriteScaleTable(const TBaseDataList &table, QByteArray &userScale)
 {
+    TRecordWriter records(userScale, table.Count(), TScaleValue::RecordSize);
     for (const TBaseData *base : table) {
         const auto *row = dynamic_cast<const TScaleData *>(base);
         if (row && Usable(row->Top) && Usable(row->Base) && Usable(row->MinValue) && Usable(row->MaxValue))
-            AppendScaleRow(userScale, {row->Top.Value(), row->Base.Value(), row->MinValue.Value(),
-                                       row->MaxValue.Value()});
+            records.Doubles({row->Top.Value(), row->Base.Value(), row->MinValue.Value(), row->MaxValue.Value()});
     }
 }
 
@@ -88,10 +88,10 @@ void CopyCurveSettings(const TldCurve &item, TQDCurve &column)
 
 void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataList &table, TQDCurve &column)
 {
-    table.DoSort(sfDepth);
+    SortByDepth(table);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    column.Data.reserve(qsizetype(table.Count()) * TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, table.Count(), TQDCurve::RecordBytes);
     for (const TBaseData *base : table) {
         const auto *point = dynamic_cast<const TPointData *>(base);
         if (!point || !Usable(point->Depth))
@@ -100,7 +100,7 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
         UpdateMinMax(column.DataTop, column.DataBase, depth);
         const double value = ValueOrNull(point->Value);
         UpdateMinMax(column.DataMin, column.DataMax, value);
-        AppendDoubles(column.Data, {depth, value});
+        records.Doubles({depth, value});
     }
     if (const TBaseDataList *scales = context.FindSortedTable(item.EntName, ldUserScale))
         WriteScaleTable(*scales, column.UserScale);
@@ -108,16 +108,16 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
 
 void WriteCurvePath(TCompileContext &context, const TldCurve &item, TBaseDataList &table, TQDCurve &column)
 {
-    table.DoSort(sfDepth);
+    SortByDepth(table);
     const std::unique_ptr<TWorm> path = BuildCurvePath(table, item.VertDip, context.Header);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    column.Data.reserve(qsizetype(path->WormCount()) * TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, path->WormCount(), TQDCurve::RecordBytes);
     for (int i = 0; i < path->WormCount(); ++i) {
         const TWormRec node = path->GetWormRec(i);
         UpdateMinMax(column.DataTop, column.DataBase, node.Depth);
         UpdateMinMax(column.DataMin, column.DataMax, node.z);
-        AppendDoubles(column.Data, {node.Depth, node.z});
+        records.Doubles({node.Depth, node.z});
     }
     RoundRange(column.DataMin, column.DataMax, item.Rounding);
 }
@@ -154,14 +154,14 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
 {
     if (TBaseDataList *table = context.FindSortedTable(name, ldCrossFill)) {
         InitMinMax(dataMin, dataMax);
-        data.reserve(qsizetype(table->Count()) * TQDCrossFill::CurveRecordBytes);
+        TRecordWriter records(data, table->Count(), TQDCrossFill::CurveRecordBytes);
         for (const TBaseData *base : *table) {
             const auto *point = dynamic_cast<const TPointData *>(base);
             if (!point || !Usable(point->Depth) || !Usable(point->Value))
                 continue;
             UpdateMinMax(column.DataTop, column.DataBase, point->Depth.Value());
             UpdateMinMax(dataMin, dataMax, point->Value.Value());
-            AppendDoubles(data, {point->Depth.Value(), point->Value.Value()});
+            records.Doubles({point->Depth.Value(), point->Value.Value()});
         }
     }
     // Without a table a manual scale keeps the column's own range values; an
@@ -243,7 +243,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldHistogram)) {
         InitMinMax(c.DataTop, c.DataBase);
         InitMinMax(c.DataMin, c.DataMax);
-        c.Data.reserve(qsizetype(table->Count()) * TQDHistogram::RecordBytes);
+        TRecordWriter records(c.Data, table->Count(), TQDHistogram::RecordBytes);
         for (const TBaseData *base : *table) {
             const auto *interval = dynamic_cast<const TIntervalData *>(base);
             if (!interval || !Usable(interval->Top) || !Usable(interval->Base) ||
@@ -255,7 +255,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
                 continue;
             UpdateMinMax(c.DataTop, c.DataBase, interval->Base.Value());
             UpdateMinMax(c.DataMin, c.DataMax, value);
-            AppendDoubles(c.Data, {interval->Top.Value(), interval->Base.Value(), value});
+            records.Doubles({interval->Top.Value(), interval->Base.Value(), value});
         }
     }
     if (item.ScaleStyle == ssAutomatic) {
@@ -282,13 +282,14 @@ std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHist
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
+    TRecordWriter records(c.Data, table->Count(), TQDHistText::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *interval = dynamic_cast<const TIntervalData *>(base);
         if (!interval || !Usable(interval->Top) || !Usable(interval->Base) || !PassesDateFilter(context, *table, *base))
             continue;
         UpdateMinMax(c.DataTop, c.DataBase, interval->Top.Value());
         UpdateMinMax(c.DataTop, c.DataBase, interval->Base.Value());
-        AppendDoubles(c.Data, {interval->Top.Value(), interval->Base.Value()});
+        records.Doubles({interval->Top.Value(), interval->Base.Value()});
         AddLine(c.DText, Usable(interval->Value) ? FloatToStrDec(interval->Value.Value(), item.Decimals)
                                                  : interval->Value.Text());
     }
@@ -325,10 +326,11 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
     c.HideAxis = item.HideAxis;
 
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldScaleBar)) {
+        TRecordWriter records(c.Data, table->Count(), TQDScaleBar::RecordBytes);
         for (const TBaseData *base : *table) {
             const auto *station = dynamic_cast<const TOrientationData *>(base);
             if (station && Usable(station->Depth) && Usable(station->Azimuth) && Usable(station->Dip))
-                AppendDoubles(c.Data, {station->Depth.Value(), station->Azimuth.Value(), station->Dip.Value()});
+                records.Doubles({station->Depth.Value(), station->Azimuth.Value(), station->Dip.Value()});
         }
     }
     return column;
@@ -338,10 +340,10 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
 
 // The colour of a tadpole or fracture record, in the low four bytes of a
 // field of eight; the other four are not read.
-void AppendColor(QByteArray &data, TColor color)
+void WriteColor(TRecordWriter &records, TColor color)
 {
-    AppendInt32(data, int32_t(color));
-    AppendInt32(data, 0);
+    records.Int32(int32_t(color));
+    records.Int32(0);
 }
 
 std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpole &item)
@@ -364,7 +366,7 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.ValueMin, c.ValueMax);
-    c.Data.reserve(qsizetype(table->Count()) * TQDTadpole::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDTadpole::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *tadpole = dynamic_cast<const TTadpoleData *>(base);
         if (!tadpole || !Usable(tadpole->Depth))
@@ -374,9 +376,9 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
         UpdateMinMax(c.ValueMin, c.ValueMax, value);
         // Azimuth and dip are copied whatever their cells hold: a missing one
         // is no number, which the drawing leaves out.
-        AppendDoubles(c.Data, {tadpole->Depth.Value(), tadpole->Azimuth.Value(), tadpole->Dip.Value()});
-        AppendColor(c.Data, tadpole->Color);
-        AppendDouble(c.Data, value);
+        records.Doubles({tadpole->Depth.Value(), tadpole->Azimuth.Value(), tadpole->Dip.Value()});
+        WriteColor(records, tadpole->Color);
+        records.Double(value);
     }
     return column;
 }
@@ -403,7 +405,7 @@ std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFrac
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.DataApertureMin, c.DataApertureMax);
     InitMinMax(c.DataRadiusMin, c.DataRadiusMax);
-    c.Data.reserve(qsizetype(table->Count()) * TQDFracture::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDFracture::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *fracture = dynamic_cast<const TFractureData *>(base);
         if (!fracture || !Usable(fracture->Depth) || !Usable(fracture->Azimuth) || !Usable(fracture->Dip))
@@ -413,9 +415,9 @@ std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFrac
         const double radius = ValueOrNull(fracture->Radius);
         UpdateMinMax(c.DataApertureMin, c.DataApertureMax, aperture);
         UpdateMinMax(c.DataRadiusMin, c.DataRadiusMax, radius);
-        AppendDoubles(c.Data, {fracture->Depth.Value(), fracture->Azimuth.Value(), fracture->Dip.Value()});
-        AppendColor(c.Data, fracture->Color);
-        AppendDoubles(c.Data, {aperture, radius});
+        records.Doubles({fracture->Depth.Value(), fracture->Azimuth.Value(), fracture->Dip.Value()});
+        WriteColor(records, fracture->Color);
+        records.Doubles({aperture, radius});
     }
     return column;
 }

@@ -75,8 +75,9 @@ std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColu
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    ForUsableIntervals<TFillData>(*table, c, [&c](const TFillData &row) {
-        AppendDoubles(c.Data, {row.Top.Value(), row.Base.Value()});
+    TRecordWriter records(c.Data, table->Count(), TQDFillColumn::RecordBytes);
+    ForUsableIntervals<TFillData>(*table, c, [&](const TFillData &row) {
+        records.Doubles({row.Top.Value(), row.Base.Value()});
         AddLine(c.DText, row.Key);
     });
     return column;
@@ -95,12 +96,13 @@ std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatte
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const int names = int(c.Names.size());
-    ForUsableIntervals<TPercentData>(*table, c, [&c, names](const TPercentData &row) {
-        AppendDoubles(c.Data, {row.Top.Value(), row.Base.Value()});
+    TRecordWriter records(c.Data, table->Count(), c.RecordSize());
+    ForUsableIntervals<TPercentData>(*table, c, [&](const TPercentData &row) {
+        records.Doubles({row.Top.Value(), row.Base.Value()});
         for (int i = 0; i < names; ++i) {
             // A row with fewer cells than the table has names counts the missing ones as 0.
             const bool usable = i < row.Values.Count() && Usable(row.Values[i]);
-            AppendDouble(c.Data, usable ? row.Values[i].Value() : 0.0);
+            records.Double(usable ? row.Values[i].Value() : 0.0);
         }
     });
     return column;
@@ -116,10 +118,13 @@ std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const Tld
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const double unitScalar = context.Header.UnitScalar;
-    const auto write = [&c](double top, double base, const TSymbolRec &symbol, double size) {
-        AppendDoubles(c.Data, {top, base});
-        TQDSymbolColumn::AppendSymbol(c.Data, symbol);
-        AppendDouble(c.Data, size);
+    TRecordWriter records(c.Data, table->Count(), TQDSymbolColumn::RecordBytes);
+    const auto write = [&records](double top, double base, const TSymbolRec &symbol, double size) {
+        records.Doubles({top, base});
+        QByteArray stored;
+        TQDSymbolColumn::AppendSymbol(stored, symbol);
+        records.Bytes(stored);
+        records.Double(size);
     };
     for (const TBaseData *row : *table) {
         if (const auto *interval = dynamic_cast<const TSymbolData *>(row)) {
@@ -159,9 +164,10 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    const auto write = [&c](double depth, const QString &text) {
+    TRecordWriter records(c.Data, table->Count(), TQDTextColumn::RecordBytes);
+    const auto write = [&](double depth, const QString &text) {
         UpdateMinMax(c.DataTop, c.DataBase, depth);
-        AppendDouble(c.Data, depth);
+        records.Double(depth);
         AddLine(c.DText, EscapeForeignTags(text));
     };
     for (const TBaseData *row : *table) {
@@ -193,8 +199,9 @@ std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const Tld
     const TBaseDataList *table = context.FindTable(item.EntName, ldIntervalText);
     if (!table)
         return column;
-    const auto write = [&c](double top, double base, const QString &text) {
-        AppendDoubles(c.Data, {top, base});
+    TRecordWriter records(c.Data, table->Count(), TQDIntervaltext::RecordBytes);
+    const auto write = [&](double top, double base, const QString &text) {
+        records.Doubles({top, base});
         AddLine(c.DText, text);
     };
     if (table->TableType() == qdIntervalText)
@@ -224,8 +231,9 @@ std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const Tld
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    const auto write = [&c](double top, double base, const QString &text) {
-        AppendDoubles(c.Data, {top, base});
+    TRecordWriter records(c.Data, table->Count(), TQDVerticalText::RecordBytes);
+    const auto write = [&](double top, double base, const QString &text) {
+        records.Doubles({top, base});
         AddLine(c.DText, text);
     };
     if (table->TableType() == qdInterval)
@@ -253,6 +261,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
     const TBaseDataList *table = context.FindTable(item.EntName, ldHorzLine);
     if (!table)
         return column;
+    TRecordWriter records(c.Data, table->Count(), TQDHorzLIne::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const THorizLineData *>(base);
         if (!row || !Usable(row->Left()))
@@ -264,7 +273,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
             right = row->Right().Value();
             UpdateMinMax(c.DataTop, c.DataBase, right);
         }
-        AppendDoubles(c.Data, {left, right});
+        records.Doubles({left, right});
         AddLine(c.DText, row->Line);
     }
     return column;
@@ -297,14 +306,15 @@ std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
+    TRecordWriter records(c.Data, table->Count(), TQDWellColumn::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWellConstructionData *>(base);
         if (!row || !Usable(row->Top) || !Usable(row->Base) || !Usable(row->InnerDiam) || !Usable(row->OuterDiam))
             continue;
         UpdateMinMax(c.DataTop, c.DataBase, row->Top.Value());
         UpdateMinMax(c.DataTop, c.DataBase, row->Base.Value());
-        AppendDoubles(c.Data, {row->Top.Value(), row->Base.Value(), row->InnerDiam.Value(), row->OuterDiam.Value(),
-                               Usable(row->Offset) ? row->Offset.Value() : 0.0});
+        records.Doubles({row->Top.Value(), row->Base.Value(), row->InnerDiam.Value(), row->OuterDiam.Value(),
+                         Usable(row->Offset) ? row->Offset.Value() : 0.0});
         AddLine(c.DText, row->Key);
         AddLine(c.DText, EscapeForeignTags(row->Description));
     }
@@ -330,11 +340,12 @@ std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquif
     const TBaseDataList *table = context.FindTable(item.EntName, ldAquifer);
     if (!table)
         return column;
+    TRecordWriter records(c.Data, table->Count(), TqdAquifer::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWaterLevelData *>(base);
         if (!row || !Usable(row->Top) || !context.DateWithinRange(row->SampleDate))
             continue;
-        AppendDoubles(c.Data, {row->Top.Value(), ValueOrNull(row->Base)});
+        records.Doubles({row->Top.Value(), ValueOrNull(row->Base)});
         AddLine(c.DText, row->Key);
     }
     return column;

@@ -164,7 +164,7 @@ std::optional<TValueRange> SurveyRange(const TCompileContext &Context, const QSt
     TBaseDataList *table = Context.FindTable(Name, ldCurve);
     if (!table || table->Count() == 0)
         return std::nullopt;
-    table->DoSort(sfDepth);
+    SortByDepth(*table);
     const std::unique_ptr<TWorm> path = BuildCurvePath(*table, VertDip, Context.Header);
     if (path->WormCount() == 0)
         return std::nullopt;
