@@ -20,7 +20,6 @@
 #include <QStyleHints>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {

@@ -25,6 +25,13 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
+
+// Readable failures: texts print as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A body column with a name, a group, a Boolean and a real: "FILL" in these tests.
 class TestColumn : public TldBody {
@@ -132,6 +139,33 @@ protected:
         c.OList->Add(item);
         item->AddToEntList();
         return *item;
+    }
+
+    // One item of every kind of the title page, headers and footers, and a
+    // body column, with values away from their defaults.
+    void AddEveryItemKind(TldController &c)
+    {
+        auto &rect = AddItem<TldRectangle>(c, liHeader1, {0, 0, 2000, 1200});
+        rect.FillBG = true;
+        rect.ldPen.Width = 2;
+        AddItem<TldLine>(c, liHeader1, {0, 0, 0, 0}).SetLine(125, 875, 500, 250);
+        auto &pattern = AddItem<TldPattern>(c, liHeader1, {2100, 100, 3000, 900});
+        pattern.PatIndex = 2;
+        pattern.PatDensity = 1234.5;
+        auto &symbol = AddItem<TldSymbol>(c, liHeader1, {3100, 100, 3500, 500});
+        symbol.SymIndex = 1;
+        auto &picture = AddItem<TldPicture>(c, liHeader1, {3600, 100, 4600, 600});
+        picture.Picture = QImage(20, 10, QImage::Format_RGB32);
+        picture.Picture.fill(Qt::red);
+        picture.WHAspectRatio = 2;
+        AddItem<TldStaticNote>(c, liHeader2, {100, 100, 3100, 1100}).Text = QStringLiteral("Note\r\nwith lines");
+        auto &editNote = AddItem<TldEditNote>(c, liFooter2, {100, 100, 2100, 600});
+        editNote.EntName = QStringLiteral("Remarks");
+        AddItem<TldStaticText>(c, liHeader1, {1000, 1300, 1000, 1300}).Text = QStringLiteral("Title");
+        AddItem<TldEditText>(c, liFooter1, {500, 200, 500, 200}).EntName = QStringLiteral("Borehole");
+        AddItem<TldRectangle>(c, liHeaderR, {0, 0, 8000, 3000});
+        auto &column = AddItem<TestColumn>(c, liBody, {250, 0, 1250, 0});
+        column.EntName = QStringLiteral("GR");
     }
 
     QString WriteFile(const QString &name, const QByteArray &bytes)
