@@ -692,8 +692,10 @@ TEST_F(ColumnElementsTest, EveryKindReadsBackFieldByField)
         const Fields defaults = c.fields(*fresh);
         // Every stored field differs from a new item's, so none can be lost unseen.
         for (size_t f = 0; f < values.size(); ++f) {
-            if (values[f].name != QStringLiteral("LocID"))
-                EXPECT_NE(values[f].value.toStdString(), defaults[f].value.toStdString()) << "not set apart: " << values[f].name.toStdString();
+            if (values[f].name == QStringLiteral("LocID"))
+                continue;
+            EXPECT_NE(values[f].value.toStdString(), defaults[f].value.toStdString())
+                << "not set apart: " << values[f].name.toStdString();
         }
 
         const std::unique_ptr<TldBase> read = RoundTrip(*written);
