@@ -1,0 +1,841 @@
+#include "data/DataLoader.h"
+
+#include "data/ClassDefs.h"
+#include "data/DataXmlWriter.h"
+#include "data/FieldData.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "platform/XmlDoc.h"
+#include "shell/HXFiles_OS.h"
+#include "shell/HXStrings.h"
+#include "shell/QdDna.h"
+#include "shell/SettingsFacade.h"
+#include "shell/ZardozFrm.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <vector>
+
+namespace {
+
+const QString LoadFailureTitle = QStringLiteral("Data Load Failure");
+
+void showLoadError(const QString &text) { ErrorBox(LoadFailureTitle, text); }
+
+void showLoadWarning(const QString &text)
+{
+    uiServices().message(MessageKind::Warning, LoadFailureTitle, text, DialogButton::OK);
+}
+
+// ---------------------------------------------------------------------------
+// Value forms
+// ---------------------------------------------------------------------------
+
+// An error while reading one value, with the element it came from.
+[[noreturn]] void rethrowForElement(const char *element, const Exception &error)
+{
+    throw EConvertError(QStringLiteral("element \"%1\": %2").arg(QLatin1String(element), error.Message()));
+}
+
+double readFloatValue(XmlElement node, const char *name, double defaultValue)
+{
+    const XmlValue value = node.value(name);
+    if (!value.present())
+        return defaultValue;
+    return XmlParseFloat(value.view()).value_or(defaultValue);
+}
+
+int readIntegerValue(XmlElement node, const char *name, int defaultValue)
+{
+    try {
+        return node.value(name).toIntChecked(defaultValue);
+    } catch (const Exception &error) {
+        rethrowForElement(name, error);
+    }
+}
+
+TDateTime readDateValue(XmlElement node, const char *name, TDateTime defaultValue)
+{
+    const XmlValue value = node.value(name);
+    if (!value.present())
+        return defaultValue;
+    try {
+        return ParseDataFileDate(value.toString());
+    } catch (const Exception &error) {
+        rethrowForElement(name, error);
+    }
+}
+
+// A picture in the project folder is stored by its bare name.
+QString reducedFileName(const QString &fileName)
+{
+    if (!fileName.contains(u'\\') && !fileName.contains(u'/') && !fileName.contains(u':'))
+        return fileName;
+    const QString folder = GetProjectFolder();
+    if (folder.isEmpty())
+        return fileName;
+    auto normalised = [](QString path) { return path.replace(u'\\', u'/'); };
+    if (SameText(normalised(ExtractFilePath(fileName)), normalised(IncludeTrailingPathDelimiter(folder))))
+        return ExtractFileName(fileName);
+    return fileName;
+}
+
+// ---------------------------------------------------------------------------
+// Item fields: how each child element of an "item" maps onto the item.
+// ---------------------------------------------------------------------------
+struct TItemField {
+    const char *Name;
+    TFloatValue *(*Cell)(TBaseData &) = nullptr;
+    QString *(*Text)(TBaseData &) = nullptr;
+    TDateTime *(*Date)(TBaseData &) = nullptr;
+    int *(*Integer)(TBaseData &) = nullptr;
+    TSymbolRec *(*Symbol)(TBaseData &) = nullptr;
+    bool IsFileName = false;
+};
+
+template <class Owner, class T, T Owner::*Member>
+T *memberOf(TBaseData &item)
+{
+    return &(static_cast<Owner &>(item).*Member);
+}
+
+template <class Owner, TFloatValue Owner::*Member>
+constexpr TItemField CellField(const char *name)
+{
+    TItemField field{name};
+    field.Cell = &memberOf<Owner, TFloatValue, Member>;
+    return field;
+}
+
+template <class Owner, QString Owner::*Member>
+constexpr TItemField TextField(const char *name)
+{
+    TItemField field{name};
+    field.Text = &memberOf<Owner, QString, Member>;
+    return field;
+}
+
+template <class Owner, QString Owner::*Member>
+constexpr TItemField FileField(const char *name)
+{
+    TItemField field = TextField<Owner, Member>(name);
+    field.IsFileName = true;
+    return field;
+}
+
+template <class Owner, TDateTime Owner::*Member>
+constexpr TItemField DateField(const char *name)
+{
+    TItemField field{name};
+    field.Date = &memberOf<Owner, TDateTime, Member>;
+    return field;
+}
+
+template <class Owner, int Owner::*Member>
+constexpr TItemField IntegerField(const char *name)
+{
+    TItemField field{name};
+    field.Integer = &memberOf<Owner, int, Member>;
+    return field;
+}
+
+template <class Owner, TSymbolRec Owner::*Member>
+constexpr TItemField SymbolField(const char *name)
+{
+    TItemField field{name};
+    field.Symbol = &memberOf<Owner, TSymbolRec, Member>;
+    return field;
+}
+
+constexpr TItemField TopField = CellField<TLineData, &TLineData::Top>("top");
+constexpr TItemField BaseField = CellField<TLineData, &TLineData::Base>("base");
+constexpr TItemField DepthField = CellField<TPointBaseData, &TPointBaseData::Depth>("depth");
+constexpr TItemField AzimuthField = CellField<TOrientationData, &TOrientationData::Azimuth>("azimuth");
+constexpr TItemField DipField = CellField<TOrientationData, &TOrientationData::Dip>("dip");
+constexpr TItemField KeyField(const char *name) { return TextField<TFillData, &TFillData::Key>(name); }
+
+// The rows of the row kinds, one TAB-separated cell per field.
+constexpr TItemField PointRow[] = {DepthField, CellField<TPointData, &TPointData::Value>("value")};
+constexpr TItemField IntervalRow[] = {TopField, BaseField, CellField<TIntervalData, &TIntervalData::Value>("value")};
+constexpr TItemField OrientationRow[] = {DepthField, AzimuthField, DipField};
+
+constexpr TItemField TmIntervalFields[] = {TopField, BaseField,
+                                           DateField<TTmIntervalData, &TTmIntervalData::SampleDate>("sampleDate"),
+                                           CellField<TIntervalData, &TIntervalData::Value>("value")};
+constexpr TItemField LithologyFields[] = {
+    TopField, BaseField, KeyField("lithology"), TextField<TLithologyData, &TLithologyData::Contact>("contact"),
+    TextField<TDescriptionData, &TDescriptionData::Description>("description")};
+constexpr TItemField WaterLevelFields[] = {
+    TopField, BaseField, KeyField("aquiferName"),
+    DateField<TWaterLevelData, &TWaterLevelData::SampleDate>("sampleDate")};
+constexpr TItemField WellConstructionFields[] = {
+    TopField,
+    BaseField,
+    CellField<TWellConstructionData, &TWellConstructionData::InnerDiam>("innerDiameter"),
+    CellField<TWellConstructionData, &TWellConstructionData::OuterDiam>("outerDiameter"),
+    KeyField("material"),
+    CellField<TWellConstructionData, &TWellConstructionData::Offset>("offset"),
+    TextField<TDescriptionData, &TDescriptionData::Description>("description")};
+constexpr TItemField IntervalTextFields[] = {TopField, BaseField,
+                                             TextField<TIntervalTextData, &TIntervalTextData::Text>("value")};
+constexpr TItemField SymbolFields[] = {TopField, BaseField,
+                                       SymbolField<TSymbolData, &TSymbolData::Symbol>("symbol"),
+                                       CellField<TSymbolData, &TSymbolData::Size>("size")};
+constexpr TItemField PtSymbolFields[] = {DepthField, SymbolField<TPtSymbolData, &TPtSymbolData::Symbol>("symbol"),
+                                         TextField<TPointTextData, &TPointTextData::Text>("description")};
+constexpr TItemField ScaleFields[] = {TopField, BaseField,
+                                      CellField<TScaleData, &TScaleData::MinValue>("minimumValue"),
+                                      CellField<TScaleData, &TScaleData::MaxValue>("maximumValue")};
+constexpr TItemField TadpoleFields[] = {DepthField, AzimuthField, DipField,
+                                        IntegerField<TTadpoleData, &TTadpoleData::Color>("color"),
+                                        CellField<TPointData, &TPointData::Value>("value")};
+constexpr TItemField FractureFields[] = {DepthField,
+                                         AzimuthField,
+                                         DipField,
+                                         IntegerField<TTadpoleData, &TTadpoleData::Color>("color"),
+                                         CellField<TPointData, &TPointData::Value>("aperture"),
+                                         CellField<TFractureData, &TFractureData::Radius>("radius")};
+constexpr TItemField FillFields[] = {TopField, BaseField, KeyField("fill")};
+constexpr TItemField HorzLineFields[] = {CellField<TLineData, &TLineData::Top>("left"),
+                                         CellField<TLineData, &TLineData::Base>("right"),
+                                         TextField<THorizLineData, &THorizLineData::Line>("line")};
+constexpr TItemField BitmapFields[] = {TopField, BaseField,
+                                       IntegerField<TBitmapData, &TBitmapData::HeaderPixels>("headerBase"),
+                                       IntegerField<TBitmapData, &TBitmapData::FooterPixels>("footerTop"),
+                                       FileField<TBitmapData, &TBitmapData::Filename>("filename")};
+constexpr TItemField PointTextFields[] = {DepthField, TextField<TPointTextData, &TPointTextData::Text>("value")};
+constexpr TItemField InterbedFields[] = {TopField, BaseField, KeyField("lithology")};
+
+using TFieldList = std::pair<const TItemField *, int>;
+
+template <size_t N>
+constexpr TFieldList fieldList(const TItemField (&fields)[N])
+{
+    return {fields, int(N)};
+}
+
+// The item's values from its element.
+void readFields(TBaseData &item, XmlElement node, TFieldList fields)
+{
+    for (const TItemField &field : std::span(fields.first, size_t(fields.second))) {
+        if (field.Cell) {
+            field.Cell(item)->USSetValue(node.value(field.Name).view());
+        } else if (field.Text) {
+            QString text = node.value(field.Name).toString();
+            *field.Text(item) = field.IsFileName ? reducedFileName(text) : text;
+        } else if (field.Date) {
+            *field.Date(item) = readDateValue(node, field.Name, 0);
+        } else if (field.Integer) {
+            *field.Integer(item) = readIntegerValue(node, field.Name, 0);
+        } else if (field.Symbol) {
+            const XmlValue value = node.value(field.Name);
+            TSymbolRec *symbol = field.Symbol(item);
+            if (value.present())
+                symbol->SetSymbol(value.toString(), u'/');
+            else
+                symbol->SetToDefault();
+        }
+    }
+}
+
+void writeFields(TDataXmlWriter &out, const TBaseData &constItem, TFieldList fields)
+{
+    // The accessors serve reading and writing alike; writing only reads through them.
+    TBaseData &item = const_cast<TBaseData &>(constItem);
+    std::string text;
+    for (const TItemField &field : std::span(fields.first, size_t(fields.second))) {
+        text.clear();
+        if (field.Cell) {
+            field.Cell(item)->AppendUSText(text);
+            out.TextElement(field.Name, text);
+        } else if (field.Text) {
+            const QString &value = *field.Text(item);
+            out.TextElement(field.Name, field.IsFileName ? reducedFileName(value) : value);
+        } else if (field.Date) {
+            out.TextElement(field.Name, DataFileDateText(*field.Date(item)));
+        } else if (field.Integer) {
+            out.TextElement(field.Name, XmlIntText(*field.Integer(item)));
+        } else if (field.Symbol) {
+            out.TextElement(field.Name, field.Symbol(item)->AsString(u'/'));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The readers
+// ---------------------------------------------------------------------------
+
+// The header values; the header element itself is written by SaveDataFile.
+class TReadBase final : public TReadCustom {
+public:
+    TReadBase() : TReadCustom(qdBase, 0) {}
+
+    bool ReadData(XmlElement Node, TQDDataModule &Module) override
+    {
+        const XmlValue modified = Node.value("modified");
+        if (modified.present()) {
+            try {
+                Module.LastModified = ParseDataFileDate(modified.toString());
+            } catch (const Exception &) {
+                Module.LastModified = Now();
+            }
+        }
+        Module.Easting = readFloatValue(Node, "easting", 0);
+        Module.Northing = readFloatValue(Node, "northing", 0);
+        Module.TopDepth = readFloatValue(Node, "startDepth", 0);
+        Module.BaseDepth = readFloatValue(Node, "endDepth", 0);
+        Module.Elevation = readFloatValue(Node, "elevation", 0);
+        Module.Collar = readFloatValue(Node, "collarElevation", Module.Elevation);
+        const XmlValue comments = Node.value("comments");
+        if (comments.present())
+            Module.Comments = comments.toString();
+        return true;
+    }
+};
+
+// Edit texts and notes: all elements of a kind feed the one unnamed table of
+// that kind; each element carries the group of its entries.
+class TReadText : public TReadCustom {
+public:
+    TReadText() : TReadCustom(qdText, 2) {}
+
+    // The entries grouped by group (ignoring case) and ordered by their Order,
+    // from a sorted copy: the table keeps its own order.
+    void WriteData(TDataXmlWriter &Out, const TBaseDataList &List) override
+    {
+        std::vector<const TEditData *> entries;
+        entries.reserve(size_t(List.Count()));
+        for (const TBaseData *item : List)
+            entries.push_back(static_cast<const TEditData *>(item));
+        std::stable_sort(entries.begin(), entries.end(), [](const TEditData *a, const TEditData *b) {
+            if (const int byGroup = CompareText(a->Group, b->Group))
+                return byGroup < 0;
+            return a->Order < b->Order;
+        });
+        const TEditData *previous = nullptr;
+        for (const TEditData *entry : entries) {
+            if (!previous || !SameText(entry->Group, previous->Group)) {
+                if (previous)
+                    closeElement(Out, List);
+                Out.Open(DataNodeNames[fType]);
+                Out.TextElement("group", entry->Group);
+            }
+            WriteItem(Out, *entry);
+            previous = entry;
+        }
+        if (previous)
+            closeElement(Out, List);
+    }
+
+protected:
+    TReadText(TQDData type) : TReadCustom(type, 2) {}
+
+    void ReadNameGroup(XmlElement Node, QString &Name, QString &Group) override
+    {
+        Name.clear();
+        Group.clear();
+        fGroup = Node.value("group").toString();
+    }
+
+    void ReadItem(TBaseDataList &List, XmlElement ItemNode) override
+    {
+        ++Indx;
+        List.AddData(std::make_unique<TEditData>(fGroup, ItemNode.value("entity").toString(),
+                                                 ItemNode.value("value").toString(), Indx));
+    }
+
+    void WriteItem(TDataXmlWriter &Out, const TBaseData &Item) override
+    {
+        const auto &entry = static_cast<const TEditData &>(Item);
+        Out.Open("item");
+        Out.TextElement("entity", entry.FieldName);
+        Out.TextElement("value", entry.Text);
+        Out.Close();
+    }
+
+private:
+    void closeElement(TDataXmlWriter &Out, const TBaseDataList &List)
+    {
+        WriteColumnWidths(Out, List, fColCnt);
+        Out.Close();
+    }
+
+    QString fGroup;
+    int Indx = -1;
+};
+
+class TReadNote final : public TReadText {
+public:
+    TReadNote() : TReadText(qdNote) {}
+};
+
+// Items written field by field, one "item" element each.
+class TReadFields : public TReadCustom {
+public:
+    TReadFields(TQDData type, TFieldList fields) : TReadCustom(type, fields.second), fFields(fields) {}
+
+protected:
+    void ReadItem(TBaseDataList &List, XmlElement ItemNode) override
+    {
+        std::unique_ptr<TBaseData> item = DataItemClasses[fType].NewItem();
+        readFields(*item, ItemNode, fFields);
+        List.AddData(std::move(item));
+    }
+
+    void WriteItem(TDataXmlWriter &Out, const TBaseData &Item) override
+    {
+        Out.Open("item");
+        writeFields(Out, Item, fFields);
+        Out.Close();
+    }
+
+private:
+    TFieldList fFields;
+};
+
+// The bulk numeric kinds: one CDATA block of TAB-separated lines per table.
+class TReadCData : public TReadCustom {
+public:
+    TReadCData(TQDData type, TFieldList cells) : TReadCustom(type, cells.second), fCells(cells) {}
+
+protected:
+    void ReadItems(XmlElement Node, TBaseDataList &List) override
+    {
+        const XmlValue rowData = Node.value("rowData");
+        const std::string_view text = rowData.view();
+        // Lines end in LF: the parser turns CR LF and a lone CR into LF, and a
+        // CR left at a line's end is trimmed with the other control characters.
+        const auto lineCount = std::count(text.begin(), text.end(), '\n') + 1;
+        List.SetCapacity(List.Count() + int(std::min<std::ptrdiff_t>(lineCount, INT_MAX - List.Count())));
+        const char *position = text.data();
+        const char *const end = position + text.size();
+        while (position < end) {
+            const auto *lineEnd = static_cast<const char *>(std::memchr(position, '\n', size_t(end - position)));
+            if (!lineEnd)
+                lineEnd = end;
+            readRow(std::string_view(position, size_t(lineEnd - position)), List);
+            position = lineEnd + 1;
+        }
+    }
+
+    void WriteItems(TDataXmlWriter &Out, const TBaseDataList &List) override
+    {
+        std::string &rows = Out.BeginCData("rowData");
+        rows.reserve(rows.size() + size_t(List.Count()) * 12 * size_t(fCells.second));
+        std::string cellText;
+        for (const TBaseData *constItem : List) {
+            TBaseData &item = const_cast<TBaseData &>(*constItem);
+            for (int i = 0; i < fCells.second; ++i) {
+                if (i > 0)
+                    rows += '\t';
+                const TFloatValue &cell = *fCells.first[i].Cell(item);
+                if (cell.FloatKind() == fkString) {
+                    cellText.clear();
+                    cell.AppendUSText(cellText);
+                    AppendOneLine(rows, cellText);
+                } else {
+                    cell.AppendUSText(rows);
+                }
+            }
+            rows += "\r\n";
+        }
+        Out.EndCData();
+    }
+
+private:
+    void readRow(std::string_view line, TBaseDataList &List)
+    {
+        auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\t'; };
+        while (!line.empty() && isTrimmed(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && isTrimmed(line.back()))
+            line.remove_suffix(1);
+        if (line.empty())
+            return;
+        std::unique_ptr<TBaseData> item = DataItemClasses[fType].NewItem();
+        for (int i = 0; i < fCells.second; ++i) {
+            const size_t tab = line.find('\t');
+            fCells.first[i].Cell(*item)->USSetValue(line.substr(0, tab));
+            line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+        }
+        List.AddData(std::move(item));
+    }
+
+    TFieldList fCells;
+};
+
+// Percentages: the column names, then items with one "values" per column.
+class TReadPercentage final : public TReadCustom {
+public:
+    TReadPercentage() : TReadCustom(qdPercentage, 0) {}
+
+protected:
+    void ReadItems(XmlElement Node, TBaseDataList &List) override
+    {
+        auto &table = static_cast<TPercentDataList &>(List);
+        QStringList names;
+        for (XmlElement colName : Node.children("colName"))
+            names.append(colName.text().toString());
+        const qint64 rows = qint64(table.Count()) + Node.children("item").count();
+        const qint64 columns = qint64(table.Fields.size()) + names.size();
+        if (rows * columns > TPercentDataList::MaxCells)
+            throw EConvertError(QStringLiteral("%1 columns of %2 rows are more than a table can hold").arg(columns).arg(rows));
+        fColCnt = int(names.size());
+        fColumnOf = table.MergeColumns(names);
+        TReadCustom::ReadItems(Node, List);
+    }
+
+    void ReadItem(TBaseDataList &List, XmlElement ItemNode) override
+    {
+        auto &table = static_cast<TPercentDataList &>(List);
+        auto item = std::make_unique<TPercentData>(int(table.Fields.size()));
+        for (TFloatValue &cell : item->Values.Values)
+            cell.USSetValue(std::string_view());
+        readFields(*item, ItemNode, fieldList(KeyFields));
+        int column = 0;
+        for (XmlElement value : ItemNode.children("values")) {
+            if (column >= fColCnt)
+                break;
+            item->Values[fColumnOf[column++]].USSetValue(value.text().view());
+        }
+        List.AddData(std::move(item));
+    }
+
+    void WriteItems(TDataXmlWriter &Out, const TBaseDataList &List) override
+    {
+        const auto &table = static_cast<const TPercentDataList &>(List);
+        fColCnt = int(table.Fields.size());
+        for (const QString &name : table.Fields)
+            Out.TextElement("colName", name);
+        TReadCustom::WriteItems(Out, List);
+    }
+
+    void WriteItem(TDataXmlWriter &Out, const TBaseData &Item) override
+    {
+        const auto &item = static_cast<const TPercentData &>(Item);
+        Out.Open("item");
+        writeFields(Out, Item, fieldList(KeyFields));
+        std::string text;
+        for (int i = 0; i < fColCnt; ++i) {
+            text.clear();
+            if (i < item.Values.Count())
+                item.Values[i].AppendUSText(text);
+            Out.TextElement("values", text);
+        }
+        Out.Close();
+    }
+
+private:
+    static constexpr TItemField KeyFields[] = {TopField, BaseField};
+    QList<int> fColumnOf;  // the table column of each column of the element
+};
+
+template <class T>
+std::unique_ptr<TReadCustom> make()
+{
+    return std::make_unique<T>();
+}
+
+template <TQDData Kind, const auto &Fields>
+std::unique_ptr<TReadCustom> makeFields()
+{
+    return std::make_unique<TReadFields>(Kind, fieldList(Fields));
+}
+
+template <TQDData Kind, const auto &Cells>
+std::unique_ptr<TReadCustom> makeRows()
+{
+    return std::make_unique<TReadCData>(Kind, fieldList(Cells));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TReadCustom
+// ---------------------------------------------------------------------------
+
+void TReadCustom::ReadNameGroup(XmlElement Node, QString &Name, QString &Group)
+{
+    Name = Node.value("name").toString();
+    Group = GroupedDataTypes.Contains(fType) ? Node.value("group").toString() : QString();
+}
+
+bool TReadCustom::ReadData(XmlElement Node, TQDDataModule &Module)
+{
+    QString name;
+    QString group;
+    ReadNameGroup(Node, name, group);
+    TBaseDataList *table = Module.AddNewList(name, group, fType);
+    if (!table)
+        return false;
+    try {
+        ReadItems(Node, *table);
+        ReadColumnWidths(Node, *table, fColCnt);
+    } catch (const Exception &error) {
+        throw EConvertError(QStringLiteral("%1 table \"%2\", %3")
+                                .arg(DataTypeName(fType), table->TableName, error.Message()));
+    }
+    return true;
+}
+
+void TReadCustom::ReadItems(XmlElement Node, TBaseDataList &List)
+{
+    int number = 0;
+    for (XmlElement item : Node.children("item")) {
+        ++number;
+        try {
+            ReadItem(List, item);
+        } catch (const Exception &error) {
+            throw EConvertError(QStringLiteral("item %1, %2").arg(number).arg(error.Message()));
+        }
+    }
+}
+
+void TReadCustom::ReadItem(TBaseDataList &, XmlElement) {}
+
+void TReadCustom::WriteData(TDataXmlWriter &Out, const TBaseDataList &List)
+{
+    Out.Open(DataNodeNames[fType]);
+    Out.TextElement("name", List.TableName);
+    if (GroupedDataTypes.Contains(fType))
+        Out.TextElement("group", List.GroupName);
+    WriteItems(Out, List);
+    WriteColumnWidths(Out, List, fColCnt);
+    Out.Close();
+}
+
+void TReadCustom::WriteItems(TDataXmlWriter &Out, const TBaseDataList &List)
+{
+    for (const TBaseData *item : List)
+        WriteItem(Out, *item);
+}
+
+void TReadCustom::WriteItem(TDataXmlWriter &, const TBaseData &) {}
+
+void TReadCustom::ReadColumnWidths(XmlElement Node, TBaseDataList &List, int Count)
+{
+    if (!List.Columns.isEmpty())
+        return;
+    XmlChildren widths = Node.children("columnWidth");
+    auto width = widths.begin();
+    for (int i = 0; i < Count; ++i) {
+        if (width == widths.end()) {
+            List.AddColumn(TBaseDataList::DefaultColumnWidth);
+            continue;
+        }
+        try {
+            List.AddColumn((*width).text().toIntChecked(TBaseDataList::DefaultColumnWidth));
+        } catch (const Exception &error) {
+            throw EConvertError(QStringLiteral("element \"columnWidth\" %1: %2").arg(i + 1).arg(error.Message()));
+        }
+        ++width;
+    }
+}
+
+void TReadCustom::WriteColumnWidths(TDataXmlWriter &Out, const TBaseDataList &List, int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        Out.TextElement("columnWidth", XmlIntText(i < List.Columns.size() ? List.Columns[i]
+                                                                          : TBaseDataList::DefaultColumnWidth));
+}
+
+const TQDDataArray<TReaderFactory> DataReaderClasses = {
+    &make<TReadBase>,                                     // qdBase
+    &make<TReadNote>,                                     // qdNote
+    &make<TReadText>,                                     // qdText
+    &makeRows<qdPoint, PointRow>,                         // qdPoint
+    &makeRows<qdInterval, IntervalRow>,                   // qdInterval
+    &makeFields<qdTmInterval, TmIntervalFields>,          // qdTmInterval
+    &makeFields<qdLithology, LithologyFields>,            // qdLithology
+    &makeFields<qdWaterLevel, WaterLevelFields>,          // qdWaterLevel
+    &makeFields<qdWellConstruction, WellConstructionFields>,  // qdWellConstruction
+    &makeFields<qdIntervalText, IntervalTextFields>,      // qdIntervalText
+    &makeFields<qdSymbol, SymbolFields>,                  // qdSymbol
+    &makeFields<qdPtSymbol, PtSymbolFields>,              // qdPtSymbol
+    &make<TReadPercentage>,                               // qdPercentage
+    &makeRows<qdOrientation, OrientationRow>,             // qdOrientation
+    &makeFields<qdScales, ScaleFields>,                   // qdScales
+    &makeFields<qdTadpole, TadpoleFields>,                // qdTadpole
+    &makeFields<qdFracture, FractureFields>,              // qdFracture
+    &makeFields<qdFill, FillFields>,                      // qdFill
+    &makeFields<qdHorzLine, HorzLineFields>,              // qdHorzLine
+    &makeFields<qdBitmap, BitmapFields>,                  // qdBitmap
+    &makeFields<qdPointText, PointTextFields>,            // qdPointText
+    &makeFields<qdInterbed, InterbedFields>,              // qdInterbed
+    &makeFields<qdVerticalText, IntervalTextFields>,      // qdVerticalText
+};
+
+// ---------------------------------------------------------------------------
+// Dates
+// ---------------------------------------------------------------------------
+
+QString DataFileDateText(TDateTime value)
+{
+    // Only dates of the years 1 to 9999 have this form; anything else would make
+    // the file unreadable, so it is stored as "no date".
+    static const TDateTime first = EncodeDate(1, 1, 1);
+    static const TDateTime last = EncodeDate(9999, 12, 31) + 1;
+    if (!(value >= first && value < last))
+        value = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, msec);
+    return Format(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2dZ"), {year, month, day, hour, minute, second});
+}
+
+TDateTime ParseDataFileDate(const QString &text)
+{
+    // Fixed positions: yyyy-mm-ddThh:nn:ss.zzz
+    auto number = [&text](int first, int length, int &value) {
+        return TryStrToInt(text.mid(first - 1, length), value);
+    };
+    int year = 0, month = 0, day = 0;
+    if (!number(1, 4, year) || !number(6, 2, month) || !number(9, 2, day))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    const TDateTime date = EncodeDate(year, month, day);
+    if (text.size() <= 16)
+        return date;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (!number(12, 2, hour) || !number(15, 2, minute))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    if (!number(18, 2, second))
+        second = 0;
+    if (!number(21, 3, msec))
+        msec = 0;
+    const TDateTime time = EncodeTime(hour, minute, second, msec);
+    return ComposeDateTime(date, time);
+}
+
+// ---------------------------------------------------------------------------
+// Loading and saving
+// ---------------------------------------------------------------------------
+
+bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataModule)
+{
+    DataModule.reset();
+    const QString fullName = ExtractFilePath(FileName).isEmpty()
+                                 ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName
+                                 : FileName;
+    if (!QFileInfo(fullName).isFile()) {
+        showLoadError(Format(QStringLiteral("Unable to locate file \"%s\"."), {fullName}));
+        return false;
+    }
+
+    struct StatusCloser {
+        ~StatusCloser() { ZardozClose(); }
+    } statusCloser;
+    ZardozStatusFmt(QStringLiteral("Reading data from \"%s\" ..."), {ExtractFileName(fullName)});
+
+    XmlDoc doc;
+    doc.loadFile(fullName);
+    auto module = std::make_unique<TQDDataModule>();
+    module->Name = fullName;
+
+    const XmlElement root = doc.root();
+    if (qstrcmp(root.name(), "QuendalData") != 0) {
+        showLoadError(
+            Format(QStringLiteral("The file \"%s\" is not in the correct format (QuendalData)."), {fullName}));
+        return false;
+    }
+    const std::optional<double> version = XmlParseFloat(root.value("version").view());
+    if (!version || *version < 1) {
+        showLoadError(Format(QStringLiteral("The file \"%s\" is not the correct version (required:%f actual:%f)."),
+                             {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings()));
+        return false;
+    }
+    ZardozStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
+
+    try {
+        for (XmlElement node : root.children()) {
+            if (node.nameIs("version"))
+                continue;
+            const auto kind = std::find_if(AllQDData.begin(), AllQDData.end(),
+                                           [&node](TQDData k) { return node.nameIs(DataNodeNames[k]); });
+            if (kind == AllQDData.end()) {
+                showLoadWarning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
+                continue;
+            }
+            ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)});
+            DataReaderClasses[*kind]()->ReadData(node, *module);
+        }
+    } catch (const Exception &error) {
+        throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
+    }
+    DataModule = std::move(module);
+    return true;
+}
+
+namespace {
+
+void writeHeader(TDataXmlWriter &out, const TQDDataModule &module)
+{
+    out.Open("header");
+    out.TextElement("modified", DataFileDateText(module.LastModified));
+    const std::pair<const char *, double> numbers[] = {
+        {"easting", module.Easting},     {"northing", module.Northing}, {"elevation", module.Elevation},
+        {"collarElevation", module.Collar}, {"startDepth", module.TopDepth}, {"endDepth", module.BaseDepth}};
+    for (const auto &[name, value] : numbers)
+        out.TextElement(name, XmlFloatText(value, 8));
+    out.TextElement("comments", module.Comments);
+    out.Close();
+}
+
+}  // namespace
+
+void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule)
+{
+    if (!DataModule) {
+        ErrorBox(QStringLiteral("No data"), QStringLiteral("The Quendal data is missing"));
+        return;
+    }
+    AtomicFileWriter file(FileName);
+    TDataXmlWriter out([&file](const char *data, size_t size) { file.write(data, qint64(size)); });
+    out.Declaration();
+    out.Open("QuendalData", {{"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+                             {"xsi:noNamespaceSchemaLocation", "Quendal8.xsd"}});
+    out.TextElement("version", std::string_view("1"));
+    writeHeader(out, *DataModule);
+    for (const TBaseDataList *table : *DataModule)
+        DataReaderClasses[table->TableType()]()->WriteData(out, *table);
+    out.Close();
+    out.Flush();
+    // The old file goes to the backup folder only once the new one is complete.
+    BackupBeforeSave(FileName);
+    file.commit();
+}
+
+std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth)
+{
+    auto result = std::make_unique<TQDDataModule>();
+    result->TopDepth = StartDepth;
+    result->BaseDepth = EndDepth;
+    result->LastModified = Now();
+    for (const TBaseDataList *table : Source) {
+        TBaseDataList *copy = result->AddNewList(table->TableName, table->GroupName, table->TableType());
+        if (!copy->Columns.isEmpty())
+            continue;  // a second source table of the same name adds nothing
+        copy->Columns = table->Columns;
+        if (const auto *percentages = dynamic_cast<const TPercentDataList *>(table))
+            static_cast<TPercentDataList *>(copy)->Fields = percentages->Fields;
+    }
+    return result;
+}
+
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, double StartDepth, double EndDepth)
+{
+    const std::unique_ptr<TQDDataModule> templateModule = MakeDataTemplate(Source, StartDepth, EndDepth);
+    SaveDataFile(FileName, templateModule.get());
+}
+
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source)
+{
+    SaveDataTemplate(FileName, Source, DNA().StartDepth, DNA().EndDepth);
+}

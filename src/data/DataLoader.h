@@ -1,0 +1,85 @@
+#pragma once
+// The XML data file (".ldat8") and data template (".ldat8x"): a whole data
+// module read and written at once. One reader-writer class per data kind knows
+// how that kind's table element looks; DataReaderClasses finds it by kind.
+
+#include "data/DataDefs.h"
+#include "data/QDDataModule.h"
+
+#include <QString>
+
+#include <memory>
+
+class TBaseData;
+class TBaseDataList;
+class TDataXmlWriter;
+class XmlElement;
+
+// The element name of each kind's table ("header" for qdBase).
+inline constexpr TQDDataArray<const char *> DataNodeNames = {
+    "header",         "note",      "text",        "point",      "interval",    "timeinterval",
+    "lithology",      "waterLevel", "wellConstruction", "intervalText", "symbol", "pointSymbol",
+    "percentage",     "orientation", "scaleTable", "tadpole",   "fracture",    "fill",
+    "horizontalLine", "bitmap",    "pointText",   "interbed",   "verticalText"};
+
+// Reads and writes the table element of one kind. A reader lives for one
+// element: made by its kind's factory in DataReaderClasses, used once, freed.
+class TReadCustom {
+public:
+    TReadCustom(TQDData type, int colCnt) : fType(type), fColCnt(colCnt) {}
+    virtual ~TReadCustom() = default;
+    TReadCustom(const TReadCustom &) = delete;
+    TReadCustom &operator=(const TReadCustom &) = delete;
+
+    TQDData Type() const { return fType; }
+
+    // Reads one table element into the module: the table of that kind and name
+    // is found or made, the rows appended and, while the table has none, the
+    // column widths taken. False when no table comes back.
+    virtual bool ReadData(XmlElement Node, TQDDataModule &Module);
+    // Writes the element of one table.
+    virtual void WriteData(TDataXmlWriter &Out, const TBaseDataList &List);
+
+protected:
+    virtual void ReadNameGroup(XmlElement Node, QString &Name, QString &Group);
+    virtual void ReadItems(XmlElement Node, TBaseDataList &List);
+    virtual void ReadItem(TBaseDataList &List, XmlElement ItemNode);
+    virtual void WriteItems(TDataXmlWriter &Out, const TBaseDataList &List);
+    virtual void WriteItem(TDataXmlWriter &Out, const TBaseData &Item);
+
+    void ReadColumnWidths(XmlElement Node, TBaseDataList &List, int Count);
+    void WriteColumnWidths(TDataXmlWriter &Out, const TBaseDataList &List, int Count);
+
+    TQDData fType;
+    int fColCnt;
+};
+
+using TReaderFactory = std::unique_ptr<TReadCustom> (*)();
+extern const TQDDataArray<TReaderFactory> DataReaderClasses;
+
+// Reads a data file. A name without a folder is looked up in the project
+// folder. True with a new module that the caller owns; false with no module
+// after a refusal already shown to the user (missing file, wrong root element,
+// wrong version). A file that cannot be read (malformed XML, an unreadable
+// integer or date) raises an exception naming the file, table, item and
+// element; no module is handed out.
+bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataModule);
+
+// Writes the whole module. The old file is backed up first and replaced only
+// when the new one is complete, so a failed save leaves it intact; failures
+// raise with the reason. The module is not changed. A null module is reported
+// ("No data") and nothing is written.
+void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule);
+
+// The template of a module: its tables (names, groups, column widths and
+// percentage column names) without rows, with the given depths, zero
+// coordinates and the current time as modification date.
+std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth);
+// MakeDataTemplate saved with SaveDataFile; without depths, those of the settings.
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, double StartDepth, double EndDepth);
+void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source);
+
+// The date-time form of the data file: "yyyy-mm-ddThh:nn:ssZ", the stored time
+// as it is; and its reader (fixed positions; EConvertError when unreadable).
+QString DataFileDateText(TDateTime value);
+TDateTime ParseDataFileDate(const QString &text);

@@ -1,0 +1,243 @@
+#include "data/DataNumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+bool ParsePlainNumber(std::string_view s, double &value, bool &fileForm)
+{
+    fileForm = false;
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (negative)
+        ++i;
+    const size_t intStart = i;
+    uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first non-zero one on
+    while (i < s.size() && isDigit(s[i])) {
+        if (significant > 0 || s[i] != '0')
+            ++significant;
+        if (significant <= 19)
+            mantissa = mantissa * 10 + uint64_t(s[i] - '0');
+        ++i;
+    }
+    const size_t intLen = i - intStart;
+    if (intLen == 0)
+        return false;
+    size_t fracLen = 0;
+    int leadingFractionZeros = 0;
+    if (i < s.size()) {
+        if (s[i] != '.')
+            return false;
+        const size_t fracStart = ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            if (significant > 0 || s[i] != '0')
+                ++significant;
+            else
+                ++leadingFractionZeros;
+            if (significant <= 19)
+                mantissa = mantissa * 10 + uint64_t(s[i] - '0');
+            ++i;
+        }
+        fracLen = i - fracStart;
+        if (fracLen == 0 || i != s.size())
+            return false;
+    }
+
+    // Up to 15 significant digits the mantissa and the power of ten are exact
+    // doubles, so one division rounds correctly; longer numbers go the long way.
+    if (significant <= 15 && fracLen <= 22) {
+        const double magnitude = double(mantissa) / PowersOfTen[fracLen];
+        value = negative ? -magnitude : magnitude;
+    } else {
+        const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+        if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+            return false;
+    }
+
+    // Exactly what AppendUSFloat writes for this number: no leading zeros, no
+    // trailing zeros after the point, at most 15 significant digits, and a
+    // magnitude in the fixed-notation range (from 0.0001 up to 1E15).
+    const bool intIsZero = intLen == 1 && s[intStart] == '0';
+    if (s[intStart] == '0' && !intIsZero)
+        return true;
+    if (fracLen == 0) {
+        fileForm = !(intIsZero && negative) && intLen <= 15;
+        return true;
+    }
+    fileForm = s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
+    return true;
+}
+
+namespace {
+
+// Significant digits and the decimal exponent of the first one (value = d.ddd * 10^exponent).
+struct Digits {
+    char digit[20];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Digits of a positive value as std::to_chars writes them in scientific form.
+Digits scientificDigits(const char *text, const char *end)
+{
+    Digits d;
+    const char *p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (isDigit(*p) && d.count < int(sizeof d.digit))
+            d.digit[d.count++] = *p;
+    if (p != end) {
+        ++p;
+        if (p != end && *p == '+')
+            ++p;
+        std::from_chars(p, end, d.exponent);
+    }
+    return d;
+}
+
+// At most 15 significant digits, halves rounded away from zero as the general
+// number text of the program does.
+Digits fifteenDigits(double magnitude)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    Digits d = scientificDigits(buf, res.ptr);
+    if (d.count <= 15)
+        return d;  // the shortest exact form needs no rounding
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16);
+    d = scientificDigits(buf, res.ptr);
+    bool roundUp = d.digit[15] >= '5';
+    if (d.digit[15] == '5' && d.digit[16] == '0') {
+        // Maybe an exact half: only all the digits of the value can tell.
+        static thread_local char exact[800];
+        const auto all = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 780);
+        const char *p = exact + 2;  // d.ddd...
+        const char *e = std::find(p, static_cast<const char *>(all.ptr), 'e');
+        roundUp = p + 14 < e && p[14] >= '5';
+    }
+    d.count = 15;
+    if (roundUp) {
+        int i = 14;
+        while (i >= 0 && d.digit[i] == '9')
+            d.digit[i--] = '0';
+        if (i >= 0) {
+            ++d.digit[i];
+        } else {
+            d.digit[0] = '1';
+            ++d.exponent;
+        }
+    }
+    while (d.count > 1 && d.digit[d.count - 1] == '0')
+        --d.count;
+    return d;
+}
+
+// Most values of a table have a few decimals: the smallest k for which
+// value * 10^k is a whole number m with m / 10^k giving the value back makes
+// "m with the point k digits from the right". That decimal has at most 15
+// digits and reads back as the value, so it is the value's 15-digit form.
+bool appendShortFixed(std::string &out, double magnitude)
+{
+    if (magnitude < 1e-4 || magnitude >= 1e14)
+        return false;
+    for (int k = 0; k <= 15; ++k) {
+        const double scaled = magnitude * PowersOfTen[k];
+        if (scaled >= 1e15)
+            return false;
+        if (scaled != std::floor(scaled))
+            continue;
+        const auto whole = uint64_t(scaled);
+        if (double(whole) / PowersOfTen[k] != magnitude)
+            continue;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+        int count = int(end - digits);
+        // A product that rounded to a whole number one step late leaves zeros.
+        while (k > 0 && count > 1 && digits[count - 1] == '0') {
+            --count;
+            --k;
+        }
+        if (k == 0) {
+            out.append(digits, size_t(count));
+        } else if (count > k) {
+            out.append(digits, size_t(count - k));
+            out += '.';
+            out.append(digits + count - k, size_t(k));
+        } else {
+            out += "0.";
+            out.append(size_t(k - count), '0');
+            out.append(digits, size_t(count));
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppendUSFloat(std::string &out, double value)
+{
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (value < 0)
+        out += '-';
+    const double magnitude = std::fabs(value);
+    if (appendShortFixed(out, magnitude))
+        return;
+    const Digits d = fifteenDigits(magnitude);
+    const char *digits = d.digit;
+    const int nDigits = d.count;
+    const int exponent = d.exponent;
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (nDigits > 1) {
+            out += '.';
+            out.append(digits + 1, size_t(nDigits - 1));
+        }
+        out += 'E';
+        char expBuf[8];
+        const auto e = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
+        out.append(expBuf, e.ptr);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out.append(digits, size_t(nDigits));
+    } else {
+        const int intDigits = exponent + 1;
+        if (nDigits <= intDigits) {
+            out.append(digits, size_t(nDigits));
+            out.append(size_t(intDigits - nDigits), '0');
+        } else {
+            out.append(digits, size_t(intDigits));
+            out += '.';
+            out.append(digits + intDigits, size_t(nDigits - intDigits));
+        }
+    }
+}
+
+QString USFloatText(double value)
+{
+    std::string text;
+    AppendUSFloat(text, value);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
