@@ -28,6 +28,7 @@ QString Text(TScaleStyle v) { return Text(int(v)); }
 QString Text(TArrowStyle v) { return Text(int(v)); }
 QString Text(TScaleBarType v) { return Text(int(v)); }
 QString Text(TLblLocation v) { return Text(int(v)); }
+QString Text(TQDFillType v) { return Text(int(v)); }
 QString Text(TFontStyles v) { return Text(int(v.Bits())); }
 QString Text(const TRect &r) { return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom); }
 QString Text(const TldPen &p)
@@ -508,7 +509,7 @@ const std::vector<KindCase> &Cases()
              i->Border = false;
              i->LineToBase = false;
              i->Pen = SomePen();
-             i->Fill = TldAquifer::FillNone;
+             i->Fill = TQDFillType::ftNone;
              return i;
          },
          [](const TldBase &b) {
@@ -905,7 +906,7 @@ TEST_F(ColumnElementsTest, ChildrenWithFormsOfTheirOwn)
     // The water level reads LOCATION wherever it stands.
     const auto aquifer = Read<TldAquifer>(element("AQUIFER", "<FILL>259</FILL>"));
     EXPECT_EQ(aquifer->Location, (TRect{0, 0, 1, 1}));
-    EXPECT_EQ(aquifer->Fill, 3);  // the low byte
+    EXPECT_EQ(aquifer->Fill, TQDFillType::ftNone);  // the low byte of 259
 
     // A tadpole element without a grid keeps the new column's grid.
     EXPECT_FALSE(Read<TldTadpole>(element("TADPOLE", ""))->HorzGrid.plotted);

@@ -451,7 +451,7 @@ TEST_F(ColumnSamplesTest, FractureRowsTakeTheirWidthsAndColoursWhenScaled)
 TEST_F(ColumnSamplesTest, WaterLevelSymbolFillAndLine)
 {
     TldAquifer aquifer(nullptr, nullptr, liBody);
-    aquifer.Fill = TldAquifer::FillSolid;
+    aquifer.Fill = TQDFillType::ftStock;
     aquifer.Draw(canvas, kR);
     // A wide column: the symbol box is cut to cy div 2 each side of the centre.
     const auto polygons = canvas.Shapes(TShapeKind::Polygon);
@@ -464,7 +464,7 @@ TEST_F(ColumnSamplesTest, WaterLevelSymbolFillAndLine)
     EXPECT_EQ(rects[0]->State.Brush.Color, clYellow);
     EXPECT_EQ(canvas.Shapes(TShapeKind::Line).size(), 3u);  // level, line to base, base
 
-    aquifer.Fill = TldAquifer::FillNone;
+    aquifer.Fill = TQDFillType::ftNone;
     canvas.Clear();
     aquifer.Draw(canvas, kR);
     EXPECT_EQ(canvas.Shapes(TShapeKind::Rectangle).size(), 1u);  // the frame only
