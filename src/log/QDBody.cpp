@@ -172,33 +172,6 @@ TSize MeasureFormatted(Canvas &canvas, const QString &text)
     return {size.cx, size.cy};
 }
 
-QString JoinLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-QStringList SplitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines << text.mid(start, end - start);
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // ---------------------------------------------------------------------------
 // TQDBodyRect
 // ---------------------------------------------------------------------------

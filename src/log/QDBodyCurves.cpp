@@ -276,7 +276,9 @@ void TQDCurve::Draw(TQDDraw &draw)
                 d += interval;
             if (d < pageTop)
                 d += std::ceil((pageTop - d) / interval) * interval;
-            for (int k = 0; k < MaxStepsPerPage; ++k) {
+            // An interval too fine for the page writes no rows at all.
+            const int rows = (pageBase - d) / interval < MaxStepsPerPage ? MaxStepsPerPage : 0;
+            for (int k = 0; k < rows; ++k) {
                 const double depth = d + k * interval;
                 if (!(depth < pageBase))
                     break;

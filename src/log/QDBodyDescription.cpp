@@ -132,13 +132,13 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
     }
 }
 
-void TQDLithologyDescription::ResolveOverlaps(std::vector<TLithItem> &intervals) const
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp)
 {
     int previousBase = TLithItem::NoBase;
     for (size_t i = 0; i < intervals.size(); ++i) {
         TLithItem &block = intervals[i];
         const int space = block.GetTextSpace();
-        if (MoveUp && i > 0 && space < 0) {
+        if (moveUp && i > 0 && space < 0) {
             // Take what room the block above can spare.
             TLithItem &above = intervals[i - 1];
             const int spare = above.GetTextSpace();
@@ -158,11 +158,11 @@ void TQDLithologyDescription::ResolveOverlaps(std::vector<TLithItem> &intervals)
     }
 }
 
-void TQDLithologyDescription::PlaceComments(const TQDDraw &draw, std::vector<TLithItem> &intervals,
-                                            std::vector<TLithItem> &comments, int gap) const
+void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
+                              int bodyBase, int gap)
 {
     for (TLithItem &comment : comments) {
-        if (comment.Base <= draw.CurrPageBodyTop || comment.Top >= draw.CurrPageBodyBase)
+        if (comment.Base <= bodyTop || comment.Top >= bodyBase)
             continue;
         auto holder = std::find_if(intervals.begin(), intervals.end(), [&](const TLithItem &b) {
             return b.Top <= comment.Top && comment.Top <= b.Base;
@@ -233,8 +233,8 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     std::vector<TLithItem> comments;
     BuildBlocks(draw, intervals, comments, gap);
     if (AutoOffset) {
-        ResolveOverlaps(intervals);
-        PlaceComments(draw, intervals, comments, gap);
+        ResolveDescriptionOverlaps(intervals, MoveUp);
+        PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
     }
 
     const TRect &body = draw.BodyRect;

@@ -105,9 +105,12 @@ std::vector<TScaleTick> TQDScaleBar::Ticks(const TQDDraw &draw, const TWorm *pat
         for (int n = 0; n < MaxStepsPerPage; ++n) {
             const double v = v0 - n * inc;
             const double d = path->Elevation_To_Depth(v);
-            if (!(d <= std::fabs(E)))
+            // Depths read back from the path carry rounding: a tick on the
+            // page's base depth still counts.
+            constexpr double kSlack = 1e-7;
+            if (!(d <= std::fabs(E) + kSlack))
                 break;
-            if (page.Top <= d && d <= page.Base && !onMajor(v))
+            if (page.Top - kSlack <= d && d <= page.Base + kSlack && !onMajor(v))
                 ticks.push_back({v, d});
         }
         return ticks;
