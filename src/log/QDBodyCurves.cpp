@@ -271,7 +271,7 @@ void TQDCurve::Draw(TQDDraw &draw)
     if (Legend.enabled) {
         const double interval = Legend.depth_interval;
         if (interval > 0.0 && std::isfinite(interval)) {
-            double d = Legend.offset + double(Round(draw.StartDepth / interval)) * interval;
+            double d = Legend.offset + std::nearbyint(draw.StartDepth / interval) * interval;
             if (std::fabs(d - draw.StartDepth) <= 1e-7)
                 d += interval;
             if (d < pageTop)

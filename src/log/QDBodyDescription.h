@@ -96,6 +96,8 @@ private:
         int Height = 0;
         std::vector<int> Bottoms;
     };
+    // Forgets the remembered heights when the device, font or width changed.
+    void PrepareMeasures(const TQDDraw &draw, int width) const;
     // The block's height and line bottoms laid out in the given width.
     const TMeasure &Measure(TQDDraw &draw, const QString &text, int width) const;
     void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;

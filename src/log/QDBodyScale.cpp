@@ -170,8 +170,8 @@ void TQDScaleBar::Draw(TQDDraw &draw)
     const TLabelDirection direction = LabelDirection(LblAngle);
     if (MajTickInc > 0.0) {
         draw.SetFont(Font);
-        const int xL = x + int(Round(MajTickLeft * toDevice));
-        const int xR = x + int(Round(MajTickRight * toDevice));
+        const int xL = x + ClampPixel(MajTickLeft * toDevice);
+        const int xR = x + ClampPixel(MajTickRight * toDevice);
         for (const TScaleTick &tick : MajorTicks(draw, path.get())) {
             const int y = draw.DepthToPixels(tick.Depth);
             DrawLine(draw, xL, y, xR, y);
@@ -185,8 +185,8 @@ void TQDScaleBar::Draw(TQDDraw &draw)
         }
     }
     if (MinTickInc > 0.0) {
-        const int xL = x + int(Round(MinTickLeft * toDevice));
-        const int xR = x + int(Round(MinTickRight * toDevice));
+        const int xL = x + ClampPixel(MinTickLeft * toDevice);
+        const int xR = x + ClampPixel(MinTickRight * toDevice);
         for (const TScaleTick &tick : MinorTicks(draw, path.get())) {
             const int y = draw.DepthToPixels(tick.Depth);
             DrawLine(draw, xL, y, xR, y);

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -225,6 +226,38 @@ TEST_F(BodyRoundTrip, EveryColumnDrawsTheSameAfterSavingAndLoading)
                 EXPECT_TRUE(SameRecording(original, Recording(*copy))) << "page from " << top;
             }
         }
+    }
+}
+
+TEST_F(BodyRoundTrip, DamagedRecordsAndMissingTextsNeverFailTheDrawing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto &column : EveryColumn()) {
+        auto *body = dynamic_cast<TQDBodyRect *>(column.get());
+        if (!body)
+            continue;
+        SCOPED_TRACE(column->ClassName().toStdString());
+        // Every text line gone, a partial record at the end, and records of
+        // absurd values of every kind.
+        body->DText.clear();
+        body->Data.append(3, '\x7F');
+        const int size = std::max(body->RecordSize(), 8);
+        for (double value : {nan, inf, -inf, 1e300, -1e300, QDNull}) {
+            QByteArray record;
+            while (record.size() + 8 <= size)
+                AppendDouble(record, value);
+            body->Data.prepend(record);
+        }
+        if (auto *pictures = dynamic_cast<TQDBitmapColumn *>(body))
+            pictures->ImbeddedPicts.truncate(10);
+        for (bool continuous : {false, true}) {
+            draw.Continuous = continuous;
+            SetPage(0, 100);
+            Recording(*column);
+        }
+        auto copy = RoundTrip(*column);
+        Recording(*copy);
     }
 }
 

@@ -139,6 +139,10 @@ TEST_F(CurveColumns, LegendRowsStartOneIntervalPastAnAlignedLogTop)
     EXPECT_EQ(texts[4]->Text, QStringLiteral("100"));
     EXPECT_EQ(texts[10]->Origin.Y, Row(75));
 
+    curve->Legend.labels = 1;  // a single label: no step between labels
+    Recording(*curve);
+    EXPECT_EQ(canvas.Texts().size(), 3u);
+
     for (double interval : {0.0, -10.0, 1e-12}) {  // none of these may hang
         curve->Legend.depth_interval = interval;
         Recording(*curve);
