@@ -321,11 +321,6 @@ std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWe
     return column;
 }
 
-TQDFillType AquiferFill(uint8_t fill)
-{
-    return fill <= uint8_t(TQDFillType::ftNone) ? TQDFillType(fill) : TQDFillType::ftNone;
-}
-
 std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquifer &item)
 {
     auto column = PlacedColumn<TqdAquifer>(item);
@@ -335,7 +330,7 @@ std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquif
     c.FillSymbol = item.FillSymbol;
     c.LineToBase = item.LineToBase;
     c.Pen() = PenOf(item.Pen);
-    c.SetFillType(AquiferFill(item.Fill));
+    c.SetFillType(item.Fill);
     c.SetBrushColor(item.Background);
     const TBaseDataList *table = context.FindTable(item.EntName, ldAquifer);
     if (!table)

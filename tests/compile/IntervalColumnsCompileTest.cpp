@@ -385,7 +385,7 @@ TEST_F(IntervalColumnsTest, WaterLevelsPassTheDateFilterAndKeepTheColumnsRange)
     AddKeyed<TWaterLevelData>(table, "30", "40", "lower").SampleDate = 45010;
     auto &item = AddItem<TldAquifer>();
     item.EntName = QStringLiteral("Water");
-    item.Fill = TldAquifer::FillNone;
+    item.Fill = TQDFillType::ftNone;
     item.Foreground = clBlue;
     TTimeDateFilter filter;
     filter.FilterType = ftExact;
