@@ -1,6 +1,7 @@
 #include "compile/CompileGraphColumns.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalData.h"
@@ -24,24 +25,6 @@ namespace {
 // Design x positions held in screen pixels are read at this resolution
 // whatever the screen, so a compiled log does not depend on the machine.
 constexpr int kDesignPpi = 96;
-
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
-}
 
 // The 32-byte rows of a scale table whose top, base, minimum and maximum are all usable.
 void WriteScaleTable(const TBaseDataList &table, QByteArray &userScale)
@@ -124,7 +107,7 @@ void WriteCurvePath(TCompileContext &context, const TldCurve &item, TBaseDataLis
 
 std::unique_ptr<TQDBase> CompileCurve(TCompileContext &context, const TldCurve &item)
 {
-    auto column = PlacedColumn<TQDCurve>(item);
+    auto column = PlacedObject<TQDCurve>(item);
     CopyCurveSettings(item, *column);
     TBaseDataList *table = context.FindTable(item.EntName, ldCurve);
     if (item.TrueDepth) {
@@ -172,7 +155,7 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
 
 std::unique_ptr<TQDBase> CompileCrossFill(TCompileContext &context, const TldCrossFill &item)
 {
-    auto column = PlacedColumn<TQDCrossFill>(item);
+    auto column = PlacedObject<TQDCrossFill>(item);
     TQDCrossFill &c = *column;
     c.Border = item.Border;
     c.Grid_On_Top = item.Grid_On_Top;
@@ -218,7 +201,7 @@ std::unique_ptr<TQDBase> CompileCrossFill(TCompileContext &context, const TldCro
 
 std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHistogram &item)
 {
-    auto column = PlacedColumn<TQDHistogram>(item);
+    auto column = PlacedObject<TQDHistogram>(item);
     TQDHistogram &c = *column;
     c.Border = item.Border;
     c.LeftMin = item.minLeft;
@@ -269,7 +252,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
 
 std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHistText &item)
 {
-    auto column = PlacedColumn<TQDHistText>(item);
+    auto column = PlacedObject<TQDHistText>(item);
     TQDHistText &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -348,7 +331,7 @@ void WriteColor(TRecordWriter &records, TColor color)
 
 std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpole &item)
 {
-    auto column = PlacedColumn<TQDTadpole>(item);
+    auto column = PlacedObject<TQDTadpole>(item);
     TQDTadpole &c = *column;
     c.Border = item.Border;
     c.Size = item.Size;
@@ -385,7 +368,7 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
 
 std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFracture &item)
 {
-    auto column = PlacedColumn<TQDFracture>(item);
+    auto column = PlacedObject<TQDFracture>(item);
     TQDFracture &c = *column;
     c.Border = item.Border;
     c.ProjectedAzi = item.ProjectedAzi;

@@ -1,6 +1,7 @@
 #include "compile/CompileIntervalColumns.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalText.h"
@@ -28,24 +29,6 @@
 
 namespace {
 
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
-}
-
 // Calls write(row) for every row of the table's item class whose top and base
 // are usable, in table order, after widening the column's depth range by both.
 template <class Row, class Write>
@@ -65,7 +48,7 @@ void ForUsableIntervals(const TBaseDataList &table, TQDBodyRect &column, Write w
 
 std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColumn &item)
 {
-    auto column = PlacedColumn<TQDFillColumn>(item);
+    auto column = PlacedObject<TQDFillColumn>(item);
     TQDFillColumn &c = *column;
     c.Border = item.Border;
     c.SetBrushStyle(item.ldBrush.Style);
@@ -85,7 +68,7 @@ std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColu
 
 std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatternPercent &item)
 {
-    auto column = PlacedColumn<TQDPercent>(item);
+    auto column = PlacedObject<TQDPercent>(item);
     TQDPercent &c = *column;
     c.Border = item.Border;
     const auto *table = dynamic_cast<const TPercentDataList *>(context.FindTable(item.EntName, ldPatPerc));
@@ -110,7 +93,7 @@ std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatte
 
 std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const TldSymbolColumn &item)
 {
-    auto column = PlacedColumn<TQDSymbolColumn>(item);
+    auto column = PlacedObject<TQDSymbolColumn>(item);
     TQDSymbolColumn &c = *column;
     c.Border = item.Border;
     const TBaseDataList *table = context.FindTable(item.EntName, ldSymCol);
@@ -152,7 +135,7 @@ QString ValueText(const TIntervalData &row) { return EscapeForeignTags(row.Value
 
 std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTextColumn &item)
 {
-    auto column = PlacedColumn<TQDTextColumn>(item);
+    auto column = PlacedObject<TQDTextColumn>(item);
     TQDTextColumn &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -186,7 +169,7 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
 
 std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const TldIntervalText &item)
 {
-    auto column = PlacedColumn<TQDIntervaltext>(item);
+    auto column = PlacedObject<TQDIntervaltext>(item);
     TQDIntervaltext &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -217,7 +200,7 @@ std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const Tld
 
 std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const TldVerticalText &item)
 {
-    auto column = PlacedColumn<TQDVerticalText>(item);
+    auto column = PlacedObject<TQDVerticalText>(item);
     TQDVerticalText &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -251,7 +234,7 @@ std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const Tld
 
 std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorzLine &item)
 {
-    auto column = PlacedColumn<TQDHorzLIne>(item);
+    auto column = PlacedObject<TQDHorzLIne>(item);
     TQDHorzLIne &c = *column;
     c.Pen() = PenOf(item.ldPen);
     c.LineAmp = item.ldPen.WaveAmp;
@@ -281,7 +264,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
 
 std::unique_ptr<TQDBase> CompileVertLine(TCompileContext &, const TldVertLine &item)
 {
-    auto column = PlacedColumn<TQDVertLine>(item);
+    auto column = PlacedObject<TQDVertLine>(item);
     column->IgnoreMargins = item.IgnoreMargins;
     column->Pen() = PenOf(item.ldPen);
     return column;
@@ -291,7 +274,7 @@ std::unique_ptr<TQDBase> CompileVertLine(TCompileContext &, const TldVertLine &i
 
 std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWellColumn &item)
 {
-    auto column = PlacedColumn<TQDWellColumn>(item);
+    auto column = PlacedObject<TQDWellColumn>(item);
     TQDWellColumn &c = *column;
     c.Border = item.Border;
     c.Font = item.Labels;
@@ -323,7 +306,7 @@ std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWe
 
 std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquifer &item)
 {
-    auto column = PlacedColumn<TqdAquifer>(item);
+    auto column = PlacedObject<TqdAquifer>(item);
     TqdAquifer &c = *column;
     c.Border = item.Border;
     c.SymbolColor = item.Foreground;
@@ -350,7 +333,7 @@ std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquif
 
 std::unique_ptr<TQDBase> CompileBitmapColumn(TCompileContext &context, const TldRasterColumn &item)
 {
-    auto column = PlacedColumn<TQDBitmapColumn>(item);
+    auto column = PlacedObject<TQDBitmapColumn>(item);
     TQDBitmapColumn &c = *column;
     c.Pen().Color = item.Foreground;
     c.Border = item.Border;

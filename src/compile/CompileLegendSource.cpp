@@ -1,6 +1,7 @@
 #include "compile/CompileLegendSource.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileGraphColumns.h"
 #include "compile/CompileRecords.h"
 #include "data/IntervalData.h"
@@ -13,15 +14,6 @@
 #include "shell/HXMath.h"
 
 namespace {
-
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
 
 std::optional<TValueRange> FoundRange(double min, double max)
 {

@@ -1,6 +1,7 @@
 #include "compile/CompileLithology.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalText.h"
@@ -18,15 +19,6 @@ namespace {
 bool InRange(double value, double a, double b)
 {
     return (a <= value && value <= b) || (b <= value && value <= a);
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
 }
 
 // The usable intervals of a keyed table, in its order, as entries.
@@ -58,7 +50,7 @@ void WriteProfile(TCompileContext &context, const TldLithology &item, TQDLitholo
 
 std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const TldLithology &item)
 {
-    auto column = PlacedColumn<TQDLithologyPattern>(item);
+    auto column = PlacedObject<TQDLithologyPattern>(item);
     TQDLithologyPattern &c = *column;
     c.Border = item.Border;
     c.Profile = item.Profile;
@@ -96,7 +88,7 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
 
 std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, const TldDescription &item)
 {
-    auto column = PlacedColumn<TQDLithologyDescription>(item);
+    auto column = PlacedObject<TQDLithologyDescription>(item);
     TQDLithologyDescription &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
