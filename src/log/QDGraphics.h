@@ -136,6 +136,12 @@ public:
     bool Changed() const { return FChanged; }
     void SetChanged(bool changed) { FChanged = changed; }
     const TRect &BoundRect() const { return FBoundRect; }
+    // Stores the rectangle as it is (a header line keeps its direction in it).
+    void SetBoundRect(const TRect &r)
+    {
+        FBoundRect = r;
+        UpdateHandles();
+    }
     THandleList &Handles() { return FHandles; }
 
     TLocId LocID = liBody;  // the page section; stored only by header and footer objects

@@ -187,12 +187,15 @@ void TQDStaticNote::DrawFrame(Canvas &canvas, const TRect &frame, const TQDDraw 
 
 void TQDStaticNote::DrawText(Canvas &canvas, const TRect &frame, const TQDDraw &draw) const
 {
+    // The text is laid out at the context's resolution; the canvas keeps its own afterwards.
+    const int fontPPI = canvas.FontPPI();
     canvas.SetFontPPI(draw.DPI());
     canvas.SetFont(Font);
     const TRect inner{frame.Left + draw.UnitsToPixels(Margins.Left), frame.Top + draw.UnitsToPixels(Margins.Top),
                       frame.Right - draw.UnitsToPixels(Margins.Right),
                       frame.Bottom - draw.UnitsToPixels(Margins.Bottom)};
     DrawHtml(canvas, EnsureTrailingBreak(Text), inner, true, nullptr, TextAlign, false);
+    canvas.SetFontPPI(fontPPI);
 }
 
 void TQDStaticNote::Draw(TQDDraw &draw)

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QPolygon>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -30,6 +31,58 @@ Pattern_Rec DefaultFillPattern()
 
 // The running bound of no point at all, ready to be widened.
 constexpr TRect kEmptyBound{INT_MAX, INT_MAX, -INT_MAX, -INT_MAX};
+
+// Styled lines are walked dot by dot, so a line far off the page (from a
+// damaged file) shows nothing but could cost a dot for every pixel: lines are
+// cut to the current page grown by its own size on every side.
+constexpr int kFarAway = 1 << 16;
+constexpr int kMaxWavePoints = 1 << 16;
+
+TRect DrawingLimits(const TQDDraw &draw)
+{
+    const TRect page = draw.CurrPageRect.Normalized();
+    if (page.IsEmpty())
+        return {-kFarAway, -kFarAway, kFarAway, kFarAway};
+    return {page.Left - page.Width(), page.Top - page.Height(), page.Right + page.Width(),
+            page.Bottom + page.Height()};
+}
+
+// Liang-Barsky: false when nothing of the segment lies in the box.
+bool ClipSegment(int &x1, int &y1, int &x2, int &y2, const TRect &box)
+{
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(x1) - box.Left, double(box.Right) - x1, double(y1) - box.Top, double(box.Bottom) - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    if (t0 > 0.0 || t1 < 1.0) {
+        const double ox = x1, oy = y1;
+        x1 = int(std::lround(ox + t0 * dx));
+        y1 = int(std::lround(oy + t0 * dy));
+        x2 = int(std::lround(ox + t1 * dx));
+        y2 = int(std::lround(oy + t1 * dy));
+    }
+    return true;
+}
+
+TRect Clamped(const TRect &r, const TRect &box)
+{
+    return {std::clamp(r.Left, box.Left, box.Right), std::clamp(r.Top, box.Top, box.Bottom),
+            std::clamp(r.Right, box.Left, box.Right), std::clamp(r.Bottom, box.Top, box.Bottom)};
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -85,6 +138,8 @@ void TQDRectangle::Draw(TQDDraw &draw)
 
 void TQDRectangle::DrawLine(TQDDraw &draw, int x1, int y1, int x2, int y2) const
 {
+    if (!ClipSegment(x1, y1, x2, y2, DrawingLimits(draw)))
+        return;
     Canvas &c = draw.canvas();
     const TPen pen = c.Pen();
     int phase = 0;
@@ -95,7 +150,7 @@ void TQDRectangle::DrawRect(TQDDraw &draw, const TRect &r) const
 {
     Canvas &c = draw.canvas();
     const TPen pen = c.Pen();
-    DrawStyledRect(r, c, pen.Style, pen.Color, pen.Width, false, clWhite);
+    DrawStyledRect(Clamped(r, DrawingLimits(draw)), c, pen.Style, pen.Color, pen.Width, false, clWhite);
 }
 
 void TQDRectangle::DrawWavyLine(TQDDraw &draw, int x1, int y1, int x2, int y2, double waveAmp) const
@@ -104,11 +159,13 @@ void TQDRectangle::DrawWavyLine(TQDDraw &draw, int x1, int y1, int x2, int y2, d
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
+    if (!ClipSegment(x1, y1, x2, y2, DrawingLimits(draw)))
+        return;
     const int screen = draw.ScreenPPI;
     const int dpi = draw.DPI();
     const int dx = x2 - x1;
     const int dy = y2 - y1;
-    const int n = MulDiv(dx, dpi * 12, screen * 10);
+    const int n = std::min(MulDiv(dx, dpi * 12, screen * 10), kMaxWavePoints);
     if (n < 2 || std::fabs(waveAmp) <= 1e-7) {
         DrawLine(draw, x1, y1, x2, y2);
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for compiled-log stream tests: write with a TQDWriter into
+// Byte-level tools of the compiled-log stream tests: write with a TQDWriter into
 // memory, read bytes back with a TQDReader, and compare bytes as hex text.
 
 #include "log/QDReader.h"
