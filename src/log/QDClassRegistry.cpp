@@ -1,5 +1,6 @@
 #include "log/QDClassRegistry.h"
 
+#include "log/QDBody.h"
 #include "log/QDGraphics.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
@@ -14,6 +15,7 @@ constexpr std::array kUnitRegistrations = {
     RegisterQDGraphicsClasses,
     RegisterQDPrimitivesClasses,
     RegisterQDHeaderClasses,
+    RegisterQDBodyClasses,
 };
 }  // namespace
 

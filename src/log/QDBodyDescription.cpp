@@ -1,0 +1,376 @@
+#include "log/QDBodyDescription.h"
+
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "resources/RTFEditor.h"
+#include "resources/XmlHelpers.h"
+#include "shell/HXStrings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+TQDLithologyDescription::TQDLithologyDescription()
+{
+    FGType = TQDGType::gLithDesc;
+    DrawTopBase = false;  // the column draws its own top and base lines
+}
+
+QString TQDLithologyDescription::NumberText(double value) const
+{
+    const double v = std::fabs(value);
+    if (TrailingZeros)
+        return Format(QStringLiteral("%.*f"), {std::clamp(IntDecimals, 0, 18), v});
+    return FloatToStrDec(v, IntDecimals);
+}
+
+QString TQDLithologyDescription::BlockText(int record, double top, double base, const TQDDraw &draw) const
+{
+    const QString keyword = TextLine(2 * qsizetype(record));
+    const QString description = TextLine(2 * qsizetype(record) + 1);
+    const bool keywordCounts = PlotKeyword && !keyword.isEmpty() && keyword != QStringLiteral("?");
+    const int styleBits = FontStylesToInt(KeyFontStyle);
+    const bool colon = PlotKeywordColon && !description.isEmpty();
+    QString text;
+    if (!IsPresent(base)) {
+        if (keywordCounts)
+            text = ApplyFontStyleTags(keyword + (colon ? QStringLiteral(": ") : QStringLiteral(" ")), styleBits);
+    } else {
+        auto label = [&](double depth) { return NumberText(Elevation ? draw.KB - std::fabs(depth) : depth); };
+        if (IntTop || IntBase || Thickness) {
+            if (PlotParens)
+                text += IntPrefix;
+            if (IntTop) {
+                text += label(top);
+                if (IntBase)
+                    text += IntSeparator;
+            }
+            if (IntBase)
+                text += label(base);
+            if (Thickness) {
+                text += UseThickPrefix ? QStringLiteral(" ") + ThickPrefix + QStringLiteral(" ") : QStringLiteral(" ");
+                text += NumberText(base - top);
+            }
+            if (PlotParens)
+                text += IntPostfix;
+            text += NewLine ? QStringLiteral("<br>") : QStringLiteral(" ");
+        }
+        if (keywordCounts)
+            text += ApplyFontStyleTags(keyword + (colon ? QStringLiteral(":") : QString()), styleBits) +
+                    QStringLiteral(" ");
+    }
+    if (PlotDescription)
+        text += description;
+    return text;
+}
+
+void TQDLithologyDescription::PrepareMeasures(const TQDDraw &draw, int width) const
+{
+    const Canvas &c = draw.canvas();
+    // Heights hold for one device kind and resolution, one font, width and alignment.
+    const QStringList parts = {QString::fromLatin1(typeid(c).name()), QString::number(c.FontPPI()),
+                               QString::number(draw.ScreenPPI),   Font.Name,
+                               QString::number(Font.Height),      QString::number(Font.PixelsPerInch),
+                               QString::number(FontStylesToInt(Font.Style)), QString::number(width),
+                               QString::number(Alignment)};
+    const QString key = parts.join(u'|');
+    if (key != m_measureKey) {
+        m_measures.clear();
+        m_measureKey = key;
+    }
+}
+
+const TQDLithologyDescription::TMeasure &TQDLithologyDescription::Measure(TQDDraw &draw, const QString &text,
+                                                                          int width) const
+{
+    auto found = m_measures.find(text);
+    if (found != m_measures.end())
+        return *found;
+    TMeasure measure;
+    draw.SetFont(Font);
+    measure.Height = DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true,
+                                   &measure.Bottoms);
+    return *m_measures.insert(text, std::move(measure));
+}
+
+void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals,
+                                          std::vector<TLithItem> &comments, int gap) const
+{
+    draw.SetFont(Font);
+    PrepareMeasures(draw, r.Right - r.Left);
+    const int commentShift = std::abs(draw.canvas().Font().Height / 2);
+    const TRecordView records = Records();
+    const qsizetype count = std::min<qsizetype>(records.Count(), DText.size() / 2);
+    bool first = true;
+    for (int k = 0; k < count; ++k) {
+        double top = records.Double(k, 0);
+        double base = records.Double(k, 8);
+        const bool hasBase = IsPresent(base);
+        if (top >= draw.TotalDepth || (hasBase && base <= draw.StartDepth))
+            continue;
+        if (first) {
+            top = std::max(top, draw.StartDepth);
+            first = false;
+        } else if (hasBase) {
+            base = std::min(base, draw.TotalDepth);
+        }
+        TLithItem item(draw.DepthToPixels(top), hasBase ? draw.DepthToPixels(base) : TLithItem::NoBase);
+        item.Record = k;
+        const QString text = BlockText(k, top, base, draw);
+        if (text.isEmpty())
+            continue;
+        item.Text = EnsureTrailingBreak(text);
+        const TMeasure &measure = Measure(draw, item.Text, r.Right - r.Left);
+        item.Bottoms = measure.Bottoms;
+        item.TextHt = measure.Height + gap;
+        if (!draw.Continuous && item.Top < draw.BodyRect.Top && !item.Bottoms.empty())
+            item.TextHt += item.Bottoms.front();
+        if (item.Comment) {
+            // The first line is centred on the depth.
+            item.Top -= commentShift;
+            item.AdjTop = item.Top;
+            item.Base = item.Top + item.TextHt;
+            item.AdjBase = item.Base;
+            comments.push_back(std::move(item));
+        } else {
+            intervals.push_back(std::move(item));
+        }
+    }
+}
+
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp)
+{
+    int previousBase = TLithItem::NoBase;
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        TLithItem &block = intervals[i];
+        const int space = block.GetTextSpace();
+        if (moveUp && i > 0 && space < 0) {
+            // Take what room the block above can spare.
+            TLithItem &above = intervals[i - 1];
+            const int spare = above.GetTextSpace();
+            if (spare <= 0 || spare < std::abs(space))
+                above.AdjBase = above.AdjTop + above.TextHt;
+            else
+                above.AdjBase -= std::abs(space);
+            block.AdjTop = above.AdjBase;
+            block.AdjBase = block.AdjTop + block.TextHt;
+        } else {
+            if (previousBase > block.Top)
+                block.AdjTop = previousBase;
+            if (block.AdjBase < block.AdjTop + block.TextHt)
+                block.AdjBase = block.AdjTop + block.TextHt;
+        }
+        previousBase = block.AdjBase;
+    }
+}
+
+void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
+                              int bodyBase, int gap)
+{
+    for (TLithItem &comment : comments) {
+        if (comment.Base <= bodyTop || comment.Top >= bodyBase)
+            continue;
+        auto holder = std::find_if(intervals.begin(), intervals.end(), [&](const TLithItem &b) {
+            return b.Top <= comment.Top && comment.Top <= b.Base;
+        });
+        if (holder != intervals.end()) {
+            if (comment.Top < holder->AdjTop + holder->TextHt) {
+                comment.AdjTop = holder->AdjTop + holder->TextHt + gap;
+                comment.AdjBase = comment.AdjTop + comment.TextHt;
+            }
+            if (comment.AdjBase > holder->AdjBase) {
+                const int d = comment.AdjBase - holder->AdjBase;
+                holder->AdjBase += d;
+                for (auto later = holder + 1; later != intervals.end(); ++later) {
+                    later->AdjTop += d;
+                    later->AdjBase += d;
+                }
+            }
+        } else if (!intervals.empty() && comment.Top <= intervals.back().AdjBase) {
+            comment.AdjTop = intervals.back().AdjBase + gap;
+            comment.AdjBase = comment.AdjTop + comment.TextHt;
+        }
+    }
+}
+
+void TQDLithologyDescription::DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i,
+                                          const TRect &outer, int l1, int l2)
+{
+    Canvas &c = draw.canvas();
+    const TLithItem &block = intervals[i];
+    const double amplitude = SelectContactPen(draw, TextLineOf(Contacts, block.Record));
+    if (block.Top == block.AdjTop) {
+        DrawWavyLine(draw, outer.Left, block.Top, outer.Right, block.Top, amplitude);
+    } else {
+        DrawLine(draw, outer.Left, block.Top, l1, block.AdjTop);
+        DrawWavyLine(draw, l1, block.AdjTop, l2, block.AdjTop, amplitude);
+        DrawLine(draw, l2, block.AdjTop, outer.Right, block.Top);
+    }
+    const bool last = i + 1 == intervals.size();
+    if (!last && block.Base == intervals[i + 1].Top)
+        return;
+    c.Pen().Color = clBlack;
+    c.Pen().Style = psSolid;
+    c.Pen().Width = draw.ScalePenWidth(1);
+    if (block.Base == block.AdjBase) {
+        DrawLine(draw, outer.Left, block.Base, outer.Right, block.Base);
+    } else {
+        DrawLine(draw, outer.Left, block.Base, l1, block.AdjBase);
+        DrawLine(draw, l1, block.AdjBase, l2, block.AdjBase);
+        DrawLine(draw, l2, block.AdjBase, outer.Right, block.Base);
+    }
+}
+
+void TQDLithologyDescription::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    Canvas &c = draw.canvas();
+    draw.SelectBodyRegion(cBodyNoMargin);
+    const int m = draw.RealToPixels(Margin + 0.0625);
+    const TRect outer = r;
+    r.Left += m;
+    r.Right -= m;
+    const int l1 = outer.Left + m / 2;
+    const int l2 = outer.Right - m / 2;
+    draw.SetFont(Font);
+    const int gap = int(Round(draw.DPI() * 0.05));
+
+    std::vector<TLithItem> intervals;
+    std::vector<TLithItem> comments;
+    BuildBlocks(draw, intervals, comments, gap);
+    if (AutoOffset) {
+        ResolveDescriptionOverlaps(intervals, MoveUp);
+        PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
+    }
+
+    const TRect &body = draw.BodyRect;
+    const bool paged = !draw.Continuous;
+    const int B = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
+    bool baseDrawn = false;
+    auto drawText = [&](const TLithItem &block, const TRect &rect) {
+        draw.SetFont(Font);
+        DrawFormatted(c, block.Text, rect, true, int(Alignment), false);
+    };
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        TLithItem &block = intervals[i];
+        if (block.AdjTop > body.Bottom || block.AdjTop + block.TextHt < body.Top)
+            continue;
+        r.Top = block.AdjTop;
+        r.Bottom = std::min(block.AdjTop + block.TextHt, body.Bottom);
+        TRect T = r;
+        if (block.AdjTop <= B && B <= block.AdjBase)
+            baseDrawn = true;
+        if (paged && T.Bottom >= body.Bottom) {
+            // Only whole lines show at the page bottom; a line that sticks out
+            // by less than the gap pulls the block up instead.
+            T.Bottom = T.Top;
+            for (int bottom : block.Bottoms) {
+                const int d = T.Top + bottom - body.Bottom;
+                if (d < 0) {
+                    T.Bottom = T.Top + bottom;
+                } else if (d >= gap) {
+                    break;
+                } else {
+                    T.Top = r.Top - d - 4;
+                    T.Bottom = r.Top + bottom;
+                    block.AdjTop = T.Top;
+                }
+            }
+            if (T.Bottom > T.Top) {
+                c.SelectClipRegion(Canvas::RectRegion({T.Left, T.Top, T.Right, body.Bottom}));
+                drawText(block, T);
+                draw.SelectBodyRegion(cBodyNoMargin);
+            }
+        } else if (paged && r.Top < body.Top && body.Top < r.Bottom) {
+            // The block continues from the page above.
+            T.Top += gap;
+            T.Bottom += gap;
+            c.SelectClipRegion(Canvas::RectRegion({T.Left, body.Top, T.Right, T.Bottom}));
+            drawText(block, T);
+            draw.SelectBodyRegion(cBodyNoMargin);
+        } else {
+            drawText(block, T);
+        }
+        if (DrawLines)
+            DrawLeaders(draw, intervals, i, outer, l1, l2);
+    }
+    if (!baseDrawn && (paged || draw.CurrPage.LastPage)) {
+        c.Pen().Color = clBlack;
+        c.Pen().Style = psSolid;
+        c.Pen().Width = draw.ScalePenWidth(1);
+        DrawLine(draw, outer.Left, B, outer.Right, B);
+    }
+    for (const TLithItem &comment : comments)
+        if (comment.AdjTop <= body.Bottom && comment.AdjBase >= body.Top)
+            drawText(comment, {r.Left, comment.AdjTop, r.Right, comment.AdjBase});
+    draw.UnselectClipRegion();
+    if (!DrawLines) {
+        if (paged || draw.CurrPage.LastPage)
+            DrawLine(draw, outer.Left, outer.Bottom, outer.Right, outer.Bottom);
+        if (paged || draw.CurrPage.TopPage)
+            DrawLine(draw, outer.Left, outer.Top, outer.Right, outer.Top);
+    }
+}
+
+bool TQDLithologyDescription::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveInteger(TQDFlag::qdAlign, int32_t(Alignment));
+    writer.SaveFloat(TQDFlag::qdMargin, Margin);
+    writer.SaveBoolean(TQDFlag::qdOffset, AutoOffset);
+    writer.SaveBoolean(TQDFlag::qdMove, MoveUp);
+    writer.SaveBoolean(TQDFlag::qdKeyword, PlotKeyword);
+    writer.SaveBoolean(TQDFlag::qdColon, PlotKeywordColon);
+    writer.SaveBoolean(TQDFlag::qdDescription, PlotDescription);
+    writer.SaveBoolean(TQDFlag::qdLines, DrawLines);
+    writer.SaveBoolean(TQDFlag::qdParens, PlotParens);
+    writer.SaveBoolean(TQDFlag::qdElev, Elevation);
+    writer.SaveBoolean(TQDFlag::qdThick, Thickness);
+    writer.SaveBoolean(TQDFlag::qdUseThickPrefix, UseThickPrefix);
+    writer.SaveBoolean(TQDFlag::qdZeros, TrailingZeros);
+    writer.SaveBoolean(TQDFlag::qdNewLine, NewLine);
+    writer.SaveBoolean(TQDFlag::qdTop, IntTop);
+    writer.SaveBoolean(TQDFlag::qdBase, IntBase);
+    writer.SaveString(TQDFlag::qdPrefix, IntPrefix);
+    writer.SaveString(TQDFlag::qdSeparator, IntSeparator);
+    writer.SaveString(TQDFlag::qdPostfix, IntPostfix);
+    writer.SaveString(TQDFlag::qdThickPrefix, ThickPrefix);
+    writer.SaveInteger(TQDFlag::qdDecimals, IntDecimals);
+    writer.SaveBoolean(TQDFlag::qdThousands, IntThousands);
+    writer.SaveInteger(TQDFlag::qdFontStyle, FontStylesToInt(KeyFontStyle));
+    writer.SaveString(TQDFlag::qdContacts, JoinLines(Contacts));
+    return result;
+}
+
+void TQDLithologyDescription::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdAlign: Alignment = unsigned(reader.ReadInteger()); break;
+    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
+    case TQDFlag::qdOffset: AutoOffset = reader.ReadBoolean(); break;
+    case TQDFlag::qdMove: MoveUp = reader.ReadBoolean(); break;
+    case TQDFlag::qdKeyword: PlotKeyword = reader.ReadBoolean(); break;
+    case TQDFlag::qdColon: PlotKeywordColon = reader.ReadBoolean(); break;
+    case TQDFlag::qdDescription: PlotDescription = reader.ReadBoolean(); break;
+    case TQDFlag::qdLines: DrawLines = reader.ReadBoolean(); break;
+    case TQDFlag::qdParens: PlotParens = reader.ReadBoolean(); break;
+    case TQDFlag::qdElev: Elevation = reader.ReadBoolean(); break;
+    case TQDFlag::qdThick: Thickness = reader.ReadBoolean(); break;
+    case TQDFlag::qdUseThickPrefix: UseThickPrefix = reader.ReadBoolean(); break;
+    case TQDFlag::qdZeros: TrailingZeros = reader.ReadBoolean(); break;
+    case TQDFlag::qdNewLine: NewLine = reader.ReadBoolean(); break;
+    case TQDFlag::qdTop: IntTop = reader.ReadBoolean(); break;
+    case TQDFlag::qdBase: IntBase = reader.ReadBoolean(); break;
+    case TQDFlag::qdPrefix: IntPrefix = reader.ReadString(); break;
+    case TQDFlag::qdSeparator: IntSeparator = reader.ReadString(); break;
+    case TQDFlag::qdPostfix: IntPostfix = reader.ReadString(); break;
+    case TQDFlag::qdThickPrefix: ThickPrefix = reader.ReadString(); break;
+    case TQDFlag::qdDecimals: IntDecimals = reader.ReadInteger(); break;
+    case TQDFlag::qdThousands: IntThousands = reader.ReadBoolean(); break;
+    case TQDFlag::qdFontStyle: KeyFontStyle = IntToFontStyles(reader.ReadInteger()); break;
+    case TQDFlag::qdContacts: Contacts = SplitLines(reader.ReadString()); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The lithology description column: for each lithology interval a block of
+// formatted text (depth labels and thickness, the keyword in its own style,
+// the description) laid out so that blocks do not overlap, with leader lines
+// tying each block to the true top and base of its interval. A description
+// without a base depth is a comment at one depth, placed in the gaps between
+// the interval blocks.
+//
+// The blocks of every record are laid out anew for every page (a page's
+// layout depends on the blocks pushed down from above); a block's measured
+// height is remembered for as long as the font, the width and the device do
+// not change.
+
+#include "log/QDBody.h"
+
+#include <QHash>
+
+#include <vector>
+
+// One laid-out text block, in pixels of the current page.
+struct TLithItem {
+    static constexpr int NoBase = -2147483647;
+
+    TLithItem(int aTop, int aBase) : Top(aTop), Base(aBase), AdjTop(aTop), AdjBase(aBase), Comment(aBase == NoBase) {}
+
+    int GetIntervalHt() const { return AdjBase - AdjTop; }
+    // Negative when the text is taller than its room.
+    int GetTextSpace() const { return GetIntervalHt() - TextHt; }
+
+    int Top;
+    int Base;
+    int AdjTop;
+    int AdjBase;
+    QString Text;
+    bool Comment;
+    int TextHt = 0;
+    std::vector<int> Bottoms;  // bottom of every text line, from the block's top
+    int Record = 0;            // the record the block belongs to
+};
+
+// Moves interval blocks down so that none overlaps the one above; with moveUp
+// a block that does not fit may first take the spare room of the block above.
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp);
+// Places each comment of the page below the text of the interval block that
+// holds its depth (pushing that block's base and all later blocks down when
+// needed), or below the last block when it lies above that block's end.
+void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
+                              int bodyBase, int gap);
+
+class TQDLithologyDescription : public TQDBodyRect {
+public:
+    // Top, Base (null for a description at a point), 8 bytes not read.
+    static constexpr int RecordBytes = 24;
+
+    TQDLithologyDescription();
+    QString ClassName() const override { return QStringLiteral("TQDLithologyDescription"); }
+    int RecordSize() const override { return RecordBytes; }
+
+    void Draw(TQDDraw &draw) override;
+    bool Save(TQDWriter &writer) override;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override;
+
+    // The text of record k's block (interval or comment) from its depths.
+    QString BlockText(int record, double top, double base, const TQDDraw &draw) const;
+    // A depth label or thickness in the column's number format.
+    QString NumberText(double value) const;
+
+    TFont Font;
+    unsigned Alignment = 0;  // 0 left, 1 centre, 2 right
+    double Margin = 0.0;     // inches; 1/16 inch is added
+    bool AutoOffset = false;
+    bool MoveUp = false;
+    bool PlotKeyword = false;
+    bool PlotKeywordColon = false;
+    bool PlotDescription = false;
+    bool DrawLines = false;
+    bool PlotParens = false;
+    bool Elevation = false;
+    bool Thickness = false;
+    bool TrailingZeros = false;
+    bool UseThickPrefix = false;
+    bool NewLine = false;
+    bool IntTop = false;
+    bool IntBase = false;
+    QString IntPrefix;
+    QString IntSeparator;
+    QString IntPostfix;
+    QString ThickPrefix;
+    int IntDecimals = 0;
+    bool IntThousands = false;  // stored only
+    TFontStyles KeyFontStyle;
+    QStringList Contacts;  // the contact line at each interval's top (LType text)
+
+private:
+    struct TMeasure {
+        int Height = 0;
+        std::vector<int> Bottoms;
+    };
+    // Forgets the remembered heights when the device, font or width changed.
+    void PrepareMeasures(const TQDDraw &draw, int width) const;
+    // The block's height and line bottoms laid out in the given width.
+    const TMeasure &Measure(TQDDraw &draw, const QString &text, int width) const;
+    void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;
+    void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
+                     int l2);
+
+    mutable QString m_measureKey;  // what the remembered heights were measured for
+    mutable QHash<QString, TMeasure> m_measures;
+};

@@ -1,0 +1,260 @@
+#include "log/QDBodyItems.h"
+
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "resources/EnRasterTools.h"
+#include "resources/RTFEditor.h"
+#include "resources/SymbolsObj.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TQDTextColumn
+// ---------------------------------------------------------------------------
+
+TQDTextColumn::TQDTextColumn()
+{
+    FGType = TQDGType::gPText;
+}
+
+void TQDTextColumn::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    Canvas &c = draw.canvas();
+    draw.SelectBodyRegion(cBodyBaseDepth);
+    const int m = draw.RealToPixels(Margin);
+    r.Left += m;
+    r.Right -= m;
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    for (int n = 0; n < count; ++n) {
+        const int y = draw.DepthToPixels(records.Double(n, 0));
+        if (y < draw.BodyRect.Top || y > draw.BodyRect.Bottom)
+            continue;
+        const QString text = EnsureTrailingBreak(DText[n]);
+        r.Top = y;
+        r.Bottom = y + 1073741823;
+        draw.SetFont(Font);
+        const int h = DrawFormatted(c, text, r, true, int(Alignment), true) - r.Top;
+        if (DepthAlign == 1)
+            r.Top = y - h / 2;
+        else if (DepthAlign == 2)
+            r.Top = y - h;
+        r.Bottom = r.Top + h;
+        DrawFormatted(c, text, r, true, int(Alignment), false);
+    }
+    draw.UnselectClipRegion();
+}
+
+bool TQDTextColumn::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveInteger(TQDFlag::qdAlign, int32_t(Alignment));
+    writer.SaveByte(TQDFlag::qdDepthAlign, DepthAlign);
+    writer.SaveFloat(TQDFlag::qdMargin, Margin);
+    return result;
+}
+
+void TQDTextColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdAlign: Alignment = unsigned(reader.ReadInteger()); break;
+    case TQDFlag::qdDepthAlign: DepthAlign = reader.ReadByte(); break;
+    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TQDSymbolColumn
+// ---------------------------------------------------------------------------
+
+TQDSymbolColumn::TQDSymbolColumn()
+{
+    FGType = TQDGType::gSymbol;
+}
+
+TSymbolRec TQDSymbolColumn::SymbolAt(const char *bytes)
+{
+    auto int32At = [bytes](int offset) { return qFromLittleEndian<int32_t>(bytes + offset); };
+    TSymbolRec symbol;
+    symbol.Dummy = int32At(0);
+    symbol.Bitmapped = bytes[4] != 0;
+    symbol.SetIndex(int32At(8));        // Index or Color
+    symbol.SetForeground(int32At(12));  // Foreground or Number
+    symbol.Background = int32At(16);
+    symbol.Border = bytes[20] != 0;
+    return symbol;
+}
+
+void TQDSymbolColumn::AppendSymbol(QByteArray &data, const TSymbolRec &symbol)
+{
+    AppendInt32(data, symbol.Dummy);
+    data.append(char(symbol.Bitmapped ? 1 : 0));
+    data.append(3, '\0');
+    AppendInt32(data, symbol.Index());
+    AppendInt32(data, symbol.Foreground());
+    AppendInt32(data, symbol.Background);
+    data.append(char(symbol.Border ? 1 : 0));
+    data.append(3, '\0');
+}
+
+bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
+{
+    const TRecordView records = Records();
+    const double top = records.Double(i, 0);
+    const double base = records.Double(i, 8);
+    const double size = records.Double(i, 40);
+    const bool sized = IsPresent(size);
+    const int cx = (r.Left + r.Right) / 2;
+    const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
+    if (!IsPresent(base)) {
+        const int y = draw.DepthToPixels(top);
+        if (y <= draw.BodyRect.Top || y > draw.BodyRect.Bottom)
+            return false;
+        target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
+        return true;
+    }
+    if (!draw.CalculateTopBase(r, top, base))
+        return false;
+    target = sized ? TRect{cx - half, r.Top, cx + half, r.Bottom} : r;
+    return true;
+}
+
+void TQDSymbolColumn::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    draw.SelectBodyRegion(cBodyBaseDepth);
+    const TRecordView records = Records();
+    for (int i = 0; i < records.Count(); ++i) {
+        TRect target;
+        if (draw.SymbolList && SymbolTarget(draw, i, target))
+            draw.SymbolList->DrawSymbol(draw.canvas(), target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true,
+                                        false);
+    }
+    draw.UnselectClipRegion();
+}
+
+// ---------------------------------------------------------------------------
+// TQDBitmapColumn
+// ---------------------------------------------------------------------------
+
+TQDBitmapColumn::TQDBitmapColumn()
+{
+    FGType = TQDGType::gBmpCol;
+}
+
+void TQDBitmapColumn::AddRecord(double top, double base, int firstRow, int lastRow, int index, qint64 offset,
+                                qint64 length)
+{
+    AppendDoubles(Data, {top, base});
+    AppendInt32(Data, firstRow);
+    AppendInt32(Data, lastRow);
+    AppendInt32(Data, index);
+    AppendInt32(Data, 0);
+    AppendInt64(Data, offset);
+    AppendInt64(Data, length);
+}
+
+QImage TQDBitmapColumn::Picture(int n) const
+{
+    const TRecordView records = Records();
+    if (n < 0 || n >= records.Count())
+        return {};
+    if (Imbed) {
+        const int64_t offset = records.Int64(n, 32);
+        const int64_t length = records.Int64(n, 40);
+        if (offset < 0 || length <= 0 || offset > ImbeddedPicts.size() || length > ImbeddedPicts.size() - offset)
+            return {};
+        QByteArray bytes = ImbeddedPicts.mid(qsizetype(offset), qsizetype(length));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return StreamToEmbeddedGraphic(buffer);
+    }
+    const QString fileName = TextLine(n);
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.isFile() || info.size() > MaxPictureFileSize)
+        return {};
+    return LoadGraphicFromFile(fileName);
+}
+
+QImage PictureRows(const QImage &picture, int firstRow, int lastRow)
+{
+    const int height = picture.height();
+    const int first = firstRow < 0 ? 0 : firstRow;
+    const int last = lastRow < 0 || lastRow >= height ? height - 1 : lastRow;
+    if (first == 0 && last == height - 1)
+        return picture;
+    if (first > last || picture.width() < 2 || last - first + 1 < 2)
+        return picture;  // no usable band: the whole picture
+    return picture.copy(0, first, picture.width(), last - first + 1);
+}
+
+void TQDBitmapColumn::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    Canvas &c = draw.canvas();
+    draw.SelectBodyRegion(cBodyBaseDepth);
+    const TRecordView records = Records();
+    for (int n = 0; n < records.Count(); ++n) {
+        const double top = records.Double(n, 0);
+        const double base = records.Double(n, 8);
+        if (top > std::min(draw.CurrPage.Base, draw.TotalDepth) || draw.CurrPage.Top > base)
+            continue;
+        const int y1 = draw.DepthToPixels(top);
+        const int y2 = draw.DepthToPixels(base);
+        QImage picture = Picture(n);
+        if (picture.isNull())
+            continue;
+        picture = PictureRows(picture, records.Int32(n, 16), records.Int32(n, 20));
+        TRect target{r.Left, y1, r.Right, y2};
+        if (!Stretch && picture.height() > 0) {
+            const int w = MulDiv(y2 - y1, picture.width(), picture.height());
+            const int columnWidth = r.Right - r.Left;
+            if (ClipWidth && w > columnWidth) {
+                // Only the share of the picture that fits the column, at the
+                // picture's proportions.
+                const int columns = std::max(1, MulDiv(columnWidth, picture.width(), w));
+                picture = picture.copy(0, 0, columns, picture.height());
+            } else {
+                target.Right = r.Left + w;
+            }
+        }
+        c.StretchDraw(target, picture);
+        if (Frame) {
+            c.Pen() = FPen;
+            DrawRect(draw, target);
+        }
+    }
+    draw.UnselectClipRegion();
+}
+
+bool TQDBitmapColumn::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveBoolean(TQDFlag::qdStretch, Stretch);
+    writer.SaveBoolean(TQDFlag::qdFrame, Frame);
+    writer.SaveBoolean(TQDFlag::qdImbed, Imbed);
+    writer.SaveBoolean(TQDFlag::qdClip, ClipWidth);
+    if (Imbed && !ImbeddedPicts.isEmpty())
+        writer.SaveBlock(TQDFlag::qdPictData, ImbeddedPicts);
+    return result;
+}
+
+void TQDBitmapColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdStretch: Stretch = reader.ReadBoolean(); break;
+    case TQDFlag::qdFrame: Frame = reader.ReadBoolean(); break;
+    case TQDFlag::qdImbed: Imbed = reader.ReadBoolean(); break;
+    case TQDFlag::qdClip: ClipWidth = reader.ReadBoolean(); break;
+    case TQDFlag::qdPictData: ImbeddedPicts = reader.ReadBlock(); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}

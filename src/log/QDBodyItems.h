@@ -1,0 +1,79 @@
+#pragma once
+// Columns that place one item per record: formatted text at a point depth,
+// a library symbol at a point depth or over an interval, and a raster
+// picture over an interval (read from its file when drawn, or kept in the
+// column).
+
+#include "log/QDBody.h"
+
+#include <QImage>
+
+class TQDTextColumn : public TQDBodyRect {
+public:
+    static constexpr int RecordBytes = 8;  // Depth
+
+    TQDTextColumn();
+    QString ClassName() const override { return QStringLiteral("TQDTextColumn"); }
+    int RecordSize() const override { return RecordBytes; }
+
+    void Draw(TQDDraw &draw) override;
+    bool Save(TQDWriter &writer) override;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override;
+
+    TFont Font;
+    unsigned Alignment = 0;  // 0 left, 1 centre, 2 right
+    uint8_t DepthAlign = 0;  // 0 below the depth, 1 centred on it, 2 standing on it
+    double Margin = 0.0;     // inches
+};
+
+class TQDSymbolColumn : public TQDBodyRect {
+public:
+    // Top, Base (null for a point symbol), the symbol record, Size (inches).
+    static constexpr int RecordBytes = 48;
+
+    TQDSymbolColumn();
+    QString ClassName() const override { return QStringLiteral("TQDSymbolColumn"); }
+    int RecordSize() const override { return RecordBytes; }
+
+    void Draw(TQDDraw &draw) override;
+    // Where record i's symbol goes on the current page; false when it is not
+    // drawn there. Call after the column's Draw has set r.
+    bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
+
+    // A symbol in its stored 24-byte form, and back.
+    static TSymbolRec SymbolAt(const char *bytes);
+    static void AppendSymbol(QByteArray &data, const TSymbolRec &symbol);
+};
+
+class TQDBitmapColumn : public TQDBodyRect {
+public:
+    // Top, Base, first row, last row, picture index, unused, offset, length.
+    static constexpr int RecordBytes = 48;
+    // Picture files larger than this are not read.
+    static constexpr qint64 MaxPictureFileSize = qint64(256) * 1024 * 1024;
+
+    TQDBitmapColumn();
+    QString ClassName() const override { return QStringLiteral("TQDBitmapColumn"); }
+    int RecordSize() const override { return RecordBytes; }
+
+    void Draw(TQDDraw &draw) override;
+    bool Save(TQDWriter &writer) override;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override;
+
+    // The picture of record n: the kept bytes (when they lie inside the kept
+    // data) or the record's file (when it is a regular file under the size
+    // cap); a null image when there is none.
+    QImage Picture(int n) const;
+    // Appends a record; first and last row -1 show the whole picture.
+    void AddRecord(double top, double base, int firstRow, int lastRow, int index, qint64 offset, qint64 length);
+
+    bool Stretch = false;
+    bool Frame = false;
+    bool Imbed = false;
+    bool ClipWidth = false;
+    QByteArray ImbeddedPicts;
+};
+
+// The rows first..last (inclusive) of a picture; rows below 0 or beyond the
+// picture mean its first and last row, so -1, -1 is the whole picture.
+QImage PictureRows(const QImage &picture, int firstRow, int lastRow);

@@ -1,0 +1,320 @@
+#include "log/QDBodyTexts.h"
+
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "platform/PainterCanvas.h"
+#include "resources/RTFEditor.h"
+
+#include <QImage>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qint64 MaxTextPicturePixels = qint64(64) * 1024 * 1024;
+
+void BlackLinePen(TQDDraw &draw)
+{
+    TPen &pen = draw.canvas().Pen();
+    pen.Color = clBlack;
+    pen.Style = psSolid;
+    pen.Width = draw.ScalePenWidth(1);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TQDHistText
+// ---------------------------------------------------------------------------
+
+TQDHistText::TQDHistText()
+{
+    FGType = TQDGType::gBarValue;
+}
+
+void TQDHistText::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    Canvas &c = draw.canvas();
+    draw.SelectBodyRegion(cBodyBaseDepth);
+    draw.SetFont(Font);
+    c.SetTextAlign(Align);
+    const int x = Align != 0 ? r.Right - 1 : r.Left + 1;
+    if (OpaqueBG) {
+        c.SetBkMode(bkOpaque);
+        c.SetBkColor(FBrushColor);
+    } else {
+        c.SetBkMode(bkTransparent);
+    }
+    const int h = c.TextHeight(QStringLiteral("T"));
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    for (int i = 0; i < count; ++i) {
+        const double top = records.Double(i, 0);
+        const double base = records.Double(i, 8);
+        if (CheckLimits(top, base, draw) == clOutside)
+            continue;
+        c.TextOut(x, draw.DepthToPixels((top + base) / 2) - h / 2, DText[i]);
+    }
+    c.SetTextAlign(TA_LEFT | TA_TOP);
+    draw.UnselectClipRegion();
+}
+
+bool TQDHistText::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveInteger(TQDFlag::qdDecimals, Decimals);
+    writer.SaveBoolean(TQDFlag::qdOpaque, OpaqueBG);
+    writer.SaveInteger(TQDFlag::qdAlign, int32_t(Align));
+    return result;
+}
+
+void TQDHistText::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdDecimals: Decimals = reader.ReadInteger(); break;
+    case TQDFlag::qdOpaque: OpaqueBG = reader.ReadBoolean(); break;
+    case TQDFlag::qdAlign: Align = unsigned(reader.ReadInteger()); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TQDVerticalText
+// ---------------------------------------------------------------------------
+
+TQDVerticalText::TQDVerticalText()
+{
+    FGType = TQDGType::gVText;
+}
+
+void TQDVerticalText::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    if (Data.isEmpty())
+        return;
+    Canvas &c = draw.canvas();
+    const int w = r.Right - r.Left;
+    draw.SelectBodyRegion(cBodyBaseDepth);
+    BlackLinePen(draw);
+    const int g = int(Round(0.05 * draw.DPI()));
+    const TColor background = FFillType == TQDFillType::ftStock ? FBrushColor : clWhite;
+    TFont pictureFont = Font;
+    pictureFont.SetSize(MulDiv(Font.Size(), draw.DPI(), draw.ScreenPPI));
+
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    for (int i = 0; i < count; ++i) {
+        const double top = records.Double(i, 0);
+        const double base = records.Double(i, 8);
+        if (top > draw.CurrPage.Base || base < draw.CurrPage.Top)
+            continue;
+        r.Top = draw.DepthToPixels(top);
+        r.Bottom = draw.DepthToPixels(base);
+        // The text is drawn level along the interval and turned afterwards.
+        // Only the part over the body is painted, so an interval far longer
+        // than the page costs no more than the page.
+        const int length = r.Bottom - r.Top;
+        const int visibleTop = std::max(r.Top, draw.BodyRect.Top);
+        const int visibleBottom = std::min(r.Bottom, draw.BodyRect.Bottom + 1);
+        if (length <= 0 || w <= 0 || visibleBottom <= visibleTop)
+            continue;
+        // A column of absurd width (a damaged file) makes no picture.
+        if (qint64(visibleBottom - visibleTop) * w > MaxTextPicturePixels)
+            continue;
+        const int span = visibleBottom - visibleTop;
+        const int offset = Down ? visibleTop - r.Top : r.Bottom - visibleBottom;
+
+        QImage picture(span, w, QImage::Format_RGB32);
+        picture.fill(ToQColor(background));
+        {
+            PainterCanvas pc(picture);
+            pc.SetDpi(96, 96);
+            pc.SetWorldTransform(QTransform::fromTranslate(-offset, 0));
+            pc.Pen() = FPen;
+            pc.SetFont(pictureFont);
+            pc.SetBkMode(bkTransparent);
+            pc.SetTextAlign(TA_LEFT | TA_TOP);
+            const QString text = TextLine(i);
+            const TSize extent = MeasureFormatted(pc, text);
+            const int x0 = (length - extent.cx) / 2;
+            const int y0 = MulDiv(11, w + extent.cy, 24);
+            DrawFormatted(pc, text, {x0, y0, x0 + extent.cx, y0 + 2 * extent.cy}, false, 0, false);
+            if (Arrows) {
+                pc.Pen().Color = clBlack;
+                pc.Pen().Style = psSolid;
+                pc.Pen().Width = draw.ScalePenWidth(1);
+                const int midY = w / 2;
+                const int m = extent.cy / 2;
+                const int o = ArrowStyle == asArrow ? m : 0;
+                auto line = [&](int x1, int y1, int x2, int y2) {
+                    pc.MoveTo(x1, y1);
+                    pc.LineTo(x2, y2);
+                };
+                line(x0 - g, midY, g, midY);
+                line(g, midY, g + o, midY - m);
+                line(g, midY, g + o, midY + m);
+                const int right = length - g;
+                line((length + extent.cx) / 2 + g, midY, right, midY);
+                line(right, midY, right - o, midY - m);
+                line(right, midY, right - o, midY + m);
+            }
+        }
+        const QImage turned = picture.transformed(QTransform().rotate(Down ? 90 : -90));
+        c.StretchDraw({r.Left, visibleTop, r.Right, visibleBottom}, turned);
+        if (Border) {
+            DrawLine(draw, r.Left, r.Top, r.Right, r.Top);
+            DrawLine(draw, r.Left, r.Bottom, r.Right, r.Bottom);
+        }
+    }
+    draw.UnselectClipRegion();
+}
+
+bool TQDVerticalText::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveBoolean(TQDFlag::qdDown, Down);
+    writer.SaveBoolean(TQDFlag::qdArrows, Arrows);
+    writer.SaveInteger(TQDFlag::qdStyle, ArrowStyle);
+    return result;
+}
+
+void TQDVerticalText::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdDown: Down = reader.ReadBoolean(); break;
+    case TQDFlag::qdArrows: Arrows = reader.ReadBoolean(); break;
+    case TQDFlag::qdStyle: ArrowStyle = TArrowStyle(reader.ReadOrdinal(asNoMargin + 1)); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TQDIntervaltext
+// ---------------------------------------------------------------------------
+
+void OffsetTextItems(std::vector<TTextItem> &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const TTextItem &a, const TTextItem &b) {
+        return a.Top != b.Top ? a.Top < b.Top : a.Base < b.Base;
+    });
+    for (size_t i = 1; i < items.size(); ++i) {
+        const TTextItem &previous = items[i - 1];
+        TTextItem &item = items[i];
+        if (item.Top < previous.AdjBase) {
+            item.AdjTop = previous.AdjBase;
+            item.AdjBase = std::max(item.AdjBase, item.AdjTop + item.TxtHt);
+        }
+    }
+}
+
+TQDIntervaltext::TQDIntervaltext()
+{
+    FGType = TQDGType::gIntervalText;
+    DrawTopBase = false;  // the column draws its own top and bottom lines
+}
+
+void TQDIntervaltext::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    Canvas &c = draw.canvas();
+    const int mp = draw.RealToPixels(Margin);
+    const int gap = draw.RealToPixels(0.05);
+    const int yEnd = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
+    const TRect C = r;
+    r.Left += mp;
+    r.Right -= mp;
+
+    // Every text is measured, on the page or not: the offsets of a page
+    // depend on all the texts above it.
+    draw.SetFont(Font);
+    std::vector<TTextItem> items;
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString text = EnsureTrailingBreak(DText[i]);
+        const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true);
+        items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)), draw.DepthToPixels(records.Double(i, 8)),
+                           height + gap);
+    }
+    if (AutoOffset && items.size() > 1)
+        OffsetTextItems(items);
+
+    draw.SelectBodyRegion(cBodyNoMargin);
+    bool overrun = false;
+    for (const TTextItem &item : items) {
+        const int boxTop = AutoOffset ? item.AdjTop : item.Top;
+        const int boxBottom = AutoOffset ? item.AdjBase : item.Base;
+        if (SampleBox && boxTop <= yEnd && boxBottom >= draw.BodyRect.Top) {
+            BlackLinePen(draw);
+            if (AutoOffset) {
+                if (boxBottom > yEnd)
+                    overrun = true;
+                // The interval's true ends at the column edges, joined by short
+                // slanted leaders to its shifted box.
+                DrawLine(draw, C.Left, item.Top, C.Left + mp, item.AdjTop);
+                DrawLine(draw, C.Left + mp, item.AdjTop, C.Right - mp, item.AdjTop);
+                DrawLine(draw, C.Right - mp, item.AdjTop, C.Right, item.Top);
+                DrawLine(draw, C.Left, item.Base, C.Left + mp, item.AdjBase);
+                DrawLine(draw, C.Left + mp, item.AdjBase, C.Right - mp, item.AdjBase);
+                DrawLine(draw, C.Right - mp, item.AdjBase, C.Right, item.Base);
+            } else {
+                DrawLine(draw, C.Left, item.Top, C.Right, item.Top);
+                DrawLine(draw, C.Left, item.Base, C.Right, item.Base);
+            }
+        }
+        TRect box{r.Left, boxTop + mp, r.Right, boxBottom - mp};
+        std::vector<int> bottoms;
+        const int h = DrawFormatted(c, item.Text, box, true, HAlign, true, &bottoms) - box.Top;
+        if (VAlign == 1) {
+            const int mid = (box.Top + box.Bottom) / 2;
+            const int half = int(Ceil(h / 2.0));
+            box.Top = mid - half - int(bottoms.size());
+            box.Bottom = mid + half;
+        } else if (VAlign == 2) {
+            box.Top = box.Bottom - h;
+        }
+        if (box.Top <= yEnd && box.Bottom >= draw.BodyRect.Top) {
+            draw.SetFont(Font);
+            DrawFormatted(c, item.Text, box, true, HAlign, false);
+        }
+    }
+    if (Border) {
+        BlackLinePen(draw);
+        if (!draw.Continuous || draw.CurrPage.TopPage)
+            DrawLine(draw, C.Left, C.Top, C.Right, C.Top);
+        if (!overrun && (!draw.Continuous || draw.CurrPage.LastPage))
+            DrawLine(draw, C.Left, yEnd - 1, C.Right, yEnd - 1);
+    }
+    draw.UnselectClipRegion();
+}
+
+bool TQDIntervaltext::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveByte(TQDFlag::qdVAlign, VAlign);
+    writer.SaveByte(TQDFlag::qdHAlign, HAlign);
+    writer.SaveBoolean(TQDFlag::qdSampleBox, SampleBox);
+    writer.SaveFloat(TQDFlag::qdMargin, Margin);
+    writer.SaveBoolean(TQDFlag::qdOffset, AutoOffset);
+    return result;
+}
+
+void TQDIntervaltext::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdVAlign: VAlign = reader.ReadByte(); break;
+    case TQDFlag::qdHAlign: HAlign = reader.ReadByte(); break;
+    case TQDFlag::qdSampleBox: SampleBox = reader.ReadBoolean(); break;
+    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
+    case TQDFlag::qdOffset: AutoOffset = reader.ReadBoolean(); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}

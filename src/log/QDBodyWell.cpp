@@ -1,0 +1,166 @@
+#include "log/QDBodyWell.h"
+
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "resources/Key99.h"
+#include "resources/RTFEditor.h"
+#include "shell/HXMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool WellDescBefore(const TWellDesc &a, const TWellDesc &b)
+{
+    if (a.Center != b.Center)
+        return a.Center < b.Center;
+    return a.Top < b.Top;
+}
+
+void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop)
+{
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        TWellDesc &d = descriptions[i];
+        d.Top = d.Center - d.ht / 2;
+        d.Base = d.Center + d.ht / 2;
+        d.AdjTop = d.Top;
+        d.AdjBase = d.Base;
+        if (i == 0) {
+            if (d.Top < bodyTop)
+                d.AdjTop = bodyTop;
+        } else if (d.Top < descriptions[i - 1].AdjBase) {
+            d.AdjTop = descriptions[i - 1].AdjBase + d.ht;
+        }
+        d.AdjBase = d.AdjTop + d.ht;
+    }
+}
+
+TQDWellColumn::TQDWellColumn()
+{
+    FGType = TQDGType::gConstr;
+}
+
+void TQDWellColumn::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    const int m = draw.RealToPixels(Margin);
+    TRect well = r;
+    TRect textArea;
+    std::vector<TWellDesc> descriptions;
+    if (PlotText) {
+        const int split = r.Left + MulDiv(r.Right - r.Left, Split, 100);
+        well.Right = split;
+        textArea = {split + m, r.Top, r.Right - m, r.Bottom};
+    }
+    well.Left += m;
+    well.Right -= m;
+    const int W = well.Right - well.Left;
+    const int cx = (well.Left + well.Right) / 2;
+    // Diameters scale to the well's width; without a diameter nothing does.
+    const bool scaled = Diameter > 0.0 && std::isfinite(Diameter);
+    auto pixels = [&](double d) { return scaled ? ClampPixel(W * d / Diameter) : 0; };
+
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
+    for (int i = 0; i < count; ++i) {
+        const double top = records.Double(i, 0);
+        const double base = records.Double(i, 8);
+        if (top >= draw.CurrPage.Base || base <= draw.CurrPage.Top)
+            continue;
+        const int yTop = draw.DepthToPixels(top);
+        const int yBase = draw.DepthToPixels(base);
+        // A keyword not in the table fills nothing and has no border.
+        Pattern_Rec pattern = MakePatternRec(0, 3.0, clWhite, clBlack, 1);
+        bool border = false;
+        if (const TKeyPattern *entry = FindKeyword(draw, DText[2 * i])) {
+            pattern = KeywordPattern(draw, *entry);
+            border = entry->Border;
+        }
+        const double inner = records.Double(i, 16);
+        const int half = pixels(records.Double(i, 24)) / 2;
+        const int shift = pixels(records.Double(i, 32));
+        const TRect outer{cx - half + shift, yTop, cx + half + shift, yBase};
+        int arrowX;
+        draw.SelectBodyRegion(cBodyBaseDepth);
+        if (std::fabs(inner) <= 1e-7) {
+            if (scaled)
+                DrawLibraryPattern(draw, pattern, outer, border);
+            arrowX = (outer.Left + outer.Right) / 2;
+        } else {
+            const int bore = pixels(inner) / 2;
+            if (scaled) {
+                DrawLibraryPattern(draw, pattern, {outer.Left, yTop, cx - bore, yBase}, border);
+                DrawLibraryPattern(draw, pattern, {cx + bore, yTop, outer.Right, yBase}, border);
+            }
+            arrowX = (cx + bore + outer.Right) / 2;
+        }
+        const QString description = DText[2 * i + 1];
+        if (PlotText && !description.isEmpty())
+            descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX);
+    }
+    if (PlotText)
+        DrawDescriptions(draw, descriptions, textArea, m);
+    draw.UnselectClipRegion();
+}
+
+void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea,
+                                     int m)
+{
+    Canvas &c = draw.canvas();
+    draw.SetFont(Font);
+    c.Pen() = FPen;
+    std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
+    for (TWellDesc &d : descriptions)
+        d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true);
+    LayOutWellDescriptions(descriptions, draw.CurrPageBodyTop);
+
+    const int arrowLength = int(Round(0.1 * draw.DPI()));
+    for (const TWellDesc &d : descriptions) {
+        const int midY = (d.AdjTop + d.AdjBase) / 2;
+        draw.SelectBodyRegion(cBodyNoMargin);
+        draw.SetFont(Font);
+        DrawFormatted(c, d.descr, {textArea.Left, d.AdjTop, textArea.Right, d.AdjBase}, true, 0, false);
+        if (!PlotLeaders)
+            continue;
+        c.Pen() = FPen;
+        DrawLine(draw, textArea.Left - m, midY, d.Arrow, d.Center);
+        if (!Arrows)
+            continue;
+        // A 30-degree head whose tip touches the interval.
+        const double theta = AzimuthBetween(d.Arrow, d.Center, textArea.Left + m, midY);
+        TPoint head[3] = {{d.Arrow, d.Center}, {}, {}};
+        for (int side = 0; side < 2; ++side) {
+            double px, py;
+            PolarPoint(d.Arrow, d.Center, theta + (side == 0 ? 15.0 : -15.0), arrowLength, px, py);
+            head[side + 1] = {ClampPixel(px), ClampPixel(py)};
+        }
+        SetCanvasBrush(c, bsSolid, FPen.Color);
+        c.Polygon(head);
+    }
+}
+
+bool TQDWellColumn::Save(TQDWriter &writer)
+{
+    const bool result = TQDBodyRect::Save(writer);
+    writer.SaveFont(Font);
+    writer.SaveFloat(TQDFlag::qdDiameter, Diameter);
+    writer.SaveFloat(TQDFlag::qdMargin, Margin);
+    writer.SaveBoolean(TQDFlag::qdPlotText, PlotText);
+    writer.SaveInteger(TQDFlag::qdSplit, Split);
+    writer.SaveBoolean(TQDFlag::qdLeaders, PlotLeaders);
+    writer.SaveBoolean(TQDFlag::qdArrows, Arrows);
+    return result;
+}
+
+void TQDWellColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdFont: reader.ReadFont(Font); break;
+    case TQDFlag::qdDiameter: Diameter = reader.ReadFloat(); break;
+    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
+    case TQDFlag::qdPlotText: PlotText = reader.ReadBoolean(); break;
+    case TQDFlag::qdSplit: Split = reader.ReadInteger(); break;
+    case TQDFlag::qdLeaders: PlotLeaders = reader.ReadBoolean(); break;
+    case TQDFlag::qdArrows: Arrows = reader.ReadBoolean(); break;
+    default: TQDBodyRect::LoadProperty(flag, reader);
+    }
+}

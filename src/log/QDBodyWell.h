@@ -1,0 +1,55 @@
+#pragma once
+// The well construction column: each construction interval as rectangles
+// whose width follows its diameters, filled with its material keyword's
+// pattern, and optionally the materials' descriptions beside the well, pushed
+// down so that they never overlap, with leader lines and arrowheads.
+
+#include "log/QDBody.h"
+
+// One description being laid out, in device pixels.
+struct TWellDesc {
+    TWellDesc(const QString &aDescr, int aTop, int aBase, int arrowEnd)
+        : descr(aDescr), Top(aTop), Base(aBase), AdjTop(aTop), AdjBase(aBase), Center((aTop + aBase) / 2),
+          Arrow(arrowEnd) {}
+
+    QString descr;
+    int Top;
+    int Base;
+    int AdjTop;
+    int AdjBase;
+    int Center;
+    int Arrow;
+    int ht = 0;
+};
+
+// Ascending centre, equal centres by ascending top.
+bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
+
+// Lays the sorted, measured (ht) descriptions out round their centres, each
+// pushed below the one before it and the first not above bodyTop.
+void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop);
+
+class TQDWellColumn : public TQDBodyRect {
+public:
+    // Top, base, inner diameter, outer diameter, offset.
+    static constexpr int RecordBytes = 40;
+
+    TQDWellColumn();
+    QString ClassName() const override { return QStringLiteral("TQDWellColumn"); }
+    int RecordSize() const override { return RecordBytes; }
+
+    void Draw(TQDDraw &draw) override;
+    bool Save(TQDWriter &writer) override;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override;
+
+    TFont Font;
+    double Diameter = 0.0;  // spans the well's whole drawing width
+    double Margin = 0.0;    // inches
+    bool PlotText = false;
+    int Split = 0;          // percent of the width for the well when texts are drawn
+    bool PlotLeaders = false;
+    bool Arrows = false;
+
+private:
+    void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m);
+};

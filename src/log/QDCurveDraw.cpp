@@ -1,0 +1,360 @@
+#include "log/QDCurveDraw.h"
+
+#include "log/QDBodyCross.h"
+#include "log/QDBodyCurves.h"
+#include "resources/HSVColorConversion.h"
+#include "shell/HXStrings.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// TQDDrawCurve
+// ---------------------------------------------------------------------------
+
+TQDDrawCurve::TQDDrawCurve(TQDDraw &draw, const TQDCurve &curve)
+    : Draw(draw),
+      Curve(curve),
+      Column(curve.r),
+      Style(curve.Style),
+      Symbol_size(curve.Symbol_size),
+      Symbol_num(curve.Symbol_num),
+      Symbol_color(curve.Symbol_color),
+      ValColor(curve.ValColor),
+      MinColor(curve.MinColor),
+      MaxColor(curve.MaxColor),
+      Vertical(curve.Vertical),
+      FillLeft2Right(curve.FillLeft2Right)
+{
+}
+
+void TQDDrawCurve::DrawCurve()
+{
+    // The style's elements in drawing order; the fill leaves its own clip, so
+    // the body clip is selected again after it.
+    enum Element { Line, Symbols, Block, Fill };
+    static const std::vector<Element> kStyles[] = {
+        {Line}, {Line, Symbols}, {Symbols}, {Block}, {Fill, Line}, {Fill, Line, Symbols},
+    };
+    if (Style >= int(std::size(kStyles)))
+        return;
+    Draw.SelectBodyRegion(cBodyBaseDepth);
+    for (Element element : kStyles[Style]) {
+        switch (element) {
+        case Line: DrawLine(); break;
+        case Symbols: DrawSymbols(); break;
+        case Block: DrawBlock(); break;
+        case Fill:
+            DrawFill();
+            Draw.SelectBodyRegion(cBodyBaseDepth);
+            break;
+        }
+    }
+    Draw.UnselectClipRegion();
+}
+
+std::vector<TPoint> TQDDrawCurve::StrokePoints() const
+{
+    const int rows = std::max(Draw.BodyRect.Bottom - Draw.BodyRect.Top, 1);
+    if (Points.size() <= size_t(rows) * 2)
+        return Points;
+    std::vector<TPoint> result;
+    result.reserve(size_t(rows) * 4 + 16);
+    size_t i = 0;
+    while (i < Points.size()) {
+        if (IsBreak(Points[i])) {
+            result.push_back(Points[i++]);
+            continue;
+        }
+        // One run of points on one pixel row.
+        size_t end = i + 1;
+        size_t lo = i, hi = i;
+        while (end < Points.size() && !IsBreak(Points[end]) && Points[end].Y == Points[i].Y) {
+            if (Points[end].X < Points[lo].X)
+                lo = end;
+            if (Points[end].X > Points[hi].X)
+                hi = end;
+            ++end;
+        }
+        // In order of occurrence, each index once.
+        size_t previous = SIZE_MAX;
+        for (size_t k : {i, std::min(lo, hi), std::max(lo, hi), end - 1}) {
+            if (k != previous)
+                result.push_back(Points[k]);
+            previous = k;
+        }
+        i = end;
+    }
+    return result;
+}
+
+void TQDDrawCurve::DrawLine()
+{
+    const TPen &pen = Curve.Pen();
+    if (pen.Style == psClear || Points.size() < 2)
+        return;
+    const std::vector<TPoint> points = StrokePoints();
+    DrawStyledCurve(Draw.canvas(), Draw.ScalePenWidth(pen.Width), pen.Style, pen.Color, points, int(points.size()),
+                    CurveBreakX);
+}
+
+void TQDDrawCurve::DrawBlock()
+{
+    Canvas &c = Draw.canvas();
+    c.Pen() = Curve.Pen();
+    for (size_t i = 0; i + 1 < Points.size(); ++i) {
+        const TPoint p = Points[i];
+        const TPoint q = Points[i + 1];
+        const TPoint corner{p.X, q.Y};
+        if (!IsBreak(p) && !IsBreak(corner))
+            Curve.DrawLine(Draw, p.X, p.Y, corner.X, corner.Y);
+        if (!IsBreak(corner) && !IsBreak(q))
+            Curve.DrawLine(Draw, corner.X, corner.Y, q.X, q.Y);
+    }
+}
+
+void TQDDrawCurve::FlushFill(std::vector<TPoint> &polygon, int baseX)
+{
+    if (polygon.size() > 1) {
+        polygon.push_back({baseX, polygon.back().Y});
+        if (ValColor) {
+            TDrawHSV ramp(Draw.canvas(), MinColor, MaxColor, Column.Right - Column.Left, FillLeft2Right);
+            if (Vertical)
+                ramp.DrawPolygonVertical(polygon, Column);
+            else
+                ramp.DrawPolygon(polygon, Column);
+        } else {
+            Draw.canvas().Polygon(polygon);
+        }
+    }
+    polygon.clear();
+}
+
+void TQDDrawCurve::DrawFill()
+{
+    if (Points.empty())
+        return;
+    const int baseX = FillLeft2Right ? Column.Left : Column.Right;
+    const int count = int(Points.size());
+    // The points over the body, and one on either side of it.
+    int i = 0;
+    while (i < count - 1 && Points[size_t(i)].Y < Draw.BodyRect.Top)
+        ++i;
+    const int first = std::max(i - 1, 0);
+    while (i < count - 1 && Points[size_t(i)].Y <= Draw.BodyRect.Bottom)
+        ++i;
+    const int last = std::min(i, count - 1);
+
+    Canvas &c = Draw.canvas();
+    SetCanvasBrush(c, bsSolid, Curve.BrushColor());
+    c.Pen().Style = psClear;
+    std::vector<TPoint> polygon;
+    for (int k = first; k <= last; ++k) {
+        const TPoint p = Points[size_t(k)];
+        if (IsBreak(p)) {
+            FlushFill(polygon, baseX);
+            continue;
+        }
+        if (polygon.empty())
+            polygon.push_back({baseX, p.Y});
+        polygon.push_back(p);
+    }
+    FlushFill(polygon, baseX);
+}
+
+void TQDDrawCurve::DrawSymbols()
+{
+    if (Symbol_num < 0 || Symbol_num >= CurveSymbolCount)
+        return;
+    const int s = MulDiv(Column.Right - Column.Left, Symbol_size, 200);
+    Draw.SelectBodyRegion(cBodyBaseDepth);
+    Draw.canvas().Pen().Width = Draw.ScalePenWidth(1);
+    for (const TPoint &p : Points)
+        if (!IsBreak(p))
+            DrawCurveSymbol(Draw.canvas(), Symbol_color, {p.X - s, p.Y - s, p.X + s, p.Y + s},
+                            TCurveSymbol(Symbol_num), false);
+}
+
+// ---------------------------------------------------------------------------
+// TQDCrossDraw
+// ---------------------------------------------------------------------------
+
+TQDCrossDraw::TQDCrossDraw(TQDDraw &draw, const TQDCrossFill &cross)
+    : PlotLine_1(cross.PlotLine_1),
+      Pen_1(cross.Pen_1),
+      FillLeft2Right_1(cross.FillLeft2Right_1),
+      CloseX_1(cross.FillLeft2Right_1 ? cross.r.Left : cross.r.Right),
+      PlotLine_2(cross.PlotLine_2),
+      Pen_2(cross.Pen_2),
+      FillLeft2Right_2(cross.FillLeft2Right_2),
+      CloseX_2(cross.FillLeft2Right_2 ? cross.r.Left : cross.r.Right),
+      Column(cross.r),
+      Draw(draw),
+      QD(cross)
+{
+    Brush_1.Style = cross.BrushStyle_1;
+    Brush_1.Color = cross.BrushColor_1;
+    Brush_2.Style = cross.BrushStyle_2;
+    Brush_2.Color = cross.BrushColor_2;
+    Brush.Style = cross.BrushStyle();
+    Brush.Color = cross.BrushColor();
+}
+
+void TQDCrossDraw::PaintRegion(const QRegion &region, const TBrush &brush)
+{
+    if (brush.Style == bsClear || region.isEmpty())
+        return;
+    Canvas &c = Draw.canvas();
+    SetCanvasBrush(c, brush.Style, brush.Color);
+    c.SetBkMode(bkOpaque);
+    c.SetBkColor(clWhite);
+    c.FillRegion(region);
+}
+
+void TQDCrossDraw::StrokeCurve(const std::vector<TPoint> &points, const TPen &pen, bool plotLine)
+{
+    const int own = int(points.size()) - 2;  // less the two closing points
+    if (!plotLine || pen.Style == psClear || own < 2)
+        return;
+    DrawStyledCurve(Draw.canvas(), Draw.ScalePenWidth(pen.Width), pen.Style, pen.Color, points, own, CurveBreakX);
+}
+
+void TQDCrossDraw::DrawCurves()
+{
+    auto close = [](std::vector<TPoint> &points, int closeX) {
+        if (points.empty())
+            return;
+        const int lastY = points.back().Y;
+        const int firstY = points.front().Y;
+        points.push_back({closeX, lastY});
+        points.push_back({closeX, firstY});
+    };
+    close(Points_C1, CloseX_1);
+    close(Points_C2, CloseX_2);
+
+    const QRegion body = Canvas::RectRegion(Draw.BodyRect);
+    auto area = [&](const std::vector<TPoint> &points, TBrush &brush) -> QRegion {
+        if (points.size() < 3)
+            return {};
+        // Break markers are no corners of the fill.
+        std::vector<TPoint> corners;
+        corners.reserve(points.size());
+        for (const TPoint &p : points)
+            if (!IsBreak(p))
+                corners.push_back(p);
+        QRegion region = Canvas::PolygonRegion(corners, pfWinding).intersected(body);
+        if (region.isEmpty())
+            brush.Style = bsClear;
+        return region;
+    };
+    QRegion region1 = area(Points_C1, Brush_1);
+    QRegion region2 = area(Points_C2, Brush_2);
+    QRegion overlap;
+    if (Points_C1.size() < 3 || Points_C2.size() < 3) {
+        Brush.Style = bsClear;
+    } else {
+        overlap = Canvas::RectRegion(Column).intersected(region1).intersected(region2);
+        if (overlap.isEmpty()) {
+            Brush.Style = bsClear;
+        } else {
+            region1 = region1.subtracted(overlap);
+            region2 = region2.subtracted(overlap);
+            if (region1.isEmpty())
+                Brush_1.Style = bsClear;
+            if (region2.isEmpty())
+                Brush_2.Style = bsClear;
+        }
+    }
+    PaintRegion(region1, Brush_1);
+    PaintRegion(region2, Brush_2);
+    PaintRegion(overlap, Brush);
+
+    Draw.SelectBodyRegion(cBodyBaseDepth);
+    StrokeCurve(Points_C1, Pen_1, PlotLine_1);
+    StrokeCurve(Points_C2, Pen_2, PlotLine_2);
+    Draw.UnselectClipRegion();
+}
+
+// ---------------------------------------------------------------------------
+// TQDCurveLegend
+// ---------------------------------------------------------------------------
+
+TQDCurveLegend::TQDCurveLegend(TQDDraw &draw, const TQDCurve &curve)
+    : Column(curve.r),
+      MinVal(curve.MinVal),
+      MaxVal(curve.MaxVal),
+      Linear(curve.Linear),
+      Draw(draw),
+      CL(curve.Legend),
+      LeftMin(curve.LeftMin)
+{
+    Canvas &c = draw.canvas();
+    c.SetFont(CL.font);
+    Height = c.TextHeight(QStringLiteral("0"));
+}
+
+void TQDCurveLegend::DrawLegends()
+{
+    if (ChangeList.empty())
+        return;
+    std::stable_sort(ChangeList.begin(), ChangeList.end(),
+                     [](const TLegendRecord &a, const TLegendRecord &b) { return a.Depth < b.Depth; });
+    Canvas &c = Draw.canvas();
+    const TFont saved = c.Font();
+    const unsigned savedAlign = c.TextAlign();
+    if (CL.angle != 0) {
+        c.Font().Escapement = -900;
+        c.SetTextAlign(TA_BOTTOM);
+    }
+    if (CL.Transparency) {
+        c.SetBkMode(bkTransparent);
+    } else {
+        c.SetBkMode(bkOpaque);
+        c.SetBkColor(clWhite);
+    }
+    Draw.SelectBodyRegion(cBodyBaseDepth);
+    for (const TLegendRecord &row : ChangeList)
+        DrawRow(row);
+    Draw.UnselectClipRegion();
+    c.Font() = saved;
+    c.SetTextAlign(savedAlign);
+}
+
+void TQDCurveLegend::DrawRow(const TLegendRecord &row)
+{
+    constexpr int kMaxLabels = 1000;
+    Canvas &c = Draw.canvas();
+    const int W = Column.Right - Column.Left;
+    auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
+    const int w = c.TextWidth(text(LeftMin ? row.MaxV : row.MinV));
+    int x = Column.Left + 1;
+    c.TextOut(x, row.Top, text(LeftMin ? row.MinV : row.MaxV));
+    if (Linear) {
+        // Fewer than two labels: the first alone (there is no step between labels).
+        const int n = std::min(CL.labels, kMaxLabels);
+        if (n < 2)
+            return;
+        const int step = MulDiv(W - w - 2, 1, n - 1);
+        const double d = (row.MaxV - row.MinV) / (n - 1);
+        for (int i = 1; i <= n - 1; ++i) {
+            x += step;
+            c.TextOut(x, row.Top, text(LeftMin ? row.MinV + i * d : row.MaxV - i * d));
+        }
+        return;
+    }
+    const double lo = std::log10(row.MinV);
+    const double hi = std::log10(row.MaxV);
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return;
+    // Less than half a decade: the first label alone.
+    const int m = int(std::min<int64_t>(std::abs(Round(hi - lo)), kMaxLabels));
+    if (m == 0)
+        return;
+    const int step = int(Round(double(W - w - 2) / m));
+    for (int i = 0; i <= m; ++i) {
+        c.TextOut(x, row.Top, text(std::pow(10.0, LeftMin ? lo + i : lo + m - i)));
+        x += step;
+    }
+}
