@@ -1,0 +1,124 @@
+#include "compile/BatchRun.h"
+
+#include "compile/BatchNotices.h"
+#include "compile/Btc8Batch.h"
+#include "compile/CmdLineBatch.h"
+#include "compile/LogDocument.h"
+#include "platform/Compat.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QString kBatchPrefix = QStringLiteral("BATCH=");
+
+void PrintErrors(QTextStream &err, const QStringList &errors)
+{
+    for (const QString &line : errors)
+        if (line != TCommands::Separator)
+            err << line << '\n';
+}
+
+}  // namespace
+
+TBatchArgument BatchArgumentKind(const QString &argument)
+{
+    if (argument.startsWith(kBatchPrefix, Qt::CaseInsensitive))
+        return TBatchArgument::CommandFile;
+    if (SameFileExt(argument, QStringLiteral(".btc8")))
+        return TBatchArgument::BatchFile;
+    return TBatchArgument::None;
+}
+
+QString BatchArgumentPath(const QString &argument)
+{
+    if (argument.startsWith(kBatchPrefix, Qt::CaseInsensitive))
+        return argument.mid(kBatchPrefix.size()).trimmed();
+    return argument;
+}
+
+int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        err << "The batch file [" << path << "] cannot be found.\n";
+        err.flush();
+        return 1;
+    }
+    TCommands commands(path);
+    commands.Headless = true;
+    if (!commandLine.isEmpty())
+        commands.CommandLine = commandLine;
+    err << "Running the command file " << path << '\n';
+    try {
+        commands.ParseBatchFile();
+        commands.ProcessCommands();
+    } catch (const std::exception &e) {
+        commands.errors.append(TCommands::Separator);
+        commands.errors.append(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
+    }
+    for (const TCommands::TOutputState &output : commands.Outputs())
+        if (output.Written)
+            err << "Written: " << output.Name << '\n';
+    QString report;
+    try {
+        report = commands.WriteReport();
+    } catch (const std::exception &e) {
+        err << "ERROR: The report could not be written: " << QString::fromUtf8(e.what()) << '\n';
+        commands.errors.append(QStringLiteral("ERROR: The report could not be written"));
+    }
+    PrintErrors(err, commands.errors);
+    const bool succeeded = commands.Succeeded();
+    err << (succeeded ? "The run succeeded.\n" : "The run failed.\n");
+    if (!report.isEmpty())
+        err << "Report: " << report << '\n';
+    err.flush();
+    return succeeded ? 0 : 1;
+}
+
+int RunBatchFile(const QString &path, QTextStream &err)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        err << "The batch file [" << path << "] cannot be found.\n";
+        err.flush();
+        return 1;
+    }
+    TBtc8List list;
+    QStringList errors;
+    {
+        TNoticeCapture capture;
+        if (!list.LoadFromFile(path)) {
+            errors = capture.Take();
+            if (errors.isEmpty())
+                errors.append(QStringLiteral("ERROR: The batch file [") + path + QStringLiteral("] holds no entries."));
+            PrintErrors(err, errors);
+            err << "The run failed.\n";
+            err.flush();
+            return 1;
+        }
+    }
+    bool succeeded = true;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TBtc8Rec &entry = list.Items(i);
+        err << "Entry " << (i + 1) << ": " << entry.DataName << '\n';
+        TNoticeCapture capture;
+        const qsizetype before = errors.size();
+        bool done = false;
+        try {
+            done = list.Items(i).Compile().Succeeded;
+        } catch (const std::exception &e) {
+            errors.append(Format(QStringLiteral("ERROR: entry %d: %s"), {i + 1, QString::fromUtf8(e.what())}));
+        }
+        for (const QString &notice : capture.Take())
+            errors.append(Format(QStringLiteral("ERROR: entry %d: %s"), {i + 1, notice}));
+        if (!done && errors.size() == before)
+            errors.append(Format(QStringLiteral("ERROR: entry %d was not completed"), {i + 1}));
+        succeeded = succeeded && done;
+    }
+    succeeded = succeeded && errors.isEmpty();
+    PrintErrors(err, errors);
+    err << (succeeded ? "The run succeeded.\n" : "The run failed.\n");
+    err.flush();
+    return succeeded ? 0 : 1;
+}

@@ -1,0 +1,434 @@
+#include "compile/Btc8Batch.h"
+
+#include "compile/BatchCompile.h"
+#include "compile/HtmlExport.h"
+#include "compile/LogDocument.h"
+#include "compile/LogPrint.h"
+#include "compile/PdfExport.h"
+#include "compile/RasterExport.h"
+#include "data/DataLoader.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "log/QDBaseList.h"
+#include "platform/Paths.h"
+#include "platform/XmlDoc.h"
+#include "shell/DateFilter.h"
+#include "shell/HXStrings.h"
+#include "shell/ZardozFrm.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr std::array<const char *, kBatchActionCount> kActionElements{"Save", "Print", "Pdf", "Html",
+                                                                      "Bmp",  "Jpg",   "Png", "Tiff"};
+
+// ---- value forms ----------------------------------------------------------
+
+QString ReadText(const XmlValue &value)
+{
+    return value.toString();
+}
+
+double ReadReal(const XmlValue &value)
+{
+    return value.toDoubleChecked(0.0);
+}
+
+bool ReadBool(const XmlValue &value)
+{
+    return value.toBoolChecked(false);
+}
+
+int ReadInt(const XmlValue &value, int low, int high)
+{
+    const int number = value.toIntChecked(0);
+    if (number < low || number > high)
+        throw EConvertError(Format(QStringLiteral("'%d' is not a valid choice (%d to %d)"), {number, low, high}));
+    return number;
+}
+
+TDateTime ReadDate(const XmlValue &value)
+{
+    TDateTime date = 0;
+    const QString text = value.toString().trimmed();
+    if (!TryStrToDateTime(text, date, USFormatSettings()))
+        throw EConvertError(QStringLiteral("'") + text + QStringLiteral("' is not a valid date and time"));
+    return date;
+}
+
+QString DateText(TDateTime value)
+{
+    return DateTimeToStr(value, USFormatSettings());
+}
+
+QString BoolText(bool value)
+{
+    return QLatin1String(XmlBoolText(value));
+}
+
+// ---- the field table ------------------------------------------------------------
+
+struct TBtc8Field {
+    const char *element;
+    void (*read)(TBtc8Rec &rec, const XmlValue &value);
+    QString (*write)(const TBtc8Rec &rec);
+};
+
+template <auto Member>
+constexpr TBtc8Field TextField(const char *element)
+{
+    return {element, [](TBtc8Rec &r, const XmlValue &v) { r.*Member = ReadText(v); },
+            [](const TBtc8Rec &r) { return r.*Member; }};
+}
+
+template <auto Member>
+constexpr TBtc8Field RealField(const char *element)
+{
+    return {element, [](TBtc8Rec &r, const XmlValue &v) { r.*Member = ReadReal(v); },
+            [](const TBtc8Rec &r) { return BatchRealText(r.*Member); }};
+}
+
+template <auto Member>
+constexpr TBtc8Field BoolField(const char *element)
+{
+    return {element, [](TBtc8Rec &r, const XmlValue &v) { r.*Member = ReadBool(v); },
+            [](const TBtc8Rec &r) { return BoolText(r.*Member); }};
+}
+
+template <auto Member>
+constexpr TBtc8Field DateField(const char *element)
+{
+    return {element, [](TBtc8Rec &r, const XmlValue &v) { r.*Member = ReadDate(v); },
+            [](const TBtc8Rec &r) { return DateText(r.*Member); }};
+}
+
+// Enumerations and integers, kept within [Low, High].
+template <auto Member, int Low, int High>
+constexpr TBtc8Field IntField(const char *element)
+{
+    return {element,
+            [](TBtc8Rec &r, const XmlValue &v) {
+                using T = std::remove_reference_t<decltype(r.*Member)>;
+                r.*Member = T(ReadInt(v, Low, High));
+            },
+            [](const TBtc8Rec &r) { return QString::number(int(r.*Member)); }};
+}
+
+using R = TBtc8Rec;
+// In the order of the file; "ACTIONS" follows them.
+const std::array<TBtc8Field, 23> kFields{{
+    TextField<&R::DataName>("DATA_FILE"),
+    TextField<&R::DesignName>("DESIGN_NAME"),
+    TextField<&R::LogName>("LOG_NAME"),
+    RealField<&R::StartDepth>("START_DEPTH"),
+    RealField<&R::TotalDepth>("TOTAL_DEPTH"),
+    RealField<&R::Scale>("SCALE"),
+    BoolField<&R::UseCollar>("COLLAR"),
+    IntField<&R::PageStyle, psContinuous, psCustom>("PAGE_STYLE"),
+    IntField<&R::P1Hdr, hNone, hHeader2>("P1HDR"),
+    IntField<&R::P2Hdr, hNone, hHeader2>("P2HDR"),
+    IntField<&R::PNHdr, hNone, hHeader2>("PNHDR"),
+    IntField<&R::P1Ftr, fNone, fFooter2>("P1TRR"),
+    IntField<&R::P2Ftr, fNone, fFooter2>("P2FTR"),
+    IntField<&R::PNFtr, fNone, fFooter2>("PNFTR"),
+    BoolField<&R::Report>("REPORT"),
+    IntField<&R::DateType, ftNone, ftRange>("DATE_STYLE"),
+    BoolField<&R::UseTime>("TIME"),
+    DateField<&R::ExactDate>("EXACT_DATE"),
+    DateField<&R::StartDate>("START_DATE"),
+    DateField<&R::EndDate>("END_DATE"),
+    TextField<&R::PdfName>("PDF"),
+    BoolField<&R::PdfDisplay>("PFD_DISPLAY"),
+    IntField<&R::DpiOut, 1, 100000>("DPI"),
+}};
+
+constexpr const char *kActionsElement = "ACTIONS";
+
+QString NameOnly(const QString &fn)
+{
+    return ExtractFileName(fn);
+}
+
+}  // namespace
+
+const char *BatchActionElement(TBatchAction action)
+{
+    return kActionElements[size_t(action)];
+}
+
+QString BatchRealText(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    // The shortest digits that read back to the same number.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string text(buffer, result.ptr);
+    const size_t ePos = text.find('e');
+    QString digits = QString::fromLatin1(text.substr(0, ePos)).remove(u'.');
+    const int exponent = std::stoi(text.substr(ePos + 1));
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    QString out = value < 0 ? QStringLiteral("-") : QString();
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0.01 || magnitude >= 1e8) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += u'.' + digits.mid(1);
+        return out + u'E' + QString::number(exponent);
+    }
+    if (exponent >= 0) {
+        QString whole = digits.left(exponent + 1);
+        whole += QString(exponent + 1 - whole.size(), u'0');
+        out += whole;
+        if (digits.size() > exponent + 1)
+            out += u'.' + digits.mid(exponent + 1);
+        return out;
+    }
+    return out + u'.' + QString(-exponent - 1, u'0') + digits;
+}
+
+// ---------------------------------------------------------------------------
+// TBtc8Rec
+// ---------------------------------------------------------------------------
+
+TBtc8Rec::TRun::TRun() = default;
+TBtc8Rec::TRun::TRun(TRun &&) noexcept = default;
+TBtc8Rec::TRun &TBtc8Rec::TRun::operator=(TRun &&) noexcept = default;
+TBtc8Rec::TRun::~TRun() = default;
+
+TBtc8Rec::TBtc8Rec(const QString &dfn)
+{
+    const TDNA &s = DNA();
+    DataName = dfn;
+    DesignName = s.DesignFile;
+    LogName = dfn.isEmpty() ? QString() : ChangeFileExt(dfn, QStringLiteral(".QDT8"));
+    StartDepth = s.StartDepth;
+    TotalDepth = s.EndDepth;
+    Scale = s.ScaleY;
+    UseCollar = s.UseCollar;
+    PageStyle = s.PageStyle;
+    P1Hdr = s.Page1Header;
+    P2Hdr = s.PageMidHeader;
+    PNHdr = s.PageNHeader;
+    P1Ftr = s.Page1Footer;
+    P2Ftr = s.PageMidFooter;
+    PNFtr = s.PageNFooter;
+    Report = s.PlotReport;
+    DateType = s.DateFilterType;
+    UseTime = s.UseTime;
+    ExactDate = s.ExactDate;
+    StartDate = s.StartDate;
+    EndDate = s.EndDate;
+    PdfName = dfn.isEmpty() ? QString() : ChangeFileExt(dfn, QStringLiteral(".pdf"));
+    PdfDisplay = s.PdfAutoDisplay;
+    DpiOut = s.PdfDpi;
+}
+
+bool TBtc8Rec::Load(const XmlElement &pnode)
+{
+    if (!pnode.nameIs("BATCH")) {
+        ZardozError(QStringLiteral("Invalid batch entry."), 0);
+        return false;
+    }
+    for (const XmlElement child : pnode.children()) {
+        if (child.nameIs(kActionsElement)) {
+            Actions = TBatchActions();
+            for (const XmlElement action : child.children())
+                for (int a = 0; a < kBatchActionCount; ++a)
+                    if (action.nameIs(kActionElements[size_t(a)]))
+                        Actions.Include(TBatchAction(a));
+            continue;
+        }
+        for (const TBtc8Field &field : kFields) {
+            if (child.nameIs(field.element)) {
+                field.read(*this, child.text());
+                break;
+            }
+        }
+    }
+    if (!QFileInfo(DataName).isFile())
+        ZardozWarning(QStringLiteral("Unable to find the file: ") + DataName);
+    return true;
+}
+
+void TBtc8Rec::Save(XmlElement &pnode) const
+{
+    XmlElement entry = pnode.appendChild("BATCH");
+    for (const TBtc8Field &field : kFields)
+        entry.appendTextChild(field.element, field.write(*this));
+    XmlElement actions = entry.appendChild(kActionsElement);
+    for (int a = 0; a < kBatchActionCount; ++a)
+        if (Actions.Contains(TBatchAction(a)))
+            actions.appendChild(kActionElements[size_t(a)]);
+}
+
+bool TBtc8Rec::CheckFile(const QString &fn)
+{
+    if (QFileInfo(fn).isFile())
+        return true;
+    ZardozError(QStringLiteral("Error: missing file [") + NameOnly(fn) + QStringLiteral("]."), 0);
+    return false;
+}
+
+QString TBtc8Rec::OutputName(TBatchAction action) const
+{
+    static constexpr std::array<const char *, kBatchActionCount> extensions{".QDT8", "", ".pdf", ".html",
+                                                                            ".bmp",  ".jpg", ".png", ".tif"};
+    switch (action) {
+    case baSave: return LogName;
+    case baPdf: return PdfName;
+    case baPrint: return QString();
+    default: return ChangeFileExt(DataName, QLatin1String(extensions[size_t(action)]));
+    }
+}
+
+TBtc8Rec::TRun TBtc8Rec::Compile()
+{
+    TRun run;
+    if (!CheckFile(DataName) || !CheckFile(DesignName))
+        return run;
+
+    std::unique_ptr<TQDDataModule> data;
+    if (!LoadDataFile(DataName, data) || !data)
+        return run;
+    TldBaseList design(true);
+    if (!design.LoadFromXMLFile(DesignName))
+        return run;
+
+    // The entry's page and date choices go into the settings, where they stay.
+    TDNA &s = DNA();
+    s.ScaleY = Scale;
+    s.StartDepth = StartDepth;
+    s.EndDepth = TotalDepth;
+    s.UseCollar = UseCollar;
+    s.PageStyle = PageStyle;
+    s.Page1Header = P1Hdr;
+    s.PageMidHeader = P2Hdr;
+    s.PageNHeader = PNHdr;
+    s.Page1Footer = P1Ftr;
+    s.PageMidFooter = P2Ftr;
+    s.PageNFooter = PNFtr;
+    s.PlotReport = Report;
+    s.DateFilterType = DateType;
+    s.UseTime = UseTime;
+    s.ExactDate = ExactDate;
+    s.StartDate = StartDate;
+    s.EndDate = EndDate;
+    TTimeDateFilter filter(s);
+
+    QStringList warnings;  // the compiler has shown them already
+    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter, warnings);
+    if (!log)
+        return run;
+    run.Document = std::make_unique<TLogDocument>();
+    TLogDocument &doc = *run.Document;
+    doc.LoadFromList(log);
+
+    if (Actions.Contains(baSave) && !LogName.isEmpty() && !doc.SaveFile(LogName))
+        return run;
+    if (Actions.Contains(baPrint) && !PrintAllPages(doc))
+        return run;
+    if (Actions.Contains(baPdf)) {
+        s.PdfDpi = DpiOut;
+        s.PdfAutoDisplay = PdfDisplay;
+        doc.PdfStartPage = 1;
+        doc.PdfEndPage = doc.GetPageCount();
+        if (!CreatePdf(doc, PdfName, true))
+            return run;
+    }
+    if (Actions.Contains(baHtml))
+        ExportHtml(doc, OutputName(baHtml), DpiOut, 0, 0, cdTrue, 1, doc.GetPageCount(), pcMedium, false);
+
+    // The pictures show the whole log on one page, as the settings choose it.
+    static constexpr std::array<std::pair<TBatchAction, TRasterKind>, 4> rasters{
+        {{baBmp, rkBmp}, {baJpg, rkJpeg}, {baPng, rkPng}, {baTiff, rkTiff}}};
+    QImage picture;
+    for (const auto &[action, kind] : rasters) {
+        if (!Actions.Contains(action))
+            continue;
+        if (picture.isNull())
+            picture = doc.OnePageToRaster(s.OnePageHeader, s.OnePageFooter, s.OnePageScale, s.ExportDpi,
+                                          s.ExportXMargin, s.ExportYMargin);
+        TRasterOptions options;
+        options.Kind = kind;
+        options.PngCompression = pcMedium;
+        options.TiffCompression = tcLZW;
+        SaveRasterFile(picture, OutputName(action), options);
+    }
+    run.Succeeded = true;
+    return run;
+}
+
+// ---------------------------------------------------------------------------
+// TBtc8List
+// ---------------------------------------------------------------------------
+
+int TBtc8List::Add(std::unique_ptr<TBtc8Rec> arec)
+{
+    items.push_back(std::move(arec));
+    return Count() - 1;
+}
+
+void TBtc8List::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw Exception(Format(QStringLiteral("List index out of bounds (%d)"), {index}));
+    items.erase(items.begin() + index);
+}
+
+void TBtc8List::Clear()
+{
+    items.clear();
+}
+
+bool TBtc8List::LoadFromFile(const QString &fn)
+{
+    try {
+        const XmlDoc doc = XmlDoc::fromFile(fn);
+        const XmlElement root = doc.root();
+        if (root.isNull() || !root.nameIs("BATCH8"))
+            throw Exception(QStringLiteral("Not a valid batch file"));
+        std::vector<std::unique_ptr<TBtc8Rec>> read;
+        for (const XmlElement child : root.children()) {
+            auto rec = std::make_unique<TBtc8Rec>(QString());
+            if (rec->Load(child))
+                read.push_back(std::move(rec));
+        }
+        if (read.empty())
+            return false;
+        items = std::move(read);
+        Filename = fn;
+        return true;
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()) + QStringLiteral(" - Unable to open [") + NameOnly(fn) +
+                        QStringLiteral("]."),
+                    0);
+        return false;
+    }
+}
+
+bool TBtc8List::SaveToFile(const QString &fn)
+{
+    try {
+        XmlDoc doc;
+        XmlElement root = doc.resetRoot("BATCH8");
+        for (const auto &rec : items)
+            rec->Save(root);
+        doc.saveFile(fn);
+        Filename = fn;
+        return true;
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()) + QStringLiteral(" - Unable to save [") + NameOnly(fn) +
+                        QStringLiteral("]."),
+                    0);
+        return false;
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+// Batch files (".btc8"): an XML list of logs to produce unattended. Each entry
+// names a data file, a design, the depth range, scale and page layout, and
+// the outputs asked for; running an entry compiles its log into a log
+// document and writes every output it asks for.
+//
+// The file: the root "BATCH8" with one "BATCH" element per entry, each holding
+// one element per field (text, integers, "true"/"false", reals in the form
+// ".5", "1234.57", "5E-3" with as many digits as reading them back needs,
+// dates and times in the invariant format) and "ACTIONS" with one empty
+// element per output. Names are read without regard to case.
+
+#include "log/LVHeader.h"
+#include "platform/Compat.h"
+#include "shell/QdDna.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TLogDocument;
+class XmlElement;
+
+// The outputs of an entry, with the element each is written as.
+enum TBatchAction : uint8_t { baSave, baPrint, baPdf, baHtml, baBmp, baJpg, baPng, baTiff };
+inline constexpr int kBatchActionCount = 8;
+
+class TBatchActions {
+public:
+    bool Contains(TBatchAction action) const { return (m_bits >> action) & 1u; }
+    void Include(TBatchAction action) { m_bits = uint8_t(m_bits | (1u << action)); }
+    void Exclude(TBatchAction action) { m_bits = uint8_t(m_bits & ~(1u << action)); }
+    bool Empty() const { return m_bits == 0; }
+    uint8_t Bits() const { return m_bits; }
+    friend bool operator==(const TBatchActions &, const TBatchActions &) = default;
+
+private:
+    uint8_t m_bits = 0;
+};
+
+// "Save", "Print", "Pdf", "Html", "Bmp", "Jpg", "Png", "Tiff".
+const char *BatchActionElement(TBatchAction action);
+
+// A real in the file's form: no leading zero (".5"), "E" and the exponent
+// below 0.01 and from 10^8 up ("5E-3"), and the fewest digits that read back
+// to the same number.
+QString BatchRealText(double value);
+
+class TBtc8Rec {
+public:
+    // The fields from the settings; the log and PDF names from dfn (empty
+    // when dfn is).
+    explicit TBtc8Rec(const QString &dfn = QString());
+
+    // Reads one "BATCH" element. Another element gives the error notice
+    // "Invalid batch entry." and false. A value that does not convert raises
+    // EConvertError. A data file that does not exist is warned about and the
+    // entry still read.
+    bool Load(const XmlElement &pnode);
+    // Appends one "BATCH" element with every field.
+    void Save(XmlElement &pnode) const;
+
+    // True when the file exists; otherwise the error notice
+    // "Error: missing file [<name without folder>]." and false.
+    static bool CheckFile(const QString &fn);
+
+    // The outcome of running an entry: whether every output asked for was
+    // written, and the document of the compiled log (empty when none was
+    // compiled), which the caller may show.
+    struct TRun {
+        bool Succeeded = false;
+        std::unique_ptr<TLogDocument> Document;
+        TRun();
+        TRun(TRun &&) noexcept;
+        TRun &operator=(TRun &&) noexcept;
+        ~TRun();
+    };
+    // Loads the data and design, copies the page choices into the settings
+    // (they stay there), compiles and writes the outputs: the compiled log,
+    // the print, the PDF, the HTML page and the one-page pictures. A failure
+    // is reported as a notice and ends the entry; exceptions of a step reach
+    // the caller.
+    TRun Compile();
+
+    // The names the further outputs are written to: the data file with the
+    // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").
+    QString OutputName(TBatchAction action) const;
+
+    QString DataName;
+    QString DesignName;
+    QString LogName;
+    double StartDepth = 0.0;
+    double TotalDepth = 0.0;
+    double Scale = 0.0;
+    bool UseCollar = false;
+    TPageStyle PageStyle = psPaged;
+    THeaderType P1Hdr = hNone;
+    THeaderType P2Hdr = hNone;
+    THeaderType PNHdr = hNone;
+    TFooterType P1Ftr = fNone;
+    TFooterType P2Ftr = fNone;
+    TFooterType PNFtr = fNone;
+    bool Report = false;
+    TFilterType DateType = ftNone;
+    bool UseTime = false;
+    TDateTime ExactDate = 0;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+    TBatchActions Actions;
+    QString PdfName;
+    bool PdfDisplay = false;
+    int DpiOut = 300;
+
+    friend bool operator==(const TBtc8Rec &, const TBtc8Rec &) = default;
+};
+
+class TBtc8List {
+public:
+    TBtc8List() = default;
+    TBtc8List(const TBtc8List &) = delete;
+    TBtc8List &operator=(const TBtc8List &) = delete;
+
+    int Add(std::unique_ptr<TBtc8Rec> arec);
+    void Delete(int index);
+    void Clear();
+    int Count() const { return int(items.size()); }
+    TBtc8Rec &Items(int index) { return *items.at(size_t(index)); }
+    const TBtc8Rec &Items(int index) const { return *items.at(size_t(index)); }
+
+    // True when at least one entry was read; then the entries replace the
+    // list's and Filename becomes fn. Otherwise the list is left as it was; a
+    // file that cannot be read gives the error notice "<reason> - Unable to
+    // open [<name>]." (a file without entries gives none).
+    bool LoadFromFile(const QString &fn);
+    // Writes every entry (through a temporary file); Filename becomes fn.
+    // Failures give "<reason> - Unable to save [<name>]." and false.
+    bool SaveToFile(const QString &fn);
+
+    QString Filename;
+    std::vector<std::unique_ptr<TBtc8Rec>> items;
+};

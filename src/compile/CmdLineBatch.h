@@ -1,0 +1,181 @@
+#pragma once
+// The command-line batch: a text file of KEY=value lines names a data file, a
+// design, the page choices and the outputs (compiled log, print, one-page
+// pictures, PDF, HTML); a run applies the choices to the settings, compiles
+// the log into a log document, writes the outputs and keeps a report.
+//
+// Keys match as prefixes of the trimmed line, ignoring case, first match in
+// table order. Values of file keys are unquoted and taken relative to the
+// project folder unless absolute. USECOLLAR, X_MARGIN and Y_MARGIN take their
+// value right after the key, with or without an equals sign; DISPLAY, PRINT
+// and HTMLDISPLAY are true alone or with a true value.
+//
+// Output files are never emptied while the command file is read: each target
+// folder is probed with a temporary file, and every output is written to a
+// temporary name and renamed over the target only when it is complete.
+//
+// Every failure of the run (parsing when unattended, loading, compiling,
+// saving, printing, exporting) becomes an error line of the report. The
+// report is written when there are errors or a DEBUG= file was named; it is
+// never handed to the program its extension names.
+
+#include "compile/RasterExport.h"
+#include "log/LVHeader.h"
+#include "platform/Compat.h"
+#include "resources/EnRasterTools.h"
+#include "shell/QdDna.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TLogDocument;
+class TQDDataModule;
+
+class TCommands {
+public:
+    // The separator line of the report: 83 equal signs.
+    static const QString Separator;
+
+    // Defaults from the settings; the report goes beside the command file
+    // (its name with ".err.txt" for the extension).
+    explicit TCommands(const QString &batchFile);
+    ~TCommands();
+    TCommands(const TCommands &) = delete;
+    TCommands &operator=(const TCommands &) = delete;
+
+    // Reads the command file. Messages of this stage are error boxes, or
+    // error lines of the report when Headless. Always true.
+    bool ParseBatchFile();
+    // Applies the choices, loads the data and compiles; true when the run
+    // succeeded (see Succeeded).
+    bool ProcessCommands();
+    // Compiles and writes the outputs; true when every output asked for was
+    // written.
+    bool CommpileAndFinish();
+    // Appends the report head and the settings listing.
+    void OutputResults(QStringList &lines) const;
+    // The name unchanged when absolute (a POSIX path, or a Windows path with
+    // a drive or a network share), else the project folder followed by it.
+    QString FixPath(const QString &name) const;
+    // Whether a file of that name can be written: a temporary file is made in
+    // its folder and removed again. An existing file is not touched. On
+    // failure the separator and "ERROR: Unable to create file [%s], IO Error %d."
+    // go to the errors.
+    bool TestFileCreate(const QString &name);
+    static TColorDepth GetFormat(int value);
+    static QString ImageFormatToStr(TColorDepth depth);
+
+    // Writes the report when there are errors or DebugMode is on; answers its
+    // path, or empty when none was written. With a display it is then shown
+    // in the text viewer.
+    QString WriteReport();
+
+    // True when at least one output was asked for.
+    bool OutputRequested() const;
+    // True when there are no errors, an output was asked for and every output
+    // asked for was written.
+    bool Succeeded() const;
+
+    // The log document of the run (empty until a log was compiled).
+    TLogDocument *Document() const { return m_document.get(); }
+
+    // --- the run's environment ------------------------------------------------------------
+    // The program's command line as the report head shows it (the process's
+    // own unless set).
+    QString CommandLine;
+    // No person at the screen: parse messages go into the errors, nothing is
+    // opened, the compiled log is shown nowhere.
+    bool Headless = true;
+
+    // --- the choices, in the order of the command file's keys ---------------------------------
+    QString ProjectPath;
+    bool bFileName = false;
+    QString FileName;
+    bool bTemplate = false;
+    QString Template;
+    bool bScale = false;
+    double Scale = 0.0;
+    bool bInches = false;
+    bool Inches = false;
+    bool bMargin = false;
+    double Margin = 0.0;
+    bool bDisplay = false;
+    bool bTop = false;
+    double TopD = 0.0;
+    bool bBottom = false;
+    double BottomD = 0.0;
+    bool bQDTName = false;
+    QString QDTName;
+    bool bUseCollar = false;
+    bool UseCollar = false;
+    bool bContinuous = false;
+    bool bHdrP1 = false, bHdrP2 = false, bHdrPN = false;
+    THeaderType HdrP1 = hNone, HdrP2 = hNone, HdrPN = hNone;
+    bool bFtrP1 = false, bFtrP2 = false, bFtrPN = false;
+    TFooterType FtrP1 = fNone, FtrP2 = fNone, FtrPN = fNone;
+    bool bDateType = false;
+    TFilterType DateType = ftNone;
+    bool bTime = false;
+    bool UseTime = false;
+    bool bDate = false;
+    TDateTime Date = 0;
+    bool bStartDate = false;
+    TDateTime StartDate = 0;
+    bool bEndDate = false;
+    TDateTime EndDate = 0;
+    bool bHTMLName = false;
+    QString HTMLName;
+    bool bHTMLDisplay = false;
+    bool bPrint = false;
+    int iDPI = 0;
+    int iXMargin = 0;
+    int iYMargin = 0;
+    bool bXBmp = false;
+    QString XBmp;
+    TColorDepth XBmpPF = cdTrue;
+    bool bXJpg = false;
+    QString XJpg;
+    TColorDepth XJpgFormat = cdTrue;
+    bool bXPng = false;
+    QString XPng;
+    bool bXTiff = false;
+    QString XTiff;
+    TTiffCompression XTiffCompression = tcLZW;
+    TColorDepth XTiffFormat = cdTrue;
+    bool bXPdf = false;
+    QString XPdf;
+    bool DebugMode = false;
+    QString DebugName;
+    QString BatchName;
+    std::unique_ptr<TQDDataModule> Data;
+    QStringList output;
+    QStringList errors;
+
+    // Every output asked for, and whether it was written.
+    struct TOutputState {
+        QString Name;
+        bool Written = false;
+    };
+    const std::vector<TOutputState> &Outputs() const { return m_outputs; }
+
+    struct TCommandKey;  // one row of the key table (CmdLineBatch.cpp)
+
+private:
+    friend struct TCommandKey;
+
+    void AddError(const QString &line);
+    // A message of the parsing stage.
+    void ParseMessage(const QString &message);
+    void ReadFileValue(const QString &value, QString &target, bool &flag, bool mustExist, const QString &missing);
+    void ReadOutputFile(const QString &value, QString &target, bool &flag);
+    bool ReadNumber(const QString &value, double &target);
+    void MarkOutput(const QString &name, bool written);
+    bool LoadData();
+    bool RunStep(const QString &what, const std::function<bool()> &step);
+    void WriteRasters();
+
+    std::unique_ptr<TLogDocument> m_document;
+    std::vector<TOutputState> m_outputs;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A log as an HTML page that shows its pages as a column of PNG pictures,
+// written beside the page under numbered names ("Log.Html" page 2 is
+// "Log2.png").
+
+#include "compile/RasterExport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TLogDocument;
+
+// A picture's file name as the SRC value of an IMG element: percent-encoded
+// (so '%', '#', '?', blanks and non-ASCII characters name the file itself)
+// and escaped for a double-quoted attribute.
+QString HtmlPictureSource(const QString &fileName);
+
+// The HTML text of a table with one row per picture, lines ending in CR LF.
+QByteArray HtmlPageTable(const QStringList &pictureFiles);
+
+// The PNG name of a page: fn without its extension, the page number, ".png".
+QString HtmlPictureName(const QString &fn, int page);
+
+// Renders pages StartPage to EndPage (from 1) at Dpi with the margins
+// (thousandths of an inch) into PNG pictures in the colour depth and
+// compression, then writes the HTML page to fn; with Display it is opened
+// when a display is present. Raises Exception on failure (pictures written
+// before it stay; the HTML file is not written).
+bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
+                int StartPage, int EndPage, TPngCompression Compression, bool Display);

@@ -1,0 +1,311 @@
+#include "compile/LogDocument.h"
+
+#include "log/LogLibraries.h"
+#include "log/QDBaseList.h"
+#include "platform/Canvas.h"
+#include "platform/Compat.h"
+#include "platform/PainterCanvas.h"
+#include "platform/Paths.h"
+#include "platform/ScreenMetrics.h"
+#include "resources/Key99.h"
+#include "resources/PatternXML.h"
+#include "resources/SymbolsObj.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInchesPerCentimetre = 0.3937007874015748;
+
+// Exports and printing draw the whole page: nothing is culled as off-screen.
+const TRect kEverything{-std::numeric_limits<int>::max() / 2, -std::numeric_limits<int>::max() / 2,
+                        std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2};
+
+int DotsPerMeter(int dpi)
+{
+    return int(std::lround(dpi / 0.0254));
+}
+
+}  // namespace
+
+void CheckRasterSize(qint64 width, qint64 height, int w, int h)
+{
+    if (width <= 0 || height <= 0)
+        throw Exception(Format(QStringLiteral("%s creating bitmap (%dx%d)"),
+                               {QStringLiteral("The picture has no area"), w, h}));
+    if (width * height > TLogDocument::kMaxRasterPixels || width > 1'000'000 || height > 1'000'000)
+        throw Exception(Format(QStringLiteral("%s creating bitmap (%dx%d)"),
+                               {Format(QStringLiteral("A picture of %d x %d pixels is too large; "
+                                                      "lower the resolution or the scale"),
+                                       {width, height}),
+                                w, h}));
+}
+
+TLogDocument::TLogDocument() : QDList(std::make_unique<TQDBaseList>(true))
+{
+    InitScreenDraw();
+}
+
+TLogDocument::~TLogDocument() = default;
+
+const TLVHeader &TLogDocument::Header() const { return QDList->Header(); }
+TLVHeader &TLogDocument::Header() { return QDList->Header(); }
+bool TLogDocument::IsEmpty() const { return QDList->Count() == 0; }
+
+void TLogDocument::InitScreenDraw()
+{
+    const TDNA &settings = DNA();
+    TQDDraw &d = m_screenDraw;
+    d.fDPI = ScreenMetrics::kCompilePpi;
+    d.ScreenPPI = ScreenMetrics::kCompilePpi;
+    d.KB = 0.0;
+    d.StartDepth = 0.0;
+    d.TotalDepth = 100.0;
+    d.fPageWidth = settings.PageWidth;
+    d.fPageHeight = settings.PageHeight;
+    d.VertMargin = settings.PageStyle == psContinuous ? 0 : settings.MarginY;
+    d.HorzMargin = settings.MarginX;
+    d.YScale = 10.0;
+    d.XScale = 1.0;
+    d.PageCount = 1;
+    d.Header_1_Ht = d.Header_2_Ht = d.Footer_1_Ht = d.Footer_2_Ht = 1000.0;
+    d.HeaderMargin = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
+}
+
+// ---------------------------------------------------------------------------
+// The log and its file
+// ---------------------------------------------------------------------------
+
+void TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
+{
+    if (!list)
+        return;
+    QDList = std::move(list);
+    SetHeaderInfo();
+    m_modified = true;
+    m_filename.clear();
+}
+
+bool TLogDocument::LoadFromFile(const QString &fn)
+{
+    // Read into a log of its own, so a damaged file leaves the shown one alone.
+    auto loaded = std::make_unique<TQDBaseList>(true);
+    try {
+        if (!loaded->LoadFromFile(fn))
+            return false;
+    } catch (const std::exception &e) {
+        ZardozError(QStringLiteral("Unable to load [") + fn + QStringLiteral("] - ") + QString::fromUtf8(e.what()), 0);
+        return false;
+    }
+    QDList = std::move(loaded);
+    SetHeaderInfo();
+    m_modified = false;
+    m_filename = fn;
+    return true;
+}
+
+bool TLogDocument::OpenLogFile(const QString &fn)
+{
+    if (!QFileInfo(fn).isFile())
+        return false;
+    return LoadFromFile(fn);
+}
+
+bool TLogDocument::SaveFile(const QString &fn)
+{
+    if (!QDList->SaveToFile(fn))
+        return false;
+    m_filename = fn;
+    m_modified = false;
+    return true;
+}
+
+QString TLogDocument::Caption() const
+{
+    if (m_filename.isEmpty())
+        return QStringLiteral("View - untitled");
+    return QStringLiteral("View - ") + ExtractFileNameWithoutExt(m_filename);
+}
+
+QString TLogDocument::PageSizeText() const
+{
+    const bool inches = DNA().Inches;
+    const double factor = inches ? 1.0 : 2.54;
+    return Format(QStringLiteral("%.2f x %.2f %s"),
+                  {m_screenDraw.fPageWidth / 1000.0 * factor, m_screenDraw.fPageHeight / 1000.0 * factor,
+                   inches ? QStringLiteral("in.") : QStringLiteral("cm.")});
+}
+
+void TLogDocument::SetHeaderInfo()
+{
+    m_screenDraw.SetFromHeader(Header());
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+// ---------------------------------------------------------------------------
+
+void TLogDocument::RefreshLibraries()
+{
+    TLVHeader &h = Header();
+    if (!h.EmbedSysFiles) {
+        TDNA &settings = DNA();
+        if (h.KeyWordList)
+            UpdateKeywords(*h.KeyWordList);
+        if (h.PatternList) {
+            const QString patterns = settings.QdPatterns();
+            if (CompareText(h.PatternList->Filename, patterns) != 0)
+                h.PatternList->LoadFromFile(patterns);
+        }
+        // The symbol library keeps no file name: it is read afresh every time.
+        if (h.SymbolList)
+            h.SymbolList->LoadFromFile(settings.QdSymbols());
+    }
+    m_screenDraw.KeyWordList = h.KeyWordList.get();
+    m_screenDraw.PatternList = h.PatternList.get();
+    m_screenDraw.SymbolList = h.SymbolList.get();
+}
+
+std::unique_ptr<TLVPages> TLogDocument::CalculatePages() const
+{
+    auto pages = std::make_unique<TLVPages>(Header());
+    pages->CalculatePages();
+    return pages;
+}
+
+int TLogDocument::GetPageCount()
+{
+    RefreshLibraries();
+    const std::unique_ptr<TLVPages> pages = CalculatePages();
+    m_screenDraw.PageCount = pages->Count();
+    m_screenDraw.DataSource = Header().DataSource;
+    return pages->Count();
+}
+
+int TLogDocument::PageNumber(const TLVPages &pages, int index) const
+{
+    if (pages[index].Report)
+        return 0;
+    return index + Header().StartPage;
+}
+
+void TLogDocument::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
+                            int xMargin, int yMargin)
+{
+    TQDDraw draw = m_screenDraw;
+    draw.fCanvas = &canvas;
+    draw.fDPI = dpi;
+    draw.ScreenPPI = ScreenMetrics::kCompilePpi;
+    draw.SetViewRect(kEverything);
+    draw.SetOffsetX(0);
+    draw.SetOffsetY(0);
+    draw.DrawHandles = false;
+    draw.HorzMargin = xMargin;
+    draw.VertMargin = yMargin;
+    draw.XScale = 1.0;
+    draw.YScale = Header().YScale;
+    draw.PageCount = pages.Count();
+    draw.DataSource = Header().DataSource;
+    draw.CurrPage = pages[index];
+    draw.CurrPage.PgNum = PageNumber(pages, index);
+    draw.CurrPageRect = pageRect;
+    draw.CurrPageBodyTop = draw.DepthToPixels(draw.CurrPage.Top);
+    draw.CurrPageBodyBase = draw.DepthToPixels(draw.CurrPage.Base);
+    canvas.SetFontPPI(dpi);
+    QDList->Draw(draw);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+// ---------------------------------------------------------------------------
+
+QImage TLogDocument::PageToRaster(int index, int w, int h, int dpi, int XMargin, int YMargin)
+{
+    RefreshLibraries();
+    const std::unique_ptr<TLVPages> pages = CalculatePages();
+    return RenderPage(*pages, index, w, h, dpi, XMargin, YMargin);
+}
+
+QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin)
+{
+    if (index < 0 || index >= pages.Count())
+        throw Exception(Format(QStringLiteral("Page %d is greater than the Page Count %d"), {index, pages.Count() - 1}));
+    try {
+        if (dpi <= 0)
+            throw Exception(QStringLiteral("The resolution must be a positive number of pixels per inch"));
+        const int xm = MulDiv(XMargin, dpi, 1000);
+        const int ym = MulDiv(YMargin, dpi, 1000);
+        const qint64 width = qint64(w) + 2 * qint64(xm);
+        const qint64 height = qint64(h) + 2 * qint64(ym);
+        CheckRasterSize(width, height, w, h);
+        QImage picture(int(width), int(height), QImage::Format_RGB32);
+        if (picture.isNull())
+            throw Exception(QStringLiteral("Out of memory"));
+        picture.setDotsPerMeterX(DotsPerMeter(dpi));
+        picture.setDotsPerMeterY(DotsPerMeter(dpi));
+        picture.fill(Qt::white);
+        {
+            PainterCanvas canvas(picture);
+            canvas.SetDpi(dpi, dpi);
+            DrawPage(canvas, dpi, pages, index, {xm, ym, xm + w, ym + h}, XMargin, YMargin);
+        }
+        return picture;
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (message.endsWith(Format(QStringLiteral(" creating bitmap (%dx%d)"), {w, h})))
+            throw;
+        throw Exception(Format(QStringLiteral("%s creating bitmap (%dx%d)"), {message, w, h}));
+    }
+}
+
+QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin)
+{
+    TLVHeader &h = Header();
+    TLVHeader saved(false);
+    saved.Assign(h);
+    const int savedPageCount = m_screenDraw.PageCount;
+    auto giveBack = [&] {
+        h.Assign(saved);
+        SetHeaderInfo();
+        m_screenDraw.PageCount = savedPageCount;
+    };
+    try {
+        if (!(scale > 0.0) || !(h.UnitScalar > 0.0))
+            throw Exception(QStringLiteral("The scale of the one-page picture must be a positive number"));
+        const THeaderType headerType = header == 1 ? hHeader1 : header == 2 ? hHeader2 : hNone;
+        const TFooterType footerType = footer == 1 ? fFooter1 : footer == 2 ? fFooter2 : fNone;
+        h.FirstPageHeader = headerType;
+        h.PageStyle = psContinuous;
+        h.YScale = scale / h.UnitScalar;
+        // A continuous page ends with the last page's footer, which is the
+        // one asked for here.
+        h.FirstPageFooter = footerType;
+        h.LastPageFooter = footerType;
+        const double headerPart = headerType == hNone ? 0.0 : h.HeaderHeight(headerType) + h.HeaderMargin;
+        const double footerPart = footerType == fNone ? 0.0 : h.FooterHeight(footerType) + h.HeaderMargin;
+        const double inches = (h.BaseDepth - h.TopDepth) / h.YScale + headerPart + footerPart;
+        const double units = std::ceil(inches * 1000.0);
+        const double widthPixels = double(h.PageWidth) * dpi / 1000.0;
+        const double heightPixels = units * dpi / 1000.0;
+        if (!(units > 0.0) || !(heightPixels * std::max(widthPixels, 1.0) <= double(kMaxRasterPixels)))
+            CheckRasterSize(qint64(std::min(widthPixels, 1e9)), qint64(std::min(heightPixels, 1e9)),
+                            int(std::min(widthPixels, 1e9)), int(std::min(heightPixels, 1e9)));
+        h.PageHeight = int(units);
+        SetHeaderInfo();
+        m_screenDraw.PageCount = 1;
+        RefreshLibraries();
+        const std::unique_ptr<TLVPages> pages = CalculatePages();
+        QImage picture = RenderPage(*pages, 0, MulDiv(h.PageWidth, dpi, 1000), MulDiv(h.PageHeight, dpi, 1000), dpi,
+                                    XMargin, YMargin);
+        giveBack();
+        return picture;
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+}

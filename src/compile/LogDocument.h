@@ -1,0 +1,123 @@
+#pragma once
+// A finished log as a document: it owns one compiled log, keeps the page
+// values of its header in a drawing context at the compile resolution, counts
+// the pages, keeps the libraries in step with the settings, saves and loads
+// the ".QDT8" file and renders pages into pictures. The PDF, HTML, raster and
+// printer outputs (PdfExport, HtmlExport, RasterExport, LogPrint) work on it.
+// No window is needed for any of it: the viewer page is a view over this
+// document, and the batch runs use it directly.
+//
+// Page numbers printed on a page are the page's position in the page list
+// plus the header's StartPage (a title page prints 0), on screen, on paper and
+// in every export alike.
+
+#include "log/LVHeader.h"
+#include "log/QDDraw.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class Canvas;
+class TQDBaseList;
+
+class TLogDocument {
+public:
+    // The largest picture rendered: about 2^28 pixels (1 GB in true colour).
+    static constexpr qint64 kMaxRasterPixels = qint64(1) << 28;
+
+    // An empty log; the screen context takes the page defaults of the settings.
+    TLogDocument();
+    ~TLogDocument();
+    TLogDocument(const TLogDocument &) = delete;
+    TLogDocument &operator=(const TLogDocument &) = delete;
+
+    TQDBaseList &Log() { return *QDList; }
+    const TQDBaseList &Log() const { return *QDList; }
+    const TLVHeader &Header() const;
+    TLVHeader &Header();
+    bool IsEmpty() const;
+
+    // The drawing context whose page values printing and exports copy; it
+    // holds no canvas of its own.
+    TQDDraw &ScreenDraw() { return m_screenDraw; }
+    const TQDDraw &ScreenDraw() const { return m_screenDraw; }
+
+    // --- the log and its file ---------------------------------------------------------
+    // Takes the log; the caller's pointer is left empty. The document is then
+    // modified and has no file name.
+    void LoadFromList(std::unique_ptr<TQDBaseList> &list);
+    // Loads a ".QDT8" file. A failure is reported by the compiled-log file
+    // routines and leaves the document exactly as it was.
+    bool LoadFromFile(const QString &fn);
+    // As LoadFromFile; false without a message when the file does not exist.
+    bool OpenLogFile(const QString &fn);
+    // Saves the log; on success the file becomes the document's and the
+    // modified flag is cleared.
+    bool SaveFile(const QString &fn);
+
+    const QString &Filename() const { return m_filename; }
+    bool Modified() const { return m_modified; }
+    void SetModified(bool value) { m_modified = value; }
+    // "View - <name without folder and extension>", or "View - untitled".
+    QString Caption() const;
+    // "8.50 x 11.00 in." (or centimetres, as the settings say).
+    QString PageSizeText() const;
+
+    // Copies the header's page values and libraries into the screen context.
+    void SetHeaderInfo();
+
+    // --- pages -------------------------------------------------------------------------
+    // Follows the settings' library files when the log does not embed its own:
+    // the keyword table and pattern library when the settings name another
+    // file, the symbol library always.
+    void RefreshLibraries();
+    // The pages of the header. Raises Exception when the pages cannot be
+    // calculated (header and footer taller than the page, a scale that gives
+    // no pages).
+    std::unique_ptr<TLVPages> CalculatePages() const;
+    // Refreshes the libraries, calculates the pages, makes the screen
+    // context's page count current and returns it. Raises as CalculatePages.
+    int GetPageCount();
+    // The number a page prints: 0 for a title page, else its index plus the
+    // header's StartPage.
+    int PageNumber(const TLVPages &pages, int index) const;
+
+    // Draws page `index` on a canvas at dpi pixels per inch into pageRect
+    // (device pixels); the margins (thousandths of an inch) only tell the
+    // objects where the page lies on the sheet.
+    void DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
+                  int yMargin);
+
+    // --- pictures -------------------------------------------------------------------------
+    // Page `index` (from 0) as a new white true-colour picture of w x h pixels
+    // plus the margins (thousandths of an inch) all round, dpi recorded.
+    // Raises "Page %d is greater than the Page Count %d" for an index past the
+    // last page and "<reason> creating bitmap (<w>x<h>)" when the picture
+    // cannot be made (too large) or drawn.
+    QImage PageToRaster(int index, int w, int h, int dpi, int XMargin, int YMargin);
+    // The same with pages calculated by the caller (an export of many pages
+    // calculates them once).
+    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin);
+    // The whole log as one continuous page with the given header and footer
+    // (0 none, 1, 2) at `scale` depth units per inch (or per centimetre for a
+    // centimetre log). The header is given back afterwards, also on failure.
+    QImage OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin);
+
+    // First and last page (from 1) of the next PDF (PdfExport writes it).
+    int PdfStartPage = 1;
+    int PdfEndPage = 0;
+
+private:
+    void InitScreenDraw();
+
+    std::unique_ptr<TQDBaseList> QDList;
+    TQDDraw m_screenDraw;
+    QString m_filename;
+    bool m_modified = false;
+};
+
+// Raises "<reason> creating bitmap (<w>x<h>)" unless a picture of that many
+// pixels may be made.
+void CheckRasterSize(qint64 width, qint64 height, int w, int h);

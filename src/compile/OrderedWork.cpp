@@ -1,0 +1,40 @@
+#include "compile/OrderedWork.h"
+
+#include <algorithm>
+#include <thread>
+
+int TOrderedWork::DefaultInFlight()
+{
+    return std::max(2, int(std::thread::hardware_concurrency()));
+}
+
+TOrderedWork::TOrderedWork(int maxInFlight) : m_maxInFlight(std::max(1, maxInFlight)) {}
+
+TOrderedWork::~TOrderedWork()
+{
+    for (std::future<Completion> &job : m_running)
+        if (job.valid())
+            job.wait();
+}
+
+void TOrderedWork::CompleteOldest()
+{
+    std::future<Completion> job = std::move(m_running.front());
+    m_running.pop_front();
+    const Completion completion = job.get();
+    if (completion)
+        completion();
+}
+
+void TOrderedWork::Push(Job job)
+{
+    while (int(m_running.size()) >= m_maxInFlight)
+        CompleteOldest();
+    m_running.push_back(std::async(std::launch::async, std::move(job)));
+}
+
+void TOrderedWork::Finish()
+{
+    while (!m_running.empty())
+        CompleteOldest();
+}

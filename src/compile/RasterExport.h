@@ -1,0 +1,64 @@
+#pragma once
+// Pages of a log as BMP, JPEG, PNG or TIFF pictures: one page under its own
+// name, a range of pages under numbered names, or the whole log as one tall
+// picture. Pictures are written in the chosen colour depth with 96 pixels per
+// inch recorded, each through a temporary file that replaces the target only
+// when it was written completely.
+//
+// FreeImage writes no two-dimensional Group 3 TIFF: that choice is written
+// with one-dimensional Group 3 coding, which every fax-capable reader reads.
+
+#include "resources/EnRasterTools.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class TLogDocument;
+
+// The colour depth of an exported picture (the order of the "Color Depth" lists).
+enum TColorDepth { cdTrue, cdGray, cdBW };
+
+// PNG compression levels ("Low", "Medium", "High").
+enum TPngCompression { pcLow, pcMedium, pcHigh };
+
+enum TRasterKind { rkBmp, rkJpeg, rkPng, rkTiff };
+
+struct TRasterOptions {
+    TRasterKind Kind = rkPng;
+    TColorDepth ColorDepth = cdTrue;
+    int JpegQuality = 100;                    // 0 .. 100
+    TPngCompression PngCompression = pcHigh;
+    TTiffCompression TiffCompression = tcNone;
+};
+
+// The resolution recorded in exported pictures.
+inline constexpr int kRasterFileDpi = 96;
+
+// The rendered picture in the colour depth: 24-bit colour, 256 greys or
+// black and white, with kRasterFileDpi recorded.
+QImage PictureInDepth(const QImage &rendered, TColorDepth depth);
+
+// Writes the rendered picture as a file of the options' kind and depth.
+// Raises Exception when it cannot be encoded or written; an earlier file of
+// that name is then left as it was. Safe to call from worker threads.
+void SaveRasterFile(const QImage &rendered, const QString &fileName, const TRasterOptions &options);
+
+// The name of one page of a numbered export: the number goes before the
+// first "." of the file's own name (never into a folder name), or at the end
+// of a name without one. "C:\Logs\B12.png" page 3 gives "C:\Logs\B123.png".
+QString NumberedFileName(const QString &root, int number);
+
+// Pages first to last (from 1) under numbered names, rendered at dpi with
+// the margins (thousandths of an inch); answers the names written. Encoding
+// runs on worker threads, at most a few pages are held at a time.
+QStringList ExportRasterPages(TLogDocument &document, const QString &root, int first, int last, int dpi, int xMargin,
+                              int yMargin, const TRasterOptions &options);
+
+// One page (from 1) under the name as given.
+void ExportRasterPage(TLogDocument &document, const QString &fileName, int page, int dpi, int xMargin, int yMargin,
+                      const TRasterOptions &options);
+
+// The whole log as one picture (TLogDocument::OnePageToRaster).
+void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale,
+                         int dpi, int xMargin, int yMargin, const TRasterOptions &options);

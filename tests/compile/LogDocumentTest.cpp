@@ -1,0 +1,178 @@
+// The log document: pages and their numbers, pictures of pages and of the
+// whole log, the compiled-log file, and the page header's state afterwards.
+
+#include "compile/LogDocument.h"
+#include "platform/Compat.h"
+#include "platform/RecordingCanvas.h"
+
+#include "compile/OutputTestSupport.h"
+
+#include <QFile>
+
+using namespace outputtest;
+
+namespace {
+
+class LogDocument : public OutputTest {};
+
+// The texts drawn by one page on the recording canvas.
+QStringList TextsOfPage(TLogDocument &document, int index)
+{
+    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
+    RecordingCanvas canvas(96);
+    document.DrawPage(canvas, 96, *pages, index, {24, 24, 24 + 816, 24 + 1056}, 250, 250);
+    QStringList texts;
+    for (const TCanvasRecord &record : canvas.Records())
+        if (const TTextOp *text = record.As<TTextOp>())
+            texts.append(text->Text);
+    return texts;
+}
+
+TEST_F(LogDocument, CountsThePagesOfTheHeader)
+{
+    auto document = MakeDocument();
+    EXPECT_EQ(document->GetPageCount(), 3);
+    EXPECT_EQ(document->ScreenDraw().PageCount, 3);
+    EXPECT_EQ(document->ScreenDraw().DataSource, QStringLiteral("/wells/BH-7.ldat8"));
+    EXPECT_TRUE(document->Modified());
+    EXPECT_TRUE(document->Filename().isEmpty());
+    EXPECT_EQ(document->Caption(), QStringLiteral("View - untitled"));
+}
+
+TEST_F(LogDocument, TakesTheLogFromItsCaller)
+{
+    std::unique_ptr<TQDBaseList> log = MakeLog();
+    TQDBaseList *raw = log.get();
+    TLogDocument document;
+    document.LoadFromList(log);
+    EXPECT_EQ(log, nullptr);
+    EXPECT_EQ(&document.Log(), raw);
+    EXPECT_EQ(document.ScreenDraw().fPageWidth, 8500);
+    EXPECT_EQ(document.ScreenDraw().YScale, 10.0);
+}
+
+TEST_F(LogDocument, PageNumbersStartAtTheHeadersStartPage)
+{
+    auto document = MakeDocument();
+    document->Header().StartPage = 5;
+    EXPECT_TRUE(TextsOfPage(*document, 0).contains(QStringLiteral("Page 5 of 3")));
+    EXPECT_TRUE(TextsOfPage(*document, 2).contains(QStringLiteral("Page 7 of 3")));
+
+    // A title page prints 0 and moves the numbers of the pages after it.
+    document->Header().Report = true;
+    document->Header().StartPage = 1;
+    const std::unique_ptr<TLVPages> pages = document->CalculatePages();
+    EXPECT_EQ(document->PageNumber(*pages, 0), 0);
+    EXPECT_EQ(document->PageNumber(*pages, 1), 2);
+}
+
+TEST_F(LogDocument, APageBecomesAPictureWithItsMarginsAtTheResolution)
+{
+    auto document = MakeDocument();
+    document->GetPageCount();
+    const int dpi = 300;
+    const QImage page = document->PageToRaster(1, 2550, 3300, dpi, 250, 250);
+    EXPECT_EQ(page.width(), 2700);
+    EXPECT_EQ(page.height(), 3450);
+    EXPECT_EQ(page.dotsPerMeterX(), int(std::lround(dpi / 0.0254)));
+    // The margin is white; the header's red box sits a quarter inch in.
+    EXPECT_EQ(PixelAtInches(page, 0.1, 0.1, dpi), 0xFFFFFFu);
+    EXPECT_EQ(PixelAtInches(page, 0.25 + 0.5, 0.25 + 0.3, dpi), 0xFF0000u);
+    // The footer's blue box, one inch above the page's bottom edge.
+    EXPECT_EQ(PixelAtInches(page, 0.25 + 0.5, 0.25 + 10.0 + 0.3, dpi), 0x0000FFu);
+}
+
+TEST_F(LogDocument, RefusesPagesPastTheLastAndPicturesTooLarge)
+{
+    auto document = MakeDocument();
+    try {
+        document->PageToRaster(3, 816, 1056, 96, 0, 0);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Page 3 is greater than the Page Count 2"));
+    }
+    try {
+        document->PageToRaster(0, 40000, 40000, 96, 0, 0);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" creating bitmap (40000x40000)"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("too large"))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(LogDocument, TheWholeLogOnOnePageHasTheHeightOfItsParts)
+{
+    auto document = MakeDocument();
+    const int dpi = 100;
+    // Header 1 with its margin, the body at 20 units per inch: 1.25 + 9 inches.
+    QImage picture = document->OnePageToRaster(1, 0, 20.0, dpi, 0, 0);
+    EXPECT_EQ(picture.width(), 850);
+    EXPECT_EQ(picture.height(), 1025);
+    EXPECT_EQ(PixelAtInches(picture, 0.5, 0.3, dpi), 0xFF0000u);
+    // With the footer too, the footer's box is at the bottom.
+    picture = document->OnePageToRaster(1, 1, 20.0, dpi, 0, 0);
+    EXPECT_EQ(picture.height(), 1150);
+    EXPECT_EQ(PixelAtInches(picture, 0.5, 11.5 - 1.0 + 0.3, dpi), 0x0000FFu);
+    // Neither: the body alone.
+    EXPECT_EQ(document->OnePageToRaster(0, 0, 20.0, dpi, 0, 0).height(), 900);
+
+    // The header is given back.
+    const TLVHeader &h = document->Header();
+    EXPECT_EQ(h.PageHeight, 11000);
+    EXPECT_EQ(h.PageStyle, psPaged);
+    EXPECT_EQ(h.YScale, 10.0);
+    EXPECT_EQ(h.LastPageFooter, fFooter1);
+    EXPECT_EQ(document->ScreenDraw().fPageHeight, 11000);
+    EXPECT_EQ(document->GetPageCount(), 3);
+}
+
+TEST_F(LogDocument, AWholeLogPictureTooTallFailsAndGivesTheHeaderBack)
+{
+    auto document = MakeDocument(1.0e6);
+    EXPECT_THROW(document->OnePageToRaster(1, 1, 0.01, 300, 0, 0), Exception);
+    EXPECT_EQ(document->Header().PageHeight, 11000);
+    EXPECT_EQ(document->Header().YScale, 10.0);
+}
+
+TEST_F(LogDocument, SavesAndLoadsTheCompiledLogFile)
+{
+    auto document = MakeDocument();
+    const QString file = TempPath(QStringLiteral("BH-7.QDT8"));
+    ASSERT_TRUE(document->SaveFile(file));
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->Caption(), QStringLiteral("View - BH-7"));
+
+    TLogDocument loaded;
+    ASSERT_TRUE(loaded.OpenLogFile(file));
+    EXPECT_EQ(loaded.Log().Count(), document->Log().Count());
+    EXPECT_EQ(loaded.Filename(), file);
+    EXPECT_FALSE(loaded.Modified());
+    EXPECT_EQ(loaded.GetPageCount(), 3);
+}
+
+TEST_F(LogDocument, ADamagedFileLeavesTheShownLogAlone)
+{
+    installUiServices(std::make_unique<ScriptedUiServices>());
+    auto document = MakeDocument();
+    const int count = document->Log().Count();
+    const QString good = TempPath(QStringLiteral("good.QDT8"));
+    ASSERT_TRUE(document->SaveFile(good));
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString damaged = TempPath(QStringLiteral("damaged.QDT8"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() - 40));
+    out.close();
+
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ui.reply(mrOk);
+    EXPECT_FALSE(document->LoadFromFile(damaged));
+    EXPECT_EQ(document->Log().Count(), count);
+    EXPECT_EQ(document->Filename(), good);
+    EXPECT_FALSE(document->OpenLogFile(TempPath(QStringLiteral("missing.QDT8"))));
+}
+
+}  // namespace

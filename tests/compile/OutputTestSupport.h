@@ -1,0 +1,132 @@
+#pragma once
+// Shared pieces of the log document, export and batch tests: a settings
+// object in a temporary home, and a small paged log built in memory whose
+// pages can be told apart by their colours and page numbers.
+//
+// The log: 8.5 x 11 inch pages, header 1 and footer 1 one inch high with a
+// quarter inch margin, 10 depth units per inch from 0 to 180, so the body of
+// a page holds 85 units and the log has three pages. Header 1 holds a red
+// box at (0.1, 0.1)-(1.1, 0.6) inch and the text "Page #P of #T"; footer 1 a
+// blue box.
+
+#include "compile/LogDocument.h"
+#include "log/QDBaseList.h"
+#include "log/QDHeader.h"
+#include "log/QDHeaderText.h"
+#include "log/QDPrimitives.h"
+#include "platform/AppContext.h"
+#include "platform/ScriptedUiServices.h"
+#include "shell/QdDna.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppContext::instance().reset();
+        m_savedHome = qgetenv("QUENDAL_HOME");
+        qputenv("QUENDAL_HOME", m_home.path().toUtf8());
+        TDNAStartup startup;
+        startup.ExecutablePath = m_home.path() + QStringLiteral("/bin/quendal");
+        startup.ScreenSize = QSize(800, 600);
+        AppContext::instance().install(std::make_unique<TDNA>(startup));
+    }
+    void TearDown() override
+    {
+        AppContext::instance().reset();
+        if (m_savedHome.isNull())
+            qunsetenv("QUENDAL_HOME");
+        else
+            qputenv("QUENDAL_HOME", m_savedHome);
+    }
+    QString TempPath(const QString &name) const { return m_home.filePath(name); }
+    QString Home() const { return m_home.path(); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_savedHome;
+};
+
+namespace outputtest {
+
+inline TFont ArialFont(int points)
+{
+    TFont font;
+    font.Name = QStringLiteral("Arial");
+    font.SetSize(points);
+    font.Color = clBlack;
+    return font;
+}
+
+template <class T>
+T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
+{
+    auto object = std::make_unique<T>();
+    T &ref = *object;
+    ref.LocID = locId;
+    ref.SetVisible(true);
+    ref.SetRect(bound);
+    log.Add(std::move(object));
+    return ref;
+}
+
+inline TQDHeaderRectangle &AddBox(TQDBaseList &log, TLocId locId, const TRect &bound, TColor color)
+{
+    auto &box = AddObject<TQDHeaderRectangle>(log, locId, bound);
+    box.SetFillType(TQDFillType::ftStock);
+    box.SetBrushStyle(bsSolid);
+    box.SetBrushColor(color);
+    box.Pen() = {color, 1, psSolid};
+    return box;
+}
+
+// The three-page log described above.
+inline std::unique_ptr<TQDBaseList> MakeLog(double baseDepth = 180.0)
+{
+    auto log = std::make_unique<TQDBaseList>(true);
+    TLVHeader &h = log->Header();
+    h.PageStyle = psPaged;
+    h.PageWidth = 8500;
+    h.PageHeight = 11000;
+    h.marginX = h.marginY = 250;
+    h.YScale = 10;
+    h.XScale = 1;
+    h.TopDepth = 0;
+    h.BaseDepth = baseDepth;
+    h.Header1Ht = h.Footer1Ht = 1.0;
+    h.Header2Ht = h.Footer2Ht = 0.5;
+    h.HeaderMargin = 0.25;
+    h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hHeader1;
+    h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fFooter1;
+    h.DataSource = QStringLiteral("/wells/BH-7.ldat8");
+    h.EmbedSysFiles = true;
+    h.StartPage = 1;
+
+    AddBox(*log, liHeader1, {100, 100, 1100, 600}, clRed);
+    auto &title = AddObject<TQDStaticText>(*log, liHeader1, {2000, 100, 6000, 400});
+    title.Text = QStringLiteral("Page #P of #T");
+    title.Font = ArialFont(12);
+    AddBox(*log, liFooter1, {100, 100, 1100, 600}, clBlue);
+    return log;
+}
+
+// A document that owns MakeLog's log.
+inline std::unique_ptr<TLogDocument> MakeDocument(double baseDepth = 180.0)
+{
+    auto document = std::make_unique<TLogDocument>();
+    std::unique_ptr<TQDBaseList> log = MakeLog(baseDepth);
+    document->LoadFromList(log);
+    return document;
+}
+
+inline QRgb PixelAtInches(const QImage &image, double x, double y, int dpi)
+{
+    return image.pixel(int(x * dpi), int(y * dpi)) & 0xFFFFFF;
+}
+
+}  // namespace outputtest
