@@ -3,6 +3,15 @@
 #include "design/ldBaseObj.h"
 #include "design/ldHeaderObjs.h"
 #include "design/ldHeaderTextObjs.h"
+#include "design/ldBarColumns.h"
+#include "design/ldBodyLines.h"
+#include "design/ldBodyText.h"
+#include "design/ldCurveColumns.h"
+#include "design/ldFillColumns.h"
+#include "design/ldLegends.h"
+#include "design/ldLithColumns.h"
+#include "design/ldPatternSymbolColumns.h"
+#include "design/ldStructureColumns.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 
@@ -28,30 +37,30 @@ ClassTable BuiltInClasses()
     set(ldNote, "HEADER_EDIT_NOTE", "Header/Footer Note Setup", &MakeItem<TldEditNote>);
     set(ldStatText, "HEADER_STATIC_TEXT", "Static Text Setup", &MakeItem<TldStaticText>);
     set(ldEdText, "HEADER_EDIT_TEXT", "Edit Text Setup", &MakeItem<TldEditText>);
-    set(ldHLegend, "HEADER_LEGEND", "Header/Footer Legend");
-    set(ldPatLegend, "HEADER_PAT_LEGEND", "Pattern Legend");
-    set(ldSymLegend, "HEADER_SYM_LEGEND", "Symbol Legend");
+    set(ldHLegend, "HEADER_LEGEND", "Header/Footer Legend", &MakeItem<TldLegend>);
+    set(ldPatLegend, "HEADER_PAT_LEGEND", "Pattern Legend", &MakeItem<TldPatternLegend>);
+    set(ldSymLegend, "HEADER_SYM_LEGEND", "Symbol Legend", &MakeItem<TldSymbolLegend>);
     // Body columns.
-    set(ldAquifer, "AQUIFER", "Water Levels Setup");
-    set(ldCrossFill, "CROSSPLOT", "Crossplot Curves Options");
-    set(ldCurve, "CURVE", "Curve Column Setup");
-    set(ldLithDesc, "DESCRIPTION", "Description Column Setup");
-    set(ldFillCol, "FILL", "Fill Bar Setup");
-    set(ldHistogram, "HISTOGRAM", "Bargraph Setup");
-    set(ldHistValues, "HISTOGRAMVALUE", "Bargraph Value Setup");
-    set(ldHorzLine, "HORZLINE", "Horizontal Body Line");
-    set(ldIntervalText, "INTERVALTEXT", "Interval Text Options");
-    set(ldLith, "LITHOLOGY", "Lith Column Setup");
-    set(ldPatPerc, "PATTERN", "Percent Column Setup");
-    set(ldBMPCol, "RASTER", "Bitmap Column Setup");
-    set(ldScaleBar, "SCALEBAR", "Scale Bar Options");
-    set(ldSymCol, "SYMBOL", "Symbol Column Setup");
-    set(ldTadpole, "TADPOLE", "Tadpole Options");
-    set(ldFracture, "FRACTURE", "Fracture Options");
-    set(ldTextCol, "TEXT", "Text Column Options");
-    set(ldBodyLine, "VERTLINE", "Log Body Line Setup");
-    set(ldVertText, "VERTTEXT", "Vertical Text Column Setup");
-    set(ldWellCol, "WELL", "Construction Setup");
+    set(ldAquifer, "AQUIFER", "Water Levels Setup", &MakeItem<TldAquifer>);
+    set(ldCrossFill, "CROSSPLOT", "Crossplot Curves Options", &MakeItem<TldCrossFill>);
+    set(ldCurve, "CURVE", "Curve Column Setup", &MakeItem<TldCurve>);
+    set(ldLithDesc, "DESCRIPTION", "Description Column Setup", &MakeItem<TldDescription>);
+    set(ldFillCol, "FILL", "Fill Bar Setup", &MakeItem<TldFillColumn>);
+    set(ldHistogram, "HISTOGRAM", "Bargraph Setup", &MakeItem<TldHistogram>);
+    set(ldHistValues, "HISTOGRAMVALUE", "Bargraph Value Setup", &MakeItem<TldHistText>);
+    set(ldHorzLine, "HORZLINE", "Horizontal Body Line", &MakeItem<TldHorzLine>);
+    set(ldIntervalText, "INTERVALTEXT", "Interval Text Options", &MakeItem<TldIntervalText>);
+    set(ldLith, "LITHOLOGY", "Lith Column Setup", &MakeItem<TldLithology>);
+    set(ldPatPerc, "PATTERN", "Percent Column Setup", &MakeItem<TldPatternPercent>);
+    set(ldBMPCol, "RASTER", "Bitmap Column Setup", &MakeItem<TldRasterColumn>);
+    set(ldScaleBar, "SCALEBAR", "Scale Bar Options", &MakeItem<TldScalebar>);
+    set(ldSymCol, "SYMBOL", "Symbol Column Setup", &MakeItem<TldSymbolColumn>);
+    set(ldTadpole, "TADPOLE", "Tadpole Options", &MakeItem<TldTadpole>);
+    set(ldFracture, "FRACTURE", "Fracture Options", &MakeItem<TldFracture>);
+    set(ldTextCol, "TEXT", "Text Column Options", &MakeItem<TldTextColumn>);
+    set(ldBodyLine, "VERTLINE", "Log Body Line Setup", &MakeItem<TldVertLine>);
+    set(ldVertText, "VERTTEXT", "Vertical Text Column Setup", &MakeItem<TldVerticalText>);
+    set(ldWellCol, "WELL", "Construction Setup", &MakeItem<TldWellColumn>);
     return t;
 }
 

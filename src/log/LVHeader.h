@@ -9,3 +9,177 @@ enum TPageStyle : int8_t { psContinuous, psPaged, psUnistPerPage, psCustom };
 // Which design header or footer a page carries (stored as ordinals).
 enum THeaderType : int8_t { hNone, hHeader1, hHeader2 };
 enum TFooterType : int8_t { fNone, fFooter1, fFooter2 };
+
+// ---------------------------------------------------------------------------
+// The header of a compiled log: page geometry, scales, depth range, the header
+// and footer heights and choices, and the libraries its objects draw with.
+// It also computes the log's pages (TLVPages) and keeps the pages painted on
+// screen (TPageList).
+//
+// Lengths: page size and page margins in units (thousandths of an inch);
+// header, footer and body positions in inches; depths in the data's depth
+// unit; YScale in depth units per inch of paper.
+// ---------------------------------------------------------------------------
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TKeyList;
+class TPatternList;
+class TQDReader;
+class TQDWriter;
+class TSymbolList;
+
+class TLVHeader {
+public:
+    static constexpr int CurrentVersion = 8000;
+
+    // The settings' page defaults; with ownsSysFiles, three new empty libraries.
+    explicit TLVHeader(bool ownsSysFiles);
+    ~TLVHeader();
+    TLVHeader(const TLVHeader &) = delete;
+    TLVHeader &operator=(const TLVHeader &) = delete;
+
+    // Copies the page values and shares the other header's libraries (they are
+    // reference-counted, so none is freed while a header still uses it).
+    // PatternFactor, EmbedSysFiles and OwnsSysFiles stay as they are.
+    void Assign(const TLVHeader &other);
+
+    // The header block of the compiled-log file, libraries included when
+    // EmbedSysFiles is set.
+    bool Save(TQDWriter &writer) const;
+    // False when the block does not start with its tag (the byte is consumed)
+    // or its version is not CurrentVersion. Damaged values raise EQDReadError.
+    // Libraries that are not embedded come from the files named in the
+    // settings; one that cannot be read is reported and stays empty.
+    bool Load(TQDReader &reader);
+
+    int version = CurrentVersion;
+    TPageStyle PageStyle = psPaged;
+    int marginX = 0;
+    int marginY = 0;
+    int PageWidth = 0;
+    int PageHeight = 0;
+    double YScale = 0.0;
+    double XScale = 0.0;
+    double UnitScalar = 1.0;  // inches per display unit: 1 or 1/2.54
+    double Collar = 0.0;
+    double X = 0.0;
+    double Y = 0.0;
+    double TopDepth = 0.0;
+    double BaseDepth = 100.0;
+    double Header1Ht = 1.0;
+    double Footer1Ht = 1.0;
+    double Header2Ht = 1.0;
+    double Footer2Ht = 1.0;
+    double HeaderMargin = 0.0;
+    bool Report = false;
+    double PatternFactor = 1.0;
+    THeaderType FirstPageHeader = hNone;
+    TFooterType FirstPageFooter = fNone;
+    THeaderType MidPageHeader = hNone;
+    TFooterType MidPageFooter = fNone;
+    THeaderType LastPageHeader = hNone;
+    TFooterType LastPageFooter = fNone;
+    int StartPage = 1;
+    QString DataSource;
+    bool EmbedSysFiles = false;
+    std::shared_ptr<TSymbolList> SymbolList;
+    std::shared_ptr<TKeyList> KeyWordList;
+    std::shared_ptr<TPatternList> PatternList;
+    bool OwnsSysFiles = false;
+
+    // The height in inches of a header or footer kind (0 for none).
+    double HeaderHeight(THeaderType header) const;
+    double FooterHeight(TFooterType footer) const;
+
+};
+
+// One computed page. Positions are inches from the page top.
+struct TLVPage {
+    explicit TLVPage(bool isReport = false) : Report(isReport) {}
+
+    int PgNum = -1;  // 0 for the title page
+    bool TopPage = false;   // the first data page
+    bool LastPage = false;  // the last page of the list
+    double Top = 0.0;       // depth range of the body
+    double Base = 0.0;
+    double FooterTop = 0.0; // where the footer begins
+    bool Report = false;    // the title page
+    THeaderType header = hNone;
+    TFooterType footer = fNone;
+    double HeaderHt = 0.0;
+    double FooterHt = 0.0;
+    double BodyStart = 0.0;
+    double BodyEnd = 0.0;
+    double Margin = 0.0;
+};
+
+// The pages of a log, computed from its header.
+class TLVPages {
+public:
+    // No log may need more pages than this: a scale too small for the depth
+    // range is refused instead of paging for ever.
+    static constexpr int MaxPageCount = 10000;
+
+    explicit TLVPages(const TLVHeader &fileHeader);
+
+    // Computes every page; answers the index of the last page added (or the
+    // page count when the last call added none). Raises Exception for a scale or
+    // depth range that cannot be paged, for headers and footers that leave no
+    // body, and when no page results at all.
+    int CalculatePages();
+
+    int AddReport();
+    int AddPage();
+    int AddContinuousPage();
+    // Lays out the page (heights, body) and answers the depth it reaches.
+    double CalculatePageDepth(TLVPage &page) const;
+
+    int Count() const { return int(m_pages.size()); }
+    TLVPage &operator[](int index) { return *m_pages[size_t(index)]; }
+    const TLVPage &operator[](int index) const { return *m_pages[size_t(index)]; }
+
+    bool Done = false;
+    double DTop = 0.0;
+    double DBase = 0.0;
+    double LastDepth = 0.0;
+    const TLVHeader &LogHeader;
+    THeaderType FirstPageHeader = hNone;
+    TFooterType FirstPageFooter = fNone;
+    THeaderType MidPageHeader = hNone;
+    TFooterType MidPageFooter = fNone;
+    THeaderType LastPageHeader = hNone;
+    TFooterType LastPageFooter = fNone;
+    int FirstPage = 0;
+    bool Continuous = false;
+
+private:
+    int Append(std::unique_ptr<TLVPage> page);
+    void CheckPageable() const;
+
+    std::vector<std::unique_ptr<TLVPage>> m_pages;
+};
+
+// The pages painted on screen with their pixel rows, to turn a pointer
+// position back into a depth.
+class TPageList {
+public:
+    struct TPage {
+        int TopPix = 0;
+        int BasePix = 0;
+        double TopDepth = 0.0;
+        double BaseDepth = 0.0;
+    };
+
+    static constexpr double NoDepth = -1e27;
+
+    void Clear() { List.clear(); }
+    void AddPage(double topDepth, double baseDepth, int topPix, int basePix);
+    // The depth at a pixel row, NoDepth when no painted page holds it.
+    double PixelToDepth(int pixel) const;
+
+    std::vector<TPage> List;
+};

@@ -2,8 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/XmlDoc.h"
-
-#include <QDebug>
+#include "shell/ZardozFrm.h"
 
 #include <cstdlib>
 
@@ -72,7 +71,7 @@ std::span<TPoint> PatternSmoothingBuffer::Reserve(int count)
 {
     if (count > Capacity()) {
         m_points.resize(size_t(count) + Headroom);
-        qInfo().noquote() << Format("Pattern polygon smoothing capacity increased to %d.", {Capacity()});
+        ZardozLog(Format("Pattern polygon smoothing capacity increased to %d.", {Capacity()}));
     }
     return std::span<TPoint>(m_points.data(), size_t(count));
 }

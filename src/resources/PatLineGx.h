@@ -53,8 +53,8 @@ public:
 
 // The point buffer all smoothed polygons share, so that drawing allocates
 // nothing per tile. It starts with room for a polygon of 50 vertices and grows
-// in steps that leave PatternSmoothingBuffer::Headroom points spare, logging
-// each new capacity.
+// in steps that leave PatternSmoothingBuffer::Headroom points spare, writing
+// each new capacity to the program's log.
 class PatternSmoothingBuffer {
 public:
     static constexpr int InitialCapacity = 549;

@@ -4,7 +4,9 @@
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/patterns.h"
+#include "shell/SettingsFacade.h"
 #include "shell/TypeDefs.h"
+#include "shell/ZardozFrm.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -186,6 +188,8 @@ int TPatternList::LoadFromFile(const QString &fileName)
         throw Exception(LoadFailureMessage(fileName, e.Message()));
     }
     Filename = fileName;
+    if (this == CurrentPatternList())
+        SetPatternFile(fileName);
     return Count();
 }
 
@@ -202,6 +206,17 @@ int TPatternList::LoadFromStream(QIODevice &stream)
     LoadFromDocument(TPatternXML::CreateFromBinary(data));
     Filename.clear();
     return Count();
+}
+
+int TPatternList::LoadFromStreamOrSettings(QIODevice &stream)
+{
+    try {
+        return LoadFromStream(stream);
+    } catch (const Exception &e) {
+        const QString path = GetPatternFile();
+        ZardozLog(e.Message() + QStringLiteral(" - the pattern library \"") + path + QStringLiteral("\" is used instead."));
+        return LoadFromFile(path);
+    }
 }
 
 bool TPatternList::SaveToStream(QIODevice &stream) const
@@ -339,6 +354,11 @@ bool TPatternList::ImportPatternFile(const QString &oldFileName)
 // ===========================================================================
 // The program-wide library
 // ===========================================================================
+TPatternList &GetPatternList()
+{
+    return GetPatternList(GetPatternFile());
+}
+
 TPatternList &GetPatternList(const QString &path)
 {
     PatternLibraryService &service = AppContext::instance().service<PatternLibraryService>();
@@ -361,11 +381,5 @@ TPatternList *CurrentPatternList()
 void DrawPattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom, bool border,
                  bool clip)
 {
-    const TRect rect = Rect(left, top, right, bottom);
-    if (TPatternList *list = CurrentPatternList()) {
-        list->Draw_Pattern(canvas, pattern, rect, border, clip);
-    } else {
-        TPatternList none;  // background and border only
-        none.Draw_Pattern(canvas, pattern, rect, border, clip);
-    }
+    GetPatternList().Draw_Pattern(canvas, pattern, Rect(left, top, right, bottom), border, clip);
 }

@@ -85,7 +85,8 @@ public:
     // Replaces the list with the library file's patterns; answers the count. A
     // file that does not exist gives an empty library. Failures raise Exception
     // with a message that depends on the file's extension; a document that does
-    // not parse leaves the list as it was.
+    // not parse leaves the list as it was. Loading the program-wide library
+    // makes the file the settings' pattern file too.
     int LoadFromFile(const QString &fileName);
     // Writes every pattern (atomically); Filename := fileName.
     bool SaveToFile(const QString &fileName);
@@ -96,6 +97,10 @@ public:
     // Writes the binary form at the device's position; true when the device is
     // then not empty.
     bool SaveToStream(QIODevice &stream) const;
+    // A library embedded in another file: LoadFromStream, or, when the stream
+    // holds no readable library, a line in the program's log and the library
+    // file of the settings instead.
+    int LoadFromStreamOrSettings(QIODevice &stream);
 
     // Fills rect with a pattern at a resolution: the background (unless
     // Thickness < 0), a border in the foreground colour, then the tiles. Rows of
@@ -138,14 +143,16 @@ TSize PatternTileSize(const TPattern &pattern, double density, int hDpi, int vDp
 // ---------------------------------------------------------------------------
 // The program-wide library
 // ---------------------------------------------------------------------------
-// The library every view draws through, loaded from path (the settings'
-// pattern file). Created on first use: a path naming no file then raises
+// The library every view draws through, loaded from the settings' pattern
+// file. Created on first use: a path naming no file then raises
 // "Pattern file [<path>] is missing."; afterwards it reloads whenever the
-// path changes (compared without regard to case).
+// settings name another file (compared without regard to case).
+TPatternList &GetPatternList();
+// The same for a given library file, which the program-wide library then
+// loads (and so makes the settings' pattern file).
 TPatternList &GetPatternList(const QString &path);
 // The program-wide library, or null before the first GetPatternList.
 TPatternList *CurrentPatternList();
-// Draw_Pattern of the program-wide library at screen resolution. Draws
-// nothing when no library has been loaded yet.
+// Draw_Pattern of the program-wide library at screen resolution.
 void DrawPattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom, bool border,
                  bool clip);

@@ -4,9 +4,9 @@
 #include "platform/ScreenMetrics.h"
 #include "resources/IntervalSymbolSelectorFrame.h"
 #include "shell/TypeDefs.h"
+#include "shell/ZardozFrm.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,7 +31,7 @@ bool TSymbolList::LoadFromFile(const QString &fn)
         return false;
     QFile file(fn);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("Symbol library \"%1\" cannot be read: %2").arg(fn, file.errorString());
+        ZardozLog(QStringLiteral("Symbol library \"%1\" cannot be read: %2").arg(fn, file.errorString()));
         return false;
     }
     return LoadFromStream(file);
@@ -48,8 +48,8 @@ bool TSymbolList::LoadFromStream(QIODevice &s)
         fList.push_back(symbol_type::FromBytes(
             QByteArrayView(bytes).sliced(k * symbol_type::RecordSize, symbol_type::RecordSize)));
     if (const qsizetype rest = bytes.size() % symbol_type::RecordSize)
-        qInfo().noquote() << Format("Symbol library: a partial record of %d bytes after symbol %d was ignored.",
-                                    {int(rest), int(whole) - 1});
+        ZardozLog(Format("Symbol library: a partial record of %d bytes after symbol %d was ignored.",
+                         {int(rest), int(whole) - 1}));
     return !fList.empty();
 }
 

@@ -23,11 +23,11 @@ public:
     int Count() const { return int(fList.size()); }
 
     // False, with the library untouched, when the file does not exist or cannot
-    // be read; otherwise LoadFromStream of the file.
+    // be read (logged); otherwise LoadFromStream of the file.
     bool LoadFromFile(const QString &fn);
     // Replaces the library with the records of the whole device (from position
-    // 0). A partial record at the end is left out and logged. True when at
-    // least one record was read.
+    // 0). A partial record at the end is left out and noted in the program's
+    // log. True when at least one record was read.
     bool LoadFromStream(QIODevice &s);
     // Writes every record from position 0 (the device is not truncated); true
     // when at least one record was written.

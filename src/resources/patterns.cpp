@@ -89,14 +89,16 @@ void pattern_object::Save(int number)
 {
     if (number < 0 || number > LegacyPatternCount)
         return;
+    // Only this record changes: whatever else the file holds stays as it is.
+    QByteArray bytes = ReadFileBytes(PatternFile);
+    const qsizetype at = qsizetype(number) * pattern_type::RecordSize;
+    if (bytes.size() < at + pattern_type::RecordSize)
+        bytes.append(QByteArray(at + pattern_type::RecordSize - bytes.size(), '\0'));
+    bytes.replace(at, pattern_type::RecordSize, pat.ToBytes());
+    SaveFileAtomic(PatternFile, bytes);
     if (number >= RecordCount())
         m_records.resize(size_t(number) + 1);
     m_records[size_t(number)] = pat;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(m_records.size()) * pattern_type::RecordSize);
-    for (const pattern_type &record : m_records)
-        bytes.append(record.ToBytes());
-    SaveFileAtomic(PatternFile, bytes);
 }
 
 void pattern_object::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right,

@@ -36,8 +36,9 @@ public:
     // 0 .. LegacyPatternCount; a record the file does not hold reads as empty.
     void Load(int number);
     // Writes the current record as record number (0 .. LegacyPatternCount),
-    // padding the file with empty records up to it. The file is replaced
-    // atomically; failures raise Exception.
+    // padding the file with empty records up to it; the rest of the file is
+    // kept byte for byte. The file is replaced atomically; failures raise
+    // Exception.
     void Save(int number);
 
     // Draws the record numbered by pattern.Number: tiles of width x height grid

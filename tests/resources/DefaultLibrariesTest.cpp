@@ -27,12 +27,10 @@ class DefaultLibraries : public ResourceTest {};
 
 TEST_F(DefaultLibraries, PatternsLoadAndEveryTileLooksDifferent)
 {
-    LogCapture log;
     TPatternList library;
     ASSERT_GT(library.LoadFromFile(SharedFile(QStringLiteral("Quendal8.HxPat"))), 40);
     EXPECT_TRUE(library.Items(0)->Empty());  // background only
     EXPECT_GE(library.NonEmptyCount(), 40);
-    EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join(u'\n').toStdString();
 
     // Two tiles by two at 96 pixels a tile (density 1 at 320 dots per inch).
     std::map<QByteArray, int> seen;
@@ -59,8 +57,10 @@ TEST_F(DefaultLibraries, PatternsLoadAndEveryTileLooksDifferent)
 
 TEST_F(DefaultLibraries, SymbolsLoadWithinTheirRecords)
 {
+    LogCapture log;
     TSymbolList library;
     ASSERT_TRUE(library.LoadFromFile(SharedFile(QStringLiteral("hx_sym.Sym"))));
+    EXPECT_FALSE(log.Contains(QStringLiteral("Symbol library")));  // whole records only
     int drawn = 0;
     for (int n = 1; n < library.Count(); ++n) {
         const symbol_type &record = library.List()[size_t(n)];

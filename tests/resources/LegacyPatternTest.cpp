@@ -169,6 +169,18 @@ TEST_F(LegacyPatterns, SaveWritesTheRecordAndPadsToIt)
     const QByteArray written = ReadTestFile(path);
     ASSERT_EQ(written.size(), 5 * pattern_type::RecordSize);
     EXPECT_EQ(written.mid(4 * pattern_type::RecordSize), Record({{1, 2, 3, 4}}));
+    object.Load(4);
+    EXPECT_EQ(object.pat.total_segments, 1);
+
+    // Records past the used numbers are kept when one record is written.
+    const QByteArray big = File(1005, {{1003, Record({{7, 7, 8, 8}})}});
+    const QString bigPath = WriteTestFile(dir, QStringLiteral("big.pat"), big);
+    pattern_object large(bigPath);
+    large.pat = pattern_type::FromBytes(Record({{1, 1, 2, 2}}));
+    large.Save(1);
+    QByteArray expected = big;
+    expected.replace(pattern_type::RecordSize, pattern_type::RecordSize, Record({{1, 1, 2, 2}}));
+    EXPECT_EQ(ReadTestFile(bigPath), expected);
 }
 
 TEST_F(LegacyPatterns, DrawsARecordTileByTile)

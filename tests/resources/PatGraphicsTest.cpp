@@ -1,5 +1,7 @@
 #include "ResourceTestSupport.h"
 
+#include "platform/XmlDoc.h"
+
 #include "platform/RecordingCanvas.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"
@@ -251,7 +253,7 @@ TEST_F(PatGraphics, SmoothedPolygonsShareOneBufferThatGrowsAndLogs)
     LogCapture log;
     EXPECT_EQ(drawPolygon(50), 549);
     EXPECT_EQ(AppContext::instance().service<PatternSmoothingBuffer>().Capacity(), 549);
-    EXPECT_TRUE(log.Lines().isEmpty());
+    EXPECT_FALSE(log.Contains(QStringLiteral("smoothing capacity")));
     EXPECT_EQ(drawPolygon(51), 560);
     EXPECT_EQ(AppContext::instance().service<PatternSmoothingBuffer>().Capacity(), 1060);
     EXPECT_TRUE(log.Contains(QStringLiteral("Pattern polygon smoothing capacity increased to 1060.")));

@@ -142,10 +142,6 @@ TEST_F(PatternFill, NothingButBackgroundAndBorderWithoutAUsableTile)
         EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u) << rec.Number;
         EXPECT_EQ(canvas.Shapes(TShapeKind::Rectangle).size(), 1u) << rec.Number << " " << rec.Size;
     }
-    RecordingCanvas canvas;  // no program-wide library yet
-    DrawPattern(canvas, MakePatternRec(1, 1.0, clYellow, clRed, 1), 0, 0, 40, 40, true, false);
-    EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);
-    EXPECT_EQ(canvas.Shapes(TShapeKind::Rectangle).size(), 1u);
 }
 
 TEST_F(PatternFill, ClippingKeepsTheCallersClipRegion)

@@ -1,3 +1,4 @@
+#include "ResourceTestSettings.h"
 #include "ResourceTestSupport.h"
 
 #include "platform/RecordingCanvas.h"
@@ -5,6 +6,7 @@
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"
 #include "resources/PatternXML.h"
+#include "shell/SettingsFacade.h"
 #include "shell/TypeDefs.h"
 
 #include <QBuffer>
@@ -217,11 +219,12 @@ TEST_F(PatternLibrary, CopyPadAndCount)
     EXPECT_THROW(list.CopyPatternFrom(source, 1, 4), Exception);
 }
 
-TEST_F(PatternLibrary, ProgramWideLibraryFollowsThePath)
+TEST_F(PatternLibrary, ProgramWideLibraryFollowsTheSettings)
 {
-    const QString missing = dir.filePath(QStringLiteral("none.HxPat"));
+    ResourceTestSettings settings;
+    const QString missing = GetPatternFile();  // the default file, not installed here
     try {
-        GetPatternList(missing);
+        GetPatternList();
         ADD_FAILURE();
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Pattern file [%1] is missing.").arg(missing));
@@ -233,25 +236,66 @@ TEST_F(PatternLibrary, ProgramWideLibraryFollowsThePath)
     two.Add(MakePattern({{0, 0}, {10, 10}}));
     const QString first = dir.filePath(QStringLiteral("first.HxPat"));
     two.SaveToFile(first);
-    TPatternList &list = GetPatternList(first);
-    EXPECT_EQ(list.Count(), 2);
-    list.PadPatterns(5);
-    EXPECT_EQ(&GetPatternList(first.toUpper().replace(dir.path().toUpper(), dir.path())), &list);
-    EXPECT_EQ(list.Count(), 6);  // the same path in another case: not reloaded
-
-    TPatternList temporary;  // a second list loads without touching the program-wide one
-    temporary.LoadFromFile(first);
-    EXPECT_EQ(CurrentPatternList()->Count(), 6);
-
-    const QString second = dir.filePath(QStringLiteral("second.HxPat"));
     TPatternList one;
     one.Add(std::make_unique<TPattern>());
+    const QString second = dir.filePath(QStringLiteral("second.HxPat"));
     one.SaveToFile(second);
-    EXPECT_EQ(GetPatternList(second).Count(), 1);
-    EXPECT_EQ(GetPatternList(missing).Count(), 0);  // once it exists a missing file is an empty library
+
+    SetPatternFile(first);
+    TPatternList &list = GetPatternList();
+    EXPECT_EQ(list.Count(), 2);
+    list.PadPatterns(5);
+    EXPECT_EQ(GetPatternList().Count(), 6);  // the same file: not reloaded
+
+    TPatternList temporary;  // another list loads without touching the settings
+    temporary.LoadFromFile(second);
+    EXPECT_EQ(GetPatternFile(), first);
+    EXPECT_EQ(CurrentPatternList()->Count(), 6);
+
+    list.LoadFromFile(second);  // the program-wide one takes the settings along
+    EXPECT_EQ(GetPatternFile(), second);
+    SetPatternFile(first);
+    EXPECT_EQ(&GetPatternList(), &list);
+    EXPECT_EQ(list.Count(), 2);  // reloaded for the new file
+
+    RecordingCanvas canvas;
+    DrawPattern(canvas, MakePatternRec(1, 1.0, clYellow, clRed, 1), 0, 0, 40, 40, true, false);
+    EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);
+    EXPECT_FALSE(canvas.Shapes(TShapeKind::Polyline).empty());  // pattern 1 tiled: a two-vertex polygon each
 
     AppContext::instance().reset();
     EXPECT_EQ(CurrentPatternList(), nullptr);
+}
+
+TEST_F(PatternLibrary, AnUnreadableEmbeddedLibraryFallsBackToTheSettings)
+{
+    ResourceTestSettings settings;
+    LogCapture log;
+    TPatternList library;
+    library.Add(std::make_unique<TPattern>());
+    library.Add(MakePattern({{0, 0}, {10, 10}}));
+    const QString path = dir.filePath(QStringLiteral("settings.HxPat"));
+    library.SaveToFile(path);
+    SetPatternFile(path);
+
+    QBuffer embedded;
+    embedded.setData("<PATTERNS/>");  // not the binary form
+    embedded.open(QIODevice::ReadOnly);
+    TPatternList fromLog;
+    EXPECT_EQ(fromLog.LoadFromStreamOrSettings(embedded), 2);
+    EXPECT_EQ(fromLog.Filename, path);
+    EXPECT_TRUE(log.Contains(QStringLiteral("is used instead")));
+
+    QBuffer good;
+    good.open(QIODevice::ReadWrite);
+    {
+        TPatternList single;
+        single.Add(std::make_unique<TPattern>());
+        single.SaveToStream(good);
+    }
+    good.seek(0);
+    EXPECT_EQ(fromLog.LoadFromStreamOrSettings(good), 1);
+    EXPECT_TRUE(fromLog.Filename.isEmpty());
 }
 
 }  // namespace

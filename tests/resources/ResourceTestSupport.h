@@ -1,10 +1,10 @@
 #pragma once
-// Helpers shared by the resource library tests: catching log lines, building
-// pattern elements, and writing small files into a temporary folder.
+// Helpers shared by the resource library tests: reading what the program
+// logs, and writing small files into a temporary folder.
 
 #include "platform/AppContext.h"
-#include "platform/XmlDoc.h"
-#include "resources/PatGraphics.h"
+#include "platform/Encoding.h"
+#include "shell/ZardozFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +16,20 @@
 
 #include <memory>
 
-// Collects the program's log lines (Qt messages) while it lives.
+// Points the program's log (the status window's log file) at a file of its
+// own, so a test can read what was logged.
 class LogCapture {
 public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::Handler); Current() = this; }
-    ~LogCapture()
+    LogCapture() { CreateZardoz(QString(), m_dir.filePath(QStringLiteral("log.txt"))); }
+    QString Text() const
     {
-        qInstallMessageHandler(m_previous);
-        Current() = nullptr;
+        QFile file(m_dir.filePath(QStringLiteral("log.txt")));
+        return file.open(QIODevice::ReadOnly) ? DecodeText(file.readAll()).text : QString();
     }
-    const QStringList &Lines() const { return m_lines; }
-    bool Contains(const QString &part) const
-    {
-        for (const QString &line : m_lines)
-            if (line.contains(part))
-                return true;
-        return false;
-    }
+    bool Contains(const QString &part) const { return Text().contains(part); }
 
 private:
-    static LogCapture *&Current()
-    {
-        static LogCapture *current = nullptr;
-        return current;
-    }
-    static void Handler(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (Current())
-            Current()->m_lines.append(message);
-    }
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_lines;
+    QTemporaryDir m_dir;
 };
 
 // Writes bytes to a file of the folder and answers its path.

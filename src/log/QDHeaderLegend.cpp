@@ -1,0 +1,393 @@
+#include "log/QDHeaderLegend.h"
+
+#include "log/QDDraw.h"
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "resources/HSVColorConversion.h"
+#include "resources/PatternXML.h"
+#include "resources/SymbolsObj.h"
+#include "shell/HXStrings.h"
+
+#include <algorithm>
+
+namespace {
+// Decimals read from a file are kept to what a number can show.
+int ShownDecimals(int decimals)
+{
+    return std::clamp(decimals, 0, 18);
+}
+
+void SetTextPen(Canvas &canvas, TColor color, TPenStyle style, int width)
+{
+    canvas.Pen().Color = color;
+    canvas.Pen().Style = style;
+    canvas.Pen().Width = width;
+    canvas.Pen().Mode = pmCopy;
+}
+
+// A font property: its own tag, then the font with its tag qdFont.
+void SaveFontProperty(TQDWriter &writer, TQDFlag flag, const TFont &font)
+{
+    writer.SaveFlag(flag);
+    writer.SaveFont(font);
+}
+
+void LoadFontProperty(TQDReader &reader, TFont &font)
+{
+    reader.ReadFlag();  // qdFont
+    reader.ReadFont(font);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TQDLegend
+// ---------------------------------------------------------------------------
+
+TQDLegend::TQDLegend()
+{
+    FGType = TQDGType::gLegend;
+}
+
+QString TQDLegend::LeftText() const
+{
+    return Format(QStringLiteral("%.*f"), {ShownDecimals(Decimals), MinLeft ? min : max}, LocalFormatSettings());
+}
+
+QString TQDLegend::RightText() const
+{
+    return Format(QStringLiteral("%.*f"), {ShownDecimals(Decimals), MinLeft ? max : min}, LocalFormatSettings());
+}
+
+void TQDLegend::Draw(TQDDraw &draw)
+{
+    Canvas &c = draw.canvas();
+    const TRect r = PageRect(draw);
+    const int xc = (r.Left + r.Right) / 2;
+    if (Border || FBrushStyle == bsSolid) {
+        SetCanvasBrush(c, FBrushStyle, FBrushColor);
+        SetTextPen(c, clBlack, Border ? psSolid : psClear, 1);
+        c.Rectangle(r);
+    }
+    c.SetBkMode(bkTransparent);
+    c.SetTextAlign(TA_CENTER | TA_TOP);
+
+    const int m = MulDiv(1, draw.DPI(), 24);  // 1/24 inch
+    int y = r.Top + m;
+    const int h = (r.Height() - 2 * m) / (Graphic ? 3 : 2);
+    if (!Title1.isEmpty()) {
+        draw.SetFont(Font1);
+        c.TextOut(xc, y, Title1);
+    }
+    y += h;
+    if (!Title2.isEmpty()) {  // shares its row with the scale ends
+        draw.SetFont(Font2);
+        c.TextOut(xc, y, Title2);
+    }
+
+    draw.SetFont(FontMM);
+    int xr = r.Right - m;
+    c.SetTextAlign(TA_RIGHT | TA_TOP);
+    c.TextOut(xr, y, RightText());
+    int xl = r.Left + m;
+    c.SetTextAlign(TA_LEFT | TA_TOP);
+    c.TextOut(xl, y, LeftText());
+
+    if (Graphic) {
+        y += h;
+        if (xl > xr)
+            std::swap(xl, xr);
+        if (PType == ldHistogram)
+            DrawBarSample(draw, xl, xr, y, h, m);
+        else
+            DrawCurveSample(draw, r, xl, xr, y, m);
+    }
+    UnSelectFooterRgn(draw);
+}
+
+void TQDLegend::DrawBarSample(TQDDraw &draw, int xl, int xr, int y, int h, int m)
+{
+    Canvas &c = draw.canvas();
+    int yb = y + h - m;
+    y += m;
+    if (y > yb)
+        std::swap(y, yb);
+    const TRect bar{xl, y, xr, yb};
+    if (ValColor) {
+        TDrawHSV(c, MinColor, MaxColor, xr - xl, true).DrawRect(bar);
+        SetCanvasBrush(c, bsClear, c.Brush().Color);  // the outline goes over the ramp
+    } else if (BarBrushStyle == bsClear) {
+        SetCanvasBrush(c, bsSolid, clWhite);
+    } else {
+        // Hatched styles show white between their lines.
+        SetCanvasBrush(c, BarBrushStyle, BarBrushColor);
+        c.SetBkMode(bkOpaque);
+        c.SetBkColor(clWhite);
+    }
+    c.Pen() = FPen;
+    c.Pen().Width = draw.ScalePenWidth(FPen.Width);
+    c.Rectangle(bar);
+}
+
+void TQDLegend::DrawCurveSample(TQDDraw &draw, const TRect &r, int xl, int xr, int y, int m)
+{
+    Canvas &c = draw.canvas();
+    y += 2 * m;
+    c.Pen() = FPen;
+    c.Pen().Width = draw.ScalePenWidth(FPen.Width);
+    const bool line = Style == 0 || Style == 1 || Style == 3 || Style == 4 || Style == 5;
+    const bool symbols = Style == 1 || Style == 2 || Style == 5;
+    if (line)
+        DrawLine(draw, xl, y, xr, y);
+    if (!symbols)
+        return;
+    c.Pen().Width = draw.ScalePenWidth(1);
+    const int s = MulDiv(r.Width(), SymbolSize, 200);
+    int x = xl + m + s / 2;
+    const int xe = xr - m - s / 2;
+    const int step = (xe - x) / 2;
+    while (x <= xe) {
+        DrawCurveSymbol(c, SymbolColor, {x - s, y - s, x + s, y + s}, Symbol, false);
+        if (step <= 0)  // no room for three: one symbol
+            break;
+        x += step;
+    }
+}
+
+bool TQDLegend::Save(TQDWriter &writer)
+{
+    const bool result = TQDHeaderRectangle::Save(writer);
+    writer.SaveInteger(TQDFlag::qdDType, int(PType));
+    writer.SaveBoolean(TQDFlag::qdMinLeft, MinLeft);
+    writer.SaveFloat(TQDFlag::qdMin, min);
+    writer.SaveFloat(TQDFlag::qdMax, max);
+    writer.SaveColor(TQDFlag::qdMinColor, MinColor);
+    writer.SaveColor(TQDFlag::qdMaxColor, MaxColor);
+    writer.SaveBoolean(TQDFlag::qdBorder, Border);
+    writer.SaveString(TQDFlag::qdTitle1, Title1);
+    writer.SaveString(TQDFlag::qdTitle2, Title2);
+    writer.SaveInteger(TQDFlag::qdDecimals, Decimals);
+    writer.SaveBoolean(TQDFlag::qdGraphic, Graphic);
+    SaveFontProperty(writer, TQDFlag::qdFont1, Font1);
+    SaveFontProperty(writer, TQDFlag::qdFont2, Font2);
+    SaveFontProperty(writer, TQDFlag::qdFontMM, FontMM);
+    return result;
+}
+
+void TQDLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdDType:
+        PType = DesignType(reader.ReadOrdinal(DesignTypeCount));
+        break;
+    case TQDFlag::qdMinLeft:
+        MinLeft = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMin:
+        min = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMax:
+        max = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMinColor:
+        MinColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdMaxColor:
+        MaxColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdBorder:
+        Border = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdTitle1:
+        Title1 = reader.ReadString();
+        break;
+    case TQDFlag::qdTitle2:
+        Title2 = reader.ReadString();
+        break;
+    case TQDFlag::qdDecimals:
+        Decimals = reader.ReadInteger();
+        break;
+    case TQDFlag::qdGraphic:
+        Graphic = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdFont1:
+        LoadFontProperty(reader, Font1);
+        break;
+    case TQDFlag::qdFont2:
+        LoadFontProperty(reader, Font2);
+        break;
+    case TQDFlag::qdFontMM:
+        LoadFontProperty(reader, FontMM);
+        break;
+    default:
+        TQDHeaderRectangle::LoadProperty(flag, reader);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TQDTableLegend
+// ---------------------------------------------------------------------------
+
+void TQDTableLegend::Draw(TQDDraw &draw)
+{
+    Canvas &c = draw.canvas();
+    const TRect r = PageRect(draw);
+    const bool filled = FFillType == TQDFillType::ftStock;
+    if (Frame || filled) {
+        SetTextPen(c, FPen.Color, Frame ? psSolid : psClear, draw.ScalePenWidth(1));
+        SetCanvasBrush(c, filled ? bsSolid : bsClear, FBrushColor);
+        c.Rectangle(r);
+    }
+
+    const int columns = std::max(Columns, 1);
+    const int cm = draw.UnitsToPixels(ColumnMargin);
+    const int rm = draw.UnitsToPixels(RowMargin);
+    const int rh = draw.UnitsToPixels(RowHeight);
+    c.SetBkMode(bkTransparent);
+    int y = r.Top + draw.UnitsToPixels(Margins.Top);
+    if (!Title.isEmpty()) {
+        draw.SetFont(TitleFont);
+        c.SetTextAlign(TA_CENTER | TA_TOP);
+        c.TextOut((r.Left + r.Right) / 2, y, Title);
+        y += c.TextHeight(Title) + rm;
+    }
+    const int x0 = r.Left + draw.UnitsToPixels(Margins.Left);
+
+    // The caption with the most characters (the first of equals) sets the
+    // width of every column.
+    draw.SetFont(LegFont);
+    QString widest;
+    for (int i = 0; i < EntryCount(); ++i)
+        if (Caption(i).size() > widest.size())
+            widest = Caption(i);
+    const TSize caption = widest.isEmpty() ? TSize{} : c.TextExtent(widest);
+    const int dy = (rh - caption.cy) / 2;
+    const int sw = MulDiv(rh, 3, 2);  // a swatch is one and a half rows wide
+
+    c.SetTextAlign(TA_LEFT | TA_TOP);
+    int entry = 0;
+    while (entry < EntryCount()) {
+        TRect box{x0, y, x0 + sw, y + rh};
+        for (int column = 0; column < columns && entry < EntryCount(); ++column, ++entry) {
+            DrawEntry(draw, entry, box);
+            c.SetBkMode(bkTransparent);
+            c.TextOut(box.Right + cm, box.Top + dy, Caption(entry));
+            box = box.Offset(sw + caption.cx + 2 * cm, 0);
+        }
+        y += rh + rm;
+    }
+    UnSelectFooterRgn(draw);
+}
+
+bool TQDTableLegend::Save(TQDWriter &writer)
+{
+    const bool result = TQDHeaderRectangle::Save(writer);
+    writer.SaveBoolean(TQDFlag::qdBorder, Frame);
+    writer.SaveString(TQDFlag::qdTitle, Title);
+    SaveFontProperty(writer, TQDFlag::qdFont1, TitleFont);
+    SaveFontProperty(writer, TQDFlag::qdFont2, LegFont);
+    writer.SaveRect(TQDFlag::qdRect, Margins);
+    writer.SaveInteger(TQDFlag::qdColumns, Columns);
+    writer.SaveInteger(TQDFlag::qdColMargin, ColumnMargin);
+    writer.SaveInteger(TQDFlag::qdHeight, RowHeight);
+    writer.SaveInteger(TQDFlag::qdRowMargin, RowMargin);
+    writer.SaveColor(TQDFlag::qdForeground, FPen.Color);
+    writer.SaveColor(TQDFlag::qdBackground, FBrushColor);
+    SaveEntries(writer);
+    return result;
+}
+
+void TQDTableLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    switch (flag) {
+    case TQDFlag::qdBorder:
+        Frame = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdTitle:
+        Title = reader.ReadString();
+        break;
+    case TQDFlag::qdFont1:
+        LoadFontProperty(reader, TitleFont);
+        break;
+    case TQDFlag::qdFont2:
+        LoadFontProperty(reader, LegFont);
+        break;
+    case TQDFlag::qdRect:
+        Margins = reader.ReadRect();
+        break;
+    case TQDFlag::qdColumns:
+        Columns = reader.ReadInteger();
+        break;
+    case TQDFlag::qdColMargin:
+        ColumnMargin = reader.ReadInteger();
+        break;
+    case TQDFlag::qdHeight:
+        RowHeight = reader.ReadInteger();
+        break;
+    case TQDFlag::qdRowMargin:
+        RowMargin = reader.ReadInteger();
+        break;
+    case TQDFlag::qdForeground:
+        FPen.Color = reader.ReadInteger();
+        break;
+    case TQDFlag::qdBackground:
+        FBrushColor = reader.ReadInteger();
+        break;
+    default:
+        TQDHeaderRectangle::LoadProperty(flag, reader);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pattern and symbol tables
+// ---------------------------------------------------------------------------
+
+TQDPatternLegend::TQDPatternLegend()
+{
+    FGType = TQDGType::gPatternLegend;
+}
+
+void TQDPatternLegend::DrawEntry(TQDDraw &draw, int entry, const TRect &box)
+{
+    const TPatLegend &row = Table[size_t(entry)];
+    if (draw.PatternList)
+        draw.PatternList->Draw_QD_Pattern(draw.canvas(), DevicePattern(draw, row.PatRec), box, row.Border, true);
+}
+
+void TQDPatternLegend::SaveEntries(TQDWriter &writer) const
+{
+    for (const TPatLegend &row : Table)
+        writer.SavePatternItem(row);
+}
+
+void TQDPatternLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    if (flag == TQDFlag::qdPatItem)
+        Table.push_back(reader.ReadPatternItem());
+    else
+        TQDTableLegend::LoadProperty(flag, reader);
+}
+
+TQDSymbolLegend::TQDSymbolLegend()
+{
+    FGType = TQDGType::gSymbolLegend;
+}
+
+void TQDSymbolLegend::DrawEntry(TQDDraw &draw, int entry, const TRect &box)
+{
+    if (draw.SymbolList)
+        draw.SymbolList->DrawSymbol(draw.canvas(), box, Table[size_t(entry)].Sym.AsString(u'/'), false, true);
+}
+
+void TQDSymbolLegend::SaveEntries(TQDWriter &writer) const
+{
+    for (const TSymLegend &row : Table)
+        writer.SaveSymbolItem(row);
+}
+
+void TQDSymbolLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    if (flag == TQDFlag::qdSymItem)
+        Table.push_back(reader.ReadSymbolItem());
+    else
+        TQDTableLegend::LoadProperty(flag, reader);
+}

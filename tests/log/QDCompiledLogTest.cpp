@@ -1,0 +1,581 @@
+// The compiled log as a whole: one object of every kind built in memory,
+// drawn page by page, saved to a ".QDT8" stream, loaded and drawn again; the
+// record layout; damaged files; saving and the class registry.
+
+#include "log/QDBaseList.h"
+#include "log/QDClassRegistry.h"
+#include "log/QDHeader.h"
+#include "log/QDHeaderLegend.h"
+#include "log/QDHeaderText.h"
+#include "log/QDPrimitives.h"
+#include "log/QDReader.h"
+#include "log/QDWriter.h"
+#include "platform/ScriptedUiServices.h"
+#include "resources/Key99.h"
+
+#include "log/LogTestSupport.h"
+#include "log/QDStreamBytes.h"
+
+#include <QFile>
+
+#include <random>
+
+namespace {
+
+TFont MakeFont(const char *name, int points, TFontStyles style = {}, TColor color = clBlack)
+{
+    TFont font;
+    font.Name = QString::fromLatin1(name);
+    font.SetSize(points);
+    font.Style = style;
+    font.Color = color;
+    return font;
+}
+
+template <class T>
+T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
+{
+    auto object = std::make_unique<T>();
+    T &ref = *object;
+    ref.LocID = locId;
+    ref.SetVisible(true);
+    ref.SetRect(bound);
+    log.Add(std::move(object));
+    return ref;
+}
+
+// A paged log with a title page, header 1 and footer 1 on every page, and one
+// object of every class that draws on its own.
+void BuildLog(TQDBaseList &log)
+{
+    TLVHeader &h = log.Header();
+    h.PageStyle = psPaged;
+    h.PageWidth = 8500;
+    h.PageHeight = 11000;
+    h.marginX = h.marginY = 250;
+    h.YScale = 10;
+    h.TopDepth = 0;
+    h.BaseDepth = 180;
+    h.Header1Ht = h.Footer1Ht = 1.0;
+    h.HeaderMargin = 0.25;
+    h.Report = true;
+    h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hHeader1;
+    h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fFooter1;
+    h.DataSource = QStringLiteral("C:\\Logs\\BH-1.ldat8");
+    h.Collar = 1234.5;
+    h.EmbedSysFiles = true;
+    h.PatternFactor = 1.0;
+    FillPatternLibrary(*h.PatternList);
+    FillSymbolLibrary(*h.SymbolList);
+
+    // Primitives in the body.
+    auto &stock = AddObject<TQDRectangle>(log, liBody, {500, 3000, 1500, 3500});
+    stock.SetFillType(TQDFillType::ftStock);
+    stock.SetBrushStyle(bsDiagCross);
+    stock.SetBrushColor(clRed);
+    auto &patterned = AddObject<TQDRectangle>(log, liBody, {2000, 3000, 3000, 4000});
+    patterned.SetFillType(TQDFillType::ftHalvorix);
+    patterned.SetHXPattern(MakePatternRec(1, 2.0, clYellow, clBlue, 1));
+    auto line = std::make_unique<TQDLine>();
+    line->AddPoint(500, 5000);
+    line->AddPoint(1500, 5500);
+    line->AddPoint(2500, 5000);
+    line->Pen() = {clGreen, 3, psDash};
+    log.Add(std::move(line));
+    auto arrow = std::make_unique<TQDArrow>();
+    arrow->AddPoint(3000, 5000);
+    arrow->AddPoint(4000, 5200);
+    arrow->HeadAngle = 40;
+    arrow->HeadSize = 150;
+    arrow->BiDirectional = true;
+    arrow->SetBrushStyle(bsSolid);
+    arrow->SetBrushColor(clBlack);
+    log.Add(std::move(arrow));
+    auto polyline = std::make_unique<TQDPolyline>();
+    polyline->AddPoint(500, 6000);
+    polyline->AddPoint(700, 6500);
+    log.Add(std::move(polyline));
+    auto polygon = std::make_unique<TQDPolygon>();  // fill not stored: none
+    polygon->AddPoint(1000, 6000);
+    polygon->AddPoint(1500, 6500);
+    polygon->AddPoint(1000, 6500);
+    log.Add(std::move(polygon));
+    AddObject<TQDTextRect>(log, liBody, {4000, 3000, 4500, 3500});
+    AddObject<TQDText>(log, liBody, {4600, 3000, 5000, 3500});
+    AddObject<TQDSymbol>(log, liBody, {5100, 3000, 5500, 3500});
+
+    // The title page.
+    auto &picture = AddObject<TQDPicture>(log, liHeaderR, {500, 500, 2500, 2000});
+    picture.Picture = QImage(4, 3, QImage::Format_RGB32);
+    picture.Picture.fill(QColor(10, 200, 30));
+    picture.Picture.setPixel(1, 1, qRgb(255, 0, 0));
+    picture.Stretch = true;
+    picture.WHAspectRatio = 4.0 / 3.0;
+    auto &titleNote = AddObject<TQDStaticNote>(log, liHeaderR, {3000, 500, 6000, 2000});
+    titleNote.Text = QStringLiteral("<b>Borehole</b> log<br>second line");
+    titleNote.Font = MakeFont("Arial", 12);
+    titleNote.Options = {noBorder, noOpaque, noAutoWrap};
+    titleNote.Margins = {50, 50, 50, 50};
+    titleNote.Background = clSilver;
+    titleNote.Foreground = clNavy;
+    titleNote.TextAlign = 1;
+
+    // Header 1.
+    auto &frame = AddObject<TQDHeaderRectangle>(log, liHeader1, {0, 0, 8500, 1000});
+    frame.SetFillType(TQDFillType::ftStock);
+    frame.SetBrushStyle(bsSolid);
+    frame.SetBrushColor(clCream);
+    frame.Pen() = {clBlack, 2, psDot};
+    auto &title = AddObject<TQDStaticText>(log, liHeader1, {100, 100, 3000, 300});
+    title.Text = QStringLiteral("Page #P of #T - #N");
+    title.Font = MakeFont("Arial", 10, {fsBold});
+    title.TextAlign = 0;
+    auto &turned = AddObject<TQDStaticText>(log, liHeader1, {8000, 900, 8400, 1000});
+    turned.Text = QStringLiteral("Elevation #K");
+    turned.Angle = 90;
+    turned.Font = MakeFont("Times New Roman", 8, {fsItalic}, clMaroon);
+    turned.SetBrushStyle(bsSolid);
+    turned.SetBrushColor(clYellow);
+    auto &symbol = AddObject<TQDHeaderSymbol>(log, liHeader1, {3500, 100, 3900, 500});
+    symbol.SymIndex = 1;
+    symbol.Pen().Color = clRed;
+    auto &note = AddObject<TQDEditNote>(log, liHeader1, {4000, 100, 6000, 900});
+    note.Text = QStringLiteral("Turned <i>note</i>");
+    note.Angle = nr90;
+    note.Options = {noBorder};
+    note.Font = MakeFont("Arial", 9);
+    auto &legend = AddObject<TQDLegend>(log, liHeader1, {6100, 50, 7900, 950});
+    legend.PType = ldCurve;
+    legend.Title1 = QStringLiteral("Gamma");
+    legend.Title2 = QStringLiteral("API");
+    legend.min = 0;
+    legend.max = 150;
+    legend.Decimals = 1;
+    legend.Graphic = true;
+    legend.Border = true;
+    legend.Font1 = MakeFont("Arial", 10, {fsBold});
+    legend.Font2 = MakeFont("Arial", 8);
+    legend.FontMM = MakeFont("Arial", 7);
+    legend.Pen() = {clBlue, 1, psSolid};
+
+    // Footer 1.
+    auto &rule = AddObject<TQDHeaderLine>(log, liFooter1, {0, 0, 8500, 0});
+    rule.SetRect({0, 0, 8500, 0});
+    rule.TopLeft = true;
+    auto &pattern = AddObject<TQDPattern>(log, liFooter1, {100, 100, 1000, 800});
+    pattern.PatIndex = 1;
+    pattern.PatDensity = 1.5;
+    pattern.Frame = true;
+    pattern.Foreground = clGreen;
+    pattern.Background = clWhite;
+    auto &edit = AddObject<TQDEditText>(log, liFooter1, {1200, 100, 3000, 300});
+    edit.Text = QStringLiteral("Driller: #P stays");
+    edit.Font = MakeFont("Courier New", 9);
+    auto &patterns = AddObject<TQDPatternLegend>(log, liFooter1, {3200, 50, 6000, 950});
+    patterns.Title = QStringLiteral("Lithology");
+    patterns.TitleFont = MakeFont("Arial", 9, {fsBold});
+    patterns.LegFont = MakeFont("Arial", 7);
+    patterns.Columns = 2;
+    patterns.RowHeight = 150;
+    patterns.RowMargin = 30;
+    patterns.ColumnMargin = 40;
+    patterns.Margins = {50, 50, 50, 50};
+    patterns.Frame = true;
+    patterns.Table = {{true, MakePatternRec(1, 1.0, clWhite, clBlack, 0), QStringLiteral("Sand")},
+                      {false, MakePatternRec(1, 2.0, clYellow, clRed, 1), QStringLiteral("Clay")},
+                      {true, MakePatternRec(0, 1.0, clWhite, clBlack, 0), QStringLiteral("Gravel, coarse")}};
+    auto &symbols = AddObject<TQDSymbolLegend>(log, liFooter1, {6100, 50, 8400, 950});
+    symbols.Title = QStringLiteral("Samples");
+    symbols.LegFont = MakeFont("Arial", 7);
+    symbols.RowHeight = 150;
+    TSymLegend row;
+    row.Sym.SetNumber(1);
+    row.Sym.SetColor(clPurple);
+    row.Caption = QStringLiteral("Core");
+    symbols.Table = {row, row};
+}
+
+// Draws every page of the log, stacked as a view shows them; the recording as text.
+std::vector<std::string> DrawAllPages(TQDBaseList &log, int dpi)
+{
+    RecordingDraw rd(dpi);
+    TQDDraw &d = rd.draw;
+    d.SetFromHeader(log.Header());
+    d.DataSource = log.Header().DataSource;
+    TLVPages pages(log.Header());
+    pages.CalculatePages();
+    d.PageCount = pages.Count();
+    for (int i = 0; i < pages.Count(); ++i) {
+        d.CurrPage = pages[i];
+        d.CurrPage.PgNum = i + log.Header().StartPage;
+        const int top = i * d.HeightP() + d.VertMarginP();
+        d.CurrPageRect = {d.HorzMarginP(), top, d.HorzMarginP() + d.PageWidthP(), top + d.PageHeightP()};
+        d.CurrPageBodyTop = d.CurrPageRect.Top + d.RealToPixels(pages[i].BodyStart);
+        d.CurrPageBodyBase = d.DepthToPixels(pages[i].Base);
+        log.Draw(d);
+    }
+    return RecordingText(rd.canvas);
+}
+
+QByteArray SaveToBytes(TQDBaseList &log)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(log.SaveToStream(buffer));
+    return bytes;
+}
+
+void LoadFromBytes(TQDBaseList &log, const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    log.LoadFromStream(buffer);
+}
+
+QString LoadError(const QByteArray &bytes)
+{
+    TQDBaseList log(true);
+    try {
+        LoadFromBytes(log, bytes);
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return {};
+}
+
+class CompiledLog : public LogTest {};
+
+TEST_F(CompiledLog, EveryObjectDrawsAlikeAfterASaveAndALoad)
+{
+    TQDBaseList log(true);
+    BuildLog(log);
+    const QByteArray bytes = SaveToBytes(log);
+
+    TQDBaseList loaded(true);
+    LoadFromBytes(loaded, bytes);
+    ASSERT_EQ(loaded.Count(), log.Count());
+    for (int i = 0; i < log.Count(); ++i)
+        EXPECT_EQ(loaded.Items(i)->ClassName(), log.Items(i)->ClassName());
+    for (int dpi : {96, 300}) {
+        const auto before = DrawAllPages(log, dpi);
+        const auto after = DrawAllPages(loaded, dpi);
+        EXPECT_GT(before.size(), 100u);
+        EXPECT_EQ(before, after) << "at " << dpi << " dpi";
+    }
+    // Saved again, the file is the same byte for byte.
+    EXPECT_EQ(Spaced(SaveToBytes(loaded)), Spaced(bytes));
+}
+
+TEST_F(CompiledLog, PagesShowTheirSectionsOnly)
+{
+    TQDBaseList log(true);
+    BuildLog(log);
+    const auto lines = DrawAllPages(log, 96);
+    auto count = [&](const std::string &needle) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(needle) != std::string::npos; });
+    };
+    // A title page and three data pages of 85 depth units. The title page's
+    // picture once; the header text on each data page with its own page
+    // number; the edit text unexpanded.
+    EXPECT_EQ(count(" image 72,72,264,216 4x3"), 1);
+    EXPECT_EQ(count("text 'Page 1 of 4"), 0);
+    for (int page = 2; page <= 4; ++page)
+        EXPECT_EQ(count("text 'Page " + std::to_string(page) + " of 4 - BH-1.ldat8'"), 1);
+    EXPECT_EQ(count("text 'Driller: #P stays'"), 3);
+    EXPECT_EQ(count("text 'Borehole'"), 1);
+}
+
+TEST_F(CompiledLog, RectangleRecordStartsAsTheFormatFixes)
+{
+    TQDRectangle rectangle;
+    rectangle.SetVisible(true);
+    rectangle.Pen() = {clBlack, 1, psSolid};
+    rectangle.SetBrushColor(clWhite);
+    rectangle.SetBrushStyle(bsSolid);
+    rectangle.SetRect({0, 0, 1000, 500});
+    const QByteArray bytes = WriteBytes([&](TQDWriter &w) { rectangle.Save(w); });
+    EXPECT_EQ(Spaced(bytes),
+              Spaced(Hex("06 0C 54 51 44 52 65 63 74 61 6E 67 6C 65 "
+                         "07 09 03 02 00 00 02 01 0A 04 FF FF FF 00 0B 00 "
+                         "0C 00 00 00 00 00 00 00 00 E8 03 00 00 F4 01 00 00 "
+                         // its own: fill type none, then the default pattern 0 (size 3, yellow, blue, 0)
+                         "0F 02 03 10 02 00 05 00 00 00 00 00 00 00 C0 00 40 04 FF FF 00 00 04 00 00 FF 00 02 00")));
+}
+
+TEST_F(CompiledLog, EmptyLogIsTheHeaderAlone)
+{
+    TQDBaseList log(true);
+    log.Header().EmbedSysFiles = false;
+    const QByteArray bytes = SaveToBytes(log);
+    EXPECT_EQ(uint8_t(bytes.front()), 0x8A);
+    EXPECT_EQ(uint8_t(bytes.back()), 0x0E);
+    TQDBaseList loaded(true);
+    LoadFromBytes(loaded, bytes);
+    EXPECT_EQ(loaded.Count(), 0);
+}
+
+TEST_F(CompiledLog, LineOfOneVertexIsLeftOutAndTheRestLoads)
+{
+    TQDBaseList log(true);
+    log.Header().EmbedSysFiles = false;
+    AddObject<TQDRectangle>(log, liBody, {0, 0, 100, 100});
+    auto dot = std::make_unique<TQDLine>();
+    dot->AddPoint(5, 5);
+    log.Add(std::move(dot));
+    AddObject<TQDSymbol>(log, liBody, {0, 0, 100, 100});
+    TQDBaseList loaded(true);
+    LoadFromBytes(loaded, SaveToBytes(log));
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.Items(0)->ClassName(), u"TQDRectangle");
+    EXPECT_EQ(loaded.Items(1)->ClassName(), u"TQDSymbol");
+    EXPECT_EQ(loaded.Items(1)->LocID, liBody);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged files
+
+TEST_F(CompiledLog, DamagedFilesAreRefusedWithWhatAndWhere)
+{
+    TQDBaseList log(true);
+    log.Header().EmbedSysFiles = false;
+    AddObject<TQDRectangle>(log, liBody, {0, 0, 100, 100});
+    const QByteArray good = SaveToBytes(log);
+    const qsizetype record = good.indexOf("\x06\x0CTQDRectangle");
+    ASSERT_GT(record, 0);
+
+    QByteArray notAHeader = good;
+    notAHeader[0] = char(0x8B);
+    EXPECT_EQ(LoadError(notAHeader).toStdString(), "Missing Header (class TLVHeader, offset 0)");
+
+    QByteArray oldVersion = good;
+    oldVersion.replace(1, 4, Hex("8B 03 3F 1F"));
+    EXPECT_EQ(LoadError(oldVersion).toStdString(), "Missing Header (class TLVHeader, offset 0)");
+
+    // An unknown tag inside an object ends the load at once.
+    QByteArray unknownTag = good;
+    unknownTag.insert(record + 14, char(200));
+    EXPECT_EQ(LoadError(unknownTag).toStdString(),
+              Format(QStringLiteral("Invalid proprty flag encountered (200): 200 out of range (class TQDRectangle, offset %d)"),
+                     {static_cast<long long>(record + 14)})
+                  .toStdString());
+
+    QByteArray unknownClass = good;
+    unknownClass.replace(record + 2, 12, "TQDRectangl_");
+    EXPECT_EQ(LoadError(unknownClass).toStdString(),
+              Format(QStringLiteral("Class TQDRectangl_ not found (offset %d)"), {static_cast<long long>(record)})
+                  .toStdString());
+
+    const QByteArray truncated = good.left(good.size() - 3);
+    EXPECT_TRUE(LoadError(truncated).startsWith(QStringLiteral("Stream read error (class TQDRectangle, offset ")));
+
+    QByteArray trailing = good + Hex("02 05");
+    EXPECT_EQ(LoadError(trailing).toStdString(),
+              Format(QStringLiteral("failed to load class (TQDRectangle - Invalid property value) (offset %d)"),
+                     {static_cast<long long>(good.size())})
+                  .toStdString());
+}
+
+TEST_F(CompiledLog, EveryTruncationAndBitFlipIsRefusedCleanly)
+{
+    TQDBaseList log(true);
+    BuildLog(log);
+    const QByteArray good = SaveToBytes(log);
+
+    // Every cut ends the load with an error, or (at an object boundary) loads
+    // the objects before it.
+    for (qsizetype size = 0; size < good.size(); size += (size < 2000 ? 1 : 97)) {
+        TQDBaseList loaded(true);
+        try {
+            LoadFromBytes(loaded, good.left(size));
+        } catch (const Exception &) {
+        }
+        EXPECT_LE(loaded.Count(), log.Count());
+    }
+    // Flipped bits: errors or different values, never a crash, a hang or a
+    // huge allocation; whatever loads can still be drawn.
+    std::mt19937 random(12345);
+    for (int trial = 0; trial < 1500; ++trial) {
+        QByteArray damaged = good;
+        const qsizetype at = qsizetype(random() % quint32(good.size()));
+        damaged[at] = char(damaged[at] ^ (1 << (random() % 8)));
+        TQDBaseList loaded(true);
+        try {
+            LoadFromBytes(loaded, damaged);
+            RecordingDraw rd;
+            rd.draw.SetFromHeader(loaded.Header());
+            rd.draw.CurrPage.BodyEnd = 5;
+            rd.draw.CurrPageRect = {0, 0, 800, 1000};
+            loaded.Draw(rd.draw);
+        } catch (const Exception &) {
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Libraries
+
+TEST_F(CompiledLog, EmbeddedLibrariesTravelWithTheLog)
+{
+    TQDBaseList log(true);
+    BuildLog(log);
+    log.Header().KeyWordList->AddKeyWord(QStringLiteral("SAND"), 1, 2, clWhite, clBlack, 100, true, 1, 0, true);
+    TQDBaseList loaded(true);
+    LoadFromBytes(loaded, SaveToBytes(log));
+    EXPECT_TRUE(loaded.Header().EmbedSysFiles);
+    EXPECT_EQ(loaded.Header().PatternList->Count(), 2);
+    EXPECT_EQ(loaded.Header().SymbolList->Count(), 2);
+    EXPECT_EQ(loaded.Header().KeyWordList->IndexOfName(QStringLiteral("sand")), 0);
+}
+
+TEST_F(CompiledLog, UnreadableLibraryFilesWarnAndTheLogStillLoads)
+{
+    QFile symbols(TempPath(QStringLiteral("mine.Sym")));
+    ASSERT_TRUE(symbols.open(QIODevice::WriteOnly));
+    symbols.write(QByteArray(202, '\0'));
+    symbols.close();
+    QFile keywords(TempPath(QStringLiteral("mine.qdkey")));
+    ASSERT_TRUE(keywords.open(QIODevice::WriteOnly));
+    keywords.write("<KEY2.0>\r\nSAND\t1/3/16777215/0/100/Y/1\r\n");
+    keywords.close();
+    QFile patterns(TempPath(QStringLiteral("broken.HxPat")));
+    ASSERT_TRUE(patterns.open(QIODevice::WriteOnly));
+    patterns.write("this is no pattern library");
+    patterns.close();
+    DNA().SetQdSymbols(symbols.fileName());
+    DNA().SetQdKeyWords(keywords.fileName());
+    DNA().SetQdPatterns(patterns.fileName());
+
+    TQDBaseList log(true);
+    log.Header().EmbedSysFiles = false;
+    AddObject<TQDRectangle>(log, liBody, {0, 0, 100, 100});
+    const QByteArray bytes = SaveToBytes(log);
+
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ui.reply(mrOk);
+    TQDBaseList loaded(true);
+    LoadFromBytes(loaded, bytes);
+    EXPECT_EQ(loaded.Count(), 1);
+    ASSERT_EQ(ui.requests().size(), 1u);
+    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("The pattern library cannot be loaded")));
+    EXPECT_EQ(loaded.Header().SymbolList->Count(), 1);
+    EXPECT_EQ(loaded.Header().KeyWordList->Count(), 1);
+
+    // A damaged embedded pattern library: the settings' library is used instead
+    // (here that fails too, which is reported as well).
+    TQDBaseList embedded(true);
+    embedded.Header().EmbedSysFiles = true;
+    QByteArray damaged = SaveToBytes(embedded);
+    const qsizetype magic = damaged.indexOf("QXML");  // the pattern library's stream form
+    ASSERT_GT(magic, 0);
+    damaged[magic] = 'X';
+    ui.reply(mrOk).reply(mrOk);
+    TQDBaseList reloaded(true);
+    LoadFromBytes(reloaded, damaged);
+    EXPECT_TRUE(ui.asked()[1].contains(QStringLiteral("The pattern library stored in the log cannot be read")));
+    EXPECT_TRUE(ui.asked()[2].contains(QStringLiteral("The pattern library cannot be loaded")));
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+// Writes part of its record, then fails.
+class TFailingObject : public TQDRectangle {
+public:
+    bool Save(TQDWriter &writer) override
+    {
+        TQDRectangle::Save(writer);
+        throw Exception(QStringLiteral("disk full"));
+    }
+};
+
+TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
+{
+    const QString path = TempPath(QStringLiteral("well.QDT8"));
+    TQDBaseList log(true);
+    log.Header().EmbedSysFiles = true;
+    AddObject<TQDRectangle>(log, liBody, {0, 0, 100, 100});
+    ASSERT_TRUE(log.SaveToFile(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    EXPECT_EQ(DNA().QdLogHistory->Count(), 1);
+
+    AddObject<TQDSymbol>(log, liBody, {0, 0, 50, 50});
+    log.Add(std::make_unique<TFailingObject>());
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ui.reply(mrOk);
+    EXPECT_FALSE(log.SaveToFile(path));
+    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Unable to save [well.QDT8] - disk full")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
+    EXPECT_EQ(QDir(TempPath(QString())).entryList(QDir::Files).filter(QStringLiteral("well")).size(), 1);
+
+    // Loading reports a damaged file once and answers false.
+    QFile broken(TempPath(QStringLiteral("broken.QDT8")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(Hex("8A 8B 03"));
+    broken.close();
+    ui.reply(mrOk);
+    TQDBaseList loaded(true);
+    EXPECT_FALSE(loaded.LoadFromFile(broken.fileName()));
+    EXPECT_TRUE(ui.asked()[1].contains(QStringLiteral("Unable to load [broken.QDT8] - Stream read error")));
+    EXPECT_THROW(loaded.LoadFromFile(TempPath(QStringLiteral("missing.QDT8"))), Exception);
+    EXPECT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_EQ(loaded.Count(), 1);
+}
+
+TEST_F(CompiledLog, MovingObjectsLeavesNoListWithPointersItDoesNotOwn)
+{
+    auto source = std::make_unique<TQDBaseList>(true);
+    source->Header().DataSource = QStringLiteral("moved");
+    AddObject<TQDRectangle>(*source, liBody, {0, 0, 100, 100});
+    AddObject<TQDSymbol>(*source, liBody, {0, 0, 100, 100});
+    TQDBaseList target(true);
+    source->MoveObjectsToList(target);
+    EXPECT_EQ(source->Count(), 0);
+    EXPECT_EQ(target.Count(), 2);
+    EXPECT_EQ(target.Header().DataSource, u"moved");
+    source.reset();  // frees nothing the target holds
+    EXPECT_EQ(target.Items(1)->ClassName(), u"TQDSymbol");
+
+    TQDBaseList selection(false);
+    EXPECT_THROW(target.MoveObjectsToList(selection), Exception);
+    EXPECT_EQ(selection.AddSelected(target.Items(0)), 0);
+    EXPECT_EQ(selection.AddSelected(target.Items(0)), 0);
+    EXPECT_TRUE(target.Items(0)->Selected());
+    selection.ClearSelected();
+    EXPECT_EQ(selection.Count(), 0);
+    EXPECT_FALSE(target.Items(0)->Selected());
+    EXPECT_THROW(selection.LoadFromStream(*std::make_unique<QBuffer>()), Exception);
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+TEST_F(CompiledLog, RegistryMakesOnlyTheFileClasses)
+{
+    const TQDClassRegistry &registry = TQDClassRegistry::instance();
+    const QStringList names = registry.ClassNames();
+    EXPECT_EQ(names.mid(0, 9), QStringList({"TQDBase", "TQDRectangle", "TQDLine", "TQDArrow", "TQDPolyline",
+                                            "TQDPolygon", "TQDTextRect", "TQDText", "TQDSymbol"}));
+    EXPECT_EQ(names.mid(9, 12),
+              QStringList({"TQDStaticText", "TQDEditText", "TQDHeaderRectangle", "TQDHeaderLine", "TQDPicture",
+                           "TQDHeaderSymbol", "TQDPattern", "TQDStaticNote", "TQDEditNote", "TQDLegend",
+                           "TQDPatternLegend", "TQDSymbolLegend"}));
+    for (const QString &name : names)
+        EXPECT_EQ(registry.CreateObjectByName(name)->ClassName(), name);
+    EXPECT_EQ(registry.CreateObjectByName(QStringLiteral("tqdheaderline"))->GType(), TQDGType::gHeaderLine);
+    EXPECT_FALSE(registry.IsRegistered(QStringLiteral("TQDHeader")));
+    EXPECT_FALSE(registry.IsRegistered(QStringLiteral("TQDBodyRect")));
+    try {
+        registry.CreateObjectByName(QStringLiteral("QWidget"));
+        ADD_FAILURE();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), u"Class QWidget not found");
+    }
+}
+
+}  // namespace
