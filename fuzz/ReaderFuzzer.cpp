@@ -25,6 +25,13 @@ const ReaderDriver &Driver()
 
 }  // namespace
 
+// The sandbox's scratch files never need to reach the disk: flushing them on
+// every input (settings, atomic saves) would cost most of the run time.
+extern "C" int fsync(int)
+{
+    return 0;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Fonts, pictures and the clipboard need an application object, never a display.

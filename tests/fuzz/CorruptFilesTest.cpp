@@ -1,6 +1,6 @@
 // Every file reader against hostile input, in the ordinary build: each
 // corrupt fixture (an input that once crashed, hung or exhausted a reader)
-// must now be refused with a clear message, and every input of the fuzz
+// must now give its recorded outcome, and every input of the fuzz
 // corpora and samples must be read or refused — never crash — and what is
 // read must write and read back the same.
 
@@ -47,7 +47,9 @@ std::optional<ReaderOutcome> Replay(const ReaderDriver &driver, const QFileInfo 
 
 class ReaderInput : public ::testing::TestWithParam<ReaderDriver> {};
 
-TEST_P(ReaderInput, CorruptFilesAreRefusedWithAClearMessage)
+// A fixture with a ".error" text beside it must be refused with that message;
+// one without was a sound file that a reader once failed on, and must read.
+TEST_P(ReaderInput, CorruptFilesGiveTheirRecordedOutcome)
 {
     const ReaderDriver &driver = GetParam();
     for (const QFileInfo &input : Inputs(kFixtures + QStringLiteral("/corrupt/") + QLatin1String(driver.Name))) {
@@ -55,12 +57,14 @@ TEST_P(ReaderInput, CorruptFilesAreRefusedWithAClearMessage)
         const std::optional<ReaderOutcome> outcome = Replay(driver, input);
         if (!outcome)
             continue;
+        const QString errorFile = input.filePath() + QStringLiteral(".error");
+        if (!QFileInfo::exists(errorFile)) {
+            EXPECT_FALSE(outcome->Refused) << outcome->Error.toStdString();
+            continue;
+        }
         EXPECT_TRUE(outcome->Refused);
+        EXPECT_EQ(outcome->Error.trimmed().toStdString(), QString::fromUtf8(Contents(errorFile)).trimmed().toStdString());
         EXPECT_FALSE(outcome->Error.trimmed().isEmpty());
-        // The message the reader gives, when the fixture names it.
-        const QString expected = QString::fromUtf8(Contents(input.filePath() + QStringLiteral(".error"))).trimmed();
-        if (!expected.isEmpty())
-            EXPECT_EQ(outcome->Error.trimmed().toStdString(), expected.toStdString());
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -55,9 +56,12 @@ public:
     QString LastNotice;
 };
 
-// The folder of one run's files and its notices.
+// The folder of the runs' files (one per process: a fuzzer runs thousands of
+// inputs a second and each input overwrites the same names) and the notices
+// of the run in progress.
 struct Sandbox {
-    QTemporaryDir home;
+    explicit Sandbox(const QTemporaryDir &folder) : home(folder) {}
+    const QTemporaryDir &home;
     QuietUiServices *ui = nullptr;
 
     QString Write(const QString &name, const QByteArray &bytes) const
@@ -94,10 +98,35 @@ QByteArray ReadBack(const char *what, const std::function<QByteArray()> &readAnd
     }
 }
 
+// Bytes shown on one line: controls and other non-ASCII bytes as \xNN.
+std::string Visible(const QByteArray &bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            text += c;
+        } else {
+            static const char digits[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += digits[u >> 4];
+            text += digits[u & 15];
+        }
+    }
+    return text;
+}
+
 void ExpectSame(const char *what, const QByteArray &first, const QByteArray &second)
 {
-    if (first != second)
-        throw RoundTripFailure(std::string(what) + ": written, read and written again, the file differs");
+    if (first == second)
+        return;
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 40);
+    throw RoundTripFailure(std::string(what) + ": written, read and written again, the file differs at byte " +
+                           std::to_string(at) + ":\n first: " + Visible(first.mid(from, 80)) +
+                           "\n second: " + Visible(second.mid(from, 80)));
 }
 
 QByteArray StreamBytes(const std::function<void(QIODevice &)> &write)
@@ -382,7 +411,8 @@ const ReaderDriver *FindReaderDriver(const QString &name)
 
 ReaderOutcome RunReader(const ReaderDriver &driver, const QByteArray &bytes)
 {
-    Sandbox sandbox;
+    static const QTemporaryDir folder;
+    Sandbox sandbox(folder);
     AppContext::instance().reset();
     const QByteArray savedHome = qgetenv("QUENDAL_HOME");
     qputenv("QUENDAL_HOME", sandbox.home.path().toUtf8());
