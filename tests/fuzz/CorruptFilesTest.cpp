@@ -47,6 +47,15 @@ std::optional<ReaderOutcome> Replay(const ReaderDriver &driver, const QFileInfo 
 
 class ReaderInput : public ::testing::TestWithParam<ReaderDriver> {};
 
+}  // namespace
+
+void PrintTo(const ReaderDriver &driver, std::ostream *os)
+{
+    *os << driver.Name;
+}
+
+namespace {
+
 // A fixture with a ".error" text beside it must be refused with that message;
 // one without was a sound file that a reader once failed on, and must read.
 TEST_P(ReaderInput, CorruptFilesGiveTheirRecordedOutcome)

@@ -436,9 +436,13 @@ ReaderOutcome RunReader(const ReaderDriver &driver, const QByteArray &bytes)
         }
     } restore{savedHome};
     g_sandbox = &sandbox;
+    ReaderOutcome outcome;
     try {
-        return driver.Run(bytes);
+        outcome = driver.Run(bytes);
     } catch (const Exception &e) {
-        return {true, e.Message()};
+        outcome = {true, e.Message()};
     }
+    // Messages name the sandbox's files; the recorded ones use "SANDBOX".
+    outcome.Error.replace(folder.path(), QStringLiteral("SANDBOX"));
+    return outcome;
 }

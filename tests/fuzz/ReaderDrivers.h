@@ -40,5 +40,5 @@ const ReaderDriver *FindReaderDriver(const QString &name);
 // Runs the driver in a fresh application context (settings in a temporary
 // home, UI services that answer every question at once and remember the last
 // notice). Exceptions other than the program's own, and round-trip failures,
-// pass through to the caller.
+// pass through to the caller. The sandbox folder in a message reads "SANDBOX".
 ReaderOutcome RunReader(const ReaderDriver &driver, const QByteArray &bytes);
