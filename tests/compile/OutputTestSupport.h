@@ -18,11 +18,17 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 class OutputTest : public ::testing::Test {
 protected:
@@ -46,6 +52,29 @@ protected:
     }
     QString TempPath(const QString &name) const { return m_home.filePath(name); }
     QString Home() const { return m_home.path(); }
+
+    // The data the program ships, staged beside the test runner.
+    static QString ShippedData(const QString &name)
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
+    }
+    // The settings name the shipped libraries, so no compile asks for one.
+    static void UseShippedLibraries()
+    {
+        DNA().SetQdKeyWords(ShippedData(QStringLiteral("Quendal8.qdkey")));
+        DNA().SetQdSymbols(ShippedData(QStringLiteral("hx_sym.Sym")));
+        DNA().SetQdPatterns(ShippedData(QStringLiteral("Quendal8.HxPat")));
+    }
+    // Copies the sample files into a new folder of the home; answers the folder.
+    QString CopySamples(const QString &folderName = QStringLiteral("samples")) const
+    {
+        const QString folder = TempPath(folderName);
+        QDir().mkpath(folder);
+        const QDir samples(ShippedData(QStringLiteral("Samples")));
+        for (const QString &name : samples.entryList(QDir::Files))
+            QFile::copy(samples.filePath(name), folder + u'/' + name);
+        return folder;
+    }
 
 private:
     QTemporaryDir m_home;

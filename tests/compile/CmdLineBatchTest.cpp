@@ -1,0 +1,490 @@
+// The command-line batch: every key of the command file, comments and bad
+// lines, file names, the report line by line, the exit status of each kind
+// of failure, and a whole run writing a compiled log, PDF, PNG and HTML.
+
+#include "compile/BatchCompile.h"
+#include "compile/BatchNotices.h"
+#include "compile/BatchRun.h"
+#include "compile/CmdLineBatch.h"
+#include "platform/Compat.h"
+#include "resources/EnRasterTools.h"
+#include "shell/HXStrings.h"
+
+#include "compile/OutputTestSupport.h"
+#include "compile/PdfTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTextStream>
+
+#include <functional>
+
+using namespace outputtest;
+
+namespace {
+
+class CmdLineBatch : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        installUiServices(std::make_unique<TBatchUiServices>());
+        UseShippedLibraries();
+        DNA().PdfAutoDisplay = false;
+        DNA().ExportDisplay = false;
+        folder = CopySamples();
+    }
+
+    QString Write(const QString &name, const QString &text) const
+    {
+        const QString path = folder + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    // Parses the lines in a command file of the sample folder.
+    std::unique_ptr<TCommands> Parse(const QString &lines)
+    {
+        auto commands = std::make_unique<TCommands>(Write(QStringLiteral("commands.txt"), lines));
+        commands->ParseBatchFile();
+        return commands;
+    }
+
+    // Runs the lines as the program's command line does; answers the status.
+    int Run(const QString &lines, QString *printed = nullptr)
+    {
+        QString text;
+        QTextStream err(&text);
+        const int status = RunCommandFile(Write(QStringLiteral("commands.txt"), lines), err,
+                                          QStringLiteral("quendal BATCH=commands.txt"));
+        if (printed)
+            *printed = text;
+        return status;
+    }
+
+    QString File(const QString &name) const { return folder + u'/' + name; }
+
+    QString folder;
+};
+
+// --- keys ----------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char *name;
+    const char *lines;
+    std::function<void(const TCommands &)> check;
+};
+
+class CommandKeys : public CmdLineBatch, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CommandKeys, AreReadAsTheTableSays)
+{
+    const auto commands = Parse(QString::fromUtf8(GetParam().lines));
+    GetParam().check(*commands);
+}
+
+const KeyCase kKeyCases[] = {
+    {"LowerCaseKeys", "scale=50\ninches=n\nmargin=0.5\ntop=10.5\nbottom=99",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bScale && c.bInches && c.bMargin && c.bTop && c.bBottom);
+         EXPECT_EQ(c.Scale, 50.0);
+         EXPECT_FALSE(c.Inches);
+         EXPECT_EQ(c.Margin, 0.5);
+         EXPECT_EQ(c.TopD, 10.5);
+         EXPECT_EQ(c.BottomD, 99.0);
+         EXPECT_TRUE(c.errors.isEmpty());
+     }},
+    {"BadNumber", "SCALE=fifty",
+     [](const TCommands &c) {
+         EXPECT_FALSE(c.bScale);
+         EXPECT_TRUE(c.errors.contains(QStringLiteral("ERROR: Invalid floating point value: fifty")));
+     }},
+    {"UseCollarRightAfterTheKey", "USECOLLARY",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bUseCollar);
+         EXPECT_TRUE(c.UseCollar);
+     }},
+    {"UseCollarWithAnEqualsSign", "USECOLLAR=Y",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bUseCollar);
+         EXPECT_TRUE(c.UseCollar);
+     }},
+    {"UseCollarNo", "USECOLLAR=N",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bUseCollar);
+         EXPECT_FALSE(c.UseCollar);
+     }},
+    {"MarginsBothForms", "X_MARGIN=100\nY_MARGIN40",
+     [](const TCommands &c) {
+         EXPECT_EQ(c.iXMargin, 100);
+         EXPECT_EQ(c.iYMargin, 40);
+     }},
+    {"BadMarginIgnored", "X_MARGIN=wide",
+     [](const TCommands &c) { EXPECT_EQ(c.iXMargin, DNA().ExportXMargin); }},
+    {"BareSwitches", "DISPLAY\nPRINT",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bDisplay);
+         EXPECT_TRUE(c.bPrint);
+     }},
+    {"SwitchesReadTheirValue", "DISPLAY=N\nPRINT=NO\nHTMLFILE=h.html\nHTMLDISPLAY=false",
+     [](const TCommands &c) {
+         EXPECT_FALSE(c.bDisplay);
+         EXPECT_FALSE(c.bPrint);
+         EXPECT_FALSE(c.bHTMLDisplay);
+     }},
+    {"SwitchesWithATrueValue", "PRINT=Yes\nHTMLFILE=h.html\nHTMLDISPLAY=T",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bPrint);
+         EXPECT_TRUE(c.bHTMLDisplay);
+     }},
+    {"HtmlDisplayWithoutHtmlFile", "HTMLDISPLAY",
+     [](const TCommands &c) { EXPECT_FALSE(c.bHTMLDisplay); }},
+    {"Continuous", "CONTINUOUS=Y",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bContinuous);
+         EXPECT_EQ(DNA().PageStyle, psContinuous);
+     }},
+    {"PageBreaks", "CONTINUOUS=no",
+     [](const TCommands &c) {
+         EXPECT_FALSE(c.bContinuous);
+         EXPECT_EQ(DNA().PageStyle, psPaged);
+     }},
+    {"HeadersAndFooters", "P1_HDR=0\nP_HDR=2\nPN_HDR=2\nP1_FTR=2\nP_FTR= 0 \nPN_FTR=1",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bHdrP1 && c.bHdrP2 && c.bHdrPN && c.bFtrP1 && c.bFtrP2 && c.bFtrPN);
+         EXPECT_EQ(c.HdrP1, hNone);
+         EXPECT_EQ(c.HdrP2, hHeader2);
+         EXPECT_EQ(DNA().PageNHeader, hHeader2);
+         EXPECT_EQ(c.FtrP1, fFooter2);
+         EXPECT_EQ(c.FtrP2, fNone);
+         EXPECT_EQ(DNA().PageNFooter, fFooter1);
+     }},
+    {"HeaderOutOfRangeKeepsTheChoice", "P1_HDR=7",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bHdrP1);
+         EXPECT_EQ(c.HdrP1, hHeader1);
+         EXPECT_EQ(DNA().Page1Header, hHeader1);
+     }},
+    {"DateFilter", "DATE_TYPE=2\nUSE_TIME=Y\nDATE=5/16/2023\nDATE_START=1/2/2023\nDATE_END=12/31/2023 6:30:00 PM",
+     [](const TCommands &c) {
+         EXPECT_EQ(c.DateType, ftRange);
+         EXPECT_EQ(DNA().DateFilterType, ftRange);
+         EXPECT_TRUE(c.UseTime);
+         EXPECT_EQ(c.Date, EncodeDate(2023, 5, 16));
+         EXPECT_EQ(DNA().ExactDate, EncodeDate(2023, 5, 16));
+         EXPECT_EQ(c.StartDate, EncodeDate(2023, 1, 2));
+         EXPECT_NEAR(DNA().EndDate, EncodeDate(2023, 12, 31) + 18.5 / 24, 1e-6);
+     }},
+    {"BadDateKeepsTheSetting", "DATE=yesterday",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.bDate);
+         EXPECT_EQ(c.Date, DNA().ExactDate);
+     }},
+    {"PictureFormats", "BMPFORMAT=0\nJPEGFORMAT=1\nTIFFFORMAT=0",
+     [](const TCommands &c) {
+         EXPECT_EQ(c.XBmpPF, cdBW);
+         EXPECT_EQ(c.XJpgFormat, cdGray);
+         EXPECT_EQ(c.XTiffFormat, cdBW);
+         EXPECT_EQ(c.XTiffCompression, tcGroup3_1d);
+     }},
+    {"PictureFormatsNotNumbers", "BMPFORMAT=\nTIFFFORMAT=grey",
+     [](const TCommands &c) {
+         EXPECT_EQ(c.XBmpPF, cdTrue);
+         EXPECT_EQ(c.XTiffFormat, cdTrue);
+         EXPECT_EQ(c.XTiffCompression, tcLZW);
+     }},
+    {"GreyTiffIsPackBits", "TIFFFORMAT=1",
+     [](const TCommands &c) { EXPECT_EQ(c.XTiffCompression, tcPackbits); }},
+    {"Resolution", "DPI=200\nDPI=-5\nDPI=many",
+     [](const TCommands &c) { EXPECT_EQ(c.iDPI, 200); }},
+    {"CommentsAndBlankLines", ": a comment\n\n   \n:DATAFILE=nothing.ldat8",
+     [](const TCommands &c) {
+         EXPECT_FALSE(c.bFileName);
+         EXPECT_TRUE(c.errors.isEmpty());
+     }},
+    {"InvalidLineCountsFromZero", ": first\nSCALE=20\nFROB=1",
+     [](const TCommands &c) {
+         EXPECT_TRUE(c.errors.contains(QStringLiteral("ERROR: Invalid command on line 2: FROB=1")));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, CommandKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CmdLineBatch, FileNamesFollowTheProjectFolder)
+{
+    QDir().mkpath(File(QStringLiteral("sub")));
+    QFile::copy(File(QStringLiteral("MW-3.ldat8")), File(QStringLiteral("sub/MW-3.ldat8")));
+    const auto before = Parse(QStringLiteral("DATAFILE=MW-3.ldat8\nPROJECT=sub\nFORMATFILE=Lithology1.LDFX8"));
+    EXPECT_EQ(before->FileName, File(QStringLiteral("MW-3.ldat8")));
+    EXPECT_TRUE(before->bFileName);
+    EXPECT_EQ(before->Template, File(QStringLiteral("sub/Lithology1.LDFX8")));
+    EXPECT_FALSE(before->bTemplate);
+    EXPECT_TRUE(before->errors.contains(QStringLiteral("ERROR: Format file does not exist: ") +
+                                        File(QStringLiteral("sub/Lithology1.LDFX8"))));
+
+    const auto after = Parse(QStringLiteral("PROJECT=") + File(QStringLiteral("sub")) +
+                             QStringLiteral("\nDATAFILE=MW-3.ldat8"));
+    EXPECT_EQ(after->FileName, File(QStringLiteral("sub/MW-3.ldat8")));
+    EXPECT_TRUE(after->bFileName);
+}
+
+TEST_F(CmdLineBatch, QuotedAbsoluteAndWindowsNames)
+{
+    QFile::copy(File(QStringLiteral("MW-3.ldat8")), File(QStringLiteral("my \"well\".ldat8")));
+    auto c = Parse(QStringLiteral("DATAFILE=\"my \"\"well\"\".ldat8\""));
+    EXPECT_EQ(c->FileName, File(QStringLiteral("my \"well\".ldat8")));
+    EXPECT_TRUE(c->bFileName);
+
+    c = Parse(QStringLiteral("DATAFILE=\"") + File(QStringLiteral("MW-3.ldat8")) + u'"');
+    EXPECT_EQ(c->FileName, File(QStringLiteral("MW-3.ldat8")));
+
+    EXPECT_EQ(c->FixPath(QStringLiteral("C:\\Logs\\BH1.ldat8")), QStringLiteral("/Logs/BH1.ldat8"));
+    EXPECT_EQ(c->FixPath(QStringLiteral("sub\\BH1.ldat8")), c->ProjectPath + QStringLiteral("sub/BH1.ldat8"));
+    EXPECT_EQ(c->FixPath(QStringLiteral("/abs/BH1.ldat8")), QStringLiteral("/abs/BH1.ldat8"));
+    EXPECT_EQ(c->FixPath(QStringLiteral("BH1.ldat8")), c->ProjectPath + QStringLiteral("BH1.ldat8"));
+}
+
+TEST_F(CmdLineBatch, OutputFilesAreProbedNotEmptied)
+{
+    const QString existing = Write(QStringLiteral("old.pdf"), QStringLiteral("earlier results"));
+    const auto c = Parse(QStringLiteral("PDF=old.pdf\nPNG=missing-folder/x.png"));
+    EXPECT_TRUE(c->bXPdf);
+    EXPECT_FALSE(c->bXPng);
+    const QString png = File(QStringLiteral("missing-folder/x.png"));
+    EXPECT_TRUE(c->errors.contains(
+        Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {png, ENOENT})));
+    EXPECT_TRUE(c->errors.contains(QStringLiteral("ERROR: Can't create the output file: ") + png));
+    EXPECT_EQ(pdftest::ReadAll(existing), QByteArray("earlier results"));
+    // No probe is left behind.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".quendal-probe*")}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// --- the report --------------------------------------------------------------------------
+
+TEST_F(CmdLineBatch, TheReportLineByLine)
+{
+    DNA().DesignFile = QStringLiteral("/designs/default.LDFX8");
+    DNA().ScaleY = 20;
+    DNA().HeaderMargin = 0.25;
+    DNA().Inches = true;
+    const QString lines = QStringLiteral(
+        "DATAFILE=MW-3.ldat8\n"
+        "SCALE=2.5\n"
+        "TOP=1\n"
+        "BOTTOM=12\n"
+        "CONTINUOUS=N\n"
+        "P1_HDR=1\n"
+        "PN_FTR=2\n"
+        "DATE_TYPE=1\n"
+        "DATE=5/16/2023\n"
+        "USE_TIME=N\n"
+        "SAVEFILE=out.QDT8\n"
+        "HTMLFILE=out.html\n"
+        "HTMLDISPLAY\n"
+        "BITMAP=nowhere/x.bmp\n"
+        "BMPFORMAT=1\n"
+        "TIFF=out.tif\n"
+        "TIFFFORMAT=0\n"
+        "DEBUG=report.txt\n"
+        "FROB\n");
+    auto c = std::make_unique<TCommands>(Write(QStringLiteral("commands.txt"), lines));
+    c->CommandLine = QStringLiteral("quendal BATCH=commands.txt");
+    c->ParseBatchFile();
+    QStringList head;
+    c->OutputResults(head);
+    const QString bmp = File(QStringLiteral("nowhere/x.bmp"));
+    const QStringList expected{
+        QStringLiteral("Batch File = quendal BATCH=commands.txt"),
+        QString(13 + 26, u'-'),
+        QStringLiteral("Data Filename   =  ") + File(QStringLiteral("MW-3.ldat8")),
+        QStringLiteral("Top Depth        =  1"),
+        QStringLiteral("Bottom Depth     =  12"),
+        QStringLiteral("Scale            =  2.5"),
+        QStringLiteral("Page Style       =  Page Breaks"),
+        QStringLiteral("Header Page 1    =  1"),
+        QStringLiteral("Footer Last-Page =  2"),
+        QStringLiteral("Date Filter Type =  1"),
+        QStringLiteral("Exact Date       =  5/16/2023"),
+        QStringLiteral("Use Time         =  0"),
+        QStringLiteral("QDT Name         =  ") + File(QStringLiteral("out.QDT8")),
+        QStringLiteral("HTML Name        =  ") + File(QStringLiteral("out.html")),
+        QStringLiteral("HTMLDISPLAY (ignored: nothing is opened in an unattended run)"),
+        // No BMP line: that file could not be created.
+        QStringLiteral("Tiff Name       =  ") + File(QStringLiteral("out.tif")) +
+            QStringLiteral("  Pixel Format  =  Black/White"),
+        QString(),
+        QStringLiteral("Quendal Default Settings Used"),
+        QStringLiteral("-----------------------------"),
+        QStringLiteral("Format File     - /designs/default.LDFX8"),
+        QStringLiteral("Header Margin   - 0.25"),
+        QStringLiteral("Units           - Inches"),
+    };
+    EXPECT_EQ(head.join(u'\n'), expected.join(u'\n'));
+
+    // The report file: the head, then the errors of the run.
+    c->output = head;
+    const QString report = c->WriteReport();
+    EXPECT_EQ(report, File(QStringLiteral("report.txt")));
+    const QStringList written = QString::fromUtf8(pdftest::ReadAll(report)).split(u'\n');
+    const QString separator(83, u'=');
+    QStringList tail{QString(), QStringLiteral("ERRORS"), separator,
+                     separator, Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {bmp, ENOENT}),
+                     separator, QStringLiteral("ERROR: Can't create the output file: ") + bmp,
+                     separator, QStringLiteral("ERROR: Invalid command on line 18: FROB"),
+                     QString()};
+    EXPECT_EQ(written.join(u'\n'), (expected + tail).join(u'\n'));
+}
+
+TEST_F(CmdLineBatch, NoReportWithoutErrorsOrDebugFile)
+{
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDISPLAY")), 0);
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
+}
+
+// --- exit status ---------------------------------------------------------------------------
+
+struct StatusCase {
+    const char *name;
+    const char *lines;
+    const char *error;  // a line the errors must hold
+};
+
+class ExitStatus : public CmdLineBatch, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(ExitStatus, IsOneForEveryFailure)
+{
+    // A data file that cannot be read.
+    Write(QStringLiteral("broken.ldat8"), QStringLiteral("<QuendalData><HEADER>"));
+    QString printed;
+    EXPECT_EQ(Run(QString::fromUtf8(GetParam().lines), &printed), 1) << printed.toStdString();
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QString::fromUtf8(GetParam().error))) << report.toStdString();
+    // The report's path comes last on the error output.
+    EXPECT_TRUE(printed.trimmed().endsWith(QStringLiteral("Report: ") + File(QStringLiteral("commands.err.txt"))))
+        << printed.toStdString();
+}
+
+const StatusCase kStatusCases[] = {
+    {"NoOutputAsked", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8", "ERROR: No output was asked for"},
+    {"MissingDataName", "FORMATFILE=Lithology1.LDFX8\nDISPLAY", "ERROR: Missing Data filename or Borehole name."},
+    {"MissingDataFile", "DATAFILE=nothing.ldat8\nDISPLAY", "ERROR: Data file does not exist: "},
+    {"ProjectDatabaseBorehole", "DATAFILE=BH-7\nDISPLAY", "ERROR: Failed to load: ["},
+    {"UnreadableData", "DATAFILE=broken.ldat8\nFORMATFILE=Lithology1.LDFX8\nDISPLAY", "ERROR: Failed to load: ["},
+    {"TopBelowBottom", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nTOP=100\nBOTTOM=50\nDISPLAY",
+     "ERROR: The Boring Top Depth [100.00] is lower than the Bottom Depth [50.00]."},
+    {"MissingDesign", "DATAFILE=MW-3.ldat8\nFORMATFILE=none.LDFX8\nDISPLAY", "ERROR: Failed to load the format file"},
+    {"OutputCannotBeCreated", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=no/such/folder/x.pdf",
+     "ERROR: Unable to create file ["},
+    {"PictureTooLarge",
+     "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=2000\nPNG=big.png",
+     "ERROR: Unable to draw the log as one picture"},
+    {"BadLineIsAFailure", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDISPLAY\nFROB",
+     "ERROR: Invalid command on line 3: FROB"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ExitStatus, ::testing::ValuesIn(kStatusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
+{
+    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &,
+                       QStringList &) -> std::unique_ptr<TQDBaseList> {
+        throw Exception(QStringLiteral("the design names no columns"));
+    });
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf")), 1);
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("ERROR: Failed to compile: [") + File(QStringLiteral("MW-3.ldat8")) +
+                                QStringLiteral("]\n  the design names no columns")))
+        << report.toStdString();
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("x.pdf"))));
+}
+
+TEST_F(CmdLineBatch, PrintingWithoutPrinterIsAnError)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers; nothing is printed by a test";
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPRINT")), 1);
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("ERROR: Unable to print the log\n  No printers are installed.")))
+        << report.toStdString();
+}
+
+TEST_F(CmdLineBatch, AMissingCommandFileEndsWithStatusOne)
+{
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(RunCommandFile(File(QStringLiteral("none.txt")), err), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("The batch file [") + File(QStringLiteral("none.txt")) +
+                              QStringLiteral("] cannot be found.")));
+}
+
+// --- a whole run --------------------------------------------------------------------------------
+
+TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
+{
+    DNA().OnePageScale = 2;
+    DNA().PdfDpi = 60;
+    const QString old = Write(QStringLiteral("MW-3 log.pdf"), QStringLiteral("earlier"));
+    QString printed;
+    const int status = Run(QStringLiteral("DATAFILE=MW-3.ldat8\n"
+                                          "FORMATFILE=Lithology1.LDFX8\n"
+                                          "SCALE=2\nINCHES=Y\nCONTINUOUS=N\n"
+                                          "DPI=40\n"
+                                          "SAVEFILE=run.QDT8\n"
+                                          "PDF=\"MW-3 log.pdf\"\n"
+                                          "PNG=one.png\n"
+                                          "HTMLFILE=pages.html\n"),
+                           &printed);
+    ASSERT_EQ(status, 0) << printed.toStdString();
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
+
+    // The page count of the page model everywhere.
+    TLogDocument log;
+    ASSERT_TRUE(log.OpenLogFile(File(QStringLiteral("run.QDT8"))));
+    const int pages = log.GetPageCount();
+    EXPECT_GE(pages, 2);
+
+    const QByteArray pdf = pdftest::ReadAll(old);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_FALSE(pdf.contains("DCTDecode"));
+    const auto boxes = pdftest::PageBoxes(pdf);
+    ASSERT_EQ(int(boxes.size()), pages);
+    for (const auto &[width, height] : boxes) {
+        EXPECT_NEAR(width, (8.5 + 2 * 0.25) * 72, 72.0 / 60);
+        EXPECT_NEAR(height, (11.0 + 2 * 0.25) * 72, 72.0 / 60);
+    }
+
+    const QStringList html = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("pages.html")))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(html.filter(QStringLiteral("<IMG")).size(), pages);
+    for (int page = 1; page <= pages; ++page) {
+        const QImage picture = LoadGraphicFromFile(File(QStringLiteral("pages%1.png").arg(page)));
+        ASSERT_FALSE(picture.isNull()) << page;
+        EXPECT_EQ(picture.width(), MulDiv(8500, 40, 1000));
+        EXPECT_EQ(picture.height(), MulDiv(11000, 40, 1000));
+        EXPECT_EQ(ImageFormatOf(picture), ifTrueColor);
+    }
+
+    // The whole log on one page: 2 units per inch, header 1 and footer 1.
+    const QImage one = LoadGraphicFromFile(File(QStringLiteral("one.png")));
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(ImageFormatOf(one), ifTrueColor);
+    EXPECT_EQ(one.width(), MulDiv(8500, 40, 1000) + 2 * MulDiv(DNA().ExportXMargin, 40, 1000));
+    EXPECT_GT(one.height(), 30.5 / 2 * 40);
+    EXPECT_EQ(ImageResolutionY(one), 96);
+
+    EXPECT_TRUE(printed.contains(QStringLiteral("Written: ") + File(QStringLiteral("one.png"))));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".quendal-probe*")}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(CmdLineBatch, AFailedRunLeavesEarlierOutputsAlone)
+{
+    const QString old = Write(QStringLiteral("kept.pdf"), QStringLiteral("earlier results"));
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nTOP=50\nBOTTOM=5\nPDF=kept.pdf")), 1);
+    EXPECT_EQ(pdftest::ReadAll(old), QByteArray("earlier results"));
+}
+
+}  // namespace

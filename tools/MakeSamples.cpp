@@ -1,0 +1,951 @@
+// Builds the sample projects the program ships in share/quendal8/Samples: for
+// each of three invented boreholes a data file, a log design and a command
+// file that compiles it headless:
+//
+//   MW-3       a water well: lithology, descriptions, well construction and
+//              water levels ("Lithology1.LDFX8", the settings' default design)
+//   GB-12      a geotechnical borehole: samples, lithology, descriptions and
+//              standard penetration test blow counts as bars and values
+//   Kestrel-1  a deep well: gamma ray, resistivity, density and neutron
+//              curves, lithology, a deviation survey and dipmeter tadpoles
+//
+// Every number here is made up; the curves come from a small deterministic
+// generator, so the files are the same at every build:
+//
+//     MakeSamples <samples folder> <keyword table>
+
+#include "data/DataLoader.h"
+#include "data/FieldData.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "design/XLDFHeader.h"
+#include "design/ldBarColumns.h"
+#include "design/ldBaseList.h"
+#include "design/ldBaseObj.h"
+#include "design/ldBodyLines.h"
+#include "design/ldBodyText.h"
+#include "design/ldCurveColumns.h"
+#include "design/ldFillColumns.h"
+#include "design/ldHeaderObjs.h"
+#include "design/ldHeaderTextObjs.h"
+#include "design/ldLegends.h"
+#include "design/ldLithColumns.h"
+#include "design/ldPatternSymbolColumns.h"
+#include "design/ldStructureColumns.h"
+#include "platform/AppContext.h"
+#include "platform/Compat.h"
+#include "resources/Key99.h"
+#include "shell/QdDna.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// ===========================================================================
+// Data
+// ===========================================================================
+
+class DataBuilder {
+public:
+    DataBuilder(const QString &name, double top, double base, double elevation, double easting, double northing)
+    {
+        m_data.Name = name;
+        m_data.TopDepth = top;
+        m_data.BaseDepth = base;
+        m_data.Elevation = elevation;
+        m_data.Collar = elevation;
+        m_data.Easting = easting;
+        m_data.Northing = northing;
+        m_data.LastModified = EncodeDate(2024, 3, 1);
+    }
+
+    TQDDataModule &Data() { return m_data; }
+
+    template <class List = TBaseDataList>
+    List &Table(const QString &name, TQDData kind)
+    {
+        return *dynamic_cast<List *>(m_data.AddNewList(name, QString(), kind));
+    }
+
+    template <class Item>
+    Item &Row(TBaseDataList &table)
+    {
+        auto item = std::make_unique<Item>();
+        Item &row = *item;
+        table.AddData(std::move(item));
+        return row;
+    }
+
+    void Texts(const std::vector<std::pair<const char *, QString>> &entries)
+    {
+        TBaseDataList &table = Table(QString(), qdText);
+        int order = 0;
+        for (const auto &[field, text] : entries)
+            table.AddData(std::make_unique<TEditData>(QStringLiteral("E-TEXT"), QString::fromUtf8(field), text, order++));
+    }
+
+    template <class Item>
+    Item &Interval(TBaseDataList &table, double top, double base)
+    {
+        Item &row = Row<Item>(table);
+        Real(row.Top, top);
+        Real(row.Base, base);
+        return row;
+    }
+
+    void Lith(TBaseDataList &table, double top, double base, const char *key, const char *description)
+    {
+        auto &row = Interval<TLithologyData>(table, top, base);
+        row.Key = QString::fromUtf8(key);
+        row.Description = QString::fromUtf8(description);
+    }
+
+    static void Real(TFloatValue &cell, double value) { cell.SetValue(value, fkReal); }
+
+private:
+    TQDDataModule m_data;
+};
+
+// A small deterministic generator of smooth noise.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : m_state(seed * 2654435761u + 97u) {}
+    double Uniform()  // -1 .. 1
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return double(m_state >> 8) / double(1u << 24) * 2.0 - 1.0;
+    }
+    // A value that wanders: each step moves part of the way to a new random target.
+    double Walk(double step)
+    {
+        m_level += (Uniform() - m_level) * step;
+        return m_level;
+    }
+
+private:
+    uint32_t m_state;
+    double m_level = 0.0;
+};
+
+// ===========================================================================
+// Designs
+// ===========================================================================
+
+constexpr int U = 1000;  // design units per inch
+
+int Units(double inches)
+{
+    return int(std::lround(inches * U));
+}
+
+TFont Font(int points, bool bold = false, TColor color = clBlack, const char *name = "Arial")
+{
+    TFont font;
+    font.Name = QString::fromUtf8(name);
+    font.SetSize(points);
+    font.Color = color;
+    if (bold)
+        font.Style.Include(fsBold);
+    return font;
+}
+
+class DesignBuilder {
+public:
+    DesignBuilder() : m_controller(std::make_unique<TldController>())
+    {
+        TXLDFHeader &h = *m_controller->Header;
+        h.PageWidth = 8500;
+        h.PageHeight = 11000;
+        h.Inchs = true;
+        h.Orientation = poPortrait;
+    }
+
+    TldController &Controller() { return *m_controller; }
+
+    template <class T>
+    T &Add(TLocId section, TRect place)
+    {
+        auto *item = new T(m_controller->OList.get(), m_controller.get(), section);
+        item->Location = place;
+        m_controller->OList->Add(item);
+        return *item;
+    }
+
+    // A framed box (inches), optionally filled.
+    TldRectangle &Box(TLocId section, double l, double t, double r, double b, int penWidth = 1,
+                      TColor fill = clNone)
+    {
+        auto &box = Add<TldRectangle>(section, {Units(l), Units(t), Units(r), Units(b)});
+        box.ldPen.MakePen(psSolid, clBlack, penWidth, 0);
+        box.FillBG = fill != clNone;
+        box.Background = fill == clNone ? clWhite : fill;
+        return box;
+    }
+
+    void HLine(TLocId section, double l, double r, double y, int width = 1)
+    {
+        auto &line = Add<TldLine>(section, {Units(l), Units(y), Units(r), Units(y)});
+        line.ldPen.MakePen(psSolid, clBlack, width, 0);
+        line.SetLine(Units(l), Units(y), Units(r), Units(y));
+    }
+
+    void VLine(TLocId section, double x, double t, double b, int width = 1)
+    {
+        auto &line = Add<TldLine>(section, {Units(x), Units(t), Units(x), Units(b)});
+        line.ldPen.MakePen(psSolid, clBlack, width, 0);
+        line.SetLine(Units(x), Units(t), Units(x), Units(b));
+    }
+
+    // One line of text anchored at (x, y) inches: align 0 left, 1 centre, 2 right.
+    template <class T = TldStaticText>
+    T &Text(TLocId section, double x, double y, const QString &text, const TFont &font, int align = 0,
+            int angle = 0)
+    {
+        auto &item = Add<T>(section, {Units(x), Units(y), Units(x) + 10, Units(y) + 10});
+        item.Text = text;
+        item.Font = font;
+        item.TextAlign = align;
+        item.Angle = angle;
+        item.SetLocPt({int(std::lround(x * 96)), int(std::lround(y * 96))});
+        return item;
+    }
+
+    // "Label:" and the data file's entry of that name beside it.
+    void Field(double x, double y, const char *label, const char *entry, double valueOffset = 0.95)
+    {
+        Text(liHeader1, x, y, QString::fromUtf8(label) + u':', Font(7, true));
+        auto &value = Text<TldEditText>(liHeader1, x + valueOffset, y, QStringLiteral("-"), Font(7));
+        value.EntName = QString::fromUtf8(entry);
+    }
+
+    // A body column between l and r inches.
+    template <class T>
+    T &Column(double l, double r)
+    {
+        return Add<T>(liBody, {Units(l), 0, Units(r), 0});
+    }
+
+    // The title block shared by the three designs: company, title, fields.
+    void TitleBlock(const QString &title, double height)
+    {
+        Box(liHeader1, 0.25, 0.05, 8.25, height, 2);
+        Text(liHeader1, 0.4, 0.13, QStringLiteral("BRINDLEWOOD GEOSCIENCE"), Font(11, true, RGB(20, 60, 120)));
+        Text(liHeader1, 0.4, 0.36, QStringLiteral("Field and Borehole Services"), Font(7, false, RGB(20, 60, 120)));
+        Text(liHeader1, 8.1, 0.13, title, Font(12, true), 2);
+        Text(liHeader1, 8.1, 0.36, QStringLiteral("Page #P of #T"), Font(7), 2);
+        HLine(liHeader1, 0.25, 8.25, 0.58, 1);
+    }
+
+    // Framed column headings between the x edges, a text per column.
+    void Headings(const std::vector<double> &edges, const std::vector<QStringList> &titles, double top, double bottom)
+    {
+        Box(liHeader1, edges.front(), top, edges.back(), bottom, 1, RGB(238, 242, 247));
+        for (size_t i = 1; i + 1 < edges.size(); ++i)
+            VLine(liHeader1, edges[i], top, bottom);
+        for (size_t i = 0; i + 1 < edges.size() && i < titles.size(); ++i) {
+            const double centre = (edges[i] + edges[i + 1]) / 2;
+            const QStringList &lines = titles[i];
+            const double lineHeight = 0.13;
+            double y = (top + bottom) / 2 - lines.size() * lineHeight / 2;
+            for (const QString &line : lines) {
+                Text(liHeader1, centre, y, line, Font(7, true), 1);
+                y += lineHeight;
+            }
+        }
+    }
+
+    // A curve scale above its column: the curve's name, units, and its range.
+    TldLegend &CurveLegend(const QString &table, double l, double r, double top, double bottom, const QString &title,
+                           const QString &units, int decimals = 0)
+    {
+        auto &legend = Add<TldLegend>(liHeader1, {Units(l), Units(top), Units(r), Units(bottom)});
+        legend.EntName = table;
+        legend.Title1 = title;
+        legend.Title2 = units;
+        legend.Decimals = decimals;
+        legend.Font1 = Font(7, true);
+        legend.Font2 = Font(6);
+        legend.FontMM = Font(6);
+        legend.Border = true;
+        legend.Graphic = true;
+        return legend;
+    }
+
+    // The pattern legend of the footer, from keyword names.
+    void PatternLegend(const TKeyList &keys, const QStringList &names, double l, double t, double r, double b,
+                       int columns)
+    {
+        auto &legend = Add<TldPatternLegend>(liFooter1, {Units(l), Units(t), Units(r), Units(b)});
+        legend.Title = QStringLiteral("Legend");
+        legend.TitleFont = Font(7, true);
+        legend.Font = Font(6);
+        legend.Columns = columns;
+        legend.RowHeight = 160;
+        legend.RowMargin = 40;
+        legend.ColumnMargin = 120;
+        legend.Margins = {60, 50, 60, 50};
+        legend.Frame = false;
+        for (const QString &name : names) {
+            const int index = keys.IndexOfName(name);
+            if (index < 0)
+                continue;
+            const TKeyPattern &key = *keys.Items(index);
+            TPatLegend row;
+            row.Border = true;
+            row.PatRec = MakePatternRec(key.Index, key.Density, key.Background, key.Foreground, key.LineWidth);
+            row.Caption = name;
+            legend.Table.push_back(row);
+        }
+    }
+
+    void Footer(const QString &note, double height)
+    {
+        Box(liFooter1, 0.25, 0.0, 8.25, height, 2);
+        Text(liFooter1, 6.0, 0.1, QStringLiteral("Notes"), Font(7, true));
+        auto &text = Add<TldStaticNote>(liFooter1, {6000, 240, 8200, Units(height) - 40});
+        text.Text = note;
+        text.Font = Font(6);
+        text.Options = TNoteOptionsSet{};
+        text.Margins = {0, 0, 0, 0};
+    }
+
+    bool Save(const QString &fn) { return m_controller->SaveFile(fn, true); }
+
+private:
+    std::unique_ptr<TldController> m_controller;
+};
+
+TldScalebar &DepthScale(DesignBuilder &d, double axis, TScaleBarType kind, double major, double minor,
+                        const QString &survey = QString())
+{
+    auto &scale = d.Add<TldScalebar>(liBody, {});
+    scale.Xpos = int(std::lround(axis * 96));
+    scale.Location = scale.AxisLocation();
+    scale.ScaleStyle = kind;
+    scale.EntName = survey;
+    scale.MajTickInc = major;
+    scale.MinTickInc = minor;
+    scale.MajTickLeft = 0;
+    scale.MajTickRight = 12;
+    scale.MinTickLeft = 0;
+    scale.MinTickRight = 6;
+    scale.LblLocation = llRight;
+    scale.Font = Font(7);
+    scale.Decimals = 0;
+    return scale;
+}
+
+TldLithology &Lithology(DesignBuilder &d, const QString &table, double l, double r)
+{
+    auto &lith = d.Column<TldLithology>(l, r);
+    lith.EntName = table;
+    lith.Border = true;
+    return lith;
+}
+
+TldDescription &Description(DesignBuilder &d, const QString &table, double l, double r)
+{
+    auto &desc = d.Column<TldDescription>(l, r);
+    desc.EntName = table;
+    desc.Font = Font(7);
+    desc.Margin = 0.05;
+    desc.PlotKeyword = true;
+    desc.PlotKeywordColon = true;
+    desc.PlotDescription = true;
+    desc.DrawLines = true;
+    return desc;
+}
+
+TldCurve &Curve(DesignBuilder &d, const QString &table, double l, double r, double min, double max, TColor color,
+                int width, bool linear = true)
+{
+    auto &curve = d.Column<TldCurve>(l, r);
+    curve.EntName = table;
+    curve.MinVal = min;
+    curve.MaxVal = max;
+    curve.Linear = linear;
+    curve.ldPen.MakePen(psSolid, color, width, 0);
+    curve.Border = true;
+    curve.HorzGrid.plotted = true;
+    curve.HorzGrid.linear = linear;
+    curve.HorzGrid.maj = linear ? 5 : 4;
+    curve.HorzGrid.min = linear ? 2 : 9;
+    curve.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
+    curve.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
+    curve.VertGrid.plotted = true;
+    curve.VertGrid.maj = 50;
+    curve.VertGrid.min = 10;
+    curve.VertGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
+    curve.VertGrid.minPen.MakePen(psDot, RGB(210, 210, 210), 1, 0);
+    curve.WrapStyle = 1;
+    return curve;
+}
+
+// ===========================================================================
+// MW-3: a water well
+// ===========================================================================
+
+void MakeWaterWell(const QString &folder, const TKeyList &keys)
+{
+    DataBuilder b(QStringLiteral("MW-3"), 0.0, 30.5, 112.40, 512340.0, 6204870.0);
+    b.Texts({{"Project", QStringLiteral("Alder Flats Groundwater Survey")},
+             {"Client", QStringLiteral("Brennock Valley Water Board")},
+             {"Borehole", QStringLiteral("MW-3")},
+             {"Site", QStringLiteral("Alder Flats, east paddock")},
+             {"Drilled", QStringLiteral("12 - 14 May 2023")},
+             {"Contractor", QStringLiteral("Tollan Drilling Ltd.")},
+             {"Method", QStringLiteral("Sonic, 150 mm core")},
+             {"Logged By", QStringLiteral("R. Okafor")},
+             {"Elevation", QStringLiteral("112.40 m (ground)")},
+             {"Coordinates", QStringLiteral("E 512 340   N 6 204 870")},
+             {"Total Depth", QStringLiteral("30.5 m")},
+             {"Static Level", QStringLiteral("5.12 m below ground, 16 May 2023")}});
+
+    TBaseDataList &lith = b.Table(QStringLiteral("Lithology"), qdLithology);
+    b.Lith(lith, 0.0, 0.6, "Topsoil", "Dark brown organic silty topsoil with roots.");
+    b.Lith(lith, 0.6, 3.2, "Silty Clay", "Firm, brown mottled grey, low plasticity, trace fine sand.");
+    b.Lith(lith, 3.2, 7.9, "Sandy Gravel",
+           "Loose to medium dense, fine to coarse subrounded gravel in coarse sand, brown. Wet below 5.1 m.");
+    b.Lith(lith, 7.9, 12.4, "Medium Sand", "Medium dense, well sorted, grey-brown, occasional gravel lenses.");
+    b.Lith(lith, 12.4, 14.0, "Silt", "Stiff, grey, laminated, slightly clayey. Confining layer.");
+    b.Lith(lith, 14.0, 22.5, "Coarse Sand", "Dense, grey, clean, rounded quartz grains. Principal aquifer.");
+    b.Lith(lith, 22.5, 26.0, "Sandy Gravel", "Dense, grey, subangular gravel with cobbles to 90 mm.");
+    b.Lith(lith, 26.0, 30.5, "Shale", "Grey-green shale bedrock, weathered and fractured in the upper metre.");
+
+    auto &well = b.Table(QStringLiteral("Well"), qdWellConstruction);
+    struct WellRow {
+        double top, base, inner, outer;
+        const char *key, *text;
+    };
+    const WellRow rows[] = {
+        {0.0, 0.9, 2.4, 8.0, "Concrete", "Concrete surface pad and seal"},
+        {0.9, 12.5, 2.4, 8.0, "Grout", "Cement-bentonite grout"},
+        {12.5, 14.0, 2.4, 8.0, "Bentonite", "Bentonite chip seal"},
+        {14.0, 22.5, 2.4, 8.0, "Filter Pack", "10-20 silica sand filter pack"},
+        {22.5, 30.5, 0.0, 8.0, "Backfill", "Formation collapse"},
+        {0.0, 15.0, 0.0, 2.4, "Blank Casing", "50 mm PVC riser, flush threaded"},
+        {15.0, 21.0, 0.0, 2.4, "Screen", "50 mm PVC screen, 0.5 mm slot"},
+        {21.0, 21.5, 0.0, 2.4, "Blank Casing", "Sump with end cap"},
+    };
+    for (const WellRow &r : rows) {
+        auto &row = b.Interval<TWellConstructionData>(well, r.top, r.base);
+        DataBuilder::Real(row.InnerDiam, r.inner);
+        DataBuilder::Real(row.OuterDiam, r.outer);
+        DataBuilder::Real(row.Offset, 0.0);
+        row.Key = QString::fromUtf8(r.key);
+        row.Description = QString::fromUtf8(r.text);
+    }
+
+    auto &water = b.Table(QStringLiteral("Water Level"), qdWaterLevel);
+    auto &strike = b.Row<TWaterLevelData>(water);
+    DataBuilder::Real(strike.Top, 5.40);
+    strike.Key = QStringLiteral("Water");
+    strike.SampleDate = EncodeDate(2023, 5, 12);
+    auto &level = b.Row<TWaterLevelData>(water);
+    DataBuilder::Real(level.Top, 5.12);
+    level.Key = QStringLiteral("Water");
+    level.SampleDate = EncodeDate(2023, 5, 16);
+    SaveDataFile(folder + QStringLiteral("/MW-3.ldat8"), &b.Data());
+
+    // The design: depth, lithology, descriptions, well, water, elevation.
+    DesignBuilder d;
+    d.TitleBlock(QStringLiteral("WATER WELL COMPLETION LOG"), 2.15);
+    d.Field(0.4, 0.68, "Project", "Project");
+    d.Field(0.4, 0.84, "Client", "Client");
+    d.Field(0.4, 1.00, "Site", "Site");
+    d.Field(0.4, 1.16, "Coordinates", "Coordinates");
+    d.Field(3.5, 0.68, "Borehole", "Borehole", 0.8);
+    d.Field(3.5, 0.84, "Drilled", "Drilled", 0.8);
+    d.Field(3.5, 1.00, "Contractor", "Contractor", 0.8);
+    d.Field(3.5, 1.16, "Method", "Method", 0.8);
+    d.Field(6.0, 0.68, "Elevation", "Elevation", 0.8);
+    d.Field(6.0, 0.84, "Total Depth", "Total Depth", 0.8);
+    d.Field(6.0, 1.00, "Logged By", "Logged By", 0.8);
+    d.Field(6.0, 1.16, "Water Level", "Static Level", 0.8);
+    const std::vector<double> edges{0.25, 0.85, 1.75, 4.95, 6.95, 7.55, 8.25};
+    d.Headings(edges,
+               {{QStringLiteral("Depth"), QStringLiteral("(m)")},
+                {QStringLiteral("Lithology")},
+                {QStringLiteral("Description")},
+                {QStringLiteral("Well Construction")},
+                {QStringLiteral("Water"), QStringLiteral("Level")},
+                {QStringLiteral("Elevation"), QStringLiteral("(m)")}},
+               1.4, 2.15);
+
+    DepthScale(d, 0.85, sbDepth, 1.0, 0.2).LblLocation = llLeft;
+    Lithology(d, QStringLiteral("Lithology"), 0.85, 1.75);
+    Description(d, QStringLiteral("Lithology"), 1.75, 4.95);
+    auto &wellColumn = d.Column<TldWellColumn>(4.95, 6.95);
+    wellColumn.EntName = QStringLiteral("Well");
+    wellColumn.Diameter = 8.0;
+    wellColumn.PlotText = true;
+    wellColumn.Split = 45;
+    wellColumn.Labels = Font(6);
+    wellColumn.Leaders.MakePen(psSolid, RGB(90, 90, 90), 1, 0);
+    auto &aquifer = d.Column<TldAquifer>(6.95, 7.55);
+    aquifer.EntName = QStringLiteral("Water Level");
+    aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
+    aquifer.Foreground = clBlue;
+    aquifer.Background = RGB(200, 225, 255);
+    aquifer.Fill = TldAquifer::FillSolid;
+    auto &elevation = DepthScale(d, 7.55, sbElevation, 1.0, 0.2);
+    elevation.LblLocation = llRight;
+    d.Column<TldVertLine>(8.25, 8.25).ldPen.MakePen(psSolid, clBlack, 1, 0);
+
+    d.Footer(QStringLiteral("Depths in metres below ground level. Water level measured with an electric dip meter "
+                            "two days after development. Elevation from GNSS survey."),
+             1.0);
+    d.PatternLegend(keys,
+                    {QStringLiteral("Topsoil"), QStringLiteral("Silty Clay"), QStringLiteral("Sandy Gravel"),
+                     QStringLiteral("Medium Sand"), QStringLiteral("Silt"), QStringLiteral("Coarse Sand"),
+                     QStringLiteral("Shale"), QStringLiteral("Concrete"), QStringLiteral("Grout"),
+                     QStringLiteral("Bentonite"), QStringLiteral("Filter Pack"), QStringLiteral("Screen")},
+                    0.3, 0.05, 5.9, 0.95, 4);
+    d.Save(folder + QStringLiteral("/Lithology1.LDFX8"));
+}
+
+// ===========================================================================
+// GB-12: a geotechnical borehole
+// ===========================================================================
+
+void MakeGeotechnical(const QString &folder, const TKeyList &keys)
+{
+    DataBuilder b(QStringLiteral("GB-12"), 0.0, 15.5, 46.85, 433105.0, 5871260.0);
+    b.Texts({{"Project", QStringLiteral("Harrowgate Road Bridge Replacement")},
+             {"Client", QStringLiteral("Fenmoor County Highways")},
+             {"Borehole", QStringLiteral("GB-12")},
+             {"Site", QStringLiteral("North abutment, chainage 1+240")},
+             {"Drilled", QStringLiteral("4 September 2023")},
+             {"Contractor", QStringLiteral("Quarrel & Sons Site Investigation")},
+             {"Method", QStringLiteral("Cable percussion, 150 mm")},
+             {"Logged By", QStringLiteral("M. Ferris")},
+             {"Elevation", QStringLiteral("46.85 m")},
+             {"Coordinates", QStringLiteral("E 433 105   N 5 871 260")},
+             {"Total Depth", QStringLiteral("15.5 m")},
+             {"Hammer", QStringLiteral("Auto trip, ER 72 %")}});
+
+    TBaseDataList &lith = b.Table(QStringLiteral("Strata"), qdLithology);
+    b.Lith(lith, 0.0, 0.4, "Made Ground", "Dark brown sandy gravelly topsoil with brick fragments and roots.");
+    b.Lith(lith, 0.4, 2.1, "Sandy Clay", "Soft becoming firm, brown, slightly gravelly sandy CLAY.");
+    b.Lith(lith, 2.1, 4.6, "Silty Sand", "Loose, brown, silty fine to medium SAND with occasional shell.");
+    b.Lith(lith, 4.6, 6.3, "Peat", "Very soft, dark brown, fibrous spongy PEAT. Strong organic odour.");
+    b.Lith(lith, 6.3, 9.8, "Sandy Gravel",
+           "Medium dense becoming dense, grey, sandy fine to coarse subrounded GRAVEL of flint.");
+    b.Lith(lith, 9.8, 13.2, "Clay", "Stiff to very stiff, fissured, blue-grey CLAY with rare pyrite nodules.");
+    b.Lith(lith, 13.2, 15.5, "Mudstone", "Weak, grey, thinly bedded MUDSTONE, recovered as gravel-size lithorelicts.");
+
+    auto &spt = b.Table(QStringLiteral("SPT N"), qdInterval);
+    const std::pair<double, double> blows[] = {{1.2, 4},  {2.5, 6},  {3.5, 8},   {4.5, 9},  {5.5, 2},
+                                               {6.5, 18}, {7.5, 27}, {8.5, 34},  {9.5, 41}, {10.5, 22},
+                                               {11.5, 26}, {12.5, 31}, {13.5, 46}, {14.5, 50}};
+    for (const auto &[depth, n] : blows)
+        DataBuilder::Real(b.Interval<TIntervalData>(spt, depth, depth + 0.45).Value, n);
+
+    auto &samples = b.Table(QStringLiteral("Samples"), qdPtSymbol);
+    struct Sample {
+        double depth;
+        int symbol;
+        TColor color;
+        const char *text;
+    };
+    // Symbols of the default library: 5 diamond (bulk), 13 hatched square
+    // (undisturbed), 6 triangle (SPT), 31 drop (water).
+    const TColor bulk = RGB(140, 90, 40), sptColor = RGB(200, 30, 30), waterColor = RGB(0, 90, 180);
+    const Sample taken[] = {{0.3, 5, bulk, "B1"},     {1.0, 13, clBlack, "U2"}, {1.2, 6, sptColor, "S3"},
+                            {2.0, 13, clBlack, "U4"}, {2.5, 6, sptColor, "S5"},      {3.5, 6, sptColor, "S6"},
+                            {4.5, 6, sptColor, "S7"},      {5.0, 13, clBlack, "U8"}, {5.5, 6, sptColor, "S9"},
+                            {6.5, 6, sptColor, "S10"},     {7.0, 5, bulk, "B11"},    {7.5, 6, sptColor, "S12"},
+                            {8.5, 6, sptColor, "S13"},     {9.5, 6, sptColor, "S14"},     {10.0, 13, clBlack, "U15"},
+                            {10.5, 6, sptColor, "S16"},    {11.5, 6, sptColor, "S17"},    {12.0, 13, clBlack, "U18"},
+                            {12.5, 6, sptColor, "S19"},    {13.5, 6, sptColor, "S20"},    {14.5, 6, sptColor, "S21"},
+                            {15.2, 31, waterColor, "W22"}};
+    for (const Sample &s : taken) {
+        auto &row = b.Row<TPtSymbolData>(samples);
+        DataBuilder::Real(row.Depth, s.depth);
+        row.Symbol.SetNumber(s.symbol);
+        row.Symbol.SetColor(s.color);
+        row.Text = QString::fromUtf8(s.text);
+    }
+    auto &labels = b.Table(QStringLiteral("Sample Ids"), qdPointText);
+    for (const Sample &s : taken) {
+        auto &row = b.Row<TPointTextData>(labels);
+        DataBuilder::Real(row.Depth, s.depth);
+        row.Text = QString::fromUtf8(s.text);
+    }
+    auto &water = b.Table(QStringLiteral("Groundwater"), qdWaterLevel);
+    auto &strike = b.Row<TWaterLevelData>(water);
+    DataBuilder::Real(strike.Top, 2.30);
+    strike.Key = QStringLiteral("Water");
+    strike.SampleDate = EncodeDate(2023, 9, 4);
+    SaveDataFile(folder + QStringLiteral("/GB-12.ldat8"), &b.Data());
+
+    DesignBuilder d;
+    d.TitleBlock(QStringLiteral("BOREHOLE LOG"), 2.15);
+    d.Field(0.4, 0.68, "Project", "Project");
+    d.Field(0.4, 0.84, "Client", "Client");
+    d.Field(0.4, 1.00, "Site", "Site");
+    d.Field(0.4, 1.16, "Coordinates", "Coordinates");
+    d.Field(3.9, 0.68, "Borehole", "Borehole", 0.8);
+    d.Field(3.9, 0.84, "Drilled", "Drilled", 0.8);
+    d.Field(3.9, 1.00, "Contractor", "Contractor", 0.8);
+    d.Field(3.9, 1.16, "Method", "Method", 0.8);
+    d.Field(6.3, 0.68, "Elevation", "Elevation", 0.75);
+    d.Field(6.3, 0.84, "Depth", "Total Depth", 0.75);
+    d.Field(6.3, 1.00, "Logged By", "Logged By", 0.75);
+    d.Field(6.3, 1.16, "SPT Hammer", "Hammer", 0.75);
+    const std::vector<double> edges{0.25, 0.75, 1.20, 1.65, 2.45, 5.35, 7.40, 7.80, 8.25};
+    d.Headings(edges,
+               {{QStringLiteral("Depth"), QStringLiteral("(m)")},
+                {QStringLiteral("Sam-"), QStringLiteral("ples")},
+                {QStringLiteral("Sample"), QStringLiteral("No.")},
+                {QStringLiteral("Legend")},
+                {QStringLiteral("Description of Strata")},
+                {},
+                {QStringLiteral("N")},
+                {QStringLiteral("Water")}},
+               1.4, 2.15);
+    d.Text(liHeader1, (5.35 + 7.40) / 2, 1.52, QStringLiteral("SPT N-value"), Font(7, true), 1);
+    auto &sptLegend = d.CurveLegend(QStringLiteral("SPT N"), 5.35, 7.40, 1.75, 2.15, QString(),
+                                    QStringLiteral("blows / 300 mm"));
+    sptLegend.Graphic = false;
+
+    DepthScale(d, 0.75, sbDepth, 1.0, 0.25).LblLocation = llLeft;
+    auto &symbols = d.Column<TldSymbolColumn>(0.75, 1.20);
+    symbols.EntName = QStringLiteral("Samples");
+    auto &ids = d.Column<TldTextColumn>(1.20, 1.65);
+    ids.EntName = QStringLiteral("Sample Ids");
+    ids.Font = Font(6);
+    ids.DepthAlign = 1;
+    Lithology(d, QStringLiteral("Strata"), 1.65, 2.45);
+    Description(d, QStringLiteral("Strata"), 2.45, 5.35);
+    auto &bars = d.Column<TldHistogram>(5.35, 7.40);
+    bars.EntName = QStringLiteral("SPT N");
+    bars.minVal = 0;
+    bars.maxVal = 50;
+    bars.ldBrush = {bsSolid, RGB(70, 110, 170)};
+    bars.ldPen.MakePen(psSolid, RGB(30, 50, 90), 1, 0);
+    bars.HorzGrid.plotted = true;
+    bars.HorzGrid.maj = 5;
+    bars.HorzGrid.min = 2;
+    bars.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
+    bars.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
+    bars.VertGrid.plotted = true;
+    bars.VertGrid.maj = 1;
+    bars.VertGrid.min = 0.5;
+    bars.VertGrid.majPen.MakePen(psSolid, RGB(190, 190, 190), 1, 0);
+    bars.VertGrid.minPen.MakePen(psDot, RGB(215, 215, 215), 1, 0);
+    auto &values = d.Column<TldHistText>(7.40, 7.80);
+    values.EntName = QStringLiteral("SPT N");
+    values.Font = Font(7, true);
+    values.Decimals = 0;
+    values.OpaqueBG = false;
+    auto &aquifer = d.Column<TldAquifer>(7.80, 8.25);
+    aquifer.EntName = QStringLiteral("Groundwater");
+    aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
+    aquifer.Foreground = clBlue;
+    aquifer.Background = RGB(200, 225, 255);
+    aquifer.Fill = TldAquifer::FillSolid;
+
+    d.Footer(QStringLiteral("B bulk, U undisturbed U100, S standard penetration test, W water sample. "
+                            "Groundwater struck at 2.30 m, rose to 2.05 m after 20 minutes."),
+             1.0);
+    d.PatternLegend(keys,
+                    {QStringLiteral("Made Ground"), QStringLiteral("Sandy Clay"), QStringLiteral("Silty Sand"),
+                     QStringLiteral("Peat"), QStringLiteral("Sandy Gravel"), QStringLiteral("Clay"),
+                     QStringLiteral("Mudstone")},
+                    0.3, 0.05, 5.9, 0.95, 4);
+    d.Save(folder + QStringLiteral("/Geotechnical1.LDFX8"));
+}
+
+// ===========================================================================
+// Kestrel-1: a deep well
+// ===========================================================================
+
+struct Unit {
+    double top, base;
+    const char *key;
+    double gamma, resistivity, density, neutron;  // typical responses
+    const char *text;
+};
+
+void MakeDeepWell(const QString &folder, const TKeyList &keys)
+{
+    const double top = 400.0, base = 1800.0;
+    DataBuilder b(QStringLiteral("Kestrel-1"), top, base, 268.3, 388120.0, 7402515.0);
+    b.Texts({{"Project", QStringLiteral("Orrin Basin Exploration")},
+             {"Client", QStringLiteral("Corvane Energy")},
+             {"Borehole", QStringLiteral("Kestrel-1")},
+             {"Site", QStringLiteral("Orrin Basin, licence block 7")},
+             {"Drilled", QStringLiteral("2 - 27 February 2024")},
+             {"Contractor", QStringLiteral("Stalwart Rig 12")},
+             {"Method", QStringLiteral("Rotary, 216 mm hole, water-based mud")},
+             {"Logged By", QStringLiteral("A. Lindqvist")},
+             {"Elevation", QStringLiteral("KB 268.3 m, GL 262.1 m")},
+             {"Coordinates", QStringLiteral("E 388 120   N 7 402 515")},
+             {"Total Depth", QStringLiteral("1800 m MD")},
+             {"Logs", QStringLiteral("GR, dual induction, density-neutron, dipmeter")}});
+
+    const Unit units[] = {
+        {400, 470, "Shale", 105, 3.0, 2.42, 0.36, "Grey calcareous shale, soft."},
+        {470, 515, "Sandstone", 42, 18.0, 2.30, 0.18, "Fine grained, well sorted quartz sandstone."},
+        {515, 600, "Shale", 110, 2.6, 2.45, 0.38, "Dark grey shale with silty laminae."},
+        {600, 640, "Siltstone", 80, 6.0, 2.50, 0.26, "Argillaceous siltstone."},
+        {640, 700, "Sandstone", 38, 45.0, 2.26, 0.17, "Medium grained porous sandstone, gas shows."},
+        {700, 712, "Coal", 25, 400.0, 1.45, 0.55, "Bright banded coal seam."},
+        {712, 820, "Mudstone", 115, 2.2, 2.48, 0.40, "Red-brown mudstone."},
+        {820, 905, "Limestone", 18, 250.0, 2.68, 0.04, "Bioclastic limestone, tight."},
+        {905, 990, "Shale", 108, 3.2, 2.50, 0.34, "Grey shale."},
+        {990, 1060, "Sandstone", 45, 25.0, 2.33, 0.19, "Fine to medium sandstone, water wet."},
+        {1060, 1180, "Shale", 118, 3.5, 2.52, 0.33, "Dark grey organic-rich shale."},
+        {1180, 1240, "Dolomite", 22, 600.0, 2.80, 0.03, "Crystalline dolomite, vuggy porosity."},
+        {1240, 1330, "Siltstone", 85, 8.0, 2.55, 0.24, "Siltstone with thin sand beds."},
+        {1330, 1420, "Sandstone", 40, 60.0, 2.35, 0.16, "Coarse sandstone, oil shows."},
+        {1420, 1560, "Shale", 112, 4.0, 2.55, 0.31, "Silty shale."},
+        {1560, 1640, "Limestone", 20, 350.0, 2.66, 0.05, "Micritic limestone."},
+        {1640, 1800, "Granite", 160, 2000.0, 2.64, 0.02, "Weathered granite basement."},
+    };
+    TBaseDataList &lith = b.Table(QStringLiteral("Cuttings"), qdLithology);
+    for (const Unit &u : units)
+        b.Lith(lith, u.top, u.base, u.key, u.text);
+
+    auto &gamma = b.Table(QStringLiteral("GR"), qdPoint);
+    auto &deep = b.Table(QStringLiteral("ILD"), qdPoint);
+    auto &shallow = b.Table(QStringLiteral("SFL"), qdPoint);
+    auto &density = b.Table(QStringLiteral("RHOB"), qdPoint);
+    auto &neutron = b.Table(QStringLiteral("NPHI"), qdPoint);
+    Noise g(1), r(2), s(3), rho(4), n(5);
+    auto unitAt = [&](double depth) -> const Unit & {
+        for (const Unit &u : units)
+            if (depth < u.base)
+                return u;
+        return units[std::size(units) - 1];
+    };
+    auto add = [&](TBaseDataList &table, double depth, double value) {
+        auto &row = b.Row<TPointData>(table);
+        DataBuilder::Real(row.Depth, depth);
+        DataBuilder::Real(row.Value, value);
+    };
+    // A response smoothed over about a metre so that boundaries look logged, not drawn.
+    double sg = units[0].gamma, sr = std::log10(units[0].resistivity), sd = units[0].density, sn = units[0].neutron;
+    for (double depth = top; depth <= base + 1e-9; depth += 0.25) {
+        const Unit &u = unitAt(depth);
+        sg += (u.gamma - sg) * 0.35;
+        sr += (std::log10(u.resistivity) - sr) * 0.35;
+        sd += (u.density - sd) * 0.35;
+        sn += (u.neutron - sn) * 0.35;
+        add(gamma, depth, std::max(5.0, sg + 12.0 * g.Walk(0.5)));
+        const double rt = std::pow(10.0, sr + 0.12 * r.Walk(0.4));
+        add(deep, depth, rt);
+        add(shallow, depth, std::max(0.3, rt * (0.55 + 0.25 * s.Walk(0.3))));
+        add(density, depth, sd + 0.035 * rho.Walk(0.5));
+        add(neutron, depth, sn + 0.025 * n.Walk(0.5));
+    }
+
+    auto &survey = b.Table(QStringLiteral("Survey"), qdOrientation);
+    for (double depth = 0.0; depth <= base + 1e-9; depth += 30.0) {
+        auto &row = b.Row<TOrientationData>(survey);
+        DataBuilder::Real(row.Depth, depth);
+        // Vertical to 600 m, then building 1.5 degrees per 30 m to 24 degrees.
+        const double inclination = depth <= 600 ? 0.3 : std::min(24.0, (depth - 600) / 30.0 * 1.5);
+        DataBuilder::Real(row.Dip, inclination);
+        DataBuilder::Real(row.Azimuth, depth <= 600 ? 0.0 : 135.0 + 0.01 * (depth - 600));
+        DataBuilder::Real(row.Value, 0.0);
+    }
+
+    auto &dips = b.Table(QStringLiteral("Dipmeter"), qdTadpole);
+    Noise dipNoise(6), aziNoise(7);
+    for (double depth = top + 4; depth < base; depth += 9.0) {
+        auto &row = b.Row<TTadpoleData>(dips);
+        DataBuilder::Real(row.Depth, depth);
+        const bool steep = depth > 1180 && depth < 1330;
+        DataBuilder::Real(row.Dip, std::max(1.0, (steep ? 18.0 : 7.0) + 4.0 * dipNoise.Uniform()));
+        double azimuth = (depth < 900 ? 215.0 : 250.0) + 25.0 * aziNoise.Uniform();
+        DataBuilder::Real(row.Azimuth, std::fmod(azimuth + 360.0, 360.0));
+        row.Color = steep ? RGB(200, 30, 30) : RGB(20, 40, 140);
+        DataBuilder::Real(row.Value, 1.0);
+    }
+    SaveDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), &b.Data());
+
+    DesignBuilder d;
+    d.TitleBlock(QStringLiteral("COMPOSITE WELL LOG"), 2.30);
+    d.Field(0.4, 0.68, "Well", "Borehole", 0.6);
+    d.Field(0.4, 0.84, "Operator", "Client", 0.6);
+    d.Field(0.4, 1.00, "Project", "Project", 0.6);
+    d.Field(3.3, 0.68, "Location", "Site", 0.7);
+    d.Field(3.3, 0.84, "Coordinates", "Coordinates", 0.7);
+    d.Field(3.3, 1.00, "Elevation", "Elevation", 0.7);
+    d.Field(6.0, 0.68, "Rig", "Contractor", 0.6);
+    d.Field(6.0, 0.84, "Spud - TD", "Drilled", 0.6);
+    d.Field(6.0, 1.00, "Geologist", "Logged By", 0.6);
+    d.Field(0.4, 1.16, "Logs run", "Logs", 0.6);
+
+    // Column edges: MD | GR | lithology | resistivity | density-neutron | dips | TVD
+    const double md0 = 0.25, md1 = 0.70, gr1 = 2.05, li1 = 2.65, rs1 = 4.45, dn1 = 6.25, dp1 = 7.60, tv1 = 8.25;
+    const double legendTop = 1.30, legendBottom = 2.30, legendMid = 1.80;
+    d.Box(liHeader1, md0, legendTop, tv1, legendBottom, 1, RGB(238, 242, 247));
+    for (double x : {md1, gr1, li1, rs1, dn1, dp1})
+        d.VLine(liHeader1, x, legendTop, legendBottom);
+    d.Text(liHeader1, (md0 + md1) / 2, 1.65, QStringLiteral("MD"), Font(7, true), 1);
+    d.Text(liHeader1, (md0 + md1) / 2, 1.80, QStringLiteral("(m)"), Font(7, true), 1);
+    d.Text(liHeader1, (gr1 + li1) / 2, 1.72, QStringLiteral("Lith."), Font(7, true), 1);
+    d.Text(liHeader1, (dn1 + dp1) / 2, 1.50, QStringLiteral("Dipmeter"), Font(7, true), 1);
+    d.Text(liHeader1, (dn1 + dp1) / 2, 1.65, QStringLiteral("0 - 90 deg"), Font(6), 1);
+    d.Text(liHeader1, (dp1 + tv1) / 2, 1.65, QStringLiteral("TVDSS"), Font(7, true), 1);
+    d.Text(liHeader1, (dp1 + tv1) / 2, 1.80, QStringLiteral("(m)"), Font(7, true), 1);
+    d.CurveLegend(QStringLiteral("GR"), md1, gr1, legendMid, legendBottom, QStringLiteral("Gamma Ray"),
+                  QStringLiteral("API"));
+    d.CurveLegend(QStringLiteral("ILD"), li1, rs1, legendTop, legendMid, QStringLiteral("Deep Induction"),
+                  QStringLiteral("ohm.m"), 1);
+    d.CurveLegend(QStringLiteral("SFL"), li1, rs1, legendMid, legendBottom, QStringLiteral("Shallow Focused"),
+                  QStringLiteral("ohm.m"), 1);
+    d.CurveLegend(QStringLiteral("RHOB"), rs1, dn1, legendTop, legendMid, QStringLiteral("Bulk Density"),
+                  QStringLiteral("g/cc"), 2);
+    d.CurveLegend(QStringLiteral("NPHI"), rs1, dn1, legendMid, legendBottom, QStringLiteral("Neutron Porosity"),
+                  QStringLiteral("v/v"), 2);
+
+    DepthScale(d, md1, sbDepth, 10.0, 2.0).LblLocation = llLeft;
+    auto &gr = Curve(d, QStringLiteral("GR"), md1, gr1, 0, 150, RGB(0, 130, 0), 2);
+    gr.Style = 4;  // filled toward the left edge
+    gr.Background = RGB(205, 235, 195);
+    gr.FillLeft2Right = true;
+    Lithology(d, QStringLiteral("Cuttings"), gr1, li1);
+    Curve(d, QStringLiteral("ILD"), li1, rs1, 0.2, 2000, clBlack, 2, false);
+    Curve(d, QStringLiteral("SFL"), li1, rs1, 0.2, 2000, clRed, 1, false).HorzGrid.plotted = false;
+    auto &rhob = Curve(d, QStringLiteral("RHOB"), rs1, dn1, 1.95, 2.95, clRed, 2);
+    rhob.VertGrid.plotted = true;
+    auto &nphi = Curve(d, QStringLiteral("NPHI"), rs1, dn1, 0.45, -0.15, clBlue, 1);
+    nphi.ldPen.MakePen(psDash, clBlue, 1, 0);
+    nphi.HorzGrid.plotted = false;
+    auto &tadpoles = d.Column<TldTadpole>(dn1, dp1);
+    tadpoles.EntName = QStringLiteral("Dipmeter");
+    tadpoles.Size = 0.14;
+    tadpoles.ValueColor = true;
+    tadpoles.HorzGrid.plotted = true;
+    tadpoles.HorzGrid.maj = 9;
+    tadpoles.HorzGrid.min = 1;
+    tadpoles.HorzGrid.majPen.MakePen(psDot, RGB(190, 190, 190), 1, 0);
+    tadpoles.HorzGrid.minPen.MakePen(psClear, RGB(190, 190, 190), 1, 0);
+    DepthScale(d, tv1, sbTVDabs, 10.0, 2.0, QStringLiteral("Survey")).LblLocation = llLeft;
+
+    d.Footer(QStringLiteral("Depths measured along hole from kelly bushing. True vertical depth computed from the "
+                            "deviation survey (minimum curvature). Curves are the composite of two logging runs."),
+             1.0);
+    d.PatternLegend(keys,
+                    {QStringLiteral("Shale"), QStringLiteral("Sandstone"), QStringLiteral("Siltstone"),
+                     QStringLiteral("Coal"), QStringLiteral("Mudstone"), QStringLiteral("Limestone"),
+                     QStringLiteral("Dolomite"), QStringLiteral("Granite")},
+                    0.3, 0.05, 5.9, 0.95, 4);
+    d.Save(folder + QStringLiteral("/DeepWell1.LDFX8"));
+}
+
+// ===========================================================================
+// Command files
+// ===========================================================================
+
+void WriteText(const QString &fn, const QString &text)
+{
+    QFile file(fn);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Cannot write ") + fn);
+    file.write(text.toUtf8());
+}
+
+void WriteCommandFiles(const QString &folder)
+{
+    WriteText(folder + QStringLiteral("/MW-3.txt"),
+              QStringLiteral(": MW-3, water well completion log, two metres per inch, page breaks.\n"
+                             ": Relative names are taken from this file's folder.\n"
+                             "DATAFILE=MW-3.ldat8\n"
+                             "FORMATFILE=Lithology1.LDFX8\n"
+                             "INCHES=Y\n"
+                             "SCALE=2\n"
+                             "CONTINUOUS=N\n"
+                             "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\n"
+                             "MARGIN=0.1\n"
+                             "DPI=150\n"
+                             "SAVEFILE=MW-3.QDT8\n"
+                             "PDF=MW-3.pdf\n"
+                             "HTMLFILE=MW-3.html\n"
+                             "PNG=MW-3.png\n"));
+    WriteText(folder + QStringLiteral("/GB-12.txt"),
+              QStringLiteral(": GB-12, geotechnical borehole log at one metre per inch (1:39.4).\n"
+                             "DATAFILE=GB-12.ldat8\n"
+                             "FORMATFILE=Geotechnical1.LDFX8\n"
+                             "INCHES=Y\n"
+                             "SCALE=1\n"
+                             "CONTINUOUS=N\n"
+                             "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\n"
+                             "MARGIN=0.1\n"
+                             "DPI=150\n"
+                             "SAVEFILE=GB-12.QDT8\n"
+                             "PDF=GB-12.pdf\n"
+                             "HTMLFILE=GB-12.html\n"
+                             "PNG=GB-12.png\n"));
+    WriteText(folder + QStringLiteral("/Kestrel-1.txt"),
+              QStringLiteral(": Kestrel-1, composite well log, ten metres per inch (1:394).\n"
+                             ": The whole well on one picture would be too tall: its pages are the\n"
+                             ": PNG pictures of the HTML page.\n"
+                             "DATAFILE=Kestrel-1.ldat8\n"
+                             "FORMATFILE=DeepWell1.LDFX8\n"
+                             "INCHES=Y\n"
+                             "SCALE=10\n"
+                             "TOP=400\n"
+                             "BOTTOM=1800\n"
+                             "CONTINUOUS=N\n"
+                             "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\n"
+                             "MARGIN=0.1\n"
+                             "DPI=150\n"
+                             "SAVEFILE=Kestrel-1.QDT8\n"
+                             "PDF=Kestrel-1.pdf\n"
+                             "HTMLFILE=Kestrel-1.html\n"));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of its own, so the user's are never touched.
+    QTemporaryDir home;
+    qputenv("QUENDAL_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: MakeSamples <samples folder> <keyword table>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    try {
+        QDir().mkpath(folder);
+        DNA().CreateLdfPreviews = false;
+        DNA().CreatePreviews = false;
+        // Written afresh: no backups of earlier builds beside the samples.
+        for (const char *name : {"MW-3.ldat8", "GB-12.ldat8", "Kestrel-1.ldat8", "Lithology1.LDFX8",
+                                 "Geotechnical1.LDFX8", "DeepWell1.LDFX8"})
+            QFile::remove(folder + u'/' + QLatin1String(name));
+        TKeyList keys;
+        if (!keys.LoadKeysFromFile(QString::fromLocal8Bit(argv[2])))
+            throw Exception(QStringLiteral("Cannot read the keyword table ") + QString::fromLocal8Bit(argv[2]));
+        MakeWaterWell(folder, keys);
+        MakeGeotechnical(folder, keys);
+        MakeDeepWell(folder, keys);
+        WriteCommandFiles(folder);
+        for (const char *sub : {"Backup", "Previews"})
+            QDir(folder + u'/' + QLatin1String(sub)).removeRecursively();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "MakeSamples: %s\n", e.what());
+        AppContext::instance().reset();
+        return 1;
+    }
+    AppContext::instance().reset();
+    return 0;
+}
