@@ -1,14 +1,32 @@
 #include "compile/BatchNotices.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+
+namespace {
+
+// The notice as one report line: its lines joined, rules of dashes or
+// underscores dropped.
+QString OneLine(const QString &text)
+{
+    static const QRegularExpression rule(QStringLiteral("^[-_=\\s]*$"));
+    QStringList parts;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !rule.match(trimmed).hasMatch())
+            parts.append(trimmed);
+    }
+    return parts.join(u' ');
+}
+
+}  // namespace
 
 MessageAnswer TBatchUiServices::ask(const MessageRequest &request)
 {
     if (request.kind == MessageKind::Error) {
-        QString text = request.text.trimmed();
-        if (!request.instruction.isEmpty())
-            text = request.instruction.trimmed() + (text.isEmpty() ? QString() : QStringLiteral(" - ") + text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        const QString text = OneLine(request.instruction.isEmpty() ? request.text
+                                                                   : request.instruction + u'\n' + request.text);
         for (TNoticeCapture *capture : m_captures)
             capture->m_errors.append(text);
     }

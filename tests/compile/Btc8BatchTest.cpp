@@ -1,0 +1,297 @@
+// Batch files: the value forms, round trips, what reading tolerates and
+// refuses, and running entries with every kind of output.
+
+#include "compile/BatchNotices.h"
+#include "compile/BatchRun.h"
+#include "compile/Btc8Batch.h"
+#include "compile/LogDocument.h"
+#include "platform/Compat.h"
+#include "platform/XmlDoc.h"
+#include "resources/EnRasterTools.h"
+
+#include "compile/OutputTestSupport.h"
+#include "compile/PdfTestSupport.h"
+
+#include <QFile>
+#include <QTextStream>
+
+using namespace outputtest;
+
+namespace {
+
+class Btc8Batch : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    }
+
+    QString Write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = TempPath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    // An entry away from every default.
+    static std::unique_ptr<TBtc8Rec> Entry(const QString &data)
+    {
+        auto rec = std::make_unique<TBtc8Rec>(data);
+        rec->DesignName = QStringLiteral("/designs/a & b.LDFX8");
+        rec->StartDepth = 0.5;
+        rec->TotalDepth = 1234.5678;
+        rec->Scale = 0.005;
+        rec->UseCollar = true;
+        rec->PageStyle = psContinuous;
+        rec->P1Hdr = hHeader2;
+        rec->P2Hdr = hNone;
+        rec->PNHdr = hHeader1;
+        rec->P1Ftr = fFooter2;
+        rec->P2Ftr = fFooter1;
+        rec->PNFtr = fNone;
+        rec->Report = true;
+        rec->DateType = ftRange;
+        rec->UseTime = true;
+        rec->ExactDate = EncodeDate(2023, 5, 16) + EncodeTime(13, 45, 30, 0);
+        rec->StartDate = EncodeDate(2022, 1, 2);
+        rec->EndDate = EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 0);
+        rec->Actions.Include(baSave);
+        rec->Actions.Include(baPdf);
+        rec->Actions.Include(baTiff);
+        rec->PdfDisplay = false;
+        rec->DpiOut = 120;
+        return rec;
+    }
+
+    ScriptedUiServices *ui = nullptr;
+};
+
+// --- value forms ---------------------------------------------------------------------------
+
+TEST(BatchRealText, KeepsTheShapeWithEveryDigitItNeeds)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0.0, "0"},         {0.5, ".5"},           {-0.25, "-.25"},          {0.005, "5E-3"},
+        {0.01, ".01"},      {1234.5678, "1234.5678"}, {100.0, "100"},         {1e8, "1E8"},
+        {123456789.0, "1.23456789E8"}, {2.5e-7, "2.5E-7"}, {0.1, ".1"},     {1.0 / 3, ".3333333333333333"},
+        {-0.0045, "-4.5E-3"}, {99999999.5, "99999999.5"},
+    };
+    for (const auto &[value, text] : cases) {
+        EXPECT_EQ(BatchRealText(value), QString::fromLatin1(text)) << value;
+        const std::optional<double> back = XmlParseFloat(BatchRealText(value).toStdString());
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(*back, value) << text;
+    }
+}
+
+TEST_F(Btc8Batch, RoundTripKeepsEveryField)
+{
+    TBtc8List list;
+    list.Add(Entry(QStringLiteral("/wells/one.ldat8")));
+    auto second = std::make_unique<TBtc8Rec>(QStringLiteral("/wells/two.ldat8"));
+    second->Scale = 1.0 / 3;
+    list.Add(std::move(second));
+    const QString file = TempPath(QStringLiteral("list.btc8"));
+    ASSERT_TRUE(list.SaveToFile(file));
+    EXPECT_EQ(list.Filename, file);
+
+    const QByteArray text = pdftest::ReadAll(file);
+    EXPECT_TRUE(text.contains("<START_DEPTH>.5</START_DEPTH>"));
+    EXPECT_TRUE(text.contains("<SCALE>5E-3</SCALE>"));
+    EXPECT_TRUE(text.contains("<TOTAL_DEPTH>1234.5678</TOTAL_DEPTH>"));
+    EXPECT_TRUE(text.contains("<DESIGN_NAME>/designs/a &amp; b.LDFX8</DESIGN_NAME>"));
+    EXPECT_TRUE(text.contains("<COLLAR>true</COLLAR>"));
+    EXPECT_TRUE(text.contains("<EXACT_DATE>5/16/2023 1:45:30 PM</EXACT_DATE>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<START_DATE>1/2/2022</START_DATE>"));
+    // The elements in the file's order, the actions last in the action order.
+    const QList<QByteArray> order{"DATA_FILE", "DESIGN_NAME", "LOG_NAME", "START_DEPTH", "TOTAL_DEPTH", "SCALE",
+                                  "COLLAR", "PAGE_STYLE", "P1HDR", "P2HDR", "PNHDR", "P1TRR", "P2FTR", "PNFTR",
+                                  "REPORT", "DATE_STYLE", "TIME", "EXACT_DATE", "START_DATE", "END_DATE", "PDF",
+                                  "PFD_DISPLAY", "DPI", "ACTIONS", "Save", "Pdf", "Tiff"};
+    qsizetype at = 0;
+    for (const QByteArray &name : order) {
+        const qsizetype next = text.indexOf("<" + name, at);
+        EXPECT_GT(next, at) << name.toStdString();
+        at = next;
+    }
+
+    ui->reply(mrOk).reply(mrOk);  // the data files do not exist: two warnings
+    TBtc8List back;
+    ASSERT_TRUE(back.LoadFromFile(file));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_TRUE(back.Items(0) == list.Items(0));
+    EXPECT_TRUE(back.Items(1) == list.Items(1));
+    EXPECT_EQ(back.Filename, file);
+    EXPECT_TRUE(ui->asked().join(u'\n').contains(QStringLiteral("Unable to find the file: /wells/one.ldat8")));
+}
+
+TEST_F(Btc8Batch, NamesInAnyCaseAndFieldsFromTheSettings)
+{
+    DNA().ScaleY = 42;
+    DNA().Page1Header = hHeader2;
+    DNA().PdfDpi = 600;
+    const QString data = Write(QStringLiteral("bh.ldat8"), "<x/>");
+    const QString file = Write(QStringLiteral("lower.btc8"),
+                               "<?xml version=\"1.0\"?><batch8><batch><data_file>" + data.toUtf8() +
+                                   "</data_file><actions><save/><PRINT/><unknown/></actions>"
+                                   "<other>skipped</other></batch></batch8>");
+    TBtc8List list;
+    ASSERT_TRUE(list.LoadFromFile(file));
+    ASSERT_EQ(list.Count(), 1);
+    const TBtc8Rec &rec = list.Items(0);
+    EXPECT_EQ(rec.DataName, data);
+    EXPECT_TRUE(rec.LogName.isEmpty());
+    EXPECT_TRUE(rec.PdfName.isEmpty());
+    EXPECT_EQ(rec.Scale, 42.0);
+    EXPECT_EQ(rec.P1Hdr, hHeader2);
+    EXPECT_EQ(rec.DpiOut, 600);
+    EXPECT_TRUE(rec.Actions.Contains(baSave));
+    EXPECT_TRUE(rec.Actions.Contains(baPrint));
+    EXPECT_FALSE(rec.Actions.Contains(baPdf));
+}
+
+TEST_F(Btc8Batch, AFailedReadLeavesTheListAsItWas)
+{
+    TBtc8List list;
+    list.Add(Entry(QStringLiteral("/wells/keep.ldat8")));
+    list.Filename = QStringLiteral("/lists/kept.btc8");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *message;  // empty: no message at all
+    };
+    const Case cases[] = {
+        {"wrong.btc8", "<?xml version=\"1.0\"?><LIST/>", "Not a valid batch file - Unable to open [wrong.btc8]."},
+        {"broken.btc8", "<BATCH8><BATCH><DATA_FILE>x", " - Unable to open [broken.btc8]."},
+        {"value.btc8", "<BATCH8><BATCH><SCALE>ten</SCALE></BATCH></BATCH8>", "'ten' is not a valid floating point"},
+        {"choice.btc8", "<BATCH8><BATCH><PAGE_STYLE>9</PAGE_STYLE></BATCH></BATCH8>", "is not a valid choice"},
+        {"empty.btc8", "<BATCH8/>", ""},
+    };
+    for (const Case &c : cases) {
+        const QString file = Write(QString::fromLatin1(c.name), c.bytes);
+        if (*c.message)
+            ui->reply(mrOk);
+        EXPECT_FALSE(list.LoadFromFile(file)) << c.name;
+        EXPECT_EQ(ui->pendingReplies(), 0) << c.name;
+        if (*c.message)
+            EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(c.message))) << ui->asked().last().toStdString();
+        ASSERT_EQ(list.Count(), 1) << c.name;
+        EXPECT_EQ(list.Items(0).DataName, QStringLiteral("/wells/keep.ldat8"));
+        EXPECT_EQ(list.Filename, QStringLiteral("/lists/kept.btc8"));
+    }
+}
+
+TEST_F(Btc8Batch, AnElementThatIsNoEntryIsSkipped)
+{
+    const QString data = Write(QStringLiteral("bh.ldat8"), "<x/>");
+    const QString file = Write(QStringLiteral("mixed.btc8"), "<BATCH8><JOB/><BATCH><DATA_FILE>" + data.toUtf8() +
+                                                                 "</DATA_FILE></BATCH></BATCH8>");
+    ui->reply(mrOk);
+    TBtc8List list;
+    ASSERT_TRUE(list.LoadFromFile(file));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("Invalid batch entry.")));
+}
+
+// --- running entries ---------------------------------------------------------------------------
+
+class Btc8Run : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        installUiServices(std::make_unique<TBatchUiServices>());
+        UseShippedLibraries();
+        folder = CopySamples();
+        DNA().ExportDpi = 30;
+        DNA().OnePageScale = 4;
+        DNA().ExportXMargin = DNA().ExportYMargin = 0;
+    }
+
+    std::unique_ptr<TBtc8Rec> Entry(const QString &data)
+    {
+        auto rec = std::make_unique<TBtc8Rec>(folder + u'/' + data);
+        rec->DesignName = folder + QStringLiteral("/Lithology1.LDFX8");
+        rec->StartDepth = 0;
+        rec->TotalDepth = 30.5;
+        rec->Scale = 2;
+        rec->PageStyle = psPaged;
+        rec->PdfDisplay = false;
+        rec->DpiOut = 40;
+        return rec;
+    }
+
+    QString folder;
+};
+
+TEST_F(Btc8Run, EveryActionOfAnEntryIsPerformed)
+{
+    auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+    for (TBatchAction action : {baSave, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
+        rec->Actions.Include(action);
+    TNoticeCapture capture;
+    const TBtc8Rec::TRun run = rec->Compile();
+    EXPECT_TRUE(capture.Errors().isEmpty()) << capture.Errors().join(u'\n').toStdString();
+    ASSERT_TRUE(run.Succeeded);
+    ASSERT_TRUE(run.Document);
+    const int pages = run.Document->GetPageCount();
+
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MW-3.QDT8")));
+    EXPECT_EQ(int(pdftest::PageBoxes(pdftest::ReadAll(folder + QStringLiteral("/MW-3.pdf"))).size()), pages);
+    const QString html = QString::fromUtf8(pdftest::ReadAll(rec->OutputName(baHtml)));
+    EXPECT_EQ(html.count(QStringLiteral("<IMG")), pages);
+    for (TBatchAction action : {baBmp, baJpg, baPng, baTiff}) {
+        const QImage picture = LoadGraphicFromFile(rec->OutputName(action));
+        EXPECT_FALSE(picture.isNull()) << rec->OutputName(action).toStdString();
+        EXPECT_EQ(picture.width(), MulDiv(8500, 30, 1000));
+    }
+    // The entry's page choices stay in the settings.
+    EXPECT_EQ(DNA().ScaleY, 2.0);
+    EXPECT_EQ(DNA().PdfDpi, 40);
+}
+
+TEST_F(Btc8Run, ANameLessSaveStillWritesThePdf)
+{
+    auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+    rec->LogName.clear();
+    rec->Actions.Include(baSave);
+    rec->Actions.Include(baPdf);
+    EXPECT_TRUE(rec->Compile().Succeeded);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MW-3.pdf")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/MW-3.QDT8")));
+}
+
+TEST_F(Btc8Run, AMissingFileEndsTheEntryAndTheRunFails)
+{
+    auto rec = Entry(QStringLiteral("none.ldat8"));
+    rec->Actions.Include(baPdf);
+    {
+        TNoticeCapture capture;
+        EXPECT_FALSE(rec->Compile().Succeeded);
+        EXPECT_EQ(capture.Errors(), QStringList{QStringLiteral("Error: missing file [none.ldat8].")});
+    }
+
+    TBtc8List list;
+    list.Add(Entry(QStringLiteral("MW-3.ldat8")));
+    list.Items(0).Actions.Include(baPdf);
+    list.Add(std::move(rec));
+    const QString file = TempPath(QStringLiteral("two.btc8"));
+    ASSERT_TRUE(list.SaveToFile(file));
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(RunBatchFile(file, err), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("ERROR: entry 2: Error: missing file [none.ldat8].")))
+        << text.toStdString();
+    // The first entry ran all the same.
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MW-3.pdf")));
+
+    list.Delete(1);
+    ASSERT_TRUE(list.SaveToFile(file));
+    text.clear();
+    EXPECT_EQ(RunBatchFile(file, err), 0) << text.toStdString();
+}
+
+}  // namespace
