@@ -5,8 +5,9 @@
 // inch recorded, each through a temporary file that replaces the target only
 // when it was written completely.
 //
-// FreeImage writes no two-dimensional Group 3 TIFF: that choice is written
-// with one-dimensional Group 3 coding, which every fax-capable reader reads.
+// FreeImage codes Group 3 TIFF files two-dimensionally only (T.4 options
+// 2-D coding and fill bits): the one-dimensional Group 3 choice is written
+// that way too, which every Group 3 reader reads.
 
 #include "resources/EnRasterTools.h"
 

@@ -1,0 +1,165 @@
+// Pictures of pages: numbered names, colour depths and bit depths of every
+// kind, the Group 3 fax TIFF, and the HTML page of page pictures.
+
+#include "compile/HtmlExport.h"
+#include "compile/RasterExport.h"
+#include "platform/Compat.h"
+#include "resources/EnRasterTools.h"
+
+#include "compile/OutputTestSupport.h"
+#include "compile/PdfTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+using namespace outputtest;
+
+namespace {
+
+class RasterExport : public OutputTest {};
+
+TEST(NumberedFileName, PutsTheNumberBeforeTheFirstDotOfTheName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:\\Logs\\B12.png", "C:\\Logs\\B123.png"},
+        {"/out/Well.png", "/out/Well3.png"},
+        {"/out.d/v1.2/Well.png", "/out.d/v1.2/Well3.png"},
+        {"/out/Well.tar.png", "/out/Well3.tar.png"},
+        {"/out/50%d.png", "/out/50%d3.png"},
+        {"/out.d/Well", "/out.d/Well3"},
+        {"Well.png", "Well3.png"},
+    };
+    for (const auto &[root, expected] : cases)
+        EXPECT_EQ(NumberedFileName(QString::fromUtf8(root), 3), QString::fromUtf8(expected)) << root;
+}
+
+// The value of a TIFF tag of the first directory (little-endian files).
+std::optional<uint32_t> TiffTag(const QByteArray &tiff, uint16_t tag)
+{
+    if (!tiff.startsWith("II*"))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uchar *>(tiff.constData());
+    const uint32_t ifd = qFromLittleEndian<uint32_t>(bytes + 4);
+    const uint16_t count = qFromLittleEndian<uint16_t>(bytes + ifd);
+    for (uint16_t i = 0; i < count; ++i) {
+        const uchar *entry = bytes + ifd + 2 + 12 * i;
+        if (qFromLittleEndian<uint16_t>(entry) != tag)
+            continue;
+        const uint16_t type = qFromLittleEndian<uint16_t>(entry + 2);
+        return type == 3 ? qFromLittleEndian<uint16_t>(entry + 8) : qFromLittleEndian<uint32_t>(entry + 8);
+    }
+    return std::nullopt;
+}
+
+struct DepthCase {
+    TRasterKind kind;
+    const char *extension;
+    TColorDepth depth;
+    TImageFormat read;  // what the file reads back as
+};
+
+TEST_F(RasterExport, EveryKindInEveryColourDepth)
+{
+    auto document = MakeDocument();
+    const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
+    const DepthCase cases[] = {
+        {rkPng, ".png", cdTrue, ifTrueColor},  {rkPng, ".png", cdGray, ifGray256},
+        {rkPng, ".png", cdBW, ifBlackWhite},   {rkBmp, ".bmp", cdTrue, ifTrueColor},
+        {rkBmp, ".bmp", cdGray, ifGray256},    {rkBmp, ".bmp", cdBW, ifBlackWhite},
+        {rkTiff, ".tif", cdTrue, ifTrueColor}, {rkTiff, ".tif", cdGray, ifGray256},
+        {rkTiff, ".tif", cdBW, ifBlackWhite},  {rkJpeg, ".jpg", cdTrue, ifTrueColor},
+        {rkJpeg, ".jpg", cdGray, ifGray256},   {rkJpeg, ".jpg", cdBW, ifGray256},
+    };
+    int n = 0;
+    for (const DepthCase &c : cases) {
+        TRasterOptions options;
+        options.Kind = c.kind;
+        options.ColorDepth = c.depth;
+        options.TiffCompression = tcLZW;
+        const QString file = TempPath(QStringLiteral("p%1").arg(n++) + QLatin1String(c.extension));
+        SaveRasterFile(page, file, options);
+        const QImage back = LoadGraphicFromFile(file);
+        ASSERT_FALSE(back.isNull()) << file.toStdString();
+        EXPECT_EQ(back.size(), page.size()) << file.toStdString();
+        EXPECT_EQ(ImageFormatOf(back), c.read) << file.toStdString();
+        EXPECT_EQ(ImageResolutionY(back), 96) << file.toStdString();
+    }
+}
+
+TEST_F(RasterExport, BlackAndWhiteFaxTiffIsGroup3)
+{
+    auto document = MakeDocument();
+    const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
+    for (TTiffCompression compression : {tcGroup3_1d, tcGroup3_2d}) {
+        TRasterOptions options;
+        options.Kind = rkTiff;
+        options.ColorDepth = cdTrue;  // the fax codings write black and white whatever is asked
+        options.TiffCompression = compression;
+        const QString file = TempPath(QStringLiteral("fax%1.tif").arg(int(compression)));
+        SaveRasterFile(page, file, options);
+        const QByteArray tiff = pdftest::ReadAll(file);
+        EXPECT_EQ(TiffTag(tiff, 259), 3u);  // compression: CCITT T.4 (Group 3)
+        EXPECT_EQ(TiffTag(tiff, 258), 1u);  // one bit per sample
+        // FreeImage codes Group 3 two-dimensionally only, with fill bits:
+        // the one-dimensional choice is written so as well.
+        EXPECT_EQ(TiffTag(tiff, 292), 5u);
+    }
+}
+
+TEST_F(RasterExport, PagesUnderNumberedNames)
+{
+    auto document = MakeDocument();
+    QDir().mkpath(TempPath(QStringLiteral("v1.0")));
+    TRasterOptions options;
+    options.Kind = rkPng;
+    const QStringList written =
+        ExportRasterPages(*document, TempPath(QStringLiteral("v1.0/Well.png")), 1, 3, 20, 250, 250, options);
+    ASSERT_EQ(written.size(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const QString name = TempPath(QStringLiteral("v1.0/Well%1.png").arg(page));
+        EXPECT_EQ(written[page - 1], name);
+        const QImage picture = LoadGraphicFromFile(name);
+        EXPECT_EQ(picture.size(), QSize(170 + 10, 220 + 10));
+    }
+    EXPECT_THROW(ExportRasterPages(*document, TempPath(QStringLiteral("x.png")), 2, 4, 20, 0, 0, options), Exception);
+}
+
+// --- the HTML page ----------------------------------------------------------------------------
+
+TEST(HtmlPageTable, KeepsItsLinesAndQuotesEveryName)
+{
+    const QByteArray html = HtmlPageTable({QStringLiteral("/logs/BH 1/Log1.png"),
+                                           QStringLiteral("/logs/50% & \"more\"/#2?é.png")});
+    EXPECT_EQ(html, QByteArray("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>\r\n"
+                               "  <TR>\r\n"
+                               "    <TD><IMG BORDER=0 SRC=\"/logs/BH%201/Log1.png\"/></TD>\r\n"
+                               "  </TR>\r\n"
+                               "  <TR>\r\n"
+                               "    <TD><IMG BORDER=0 SRC=\"/logs/50%25%20%26%20%22more%22/%232%3F%C3%A9.png\"/></TD>\r\n"
+                               "  </TR>\r\n"
+                               "</TABLE>\r\n"));
+    EXPECT_EQ(HtmlPictureName(QStringLiteral("/d/x.y/Log.Html"), 2), QStringLiteral("/d/x.y/Log2.png"));
+    EXPECT_EQ(HtmlPictureName(QStringLiteral("/d/50%d/Log"), 12), QStringLiteral("/d/50%d/Log12.png"));
+}
+
+TEST_F(RasterExport, HtmlOfARangeOfPages)
+{
+    auto document = MakeDocument();
+    const QString fn = TempPath(QStringLiteral("Log.Html"));
+    ASSERT_TRUE(ExportHtml(*document, fn, 20, 0, 0, cdGray, 2, 2, pcLow, false));
+    const QString html = QString::fromUtf8(pdftest::ReadAll(fn));
+    EXPECT_EQ(html.count(QStringLiteral("<TR>")), 1);
+    EXPECT_TRUE(html.contains(HtmlPictureSource(TempPath(QStringLiteral("Log2.png")))));
+    EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("Log1.png"))));
+    const QImage picture = LoadGraphicFromFile(TempPath(QStringLiteral("Log2.png")));
+    EXPECT_EQ(picture.size(), QSize(170, 220));
+    EXPECT_EQ(ImageFormatOf(picture), ifGray256);
+
+    // Pages outside the log write nothing.
+    EXPECT_THROW(ExportHtml(*document, TempPath(QStringLiteral("bad.html")), 20, 0, 0, cdTrue, 3, 4, pcLow, false),
+                 Exception);
+    EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("bad.html"))));
+}
+
+}  // namespace
