@@ -497,7 +497,7 @@ void MakeWaterWell(const QString &folder, const TKeyList &keys)
     aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
     aquifer.Foreground = clBlue;
     aquifer.Background = RGB(200, 225, 255);
-    aquifer.Fill = TldAquifer::FillSolid;
+    aquifer.Fill = TQDFillType::ftStock;
     auto &elevation = DepthScale(d, 7.55, sbElevation, 1.0, 0.2);
     elevation.LblLocation = llRight;
     d.Column<TldVertLine>(8.25, 8.25).ldPen.MakePen(psSolid, clBlack, 1, 0);
@@ -654,7 +654,7 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
     aquifer.Foreground = clBlue;
     aquifer.Background = RGB(200, 225, 255);
-    aquifer.Fill = TldAquifer::FillSolid;
+    aquifer.Fill = TQDFillType::ftStock;
 
     d.Footer(QStringLiteral("B bulk, U undisturbed U100, S standard penetration test, W water sample. "
                             "Groundwater struck at 2.30 m, rose to 2.05 m after 20 minutes."),

@@ -16,6 +16,11 @@
 class TLVHeader;
 class TTimeDateFilter;
 
+// Sorts a table by depth in place, as its DoSort(sfDepth) does. A table that
+// is in depth order already (as logging data mostly is) is left as it is: the
+// stable sort could not change it, and the check costs one pass.
+void SortByDepth(TBaseDataList &Table);
+
 class TCompileContext {
 public:
     TCompileContext(TQDDataModule &Data, const TldBaseList &Template, const TTimeDateFilter *DateFilter,

@@ -1,6 +1,7 @@
 #include "compile/CompileGraphColumns.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalData.h"
@@ -25,32 +26,14 @@ namespace {
 // whatever the screen, so a compiled log does not depend on the machine.
 constexpr int kDesignPpi = 96;
 
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
-}
-
 // The 32-byte rows of a scale table whose top, base, minimum and maximum are all usable.
 void WriteScaleTable(const TBaseDataList &table, QByteArray &userScale)
 {
+    TRecordWriter records(userScale, table.Count(), TScaleValue::RecordSize);
     for (const TBaseData *base : table) {
         const auto *row = dynamic_cast<const TScaleData *>(base);
         if (row && Usable(row->Top) && Usable(row->Base) && Usable(row->MinValue) && Usable(row->MaxValue))
-            AppendScaleRow(userScale, {row->Top.Value(), row->Base.Value(), row->MinValue.Value(),
-                                       row->MaxValue.Value()});
+            records.Doubles({row->Top.Value(), row->Base.Value(), row->MinValue.Value(), row->MaxValue.Value()});
     }
 }
 
@@ -88,10 +71,10 @@ void CopyCurveSettings(const TldCurve &item, TQDCurve &column)
 
 void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataList &table, TQDCurve &column)
 {
-    table.DoSort(sfDepth);
+    SortByDepth(table);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    column.Data.reserve(qsizetype(table.Count()) * TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, table.Count(), TQDCurve::RecordBytes);
     for (const TBaseData *base : table) {
         const auto *point = dynamic_cast<const TPointData *>(base);
         if (!point || !Usable(point->Depth))
@@ -100,7 +83,7 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
         UpdateMinMax(column.DataTop, column.DataBase, depth);
         const double value = ValueOrNull(point->Value);
         UpdateMinMax(column.DataMin, column.DataMax, value);
-        AppendDoubles(column.Data, {depth, value});
+        records.Doubles({depth, value});
     }
     if (const TBaseDataList *scales = context.FindSortedTable(item.EntName, ldUserScale))
         WriteScaleTable(*scales, column.UserScale);
@@ -108,23 +91,23 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
 
 void WriteCurvePath(TCompileContext &context, const TldCurve &item, TBaseDataList &table, TQDCurve &column)
 {
-    table.DoSort(sfDepth);
+    SortByDepth(table);
     const std::unique_ptr<TWorm> path = BuildCurvePath(table, item.VertDip, context.Header);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    column.Data.reserve(qsizetype(path->WormCount()) * TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, path->WormCount(), TQDCurve::RecordBytes);
     for (int i = 0; i < path->WormCount(); ++i) {
         const TWormRec node = path->GetWormRec(i);
         UpdateMinMax(column.DataTop, column.DataBase, node.Depth);
         UpdateMinMax(column.DataMin, column.DataMax, node.z);
-        AppendDoubles(column.Data, {node.Depth, node.z});
+        records.Doubles({node.Depth, node.z});
     }
     RoundRange(column.DataMin, column.DataMax, item.Rounding);
 }
 
 std::unique_ptr<TQDBase> CompileCurve(TCompileContext &context, const TldCurve &item)
 {
-    auto column = PlacedColumn<TQDCurve>(item);
+    auto column = PlacedObject<TQDCurve>(item);
     CopyCurveSettings(item, *column);
     TBaseDataList *table = context.FindTable(item.EntName, ldCurve);
     if (item.TrueDepth) {
@@ -154,14 +137,14 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
 {
     if (TBaseDataList *table = context.FindSortedTable(name, ldCrossFill)) {
         InitMinMax(dataMin, dataMax);
-        data.reserve(qsizetype(table->Count()) * TQDCrossFill::CurveRecordBytes);
+        TRecordWriter records(data, table->Count(), TQDCrossFill::CurveRecordBytes);
         for (const TBaseData *base : *table) {
             const auto *point = dynamic_cast<const TPointData *>(base);
             if (!point || !Usable(point->Depth) || !Usable(point->Value))
                 continue;
             UpdateMinMax(column.DataTop, column.DataBase, point->Depth.Value());
             UpdateMinMax(dataMin, dataMax, point->Value.Value());
-            AppendDoubles(data, {point->Depth.Value(), point->Value.Value()});
+            records.Doubles({point->Depth.Value(), point->Value.Value()});
         }
     }
     // Without a table a manual scale keeps the column's own range values; an
@@ -172,7 +155,7 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
 
 std::unique_ptr<TQDBase> CompileCrossFill(TCompileContext &context, const TldCrossFill &item)
 {
-    auto column = PlacedColumn<TQDCrossFill>(item);
+    auto column = PlacedObject<TQDCrossFill>(item);
     TQDCrossFill &c = *column;
     c.Border = item.Border;
     c.Grid_On_Top = item.Grid_On_Top;
@@ -218,7 +201,7 @@ std::unique_ptr<TQDBase> CompileCrossFill(TCompileContext &context, const TldCro
 
 std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHistogram &item)
 {
-    auto column = PlacedColumn<TQDHistogram>(item);
+    auto column = PlacedObject<TQDHistogram>(item);
     TQDHistogram &c = *column;
     c.Border = item.Border;
     c.LeftMin = item.minLeft;
@@ -243,7 +226,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldHistogram)) {
         InitMinMax(c.DataTop, c.DataBase);
         InitMinMax(c.DataMin, c.DataMax);
-        c.Data.reserve(qsizetype(table->Count()) * TQDHistogram::RecordBytes);
+        TRecordWriter records(c.Data, table->Count(), TQDHistogram::RecordBytes);
         for (const TBaseData *base : *table) {
             const auto *interval = dynamic_cast<const TIntervalData *>(base);
             if (!interval || !Usable(interval->Top) || !Usable(interval->Base) ||
@@ -255,7 +238,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
                 continue;
             UpdateMinMax(c.DataTop, c.DataBase, interval->Base.Value());
             UpdateMinMax(c.DataMin, c.DataMax, value);
-            AppendDoubles(c.Data, {interval->Top.Value(), interval->Base.Value(), value});
+            records.Doubles({interval->Top.Value(), interval->Base.Value(), value});
         }
     }
     if (item.ScaleStyle == ssAutomatic) {
@@ -269,7 +252,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
 
 std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHistText &item)
 {
-    auto column = PlacedColumn<TQDHistText>(item);
+    auto column = PlacedObject<TQDHistText>(item);
     TQDHistText &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -282,13 +265,14 @@ std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHist
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
+    TRecordWriter records(c.Data, table->Count(), TQDHistText::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *interval = dynamic_cast<const TIntervalData *>(base);
         if (!interval || !Usable(interval->Top) || !Usable(interval->Base) || !PassesDateFilter(context, *table, *base))
             continue;
         UpdateMinMax(c.DataTop, c.DataBase, interval->Top.Value());
         UpdateMinMax(c.DataTop, c.DataBase, interval->Base.Value());
-        AppendDoubles(c.Data, {interval->Top.Value(), interval->Base.Value()});
+        records.Doubles({interval->Top.Value(), interval->Base.Value()});
         AddLine(c.DText, Usable(interval->Value) ? FloatToStrDec(interval->Value.Value(), item.Decimals)
                                                  : interval->Value.Text());
     }
@@ -325,10 +309,11 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
     c.HideAxis = item.HideAxis;
 
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldScaleBar)) {
+        TRecordWriter records(c.Data, table->Count(), TQDScaleBar::RecordBytes);
         for (const TBaseData *base : *table) {
             const auto *station = dynamic_cast<const TOrientationData *>(base);
             if (station && Usable(station->Depth) && Usable(station->Azimuth) && Usable(station->Dip))
-                AppendDoubles(c.Data, {station->Depth.Value(), station->Azimuth.Value(), station->Dip.Value()});
+                records.Doubles({station->Depth.Value(), station->Azimuth.Value(), station->Dip.Value()});
         }
     }
     return column;
@@ -338,15 +323,15 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
 
 // The colour of a tadpole or fracture record, in the low four bytes of a
 // field of eight; the other four are not read.
-void AppendColor(QByteArray &data, TColor color)
+void WriteColor(TRecordWriter &records, TColor color)
 {
-    AppendInt32(data, int32_t(color));
-    AppendInt32(data, 0);
+    records.Int32(int32_t(color));
+    records.Int32(0);
 }
 
 std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpole &item)
 {
-    auto column = PlacedColumn<TQDTadpole>(item);
+    auto column = PlacedObject<TQDTadpole>(item);
     TQDTadpole &c = *column;
     c.Border = item.Border;
     c.Size = item.Size;
@@ -364,7 +349,7 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.ValueMin, c.ValueMax);
-    c.Data.reserve(qsizetype(table->Count()) * TQDTadpole::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDTadpole::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *tadpole = dynamic_cast<const TTadpoleData *>(base);
         if (!tadpole || !Usable(tadpole->Depth))
@@ -374,16 +359,16 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
         UpdateMinMax(c.ValueMin, c.ValueMax, value);
         // Azimuth and dip are copied whatever their cells hold: a missing one
         // is no number, which the drawing leaves out.
-        AppendDoubles(c.Data, {tadpole->Depth.Value(), tadpole->Azimuth.Value(), tadpole->Dip.Value()});
-        AppendColor(c.Data, tadpole->Color);
-        AppendDouble(c.Data, value);
+        records.Doubles({tadpole->Depth.Value(), tadpole->Azimuth.Value(), tadpole->Dip.Value()});
+        WriteColor(records, tadpole->Color);
+        records.Double(value);
     }
     return column;
 }
 
 std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFracture &item)
 {
-    auto column = PlacedColumn<TQDFracture>(item);
+    auto column = PlacedObject<TQDFracture>(item);
     TQDFracture &c = *column;
     c.Border = item.Border;
     c.ProjectedAzi = item.ProjectedAzi;
@@ -403,7 +388,7 @@ std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFrac
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.DataApertureMin, c.DataApertureMax);
     InitMinMax(c.DataRadiusMin, c.DataRadiusMax);
-    c.Data.reserve(qsizetype(table->Count()) * TQDFracture::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDFracture::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *fracture = dynamic_cast<const TFractureData *>(base);
         if (!fracture || !Usable(fracture->Depth) || !Usable(fracture->Azimuth) || !Usable(fracture->Dip))
@@ -413,9 +398,9 @@ std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFrac
         const double radius = ValueOrNull(fracture->Radius);
         UpdateMinMax(c.DataApertureMin, c.DataApertureMax, aperture);
         UpdateMinMax(c.DataRadiusMin, c.DataRadiusMax, radius);
-        AppendDoubles(c.Data, {fracture->Depth.Value(), fracture->Azimuth.Value(), fracture->Dip.Value()});
-        AppendColor(c.Data, fracture->Color);
-        AppendDoubles(c.Data, {aperture, radius});
+        records.Doubles({fracture->Depth.Value(), fracture->Azimuth.Value(), fracture->Dip.Value()});
+        WriteColor(records, fracture->Color);
+        records.Doubles({aperture, radius});
     }
     return column;
 }

@@ -1,6 +1,7 @@
 #include "compile/CompileHeaderItems.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileLegendSource.h"
 #include "compile/CompileTable.h"
 #include "data/FieldData.h"
@@ -25,30 +26,6 @@ struct CompileMeasure {
     QImage device;
     std::unique_ptr<Canvas> canvas;
 };
-
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
-
-// What every header and footer object takes from its item.
-void Place(TQDBase &object, const TldBase &item)
-{
-    object.LocID = item.LocID;
-    object.SetBoundRect(item.Location);
-}
-
-template <class Object>
-std::unique_ptr<Object> PlacedObject(const TldBase &item)
-{
-    auto object = std::make_unique<Object>();
-    Place(*object, item);
-    return object;
-}
 
 // --- texts --------------------------------------------------------------------
 
@@ -81,7 +58,7 @@ std::unique_ptr<TQDBase> CompileEditText(TCompileContext &context, const TldEdit
 
 void CopyNoteFields(const TldStaticNote &item, TQDStaticNote &object)
 {
-    Place(object, item);
+    PlaceLikeItem(object, item);
     object.TextAlign = item.TextAlign;
     object.Font = item.Font;
     object.Options = item.Options;

@@ -1,6 +1,7 @@
 #include "compile/CompileIntervalColumns.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalText.h"
@@ -28,24 +29,6 @@
 
 namespace {
 
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
-}
-
 // Calls write(row) for every row of the table's item class whose top and base
 // are usable, in table order, after widening the column's depth range by both.
 template <class Row, class Write>
@@ -65,7 +48,7 @@ void ForUsableIntervals(const TBaseDataList &table, TQDBodyRect &column, Write w
 
 std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColumn &item)
 {
-    auto column = PlacedColumn<TQDFillColumn>(item);
+    auto column = PlacedObject<TQDFillColumn>(item);
     TQDFillColumn &c = *column;
     c.Border = item.Border;
     c.SetBrushStyle(item.ldBrush.Style);
@@ -75,8 +58,9 @@ std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColu
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    ForUsableIntervals<TFillData>(*table, c, [&c](const TFillData &row) {
-        AppendDoubles(c.Data, {row.Top.Value(), row.Base.Value()});
+    TRecordWriter records(c.Data, table->Count(), TQDFillColumn::RecordBytes);
+    ForUsableIntervals<TFillData>(*table, c, [&](const TFillData &row) {
+        records.Doubles({row.Top.Value(), row.Base.Value()});
         AddLine(c.DText, row.Key);
     });
     return column;
@@ -84,7 +68,7 @@ std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColu
 
 std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatternPercent &item)
 {
-    auto column = PlacedColumn<TQDPercent>(item);
+    auto column = PlacedObject<TQDPercent>(item);
     TQDPercent &c = *column;
     c.Border = item.Border;
     const auto *table = dynamic_cast<const TPercentDataList *>(context.FindTable(item.EntName, ldPatPerc));
@@ -95,12 +79,13 @@ std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatte
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const int names = int(c.Names.size());
-    ForUsableIntervals<TPercentData>(*table, c, [&c, names](const TPercentData &row) {
-        AppendDoubles(c.Data, {row.Top.Value(), row.Base.Value()});
+    TRecordWriter records(c.Data, table->Count(), c.RecordSize());
+    ForUsableIntervals<TPercentData>(*table, c, [&](const TPercentData &row) {
+        records.Doubles({row.Top.Value(), row.Base.Value()});
         for (int i = 0; i < names; ++i) {
             // A row with fewer cells than the table has names counts the missing ones as 0.
             const bool usable = i < row.Values.Count() && Usable(row.Values[i]);
-            AppendDouble(c.Data, usable ? row.Values[i].Value() : 0.0);
+            records.Double(usable ? row.Values[i].Value() : 0.0);
         }
     });
     return column;
@@ -108,7 +93,7 @@ std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatte
 
 std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const TldSymbolColumn &item)
 {
-    auto column = PlacedColumn<TQDSymbolColumn>(item);
+    auto column = PlacedObject<TQDSymbolColumn>(item);
     TQDSymbolColumn &c = *column;
     c.Border = item.Border;
     const TBaseDataList *table = context.FindTable(item.EntName, ldSymCol);
@@ -116,10 +101,13 @@ std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const Tld
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const double unitScalar = context.Header.UnitScalar;
-    const auto write = [&c](double top, double base, const TSymbolRec &symbol, double size) {
-        AppendDoubles(c.Data, {top, base});
-        TQDSymbolColumn::AppendSymbol(c.Data, symbol);
-        AppendDouble(c.Data, size);
+    TRecordWriter records(c.Data, table->Count(), TQDSymbolColumn::RecordBytes);
+    const auto write = [&records](double top, double base, const TSymbolRec &symbol, double size) {
+        records.Doubles({top, base});
+        QByteArray stored;
+        TQDSymbolColumn::AppendSymbol(stored, symbol);
+        records.Bytes(stored);
+        records.Double(size);
     };
     for (const TBaseData *row : *table) {
         if (const auto *interval = dynamic_cast<const TSymbolData *>(row)) {
@@ -147,7 +135,7 @@ QString ValueText(const TIntervalData &row) { return EscapeForeignTags(row.Value
 
 std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTextColumn &item)
 {
-    auto column = PlacedColumn<TQDTextColumn>(item);
+    auto column = PlacedObject<TQDTextColumn>(item);
     TQDTextColumn &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -159,9 +147,10 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    const auto write = [&c](double depth, const QString &text) {
+    TRecordWriter records(c.Data, table->Count(), TQDTextColumn::RecordBytes);
+    const auto write = [&](double depth, const QString &text) {
         UpdateMinMax(c.DataTop, c.DataBase, depth);
-        AppendDouble(c.Data, depth);
+        records.Double(depth);
         AddLine(c.DText, EscapeForeignTags(text));
     };
     for (const TBaseData *row : *table) {
@@ -180,7 +169,7 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
 
 std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const TldIntervalText &item)
 {
-    auto column = PlacedColumn<TQDIntervaltext>(item);
+    auto column = PlacedObject<TQDIntervaltext>(item);
     TQDIntervaltext &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -193,8 +182,9 @@ std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const Tld
     const TBaseDataList *table = context.FindTable(item.EntName, ldIntervalText);
     if (!table)
         return column;
-    const auto write = [&c](double top, double base, const QString &text) {
-        AppendDoubles(c.Data, {top, base});
+    TRecordWriter records(c.Data, table->Count(), TQDIntervaltext::RecordBytes);
+    const auto write = [&](double top, double base, const QString &text) {
+        records.Doubles({top, base});
         AddLine(c.DText, text);
     };
     if (table->TableType() == qdIntervalText)
@@ -210,7 +200,7 @@ std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const Tld
 
 std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const TldVerticalText &item)
 {
-    auto column = PlacedColumn<TQDVerticalText>(item);
+    auto column = PlacedObject<TQDVerticalText>(item);
     TQDVerticalText &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -224,8 +214,9 @@ std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const Tld
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    const auto write = [&c](double top, double base, const QString &text) {
-        AppendDoubles(c.Data, {top, base});
+    TRecordWriter records(c.Data, table->Count(), TQDVerticalText::RecordBytes);
+    const auto write = [&](double top, double base, const QString &text) {
+        records.Doubles({top, base});
         AddLine(c.DText, text);
     };
     if (table->TableType() == qdInterval)
@@ -243,7 +234,7 @@ std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const Tld
 
 std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorzLine &item)
 {
-    auto column = PlacedColumn<TQDHorzLIne>(item);
+    auto column = PlacedObject<TQDHorzLIne>(item);
     TQDHorzLIne &c = *column;
     c.Pen() = PenOf(item.ldPen);
     c.LineAmp = item.ldPen.WaveAmp;
@@ -253,6 +244,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
     const TBaseDataList *table = context.FindTable(item.EntName, ldHorzLine);
     if (!table)
         return column;
+    TRecordWriter records(c.Data, table->Count(), TQDHorzLIne::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const THorizLineData *>(base);
         if (!row || !Usable(row->Left()))
@@ -264,7 +256,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
             right = row->Right().Value();
             UpdateMinMax(c.DataTop, c.DataBase, right);
         }
-        AppendDoubles(c.Data, {left, right});
+        records.Doubles({left, right});
         AddLine(c.DText, row->Line);
     }
     return column;
@@ -272,7 +264,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
 
 std::unique_ptr<TQDBase> CompileVertLine(TCompileContext &, const TldVertLine &item)
 {
-    auto column = PlacedColumn<TQDVertLine>(item);
+    auto column = PlacedObject<TQDVertLine>(item);
     column->IgnoreMargins = item.IgnoreMargins;
     column->Pen() = PenOf(item.ldPen);
     return column;
@@ -282,7 +274,7 @@ std::unique_ptr<TQDBase> CompileVertLine(TCompileContext &, const TldVertLine &i
 
 std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWellColumn &item)
 {
-    auto column = PlacedColumn<TQDWellColumn>(item);
+    auto column = PlacedObject<TQDWellColumn>(item);
     TQDWellColumn &c = *column;
     c.Border = item.Border;
     c.Font = item.Labels;
@@ -297,44 +289,41 @@ std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
+    TRecordWriter records(c.Data, table->Count(), TQDWellColumn::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWellConstructionData *>(base);
         if (!row || !Usable(row->Top) || !Usable(row->Base) || !Usable(row->InnerDiam) || !Usable(row->OuterDiam))
             continue;
         UpdateMinMax(c.DataTop, c.DataBase, row->Top.Value());
         UpdateMinMax(c.DataTop, c.DataBase, row->Base.Value());
-        AppendDoubles(c.Data, {row->Top.Value(), row->Base.Value(), row->InnerDiam.Value(), row->OuterDiam.Value(),
-                               Usable(row->Offset) ? row->Offset.Value() : 0.0});
+        records.Doubles({row->Top.Value(), row->Base.Value(), row->InnerDiam.Value(), row->OuterDiam.Value(),
+                         Usable(row->Offset) ? row->Offset.Value() : 0.0});
         AddLine(c.DText, row->Key);
         AddLine(c.DText, EscapeForeignTags(row->Description));
     }
     return column;
 }
 
-TQDFillType AquiferFill(uint8_t fill)
-{
-    return fill <= uint8_t(TQDFillType::ftNone) ? TQDFillType(fill) : TQDFillType::ftNone;
-}
-
 std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquifer &item)
 {
-    auto column = PlacedColumn<TqdAquifer>(item);
+    auto column = PlacedObject<TqdAquifer>(item);
     TqdAquifer &c = *column;
     c.Border = item.Border;
     c.SymbolColor = item.Foreground;
     c.FillSymbol = item.FillSymbol;
     c.LineToBase = item.LineToBase;
     c.Pen() = PenOf(item.Pen);
-    c.SetFillType(AquiferFill(item.Fill));
+    c.SetFillType(item.Fill);
     c.SetBrushColor(item.Background);
     const TBaseDataList *table = context.FindTable(item.EntName, ldAquifer);
     if (!table)
         return column;
+    TRecordWriter records(c.Data, table->Count(), TqdAquifer::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWaterLevelData *>(base);
         if (!row || !Usable(row->Top) || !context.DateWithinRange(row->SampleDate))
             continue;
-        AppendDoubles(c.Data, {row->Top.Value(), ValueOrNull(row->Base)});
+        records.Doubles({row->Top.Value(), ValueOrNull(row->Base)});
         AddLine(c.DText, row->Key);
     }
     return column;
@@ -344,7 +333,7 @@ std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquif
 
 std::unique_ptr<TQDBase> CompileBitmapColumn(TCompileContext &context, const TldRasterColumn &item)
 {
-    auto column = PlacedColumn<TQDBitmapColumn>(item);
+    auto column = PlacedObject<TQDBitmapColumn>(item);
     TQDBitmapColumn &c = *column;
     c.Pen().Color = item.Foreground;
     c.Border = item.Border;

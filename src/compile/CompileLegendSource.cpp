@@ -1,6 +1,7 @@
 #include "compile/CompileLegendSource.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileGraphColumns.h"
 #include "compile/CompileRecords.h"
 #include "data/IntervalData.h"
@@ -13,15 +14,6 @@
 #include "shell/HXMath.h"
 
 namespace {
-
-TPen PenOf(const TldPen &pen)
-{
-    TPen result;
-    result.Style = pen.Style;
-    result.Color = pen.Color;
-    result.Width = pen.Width;
-    return result;
-}
 
 std::optional<TValueRange> FoundRange(double min, double max)
 {
@@ -164,7 +156,7 @@ std::optional<TValueRange> SurveyRange(const TCompileContext &Context, const QSt
     TBaseDataList *table = Context.FindTable(Name, ldCurve);
     if (!table || table->Count() == 0)
         return std::nullopt;
-    table->DoSort(sfDepth);
+    SortByDepth(*table);
     const std::unique_ptr<TWorm> path = BuildCurvePath(*table, VertDip, Context.Header);
     if (path->WormCount() == 0)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "compile/CompileLithology.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileItemCopy.h"
 #include "compile/CompileRecords.h"
 #include "compile/CompileTable.h"
 #include "data/IntervalText.h"
@@ -18,15 +19,6 @@ namespace {
 bool InRange(double value, double a, double b)
 {
     return (a <= value && value <= b) || (b <= value && value <= a);
-}
-
-template <class Column>
-std::unique_ptr<Column> PlacedColumn(const TldBase &item)
-{
-    auto column = std::make_unique<Column>();
-    column->LocID = item.LocID;
-    column->SetBoundRect(item.Location);
-    return column;
 }
 
 // The usable intervals of a keyed table, in its order, as entries.
@@ -48,16 +40,17 @@ void WriteProfile(TCompileContext &context, const TldLithology &item, TQDLitholo
     const TBaseDataList *table = context.FindSortedTable(item.ProfileName, ldCurve);
     if (!table)
         return;
+    TRecordWriter records(column.ProfileStream, table->Count(), TQDLithologyPattern::ProfileRecordBytes);
     for (const TBaseData *base : *table) {
         const auto *point = dynamic_cast<const TPointData *>(base);
         if (point && Usable(point->Depth) && Usable(point->Value))
-            AppendDoubles(column.ProfileStream, {point->Depth.Value(), point->Value.Value()});
+            records.Doubles({point->Depth.Value(), point->Value.Value()});
     }
 }
 
 std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const TldLithology &item)
 {
-    auto column = PlacedColumn<TQDLithologyPattern>(item);
+    auto column = PlacedObject<TQDLithologyPattern>(item);
     TQDLithologyPattern &c = *column;
     c.Border = item.Border;
     c.Profile = item.Profile;
@@ -76,16 +69,16 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
     }
     TBaseDataList *interbeds = context.FindTable(item.EntName, ldInterbed);
     if (interbeds && interbeds->Count() > 0) {
-        interbeds->DoSort(sfDepth);
+        SortByDepth(*interbeds);
         ReadIntervals<TInterbedData>(*interbeds, c, [&](const TInterbedData &row) {
             InsertInterbed(entries, {row.Top.Value(), row.Base.Value(), row.Key, QString()});
         });
     }
 
-    c.Data.reserve(qsizetype(entries.size()) * TQDLithologyPattern::RecordBytes);
+    TRecordWriter records(c.Data, qsizetype(entries.size()), TQDLithologyPattern::RecordBytes);
     for (const TLithEntry &entry : entries) {
         AddLine(c.DText, entry.Key);
-        AppendDoubles(c.Data, {entry.Top, entry.Base, 0.0});
+        records.Doubles({entry.Top, entry.Base, 0.0});
         AddLine(c.Contacts, entry.Contact);
     }
     if (item.Profile)
@@ -95,7 +88,7 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
 
 std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, const TldDescription &item)
 {
-    auto column = PlacedColumn<TQDLithologyDescription>(item);
+    auto column = PlacedObject<TQDLithologyDescription>(item);
     TQDLithologyDescription &c = *column;
     c.Border = item.Border;
     c.Font = item.Font;
@@ -127,7 +120,7 @@ std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, c
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    c.Data.reserve(qsizetype(table->Count()) * TQDLithologyDescription::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDLithologyDescription::RecordBytes);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TLithologyData *>(base);
         if (!row || !Usable(row->Top))
@@ -135,7 +128,7 @@ std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, c
         UpdateMinMax(c.DataTop, c.DataBase, row->Top.Value());
         const double bottom = ValueOrNull(row->Base);
         UpdateMinMax(c.DataTop, c.DataBase, bottom);
-        AppendDoubles(c.Data, {row->Top.Value(), bottom, 0.0});
+        records.Doubles({row->Top.Value(), bottom, 0.0});
         AddLine(c.Contacts, row->Contact);
         AddLine(c.DText, row->Key);
         AddLine(c.DText, EscapeForeignTags(row->Description));

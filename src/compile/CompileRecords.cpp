@@ -2,7 +2,9 @@
 
 #include "shell/HXStrings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 double BarValue(const TFloatValue &cell)
 {
@@ -76,4 +78,32 @@ void RoundRange(double &Min, double &Max, int Rounding)
         return;
     Min = std::floor(Min / Rounding) * Rounding;
     Max = std::ceil(Max / Rounding) * Rounding;
+}
+
+TRecordWriter::TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize) : m_stream(Stream)
+{
+    const qsizetype used = m_stream.size();
+    m_stream.resize(used + std::max<qsizetype>(ExpectedRecords, 0) * RecordSize);
+    m_at = m_stream.data() + used;
+    m_end = m_stream.data() + m_stream.size();
+}
+
+TRecordWriter::~TRecordWriter()
+{
+    m_stream.resize(m_at - m_stream.data());
+}
+
+void TRecordWriter::Bytes(const QByteArray &Bytes)
+{
+    Reserve(Bytes.size());
+    std::memcpy(m_at, Bytes.constData(), size_t(Bytes.size()));
+    m_at += Bytes.size();
+}
+
+void TRecordWriter::Grow(qsizetype count)
+{
+    const qsizetype used = m_at - m_stream.data();
+    m_stream.resize(std::max(used + count, 2 * m_stream.size()));
+    m_at = m_stream.data() + used;
+    m_end = m_stream.data() + m_stream.size();
 }

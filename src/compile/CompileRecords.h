@@ -4,15 +4,19 @@
 // go with records, and the automatic value scale of curves, bar graphs and
 // their legends.
 //
-// Records themselves are appended with the little-endian writers of the
-// compiled log (AppendDouble and friends in log/QDBody.h), the same code the
-// drawing side reads them back with.
+// Records are written little-endian, the layout the drawing side reads back
+// (log/QDBody.h).
 
 #include "data/DataObjects.h"
 #include "log/QDBody.h"
 
+#include <QtEndian>
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
 
 // A cell is usable when it holds a real number; text, empty and
 // below-detection cells count as missing.
@@ -48,3 +52,44 @@ void AutoScaleOrDesign(double &DataMin, double &DataMax, bool Linear, double Des
 // Floor(Min / Rounding) * Rounding and Ceil(Max / Rounding) * Rounding; a
 // Rounding that is not positive leaves the range as it is.
 void RoundRange(double &Min, double &Max, int Rounding);
+
+// Appends fixed-size records to a column's stream. Room for the expected
+// records is made once, and the stream is cut to what was written when the
+// writer goes, so a column of a million records costs one allocation instead
+// of a growing copy per field.
+class TRecordWriter {
+public:
+    TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize);
+    ~TRecordWriter();
+    TRecordWriter(const TRecordWriter &) = delete;
+    TRecordWriter &operator=(const TRecordWriter &) = delete;
+
+    void Double(double Value) { Put(Value); }
+    void Doubles(std::initializer_list<double> Values)
+    {
+        for (double value : Values)
+            Put(value);
+    }
+    void Int32(int32_t Value) { Put(Value); }
+    void Bytes(const QByteArray &Bytes);
+
+private:
+    template <class T>
+    void Put(T value)
+    {
+        Reserve(qsizetype(sizeof(T)));
+        qToLittleEndian(value, m_at);
+        m_at += sizeof(T);
+    }
+    // Makes room for count more bytes.
+    void Reserve(qsizetype count)
+    {
+        if (m_at + count > m_end)
+            Grow(count);
+    }
+    void Grow(qsizetype count);
+
+    QByteArray &m_stream;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+};

@@ -71,7 +71,9 @@ void TDataXmlWriter::Close()
 void TDataXmlWriter::appendEscaped(std::string_view utf8)
 {
     // Blank-only text would be dropped by readers as layout white space.
-    const bool onlyBlanks = std::all_of(utf8.begin(), utf8.end(), isBlank);
+    // Control characters are written as blanks, so they count as blanks here.
+    const bool onlyBlanks = std::all_of(utf8.begin(), utf8.end(),
+                                        [](char c) { return isBlank(c) || static_cast<unsigned char>(c) < 0x20; });
     for (const char c : utf8) {
         switch (c) {
         case '&':
@@ -96,7 +98,10 @@ void TDataXmlWriter::appendEscaped(std::string_view utf8)
             m_buffer += onlyBlanks ? "&#32;" : " ";
             break;
         default:
-            m_buffer += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            if (static_cast<unsigned char>(c) < 0x20)
+                m_buffer += onlyBlanks ? "&#32;" : " ";
+            else
+                m_buffer += c;
             break;
         }
     }

@@ -173,7 +173,9 @@ QString TQD7Import::readField()
     qsizetype end = m_start;
     while (end < text.size() && text[end] != u'\t' && text[end] != u'<')
         ++end;
-    const QString field = text.mid(m_start, end - m_start);
+    // Blanks around a value are layout, not part of it (the data file drops
+    // them too, so a kept blank would not survive the next save).
+    const QString field = trimBlanks(text.mid(m_start, end - m_start));
     m_start = int(end) + 1;
     return field;
 }

@@ -52,8 +52,11 @@ void WriteReal(XmlElement element, double value)
 
 // The children in the order they are written; the reader looks each child up here.
 const std::array<HeaderField, 15> kFields = {{
+    // An older design's lengths are converted as they are read, so what is
+    // written is always in the current version's units and says so; writing
+    // the old version would have them converted again on the next reading.
     {"ID", [](TXLDFHeader &h, XmlElement c) { h.ID = c.text().toString(); },
-     [](const TXLDFHeader &h, XmlElement e) { e.setText(h.ID); }},
+     [](const TXLDFHeader &, XmlElement e) { e.setText(CurrentDesignVersion); }},
     {"PAGEHEIGHT",
      [](TXLDFHeader &h, XmlElement c) {
          h.PageHeight = PageLength(h, ReadReal(c, kDefaultPageHeight), kDefaultPageHeight);

@@ -262,10 +262,10 @@ void TldAquifer::Draw(Canvas &ACanvas, const TRect &R)
     ACanvas.LineTo(S.Right, cy);
 
     const TRect F{S.Left, cy + 1, S.Right, cy + 1 + sw / 2};
-    if (Fill == FillPattern) {
+    if (Fill == TQDFillType::ftHalvorix) {
         DrawPattern(ACanvas, MakePatternRec(1, 3.0, clYellow, clBlue, 0), F.Left, F.Top, F.Right, F.Bottom, true,
                     true);
-    } else if (Fill == FillSolid) {
+    } else if (Fill == TQDFillType::ftStock) {
         ACanvas.Brush().Style = bsSolid;
         ACanvas.Brush().Color = Background;
         ACanvas.Pen().Color = clBlack;

@@ -7,6 +7,7 @@
 
 #include "design/ldBodyObjs.h"
 #include "resources/XmlHelpers.h"
+#include "log/QDTypes.h"
 #include "resources/GridSettings.h"
 
 #include <cstdint>
@@ -60,10 +61,6 @@ public:
 // "AQUIFER". Its element holds LOCATION last.
 class TldAquifer : public TldBody {
 public:
-    // The fills of the interval below a level (ordinals of the compiled
-    // columns' fill kinds): solid in Background, the keyword's pattern, none.
-    static constexpr uint8_t FillSolid = 0, FillPattern = 1, FillNone = 3;
-
     TldAquifer(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID);
 
     void Draw(Canvas &ACanvas, const TRect &R) override;
@@ -74,7 +71,9 @@ public:
     bool Border = true;
     bool LineToBase = true;
     TldPen Pen;
-    uint8_t Fill = FillPattern;
+    // The interval below a level: ftStock solid in Background, ftHalvorix the
+    // keyword's pattern, ftNone no fill.
+    TQDFillType Fill = TQDFillType::ftHalvorix;
     bool FillSymbol = false;
     // Foreground (inherited): the symbol colour; Background: the solid fill.
 };

@@ -172,18 +172,6 @@ TSize MeasureFormatted(Canvas &canvas, const QString &text)
     return {size.cx, size.cy};
 }
 
-QString JoinLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-// SplitLines: the one of platform/Encoding, which splits the same way.
-
 // ---------------------------------------------------------------------------
 // TQDBodyRect
 // ---------------------------------------------------------------------------

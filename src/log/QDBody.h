@@ -15,6 +15,7 @@
 
 #include "log/QDDraw.h"
 #include "log/QDPrimitives.h"
+#include "platform/Encoding.h"  // SplitLines, JoinLines: the text list of the file
 
 #include <QByteArray>
 #include <QStringList>
@@ -135,11 +136,6 @@ inline QString TextLineOf(const QStringList &lines, qsizetype i)
 {
     return i >= 0 && i < lines.size() ? lines[i] : QString();
 }
-
-// TStringList.Text: every line followed by CR LF.
-QString JoinLines(const QStringList &lines);
-// Lines split at CR LF, CR or LF; a final line break adds no empty line.
-QStringList SplitLines(const QString &text);
 
 class TQDBodyRect : public TQDRectangle {
 public:

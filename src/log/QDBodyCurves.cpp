@@ -271,12 +271,14 @@ void TQDCurve::Draw(TQDDraw &draw)
     if (Legend.enabled) {
         const double interval = Legend.depth_interval;
         if (interval > 0.0 && std::isfinite(interval)) {
-            double d = Legend.offset + double(Round(draw.StartDepth / interval)) * interval;
+            double d = Legend.offset + std::nearbyint(draw.StartDepth / interval) * interval;
             if (std::fabs(d - draw.StartDepth) <= 1e-7)
                 d += interval;
             if (d < pageTop)
                 d += std::ceil((pageTop - d) / interval) * interval;
-            for (int k = 0; k < MaxStepsPerPage; ++k) {
+            // An interval too fine for the page writes no rows at all.
+            const int rows = (pageBase - d) / interval < MaxStepsPerPage ? MaxStepsPerPage : 0;
+            for (int k = 0; k < rows; ++k) {
                 const double depth = d + k * interval;
                 if (!(depth < pageBase))
                     break;

@@ -64,10 +64,9 @@ QString TQDLithologyDescription::BlockText(int record, double top, double base, 
     return text;
 }
 
-const TQDLithologyDescription::TMeasure &TQDLithologyDescription::Measure(TQDDraw &draw, const QString &text,
-                                                                          int width) const
+void TQDLithologyDescription::PrepareMeasures(const TQDDraw &draw, int width) const
 {
-    Canvas &c = draw.canvas();
+    const Canvas &c = draw.canvas();
     // Heights hold for one device kind and resolution, one font, width and alignment.
     const QStringList parts = {QString::fromLatin1(typeid(c).name()), QString::number(c.FontPPI()),
                                QString::number(draw.ScreenPPI),   Font.Name,
@@ -79,12 +78,18 @@ const TQDLithologyDescription::TMeasure &TQDLithologyDescription::Measure(TQDDra
         m_measures.clear();
         m_measureKey = key;
     }
+}
+
+const TQDLithologyDescription::TMeasure &TQDLithologyDescription::Measure(TQDDraw &draw, const QString &text,
+                                                                          int width) const
+{
     auto found = m_measures.find(text);
     if (found != m_measures.end())
         return *found;
     TMeasure measure;
     draw.SetFont(Font);
-    measure.Height = DrawFormatted(c, text, {0, 0, width, 1073741823}, true, int(Alignment), true, &measure.Bottoms);
+    measure.Height = DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true,
+                                   &measure.Bottoms);
     return *m_measures.insert(text, std::move(measure));
 }
 
@@ -92,6 +97,7 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
                                           std::vector<TLithItem> &comments, int gap) const
 {
     draw.SetFont(Font);
+    PrepareMeasures(draw, r.Right - r.Left);
     const int commentShift = std::abs(draw.canvas().Font().Height / 2);
     const TRecordView records = Records();
     const qsizetype count = std::min<qsizetype>(records.Count(), DText.size() / 2);
@@ -132,13 +138,13 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
     }
 }
 
-void TQDLithologyDescription::ResolveOverlaps(std::vector<TLithItem> &intervals) const
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp)
 {
     int previousBase = TLithItem::NoBase;
     for (size_t i = 0; i < intervals.size(); ++i) {
         TLithItem &block = intervals[i];
         const int space = block.GetTextSpace();
-        if (MoveUp && i > 0 && space < 0) {
+        if (moveUp && i > 0 && space < 0) {
             // Take what room the block above can spare.
             TLithItem &above = intervals[i - 1];
             const int spare = above.GetTextSpace();
@@ -158,11 +164,11 @@ void TQDLithologyDescription::ResolveOverlaps(std::vector<TLithItem> &intervals)
     }
 }
 
-void TQDLithologyDescription::PlaceComments(const TQDDraw &draw, std::vector<TLithItem> &intervals,
-                                            std::vector<TLithItem> &comments, int gap) const
+void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
+                              int bodyBase, int gap)
 {
     for (TLithItem &comment : comments) {
-        if (comment.Base <= draw.CurrPageBodyTop || comment.Top >= draw.CurrPageBodyBase)
+        if (comment.Base <= bodyTop || comment.Top >= bodyBase)
             continue;
         auto holder = std::find_if(intervals.begin(), intervals.end(), [&](const TLithItem &b) {
             return b.Top <= comment.Top && comment.Top <= b.Base;
@@ -233,8 +239,8 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     std::vector<TLithItem> comments;
     BuildBlocks(draw, intervals, comments, gap);
     if (AutoOffset) {
-        ResolveOverlaps(intervals);
-        PlaceComments(draw, intervals, comments, gap);
+        ResolveDescriptionOverlaps(intervals, MoveUp);
+        PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
     }
 
     const TRect &body = draw.BodyRect;

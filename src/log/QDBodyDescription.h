@@ -38,6 +38,15 @@ struct TLithItem {
     int Record = 0;            // the record the block belongs to
 };
 
+// Moves interval blocks down so that none overlaps the one above; with moveUp
+// a block that does not fit may first take the spare room of the block above.
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp);
+// Places each comment of the page below the text of the interval block that
+// holds its depth (pushing that block's base and all later blocks down when
+// needed), or below the last block when it lies above that block's end.
+void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
+                              int bodyBase, int gap);
+
 class TQDLithologyDescription : public TQDBodyRect {
 public:
     // Top, Base (null for a description at a point), 8 bytes not read.
@@ -87,12 +96,11 @@ private:
         int Height = 0;
         std::vector<int> Bottoms;
     };
+    // Forgets the remembered heights when the device, font or width changed.
+    void PrepareMeasures(const TQDDraw &draw, int width) const;
     // The block's height and line bottoms laid out in the given width.
     const TMeasure &Measure(TQDDraw &draw, const QString &text, int width) const;
     void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;
-    void ResolveOverlaps(std::vector<TLithItem> &intervals) const;
-    void PlaceComments(const TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
-                       int gap) const;
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);
 

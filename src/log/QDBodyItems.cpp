@@ -105,30 +105,36 @@ void TQDSymbolColumn::AppendSymbol(QByteArray &data, const TSymbolRec &symbol)
     data.append(3, '\0');
 }
 
+bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
+{
+    const TRecordView records = Records();
+    const double top = records.Double(i, 0);
+    const double base = records.Double(i, 8);
+    const double size = records.Double(i, 40);
+    const bool sized = IsPresent(size);
+    const int cx = (r.Left + r.Right) / 2;
+    const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
+    if (!IsPresent(base)) {
+        const int y = draw.DepthToPixels(top);
+        if (y <= draw.BodyRect.Top || y > draw.BodyRect.Bottom)
+            return false;
+        target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
+        return true;
+    }
+    if (!draw.CalculateTopBase(r, top, base))
+        return false;
+    target = sized ? TRect{cx - half, r.Top, cx + half, r.Bottom} : r;
+    return true;
+}
+
 void TQDSymbolColumn::Draw(TQDDraw &draw)
 {
     TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyBaseDepth);
-    const int cx = (r.Left + r.Right) / 2;
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
-        const double top = records.Double(i, 0);
-        const double base = records.Double(i, 8);
-        const double size = records.Double(i, 40);
-        const bool sized = IsPresent(size);
-        const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
         TRect target;
-        if (!IsPresent(base)) {
-            const int y = draw.DepthToPixels(top);
-            if (y <= draw.BodyRect.Top || y > draw.BodyRect.Bottom)
-                continue;
-            target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
-        } else {
-            if (!draw.CalculateTopBase(r, top, base))
-                continue;
-            target = sized ? TRect{cx - half, r.Top, cx + half, r.Bottom} : r;
-        }
-        if (draw.SymbolList)
+        if (draw.SymbolList && SymbolTarget(draw, i, target))
             draw.SymbolList->DrawSymbol(draw.canvas(), target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true,
                                         false);
     }

@@ -36,6 +36,9 @@ public:
     int RecordSize() const override { return RecordBytes; }
 
     void Draw(TQDDraw &draw) override;
+    // Where record i's symbol goes on the current page; false when it is not
+    // drawn there. Call after the column's Draw has set r.
+    bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
 
     // A symbol in its stored 24-byte form, and back.
     static TSymbolRec SymbolAt(const char *bytes);

@@ -67,7 +67,7 @@ void TQDTadpole::Draw(TQDDraw &draw)
     DrawVertGrid(draw, VertGrid);
 
     const int dpi = draw.DPI();
-    const double fixed = double(Round(Size * dpi));
+    const double fixed = ClampPixel(Size * dpi);
     double lo = 0.0, span = 0.0, factor = 0.0;
     if (Scale) {
         lo = MinSize * dpi;

@@ -105,9 +105,12 @@ std::vector<TScaleTick> TQDScaleBar::Ticks(const TQDDraw &draw, const TWorm *pat
         for (int n = 0; n < MaxStepsPerPage; ++n) {
             const double v = v0 - n * inc;
             const double d = path->Elevation_To_Depth(v);
-            if (!(d <= std::fabs(E)))
+            // Depths read back from the path carry rounding: a tick on the
+            // page's base depth still counts.
+            constexpr double kSlack = 1e-7;
+            if (!(d <= std::fabs(E) + kSlack))
                 break;
-            if (page.Top <= d && d <= page.Base && !onMajor(v))
+            if (page.Top - kSlack <= d && d <= page.Base + kSlack && !onMajor(v))
                 ticks.push_back({v, d});
         }
         return ticks;
@@ -167,8 +170,8 @@ void TQDScaleBar::Draw(TQDDraw &draw)
     const TLabelDirection direction = LabelDirection(LblAngle);
     if (MajTickInc > 0.0) {
         draw.SetFont(Font);
-        const int xL = x + int(Round(MajTickLeft * toDevice));
-        const int xR = x + int(Round(MajTickRight * toDevice));
+        const int xL = x + ClampPixel(MajTickLeft * toDevice);
+        const int xR = x + ClampPixel(MajTickRight * toDevice);
         for (const TScaleTick &tick : MajorTicks(draw, path.get())) {
             const int y = draw.DepthToPixels(tick.Depth);
             DrawLine(draw, xL, y, xR, y);
@@ -182,8 +185,8 @@ void TQDScaleBar::Draw(TQDDraw &draw)
         }
     }
     if (MinTickInc > 0.0) {
-        const int xL = x + int(Round(MinTickLeft * toDevice));
-        const int xR = x + int(Round(MinTickRight * toDevice));
+        const int xL = x + ClampPixel(MinTickLeft * toDevice);
+        const int xR = x + ClampPixel(MinTickRight * toDevice);
         for (const TScaleTick &tick : MinorTicks(draw, path.get())) {
             const int y = draw.DepthToPixels(tick.Depth);
             DrawLine(draw, xL, y, xR, y);

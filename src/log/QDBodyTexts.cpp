@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace {
+constexpr qint64 MaxTextPicturePixels = qint64(64) * 1024 * 1024;
+
 void BlackLinePen(TQDDraw &draw)
 {
     TPen &pen = draw.canvas().Pen();
@@ -118,6 +120,9 @@ void TQDVerticalText::Draw(TQDDraw &draw)
         const int visibleTop = std::max(r.Top, draw.BodyRect.Top);
         const int visibleBottom = std::min(r.Bottom, draw.BodyRect.Bottom + 1);
         if (length <= 0 || w <= 0 || visibleBottom <= visibleTop)
+            continue;
+        // A column of absurd width (a damaged file) makes no picture.
+        if (qint64(visibleBottom - visibleTop) * w > MaxTextPicturePixels)
             continue;
         const int span = visibleBottom - visibleTop;
         const int offset = Down ? visibleTop - r.Top : r.Bottom - visibleBottom;

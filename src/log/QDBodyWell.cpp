@@ -42,7 +42,7 @@ TQDWellColumn::TQDWellColumn()
 void TQDWellColumn::Draw(TQDDraw &draw)
 {
     TQDBodyRect::Draw(draw);
-    const int m = int(Round(Margin * draw.DPI()));
+    const int m = draw.RealToPixels(Margin);
     TRect well = r;
     TRect textArea;
     std::vector<TWellDesc> descriptions;

@@ -233,10 +233,10 @@ void TWorm::BracketElevation(double Elevation, int &Upper, int &Lower) const
 // Outside the nodes a path goes on straight along its end node's direction.
 double TWorm::Depth_To_Elevation(double Depth) const
 {
-    if (fOrientation == otVertical || fWorm.empty())
-        return fOrigin.z - Depth;
     if (fOrientation == otInclined)
         return fOrigin.z - Depth * std::sin(Radians(std::fabs(fOrigin.Inclination)));
+    if (fOrientation == otVertical || fWorm.empty())
+        return fOrigin.z - Depth;
     int upper, lower;
     BracketDepth(Depth, upper, lower);
     if (upper >= 0 && upper == lower)
@@ -252,13 +252,13 @@ double TWorm::Depth_To_Elevation(double Depth) const
 
 double TWorm::Elevation_To_Depth(double Elevation) const
 {
-    if (fOrientation == otVertical || fWorm.empty())
-        return fOrigin.z - Elevation;
     if (fOrientation == otInclined) {
         const double s = std::sin(Radians(std::fabs(fOrigin.Inclination)));
         const double dz = std::fabs(Elevation - fOrigin.z);
         return std::fabs(s) <= Epsilon ? dz : dz / s;
     }
+    if (fOrientation == otVertical || fWorm.empty())
+        return fOrigin.z - Elevation;
     int upper, lower;
     BracketElevation(Elevation, upper, lower);
     if (upper >= 0 && upper == lower)
@@ -293,13 +293,13 @@ void TWorm::Depth_To_XYZ(double Depth, TWormRec &Rec) const
     }
     if (fOrientation == otDeviated && !fWorm.empty())
         Depth = std::min(Depth, fWorm.back().Depth);
-    if (fOrientation == otVertical || fWorm.empty()) {
-        Rec = fOrigin;
-        Rec.z = fOrigin.z - Depth;
-    } else if (fOrientation == otInclined) {
+    if (fOrientation == otInclined) {
         Rec.Azimuth = fOrigin.Azimuth;
         Rec.Inclination = fOrigin.Inclination;
         Polar_To_Cartesian(fOrigin, Depth, Rec);
+    } else if (fOrientation == otVertical || fWorm.empty()) {
+        Rec = fOrigin;
+        Rec.z = fOrigin.z - Depth;
     } else {
         int b = 0;
         for (size_t i = 0; i < fWorm.size() && fWorm[i].Depth <= Depth; ++i)

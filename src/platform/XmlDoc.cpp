@@ -155,7 +155,10 @@ int declaredLegacyCodePage(QByteArrayView text)
     return parserKnowsIt ? 0 : codePage;
 }
 
-constexpr unsigned kParseOptions = pugi::parse_default;  // CDATA, escapes, attribute and line-end normalising
+// CDATA, escapes, attribute and line-end normalising; an element's text of
+// blanks alone is kept (it is a value, written so), while the blanks between
+// elements are still layout.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 // The binary form.
 constexpr char kBinaryMagic[4] = {'Q', 'X', 'M', 'L'};

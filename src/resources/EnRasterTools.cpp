@@ -141,9 +141,18 @@ std::optional<QByteArray> ReadWholeStream(QIODevice &stream)
         return std::nullopt;
     if (!stream.seek(0))
         return std::nullopt;
-    QByteArray bytes = stream.read(kMaxPictureBytes + 1);
-    if (bytes.size() > kMaxPictureBytes)
-        return std::nullopt;
+    // QIODevice::read(n) reserves n bytes first: read what is there, in
+    // pieces, rather than asking for the whole cap at once.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray bytes;
+    while (!stream.atEnd()) {
+        const QByteArray piece = stream.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        if (bytes.size() + piece.size() > kMaxPictureBytes)
+            return std::nullopt;
+        bytes += piece;
+    }
     return bytes;
 }
 

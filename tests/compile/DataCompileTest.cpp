@@ -4,6 +4,8 @@
 
 #include "CompileTestSupport.h"
 
+#include "compile/CompileContext.h"
+
 #include "design/ldBarColumns.h"
 #include "design/ldCurveColumns.h"
 #include "design/ldHeaderObjs.h"
@@ -283,6 +285,44 @@ TEST_F(CompileTest, ADesignWhosePageDiffersFromTheSettingsCompilesAtTheDesignsSi
     TQDCompiler compiler(data, design, QString(), nullptr);
     EXPECT_EQ(compiler.Log()->Header().PageWidth, 11000);
     EXPECT_EQ(compiler.Log()->Header().PageHeight, 17000);
+}
+
+}  // namespace
+
+namespace {
+
+// The order of a table's rows, by their identities.
+std::vector<int64_t> RowOrder(const TBaseDataList &table)
+{
+    std::vector<int64_t> ids;
+    for (const TBaseData *row : table)
+        ids.push_back(row->xID);
+    return ids;
+}
+
+TEST_F(CompileTest, SortingByDepthEndsInTheOrderOfTheTablesOwnDepthSort)
+{
+    const std::vector<std::vector<std::pair<const char *, const char *>>> tables = {
+        {{"0", "1"}, {"1", "2"}, {"1", "x"}, {"2", "3"}},  // a text base sorts before a number
+        {{"0", "1"}, {"1", ""}, {"1", "2"}, {"3", "4"}},   // in order already
+        {{"5", "6"}, {"", "1"}, {"0", "1"}},               // an empty top
+        {{"2", "3"}, {"1", "2"}},
+    };
+    for (const auto &rows : tables) {
+        auto &mine = AddTable("Mine", qdInterval);
+        auto &theirs = AddTable("Theirs", qdInterval);
+        for (TBaseDataList *table : {&mine, &theirs}) {
+            for (const auto &[top, base] : rows) {
+                auto &row = AddRow<TIntervalData>(*table);
+                Set(row.Top, top);
+                Set(row.Base, base);
+            }
+        }
+        SortByDepth(mine);
+        theirs.DoSort(sfDepth);
+        EXPECT_EQ(RowOrder(mine), RowOrder(theirs));
+        data.ClearLists();
+    }
 }
 
 }  // namespace

@@ -385,7 +385,7 @@ TEST_F(IntervalColumnsTest, WaterLevelsPassTheDateFilterAndKeepTheColumnsRange)
     AddKeyed<TWaterLevelData>(table, "30", "40", "lower").SampleDate = 45010;
     auto &item = AddItem<TldAquifer>();
     item.EntName = QStringLiteral("Water");
-    item.Fill = TldAquifer::FillNone;
+    item.Fill = TQDFillType::ftNone;
     item.Foreground = clBlue;
     TTimeDateFilter filter;
     filter.FilterType = ftExact;
@@ -399,6 +399,20 @@ TEST_F(IntervalColumnsTest, WaterLevelsPassTheDateFilterAndKeepTheColumnsRange)
     EXPECT_EQ(column.DataBase, fresh.DataBase);
     EXPECT_EQ(column.FillType(), TQDFillType::ftNone);
     EXPECT_EQ(column.SymbolColor, clBlue);
+}
+
+TEST_F(IntervalColumnsTest, VerticalBodyLineTakesOnlyItsSettings)
+{
+    auto &item = AddItem<TldVertLine>(liBody, {1500, 0, 1500, 0});
+    item.EntName = QStringLiteral("Tops");
+    item.IgnoreMargins = true;
+    item.ldPen.MakePen(psDashDot, clNavy, 3, 2.0);
+    auto &tops = AddTable("Tops", qdHorzLine);
+    Set(AddRow<THorizLineData>(tops).Left(), "5");
+    auto &line = CompileSingle<TQDVertLine>();
+    EXPECT_TRUE(line.IgnoreMargins);
+    EXPECT_EQ(line.Pen(), (TPen{clNavy, 3, psDashDot}));
+    EXPECT_EQ(line.BoundRect(), (TRect{1500, 0, 1500, 0}));
 }
 
 // --- pictures ------------------------------------------------------------------------------------------

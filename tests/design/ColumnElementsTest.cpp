@@ -28,6 +28,7 @@ QString Text(TScaleStyle v) { return Text(int(v)); }
 QString Text(TArrowStyle v) { return Text(int(v)); }
 QString Text(TScaleBarType v) { return Text(int(v)); }
 QString Text(TLblLocation v) { return Text(int(v)); }
+QString Text(TQDFillType v) { return Text(int(v)); }
 QString Text(TFontStyles v) { return Text(int(v.Bits())); }
 QString Text(const TRect &r) { return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom); }
 QString Text(const TldPen &p)
@@ -508,7 +509,7 @@ const std::vector<KindCase> &Cases()
              i->Border = false;
              i->LineToBase = false;
              i->Pen = SomePen();
-             i->Fill = TldAquifer::FillNone;
+             i->Fill = TQDFillType::ftNone;
              return i;
          },
          [](const TldBase &b) {
@@ -692,8 +693,10 @@ TEST_F(ColumnElementsTest, EveryKindReadsBackFieldByField)
         const Fields defaults = c.fields(*fresh);
         // Every stored field differs from a new item's, so none can be lost unseen.
         for (size_t f = 0; f < values.size(); ++f) {
-            if (values[f].name != QStringLiteral("LocID"))
-                EXPECT_NE(values[f].value.toStdString(), defaults[f].value.toStdString()) << "not set apart: " << values[f].name.toStdString();
+            if (values[f].name == QStringLiteral("LocID"))
+                continue;
+            EXPECT_NE(values[f].value.toStdString(), defaults[f].value.toStdString())
+                << "not set apart: " << values[f].name.toStdString();
         }
 
         const std::unique_ptr<TldBase> read = RoundTrip(*written);
@@ -903,7 +906,7 @@ TEST_F(ColumnElementsTest, ChildrenWithFormsOfTheirOwn)
     // The water level reads LOCATION wherever it stands.
     const auto aquifer = Read<TldAquifer>(element("AQUIFER", "<FILL>259</FILL>"));
     EXPECT_EQ(aquifer->Location, (TRect{0, 0, 1, 1}));
-    EXPECT_EQ(aquifer->Fill, 3);  // the low byte
+    EXPECT_EQ(aquifer->Fill, TQDFillType::ftNone);  // the low byte of 259
 
     // A tadpole element without a grid keeps the new column's grid.
     EXPECT_FALSE(Read<TldTadpole>(element("TADPOLE", ""))->HorzGrid.plotted);

@@ -451,7 +451,7 @@ TEST_F(ColumnSamplesTest, FractureRowsTakeTheirWidthsAndColoursWhenScaled)
 TEST_F(ColumnSamplesTest, WaterLevelSymbolFillAndLine)
 {
     TldAquifer aquifer(nullptr, nullptr, liBody);
-    aquifer.Fill = TldAquifer::FillSolid;
+    aquifer.Fill = TQDFillType::ftStock;
     aquifer.Draw(canvas, kR);
     // A wide column: the symbol box is cut to cy div 2 each side of the centre.
     const auto polygons = canvas.Shapes(TShapeKind::Polygon);
@@ -464,7 +464,7 @@ TEST_F(ColumnSamplesTest, WaterLevelSymbolFillAndLine)
     EXPECT_EQ(rects[0]->State.Brush.Color, clYellow);
     EXPECT_EQ(canvas.Shapes(TShapeKind::Line).size(), 3u);  // level, line to base, base
 
-    aquifer.Fill = TldAquifer::FillNone;
+    aquifer.Fill = TQDFillType::ftNone;
     canvas.Clear();
     aquifer.Draw(canvas, kR);
     EXPECT_EQ(canvas.Shapes(TShapeKind::Rectangle).size(), 1u);  // the frame only
@@ -583,6 +583,85 @@ TEST_F(ColumnSamplesTest, DegenerateScaleBarValuesDrawWithoutHanging)
     canvas.Clear();
     bar.Draw(canvas, {40, 5, 40, 6});
     EXPECT_LE(canvas.Shapes(TShapeKind::Line).size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Values a file may hold that no drawing can use as they are: the element
+// still loads, the sample still draws (and ends), and writing the item again
+// gives back what was read.
+TEST_F(ColumnSamplesTest, DegenerateValuesLoadDrawAndAreKept)
+{
+    const char *loc = "<LOCATION LEFT=\"1000\" TOP=\"0\" RIGHT=\"2500\" BOTTOM=\"10000\"/>";
+    const struct {
+        const char *tag;
+        const char *children;
+        QStringList kept;  // written again as read
+    } cases[] = {
+        {"CURVE",
+         "<MIN>5</MIN><MAX>5</MAX><LINEAR>false</LINEAR><STYLE>4</STYLE><VALUECOLOR>true</VALUECOLOR>"
+         "<HORZGRID><PLOT>true</PLOT><MIN>0</MIN><MAJ>-1</MAJ><LINEAR>false</LINEAR></HORZGRID>"
+         "<LEGEND><ENABLED>true</ENABLED><LABELS>1</LABELS><DECIMALS>-4</DECIMALS></LEGEND>",
+         {"<MIN>5.0</MIN>", "<MAX>5.0</MAX>", "<LABELS>1</LABELS>", "<MAJ>-1</MAJ>"}},
+        {"CURVE", "<MIN>abc</MIN><MAX>abc</MAX><SIZE>255</SIZE><STYLE>5</STYLE>", {"<SIZE>255</SIZE>"}},
+        {"HISTOGRAM", "<MIN>0</MIN><MAX>0</MAX><VALUECOLOR>true</VALUECOLOR><HORZGRID><PLOT>true</PLOT></HORZGRID>",
+         {"<MIN>0.0</MIN>", "<MAX>0.0</MAX>"}},
+        {"HISTOGRAMVALUE", "<DECIMALS>99</DECIMALS>", {"<DECIMALS>99</DECIMALS>"}},
+        {"WELL", "<DIAMETER>0</DIAMETER><SPLIT>-20</SPLIT><TEXT>true</TEXT><MARGINS>abc</MARGINS>",
+         {"<DIAMETER>0.0</DIAMETER>", "<SPLIT>-20</SPLIT>"}},
+        {"TADPOLE", "<SIZE>0</SIZE><SCALE>true</SCALE><MIN>5</MIN><MAX>abc</MAX>", {"<SIZE>0.0</SIZE>"}},
+        {"TEXT", "<MARGINS>abc</MARGINS><ALIGN>1024</ALIGN>", {"<ALIGN>1024</ALIGN>"}},
+        {"INTERVALTEXT", "<MARGINS>-1e300</MARGINS><VALIGN>9</VALIGN>", {"<VALIGN>9</VALIGN>"}},
+        {"DESCRIPTION", "<DECIMALS>-7</DECIMALS><TOP>true</TOP><ALIGN>1024</ALIGN>", {"<DECIMALS>-7</DECIMALS>"}},
+        {"FRACTURE", "<Width>-3</Width>", {"<Width>-3</Width>"}},
+        {"SCALEBAR",
+         "<MAJTICK>abc</MAJTICK><MINTICK>-1</MINTICK><CONVERT>true</CONVERT><INDEX>3</INDEX><VALUE>0</VALUE>"
+         "<DECIMALS>-2</DECIMALS><MAJLEFT>abc</MAJLEFT>",
+         {"<MINTICK>-1.0</MINTICK>", "<VALUE>0.0</VALUE>", "<DECIMALS>-2</DECIMALS>"}},
+        {"SCALEBAR", "<MAJTICK>100</MAJTICK><MINTICK>1e-200</MINTICK><ANGLE>45</ANGLE>", {"<ANGLE>45</ANGLE>"}},
+        {"AQUIFER", "<FILL>2</FILL><PEN Width=\"-5\"/>", {"<FILL>2</FILL>"}},
+        {"VERTTEXT", "<ARROWSTYLE>77</ARROWSTYLE>", {"<ARROWSTYLE>77</ARROWSTYLE>"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        const XmlDoc doc =
+            XmlDoc::fromBytes(QByteArray("<") + c.tag + ">" + loc + c.children + "</" + c.tag + ">");
+        std::unique_ptr<TldBase> item = CreateItemOfKind(*KindOfTag(c.tag), nullptr, nullptr, liBody);
+        ASSERT_TRUE(item->LoadFromXML(doc.root()));
+        canvas.Clear();
+        item->Draw(canvas, kR);
+        const QByteArray written = Written(*item);
+        for (const QString &kept : c.kept)
+            EXPECT_TRUE(written.contains(kept.toUtf8())) << kept.toStdString() << " in " << written.toStdString();
+    }
+}
+
+TEST_F(ColumnSamplesTest, DegenerateLegendValuesDraw)
+{
+    auto controller = MakeController();
+    auto &curve = AddItem<TldCurve>(*controller, liBody, {1000, 0, 1000, 10000});  // no width
+    curve.EntName = QStringLiteral("Flat");
+    curve.MinVal = curve.MaxVal = UnreadableReal;
+    curve.Style = 5;
+    auto &legend = AddItem<TldLegend>(*controller, liHeader1, {0, 0, 0, 0});
+    legend.EntName = curve.EntName;
+    legend.Decimals = -3;
+    canvas.Clear();
+    legend.Paint(canvas);
+    // The sample shrinks to the margins: the frame and symbols at both ends and the middle.
+    EXPECT_EQ(canvas.Shapes(TShapeKind::Rectangle).size(), 4u);
+    EXPECT_EQ(curve.MinVal, UnreadableReal);
+
+    auto &table = AddItem<TldPatternLegend>(*controller, liHeader2, {0, 0, 100, 100});
+    table.RowHeight = -500;
+    table.Margins = {-100, -100, -100, -100};
+    table.Table.resize(3);
+    canvas.Clear();
+    table.Paint(canvas);
+    ASSERT_EQ(canvas.Texts().size(), 1u);  // the title; the captions are empty
+    EXPECT_EQ(table.RowHeight, -500);
 }
 
 }  // namespace

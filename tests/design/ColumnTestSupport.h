@@ -14,6 +14,7 @@
 #include "design/ldLithColumns.h"
 #include "design/ldPatternSymbolColumns.h"
 #include "design/ldStructureColumns.h"
+#include "resources/PatternXML.h"
 
 #include <memory>
 
@@ -25,6 +26,13 @@ protected:
         // The design tests stand in two columns of their own; these tests use the real ones.
         RegisterItemClass(ldFillCol, &MakeItem<TldFillColumn>);
         RegisterItemClass(ldCrossFill, &MakeItem<TldCrossFill>);
+        // Small libraries of our own, so that drawing never asks for one.
+        TPatternList patterns;
+        patterns.PadPatterns(3);
+        const QString patternFile = home.filePath(QStringLiteral("columns.HxPat"));
+        ASSERT_TRUE(patterns.SaveToFile(patternFile));
+        GetPatternList(patternFile);
+        DNA().SetQdSymbols(WriteFile(QStringLiteral("columns.sym"), QByteArray()));
     }
 
     // The element an item writes, as text without declaration or indenting.

@@ -15,8 +15,6 @@ protected:
         ColumnTest::SetUp();
         format = std::make_unique<LocalFormatScope>(TFormatSettings::Invariant());
         controller = MakeController();
-        // An existing (empty) symbol library, so that drawing never asks for one.
-        DNA().SetQdSymbols(WriteFile(QStringLiteral("empty.sym"), QByteArray()));
     }
     void TearDown() override
     {

@@ -113,10 +113,12 @@ TEST_F(HeaderObjects, StyledLinesFarOffThePageCostNoMoreThanThePage)
     rect.Draw(draw);
     EXPECT_GT(canvas.Records().size(), 0u);
     EXPECT_LT(canvas.Records().size(), 20000u);
-    for (const TCanvasRecord &r : canvas.Records())
-        if (const TShapeOp *shape = r.As<TShapeOp>())
+    for (const TCanvasRecord &r : canvas.Records()) {
+        if (const TShapeOp *shape = r.As<TShapeOp>()) {
             for (const TPoint &p : shape->Points)
                 EXPECT_LE(std::abs(p.X), 3 * 816);
+        }
+    }
 
     canvas.Clear();
     TQDRectangle wave;

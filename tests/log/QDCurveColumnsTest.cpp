@@ -1,0 +1,392 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyCross.h"
+#include "log/QDBodyCurves.h"
+#include "log/QDCurveDraw.h"
+
+#include "shell/HXStrings.h"
+
+#include <cmath>
+
+namespace {
+
+struct CurveColumns : BodyColumnFixture {
+    // A linear curve from 0 at the column's left edge (x 100) to 100 at its right (x 300).
+    std::unique_ptr<TQDCurve> Curve(std::initializer_list<std::pair<double, double>> samples)
+    {
+        auto curve = Column<TQDCurve>();
+        curve->Linear = true;
+        curve->LeftMin = true;
+        curve->MinVal = 0;
+        curve->MaxVal = 100;
+        for (const auto &[depth, value] : samples)
+            AppendDoubles(curve->Data, {depth, value});
+        return curve;
+    }
+};
+
+TEST_F(CurveColumns, ValuesBeyondTheScaleFollowTheWrapStyle)
+{
+    // 40 -> 40 (x 180), 50 -> 250 on the scale 0..100.
+    struct Case {
+        uint8_t wrap;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {0, {"180,450-600,550"}},                    // runs past the edge, cut by the clip
+        {1, {"180,450-300,550"}},                    // pinned to the edge
+        {2, {"180,450-300,550", "100,550-200,550"}},  // 250 wraps twice: drawn at 50
+        {3, {"180,450-300,550", "100,550-150,550"}},  // on the range 0..1000, wrapped once
+    };
+    for (const Case &c : cases) {
+        auto curve = Curve({{40, 40}, {50, 250}});
+        curve->WrapStyle = c.wrap;
+        Recording(*curve);
+        EXPECT_EQ(Lines(), c.lines) << "wrap style " << int(c.wrap);
+    }
+}
+
+TEST_F(CurveColumns, TheCurveEntersFromAboveAndStopsAfterTheFirstPointBelow)
+{
+    SetPage(100, 150);
+    auto curve = Curve({{90, 10}, {120, 20}, {160, 30}, {170, 40}});
+    Recording(*curve);
+    EXPECT_EQ(Lines(), (QStringList{"120,-50-140,250", "140,250-160,650"}));
+}
+
+TEST_F(CurveColumns, ACurveWithoutAPointOnThePageStillCrossesIt)
+{
+    SetPage(100, 150);
+    for (bool sorted : {true, false}) {
+        auto curve = sorted ? Curve({{20, 10}, {180, 90}}) : Curve({{30, 0}, {20, 10}, {180, 90}});
+        Recording(*curve);
+        EXPECT_EQ(Lines().size(), 1) << (sorted ? "sorted" : "unsorted");
+        EXPECT_TRUE(Lines().contains(QStringLiteral("120,-750-280,850")));
+    }
+}
+
+TEST_F(CurveColumns, NullValuesBreakTheCurveOnlyWhenAsked)
+{
+    auto curve = Curve({{5, 10}, {10, 20}, {20, QDNull}, {30, 30}, {35, 40}});
+    Recording(*curve);
+    EXPECT_EQ(Lines(), (QStringList{"120,100-140,150", "140,150-160,350", "160,350-180,400"}));
+    curve->BreakCurve = true;
+    Recording(*curve);
+    EXPECT_EQ(Lines(), (QStringList{"120,100-140,150", "160,350-180,400"}));
+}
+
+TEST_F(CurveColumns, AScaleTableFillsItsGapsWithTheManualScale)
+{
+    auto curve = Curve({});
+    curve->ScaleStyle = ssTable;
+    curve->MinVal = 0;
+    curve->MaxVal = 10;
+    AppendScaleRow(curve->UserScale, {0, 50, 0, 100});
+    AppendScaleRow(curve->UserScale, {80, 100, 0, 1000});
+    const TScaleSegments segments = curve->Segments(draw);
+    ASSERT_EQ(segments.Rows.size(), 4u);
+    EXPECT_EQ(segments.Rows[1].Top, 0);   // the filler before the second row
+    EXPECT_EQ(segments.Rows[1].Base, 80);
+    EXPECT_EQ(segments.Rows[3].Top, 100);  // and after the last one
+    EXPECT_EQ(segments.Rows[3].Base, 300);
+    EXPECT_EQ(segments.IndexOf(40, false), 0);
+    EXPECT_EQ(segments.IndexOf(60, false), 1);  // in the gap: the manual scale
+    EXPECT_EQ(segments.IndexOf(90, false), 2);
+
+    // Crossing from a row into the gap breaks the curve.
+    AppendDoubles(curve->Data, {40, 5});
+    AppendDoubles(curve->Data, {60, 5});
+    Recording(*curve);
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+TEST_F(CurveColumns, ScalesOfNoWidthDrawWithoutDividingByZero)
+{
+    for (bool linear : {true, false}) {
+        auto curve = Curve({{10, 5}, {20, 7}, {30, -1}});
+        curve->Linear = linear;
+        curve->MinVal = curve->MaxVal = 5;
+        for (uint8_t wrap = 0; wrap < 4; ++wrap) {
+            curve->WrapStyle = wrap;
+            Recording(*curve);
+            for (const TShapeOp *line : Shapes(TShapeKind::Line))
+                for (const TPoint &p : line->Points)
+                    EXPECT_TRUE(p.X >= 100 && p.X <= 300) << "wrap " << int(wrap) << " linear " << linear;
+        }
+    }
+    // A logarithmic segment of less than a decade still wraps, and ends.
+    auto curve = Curve({{10, 2}, {20, 5000}});
+    curve->Linear = false;
+    curve->MinVal = 1;
+    curve->MaxVal = 5;
+    curve->WrapStyle = 2;
+    Recording(*curve);
+    EXPECT_FALSE(Lines().isEmpty());
+}
+
+TEST_F(CurveColumns, LegendRowsStartOneIntervalPastAnAlignedLogTop)
+{
+    auto curve = Curve({});
+    curve->Legend.enabled = true;
+    curve->Legend.depth_interval = 25;
+    curve->Legend.offset = 0;
+    curve->Legend.labels = 5;
+    Recording(*curve);
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 15u);  // rows at 25, 50 and 75, five labels each
+    EXPECT_EQ(texts[0]->Origin.Y, Row(25));
+    EXPECT_EQ(texts[0]->Text, QStringLiteral("0"));
+    EXPECT_EQ(texts[4]->Text, QStringLiteral("100"));
+    EXPECT_EQ(texts[10]->Origin.Y, Row(75));
+
+    curve->Legend.labels = 1;  // a single label: no step between labels
+    Recording(*curve);
+    EXPECT_EQ(canvas.Texts().size(), 3u);
+
+    for (double interval : {0.0, -10.0, 1e-12}) {  // none of these may hang
+        curve->Legend.depth_interval = interval;
+        Recording(*curve);
+        EXPECT_TRUE(canvas.Texts().empty()) << interval;
+    }
+}
+
+TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
+{
+    auto curve = Curve({});
+    curve->Linear = false;
+    curve->TQDBodyRect::Draw(draw);  // the column's place on the page
+    TQDCurveLegend legend(draw, *curve);
+    legend.AddRow(50, Row(50), 1, 1000);
+    legend.AddRow(60, Row(60), 1, 1.5);  // less than half a decade: the first label only
+    canvas.Clear();
+    legend.DrawLegends();
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 6u);
+    QStringList values;
+    for (size_t i = 1; i < 5; ++i)
+        values << texts[i]->Text;
+    EXPECT_EQ(values, (QStringList{"1", "10", "100", FloatToStrDec(1000, 0)}));
+    const int step = texts[2]->Origin.X - texts[1]->Origin.X;
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(texts[3]->Origin.X - texts[2]->Origin.X, step);
+    EXPECT_EQ(texts[4]->Origin.X - texts[3]->Origin.X, step);
+}
+
+TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
+{
+    // 4000 samples over 2 depth units (20 pixel rows), swinging across the column.
+    auto curve = Curve({});
+    for (int i = 0; i < 4000; ++i)
+        AppendDoubles(curve->Data, {50 + i * 0.0005, 50 + 40 * std::sin(i * 0.7)});
+    Recording(*curve);
+    const auto lines = Shapes(TShapeKind::Line);
+    EXPECT_LT(lines.size(), 120u);
+    // Every row still spans the full swing of its samples.
+    int left = 1000, right = 0;
+    for (const TShapeOp *line : lines)
+        for (const TPoint &p : line->Points)
+            if (p.Y == Row(50.5)) {
+                left = std::min(left, p.X);
+                right = std::max(right, p.X);
+            }
+    EXPECT_LE(left, 121);
+    EXPECT_GE(right, 279);
+}
+
+TEST_F(CurveColumns, AnAutomaticScaleComesBackFromTheRecords)
+{
+    auto curve = Curve({{10, 20}, {20, 60}, {30, QDNull}, {40, 40}});
+    curve->ScaleStyle = ssAutomatic;
+    curve->UpdateDataRange();
+    EXPECT_EQ(curve->DataMin, 20);
+    EXPECT_EQ(curve->DataMax, 60);
+    const auto original = Recording(*curve);
+    EXPECT_EQ(Lines().front(), QStringLiteral("100,150-300,250"));
+    auto copy = RoundTrip(*curve);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+// ---------------------------------------------------------------------------
+// Bar graphs
+// ---------------------------------------------------------------------------
+
+TEST_F(CurveColumns, BarsRunPastTheFarEdgeUnlessTruncated)
+{
+    auto bars = Column<TQDHistogram>();
+    bars->linear = true;
+    bars->LeftMin = true;
+    bars->maxVal = 100;
+    bars->SetBrushStyle(bsSolid);
+    AppendDoubles(bars->Data, {10, 20, 150});
+    AppendDoubles(bars->Data, {20, 30, 50});
+    AppendDoubles(bars->Data, {30, 40, QDNull});
+    Recording(*bars);
+    auto boxes = Shapes(TShapeKind::Rectangle);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->Box(), (TRect{100, Row(10), 400, Row(20)}));
+    EXPECT_EQ(boxes[1]->Box(), (TRect{100, Row(20), 200, Row(30)}));
+    bars->Truncate = true;
+    bars->LeftMin = false;  // growing from the right edge
+    Recording(*bars);
+    boxes = Shapes(TShapeKind::Rectangle);
+    EXPECT_EQ(boxes[0]->Box(), (TRect{100, Row(10), 300, Row(20)}));
+    EXPECT_EQ(boxes[1]->Box(), (TRect{200, Row(20), 300, Row(30)}));
+
+    bars->minVal = bars->maxVal = 50;  // a scale of no width: bars of no length
+    bars->linear = false;
+    Recording(*bars);
+    for (const TShapeOp *box : Shapes(TShapeKind::Rectangle))
+        EXPECT_EQ(box->Box().Width(), 0);
+}
+
+TEST_F(CurveColumns, BarsCutByThePageKeepTheirRows)
+{
+    SetPage(100, 200);
+    auto bars = Column<TQDHistogram>();
+    bars->linear = true;
+    bars->LeftMin = true;
+    bars->maxVal = 100;
+    AppendDoubles(bars->Data, {90, 110, 50});
+    AppendDoubles(bars->Data, {190, 250, 50});
+    AppendDoubles(bars->Data, {50, 90, 50});  // off the page
+    Recording(*bars);
+    const auto boxes = Shapes(TShapeKind::Rectangle);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->Box().Top, draw.BodyRect.Top);
+    EXPECT_EQ(boxes[1]->Box().Bottom, Row(200));
+}
+
+TEST_F(CurveColumns, AnAutomaticBarScaleComesBackFromTheRecords)
+{
+    auto bars = Column<TQDHistogram>();
+    bars->linear = true;
+    bars->LeftMin = true;
+    bars->ScaleStyle = ssAutomatic;
+    AppendDoubles(bars->Data, {10, 20, 5});
+    AppendDoubles(bars->Data, {20, 30, 25});
+    bars->UpdateDataRange();
+    const auto original = Recording(*bars);
+    auto copy = RoundTrip(*bars);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+// ---------------------------------------------------------------------------
+// Cross plots
+// ---------------------------------------------------------------------------
+
+struct CrossPlots : BodyColumnFixture {
+    std::unique_ptr<TQDCrossFill> Cross()
+    {
+        auto cross = Column<TQDCrossFill>();
+        cross->Linear_1 = cross->Linear_2 = true;
+        cross->MinLeft1 = cross->MinLeft2 = true;
+        cross->MaxVal1 = cross->MaxVal2 = 100;
+        cross->FillLeft2Right_1 = true;
+        cross->BrushStyle_1 = cross->BrushStyle_2 = bsSolid;
+        cross->BrushColor_1 = 0x0000FF;
+        cross->BrushColor_2 = 0xFF0000;
+        cross->SetBrushStyle(bsSolid);
+        cross->SetBrushColor(0x00FF00);
+        cross->PlotLine_1 = cross->PlotLine_2 = true;
+        return cross;
+    }
+};
+
+TEST_F(CrossPlots, CurvesThatDoNotOverlapPaintOnlyTheirOwnFills)
+{
+    auto cross = Cross();
+    // Curve 1 near the left edge, filled from the left; curve 2 near the right, filled from the right.
+    for (double d : {10.0, 20.0, 30.0}) {
+        AppendDoubles(cross->Data1, {d, 20});
+        AppendDoubles(cross->Data2, {d, 80});
+    }
+    Recording(*cross);
+    std::vector<TColor> fills;
+    for (const TCanvasRecord &record : canvas.Records())
+        if (record.As<TRegionOp>())
+            fills.push_back(record.State.Brush.Color);
+    EXPECT_EQ(fills, (std::vector<TColor>{0x0000FF, 0xFF0000}));
+    EXPECT_EQ(Lines().size(), 4);
+
+    // Filled from the same edge the two fills overlap, and the overlap shows the column's brush.
+    cross->FillLeft2Right_2 = true;
+    Recording(*cross);
+    fills.clear();
+    for (const TCanvasRecord &record : canvas.Records())
+        if (record.As<TRegionOp>())
+            fills.push_back(record.State.Brush.Color);
+    EXPECT_EQ(fills, (std::vector<TColor>{0xFF0000, 0x00FF00}));
+}
+
+TEST_F(CrossPlots, ThePlotLineSwitchesAreHonoured)
+{
+    auto cross = Cross();
+    for (double d : {10.0, 20.0, 30.0}) {
+        AppendDoubles(cross->Data1, {d, 20});
+        AppendDoubles(cross->Data2, {d, 80});
+    }
+    cross->PlotLine_1 = false;
+    Recording(*cross);
+    EXPECT_EQ(Lines().size(), 2);  // curve 2's only
+    cross->PlotLine_2 = false;
+    Recording(*cross);
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+TEST_F(CrossPlots, AutomaticRangesComeBackFromTheRecords)
+{
+    auto cross = Cross();
+    cross->ScaleStyle_1 = cross->ScaleStyle_2 = ssAutomatic;
+    cross->Linear_2 = false;
+    for (double d : {10.0, 20.0, 30.0}) {
+        AppendDoubles(cross->Data1, {d, d});
+        AppendDoubles(cross->Data2, {d, d * 10});
+    }
+    cross->UpdateDataRanges();
+    const auto original = Recording(*cross);
+    // The automatic range puts curve 1's smallest value on the left edge.
+    EXPECT_EQ(Lines().front(), QStringLiteral("100,150-200,250"));
+    auto copy = RoundTrip(*cross);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+// ---------------------------------------------------------------------------
+// Horizontal lines
+// ---------------------------------------------------------------------------
+
+TEST_F(CurveColumns, HorizontalLinesAtAnIntervalStopAtTheLogsEnd)
+{
+    draw.TotalDepth = 130;
+    SetPage(95, 140);
+    auto lines = Column<TQDHorzLIne>();
+    lines->AutoInterval = true;
+    lines->Interval = 10;
+    Recording(*lines);
+    QStringList rows;
+    for (const TShapeOp *line : Shapes(TShapeKind::Line))
+        rows << QString::number(line->Points[0].Y);
+    EXPECT_EQ(rows, (QStringList{"0", "100", "200", "300", "400"}));  // 90 (above the page) .. 130
+
+    for (double interval : {0.0, -1.0, 1e-12}) {
+        lines->Interval = interval;
+        Recording(*lines);
+        EXPECT_TRUE(Lines().isEmpty());
+    }
+}
+
+TEST_F(CurveColumns, HorizontalLineRowsSlopeAndTakeTheirOwnStyle)
+{
+    auto lines = Column<TQDHorzLIne>();
+    lines->Pen().Color = 0x123456;
+    AppendDoubles(lines->Data, {50, 60});
+    AppendDoubles(lines->Data, {70, 70});
+    lines->DText << QString() << QStringLiteral("0/1/255/0");
+    Recording(*lines);
+    const auto records = canvas.Shapes(TShapeKind::Line);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(Lines()[0], QStringLiteral("100,550-300,650"));
+    EXPECT_EQ(records[0]->State.Pen.Color, 0x123456);
+    EXPECT_EQ(records[1]->State.Pen.Color, 255);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyDescription.h"
+#include "resources/RTFEditor.h"
+#include "resources/hxHtmlUnit.h"
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+struct DescriptionColumn : BodyColumnFixture {
+    DescriptionColumn() : column(Column<TQDLithologyDescription>())
+    {
+        column->PlotKeyword = true;
+        column->PlotDescription = true;
+        column->IntDecimals = 1;
+        column->TrailingZeros = true;
+    }
+
+    void AddRecord(double top, double base, const QString &keyword, const QString &description)
+    {
+        AppendDoubles(column->Data, {top, base, 0});
+        column->DText << keyword << description;
+    }
+
+    // Every text run drawn, joined.
+    QString DrawnText() const
+    {
+        QString text;
+        for (const TTextOp *op : canvas.Texts())
+            text += op->Text;
+        return text;
+    }
+
+    std::unique_ptr<TQDLithologyDescription> column;
+};
+
+TEST_F(DescriptionColumn, BlockTextsFollowTheLabelOptions)
+{
+    AddRecord(10, 12.5, QStringLiteral("SAND"), QStringLiteral("fine"));
+    AddRecord(20, 30, QStringLiteral("?"), QStringLiteral("unsure"));
+    AddRecord(30, 40, QStringLiteral("CLAY"), QString());
+    AddRecord(40, QDNull, QStringLiteral("NOTE"), QStringLiteral("a comment"));
+    struct Case {
+        const char *name;
+        std::function<void(TQDLithologyDescription &)> set;
+        int record;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no depth text at all", [](auto &) {}, 0, "SAND fine"},
+        {"a colon before a description", [](auto &c) { c.PlotKeywordColon = true; }, 0, "SAND: fine"},
+        {"no colon without one", [](auto &c) { c.PlotKeywordColon = true; }, 2, "CLAY "},
+        {"a question mark is never written", [](auto &) {}, 1, "unsure"},
+        {"top and base", [](auto &c) { c.IntTop = c.IntBase = true; c.IntSeparator = "-"; }, 0,
+         "10.0-12.5 SAND fine"},
+        {"in parentheses with the thickness",
+         [](auto &c) {
+             c.IntTop = c.PlotParens = c.Thickness = c.UseThickPrefix = true;
+             c.IntPrefix = "(";
+             c.IntPostfix = ")";
+             c.ThickPrefix = "th";
+         },
+         0, "(10.0 th 2.5) SAND fine"},
+        {"elevations without a sign", [](auto &c) { c.IntTop = c.Elevation = true; }, 0, "990.0 SAND fine"},
+        {"a line break after the labels", [](auto &c) { c.IntBase = c.NewLine = true; }, 0, "12.5<br>SAND fine"},
+        {"a comment", [](auto &c) { c.PlotKeywordColon = true; }, 3, "NOTE: a comment"},
+        {"the keyword's style", [](auto &c) { c.KeyFontStyle = TFontStyles{fsBold}; }, 2, "<b>CLAY</b> "},
+    };
+    draw.KB = 1000;
+    for (const Case &c : cases) {
+        TQDLithologyDescription &d = *column;
+        d.PlotKeywordColon = d.IntTop = d.IntBase = d.PlotParens = d.Thickness = d.UseThickPrefix = false;
+        d.Elevation = d.NewLine = false;
+        d.KeyFontStyle = TFontStyles();
+        c.set(d);
+        const TRecordView records = d.Records();
+        EXPECT_EQ(d.BlockText(c.record, records.Double(c.record, 0), records.Double(c.record, 8), draw), c.expected)
+            << c.name;
+    }
+}
+
+TEST_F(DescriptionColumn, TheLogsRangeCutsTheFirstTopAndLaterBases)
+{
+    column->IntTop = column->IntBase = true;
+    column->IntSeparator = QStringLiteral(" to ");
+    draw.StartDepth = 5;
+    draw.TotalDepth = 25;
+    AddRecord(0, 10, QStringLiteral("A"), QString());
+    AddRecord(10, 30, QStringLiteral("B"), QString());
+    Recording(*column);
+    const QString text = DrawnText();
+    EXPECT_TRUE(text.contains(QStringLiteral("5.0 to 10.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10.0 to 25.0"))) << text.toStdString();
+}
+
+TEST(DescriptionLayout, TallTextsPushLaterBlocksDownOrBorrowRoomAbove)
+{
+    auto blocks = [] {
+        std::vector<TLithItem> items{TLithItem(100, 200), TLithItem(200, 220)};
+        items[0].TextHt = 60;   // 40 pixels to spare
+        items[1].TextHt = 50;   // 30 pixels short
+        return items;
+    };
+    std::vector<TLithItem> plain = blocks();
+    ResolveDescriptionOverlaps(plain, false);
+    EXPECT_EQ(plain[1].AdjTop, 200);
+    EXPECT_EQ(plain[1].AdjBase, 250);
+
+    std::vector<TLithItem> moved = blocks();
+    ResolveDescriptionOverlaps(moved, true);
+    EXPECT_EQ(moved[0].AdjBase, 170);  // gave up 30 of its 40 spare pixels
+    EXPECT_EQ(moved[1].AdjTop, 170);
+    EXPECT_EQ(moved[1].AdjBase, 220);
+
+    // Two blocks taller than their intervals: the second starts at the first's adjusted base.
+    std::vector<TLithItem> tall{TLithItem(100, 110), TLithItem(110, 120)};
+    tall[0].TextHt = tall[1].TextHt = 40;
+    ResolveDescriptionOverlaps(tall, false);
+    EXPECT_EQ(tall[0].AdjBase, 140);
+    EXPECT_EQ(tall[1].AdjTop, 140);
+    EXPECT_EQ(tall[1].AdjBase, 180);
+}
+
+TEST(DescriptionLayout, ACommentGoesBelowItsIntervalsTextAndPushesLaterBlocks)
+{
+    std::vector<TLithItem> intervals{TLithItem(100, 150), TLithItem(150, 300)};
+    intervals[0].TextHt = 30;
+    intervals[1].TextHt = 30;
+    std::vector<TLithItem> comments{TLithItem(110, TLithItem::NoBase)};
+    comments[0].TextHt = 40;
+    comments[0].Base = comments[0].AdjBase = 110 + 40;
+    PlaceDescriptionComments(intervals, comments, 0, 1000, 5);
+    EXPECT_EQ(comments[0].AdjTop, 135);  // one gap below the interval's text
+    EXPECT_EQ(comments[0].AdjBase, 175);
+    EXPECT_EQ(intervals[0].AdjBase, 175);  // the interval grew by 25 ...
+    EXPECT_EQ(intervals[1].AdjTop, 175);   // ... and everything below moved with it
+    EXPECT_EQ(intervals[1].AdjBase, 325);
+
+    // A comment off the page is left where it is.
+    std::vector<TLithItem> off{TLithItem(2000, TLithItem::NoBase)};
+    off[0].Base = off[0].AdjBase = 2040;
+    PlaceDescriptionComments(intervals, off, 0, 1000, 5);
+    EXPECT_EQ(off[0].AdjTop, 2000);
+}
+
+TEST_F(DescriptionColumn, ABlockThatSticksOutALittleIsPulledUpAboveThePageBottom)
+{
+    const QString text = QStringLiteral("first line<br>second line<br>third line");
+    AddRecord(0, 100, QString(), text);
+    column->PlotKeyword = false;
+    const int width = 200 - 2 * draw.RealToPixels(0.0625);
+    draw.SetFont(column->Font);
+    std::vector<int> bottoms;
+    DrawHtml(canvas, EnsureTrailingBreak(text), {0, 0, width, 1 << 30}, true, nullptr, 0, true, &bottoms);
+    ASSERT_GE(bottoms.size(), 2u);
+    // Put the block's top so that its second line ends 2 pixels below the body.
+    const int top = draw.BodyRect.Bottom + 2 - bottoms[1];
+    column->Data.clear();
+    AppendDoubles(column->Data, {(top - 50) / 10.0, 120, 0});
+    Recording(*column);
+    ASSERT_FALSE(canvas.Texts().empty());
+    int firstLine = INT_MAX;
+    for (const TTextOp *op : canvas.Texts())
+        if (op->Text.contains(QStringLiteral("first")))
+            firstLine = std::min(firstLine, op->Origin.Y);
+    // Compared with the same block drawn where it was laid out: 2 + 4 pixels higher.
+    RecordingCanvas reference(100);
+    reference.SetFont(canvas.Font());
+    draw.fCanvas = &reference;
+    draw.SetFont(column->Font);
+    DrawHtml(reference, EnsureTrailingBreak(text), {0, top, width, top + 100}, true, nullptr, 0, false);
+    draw.fCanvas = &canvas;
+    int referenceLine = INT_MAX;
+    for (const TTextOp *op : reference.Texts())
+        if (op->Text.contains(QStringLiteral("first")))
+            referenceLine = std::min(referenceLine, op->Origin.Y);
+    EXPECT_EQ(firstLine, referenceLine - 6);
+}
+
+TEST_F(DescriptionColumn, LeadersTieShiftedBlocksToTheirIntervals)
+{
+    column->DrawLines = true;
+    column->AutoOffset = true;
+    AddRecord(10, 11, QStringLiteral("A"), QStringLiteral("a text that is taller than its interval"));
+    AddRecord(11, 12, QStringLiteral("B"), QStringLiteral("another one"));
+    column->Contacts << QString() << QStringLiteral("0/1/255/0");
+    Recording(*column);
+    // The second block's contact runs from its interval top (row 160) to its shifted box and back.
+    const auto lines = canvas.Shapes(TShapeKind::Line);
+    bool slanted = false;
+    for (const TCanvasRecord *record : lines) {
+        const TShapeOp *line = record->As<TShapeOp>();
+        if (record->State.Pen.Color == 255 && line->Points[0].Y == 160 && line->Points[1].Y > 160)
+            slanted = true;
+    }
+    EXPECT_TRUE(slanted);
+    auto copy = RoundTrip(*column);
+    EXPECT_TRUE(SameRecording(Recording(*column), Recording(*copy)));
+}
+
+}  // namespace

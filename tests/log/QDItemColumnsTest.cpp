@@ -1,0 +1,165 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyItems.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+using ItemColumns = BodyColumnFixture;
+
+QByteArray PngBytes(int width, int height, QRgb color = qRgb(255, 0, 0))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(ItemColumns, PointTextsOnTheBodyEdgesAreDrawnAndAlignedOnTheirDepth)
+{
+    auto texts = Column<TQDTextColumn>();
+    AppendDouble(texts->Data, 0);      // on the body's top row
+    AppendDouble(texts->Data, -0.1);   // one row above it
+    AppendDouble(texts->Data, 100);    // on the body's bottom row
+    texts->DText << QStringLiteral("top") << QStringLiteral("above") << QStringLiteral("bottom");
+    Recording(*texts);
+    QStringList drawn;
+    for (const TTextOp *op : canvas.Texts())
+        drawn << op->Text;
+    EXPECT_EQ(drawn, (QStringList{"top", "bottom"}));
+
+    // Three lines centred on the depth, or ending on it.
+    texts->Data.clear();
+    texts->DText.clear();
+    AppendDouble(texts->Data, 50);
+    texts->DText << QStringLiteral("one<br>two<br>three");
+    auto firstAndLast = [&] {
+        Recording(*texts);
+        const auto ops = canvas.Texts();
+        return std::make_pair(ops.front()->Origin.Y, ops.back()->Origin.Y);
+    };
+    const auto hanging = firstAndLast();
+    texts->DepthAlign = 1;
+    const auto centred = firstAndLast();
+    texts->DepthAlign = 2;
+    const auto standing = firstAndLast();
+    // Moved up by half the block's height, and by all of it.
+    const int half = hanging.first - centred.first;
+    const int whole = hanging.first - standing.first;
+    EXPECT_GT(half, 10);
+    EXPECT_NEAR(whole, 2 * half, 1);
+    EXPECT_EQ(standing.second - standing.first, hanging.second - hanging.first);
+}
+
+TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
+{
+    auto symbols = Column<TQDSymbolColumn>(100, 300);
+    TSymbolRec symbol;
+    symbol.SetNumber(3);
+    auto add = [&](double top, double base, double size) {
+        AppendDoubles(symbols->Data, {top, base});
+        TQDSymbolColumn::AppendSymbol(symbols->Data, symbol);
+        AppendDouble(symbols->Data, size);
+    };
+    add(50, QDNull, QDNull);  // a point symbol as wide as the column
+    add(50, QDNull, 0.2);     // a point symbol of 0.2 inch
+    add(0, QDNull, QDNull);   // on the body's top row: not drawn
+    add(20, 40, QDNull);      // an interval symbol over the whole interval
+    add(20, 40, 0.5);
+    ASSERT_EQ(symbols->Data.size(), 5 * TQDSymbolColumn::RecordBytes);
+    symbols->TQDBodyRect::Draw(draw);
+    TRect target;
+    ASSERT_TRUE(symbols->SymbolTarget(draw, 0, target));
+    EXPECT_EQ(target, (TRect{100, 450, 300, 650}));
+    ASSERT_TRUE(symbols->SymbolTarget(draw, 1, target));
+    EXPECT_EQ(target, (TRect{190, 540, 210, 560}));
+    EXPECT_FALSE(symbols->SymbolTarget(draw, 2, target));
+    ASSERT_TRUE(symbols->SymbolTarget(draw, 3, target));
+    EXPECT_EQ(target, (TRect{100, 250, 300, 450}));
+    ASSERT_TRUE(symbols->SymbolTarget(draw, 4, target));
+    EXPECT_EQ(target, (TRect{175, 250, 225, 450}));
+
+    // The symbol record keeps its memory layout.
+    const TSymbolRec back = TQDSymbolColumn::SymbolAt(symbols->Data.constData() + 16);
+    EXPECT_EQ(back.Number(), 3);
+    EXPECT_FALSE(back.Bitmapped);
+    EXPECT_EQ(quint8(symbols->Data[16 + 12]), 3);  // Number at offset 12 of the symbol
+    Recording(*symbols);  // symbols the library lacks draw nothing, and nothing fails
+}
+
+TEST(PictureRows, MinusOneMeansTheWholePicture)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    EXPECT_EQ(PictureRows(picture, -1, -1).size(), QSize(40, 30));
+    EXPECT_EQ(PictureRows(picture, 0, 30).size(), QSize(40, 30));  // the height itself: no cut
+    EXPECT_EQ(PictureRows(picture, 5, 14).size(), QSize(40, 10));   // rows 5 to 14, every column
+    EXPECT_EQ(PictureRows(picture, 20, 10).size(), QSize(40, 30));  // no band: the whole picture
+}
+
+TEST_F(ItemColumns, KeptPicturesAreReadOnlyInsideTheKeptData)
+{
+    auto pictures = Column<TQDBitmapColumn>();
+    pictures->Imbed = true;
+    pictures->Stretch = true;
+    const QByteArray png = PngBytes(20, 10);
+    pictures->ImbeddedPicts = png + png;
+    const qint64 n = png.size();
+    pictures->AddRecord(10, 20, -1, -1, 0, 0, n);
+    pictures->AddRecord(20, 30, -1, -1, 1, n, n);
+    pictures->AddRecord(30, 40, -1, -1, 2, n + 1, n);          // runs past the end
+    pictures->AddRecord(40, 50, -1, -1, 3, -5, 10);             // before the start
+    pictures->AddRecord(50, 60, -1, -1, 4, 0, qint64(1) << 62);  // absurd length
+    pictures->AddRecord(60, 70, -1, -1, 5, 3, 20);              // bytes of no picture
+    EXPECT_FALSE(pictures->Picture(0).isNull());
+    EXPECT_FALSE(pictures->Picture(1).isNull());
+    for (int i = 2; i < 6; ++i)
+        EXPECT_TRUE(pictures->Picture(i).isNull()) << i;
+    const auto original = Recording(*pictures);
+    EXPECT_EQ(original.size(), 2u);
+    auto copy = RoundTrip(*pictures);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+TEST_F(ItemColumns, PictureFilesAreReadOnlyWhenTheyAreRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("core.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(PngBytes(200, 100));
+    }
+    auto pictures = Column<TQDBitmapColumn>();
+    pictures->AddRecord(10, 15, -1, -1, 0, 0, 0);
+    pictures->AddRecord(20, 25, -1, -1, 1, 0, 0);
+    pictures->AddRecord(30, 35, -1, -1, 2, 0, 0);
+    pictures->DText << file << dir.path() << dir.filePath(QStringLiteral("missing.png"));
+    EXPECT_FALSE(pictures->Picture(0).isNull());
+    EXPECT_TRUE(pictures->Picture(1).isNull());  // a folder
+    EXPECT_TRUE(pictures->Picture(2).isNull());
+    Recording(*pictures);
+    ASSERT_EQ(canvas.Records().size(), 1u);
+    // 200 x 100 on an interval 50 pixels high keeps its proportions: 100 wide.
+    const TImageOp *image = canvas.Records()[0].As<TImageOp>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Dest, (TRect{100, 150, 200, 200}));
+
+    // Wider than the column when cut to its width: the share that fits, at the same proportions.
+    pictures->ClipWidth = true;
+    pictures->Data.clear();
+    pictures->AddRecord(10, 40, -1, -1, 0, 0, 0);  // 300 pixels high: 600 wide
+    Recording(*pictures);
+    image = canvas.Records()[0].As<TImageOp>();
+    EXPECT_EQ(image->Dest, (TRect{100, 150, 300, 450}));
+    EXPECT_EQ(image->Image.size(), QSize(67, 100));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyMarkers.h"
+
+namespace {
+
+using MarkerColumns = BodyColumnFixture;
+
+void AddTadpole(TQDTadpole &column, double depth, double azimuth, double dip, TColor color, double value)
+{
+    AppendDoubles(column.Data, {depth, azimuth, dip});
+    AppendInt32(column.Data, color);
+    AppendInt32(column.Data, 0);
+    AppendDouble(column.Data, value);
+}
+
+TEST_F(MarkerColumns, TadpolesSitAtTheirDipWithTheTailAlongTheAzimuth)
+{
+    auto tadpoles = Column<TQDTadpole>(100, 280);  // 180 pixels
+    tadpoles->Size = 0.2;                          // 20 pixels: radius Round(20 x 96 / 200) = 10
+    AddTadpole(*tadpoles, 50, 90, 45, 0x0000FF, QDNull);
+    AddTadpole(*tadpoles, 150, 0, 10, 0, QDNull);  // off the page
+    Recording(*tadpoles);
+    const auto circles = Shapes(TShapeKind::Ellipse);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0]->Box(), (TRect{180, 540, 200, 560}));  // x = left + 90
+    EXPECT_EQ(Lines(), (QStringList{"200,550-210,550"}));       // the tail points right
+    EXPECT_EQ(canvas.Shapes(TShapeKind::Ellipse)[0]->State.Brush.Style, bsSolid);
+
+    tadpoles->Style = 2;  // hollow with a diagonal cross
+    Recording(*tadpoles);
+    EXPECT_EQ(Lines().size(), 3);
+    EXPECT_EQ(canvas.Shapes(TShapeKind::Ellipse)[0]->State.Brush.Style, bsClear);
+}
+
+TEST_F(MarkerColumns, TadpoleSizesDependOnTheDeviceAloneAndSurviveReloading)
+{
+    auto tadpoles = Column<TQDTadpole>(100, 280);
+    tadpoles->Scale = true;
+    tadpoles->MinSize = 0.1;
+    tadpoles->MaxSize = 0.3;
+    AddTadpole(*tadpoles, 20, 0, 30, 0, 1);
+    AddTadpole(*tadpoles, 40, 0, 30, 0, 5);
+    AddTadpole(*tadpoles, 60, 0, 30, 0, QDNull);  // no value to scale by: left out
+    tadpoles->UpdateValueRange();
+    const auto original = Recording(*tadpoles);
+    const auto circles = Shapes(TShapeKind::Ellipse);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_LT(circles[0]->Box().Width(), circles[1]->Box().Width());
+
+    auto boxes = [&] {
+        std::vector<TRect> result;
+        for (const TShapeOp *circle : Shapes(TShapeKind::Ellipse))
+            result.push_back(circle->Box());
+        return result;
+    };
+    const std::vector<TRect> here = boxes();
+    draw.ScreenPPI = 144;  // the same device beside a screen of another resolution
+    Recording(*tadpoles);
+    EXPECT_EQ(boxes(), here);
+    draw.ScreenPPI = 100;
+
+    auto copy = RoundTrip(*tadpoles);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+    EXPECT_EQ(boxes(), here);
+}
+
+void AddFracture(TQDFracture &column, double depth, double azimuth, double dip, double aperture, double radius)
+{
+    AppendDoubles(column.Data, {depth, azimuth, dip});
+    AppendInt32(column.Data, 0x00FF00);
+    AppendInt32(column.Data, 0);
+    AppendDoubles(column.Data, {aperture, radius});
+}
+
+TEST_F(MarkerColumns, FractureTracesShowTheApparentDip)
+{
+    auto fractures = Column<TQDFracture>(100, 300);
+    fractures->FixedWidth = 1;
+    AddFracture(*fractures, 20, 0, 0, QDNull, QDNull);    // level: across the whole width
+    AddFracture(*fractures, 40, 0, 45, QDNull, QDNull);   // in the section of its own azimuth
+    fractures->ProjectedAzi = 0;
+    Recording(*fractures);
+    EXPECT_EQ(Lines()[0], QStringLiteral("100,250-300,250"));
+    EXPECT_EQ(Lines()[1], QStringLiteral("129,379-271,521"));  // 45 degrees
+    fractures->ProjectedAzi = 90;  // at right angles to the dip direction: level
+    Recording(*fractures);
+    EXPECT_EQ(Lines()[1], QStringLiteral("100,450-300,450"));
+}
+
+TEST_F(MarkerColumns, FractureWidthsFollowTheApertureAndTheDevice)
+{
+    auto fractures = Column<TQDFracture>(100, 300);
+    fractures->ScaleAperture = true;
+    fractures->MinAperture = 1;
+    fractures->MaxAperture = 3;
+    AddFracture(*fractures, 20, 0, 0, 3, QDNull);
+    AddFracture(*fractures, 30, 0, 0, 1, QDNull);
+    AddFracture(*fractures, 40, 0, 0, QDNull, QDNull);
+    EXPECT_EQ(fractures->ApertureWidth(3), 10);
+    EXPECT_EQ(fractures->ApertureWidth(1), 1);
+    EXPECT_EQ(fractures->ApertureWidth(QDNull), 1);
+    fractures->MaxAperture = 1;  // a range of no width: the neutral width
+    EXPECT_EQ(fractures->ApertureWidth(3), 1);
+    fractures->MaxAperture = 3;
+
+    auto widths = [&] {
+        std::vector<int> result;
+        for (const TCanvasRecord *record : canvas.Shapes(TShapeKind::Line))
+            result.push_back(record->State.Pen.Width);
+        return result;
+    };
+    Recording(*fractures);
+    EXPECT_EQ(widths(), (std::vector<int>{10, 1, 1}));
+    draw.fDPI = 300;  // printing: pens scale like every other pen
+    Recording(*fractures);
+    EXPECT_EQ(widths(), (std::vector<int>{draw.ScalePenWidth(10), draw.ScalePenWidth(1), draw.ScalePenWidth(1)}));
+    EXPECT_EQ(draw.ScalePenWidth(10), 29);
+}
+
+TEST_F(MarkerColumns, ARadiusRangeOfNoWidthDrawsFullLengthTraces)
+{
+    auto fractures = Column<TQDFracture>(100, 300);
+    fractures->FixedWidth = 1;
+    fractures->ScaleRadius = true;
+    fractures->MinRadius = fractures->MaxRadius = 2;
+    AddFracture(*fractures, 20, 0, 0, QDNull, 2);
+    Recording(*fractures);
+    EXPECT_EQ(Lines(), (QStringList{"100,250-300,250"}));
+    fractures->MaxRadius = 4;
+    EXPECT_DOUBLE_EQ(fractures->RadiusFactor(3), 0.5);
+}
+
+TEST_F(MarkerColumns, WaterLevelsWithAndWithoutTheirInterval)
+{
+    AddKeyword(QStringLiteral("upper"));
+    auto levels = Column<TqdAquifer>(100, 300);
+    levels->SetFillType(TQDFillType::ftHalvorix);
+    levels->LineToBase = true;
+    AppendDoubles(levels->Data, {30, QDNull});
+    AppendDoubles(levels->Data, {50, 70});
+    AppendDoubles(levels->Data, {80, 90});
+    levels->DText << QStringLiteral("none") << QStringLiteral("upper") << QStringLiteral("missing");
+    Recording(*levels);
+    EXPECT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), 3u);  // every level's triangle
+    const auto triangle = Shapes(TShapeKind::Polygon)[0];
+    EXPECT_EQ(triangle->Points[0], (TPoint{200, Row(30)}));  // its tip on the level
+    EXPECT_EQ(triangle->Points[1], (TPoint{106, Row(30) - 94}));
+    // The level line of each, and for the two with a base the line down and across the base.
+    EXPECT_EQ(Lines().size(), 3 + 2 * 2);
+    EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);  // the missing key has no fill
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyTexts.h"
+
+namespace {
+
+using TextColumns = BodyColumnFixture;
+
+TEST_F(TextColumns, BarValuesSitOnTheirIntervalsMiddle)
+{
+    auto values = Column<TQDHistText>();
+    values->Align = TA_RIGHT;
+    AppendDoubles(values->Data, {10, 30});
+    AppendDoubles(values->Data, {200, 210});  // off the page
+    values->DText << QStringLiteral("12.5") << QStringLiteral("7");
+    Recording(*values);
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    const int h = canvas.TextHeight(QStringLiteral("T"));
+    EXPECT_EQ(texts[0]->Origin, (TPoint{299, Row(20) - h / 2}));
+    EXPECT_EQ(texts[0]->Align, TA_RIGHT);
+}
+
+TEST_F(TextColumns, VerticalTextsTurnAlongTheirIntervals)
+{
+    auto vertical = Column<TQDVerticalText>(100, 140);
+    AppendDoubles(vertical->Data, {20, 60});
+    AppendDoubles(vertical->Data, {90, 200});  // runs past the page: only the visible part is made
+    vertical->DText << QStringLiteral("upward") << QStringLiteral("long");
+    Recording(*vertical);
+    std::vector<const TImageOp *> images;
+    for (const TCanvasRecord &record : canvas.Records())
+        if (const TImageOp *image = record.As<TImageOp>())
+            images.push_back(image);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0]->Dest, (TRect{100, Row(20), 140, Row(60)}));
+    EXPECT_EQ(images[0]->Image.size(), QSize(40, 400));
+    EXPECT_EQ(images[1]->Dest, (TRect{100, Row(90), 140, draw.BodyRect.Bottom + 1}));
+
+    // Reading downward is the same picture turned the other way.
+    const QImage up = images[0]->Image;
+    vertical->Down = true;
+    Recording(*vertical);
+    const TImageOp *down = nullptr;
+    for (const TCanvasRecord &record : canvas.Records())
+        if ((down = record.As<TImageOp>()))
+            break;
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->Image, up.transformed(QTransform().rotate(180)));
+
+    // The bar styles without a margin draw like the bars.
+    vertical->Arrows = true;
+    vertical->ArrowStyle = asBar;
+    Recording(*vertical);
+    const QImage bar = canvas.Records()[0].As<TImageOp>()->Image;
+    vertical->ArrowStyle = asNoMargin;
+    Recording(*vertical);
+    EXPECT_EQ(canvas.Records()[0].As<TImageOp>()->Image, bar);
+    vertical->ArrowStyle = asArrow;
+    Recording(*vertical);
+    EXPECT_NE(canvas.Records()[0].As<TImageOp>()->Image, bar);
+}
+
+TEST(IntervalTextLayout, TallTextsStretchTheirBoxAndOffsetPushesDown)
+{
+    const TTextItem short_("a", 100, 110, 30);
+    EXPECT_EQ(short_.AdjBase, 130);
+    std::vector<TTextItem> items{TTextItem("c", 120, 140, 30), TTextItem("a", 100, 110, 30),
+                                 TTextItem("b", 105, 200, 30)};
+    OffsetTextItems(items);
+    EXPECT_EQ(items[0].Text, QStringLiteral("a"));
+    EXPECT_EQ(items[1].AdjTop, 130);  // b starts where a's box ends
+    EXPECT_EQ(items[1].AdjBase, 200);
+    EXPECT_EQ(items[2].AdjTop, 200);  // c after b
+    EXPECT_EQ(items[2].AdjBase, 230);
+}
+
+TEST_F(TextColumns, BoxesThatOverrunTheLogLeaveOutTheBottomLine)
+{
+    draw.TotalDepth = 100;
+    auto boxes = Column<TQDIntervaltext>();
+    boxes->Border = true;
+    boxes->SampleBox = true;
+    boxes->AutoOffset = true;
+    AppendDoubles(boxes->Data, {10, 20});
+    boxes->DText << QStringLiteral("text");
+    Recording(*boxes);
+    EXPECT_TRUE(Lines().contains(QStringLiteral("101,1049-300,1049")));  // the bottom line at the log's end
+    EXPECT_TRUE(Lines().contains(QStringLiteral("101,50-300,50")));
+
+    // A box pushed below the log's last depth marks the page as overrun.
+    AppendDoubles(boxes->Data, {20, 99.5});
+    AppendDoubles(boxes->Data, {99.5, 100});
+    boxes->DText << QStringLiteral("long") << QStringLiteral("last");
+    Recording(*boxes);
+    EXPECT_FALSE(Lines().contains(QStringLiteral("101,1049-300,1049")));
+    auto copy = RoundTrip(*boxes);
+    const auto original = Recording(*boxes);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "log/BodyColumnFixture.h"
+
+#include "log/QDBodyWell.h"
+
+namespace {
+
+struct WellColumn : BodyColumnFixture {
+    WellColumn() : well(Column<TQDWellColumn>(100, 220))  // a well area of 120 pixels, cx 160
+    {
+        well->Diameter = 12;
+        AddKeyword(QStringLiteral("CEMENT"), 100, true, 0x00FFFF);
+    }
+
+    void AddRow(double top, double base, double inner, double outer, double offset, const QString &keyword,
+                const QString &description = QString())
+    {
+        AppendDoubles(well->Data, {top, base, inner, outer, offset});
+        well->DText << keyword << description;
+    }
+
+    std::vector<TRect> Fills() const
+    {
+        std::vector<TRect> boxes;
+        for (const TShapeOp *op : Shapes(TShapeKind::FillRect))
+            boxes.push_back(op->Box());
+        return boxes;
+    }
+
+    std::unique_ptr<TQDWellColumn> well;
+};
+
+TEST_F(WellColumn, DiametersScaleToTheWellsWidth)
+{
+    AddRow(10, 20, 0, 12, 0, QStringLiteral("CEMENT"));  // solid, the full width
+    AddRow(20, 30, 4, 8, 0, QStringLiteral("CEMENT"));   // walls round a bore
+    AddRow(30, 40, 0, 8, 2, QStringLiteral("CEMENT"));   // shifted 20 pixels to the right
+    Recording(*well);
+    EXPECT_EQ(Fills(), (std::vector<TRect>{{100, 150, 220, 250},
+                                           {120, 250, 140, 350},
+                                           {180, 250, 200, 350},
+                                           {140, 350, 220, 450}}));
+}
+
+TEST_F(WellColumn, AKeywordNotInTheTableHasNoFillAndNoBorder)
+{
+    AddRow(10, 20, 0, 12, 0, QStringLiteral("CEMENT"));
+    AddRow(20, 30, 0, 12, 0, QStringLiteral("unknown"));  // after a known keyword
+    Recording(*well);
+    EXPECT_EQ(Fills().size(), 1u);
+    EXPECT_EQ(Shapes(TShapeKind::Rectangle).size(), 1u);  // the known keyword's border only
+}
+
+TEST_F(WellColumn, ADiameterOfZeroDrawsNoConstruction)
+{
+    well->Diameter = 0;
+    AddRow(10, 20, 0, 12, 0, QStringLiteral("CEMENT"));
+    Recording(*well);
+    EXPECT_TRUE(Fills().empty());
+}
+
+TEST(WellDescriptions, LaidOutBelowOneAnother)
+{
+    std::vector<TWellDesc> descriptions{TWellDesc("b", 120, 140, 0), TWellDesc("a", 100, 120, 0),
+                                        TWellDesc("c", 5, 15, 0)};
+    for (TWellDesc &d : descriptions)
+        d.ht = 30;
+    std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
+    EXPECT_EQ(descriptions[0].descr, QStringLiteral("c"));
+    LayOutWellDescriptions(descriptions, 50);
+    // The first starts at the body top; the next overlapping one starts one of
+    // its own heights below the one before.
+    EXPECT_EQ(descriptions[0].AdjTop, 50);
+    EXPECT_EQ(descriptions[0].AdjBase, 80);
+    EXPECT_EQ(descriptions[1].AdjTop, 95);    // centre 110: 95..125, clear of 80
+    EXPECT_EQ(descriptions[2].AdjTop, 155);  // centre 130: 115 overlaps 125, so 125 + 30
+    EXPECT_EQ(descriptions[2].AdjBase, 185);
+}
+
+TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
+{
+    well = Column<TQDWellColumn>(100, 300);  // 200 pixels: the well takes 120, the text 80
+    well->Diameter = 12;
+    well->PlotText = true;
+    well->Split = 60;
+    well->PlotLeaders = true;
+    well->Arrows = true;
+    AddRow(10, 20, 4, 8, 0, QStringLiteral("CEMENT"), QStringLiteral("grout"));
+    Recording(*well);
+    const auto fills = Fills();
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0], (TRect{120, 150, 140, 250}));
+    ASSERT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), 1u);  // the arrowhead
+    const TShapeOp *head = canvas.Shapes(TShapeKind::Polygon)[0]->As<TShapeOp>();
+    EXPECT_EQ(head->Points[0], (TPoint{190, 200}));  // the right wall's centre, the interval's middle
+    bool leader = false;
+    for (const QString &line : Lines())
+        leader = leader || line.endsWith(QStringLiteral("-190,200"));
+    EXPECT_TRUE(leader);
+    auto copy = RoundTrip(*well);
+    const auto original = Recording(*well);
+    EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+}  // namespace
