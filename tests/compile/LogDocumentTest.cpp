@@ -4,6 +4,9 @@
 #include "compile/LogDocument.h"
 #include "platform/Compat.h"
 #include "platform/RecordingCanvas.h"
+#include "resources/Key99.h"
+#include "resources/PatternXML.h"
+#include "resources/SymbolsObj.h"
 
 #include "compile/OutputTestSupport.h"
 
@@ -148,6 +151,23 @@ TEST_F(LogDocument, SavesAndLoadsTheCompiledLogFile)
     EXPECT_EQ(loaded.Filename(), file);
     EXPECT_FALSE(loaded.Modified());
     EXPECT_EQ(loaded.GetPageCount(), 3);
+}
+
+TEST_F(LogDocument, LibrariesFollowTheSettingsUnlessTheLogEmbedsThem)
+{
+    UseShippedLibraries();
+    auto document = MakeDocument();
+    TLVHeader &h = document->Header();
+    document->RefreshLibraries();
+    EXPECT_TRUE(h.PatternList->Filename.isEmpty());  // embedded: left alone
+
+    h.EmbedSysFiles = false;
+    document->RefreshLibraries();
+    EXPECT_EQ(h.PatternList->Filename, DNA().QdPatterns());
+    EXPECT_GT(h.PatternList->Count(), 10);
+    EXPECT_EQ(h.KeyWordList->CurrFile, DNA().QdKeyWords());
+    EXPECT_GT(h.SymbolList->Count(), 10);
+    EXPECT_EQ(document->ScreenDraw().PatternList, h.PatternList.get());
 }
 
 TEST_F(LogDocument, ADamagedFileLeavesTheShownLogAlone)

@@ -1,0 +1,117 @@
+// The program started with "BATCH=" and with a ".btc8" file, as a script
+// starts it: no display, a fresh home that gets the default libraries and
+// samples, and the exit status of the run.
+
+#include "compile/Btc8Batch.h"
+#include "platform/AppContext.h"
+#include "platform/ScriptedUiServices.h"
+#include "shell/QdDna.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeadlessEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendal"));
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "the program is not built beside the tests";
+    }
+
+    // Runs the program with the argument in a fresh home; answers its status.
+    int Run(const QString &argument, QString *errors = nullptr)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUENDAL_HOME"), home.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        process.setProcessEnvironment(environment);
+        process.start(program, {argument});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // The installed samples of the home.
+    QString Samples() const { return home.filePath(QStringLiteral("Documents/Quendal8 Data/Samples/")); }
+
+    QString program;
+    QTemporaryDir home;
+};
+
+TEST_F(HeadlessEntry, AMissingCommandFileEndsWithStatusOne)
+{
+    QString errors;
+    EXPECT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt")), &errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found"))) << errors.toStdString();
+}
+
+TEST_F(HeadlessEntry, AFreshHomeCompilesAnInstalledSample)
+{
+    // The first start installs the samples, then runs the command file among them.
+    const QString commands = Samples() + QStringLiteral("GB-12.txt");
+    QString errors;
+    ASSERT_EQ(Run(QStringLiteral("BATCH=") + commands, &errors), 0) << errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("data/Halvorix/Quendal8/Quendal8.HxPat"))));
+    for (const char *output : {"GB-12.pdf", "GB-12.png", "GB-12.html", "GB-121.png", "GB-12.QDT8"})
+        EXPECT_TRUE(QFileInfo::exists(Samples() + QLatin1String(output))) << output;
+    EXPECT_FALSE(QFileInfo::exists(Samples() + QStringLiteral("GB-12.err.txt")));
+    EXPECT_TRUE(errors.trimmed().endsWith(QStringLiteral("The run succeeded."))) << errors.toStdString();
+
+    // A failing run ends with 1 and names its report last.
+    QFile bad(Samples() + QStringLiteral("bad.txt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("DATAFILE=GB-12.ldat8\nFORMATFILE=Geotechnical1.LDFX8\nTOP=9\nBOTTOM=3\nPDF=bad.pdf\n");
+    bad.close();
+    EXPECT_EQ(Run(QStringLiteral("batch=") + bad.fileName(), &errors), 1);
+    EXPECT_TRUE(errors.trimmed().endsWith(QStringLiteral("Report: ") + Samples() + QStringLiteral("bad.err.txt")))
+        << errors.toStdString();
+}
+
+TEST_F(HeadlessEntry, ABatchFileRunsEveryEntry)
+{
+    QString errors;
+    ASSERT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt"))), 1);  // installs the samples
+    {
+        // The list is written with the program's own writer.
+        AppContext::instance().reset();
+        const QByteArray saved = qgetenv("QUENDAL_HOME");
+        qputenv("QUENDAL_HOME", home.path().toUtf8());
+        installUiServices(std::make_unique<ScriptedUiServices>());
+        TBtc8List list;
+        for (const char *name : {"MW-3", "GB-12"}) {
+            auto entry = std::make_unique<TBtc8Rec>(Samples() + QLatin1String(name) + QStringLiteral(".ldat8"));
+            entry->DesignName = Samples() + QStringLiteral("Lithology1.LDFX8");
+            entry->StartDepth = 0;
+            entry->TotalDepth = 15;
+            entry->Scale = 2;
+            entry->DpiOut = 50;
+            entry->PdfDisplay = false;
+            entry->Actions.Include(baPdf);
+            list.Add(std::move(entry));
+        }
+        ASSERT_TRUE(list.SaveToFile(home.filePath(QStringLiteral("both.btc8"))));
+        AppContext::instance().reset();
+        if (saved.isNull())
+            qunsetenv("QUENDAL_HOME");
+        else
+            qputenv("QUENDAL_HOME", saved);
+    }
+    ASSERT_EQ(Run(home.filePath(QStringLiteral("both.btc8")), &errors), 0) << errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Samples() + QStringLiteral("MW-3.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(Samples() + QStringLiteral("GB-12.pdf")));
+}
+
+}  // namespace
