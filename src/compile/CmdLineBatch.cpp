@@ -21,10 +21,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 #include <optional>
 
 const QString TCommands::Separator = QString(83, u'=');
@@ -366,17 +367,19 @@ QString TCommands::FixPath(const QString &name) const
 
 bool TCommands::TestFileCreate(const QString &name)
 {
-    const QString folder = ExtractFileDir(QFileInfo(name).absoluteFilePath());
-    int code = 0;
-    if (QFileInfo(name).isDir()) {
-        code = EISDIR;
-    } else {
-        QTemporaryFile probe(JoinPath(folder, QStringLiteral(".quendal-probe-XXXXXX")));
-        if (probe.open()) {
-            probe.close();
+    int code = EISDIR;
+    if (!QFileInfo(name).isDir()) {
+        // A new file of a name nobody else can know, removed at once: the
+        // folder takes new files, and the target itself stays as it is.
+        const QString folder = ExtractFileDir(QFileInfo(name).absoluteFilePath());
+        QByteArray probe = QFile::encodeName(JoinPath(folder, QStringLiteral(".quendal-probe-XXXXXX")));
+        const int fd = ::mkstemp(probe.data());
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
             return true;
         }
-        code = QFileInfo(folder).isDir() ? EACCES : ENOENT;
+        code = errno;
     }
     AddError(Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {name, code}));
     return false;

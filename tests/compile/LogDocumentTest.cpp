@@ -172,7 +172,6 @@ TEST_F(LogDocument, LibrariesFollowTheSettingsUnlessTheLogEmbedsThem)
 
 TEST_F(LogDocument, ADamagedFileLeavesTheShownLogAlone)
 {
-    installUiServices(std::make_unique<ScriptedUiServices>());
     auto document = MakeDocument();
     const int count = document->Log().Count();
     const QString good = TempPath(QStringLiteral("good.QDT8"));
