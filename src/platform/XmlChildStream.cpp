@@ -27,6 +27,31 @@ std::string_view tagName(std::string_view tag)
     return tag.substr(at, end - at);
 }
 
+// Just past the '>' that ends a tag, searched from `from`: the first one outside
+// quoted values and, with brackets nesting (a document type), outside its
+// internal subset; npos when the text ends first.
+size_t tagEnd(std::string_view text, size_t from, bool bracketsNest)
+{
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (bracketsNest && c == '[') {
+            ++depth;
+        } else if (bracketsNest && c == ']') {
+            depth = std::max(depth - 1, 0);
+        } else if (c == '>' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 XmlChildStream::XmlChildStream(const QString &path, qsizetype chunkSize)
@@ -92,25 +117,8 @@ XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype
         if (rest.starts_with(cdata))
             return through(start + cdata.size(), "]]>", TokenKind::Markup);
         if (rest.starts_with(doctype)) {
-            // Up to the '>' outside the internal subset and quoted strings.
-            int depth = 0;
-            char quote = 0;
-            for (size_t i = start + doctype.size(); i < text.size(); ++i) {
-                const char c = text[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '[') {
-                    ++depth;
-                } else if (c == ']') {
-                    depth = std::max(depth - 1, 0);
-                } else if (c == '>' && depth == 0) {
-                    return {TokenKind::Markup, qsizetype(i + 1)};
-                }
-            }
-            return incomplete;
+            const size_t end = tagEnd(text, start + doctype.size(), true);
+            return end == std::string_view::npos ? incomplete : Token{TokenKind::Markup, qsizetype(end)};
         }
         for (std::string_view known : {comment, cdata, doctype})
             if (known.starts_with(rest))
@@ -118,20 +126,10 @@ XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype
         return {TokenKind::Unknown, qsizetype(start + 2)};
     }
     default: {
-        // A start tag ends at the first '>' outside quoted attribute values.
-        char quote = 0;
-        for (size_t i = start + 1; i < text.size(); ++i) {
-            const char c = text[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                return {text[i - 1] == '/' ? TokenKind::EmptyTag : TokenKind::StartTag, qsizetype(i + 1)};
-            }
-        }
-        return incomplete;
+        const size_t end = tagEnd(text, start + 1, false);
+        if (end == std::string_view::npos)
+            return incomplete;
+        return {text[end - 2] == '/' ? TokenKind::EmptyTag : TokenKind::StartTag, qsizetype(end)};
     }
     }
 }
