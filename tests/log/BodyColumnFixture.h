@@ -12,7 +12,7 @@
 #include "platform/RecordingCanvas.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
-#include "resources/ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "resources/SymbolsObj.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ struct BodyColumnFixture : ::testing::Test {
         keywords.AddKeyWord(name, 1, 3, background, 0, percentWidth, border, 1, 1.0, true);
     }
 
-    ResourceTestSettings settings;
+    TestHome settings;
     RecordingCanvas canvas;
     TQDDraw draw;
     TKeyList keywords;
