@@ -255,6 +255,7 @@ XmlElement XmlChildStream::next()
                 failAt(pugi::status_end_element_mismatch, advancePosition(m_pos + 2));
             m_rootClosed = true;
             m_pos = m_pieceStart = token.end;
+            checkTail();
             return XmlElement();
         }
         case TokenKind::EmptyTag:
@@ -276,7 +277,28 @@ XmlElement XmlChildStream::next()
         }
         return takeChild(m_pieceStart, m_pos);
     }
+    checkTail();
     return XmlElement();
+}
+
+// What follows the root must be sound as well (comments, processing
+// instructions, more elements), as the parser of a whole file would have it;
+// it is almost always a line end, so it is read at once.
+void XmlChildStream::checkTail()
+{
+    if (m_tailChecked)
+        return;
+    m_tailChecked = true;
+    m_pieceStart = m_pos;
+    while (readMore()) {
+    }
+    const QByteArray original = m_buffer.sliced(m_pos);
+    XmlDoc probe;
+    const pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
+    if (!result && result.status != pugi::status_no_document_element)
+        throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pos)));
+    m_buffer.clear();
+    m_pos = m_pieceStart = m_trackedOffset = 0;
 }
 
 XmlElement XmlChildStream::nextOfWhole()

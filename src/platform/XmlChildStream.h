@@ -36,8 +36,7 @@ public:
 
     // The next element child of the root, as the root element of a document of
     // its own that lives until the next call; a null element after the last.
-    // A syntax error anywhere up to the root's end tag raises Exception; what
-    // follows the root's end tag is not read.
+    // A syntax error anywhere in the file raises Exception.
     XmlElement next();
 
 private:
@@ -53,6 +52,7 @@ private:
     Token nextToken();
     bool readMore();
     XmlElement takeChild(qsizetype begin, qsizetype end);
+    void checkTail();
     XmlTextPosition advancePosition(qsizetype offset);
     [[noreturn]] void failPiece(qsizetype begin, qsizetype end);
     [[noreturn]] void failAt(pugi::xml_parse_status status, XmlTextPosition position);
@@ -75,6 +75,7 @@ private:
 
     QByteArray m_rootName;
     bool m_rootClosed = false;
+    bool m_tailChecked = false;
     XmlDoc m_rootDoc;
     XmlDoc m_childDoc;
 

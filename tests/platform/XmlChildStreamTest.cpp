@@ -102,7 +102,8 @@ TEST_F(XmlChildStreamTest, HandsOutTheChildrenTheWholeDocumentHas)
 TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
 {
     for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),
-                                       QByteArray("<data version='2'>  </data>  <!-- after -->")}) {
+                                       QByteArray("<data version='2'>  </data>  <!-- after -->"),
+                                       QByteArray("<data version='2'/>\n<more/> text")}) {
         const QString path = write(document);
         for (qsizetype chunkSize : ChunkSizes) {
             XmlChildStream stream(path, chunkSize);
@@ -147,6 +148,10 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
         "<data>\n\n<a b=1/></data>",
         "<data>\n  <!x></data>",
         "<data>\r\n<a>\r\n<b>&amp;</b>\r\n</a>\r\n<c>\r\n<d></e>\r\n</c></data>",
+        "<data><a/></data>\n<more>",
+        "<data/>\n\n  </more>",
+        "<data></data><!x>",
+        "<data/><!-- cut short",
     };
     for (const char *document : documents) {
         const QString path = write(document);
