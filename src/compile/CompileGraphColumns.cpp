@@ -434,12 +434,6 @@ bool PassesDateFilter(const TCompileContext &Context, const TBaseDataList &Table
     return dated && Context.DateWithinRange(dated->SampleDate);
 }
 
-void LowerEqualRangeToZero(double &Min, double Max)
-{
-    if (std::abs(Max - Min) <= 1e-7)
-        Min = 0;
-}
-
 void AddGraphColumnWriters(TItemWriterTable &Table)
 {
     const auto add = [&Table](DesignType kind, TItemWriter writer) {

@@ -25,5 +25,3 @@ std::unique_ptr<TWorm> BuildCurvePath(const TBaseDataList &Table, bool VertDip, 
 // compile's date filter; rows of other tables always count.
 bool PassesDateFilter(const TCompileContext &Context, const TBaseDataList &Table, const TBaseData &Row);
 
-// A bar graph's values that are all equal (within 1e-7) reach down to 0.
-void LowerEqualRangeToZero(double &Min, double Max);

@@ -9,6 +9,7 @@
 
 #include "data/DataObjects.h"
 #include "log/QDBody.h"
+#include "log/QDScaleRange.h"
 
 #include <QtEndian>
 
@@ -36,22 +37,6 @@ double BarValue(const TFloatValue &cell);
 // record, so every break becomes a blank.
 QString OneLine(const QString &text);
 inline void AddLine(QStringList &lines, const QString &text) { lines << OneLine(text); }
-
-// Widens a value range to powers of ten and then narrows it by halving or
-// doubling (at most twice at each end). A logarithmic range whose maximum is
-// not above 0 is left alone; a logarithmic minimum at or below 0 becomes a
-// thousandth of the maximum.
-void AutoScale(double &MinV, double &MaxV, bool Linear);
-
-// The automatic scale of a column from the range of its data: AutoScale when
-// the data spans a range (DataMax above DataMin), otherwise the design's own
-// scale, so that a column without data, or whose values are all equal, never
-// draws on a scale of no width.
-void AutoScaleOrDesign(double &DataMin, double &DataMax, bool Linear, double DesignMin, double DesignMax);
-
-// Floor(Min / Rounding) * Rounding and Ceil(Max / Rounding) * Rounding; a
-// Rounding that is not positive leaves the range as it is.
-void RoundRange(double &Min, double &Max, int Rounding);
 
 // Appends fixed-size records to a column's stream. Room for the expected
 // records is made once, and the stream is cut to what was written when the

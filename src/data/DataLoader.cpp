@@ -8,6 +8,7 @@
 #include "data/PointData.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/XmlChildStream.h"
 #include "platform/XmlDoc.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -734,41 +736,58 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
     } statusCloser;
     ZardozStatusFmt(QStringLiteral("Reading data from \"%s\" ..."), {ExtractFileName(fullName)});
 
-    XmlDoc doc;
-    doc.loadFile(fullName);
+    // Read one table at a time: the file's text is never held whole next to
+    // the tables read from it.
+    XmlChildStream stream(fullName);
     auto module = std::make_unique<TQDDataModule>();
     module->Name = fullName;
 
-    const XmlElement root = doc.root();
+    const XmlElement root = stream.root();
     if (qstrcmp(root.name(), "QuendalData") != 0) {
         showLoadError(
             Format(QStringLiteral("The file \"%s\" is not in the correct format (QuendalData)."), {fullName}));
         return false;
     }
-    const std::optional<double> version = XmlParseFloat(root.value("version").view());
-    if (!version || *version < 1) {
-        showLoadError(Format(QStringLiteral("The file \"%s\" is not the correct version (required:%f actual:%f)."),
-                             {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings()));
-        return false;
-    }
-    ZardozStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
-
-    try {
-        for (XmlElement node : root.children()) {
-            if (node.nameIs("version"))
-                continue;
-            const auto kind = std::find_if(AllQDData.begin(), AllQDData.end(),
-                                           [&node](TQDData k) { return node.nameIs(DataNodeNames[k]); });
-            if (kind == AllQDData.end()) {
-                showLoadWarning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
-                continue;
-            }
-            ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)});
-            DataReaderClasses[*kind]()->ReadData(node, *module);
+    // The version is an attribute of the root or an element of its own, which
+    // comes first in the files written here; a file without one is refused
+    // after reading.
+    std::optional<double> version;
+    bool versionSeen = false;
+    auto acceptVersion = [&](const XmlValue &value) {
+        versionSeen = true;
+        version = XmlParseFloat(value.view());
+        if (!version || *version < 1) {
+            showLoadError(Format(QStringLiteral("The file \"%s\" is not the correct version (required:%f actual:%f)."),
+                                 {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings()));
+            return false;
         }
-    } catch (const Exception &error) {
-        throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
+        ZardozStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
+        return true;
+    };
+    if (root.hasAttr("version") && !acceptVersion(root.attr("version")))
+        return false;
+
+    for (XmlElement node = stream.next(); node; node = stream.next()) {
+        if (node.nameIs("version")) {
+            if (!versionSeen && !acceptVersion(node.text()))
+                return false;
+            continue;
+        }
+        const auto kind = std::find_if(AllQDData.begin(), AllQDData.end(),
+                                       [&node](TQDData k) { return node.nameIs(DataNodeNames[k]); });
+        if (kind == AllQDData.end()) {
+            showLoadWarning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
+            continue;
+        }
+        ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)});
+        try {
+            DataReaderClasses[*kind]()->ReadData(node, *module);
+        } catch (const Exception &error) {
+            throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
+        }
     }
+    if (!versionSeen && !acceptVersion(XmlValue()))
+        return false;
     DataModule = std::move(module);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "log/QDBodyCurves.h"
 #include "log/QDCurveDraw.h"
 #include "log/QDReader.h"
+#include "log/QDScaleRange.h"
 #include "log/QDWriter.h"
 #include "shell/TypeDefs.h"
 
@@ -31,22 +32,6 @@ struct TCrossCurve {
     }
 };
 
-std::pair<double, double> PresentRange(const QByteArray &data)
-{
-    const TRecordView records(data, TQDCrossFill::CurveRecordBytes);
-    double lo = 0.0, hi = 0.0;
-    bool any = false;
-    for (int i = 0; i < records.Count(); ++i) {
-        const double v = records.Double(i, 8);
-        if (!IsPresent(v) || !std::isfinite(v))
-            continue;
-        lo = any ? std::min(lo, v) : v;
-        hi = any ? std::max(hi, v) : v;
-        any = true;
-    }
-    return {lo, hi};
-}
-
 }  // namespace
 
 TQDCrossFill::TQDCrossFill()
@@ -56,8 +41,21 @@ TQDCrossFill::TQDCrossFill()
 
 void TQDCrossFill::UpdateDataRanges()
 {
-    std::tie(DataMin_1, DataMax_1) = PresentRange(Data1);
-    std::tie(DataMin_2, DataMax_2) = PresentRange(Data2);
+    struct Curve {
+        const QByteArray &Data;
+        TScaleStyle Style;
+        bool Linear;
+        double DesignMin, DesignMax;
+        double &DataMin, &DataMax;
+    };
+    for (const Curve &curve : {Curve{Data1, ScaleStyle_1, Linear_1, MinVal1, MaxVal1, DataMin_1, DataMax_1},
+                               Curve{Data2, ScaleStyle_2, Linear_2, MinVal2, MaxVal2, DataMin_2, DataMax_2}}) {
+        const auto range = PresentValueRange(TRecordView(curve.Data, CurveRecordBytes), 8);
+        curve.DataMin = range ? range->first : 0.0;
+        curve.DataMax = range ? range->second : 0.0;
+        if (curve.Style == ssAutomatic)
+            AutoScaleOrDesign(curve.DataMin, curve.DataMax, curve.Linear, curve.DesignMin, curve.DesignMax);
+    }
 }
 
 void TQDCrossFill::Draw(TQDDraw &draw)

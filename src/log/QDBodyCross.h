@@ -21,7 +21,8 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
-    // DataMin_n and DataMax_n from the present values of each curve.
+    // DataMin_n and DataMax_n as the compiler leaves them: the range of the
+    // present values of each curve, widened for an automatic scale.
     void UpdateDataRanges();
 
     bool Grid_On_Top = false;

@@ -2,6 +2,7 @@
 
 #include "log/QDCurveDraw.h"
 #include "log/QDReader.h"
+#include "log/QDScaleRange.h"
 #include "log/QDWriter.h"
 #include "resources/HSVColorConversion.h"
 
@@ -48,24 +49,6 @@ int MapToPixel(double value, double lo, double hi, bool linear, int xMin, int xM
 
 namespace {
 
-// The smallest and largest present value at one offset of every record.
-std::optional<std::pair<double, double>> ValueRange(const TRecordView &records, int offset)
-{
-    double lo = 0.0, hi = 0.0;
-    bool any = false;
-    for (int i = 0; i < records.Count(); ++i) {
-        const double v = records.Double(i, offset);
-        if (!IsPresent(v) || !std::isfinite(v))
-            continue;
-        lo = any ? std::min(lo, v) : v;
-        hi = any ? std::max(hi, v) : v;
-        any = true;
-    }
-    if (!any)
-        return std::nullopt;
-    return std::make_pair(lo, hi);
-}
-
 // The one segment of an untabled scale over the log's depth range.
 TScaleSegments SingleSegment(const TQDDraw &draw, double lo, double hi)
 {
@@ -85,9 +68,18 @@ TQDCurve::TQDCurve()
 
 void TQDCurve::UpdateDataRange()
 {
-    const auto range = ValueRange(Records(), 8);
+    const auto range = PresentValueRange(Records(), 8);
     DataMin = range ? range->first : 0.0;
     DataMax = range ? range->second : 0.0;
+    if (TrueDepth) {
+        RoundRange(DataMin, DataMax, Rounding);
+        if (!(DataMax > DataMin)) {
+            DataMin = MinVal;
+            DataMax = MaxVal;
+        }
+    } else if (ScaleStyle == ssAutomatic) {
+        AutoScaleOrDesign(DataMin, DataMax, Linear, MinVal, MaxVal);
+    }
 }
 
 TScaleSegments TQDCurve::Segments(const TQDDraw &draw) const
@@ -368,9 +360,13 @@ TQDHistogram::TQDHistogram()
 
 void TQDHistogram::UpdateDataRange()
 {
-    const auto range = ValueRange(Records(), 16);
+    const auto range = PresentValueRange(Records(), 16);
     DataMin = range ? range->first : 0.0;
     DataMax = range ? range->second : 0.0;
+    if (ScaleStyle == ssAutomatic) {
+        LowerEqualRangeToZero(DataMin, DataMax);
+        AutoScaleOrDesign(DataMin, DataMax, linear, minVal, maxVal);
+    }
 }
 
 TScaleSegments TQDHistogram::Segments(const TQDDraw &draw) const

@@ -35,7 +35,9 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
-    // DataMin and DataMax from the present values of the records.
+    // DataMin and DataMax as the compiler leaves them: the range of the present
+    // values of the records, rounded for a true-depth curve and widened for an
+    // automatic scale.
     void UpdateDataRange();
     // The scale segments for the context's depth range.
     TScaleSegments Segments(const TQDDraw &draw) const;
@@ -92,6 +94,8 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
+    // DataMin and DataMax as the compiler leaves them: the range of the present
+    // values, widened for an automatic scale.
     void UpdateDataRange();
     TScaleSegments Segments(const TQDDraw &draw) const;
 

@@ -108,16 +108,7 @@ QString describeSource(const QString &sourceName)
 [[noreturn]] void throwParseError(const pugi::xml_parse_result &result, QByteArrayView original,
                                   const QString &sourceName)
 {
-    if (result.status == pugi::status_no_document_element)
-        throw Exception(describeSource(sourceName) + QStringLiteral(": it has no root element"));
-    const qsizetype offset = std::clamp<qsizetype>(qsizetype(result.offset), 0, original.size());
-    const QByteArrayView before = original.first(offset);
-    const qsizetype line = before.count('\n') + 1;
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    throw Exception(QStringLiteral("%1: %2 at line %3, column %4")
-                        .arg(describeSource(sourceName), QString::fromUtf8(result.description()))
-                        .arg(line)
-                        .arg(offset - lineStart + 1));
+    throw Exception(XmlParseErrorMessage(result, original, sourceName));
 }
 
 // The code page named by the declaration of a document without a byte-order
@@ -182,6 +173,33 @@ uint32_t getUInt32(const char *p)
 }
 
 }  // namespace
+
+QString XmlParseErrorMessage(const pugi::xml_parse_result &result, QByteArrayView parsed, const QString &sourceName,
+                             XmlTextPosition start)
+{
+    if (result.status == pugi::status_no_document_element)
+        return describeSource(sourceName) + QStringLiteral(": it has no root element");
+    const qsizetype offset = std::clamp<qsizetype>(qsizetype(result.offset), 0, parsed.size());
+    const QByteArrayView before = parsed.first(offset);
+    const qsizetype breaks = before.count('\n');
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const qint64 column = breaks == 0 ? start.column + offset : offset - lineStart + 1;
+    return QStringLiteral("%1: %2 at line %3, column %4")
+        .arg(describeSource(sourceName), QString::fromUtf8(result.description()))
+        .arg(start.line + breaks)
+        .arg(column);
+}
+
+bool XmlIsPlainUtf8(QByteArrayView head)
+{
+    // What the parser would take for UTF-16 or UTF-32 (byte-order marks, or a
+    // zero byte among the first characters), or a legacy code page declared.
+    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE"))
+        return false;
+    if (head.first(std::min<qsizetype>(head.size(), 4)).contains('\0'))
+        return false;
+    return declaredLegacyCodePage(head) == 0;
+}
 
 // ---------------------------------------------------------------------------
 // Names and value forms
@@ -581,18 +599,30 @@ XmlDoc &XmlDoc::operator=(XmlDoc &&other) noexcept
 
 pugi::xml_parse_result XmlDoc::parseInPlace(QByteArray text)
 {
-    m_doc->reset();
     pugi::xml_encoding encoding = pugi::encoding_auto;
     if (const int codePage = declaredLegacyCodePage(text)) {
         text = DecodeCodePage(text, codePage).toUtf8();
         encoding = pugi::encoding_utf8;
     }
+    return parseRange(std::move(text), 0, -1, encoding);
+}
+
+pugi::xml_parse_result XmlDoc::parsePiece(QByteArray text, qsizetype begin, qsizetype end)
+{
+    return parseRange(std::move(text), begin, end, pugi::encoding_utf8);
+}
+
+pugi::xml_parse_result XmlDoc::parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding)
+{
+    m_doc->reset();
     m_text = std::move(text);
     m_text.detach();
+    begin = std::clamp<qsizetype>(begin, 0, m_text.size());
+    end = end < 0 ? m_text.size() : std::clamp<qsizetype>(end, begin, m_text.size());
     // In place: the document's names and values point into m_text, so a large
     // file is not copied a second time.
     pugi::xml_parse_result result =
-        m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), kParseOptions, encoding);
+        m_doc->load_buffer_inplace(m_text.data() + begin, size_t(end - begin), kParseOptions, encoding);
     if (!result) {
         m_doc->reset();
         m_text.clear();

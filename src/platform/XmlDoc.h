@@ -50,6 +50,23 @@ const char *XmlBoolText(bool value);  // "true" / "false"
 // values that are no number (never read back as numbers).
 std::string XmlFloatText(double value, int significantDigits = 15);
 
+// Where a piece of a larger text starts (1-based, columns in bytes), so an
+// error in the piece is reported at its place in the whole.
+struct XmlTextPosition {
+    qint64 line = 1;
+    qint64 column = 1;
+};
+
+// The message of a failed parse: the source, the reason, and the line and
+// column of the error. parsed holds the parsed bytes as they were before
+// parsing (at least up to the error), the first of them at start.
+QString XmlParseErrorMessage(const pugi::xml_parse_result &result, QByteArrayView parsed, const QString &sourceName,
+                             XmlTextPosition start = {});
+
+// True when a document beginning with head is UTF-8 as it stands: no byte-order
+// mark or zero bytes of UTF-16/32, and no legacy code page declared.
+bool XmlIsPlainUtf8(QByteArrayView head);
+
 // Character references (&#233; &#xE9;) and the five predefined entities
 // (&amp; &lt; &gt; &quot; &apos;) turned into their characters; anything else
 // is left as it is.
@@ -248,11 +265,18 @@ public:
     QByteArray toBinary() const;
     void loadBinary(const QByteArray &data, const QString &sourceName = {});
 
+    // Takes text over and parses its UTF-8 bytes [begin, end) in place, for a
+    // reader that hands over one piece of a large file at a time. A syntax error
+    // leaves the document empty and is returned, not raised (the text, changed in
+    // place, can no longer tell where the error is).
+    pugi::xml_parse_result parsePiece(QByteArray text, qsizetype begin, qsizetype end);
+
     pugi::xml_document &document() { return *m_doc; }
     const pugi::xml_document &document() const { return *m_doc; }
 
 private:
     pugi::xml_parse_result parseInPlace(QByteArray text);
+    pugi::xml_parse_result parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding);
 
     std::unique_ptr<pugi::xml_document> m_doc;
     QByteArray m_text;  // the parsed text; the document points into it

@@ -176,8 +176,9 @@ TEST_F(Btc8Batch, AFailedReadLeavesTheListAsItWas)
             ui->reply(mrOk);
         EXPECT_FALSE(list.LoadFromFile(file)) << c.name;
         EXPECT_EQ(ui->pendingReplies(), 0) << c.name;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(c.message))) << ui->asked().last().toStdString();
+        }
         ASSERT_EQ(list.Count(), 1) << c.name;
         EXPECT_EQ(list.Items(0).DataName, QStringLiteral("/wells/keep.ldat8"));
         EXPECT_EQ(list.Filename, QStringLiteral("/lists/kept.btc8"));

@@ -17,6 +17,7 @@
 #include "log/QDBaseList.h"
 #include "log/QDBody.h"
 #include "platform/AppContext.h"
+#include "support/TestHome.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ScriptedUiServices.h"
@@ -33,8 +34,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace compiletest {
 
@@ -78,12 +77,6 @@ class CompileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
-        qputenv("QUENDAL_HOME", home.path().toUtf8());
-        TDNAStartup startup;
-        startup.ExecutablePath = home.path() + QStringLiteral("/bin/quendal");
-        startup.ScreenSize = QSize(800, 600);
-        AppContext::instance().install(std::make_unique<TDNA>(startup));
         DNA().Inches = true;
         DNA().PageStyle = psPaged;
         DNA().EndDepth = 100;
@@ -106,11 +99,6 @@ protected:
         log.reset();
         design.Clear();
         data.ClearLists();
-        AppContext::instance().reset();
-        if (savedHome.isNull())
-            qunsetenv("QUENDAL_HOME");
-        else
-            qputenv("QUENDAL_HOME", savedHome);
     }
 
     // A new design item of the class in the section, at the place (design units).
@@ -156,8 +144,7 @@ protected:
         return Single<T>(log);
     }
 
-    QByteArray savedHome = qgetenv("QUENDAL_HOME");
-    QTemporaryDir home;
+    TestHome home;
     ScriptedUiServices *ui = nullptr;
     TQDDataModule data;
     TldBaseList design{true};

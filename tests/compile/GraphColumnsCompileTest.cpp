@@ -9,6 +9,7 @@
 #include "design/ldBodyLines.h"
 #include "design/ldCurveColumns.h"
 #include "design/ldStructureColumns.h"
+#include "log/BodyColumnFixture.h"
 #include "log/LVHeader.h"
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
@@ -222,6 +223,62 @@ TEST_F(TrueDepthTest, APlainPointTableHasNoSurveyStations)
     EXPECT_TRUE(curve.Data.isEmpty());
     EXPECT_EQ(curve.DataMin, 10);
     EXPECT_EQ(curve.DataMax, 20);
+}
+
+// A compiled log does not store the automatic ranges: read back from a file,
+// each column finds the range the compiler gave it, so the log draws as it did
+// when it was compiled.
+TEST_F(TrueDepthTest, ColumnsReadBackHaveTheRangesTheCompilerGave)
+{
+    AddPoints("GR", {{"1", "35"}, {"2", "72"}});
+    AddPoints("Flat", {{"1", "4"}, {"2", "4"}});
+    AddIntervals("Moist", {{"0", "1", "4"}, {"1", "2", "9"}});
+    AddSurvey({{"0", "40", "0"}, {"30", "45", "10"}, {"60", "45", "30"}});
+    data.Elevation = 250;
+    DNA().EndDepth = 80;
+    for (bool linear : {true, false}) {
+        auto &curve = AddItem<TldCurve>();
+        curve.EntName = QStringLiteral("GR");
+        curve.ScaleStyle = ssAutomatic;
+        curve.Linear = linear;
+    }
+    auto &flat = AddItem<TldCurve>();
+    flat.EntName = QStringLiteral("Flat");
+    flat.ScaleStyle = ssAutomatic;
+    flat.MinVal = 0;
+    flat.MaxVal = 150;
+    auto &path = AddItem<TldCurve>();
+    path.EntName = QStringLiteral("Dev");
+    path.TrueDepth = true;
+    path.Rounding = 10;
+    auto &bars = AddItem<TldHistogram>();
+    bars.EntName = QStringLiteral("Moist");
+    bars.ScaleStyle = ssAutomatic;
+    bars.linear = true;
+    auto &cross = AddItem<TldCrossFill>();
+    cross.EntName_1 = QStringLiteral("GR");
+    cross.EntName_2 = QStringLiteral("Flat");
+    cross.ScaleStyle_1 = cross.ScaleStyle_2 = ssAutomatic;
+    cross.Linear_1 = true;
+    cross.MinVal2 = 1;
+    cross.MaxVal2 = 5;
+
+    auto ranges = [](TQDBase &column) -> std::vector<double> {
+        if (auto *curve = dynamic_cast<TQDCurve *>(&column))
+            return {curve->DataMin, curve->DataMax};
+        if (auto *histogram = dynamic_cast<TQDHistogram *>(&column))
+            return {histogram->DataMin, histogram->DataMax};
+        if (auto *crossFill = dynamic_cast<TQDCrossFill *>(&column))
+            return {crossFill->DataMin_1, crossFill->DataMax_1, crossFill->DataMin_2, crossFill->DataMax_2};
+        return {};
+    };
+    log = Compile();
+    ASSERT_EQ(log->Count(), 6);
+    EXPECT_EQ(ranges(*log->Items(0)), (std::vector<double>{20, 100}));
+    for (int i = 0; i < log->Count(); ++i) {
+        const std::unique_ptr<TQDBase> copy = SavedAndReadBack(*log->Items(i));
+        EXPECT_EQ(ranges(*copy), ranges(*log->Items(i))) << "column " << i;
+    }
 }
 
 // --- cross plot ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "log/QDHeaderText.h"
 #include "log/QDPrimitives.h"
 #include "platform/AppContext.h"
+#include "support/TestHome.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
@@ -28,28 +29,8 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 class OutputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppContext::instance().reset();
-        m_savedHome = qgetenv("QUENDAL_HOME");
-        qputenv("QUENDAL_HOME", m_home.path().toUtf8());
-        TDNAStartup startup;
-        startup.ExecutablePath = m_home.path() + QStringLiteral("/bin/quendal");
-        startup.ScreenSize = QSize(800, 600);
-        AppContext::instance().install(std::make_unique<TDNA>(startup));
-    }
-    void TearDown() override
-    {
-        AppContext::instance().reset();
-        if (m_savedHome.isNull())
-            qunsetenv("QUENDAL_HOME");
-        else
-            qputenv("QUENDAL_HOME", m_savedHome);
-    }
     QString TempPath(const QString &name) const { return m_home.filePath(name); }
     QString Home() const { return m_home.path(); }
 
@@ -77,8 +58,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_savedHome;
+    TestHome m_home;
 };
 
 namespace outputtest {

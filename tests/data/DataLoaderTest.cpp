@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "platform/UiServices.h"
+#include "platform/XmlChildStream.h"
 #include "shell/LocalFormatScope.h"
 #include "shell/QdDna.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -175,6 +177,48 @@ TEST_F(DataLoaderTest, VersionsFromOneUpAreAccepted)
     std::unique_ptr<TQDDataModule> module;
     EXPECT_TRUE(LoadDataFile(writeFile(QStringLiteral("attr.ldat8"), "<QuendalData version=\"1\"/>"), module))
         << "a version attribute counts as the version";
+}
+
+TEST_F(DataLoaderTest, AVersionAfterTheTablesCountsAsWell)
+{
+    const QString file = writeData("<point><name>P</name><rowData>1\t2</rowData></point><version>1</version>");
+    const std::unique_ptr<TQDDataModule> module = load(file);
+    ASSERT_TRUE(module);
+    ASSERT_EQ(module->Count(), 1);
+    EXPECT_EQ(module->Items(0)->Count(), 1);
+}
+
+// The file is read a piece at a time: tables many times the size of a piece,
+// and rows and elements cut at every place, read back whole.
+TEST_F(DataLoaderTest, TablesLargerThanAReadingPieceRoundTrip)
+{
+    TQDDataModule module;
+    for (int t = 0; t < 3; ++t) {
+        TBaseDataList *table = module.AddNewList(QStringLiteral("Curve %1").arg(t), QStringLiteral("Logs"), qdPoint);
+        table->AddColumn(60);
+        table->AddColumn(70);
+        for (int row = 0; row < 40000; ++row) {
+            auto item = std::make_unique<TPointData>();
+            item->Depth.SetValue(row / 10.0, fkReal);
+            item->Value.SetValue(row * 1.25 + t, fkReal);
+            table->AddData(std::move(item));
+        }
+    }
+    TBaseDataList *lithology = module.AddNewList(QStringLiteral("Lithology"), QString(), qdLithology);
+    for (int width : {50, 60, 70, 80, 90})
+        lithology->AddColumn(width);
+    for (int row = 0; row < 3000; ++row) {
+        auto item = std::make_unique<TLithologyData>();
+        item->Top.SetValue(row, fkReal);
+        item->Base.SetValue(row + 1, fkReal);
+        item->Description = QStringLiteral("layer %1 <b>sand</b> &amp; gravel").arg(row);
+        lithology->AddData(std::move(item));
+    }
+    const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
+    ASSERT_TRUE(loaded);
+    ASSERT_GT(QFileInfo(path(QStringLiteral("roundtrip.ldat8"))).size(), 4 * XmlChildStream::DefaultChunkSize);
+    // Compared whole: a difference in a million characters is found, not shown.
+    EXPECT_TRUE(moduleDump(*loaded) == moduleDump(module, true));
 }
 
 TEST_F(DataLoaderTest, MissingFileIsReportedWithItsFullName)

@@ -25,7 +25,6 @@ protected:
     void TearDown() override
     {
         c.reset();
-        DesignTest::TearDown();
     }
 
     // A press well apart from the previous one (never a double click).

@@ -17,7 +17,6 @@ protected:
     void TearDown() override
     {
         c.reset();
-        DesignTest::TearDown();
     }
     // A body column of a kind whose class is built elsewhere: the queries only read its kind.
     TestColumn &Column(DesignType kind, const QString &name, const QString &group = QString())

@@ -12,6 +12,7 @@
 #include "design/ldItemClasses.h"
 #include "design/ldItemElement.h"
 #include "platform/AppContext.h"
+#include "support/TestHome.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ScriptedUiServices.h"
@@ -26,12 +27,6 @@
 #include <array>
 #include <memory>
 #include <ostream>
-
-// Readable failures: texts print as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A body column with a name, a group, a Boolean and a real: "FILL" in these tests.
 class TestColumn : public TldBody {
@@ -99,12 +94,6 @@ class DesignTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
-        qputenv("QUENDAL_HOME", home.path().toUtf8());
-        TDNAStartup startup;
-        startup.ExecutablePath = home.path() + QStringLiteral("/bin/quendal");
-        startup.ScreenSize = QSize(800, 600);
-        AppContext::instance().install(std::make_unique<TDNA>(startup));
         DNA().Inches = true;
         DNA().CreatePreviews = false;
         ScreenMetrics::setScreenPpi(96);
@@ -113,15 +102,6 @@ protected:
         RegisterItemClass(ldFillCol, &MakeItem<TestColumn>);
         RegisterItemClass(ldCrossFill, &MakeItem<TestCrossPlot>);
     }
-    void TearDown() override
-    {
-        AppContext::instance().reset();
-        if (savedHome.isNull())
-            qunsetenv("QUENDAL_HOME");
-        else
-            qputenv("QUENDAL_HOME", savedHome);
-    }
-
     // A full controller (six surfaces, an item list) for editing tests.
     std::unique_ptr<TldController> MakeController()
     {
@@ -183,8 +163,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QByteArray savedHome = qgetenv("QUENDAL_HOME");
-    QTemporaryDir home;
+    TestHome home;
     ScriptedUiServices *ui = nullptr;
     TldEntList listView;
     uint32_t ticks = 100000;

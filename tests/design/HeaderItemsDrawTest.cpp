@@ -19,7 +19,6 @@ protected:
     void TearDown() override
     {
         c.reset();
-        DesignTest::TearDown();
     }
 
     std::vector<const TCanvasRecord *> Shapes(TShapeKind kind) const { return canvas.Shapes(kind); }

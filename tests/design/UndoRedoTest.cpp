@@ -26,7 +26,6 @@ public:
     void TearDown() override
     {
         c.reset();
-        DesignTest::TearDown();
     }
 
     // Everything an undo must bring back: the document (fields, places and

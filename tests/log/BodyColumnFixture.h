@@ -12,8 +12,8 @@
 #include "platform/RecordingCanvas.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
-#include "resources/ResourceTestSettings.h"
 #include "resources/SymbolsObj.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,28 @@
 #include <QStringList>
 
 #include <memory>
+
+// The object written as a compiled-log object record and read back through
+// the class registry, as a file would bring it back.
+inline std::unique_ptr<TQDBase> SavedAndReadBack(TQDBase &object)
+{
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        TQDWriter writer(out);
+        EXPECT_TRUE(object.Save(writer));
+        writer.SaveFlag(TQDFlag::qdEnd);
+        writer.FlushBuffer();
+    }
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TQDReader reader(in);
+    auto copy = TQDClassRegistry::instance().CreateObjectByName(reader.ReadString());
+    EXPECT_TRUE(copy->Load(reader));
+    EXPECT_EQ(reader.Remaining(), 0);
+    return copy;
+}
 
 struct BodyColumnFixture : ::testing::Test {
     explicit BodyColumnFixture(int dpi = 100) : canvas(dpi)
@@ -67,27 +89,7 @@ struct BodyColumnFixture : ::testing::Test {
 
     int Row(double depth) const { return draw.DepthToPixels(depth); }
 
-    // The object written as a compiled-log object record and read back
-    // through the class registry, as a file would bring it back.
-    std::unique_ptr<TQDBase> RoundTrip(TQDBase &object)
-    {
-        QByteArray bytes;
-        {
-            QBuffer out(&bytes);
-            out.open(QIODevice::WriteOnly);
-            TQDWriter writer(out);
-            EXPECT_TRUE(object.Save(writer));
-            writer.SaveFlag(TQDFlag::qdEnd);
-            writer.FlushBuffer();
-        }
-        QBuffer in(&bytes);
-        in.open(QIODevice::ReadOnly);
-        TQDReader reader(in);
-        auto copy = TQDClassRegistry::instance().CreateObjectByName(reader.ReadString());
-        EXPECT_TRUE(copy->Load(reader));
-        EXPECT_EQ(reader.Remaining(), 0);
-        return copy;
-    }
+    std::unique_ptr<TQDBase> RoundTrip(TQDBase &object) { return SavedAndReadBack(object); }
 
     // What drawing the object on the current page records.
     std::vector<TCanvasRecord> Recording(TQDBase &object)
@@ -133,7 +135,7 @@ struct BodyColumnFixture : ::testing::Test {
         keywords.AddKeyWord(name, 1, 3, background, 0, percentWidth, border, 1, 1.0, true);
     }
 
-    ResourceTestSettings settings;
+    TestHome settings;
     RecordingCanvas canvas;
     TQDDraw draw;
     TKeyList keywords;

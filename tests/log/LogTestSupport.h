@@ -6,6 +6,7 @@
 #include "log/LVHeader.h"
 #include "log/QDDraw.h"
 #include "platform/AppContext.h"
+#include "support/TestHome.h"
 #include "platform/RecordingCanvas.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatternXML.h"
@@ -24,29 +25,10 @@
 // A fresh application context with a settings object of the test's own.
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppContext::instance().reset();
-        m_savedHome = qgetenv("QUENDAL_HOME");
-        qputenv("QUENDAL_HOME", m_home.path().toUtf8());
-        TDNAStartup startup;
-        startup.ExecutablePath = m_home.path() + QStringLiteral("/bin/quendal");
-        startup.ScreenSize = QSize(800, 600);
-        AppContext::instance().install(std::make_unique<TDNA>(startup));
-    }
-    void TearDown() override
-    {
-        AppContext::instance().reset();
-        if (m_savedHome.isNull())
-            qunsetenv("QUENDAL_HOME");
-        else
-            qputenv("QUENDAL_HOME", m_savedHome);
-    }
     QString TempPath(const QString &name) const { return m_home.filePath(name); }
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_savedHome;
+    TestHome m_home;
 };
 
 // Pattern 0 is empty; pattern 1 a diagonal over its tile.

@@ -193,15 +193,17 @@ TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
     EXPECT_GE(right, 279);
 }
 
+// A compiled log does not store the automatic range: read back, a column finds
+// the compiler's range again (the values 20 to 60 widened to 10 to 100).
 TEST_F(CurveColumns, AnAutomaticScaleComesBackFromTheRecords)
 {
     auto curve = Curve({{10, 20}, {20, 60}, {30, QDNull}, {40, 40}});
     curve->ScaleStyle = ssAutomatic;
     curve->UpdateDataRange();
-    EXPECT_EQ(curve->DataMin, 20);
-    EXPECT_EQ(curve->DataMax, 60);
+    EXPECT_EQ(curve->DataMin, 10);
+    EXPECT_EQ(curve->DataMax, 100);
     const auto original = Recording(*curve);
-    EXPECT_EQ(Lines().front(), QStringLiteral("100,150-300,250"));
+    EXPECT_EQ(Lines().front(), QStringLiteral("122,150-211,250"));
     auto copy = RoundTrip(*curve);
     EXPECT_TRUE(SameRecording(original, Recording(*copy)));
 }
@@ -344,8 +346,8 @@ TEST_F(CrossPlots, AutomaticRangesComeBackFromTheRecords)
     }
     cross->UpdateDataRanges();
     const auto original = Recording(*cross);
-    // The automatic range puts curve 1's smallest value on the left edge.
-    EXPECT_EQ(Lines().front(), QStringLiteral("100,150-200,250"));
+    // Curve 1's values 10 to 30 on the automatic range 10 to 50.
+    EXPECT_EQ(Lines().front(), QStringLiteral("100,150-150,250"));
     auto copy = RoundTrip(*cross);
     EXPECT_TRUE(SameRecording(original, Recording(*copy)));
 }

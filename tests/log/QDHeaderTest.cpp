@@ -25,7 +25,6 @@ class HeaderObjects : public LogTest {
 protected:
     void SetUp() override
     {
-        LogTest::SetUp();
         draw.CurrPageRect = {0, 0, 816, 1056};
         draw.CurrPage.BodyStart = 1.0;
         draw.CurrPage.BodyEnd = 10.0;

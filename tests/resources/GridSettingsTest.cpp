@@ -4,7 +4,7 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/SettingsFacade.h"
-#include "resources/ResourceTestSettings.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
         return labels;
     }
 
-    ResourceTestSettings testSettings;
+    TestHome testSettings;
     XmlDoc doc;
     QByteArray text;
 };

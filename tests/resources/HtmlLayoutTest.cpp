@@ -5,7 +5,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "platform/RecordingCanvas.h"
 
 #include <QStringList>
@@ -18,7 +18,7 @@ class HtmlLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<ResourceTestSettings>();
+        settings = std::make_unique<TestHome>();
         TFont font;
         font.Name = QStringLiteral("Arial");
         font.Height = -10;  // glyphs 5 wide, lines 10 high
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { settings.reset(); }
 
-    std::unique_ptr<ResourceTestSettings> settings;
+    std::unique_ptr<TestHome> settings;
 
     int Draw(const QString &html, TRect rect, int alignment = 0, bool autoWrap = true, bool calculate = false)
     {

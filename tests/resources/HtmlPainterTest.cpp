@@ -4,7 +4,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "platform/PainterCanvas.h"
 
 #include <QImage>
@@ -29,12 +29,12 @@ class HtmlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<ResourceTestSettings>();
+        settings = std::make_unique<TestHome>();
         image.fill(Qt::white);
     }
     void TearDown() override { settings.reset(); }
 
-    std::unique_ptr<ResourceTestSettings> settings;
+    std::unique_ptr<TestHome> settings;
 
     int Draw(const QString &html, const TRect &rect, int alignment, std::vector<int> *lines)
     {

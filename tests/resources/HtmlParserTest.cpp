@@ -3,7 +3,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "platform/ScreenMetrics.h"
 #include "shell/SettingsFacade.h"
 
@@ -24,7 +24,7 @@ class HtmlParserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<ResourceTestSettings>();
+        settings = std::make_unique<TestHome>();
         parser = std::make_unique<THtmlParser>();
         parser->DefaultFontName = QStringLiteral("Arial");
         parser->DefaultFontHeight = -16;
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override { settings.reset(); }
 
-    std::unique_ptr<ResourceTestSettings> settings;
+    std::unique_ptr<TestHome> settings;
 
     // The document in a compact form: P paragraph break (P/ when it ends a
     // paragraph), B break, S soft break, and runs in quotes followed by their

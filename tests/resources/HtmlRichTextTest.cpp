@@ -3,7 +3,7 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "platform/AppContext.h"
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "platform/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ class HtmlRichTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<ResourceTestSettings>();
+        settings = std::make_unique<TestHome>();
         parser = std::make_unique<THtmlParser>();
         parser->DefaultFontName = QStringLiteral("Arial");
         parser->DefaultFontHeight = -16;
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override { settings.reset(); }
 
-    std::unique_ptr<ResourceTestSettings> settings;
+    std::unique_ptr<TestHome> settings;
 
     QString Rtf(const QString &html)
     {

@@ -1,4 +1,4 @@
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "ResourceTestSupport.h"
 
 #include "platform/RecordingCanvas.h"
@@ -221,7 +221,7 @@ TEST_F(PatternLibrary, CopyPadAndCount)
 
 TEST_F(PatternLibrary, ProgramWideLibraryFollowsTheSettings)
 {
-    ResourceTestSettings settings;
+    TestHome settings;
     const QString missing = GetPatternFile();  // the default file, not installed here
     try {
         GetPatternList();
@@ -269,7 +269,7 @@ TEST_F(PatternLibrary, ProgramWideLibraryFollowsTheSettings)
 
 TEST_F(PatternLibrary, AnUnreadableEmbeddedLibraryFallsBackToTheSettings)
 {
-    ResourceTestSettings settings;
+    TestHome settings;
     LogCapture log;
     TPatternList library;
     library.Add(std::make_unique<TPattern>());

@@ -3,7 +3,7 @@
 #include "resources/RtfReadr.h"
 
 #include "platform/AppContext.h"
-#include "ResourceTestSettings.h"
+#include "support/TestHome.h"
 #include "shell/SettingsFacade.h"
 #include "platform/ScriptedUiServices.h"
 #include "resources/hxHtmlUnit.h"
@@ -16,12 +16,12 @@ class RtfReadrTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<ResourceTestSettings>();
+        settings = std::make_unique<TestHome>();
         RememberFont(QStringLiteral("Arial"), clBlack);
     }
     void TearDown() override { settings.reset(); }
 
-    std::unique_ptr<ResourceTestSettings> settings;
+    std::unique_ptr<TestHome> settings;
 
     static void RememberFont(const QString &name, TColor color)
     {

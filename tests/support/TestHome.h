@@ -1,15 +1,18 @@
 #pragma once
 // A settings object of a test's own, in a temporary home folder, installed in
-// a fresh application context (and everything reset again at the end).
+// a fresh application context; everything is reset again when it goes.
 
 #include "platform/AppContext.h"
 #include "shell/QdDna.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
-class ResourceTestSettings {
+#include <ostream>
+
+class TestHome {
 public:
-    ResourceTestSettings()
+    TestHome()
     {
         AppContext::instance().reset();
         qputenv("QUENDAL_HOME", m_home.path().toUtf8());
@@ -18,7 +21,7 @@ public:
         startup.ScreenSize = QSize(800, 600);
         AppContext::instance().install(std::make_unique<TDNA>(startup));
     }
-    ~ResourceTestSettings()
+    ~TestHome()
     {
         AppContext::instance().reset();
         if (m_savedHome.isNull())
@@ -26,10 +29,19 @@ public:
         else
             qputenv("QUENDAL_HOME", m_savedHome);
     }
-    ResourceTestSettings(const ResourceTestSettings &) = delete;
-    ResourceTestSettings &operator=(const ResourceTestSettings &) = delete;
+    TestHome(const TestHome &) = delete;
+    TestHome &operator=(const TestHome &) = delete;
+
+    QString path() const { return m_home.path(); }
+    QString filePath(const QString &name) const { return m_home.filePath(name); }
 
 private:
     QByteArray m_savedHome = qgetenv("QUENDAL_HOME");
     QTemporaryDir m_home;
 };
+
+// Texts in failure messages as text, not as bytes.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

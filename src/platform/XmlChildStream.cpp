@@ -1,0 +1,367 @@
+#include "platform/XmlChildStream.h"
+
+#include "platform/Compat.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Enough of the file's start to see a byte-order mark and the declaration.
+constexpr qsizetype HeadSize = 512;
+
+bool isNameEnd(char c)
+{
+    return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' ';
+}
+
+// The element name of a start or end tag ("<name ..." or "</name ...").
+std::string_view tagName(std::string_view tag)
+{
+    size_t at = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+    size_t end = at;
+    while (end < tag.size() && !isNameEnd(tag[end]))
+        ++end;
+    return tag.substr(at, end - at);
+}
+
+// Just past the '>' that ends a tag, searched from `from`: the first one outside
+// quoted values and, with brackets nesting (a document type), outside its
+// internal subset; npos when the text ends first.
+size_t tagEnd(std::string_view text, size_t from, bool bracketsNest)
+{
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (bracketsNest && c == '[') {
+            ++depth;
+        } else if (bracketsNest && c == ']') {
+            depth = std::max(depth - 1, 0);
+        } else if (c == '>' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+XmlChildStream::XmlChildStream(const QString &path, qsizetype chunkSize)
+    : m_path(path), m_file(path), m_chunkSize(std::max<qsizetype>(chunkSize, 1))
+{
+    if (QFileInfo(path).isDir())
+        throw Exception(QStringLiteral("Cannot read \"%1\": it is a folder").arg(path));
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(path, m_file.errorString()));
+    while (m_buffer.size() < HeadSize && readMore()) {
+    }
+    if (!XmlIsPlainUtf8(m_buffer)) {
+        m_file.close();
+        m_buffer.clear();
+        m_readWhole = true;
+        m_rootDoc.loadFile(path);
+        m_wholeNext = m_rootDoc.root().children().begin();
+        return;
+    }
+    openRoot();
+}
+
+XmlChildStream::~XmlChildStream() = default;
+
+XmlElement XmlChildStream::root() const
+{
+    return m_rootDoc.root();
+}
+
+// ---------------------------------------------------------------------------
+// Tokens
+// ---------------------------------------------------------------------------
+
+// The token starting at text[at]: where it ends, or Incomplete when the text
+// ends first. Only what delimits elements is told apart; whether a token is
+// well formed is for the parser to say when its piece is parsed.
+XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype at)
+{
+    const Token incomplete;
+    const size_t start = size_t(at);
+    if (start >= text.size())
+        return incomplete;
+    auto through = [&](size_t from, std::string_view terminator, TokenKind kind) {
+        const size_t found = text.find(terminator, from);
+        return found == std::string_view::npos ? incomplete : Token{kind, qsizetype(found + terminator.size())};
+    };
+    if (text[start] != '<') {
+        const size_t markup = text.find('<', start);
+        return markup == std::string_view::npos ? incomplete : Token{TokenKind::Text, qsizetype(markup)};
+    }
+    const std::string_view rest = text.substr(start);
+    if (rest.size() < 2)
+        return incomplete;
+    switch (rest[1]) {
+    case '?':
+        return through(start + 2, "?>", TokenKind::Markup);
+    case '/':
+        return through(start + 2, ">", TokenKind::EndTag);
+    case '!': {
+        const std::string_view comment = "<!--", cdata = "<![CDATA[", doctype = "<!DOCTYPE";
+        if (rest.starts_with(comment))
+            return through(start + comment.size(), "-->", TokenKind::Markup);
+        if (rest.starts_with(cdata))
+            return through(start + cdata.size(), "]]>", TokenKind::Markup);
+        if (rest.starts_with(doctype)) {
+            const size_t end = tagEnd(text, start + doctype.size(), true);
+            return end == std::string_view::npos ? incomplete : Token{TokenKind::Markup, qsizetype(end)};
+        }
+        for (std::string_view known : {comment, cdata, doctype})
+            if (known.starts_with(rest))
+                return incomplete;
+        return {TokenKind::Unknown, qsizetype(start + 2)};
+    }
+    default: {
+        const size_t end = tagEnd(text, start + 1, false);
+        if (end == std::string_view::npos)
+            return incomplete;
+        return {text[end - 2] == '/' ? TokenKind::EmptyTag : TokenKind::StartTag, qsizetype(end)};
+    }
+    }
+}
+
+XmlChildStream::Token XmlChildStream::nextToken()
+{
+    for (;;) {
+        const Token token = scanToken(std::string_view(m_buffer.constData(), size_t(m_buffer.size())), m_pos);
+        if (token.kind != TokenKind::Incomplete || !readMore())
+            return token;
+    }
+}
+
+// Drops what is no longer needed and reads on: at least a chunk, and at least
+// half of what is held, so a long token is rescanned only a few times.
+bool XmlChildStream::readMore()
+{
+    if (m_atEnd)
+        return false;
+    const qsizetype keep = std::min(m_pieceStart, m_pos);
+    if (keep > 0) {
+        advancePosition(keep);
+        m_buffer.remove(0, keep);
+        m_bufferFileOffset += keep;
+        m_pos -= keep;
+        m_pieceStart -= keep;
+        m_trackedOffset -= keep;
+    }
+    const qsizetype held = m_buffer.size();
+    const qsizetype wanted = std::max(m_chunkSize, held / 2);
+    m_buffer.resize(held + wanted);
+    const qint64 got = m_file.read(m_buffer.data() + held, wanted);
+    if (got < 0)
+        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+    m_buffer.resize(held + qsizetype(got));
+    if (got == 0)
+        m_atEnd = true;
+    return got > 0;
+}
+
+XmlTextPosition XmlChildStream::advancePosition(qsizetype offset)
+{
+    if (offset <= m_trackedOffset)
+        return m_trackedPosition;
+    const char *from = m_buffer.constData() + m_trackedOffset;
+    const size_t length = size_t(offset - m_trackedOffset);
+    const auto *lastBreak = static_cast<const char *>(memrchr(from, '\n', length));
+    if (lastBreak) {
+        m_trackedPosition.line += std::count(from, lastBreak + 1, '\n');
+        m_trackedPosition.column = 1 + (from + length - (lastBreak + 1));
+    } else {
+        m_trackedPosition.column += qint64(length);
+    }
+    m_trackedOffset = offset;
+    return m_trackedPosition;
+}
+
+// ---------------------------------------------------------------------------
+// The root and its children
+// ---------------------------------------------------------------------------
+
+void XmlChildStream::openRoot()
+{
+    if (m_buffer.startsWith("\xEF\xBB\xBF"))
+        m_pos = m_pieceStart = 3;
+    for (;;) {
+        const Token token = nextToken();
+        switch (token.kind) {
+        case TokenKind::Text:
+        case TokenKind::Markup:
+            m_pos = m_pieceStart = token.end;
+            continue;
+        case TokenKind::Incomplete:
+        case TokenKind::Unknown:
+        case TokenKind::EndTag:
+            // The parser names what is wrong: a broken declaration or comment,
+            // or no root element at all.
+            failPiece(m_pos, m_buffer.size());
+        case TokenKind::StartTag:
+        case TokenKind::EmptyTag:
+            break;
+        }
+        const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
+        m_rootName = QByteArray(tagName(tag).data(), qsizetype(tagName(tag).size()));
+        m_rootClosed = token.kind == TokenKind::EmptyTag;
+        // The start tag alone, closed, makes the root's document.
+        QByteArray rootText(tag.data(), qsizetype(tag.size()));
+        if (!m_rootClosed)
+            rootText += "</" + m_rootName + '>';
+        const QByteArray original = rootText;
+        const pugi::xml_parse_result result = m_rootDoc.parsePiece(std::move(rootText), 0, -1);
+        if (!result)
+            throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pos)));
+        m_pos = m_pieceStart = token.end;
+        return;
+    }
+}
+
+XmlElement XmlChildStream::next()
+{
+    if (m_readWhole)
+        return nextOfWhole();
+    m_childDoc.clear();  // the previous child's memory goes before more is read
+    while (!m_rootClosed) {
+        m_pieceStart = m_pos;
+        const Token token = nextToken();
+        switch (token.kind) {
+        case TokenKind::Text:
+        case TokenKind::Markup:
+            m_pos = token.end;
+            continue;
+        case TokenKind::Incomplete:
+            // Cut short inside markup, or the root's end tag is missing (which the
+            // parser reports at the last byte).
+            if (m_pos < m_buffer.size() && m_buffer[m_pos] == '<')
+                failPiece(m_pos, m_buffer.size());
+            failAt(pugi::status_end_element_mismatch, lastBytePosition());
+        case TokenKind::Unknown:
+            failPiece(m_pos, m_buffer.size());
+        case TokenKind::EndTag: {
+            const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
+            if (tagName(tag) != std::string_view(m_rootName.constData(), size_t(m_rootName.size())))
+                failAt(pugi::status_end_element_mismatch, advancePosition(m_pos + 2));
+            m_rootClosed = true;
+            m_pos = m_pieceStart = token.end;
+            checkTail();
+            return XmlElement();
+        }
+        case TokenKind::EmptyTag:
+            return takeChild(m_pos, token.end);
+        case TokenKind::StartTag:
+            break;
+        }
+        // Gather the whole child: tokens until its own end tag.
+        m_pos = token.end;
+        for (int depth = 1; depth > 0;) {
+            const Token inner = nextToken();
+            if (inner.kind == TokenKind::Incomplete || inner.kind == TokenKind::Unknown)
+                failPiece(m_pieceStart, m_buffer.size());
+            if (inner.kind == TokenKind::StartTag)
+                ++depth;
+            else if (inner.kind == TokenKind::EndTag)
+                --depth;
+            m_pos = inner.end;
+        }
+        return takeChild(m_pieceStart, m_pos);
+    }
+    checkTail();
+    return XmlElement();
+}
+
+// What follows the root must be sound as well (comments, processing
+// instructions, more elements), as the parser of a whole file would have it;
+// it is almost always a line end, so it is read at once.
+void XmlChildStream::checkTail()
+{
+    if (m_tailChecked)
+        return;
+    m_tailChecked = true;
+    m_pieceStart = m_pos;
+    while (readMore()) {
+    }
+    const QByteArray original = m_buffer.sliced(m_pos);
+    XmlDoc probe;
+    const pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
+    if (!result && result.status != pugi::status_no_document_element)
+        throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pos)));
+    m_buffer.clear();
+    m_pos = m_pieceStart = m_trackedOffset = 0;
+}
+
+XmlElement XmlChildStream::nextOfWhole()
+{
+    if (m_wholeNext == XmlChildren::iterator())
+        return XmlElement();
+    return *m_wholeNext++;
+}
+
+// Hands the buffer holding the child over to the child's document, which parses
+// it in place; only what was read beyond the child is copied.
+XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
+{
+    const XmlTextPosition start = advancePosition(begin);
+    advancePosition(end);
+    const qint64 fileOffset = m_bufferFileOffset + begin;
+    QByteArray piece = std::exchange(m_buffer, m_buffer.sliced(end));
+    m_bufferFileOffset += end;
+    m_pos = m_pieceStart = 0;
+    m_trackedOffset = 0;
+    const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(piece), begin, end);
+    if (!result) {
+        // Parsed in place, the piece no longer holds the text as it was: the
+        // line of the error is counted in the file.
+        m_file.seek(fileOffset);
+        const QByteArray original = m_file.read(qint64(result.offset));
+        throw Exception(XmlParseErrorMessage(result, original, m_path, start));
+    }
+    return m_childDoc.root();
+}
+
+// The parser's own verdict on a piece that cannot be delimited (cut short, or
+// holding markup no XML has); when it finds the piece itself sound, what is
+// missing is the end of an enclosing element.
+void XmlChildStream::failPiece(qsizetype begin, qsizetype end)
+{
+    const QByteArray original = m_buffer.sliced(begin, end - begin);
+    XmlDoc probe;
+    pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
+    if (result) {
+        result.status = pugi::status_end_element_mismatch;
+        result.offset = ptrdiff_t(original.size());
+    }
+    throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(begin)));
+}
+
+void XmlChildStream::failAt(pugi::xml_parse_status status, XmlTextPosition position)
+{
+    pugi::xml_parse_result result;
+    result.status = status;
+    result.offset = 0;
+    throw Exception(XmlParseErrorMessage(result, {}, m_path, position));
+}
+
+XmlTextPosition XmlChildStream::lastBytePosition()
+{
+    const qsizetype last = m_buffer.size() - 1;
+    if (last >= m_trackedOffset)
+        return advancePosition(last);
+    // The last byte went out with the last child; unless it ended a line, it
+    // stands just before the end.
+    XmlTextPosition end = advancePosition(m_buffer.size());
+    if (end.column > 1)
+        --end.column;
+    return end;
+}

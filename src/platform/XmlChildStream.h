@@ -1,0 +1,85 @@
+#pragma once
+// Reads a large XML file one child element of its root at a time.
+//
+// A data file holds tables of hundreds of thousands of rows. Keeping its whole
+// text, and a document over it, next to the tables read from it costs more
+// memory than the tables themselves. This reader holds only the piece being
+// read: the root element's start tag, then each element child of the root in
+// turn, each parsed on its own into a small document. Syntax errors are
+// reported in XmlDoc's words, at their line and column in the whole file.
+//
+// A file that is not UTF-8 as it stands (UTF-16 or UTF-32, or a legacy code
+// page declared) is read whole through XmlDoc and handed out child by child all
+// the same.
+
+#include "platform/XmlDoc.h"
+
+#include <QFile>
+
+#include <string_view>
+
+class XmlChildStream {
+public:
+    static constexpr qsizetype DefaultChunkSize = 256 * 1024;
+
+    // Opens the file and reads it up to the end of the root element's start tag.
+    // An unreadable file, a file without a root element or a syntax error before
+    // it raise Exception. chunkSize is how much is read at a time.
+    explicit XmlChildStream(const QString &path, qsizetype chunkSize = DefaultChunkSize);
+    ~XmlChildStream();
+    XmlChildStream(const XmlChildStream &) = delete;
+    XmlChildStream &operator=(const XmlChildStream &) = delete;
+
+    // The root element: its name and attributes (children only when the file
+    // was read whole).
+    XmlElement root() const;
+
+    // The next element child of the root, as the root element of a document of
+    // its own that lives until the next call; a null element after the last.
+    // A syntax error anywhere in the file raises Exception.
+    XmlElement next();
+
+private:
+    enum class TokenKind { Text, StartTag, EmptyTag, EndTag, Markup, Unknown, Incomplete };
+    struct Token {
+        TokenKind kind = TokenKind::Incomplete;
+        qsizetype end = 0;
+    };
+
+    static Token scanToken(std::string_view text, qsizetype at);
+    void openRoot();
+    XmlElement nextOfWhole();
+    Token nextToken();
+    bool readMore();
+    XmlElement takeChild(qsizetype begin, qsizetype end);
+    void checkTail();
+    XmlTextPosition advancePosition(qsizetype offset);
+    [[noreturn]] void failPiece(qsizetype begin, qsizetype end);
+    [[noreturn]] void failAt(pugi::xml_parse_status status, XmlTextPosition position);
+    XmlTextPosition lastBytePosition();
+
+    QString m_path;
+    QFile m_file;
+    qsizetype m_chunkSize;
+    bool m_atEnd = false;
+
+    // The text read and not yet handed out; m_buffer[0] is at m_bufferFileOffset.
+    QByteArray m_buffer;
+    qint64 m_bufferFileOffset = 0;
+    qsizetype m_pos = 0;         // where the next token starts
+    qsizetype m_pieceStart = 0;  // the start of the child being gathered (else m_pos)
+
+    // The line and column of one offset of the buffer, moved forward as reading goes.
+    qsizetype m_trackedOffset = 0;
+    XmlTextPosition m_trackedPosition;
+
+    QByteArray m_rootName;
+    bool m_rootClosed = false;
+    bool m_tailChecked = false;
+    XmlDoc m_rootDoc;
+    XmlDoc m_childDoc;
+
+    // A file read whole, and its next child.
+    bool m_readWhole = false;
+    XmlChildren::iterator m_wholeNext;
+};

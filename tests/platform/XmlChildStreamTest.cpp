@@ -1,0 +1,182 @@
+#include "platform/Compat.h"
+#include "platform/Encoding.h"
+#include "platform/XmlChildStream.h"
+#include "platform/XmlDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Read in pieces of a few bytes, the stream must cut every token at every
+// place; the default reads most test files at once.
+const qsizetype ChunkSizes[] = {1, 2, 3, 7, 64, XmlChildStream::DefaultChunkSize};
+
+class XmlChildStreamTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("doc%1.xml").arg(++m_count));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static std::string printed(XmlElement element)
+    {
+        std::ostringstream out;
+        element.node().print(out, "", pugi::format_raw);
+        return out.str();
+    }
+
+    // Every child as the whole document reads it.
+    static std::vector<std::string> childrenOfWhole(const QString &path)
+    {
+        std::vector<std::string> children;
+        const XmlDoc doc = XmlDoc::fromFile(path);
+        for (XmlElement child : doc.root().children())
+            children.push_back(printed(child));
+        return children;
+    }
+
+    static std::vector<std::string> childrenOfStream(const QString &path, qsizetype chunkSize)
+    {
+        std::vector<std::string> children;
+        XmlChildStream stream(path, chunkSize);
+        for (XmlElement child = stream.next(); child; child = stream.next())
+            children.push_back(printed(child));
+        EXPECT_FALSE(stream.next()) << "the end stays the end";
+        return children;
+    }
+
+    static QString errorOf(const std::function<void()> &read)
+    {
+        try {
+            read();
+        } catch (const Exception &error) {
+            return error.Message();
+        }
+        return QStringLiteral("(no error)");
+    }
+
+    QTemporaryDir m_folder;
+    int m_count = 0;
+};
+
+TEST_F(XmlChildStreamTest, HandsOutTheChildrenTheWholeDocumentHas)
+{
+    const QByteArray document =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!-- a comment with <tags> -->\n"
+        "<!DOCTYPE data [ <!ENTITY e \"x>y\"> <!-- ] --> ]>\n"
+        "<?style sheet?>\n"
+        "<data version=\"1\" note='a > b'>\r\n"
+        "\t<empty/>\n"
+        "\t<empty attribute=\"/>\" />\n"
+        "\ttext between children\n"
+        "\t<table><name>T</name><item><item>nested, same name</item></item></table>\n"
+        "\t<rows><![CDATA[1\t2\r\n</rows> <b> ]] > ]]]]><![CDATA[>\r\n]]></rows>\n"
+        "\t<!-- <table>commented out</table> -->\n"
+        "\t<note><?pi inside?>caf\xC3\xA9 &amp; &#233; &lt;x&gt;</note>\n"
+        "\t<last\n  a='1'\n></last>\n"
+        "</data>\n";
+    const QString path = write(document);
+    const std::vector<std::string> expected = childrenOfWhole(path);
+    ASSERT_EQ(expected.size(), 6u);
+    for (qsizetype chunkSize : ChunkSizes) {
+        EXPECT_EQ(childrenOfStream(path, chunkSize), expected) << "chunk size " << chunkSize;
+        XmlChildStream stream(path, chunkSize);
+        EXPECT_TRUE(stream.root().nameIs("DATA"));
+        EXPECT_EQ(stream.root().attr("note").toString(), QStringLiteral("a > b"));
+        EXPECT_EQ(stream.root().attr("version").toInt(0), 1);
+    }
+}
+
+TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
+{
+    for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),
+                                       QByteArray("<data version='2'>  </data>  <!-- after -->"),
+                                       QByteArray("<data version='2'/>\n<more/> text")}) {
+        const QString path = write(document);
+        for (qsizetype chunkSize : ChunkSizes) {
+            XmlChildStream stream(path, chunkSize);
+            EXPECT_EQ(stream.root().attr("version").toInt(0), 2) << document.constData();
+            EXPECT_FALSE(stream.next()) << document.constData();
+        }
+    }
+}
+
+TEST_F(XmlChildStreamTest, FilesOfOtherEncodingsAreReadWhole)
+{
+    const QString text = QStringLiteral("<data><a>caf\u00E9</a><b x='\u00FC'/></data>");
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : text) {
+        utf16.append(char(c.unicode() & 0xFF));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    const QByteArray windows1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><data><a>caf\xE9</a><b x='\xFC'/></data>";
+    for (const QByteArray &document : {utf16, windows1252}) {
+        const QString path = write(document);
+        const std::vector<std::string> expected = childrenOfWhole(path);
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_EQ(expected[0], "<a>caf\xC3\xA9</a>");
+        EXPECT_EQ(childrenOfStream(path, 3), expected);
+    }
+}
+
+// Errors are reported as reading the whole document reports them: the same
+// reason at the same line and column, however the file is read.
+TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
+{
+    const char *documents[] = {
+        "",
+        "<?xml version=\"1.0\"?>\n",
+        "<!-- never ended",
+        "<data\n a='1>",
+        "<data>\n<a/>\n",
+        "<data>\n<a/>\ntext",
+        "<data>\n<a/>",
+        "<data>\n<a><![CDATA[cut short",
+        "<data>\n<a>\n\t<b></c></a>\n</data>",
+        "<data>\n\n<a b=1/></data>",
+        "<data>\n  <!x></data>",
+        "<data>\r\n<a>\r\n<b>&amp;</b>\r\n</a>\r\n<c>\r\n<d></e>\r\n</c></data>",
+        "<data><a/></data>\n<more>",
+        "<data/>\n\n  </more>",
+        "<data></data><!x>",
+        "<data/><!-- cut short",
+    };
+    for (const char *document : documents) {
+        const QString path = write(document);
+        const QString expected = errorOf([&] { XmlDoc::fromFile(path); });
+        ASSERT_NE(expected, QStringLiteral("(no error)")) << document;
+        for (qsizetype chunkSize : ChunkSizes)
+            EXPECT_EQ(errorOf([&] { childrenOfStream(path, chunkSize); }), expected)
+                << "chunk size " << chunkSize << " of " << document;
+    }
+}
+
+TEST_F(XmlChildStreamTest, ARootEndTagOfAnotherNameIsAnError)
+{
+    const QString path = write("<data>\n<a/>\n</date>");
+    for (qsizetype chunkSize : ChunkSizes) {
+        const QString message = errorOf([&] { childrenOfStream(path, chunkSize); });
+        EXPECT_TRUE(message.contains(QLatin1String("Start-end tags mismatch at line 3"))) << message.toStdString();
+    }
+}
+
+TEST_F(XmlChildStreamTest, UnreadableFilesAreNamed)
+{
+    const QString missing = m_folder.filePath(QStringLiteral("missing.xml"));
+    EXPECT_TRUE(errorOf([&] { XmlChildStream stream(missing); }).startsWith(QStringLiteral("Cannot read \"%1\"").arg(missing)));
+    EXPECT_TRUE(errorOf([&] { XmlChildStream stream(m_folder.path()); }).contains(QLatin1String("it is a folder")));
+}
+
+}  // namespace
