@@ -37,6 +37,27 @@ QString withoutChar(const QString &text, QChar c)
     return result;
 }
 
+// Blanks and control characters around a cell's text are not part of its
+// value: a number may have blanks around it, files write control characters
+// as blanks, and the row form of a file drops both at the ends of a line.
+// Treating them alike everywhere keeps a written cell reading back the same.
+QStringView withoutSurroundings(QStringView text)
+{
+    auto outside = [](QChar c) { return c.unicode() < 0x20 || c.isSpace(); };
+    while (!text.isEmpty() && outside(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && outside(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// The number of a text once the separator is removed, parsed in the format.
+bool parseCellNumber(const QString &text, QChar separator, const TFormatSettings &settings, double &number)
+{
+    const QString bare = withoutChar(text, separator);
+    return TryStrToFloat(withoutSurroundings(bare).toString(), number, settings);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -162,38 +183,38 @@ void TFloatValue::setEmptyFromText()
     setKind(fkEmpty);
 }
 
-void TFloatValue::SetValue(const QString &v)
+void TFloatValue::setTextCell(const QString &v)
 {
-    if (v.isEmpty()) {
+    const QStringView text = withoutSurroundings(v);
+    if (text.isEmpty()) {
         setEmptyFromText();
         return;
     }
-    const TFormatSettings &local = LocalFormatSettings();
-    double number = 0;
-    if (TryStrToFloat(withoutChar(v, local.ThousandSeparator), number, local) ||
-        TryStrToFloat(withoutChar(v, u','), number, USFormatSettings())) {
-        setReal(number, v);
-        return;
-    }
-    setText(v);
+    setText(text.size() == v.size() ? v : text.toString());
     m_value = Infinity;
     setKind(fkString);
 }
 
-void TFloatValue::USSetValue(const QString &v)
+void TFloatValue::SetValue(const QString &v)
 {
-    if (v.isEmpty()) {
-        setEmptyFromText();
-        return;
-    }
+    const TFormatSettings &local = LocalFormatSettings();
     double number = 0;
-    if (TryStrToFloat(withoutChar(v, u','), number, USFormatSettings())) {
+    if (parseCellNumber(v, local.ThousandSeparator, local, number) ||
+        parseCellNumber(v, u',', USFormatSettings(), number)) {
         setReal(number, v);
         return;
     }
-    setText(v);
-    m_value = Infinity;
-    setKind(fkString);
+    setTextCell(v);
+}
+
+void TFloatValue::USSetValue(const QString &v)
+{
+    double number = 0;
+    if (parseCellNumber(v, u',', USFormatSettings(), number)) {
+        setReal(number, v);
+        return;
+    }
+    setTextCell(v);
 }
 
 void TFloatValue::USSetValue(std::string_view utf8)

@@ -46,9 +46,13 @@ public:
     void SetValue(double v, TFloatKind kind);
     // The cell as typed by a user: the user's format first (thousands separators
     // removed), then the invariant one ("," removed). A non-number gives a text
-    // cell, an empty text an empty cell.
+    // cell, an empty text an empty cell. Blanks and control characters around
+    // the text count for nothing: a number cell keeps the text as given, a text
+    // cell keeps it without them (files cannot carry them), and a text of
+    // nothing else gives an empty cell.
     void SetValue(const QString &v);
-    // The cell as read from a file: "," removed, the invariant format only.
+    // The cell as read from a file: "," removed, the invariant format only;
+    // surrounding blanks and control characters as for SetValue.
     void USSetValue(const QString &v);
     // The same from UTF-8 bytes, without building a QString for plain numbers.
     void USSetValue(std::string_view utf8);
@@ -81,6 +85,8 @@ private:
     void setText(const QString &text);
     void setTextFromValue();
     void setEmptyFromText();
+    // A text cell of v without its surroundings, or an empty cell.
+    void setTextCell(const QString &v);
     // Before the number changes under a text that is derived from it.
     void pinText();
     void setReal(double v, QStringView text);

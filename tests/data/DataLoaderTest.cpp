@@ -426,6 +426,31 @@ TEST_F(DataLoaderTest, RowCellsWithLineCharactersAndCDataEnds)
               QStringLiteral("tab\there\r\nCRLF\rCR\nLF   end"));
 }
 
+// Cells whose text has blanks or control characters around it, in elements and
+// at the ends of rows: what is saved reads back as the same cells and saves to
+// the same file.
+TEST_F(DataLoaderTest, CellsWithSurroundingBlanksAndControlsSaveAsTheyRead)
+{
+    const QString file = writeData(
+        "<version>1</version>"
+        "<lithology><name>L</name><item><top>\x04.2</top><base> n/d\x01</base></item></lithology>"
+        "<interval><name>I</name><rowData><![CDATA[0\t1.5\t\x11" "2.75\r\n15\t \x02wet \tx\x01\t\r\n"
+        "\x03\t4\t5]]></rowData></interval>");
+    const std::unique_ptr<TQDDataModule> read = load(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(tableDump(*read->Items(0)), "[Lithology] name='L' group='' widths=80,80,80,80,80\n  R0.2|S'n/d'|''|''|''");
+    EXPECT_EQ(tableDump(*read->Items(1)),
+              "[Interval Data] name='I' group='' widths=80,80,80\n  R0|R1.5|R2.75\n  R15|S'wet'|S'x'\n  E|R4|R5");
+    const QString first = path(QStringLiteral("first.ldat8"));
+    SaveDataFile(first, read.get());
+    const std::unique_ptr<TQDDataModule> again = load(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(moduleDump(*again), moduleDump(*read));
+    const QString second = path(QStringLiteral("second.ldat8"));
+    SaveDataFile(second, again.get());
+    EXPECT_EQ(fileText(second), fileText(first));
+}
+
 TEST_F(DataLoaderTest, FilesAreTheSameInADecimalCommaFormat)
 {
     const std::unique_ptr<TQDDataModule> module = makeAllKindsModule();

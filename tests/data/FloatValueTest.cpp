@@ -107,6 +107,42 @@ TEST(FloatValueTest, FileTextUsesTheInvariantFormatOnly)
     EXPECT_EQ(fromFile("").FloatKind(), fkEmpty);
 }
 
+// Blanks and control characters around a text count for nothing: files write
+// control characters as blanks and drop both at the ends of a row, so a cell
+// that kept them would not read back as it was written.
+TEST(FloatValueTest, SurroundingBlanksAndControlCharactersCountForNothing)
+{
+    LocalFormatScope invariant(TFormatSettings::Invariant());
+    struct Case {
+        const char16_t *text;
+        const char *dump;          // kind, number or text
+        const char16_t *keptText;  // what Text gives
+    } cases[] = {
+        {u"\x04.2", "R0.2", u"\x04.2"},  // a number keeps the text as given
+        {u"\x11" "2.75\x1f", "R2.75", u"\x11" "2.75\x1f"},
+        {u"\x01,\x01" "5", "R5", u"\x01,\x01" "5"},
+        {u"\u00a0" "7\t", "R7", u"\u00a0" "7\t"},
+        {u" n/d\x01", "S'n/d'", u"n/d"},  // a text drops them
+        {u"\t\u3000abc\r\n", "S'abc'", u"abc"},
+        {u"a\x01 b", "S'a\x01 b'", u"a\x01 b"},  // inside, they stay
+        {u" ", "E", u""},  // nothing else: no value
+        {u"\x01\x02\t", "E", u""},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QByteArray utf8 = text.toUtf8();
+        TFloatValue fromBytes;
+        fromBytes.USSetValue(std::string_view(utf8.constData(), size_t(utf8.size())));
+        for (const TFloatValue &cell : {typed(text), fromFile(text), fromBytes}) {
+            const QString dump = cell.FloatKind() == fkReal     ? QStringLiteral("R") + cell.AsUSText()
+                                 : cell.FloatKind() == fkString ? QStringLiteral("S'") + cell.Text() + u'\''
+                                                                : QStringLiteral("E");
+            EXPECT_EQ(dump, QString::fromUtf8(c.dump)) << utf8.toStdString();
+            EXPECT_EQ(cell.Text(), QString::fromUtf16(c.keptText)) << utf8.toStdString();
+        }
+    }
+}
+
 // Cells keep the text they were set from, whether it is stored or rebuilt from
 // the number; the UTF-8 and QString readers agree.
 TEST(FloatValueTest, KeepsTheTextItWasReadFrom)

@@ -1,5 +1,7 @@
 #include "fuzz/ReaderDrivers.h"
 
+#include "compile/Btc8Batch.h"
+#include "compile/CmdLineBatch.h"
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
@@ -419,7 +421,54 @@ ReaderOutcome ReadCompiledLog(const QByteArray &bytes)
     return {};
 }
 
-const std::array<ReaderDriver, 15> kDrivers = {{
+// --- batch files -------------------------------------------------------------------
+QByteArray WriteBatchList(TBtc8List &list, const QString &name)
+{
+    QFile::remove(Box().Path(name));
+    if (!list.SaveToFile(Box().Path(name)))
+        throw RoundTripFailure("batch file: what was read cannot be written: " + Box().ui->LastNotice.toStdString());
+    return Box().Read(name);
+}
+
+ReaderOutcome ReadBatchFile(const QByteArray &bytes)
+{
+    TBtc8List list;
+    if (!list.LoadFromFile(Box().Write(QStringLiteral("in.btc8"), bytes)))
+        return Box().Refused();
+    const QByteArray first = WriteBatchList(list, QStringLiteral("first.btc8"));
+    TBtc8List again;
+    if (!again.LoadFromFile(Box().Path(QStringLiteral("first.btc8"))))
+        throw RoundTripFailure("batch file: what was written does not read back: " +
+                               Box().ui->LastNotice.toStdString());
+    bool sameEntries = again.Count() == list.Count();
+    for (int i = 0; sameEntries && i < list.Count(); ++i)
+        sameEntries = again.Items(i) == list.Items(i);
+    if (!sameEntries)
+        throw RoundTripFailure("batch file: written and read again, the entries differ");
+    ExpectSame("batch file", first, WriteBatchList(again, QStringLiteral("second.btc8")));
+    return {};
+}
+
+// The command file is only read, as an unattended run reads it before it
+// starts, and its choices listed as the run's report lists them; nothing is
+// compiled, printed or written.
+ReaderOutcome ParseCommandFile(const QByteArray &bytes)
+{
+    TCommands commands(Box().Write(QStringLiteral("in.txt"), bytes));
+    commands.Headless = true;
+    commands.CommandLine = QStringLiteral("quendal BATCH=in.txt");
+    commands.ParseBatchFile();
+    QStringList report;
+    commands.OutputResults(report);
+    // The errors as the unattended run prints them: without the report's separators.
+    QStringList errors = commands.errors;
+    errors.removeAll(TCommands::Separator);
+    if (errors.isEmpty())
+        return {};
+    return {true, errors.join(u'\n')};
+}
+
+const std::array<ReaderDriver, 17> kDrivers = {{
     {"datafile", &ReadDataFile},
     {"previousdata", &ReadPreviousDataFile},
     {"design", &ReadDesignFile},
@@ -435,6 +484,8 @@ const std::array<ReaderDriver, 15> kDrivers = {{
     {"symbols", &ReadSymbolLibrary},
     {"keywords", &ReadKeywordTable},
     {"compiledlog", &ReadCompiledLog},
+    {"batch", &ReadBatchFile},
+    {"commands", &ParseCommandFile},
 }};
 
 }  // namespace
