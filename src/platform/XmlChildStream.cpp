@@ -298,16 +298,19 @@ void XmlChildStream::checkTail()
     if (m_tailChecked)
         return;
     m_tailChecked = true;
-    m_pieceStart = m_pos;
-    while (readMore()) {
-    }
-    const QByteArray original = m_buffer.sliced(m_pos);
+    // Read from the file as it stands: after the root the parser reads on past
+    // a zero byte, where inside the root it stops.
+    const XmlTextPosition start = advancePosition(m_pos);
+    if (!m_file.seek(m_bufferFileOffset + m_pos))
+        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+    const QByteArray original = m_file.readAll();
     XmlDoc probe;
     const pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
     if (!result && result.status != pugi::status_no_document_element)
-        throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pos)));
+        throw Exception(XmlParseErrorMessage(result, original, m_path, start));
     m_buffer.clear();
     m_pos = m_pieceStart = m_trackedOffset = 0;
+    m_atEnd = true;
 }
 
 XmlElement XmlChildStream::nextOfWhole()

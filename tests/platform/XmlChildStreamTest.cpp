@@ -166,9 +166,9 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
     }
 }
 
-// The parser takes a zero byte for the end of the text; so does the stream,
-// wherever the byte stands.
-TEST_F(XmlChildStreamTest, AZeroByteEndsTheText)
+// Inside the root the parser takes a zero byte for the end of the text; so
+// does the stream.
+TEST_F(XmlChildStreamTest, AZeroByteInsideTheRootEndsTheText)
 {
     for (const QByteArray &document : {QByteArray("<data>\n<a/>\0<b/></data>", 22),
                                        QByteArray("<data><a/><!-- \0 --></data>", 27),
