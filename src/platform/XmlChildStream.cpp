@@ -247,7 +247,10 @@ XmlElement XmlChildStream::next()
         const Token token = nextToken();
         switch (token.kind) {
         case TokenKind::Text:
+            m_pos = token.end;
+            continue;
         case TokenKind::Markup:
+            checkMarkup(m_pos, token.end);
             m_pos = token.end;
             continue;
         case TokenKind::Incomplete:
@@ -259,8 +262,15 @@ XmlElement XmlChildStream::next()
         case TokenKind::Unknown:
             failPiece(m_pos, m_buffer.size());
         case TokenKind::EndTag: {
+            // The root's end tag is not parsed with a child: its form is checked here.
             const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
-            if (tagName(tag) != std::string_view(m_rootName.constData(), size_t(m_rootName.size())))
+            const std::string_view name = tagName(tag);
+            size_t after = 2 + name.size();
+            while (after < tag.size() && std::strchr(" \t\r\n", tag[after]) && tag[after] != '\0')
+                ++after;
+            if (after != tag.size() - 1)
+                failAt(pugi::status_bad_end_element, advancePosition(m_pos + qsizetype(after)));
+            if (name != std::string_view(m_rootName.constData(), size_t(m_rootName.size())))
                 failAt(pugi::status_end_element_mismatch, advancePosition(m_pos + 2));
             m_rootClosed = true;
             m_pos = m_pieceStart = token.end;
@@ -288,6 +298,22 @@ XmlElement XmlChildStream::next()
     }
     checkTail();
     return XmlElement();
+}
+
+// A comment, processing instruction or CDATA section between the children is
+// parsed as it stands inside the root, so what the parser refuses there is
+// refused here too.
+void XmlChildStream::checkMarkup(qsizetype begin, qsizetype end)
+{
+    static constexpr char Open[] = "<r>";
+    QByteArray wrapped = Open + m_buffer.sliced(begin, end - begin) + "</r>";
+    XmlDoc probe;
+    pugi::xml_parse_result result = probe.parsePiece(std::move(wrapped), 0, -1);
+    if (result)
+        return;
+    const QByteArray original = m_buffer.sliced(begin, end - begin);
+    result.offset = std::clamp<ptrdiff_t>(result.offset - ptrdiff_t(sizeof(Open) - 1), 0, original.size());
+    throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(begin)));
 }
 
 // What follows the root must be sound as well (comments, processing

@@ -52,6 +52,7 @@ private:
     Token nextToken();
     bool readMore();
     XmlElement takeChild(qsizetype begin, qsizetype end);
+    void checkMarkup(qsizetype begin, qsizetype end);
     void checkTail();
     XmlTextPosition advancePosition(qsizetype offset);
     [[noreturn]] void failPiece(qsizetype begin, qsizetype end);

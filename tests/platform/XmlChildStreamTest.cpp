@@ -152,6 +152,8 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
         "<data/>\n\n  </more>",
         "<data></data><!x>",
         "<data/><!-- cut short",
+        "<data>\n<a>text</a\n\t<![CDATA[x>]]></a>",
+        "<data><a/>\n<?\n?><b/></data>",
         "<?xml version=\"1.0\"?>\n<?\n?><data/>",
         "\xEF\xBB\xBF<?xml version=\"1.0\"?><?pi\n?><!x><data><a/></data>",
         "<!DOCTYPE data>\n<?pi?x>\n<data/>",
