@@ -191,6 +191,8 @@ XmlTextPosition XmlChildStream::advancePosition(qsizetype offset)
 // The root and its children
 // ---------------------------------------------------------------------------
 
+// The prolog (declaration, comments, document type) is parsed together with
+// the root's start tag, so the parser judges it as in a whole-file read.
 void XmlChildStream::openRoot()
 {
     if (m_buffer.startsWith("\xEF\xBB\xBF"))
@@ -200,14 +202,14 @@ void XmlChildStream::openRoot()
         switch (token.kind) {
         case TokenKind::Text:
         case TokenKind::Markup:
-            m_pos = m_pieceStart = token.end;
+            m_pos = token.end;
             continue;
         case TokenKind::Incomplete:
         case TokenKind::Unknown:
         case TokenKind::EndTag:
             // The parser names what is wrong: a broken declaration or comment,
             // or no root element at all.
-            failPiece(m_pos, m_buffer.size());
+            failPiece(m_pieceStart, m_buffer.size());
         case TokenKind::StartTag:
         case TokenKind::EmptyTag:
             break;
@@ -215,14 +217,14 @@ void XmlChildStream::openRoot()
         const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
         m_rootName = QByteArray(tagName(tag).data(), qsizetype(tagName(tag).size()));
         m_rootClosed = token.kind == TokenKind::EmptyTag;
-        // The start tag alone, closed, makes the root's document.
-        QByteArray rootText(tag.data(), qsizetype(tag.size()));
+        // The prolog and the start tag alone, closed, make the root's document.
+        QByteArray rootText = m_buffer.sliced(m_pieceStart, token.end - m_pieceStart);
         if (!m_rootClosed)
             rootText += "</" + m_rootName + '>';
         const QByteArray original = rootText;
         const pugi::xml_parse_result result = m_rootDoc.parsePiece(std::move(rootText), 0, -1);
         if (!result)
-            throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pos)));
+            throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pieceStart)));
         m_pos = m_pieceStart = token.end;
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/XmlChildStream.h"
 #include "platform/XmlDoc.h"
 #include "resources/EnRasterTools.h"
 #include "resources/Key99.h"
@@ -33,6 +34,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -259,8 +263,47 @@ ReaderOutcome LoadRasterPicture(const QByteArray &bytes)
     return {};
 }
 
+// The streaming reader of large files, read in pieces of a few bytes, must
+// hand out the children the whole document has, or fail with its very error.
+void ExpectStreamAgrees(const QString &path)
+{
+    auto printed = [](XmlElement element) {
+        std::ostringstream out;
+        element.node().print(out, "", pugi::format_raw);
+        return out.str();
+    };
+    std::vector<std::string> whole;
+    QString wholeError;
+    try {
+        const XmlDoc doc = XmlDoc::fromFile(path);
+        for (XmlElement child : doc.root().children())
+            whole.push_back(printed(child));
+    } catch (const Exception &error) {
+        wholeError = error.Message();
+    }
+    for (qsizetype chunkSize : {qsizetype(1), qsizetype(7), XmlChildStream::DefaultChunkSize}) {
+        std::vector<std::string> streamed;
+        QString streamError;
+        try {
+            XmlChildStream stream(path, chunkSize);
+            for (XmlElement child = stream.next(); child; child = stream.next())
+                streamed.push_back(printed(child));
+        } catch (const Exception &error) {
+            streamError = error.Message();
+        }
+        if (streamError != wholeError)
+            throw RoundTripFailure("XML stream: read in pieces of " + std::to_string(chunkSize) + " bytes, \"" +
+                                   streamError.toStdString() + "\" where the whole file gives \"" +
+                                   wholeError.toStdString() + "\"");
+        if (wholeError.isEmpty() && streamed != whole)
+            throw RoundTripFailure("XML stream: read in pieces of " + std::to_string(chunkSize) +
+                                   " bytes, the children differ from the whole file's");
+    }
+}
+
 ReaderOutcome ParseXmlDocument(const QByteArray &bytes)
 {
+    ExpectStreamAgrees(Box().Write(QStringLiteral("in.xml"), bytes));
     const QByteArray first = XmlDoc::fromBytes(bytes, QStringLiteral("in.xml")).toBytes();
     const QByteArray second =
         ReadBack("XML document", [&first] { return XmlDoc::fromBytes(first, QStringLiteral("first.xml")).toBytes(); });

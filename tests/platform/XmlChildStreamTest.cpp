@@ -152,6 +152,9 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
         "<data/>\n\n  </more>",
         "<data></data><!x>",
         "<data/><!-- cut short",
+        "<?xml version=\"1.0\"?>\n<?\n?><data/>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><?pi\n?><!x><data><a/></data>",
+        "<!DOCTYPE data>\n<?pi?x>\n<data/>",
     };
     for (const char *document : documents) {
         const QString path = write(document);
