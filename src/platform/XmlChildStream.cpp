@@ -165,6 +165,13 @@ bool XmlChildStream::readMore()
     if (got < 0)
         throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
     m_buffer.resize(held + qsizetype(got));
+    // The parser takes a zero byte for the end of the text, so the file ends
+    // there for this reader as well.
+    if (const void *zero = std::memchr(m_buffer.constData() + held, '\0', size_t(got))) {
+        m_buffer.resize(static_cast<const char *>(zero) - m_buffer.constData());
+        m_atEnd = true;
+        return m_buffer.size() > held;
+    }
     if (got == 0)
         m_atEnd = true;
     return got > 0;

@@ -264,7 +264,8 @@ ReaderOutcome LoadRasterPicture(const QByteArray &bytes)
 }
 
 // The streaming reader of large files, read in pieces of a few bytes, must
-// hand out the children the whole document has, or fail with its very error.
+// hand out the children the whole document has, or refuse the file as a
+// whole-file read does (its words may name another fault of the file first).
 void ExpectStreamAgrees(const QString &path)
 {
     auto printed = [](XmlElement element) {
@@ -291,7 +292,7 @@ void ExpectStreamAgrees(const QString &path)
         } catch (const Exception &error) {
             streamError = error.Message();
         }
-        if (streamError != wholeError)
+        if (streamError.isEmpty() != wholeError.isEmpty())
             throw RoundTripFailure("XML stream: read in pieces of " + std::to_string(chunkSize) + " bytes, \"" +
                                    streamError.toStdString() + "\" where the whole file gives \"" +
                                    wholeError.toStdString() + "\"");

@@ -166,6 +166,21 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
     }
 }
 
+// The parser takes a zero byte for the end of the text; so does the stream,
+// wherever the byte stands.
+TEST_F(XmlChildStreamTest, AZeroByteEndsTheText)
+{
+    for (const QByteArray &document : {QByteArray("<data>\n<a/>\0<b/></data>", 22),
+                                       QByteArray("<data><a/><!-- \0 --></data>", 27),
+                                       QByteArray("<data><a>\0</a></data>", 21)}) {
+        const QString path = write(document);
+        ASSERT_NE(errorOf([&] { XmlDoc::fromFile(path); }), QStringLiteral("(no error)"));
+        for (qsizetype chunkSize : ChunkSizes)
+            EXPECT_NE(errorOf([&] { childrenOfStream(path, chunkSize); }), QStringLiteral("(no error)"))
+                << "chunk size " << chunkSize;
+    }
+}
+
 TEST_F(XmlChildStreamTest, ARootEndTagOfAnotherNameIsAnError)
 {
     const QString path = write("<data>\n<a/>\n</date>");
