@@ -1,9 +1,7 @@
 #include "compile/HtmlExport.h"
 
 #include "compile/LogDocument.h"
-#include "compile/OrderedWork.h"
 #include "compile/OutputViewer.h"
-#include "compile/PictureRecycler.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 
@@ -48,32 +46,14 @@ QString HtmlPictureName(const QString &fn, int page)
 bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
                 int StartPage, int EndPage, TPngCompression Compression, bool Display)
 {
-    document.RefreshLibraries();
-    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-    if (StartPage < 1 || EndPage < StartPage || EndPage > pages->Count())
-        throw Exception(Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"),
-                               {StartPage, EndPage, pages->Count()}));
-    const int w = MulDiv(document.ScreenDraw().fPageWidth, Dpi, 1000);
-    const int h = MulDiv(document.ScreenDraw().fPageHeight, Dpi, 1000);
     TRasterOptions options;
     options.Kind = rkPng;
     options.ColorDepth = ColorDepth;
     options.PngCompression = Compression;
 
-    QStringList pictures;
-    TPictureRecycler recycler;
-    TOrderedWork work;
-    for (int page = StartPage; page <= EndPage; ++page) {
-        const QString name = HtmlPictureName(fn, page);
-        QImage rendered = document.RenderPage(*pages, page - 1, w, h, Dpi, XMargin, YMargin, recycler.Take());
-        work.Push([rendered = std::move(rendered), name, options, &pictures, &recycler]() mutable
-                  -> TOrderedWork::Completion {
-            SaveOwnRasterFile(rendered, name, options);
-            recycler.Give(std::move(rendered));
-            return [name, &pictures] { pictures.append(name); };
-        });
-    }
-    work.Finish();
+    const QStringList pictures = ExportRasterPages(
+        document, [&fn](int page) { return HtmlPictureName(fn, page); }, StartPage, EndPage, Dpi, XMargin, YMargin,
+        options);
     SaveFileAtomic(fn, HtmlPageTable(pictures));
     if (Display)
         OpenOutputFile(fn);

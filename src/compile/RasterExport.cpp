@@ -121,6 +121,14 @@ QString NumberedFileName(const QString &root, int number)
 QStringList ExportRasterPages(TLogDocument &document, const QString &root, int first, int last, int dpi, int xMargin,
                               int yMargin, const TRasterOptions &options)
 {
+    return ExportRasterPages(
+        document, [&root](int page) { return NumberedFileName(root, page); }, first, last, dpi, xMargin, yMargin,
+        options);
+}
+
+QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf, int first, int last,
+                              int dpi, int xMargin, int yMargin, const TRasterOptions &options)
+{
     document.RefreshLibraries();
     const std::unique_ptr<TLVPages> pages = document.CalculatePages();
     if (first < 1 || last < first || last > pages->Count())
@@ -132,7 +140,7 @@ QStringList ExportRasterPages(TLogDocument &document, const QString &root, int f
     TPictureRecycler recycler;
     TOrderedWork work;
     for (int page = first; page <= last; ++page) {
-        const QString name = NumberedFileName(root, page);
+        const QString name = nameOf(page);
         QImage rendered = document.RenderPage(*pages, page - 1, w, h, dpi, xMargin, yMargin, recycler.Take());
         work.Push([rendered = std::move(rendered), name, options, &written, &recycler]() mutable
                   -> TOrderedWork::Completion {

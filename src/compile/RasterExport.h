@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TLogDocument;
 
 // The colour depth of an exported picture (the order of the "Color Depth" lists).
@@ -59,6 +61,9 @@ QString NumberedFileName(const QString &root, int number);
 // runs on worker threads, at most a few pages are held at a time.
 QStringList ExportRasterPages(TLogDocument &document, const QString &root, int first, int last, int dpi, int xMargin,
                               int yMargin, const TRasterOptions &options);
+// The same with each page's file name given by nameOf(page).
+QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf, int first, int last,
+                              int dpi, int xMargin, int yMargin, const TRasterOptions &options);
 
 // One page (from 1) under the name as given.
 void ExportRasterPage(TLogDocument &document, const QString &fileName, int page, int dpi, int xMargin, int yMargin,
