@@ -8,6 +8,8 @@
 // while it is built; the compile's cost is how far the peak rises above that
 // afterwards. Both come from getrusage, so run the benchmark in its own process.
 
+#include "BenchHome.h"
+
 #include "compile/DataCompile.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
@@ -34,7 +36,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -274,8 +275,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    qputenv("QUENDAL_HOME", home.path().toUtf8());
+    const BenchHome home;
     QGuiApplication app(argc, argv);
 
     DNA().SetQdKeyWords(ShippedLibrary("Quendal8.qdkey"));

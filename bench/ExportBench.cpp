@@ -8,6 +8,8 @@
 // Run from the build: build/bin/ExportBench (the samples and libraries are
 // staged beside it in share/quendal8).
 
+#include "BenchHome.h"
+
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
@@ -22,7 +24,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -38,12 +39,11 @@ QString Shipped(const QString &name)
 }
 
 struct Fixture {
-    QTemporaryDir home;
+    const QDir home{qEnvironmentVariable("QUENDAL_HOME")};  // the run's home, owned by main
     std::unique_ptr<TCommands> commands;
 
     Fixture()
     {
-        qputenv("QUENDAL_HOME", home.path().toUtf8());
         installUiServices(std::make_unique<TBatchUiServices>());
         DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
         DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
@@ -172,6 +172,7 @@ BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchHome home;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

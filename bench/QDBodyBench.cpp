@@ -20,7 +20,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
+#include "BenchHome.h"
+
 
 #include <sys/resource.h>
 
@@ -50,10 +51,9 @@ void AddStrokePattern(TPatternList &patterns)
 struct BigLog {
     BigLog()
     {
-        qputenv("QUENDAL_HOME", home.path().toUtf8());
         AppContext::instance().reset();
         TDNAStartup startup;
-        startup.ExecutablePath = home.path() + QStringLiteral("/bin/quendal");
+        startup.ExecutablePath = qEnvironmentVariable("QUENDAL_HOME") + QStringLiteral("/bin/quendal");
         startup.ScreenSize = QSize(1600, 1200);
         AppContext::instance().install(std::make_unique<TDNA>(startup));
 
@@ -134,7 +134,6 @@ struct BigLog {
         benchmark::DoNotOptimize(canvas.PenPos());
     }
 
-    QTemporaryDir home;
     std::unique_ptr<TQDBaseList> log;
     std::unique_ptr<TLVPages> pages;
 };
@@ -246,6 +245,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const BenchHome home;  // the log built once for all benchmarks is never freed; its home goes
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

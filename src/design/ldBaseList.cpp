@@ -1,6 +1,7 @@
 #include "design/ldBaseList.h"
 
 #include "design/ldBaseObj.h"
+#include "resources/EnRasterTools.h"
 #include "shell/QdDna.h"
 
 #include <algorithm>
@@ -89,6 +90,8 @@ void TldBaseList::Clear()
 bool TldBaseList::LoadFromXml(const XmlDoc &XmlDoc, TldController *Cntrlr)
 {
     Error = 0;
+    // The design's pictures are capped in total, not only one by one.
+    TEmbeddedPictures pictures;
     const XmlElement root = XmlDoc.root();
     if (root.isNull() || !root.nameIs("LDFX") || root.firstChild().isNull())
         throw Exception(QStringLiteral(" is not a Log Design File."));

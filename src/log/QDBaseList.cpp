@@ -6,6 +6,7 @@
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "platform/Paths.h"
+#include "resources/EnRasterTools.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
@@ -118,6 +119,8 @@ bool TQDBaseList::LoadFromStream(QIODevice &stream)
     Clear();
     if (!stream.seek(0))
         throw Exception(QStringLiteral("Stream read error"));
+    // The log's pictures are capped in total, not only one by one.
+    TEmbeddedPictures pictures;
     TQDReader reader(stream);
     try {
         if (!m_header->Load(reader))

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -295,43 +297,256 @@ QString CreateTempFileName(const QString &prefix, const QString &extension)
 // ---------------------------------------------------------------------------
 // Atomic saving
 // ---------------------------------------------------------------------------
+namespace {
+
+WriteFaultHook &writeFaultHook()
+{
+    static WriteFaultHook hook;
+    return hook;
+}
+
+// The errno a test wants the step to fail with; 0 normally.
+int injectedFault(WriteStep step)
+{
+    const WriteFaultHook &hook = writeFaultHook();
+    return hook ? hook(step) : 0;
+}
+
+// Runs one system call of a step; false with errno set when it failed or a
+// failure was injected.
+template <typename Call>
+bool checkedStep(WriteStep step, Call call)
+{
+    if (const int fault = injectedFault(step)) {
+        errno = fault;
+        return false;
+    }
+    return call();
+}
+
+[[noreturn]] void refuseSave(const QString &target, int error, const QString &reason)
+{
+    throw EFileWriteError(QStringLiteral("Cannot save \"%1\": %2").arg(target, reason), error);
+}
+
+[[noreturn]] void refuseSave(const QString &target, int error)
+{
+    refuseSave(target, error, reasonOf(error));
+}
+
+// What stands at the target name, checked before anything is written: a
+// folder is refused, an existing regular file must be writable by this user
+// (renaming would otherwise replace a file the user may not change). Gives
+// the mode the new file gets.
+mode_t checkTarget(const QString &target)
+{
+    const QByteArray name = QFile::encodeName(target);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno != ENOENT)
+            refuseSave(target, errno);
+        return defaultFileMode();
+    }
+    if (S_ISDIR(info.st_mode))
+        refuseSave(target, EISDIR, QStringLiteral("it is a folder"));
+    if (!S_ISREG(info.st_mode))
+        return defaultFileMode();  // a symbolic link or other entry is replaced by a new file
+    if (::access(name.constData(), W_OK) != 0)
+        refuseSave(target, errno);
+    return info.st_mode & 07777;
+}
+
+// A new temporary file beside the target, created exclusively (never through
+// a link someone put there). Gives its descriptor and fills tempName.
+int createTemporaryBeside(const QString &target, QString &tempName)
+{
+    const QFileInfo info(target);
+    QByteArray pattern = QFile::encodeName(
+        JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".XXXXXX.tmp")));
+    int fd = -1;
+    if (!checkedStep(WriteStep::Create, [&] {
+            fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+            return fd >= 0;
+        }))
+        refuseSave(target, errno);
+    tempName = QFile::decodeName(pattern);
+    return fd;
+}
+
+// Forces the temporary file to disk with the target's mode, closes it and
+// renames it over the target. The descriptor is closed in every case; on
+// failure the temporary file is removed and Exception raised.
+void commitTemporary(int fd, const QString &tempName, const QString &target)
+{
+    const QByteArray temp = QFile::encodeName(tempName);
+    const auto failWith = [&](int error, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.constData());
+        refuseSave(target, error);
+    };
+    mode_t mode = 0;
+    try {
+        mode = checkTarget(target);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
+    if (::fchmod(fd, mode) != 0)
+        failWith(errno, true);
+    if (!checkedStep(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }))
+        failWith(errno, true);
+    // A failing close can report a write that never reached the disk.
+    int closeError = injectedFault(WriteStep::Close);
+    if (::close(fd) != 0 && closeError == 0)
+        closeError = errno;
+    if (closeError != 0)
+        failWith(closeError, false);
+    const QByteArray targetName = QFile::encodeName(target);
+    if (!checkedStep(WriteStep::Rename, [&] { return ::rename(temp.constData(), targetName.constData()) == 0; }))
+        failWith(errno, false);
+
+    // Make the rename itself durable; a folder that cannot be synced is no failure of the save.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace
+
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook)
+{
+    WriteFaultHook previous = std::move(writeFaultHook());
+    writeFaultHook() = std::move(hook);
+    return previous;
+}
+
+// The temporary file of an AtomicFileWriter as a write-only QIODevice. Writes
+// are gathered in a buffer and handed to the system in large pieces; the
+// first failure is kept (errno and its text) and every later write fails too.
+class AtomicFileDevice : public QIODevice {
+public:
+    AtomicFileDevice(int fd, QString name) : m_fd(fd), m_name(std::move(name))
+    {
+        QIODevice::open(QIODevice::WriteOnly);
+    }
+    ~AtomicFileDevice() override { remove(); }
+
+    const QString &fileName() const { return m_name; }
+    int error() const { return m_error; }
+
+    // Writes out what the buffer holds; false after any failure.
+    bool flushBuffer()
+    {
+        qsizetype done = 0;
+        while (m_error == 0 && done < m_buffer.size()) {
+            ssize_t put = -1;
+            if (checkedStep(WriteStep::Write, [&] {
+                    put = ::write(m_fd, m_buffer.constData() + done, size_t(m_buffer.size() - done));
+                    return put >= 0;
+                }))
+                done += put;
+            else if (errno != EINTR)
+                setFailed(errno);
+        }
+        m_buffer.clear();
+        return m_error == 0;
+    }
+
+    // Gives up the descriptor to the commit, which closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        m_name.clear();
+        QIODevice::close();
+        return fd;
+    }
+
+    // Closes and removes the temporary file (nothing once released).
+    void remove()
+    {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_name).constData());
+        m_fd = -1;
+        QIODevice::close();
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    bool seek(qint64 pos) override
+    {
+        if (!flushBuffer())
+            return false;
+        if (::lseek(m_fd, off_t(pos), SEEK_SET) < 0) {
+            setFailed(errno);
+            return false;
+        }
+        m_offset = pos;
+        return QIODevice::seek(pos);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_error != 0 || m_fd < 0)
+            return -1;
+        m_buffer.append(data, qsizetype(size));
+        m_offset += size;
+        m_size = std::max(m_size, m_offset);
+        if (m_buffer.size() >= kBufferSize && !flushBuffer())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBufferSize = 256 * 1024;
+
+    void setFailed(int error)
+    {
+        m_error = error;
+        setErrorString(reasonOf(error));
+    }
+
+    int m_fd;
+    QString m_name;
+    QByteArray m_buffer;
+    qint64 m_offset = 0;
+    qint64 m_size = 0;
+    int m_error = 0;
+};
+
 AtomicFileWriter::AtomicFileWriter(const QString &path) : m_target(path)
 {
-    const QFileInfo given(path);
-    if (given.isSymLink()) {
-        const QString resolved = given.canonicalFilePath();  // empty for a dangling link, which is replaced
-        if (!resolved.isEmpty())
-            m_target = resolved;
-    }
-    const QFileInfo target(m_target);
-    if (target.isDir())
-        throw Exception(QStringLiteral("Cannot save \"%1\": it is a folder").arg(m_target));
-    // Renaming would replace a file the user may not write to; refuse as writing into it would.
-    if (target.exists() && ::access(QFile::encodeName(m_target).constData(), W_OK) != 0)
-        throw Exception(QStringLiteral("Cannot save \"%1\": %2").arg(m_target, reasonOf(errno)));
-    m_temp = std::make_unique<QTemporaryFile>(
-        JoinPath(target.absolutePath(), u'.' + target.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    if (!m_temp->open()) {
-        const QString reason = m_temp->errorString();
-        m_temp.reset();
-        throw Exception(QStringLiteral("Cannot save \"%1\": %2").arg(m_target, reason));
-    }
+    checkTarget(m_target);
+    QString tempName;
+    const int fd = createTemporaryBeside(m_target, tempName);
+    m_temp = std::make_unique<AtomicFileDevice>(fd, tempName);
 }
 
 AtomicFileWriter::~AtomicFileWriter() = default;  // an uncommitted temporary file removes itself
 
-void AtomicFileWriter::fail(const QString &reason)
+void AtomicFileWriter::fail()
 {
+    const int error = m_temp ? m_temp->error() : EBADF;
+    const QString reason = m_temp ? m_temp->errorString() : reasonOf(EBADF);
     m_temp.reset();
-    throw Exception(QStringLiteral("Cannot save \"%1\": %2").arg(m_target, reason));
+    refuseSave(m_target, error, reason);
 }
 
 void AtomicFileWriter::write(const char *data, qint64 size)
 {
     if (!m_temp)
-        throw Exception(QStringLiteral("Cannot save \"%1\": the file is already closed").arg(m_target));
+        refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
     if (m_temp->write(data, size) != size)
-        fail(m_temp->errorString());
+        fail();
 }
 
 void AtomicFileWriter::write(const QByteArray &bytes)
@@ -342,45 +557,69 @@ void AtomicFileWriter::write(const QByteArray &bytes)
 QIODevice &AtomicFileWriter::device()
 {
     if (!m_temp)
-        throw Exception(QStringLiteral("Cannot save \"%1\": the file is already closed").arg(m_target));
+        refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
     return *m_temp;
+}
+
+void AtomicFileWriter::checkWritten()
+{
+    if (!m_temp)
+        refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
+    if (m_temp->error() != 0)
+        fail();
 }
 
 void AtomicFileWriter::commit()
 {
-    if (!m_temp)
-        throw Exception(QStringLiteral("Cannot save \"%1\": the file is already closed").arg(m_target));
-    if (m_temp->error() != QFileDevice::NoError || !m_temp->flush())
-        fail(m_temp->errorString());
-
-    const QByteArray targetName = QFile::encodeName(m_target);
-    struct stat old {};
-    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777) : defaultFileMode();
-    const int fd = m_temp->handle();
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        fail(reasonOf(errno));
-
-    const QByteArray tempName = QFile::encodeName(m_temp->fileName());
-    m_temp->close();
-    if (m_temp->error() != QFileDevice::NoError)
-        fail(m_temp->errorString());
-    if (::rename(tempName.constData(), targetName.constData()) != 0)
-        fail(reasonOf(errno));
-    m_temp->setAutoRemove(false);
+    checkWritten();
+    if (!m_temp->flushBuffer())
+        fail();
+    const QString tempName = m_temp->fileName();
+    const int fd = m_temp->release();
     m_temp.reset();
-
-    // Make the rename itself durable; a folder that cannot be synced is no failure of the save.
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    commitTemporary(fd, tempName, m_target);
 }
 
 void AtomicFileWriter::discard()
 {
     m_temp.reset();
+}
+
+AtomicPathWriter::AtomicPathWriter(const QString &path) : m_target(path)
+{
+    checkTarget(m_target);
+    ::close(createTemporaryBeside(m_target, m_temp));
+}
+
+AtomicPathWriter::~AtomicPathWriter()
+{
+    discard();
+}
+
+void AtomicPathWriter::commit()
+{
+    if (m_temp.isEmpty())
+        refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
+    const QString temp = std::exchange(m_temp, QString());
+    const QByteArray tempName = QFile::encodeName(temp);
+    // The library wrote by name: only the regular file made for it is moved
+    // into place, never a link put there meanwhile.
+    const int fd = ::open(tempName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = fd < 0 ? errno : EINVAL;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempName.constData());
+        refuseSave(m_target, error);
+    }
+    commitTemporary(fd, temp, m_target);
+}
+
+void AtomicPathWriter::discard()
+{
+    if (!m_temp.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(m_temp, QString())).constData());
 }
 
 void SaveFileAtomic(const QString &path, const QByteArray &bytes)

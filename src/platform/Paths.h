@@ -11,10 +11,14 @@
 // and renamed over the old one, so a failed save never leaves a half-written
 // or missing file behind.
 
+#include "platform/Compat.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QIODevice;
 class QTemporaryFile;
@@ -97,13 +101,40 @@ QString CreateTempFileName(const QString &prefix, const QString &extension);
 // ---------------------------------------------------------------------------
 // Atomic saving
 // ---------------------------------------------------------------------------
-// Writes a file through a temporary file in the same folder. commit() forces
-// the data to disk and renames the temporary file over the target; a writer
-// destroyed or discarded before commit, or any failure on the way, removes the
-// temporary file and leaves the old file exactly as it was. Failures raise
-// Exception with the target's path and the reason. A target that is a symbolic
-// link is written through to the file it points at; the new file keeps the old
-// one's permissions, and an old file this user may not write is not replaced.
+// Every whole file the program writes goes through AtomicFileWriter (or, for
+// files a library writes by name, AtomicPathWriter): the data goes to a new
+// temporary file in the target's folder, which is forced to disk and renamed
+// over the target; every step is checked, and a failure raises Exception
+// EFileWriteError "Cannot save "<target>": <the system's reason>" and leaves the old file
+// exactly as it was, with no temporary file behind.
+//
+// The name itself is replaced: a symbolic link standing where the file goes
+// is replaced by the new file, never followed, so a planted link cannot make
+// the program write somewhere else. The new file keeps the permissions of the
+// regular file it replaces; an old file this user may not write is not
+// replaced, nor is a folder.
+
+// A file could not be saved; the message names the file and the reason.
+class EFileWriteError : public Exception {
+public:
+    EFileWriteError(QString message, int systemError) : Exception(std::move(message)), m_systemError(systemError) {}
+    // The system's error code (errno) of the failure.
+    int SystemError() const { return m_systemError; }
+
+private:
+    int m_systemError;
+};
+
+// The steps of a checked write at which the system can fail. Tests make one
+// fail through SetWriteFaultHook to see that the failure is reported.
+enum class WriteStep { Create, Write, Sync, Close, Rename };
+// Gives the errno a step fails with, or 0 to let it run.
+using WriteFaultHook = std::function<int(WriteStep)>;
+// Installs the hook (an empty one removes it) and returns the one it replaces.
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
+
+class AtomicFileDevice;
+
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString &path);
@@ -113,20 +144,48 @@ public:
 
     void write(const char *data, qint64 size);
     void write(const QByteArray &bytes);
-    // For code that writes to a QIODevice; commit() checks what it wrote.
+    // For code that writes to a QIODevice; a failed write there makes the
+    // device's write() return -1, and commit() raises with its reason.
     QIODevice &device();
+    // Raises when a write through device() has failed (with the system's
+    // reason); for callers whose own error text would hide it.
+    void checkWritten();
 
     void commit();
     void discard();
 
-    // The file that commit() replaces (the link's target for a symbolic link).
+    // The file that commit() replaces.
     const QString &targetPath() const { return m_target; }
 
 private:
-    [[noreturn]] void fail(const QString &reason);
+    [[noreturn]] void fail();
 
     QString m_target;
-    std::unique_ptr<QTemporaryFile> m_temp;
+    std::unique_ptr<AtomicFileDevice> m_temp;
+};
+
+// A file that a library writes by name (an encoder, a printer's PDF, an
+// archive or workbook writer). path() is a new empty file beside the target,
+// made only for this writer; the library writes it, and commit() forces it to
+// disk and renames it over the target as AtomicFileWriter does. Destroyed or
+// discarded before commit, it removes the temporary file.
+class AtomicPathWriter {
+public:
+    explicit AtomicPathWriter(const QString &path);
+    ~AtomicPathWriter();
+    AtomicPathWriter(const AtomicPathWriter &) = delete;
+    AtomicPathWriter &operator=(const AtomicPathWriter &) = delete;
+
+    // The temporary file the library writes; empty after commit or discard.
+    const QString &path() const { return m_temp; }
+    const QString &targetPath() const { return m_target; }
+
+    void commit();
+    void discard();
+
+private:
+    QString m_target;
+    QString m_temp;
 };
 
 // The whole file at once through an AtomicFileWriter.

@@ -1,11 +1,11 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 #include <vector>
@@ -55,8 +55,12 @@ bool writeStore(const QString &fileName, const Store &store)
         text += '\n';
     }
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    try {
+        SaveFileAtomic(fileName, text);
+        return true;
+    } catch (const Exception &) {
+        return false;  // a refused write, as the registry refuses one
+    }
 }
 
 Key *findKey(Store &store, const QString &name)

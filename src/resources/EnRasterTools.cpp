@@ -1,7 +1,9 @@
 #include "resources/EnRasterTools.h"
 
+#include "platform/Paths.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
+#include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <FreeImage.h>
@@ -9,8 +11,8 @@
 #include <QFile>
 #include <QIODevice>
 #include <QPainter>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -161,13 +163,11 @@ void ShowErrorNotice(const QString &text)
     ZardozError(text, 0);
 }
 
+// Through the checked writer: a picture that cannot be written whole leaves
+// any earlier file as it was, and the failure names the system's reason.
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    SaveFileAtomic(fileName, bytes);
 }
 
 // ---- image formats ---------------------------------------------------------
@@ -467,11 +467,83 @@ QImage StreamToGraphic(QIODevice &Stream)
     return IsLoadable(kind) ? LoadKindFromStream(Stream, kind) : QImage();
 }
 
+namespace {
+
+thread_local TEmbeddedPictures *currentEmbeddedPictures = nullptr;
+
+// Decodes an embedded picture or raises Exception with the reason it cannot be loaded.
+QImage DecodeEmbedded(QIODevice &stream, TEmbeddedPictures *document)
+{
+    const TGraphicKind kind = GraphicKindFromStream(stream);
+    const bool embeddable = kind == gkBmp || kind == gkPng || kind == gkJpeg;
+    if (!embeddable)
+        throw Exception(QStringLiteral("it is not a bitmap, PNG or JPEG picture"));
+    const std::optional<QByteArray> bytes = ReadWholeStream(stream);
+    if (!bytes)
+        throw Exception(QStringLiteral("The picture is too large"));
+    FreeImageBridge::AdmitSize admit;
+    if (document)
+        admit = [document](int64_t width, int64_t height) { document->Admit(width, height); };
+    return NonEmpty(FreeImageBridge::Decode(*bytes, *CodecOf(kind), admit));
+}
+
+}  // namespace
+
+TEmbeddedPictures::TEmbeddedPictures(int64_t PixelLimit)
+    : m_outer(currentEmbeddedPictures), m_limit(PixelLimit)
+{
+    if (m_outer)
+        m_limit = std::min(m_limit, m_outer->m_limit - m_outer->m_pixels);
+    currentEmbeddedPictures = this;
+}
+
+TEmbeddedPictures::~TEmbeddedPictures()
+{
+    currentEmbeddedPictures = m_outer;
+}
+
+TEmbeddedPictures *TEmbeddedPictures::Current()
+{
+    return currentEmbeddedPictures;
+}
+
+void TEmbeddedPictures::Admit(int64_t Width, int64_t Height)
+{
+    const int64_t pixels = Width * Height;
+    if (pixels > m_limit - m_pixels)
+        throw Exception(Format(QStringLiteral("with its %dx%d pixels the pictures of the document would pass "
+                                              "%d pixels in all"),
+                               {Width, Height, m_limit}));
+    m_pixels += pixels;
+}
+
+void ReportPictureNotLoaded(const QString &Text)
+{
+    ZardozStatus(QStringLiteral("WARNING: ") + Text);
+    if (DNA().Batch)
+        ShowErrorNotice(Text);
+}
+
 QImage StreamToEmbeddedGraphic(QIODevice &Stream)
 {
-    const TGraphicKind kind = GraphicKindFromStream(Stream);
-    const bool embeddable = kind == gkBmp || kind == gkPng || kind == gkJpeg;
-    return embeddable ? LoadKindFromStream(Stream, kind) : QImage();
+    if (Stream.size() == 0)
+        return {};  // no picture at all
+    TEmbeddedPictures *document = TEmbeddedPictures::Current();
+    const int number = document ? document->Next() : 0;
+    QString reason;
+    try {
+        return DecodeEmbedded(Stream, document);
+    } catch (const Exception &e) {
+        reason = e.Message();
+    } catch (const std::bad_alloc &) {
+        reason = QStringLiteral("Out of memory");
+    }
+    if (document)
+        document->MarkNotLoaded(number);
+    const QString name = number > 0 ? QStringLiteral("The embedded picture %1").arg(number)
+                                    : QStringLiteral("An embedded picture");
+    ReportPictureNotLoaded(name + QStringLiteral(" was not loaded: ") + reason);
+    return {};
 }
 
 QByteArray GraphicToStream(const QImage &Image)

@@ -17,8 +17,11 @@
 #include "platform/Compat.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QImage>
 #include <QString>
+
+#include <cstdint>
 
 class QIODevice;
 
@@ -61,8 +64,54 @@ QImage LoadGraphicFromStream(QIODevice &Stream);
 // As LoadGraphicFromStream, but a null image instead of the exception.
 QImage StreamToGraphic(QIODevice &Stream);
 // A picture embedded in a design or a compiled log: only BMP, PNG and JPEG
-// bytes are decoded; anything else gives a null image.
+// bytes are decoded. Empty bytes give a null image; a picture that cannot be
+// loaded (another kind, damaged, over the size limits, out of memory, past
+// the document's total) gives a null image and is reported by
+// ReportPictureNotLoaded, named by its number in the document.
 QImage StreamToEmbeddedGraphic(QIODevice &Stream);
+
+// The pixels the embedded pictures of one design or one compiled log may hold
+// together (about 1 GB as 32-bit pixels).
+inline constexpr int64_t kMaxEmbeddedPixels = 250'000'000;
+
+// The embedded pictures of one document while it is read. Reading a design or
+// a compiled log makes one; while it lives, the embedded pictures decoded on
+// this thread are numbered in the order read (for the messages that name
+// them) and their pixels count against its limit together. A picture past the
+// limit is not decoded at all. Scopes nest: the innermost counts, and may use
+// no more than what the one around it has left.
+class TEmbeddedPictures {
+public:
+    explicit TEmbeddedPictures(int64_t PixelLimit = kMaxEmbeddedPixels);
+    ~TEmbeddedPictures();
+    TEmbeddedPictures(const TEmbeddedPictures &) = delete;
+    TEmbeddedPictures &operator=(const TEmbeddedPictures &) = delete;
+
+    // The pixels of the pictures loaded so far.
+    int64_t Pixels() const { return m_pixels; }
+    // The numbers of the pictures that were not loaded, in order.
+    const QList<int> &NotLoaded() const { return m_notLoaded; }
+
+    // The innermost scope of this thread; nullptr when none lives.
+    static TEmbeddedPictures *Current();
+    // The next picture's number (from 1).
+    int Next() { return ++m_count; }
+    // Counts a picture of the size, or raises Exception when it would pass the limit.
+    void Admit(int64_t Width, int64_t Height);
+    void MarkNotLoaded(int Number) { m_notLoaded.append(Number); }
+
+private:
+    TEmbeddedPictures *m_outer;
+    int64_t m_limit;
+    int64_t m_pixels = 0;
+    int m_count = 0;
+    QList<int> m_notLoaded;
+};
+
+// A picture that could not be loaded, as the user learns of it: a warning
+// line in the status window, and in an unattended run also an error notice,
+// so the run reports it and fails.
+void ReportPictureNotLoaded(const QString &Text);
 
 // The image as a complete Windows bitmap file (with its file header); empty
 // when it cannot be written. Transparent pixels are laid on white.

@@ -283,7 +283,7 @@ bool SizeAllowed(int64_t width, int64_t height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-QImage Decode(const QByteArray &data, Codec codec)
+QImage Decode(const QByteArray &data, Codec codec, const AdmitSize &admit)
 {
     const CodecInfo &info = InfoOf(codec);
     const QString invalid = QStringLiteral("Not a valid %1 picture").arg(QLatin1String(info.name));
@@ -308,6 +308,8 @@ QImage Decode(const QByteArray &data, Codec codec)
             throw Exception(QStringLiteral("The picture is empty."));
         if (!SizeAllowed(width, height))
             throw Exception(QStringLiteral("The picture is too large (%1x%2 pixels).").arg(width).arg(height));
+        if (admit)
+            admit(width, height);
     }
     FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
     DibPtr dib(FreeImage_LoadFromMemory(info.format, memory.get(), 0));

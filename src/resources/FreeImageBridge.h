@@ -16,6 +16,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace FreeImageBridge {
@@ -39,8 +40,10 @@ struct EncodeOptions {
 };
 
 // Raises Exception when the bytes are not a readable picture of the codec or
-// the picture is larger than the limits.
-QImage Decode(const QByteArray &data, Codec codec);
+// the picture is larger than the limits. admit, when given, is told the
+// picture's size before any pixel memory is taken and may refuse it by raising.
+using AdmitSize = std::function<void(int64_t width, int64_t height)>;
+QImage Decode(const QByteArray &data, Codec codec, const AdmitSize &admit = {});
 
 // The picture as a file of the codec. Raises Exception when it cannot be
 // encoded (the codec cannot write, the depth does not fit the picture, or

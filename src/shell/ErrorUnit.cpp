@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -293,7 +294,14 @@ void TErrorObj::ClearErrFile()
         return;
     CloseErrFile();
     fFile.setFileName(fErrFilename);
-    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The emptied log replaces the old one whole; entries are appended to it.
+    try {
+        SaveFileAtomic(fErrFilename, QByteArray());
+    } catch (const EFileWriteError &e) {
+        throw Exception(QStringLiteral("Cannot create the error log \"%1\": %2")
+                            .arg(fErrFilename, QString::fromLocal8Bit(std::strerror(e.SystemError()))));
+    }
+    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Append))
         logFailure(fFile, QStringLiteral("create"));
     fFileIsOpen = true;
 }

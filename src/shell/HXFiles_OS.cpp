@@ -52,63 +52,6 @@ NameParts splitName(const QString &fileName)
     return {name.left(dot), name.mid(dot)};
 }
 
-// Copies a file byte for byte, keeping its modification time as the system's
-// file copy does. With failIfExists the destination is created exclusively.
-// Returns 0 or the errno of the failure; a partly written destination is removed.
-int copyFileBytes(const QString &source, const QString &destination, bool failIfExists)
-{
-    const QByteArray src = QFile::encodeName(source);
-    const QByteArray dst = QFile::encodeName(destination);
-    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat info {};
-    if (::fstat(in, &info) != 0) {
-        const int err = errno;
-        ::close(in);
-        return err;
-    }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(dst.constData(), flags, info.st_mode & 0777);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return err;
-    }
-    int err = 0;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < got && err == 0;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno != EINTR)
-                err = errno;
-            else if (put > 0)
-                done += put;
-        }
-        if (err != 0)
-            break;
-    }
-    if (err == 0) {
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(out, times);
-    }
-    if (::close(out) != 0 && err == 0)
-        err = errno;
-    ::close(in);
-    if (err != 0)
-        ::unlink(dst.constData());
-    return err;
-}
-
 struct Backup {
     QString path;
     qint64 number;
@@ -165,23 +108,21 @@ bool IsKnownHostProgram()
     return false;
 }
 
-QString MakeBackupName(const QString &fileName, const QString &backupFolder, int keep)
+namespace {
+
+// The backup folder with its trailing separator, made (one level) when missing.
+QString backupFolderMade(const QString &backupFolder)
 {
     const QString folder = withTrailingSeparator(backupFolder);
     if (!QFileInfo::exists(folder))
         QDir().mkdir(folder);
-    const NameParts parts = splitName(fileName);
-    const int limit = std::max(keep, 1);
+    return folder;
+}
 
-    std::vector<Backup> backups = listBackups(folder, parts);
-    const qint64 newest = backups.empty() ? 0 : backups.back().number;
-    if (backups.size() >= size_t(limit)) {
-        const size_t excess = backups.size() - size_t(limit - 1);
-        for (size_t i = 0; i < excess; ++i)
-            QFile::remove(backups[i].path);
-    }
-
-    qint64 number = newest + 1;
+// The first free backup name after the newest backup's number.
+QString nextBackupName(const QString &folder, const NameParts &parts, const std::vector<Backup> &backups)
+{
+    qint64 number = backups.empty() ? 1 : backups.back().number + 1;
     bool wrapped = false;
     for (;;) {
         const QString candidate =
@@ -197,13 +138,85 @@ QString MakeBackupName(const QString &fileName, const QString &backupFolder, int
     }
 }
 
+// Deletes the oldest of the backups so that at most `remain` are left.
+void pruneOldest(const std::vector<Backup> &backups, int remain)
+{
+    const size_t keep = size_t(std::max(remain, 0));
+    for (size_t i = 0; i + keep < backups.size(); ++i)
+        QFile::remove(backups[i].path);
+}
+
+// Copies the file's bytes to destination through the checked writer, so the
+// copy appears under its name only once it is whole on disk and a failure
+// leaves the destination as it was. The copy keeps the source's modification
+// time and permissions, as a system copy does. Returns 0 or the errno of the
+// failure.
+int copyThroughWriter(const QString &source, const QString &destination)
+{
+    const QByteArray src = QFile::encodeName(source);
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info {};
+    int err = ::fstat(in, &info) == 0 ? 0 : errno;
+    try {
+        AtomicFileWriter writer(destination);
+        std::vector<char> buffer(1 << 20);
+        while (err == 0) {
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno != EINTR)
+                    err = errno;
+                continue;
+            }
+            writer.write(buffer.data(), got);
+        }
+        if (err == 0)
+            writer.commit();
+    } catch (const EFileWriteError &e) {
+        err = e.SystemError();
+    }
+    ::close(in);
+    if (err != 0)
+        return err;
+    const QByteArray dst = QFile::encodeName(destination);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, dst.constData(), times, AT_SYMLINK_NOFOLLOW);
+    ::chmod(dst.constData(), info.st_mode & 0777);
+    return 0;
+}
+
+}  // namespace
+
+QString MakeBackupName(const QString &fileName, const QString &backupFolder, int keep)
+{
+    const QString folder = backupFolderMade(backupFolder);
+    const NameParts parts = splitName(fileName);
+    const std::vector<Backup> backups = listBackups(folder, parts);
+    pruneOldest(backups, std::max(keep, 1) - 1);
+    return nextBackupName(folder, parts, backups);
+}
+
 bool BackupFileCopy(const QString &fileName, const QString &backupFolder, int keep, int &errorCode)
 {
     if (!QFileInfo(fileName).isFile())
         return true;
-    const QString name = MakeBackupName(fileName, backupFolder, keep);
-    errorCode = copyFileBytes(fileName, name, true);
-    return errorCode == 0;
+    // The new backup is made whole first and the old ones pruned only after
+    // it exists, so no failure or kill in between costs a good backup.
+    const QString folder = backupFolderMade(backupFolder);
+    const NameParts parts = splitName(fileName);
+    const QString name = nextBackupName(folder, parts, listBackups(folder, parts));
+    errorCode = copyThroughWriter(fileName, name);
+    if (errorCode != 0)
+        return false;
+    std::vector<Backup> others = listBackups(folder, parts);
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [&](const Backup &b) { return QFileInfo(b.path) == QFileInfo(name); }),
+                 others.end());
+    pruneOldest(others, std::max(keep, 1) - 1);
+    return true;
 }
 
 void CopyFileReplace(const QString &source, const QString &destination)
@@ -219,27 +232,16 @@ void CopyFileReplace(const QString &source, const QString &destination)
                      QStringLiteral(".  ") + source + QStringLiteral(" file does not exist."));
         return;
     }
-    // Copied to a fresh name beside the destination and renamed over it, so a
-    // failed copy never leaves the destination deleted or half written.
-    const QString folder = withTrailingSeparator(to.absolutePath());
-    int error = ENOENT;
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString temporary = folder + u'.' + to.fileName() + QStringLiteral(".copy") + QString::number(attempt);
-        error = copyFileBytes(source, temporary, true);
-        if (error == EEXIST)
-            continue;
-        if (error == 0) {
-            const QByteArray tmp = QFile::encodeName(temporary);
-            if (::rename(tmp.constData(), QFile::encodeName(destination).constData()) != 0) {
-                error = errno;
-                ::unlink(tmp.constData());
-            } else {
-                // "normal" attributes: the copy is writable by its owner
-                QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
-            }
-        }
-        break;
-    }
+    // A read-only destination is replaced as one deleted first would be; it
+    // keeps its old permissions when the copy fails.
+    const QFileDevice::Permissions old = QFile::permissions(destination);
+    if (to.exists() && !(old & QFileDevice::WriteOwner))
+        QFile::setPermissions(destination, old | QFileDevice::WriteOwner);
+    const int error = copyThroughWriter(source, destination);
+    if (error == 0)  // "normal" attributes: the copy is writable by its owner
+        QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
+    else if (to.exists())
+        QFile::setPermissions(destination, old);
     if (error != 0)
         ErrorBox(QStringLiteral("CopyFile Error"), QStringLiteral("Unable to copy ") + source + QStringLiteral(" to ") +
                                                        destination + QStringLiteral(". ") + SysErrorMessage(error));

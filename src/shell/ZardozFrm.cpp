@@ -101,7 +101,6 @@ void TZardoz::Init_Log()
         Log_File_Path = SystemTempFileName(QStringLiteral("HX_"));
     if (Log_File_Path.isEmpty() || !QDir().mkpath(QFileInfo(Log_File_Path).absolutePath()))
         return;
-    QFile file(Log_File_Path);
     const TDateTime now = s.clock();
     const QStringList header = {
         DateTimeToStr(now, LocalFormatSettings()) + QStringLiteral(": log created for: ") +
@@ -112,9 +111,12 @@ void TZardoz::Init_Log()
         QString(58, u'-'),
     };
     const QByteArray bytes = JoinLines(header, QStringLiteral("\n")).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    // The new log replaces any old one whole; its entries are appended later.
+    try {
+        SaveFileAtomic(Log_File_Path, bytes);
+    } catch (const EFileWriteError &e) {
         uiServices().message(MessageKind::Error, QString(),
-                             QStringLiteral("Unable to create the log file: ") + file.errorString() +
+                             QStringLiteral("Unable to create the log file: ") + SysErrorMessage(e.SystemError()) +
                                  QStringLiteral("\n") + Log_File_Path);
         return;
     }

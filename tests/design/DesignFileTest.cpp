@@ -4,6 +4,9 @@
 
 #include "DesignTestSupport.h"
 
+#include "resources/EnRasterTools.h"
+#include "shell/ZardozFrm.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -66,6 +69,26 @@ TEST_F(DesignFileTest, HeadlessLoadKeepsItemsHeightsAndSetsThePageSize)
     EXPECT_DOUBLE_EQ(list.Ftr1Ht, 700);
     EXPECT_EQ(DNA().PageHeight, 11000);
     EXPECT_EQ(DNA().PageWidth, 8500);
+}
+
+// The pictures a design embeds are capped in total: a picture past the cap is
+// left out with a warning naming it, and the design still opens.
+TEST_F(DesignFileTest, PicturesPastTheDesignsTotalAreLeftOutAndNamed)
+{
+    QImage image(9, 5, QImage::Format_RGB32);  // 45 pixels
+    image.fill(QColor(10, 200, 30));
+    const QByteArray picture = "<HEADER_PICTURE><LOCATION LEFT='0' TOP='0' RIGHT='900' BOTTOM='500'/><PICTURE>" +
+                               GraphicToStream(image).toBase64() + "</PICTURE></HEADER_PICTURE>";
+    const TEmbeddedPictures around(100);  // room for two of them
+    TldBaseList list(true);
+    ASSERT_TRUE(list.LoadFromXml(XmlDoc::fromBytes(Design("<HEADER_1>" + picture + picture + picture + "</HEADER_1>")),
+                                 nullptr));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(static_cast<TldPicture *>(list[0])->Picture.size(), QSize(9, 5));
+    EXPECT_EQ(static_cast<TldPicture *>(list[1])->Picture.size(), QSize(9, 5));
+    EXPECT_TRUE(static_cast<TldPicture *>(list[2])->Picture.isNull());
+    EXPECT_TRUE(ZardozGlobal().Lines().last().startsWith("WARNING: The embedded picture 3 was not loaded"))
+        << ZardozGlobal().Lines().last().toStdString();
 }
 
 TEST_F(DesignFileTest, HeadlessLoadOfAnOlderDesignReadsDecimalInches)

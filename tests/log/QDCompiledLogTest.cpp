@@ -11,11 +11,14 @@
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "platform/ScriptedUiServices.h"
+#include "resources/EnRasterTools.h"
 #include "resources/Key99.h"
+#include "shell/ZardozFrm.h"
 
 #include "log/LogTestSupport.h"
 #include "log/QDStreamBytes.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <random>
@@ -576,6 +579,34 @@ TEST_F(CompiledLog, RegistryMakesOnlyTheFileClasses)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), u"Class QWidget not found");
     }
+}
+
+// The pictures a compiled log embeds are capped in total: a picture past the
+// cap is left out with a warning naming it, and the log still opens.
+TEST(QDCompiledLogPictures, PicturesPastTheLogsTotalAreLeftOutAndNamed)
+{
+    AppContext::instance().reset();
+    TQDBaseList log(true);
+    for (int i = 0; i < 3; ++i) {
+        auto &picture = AddObject<TQDPicture>(log, liHeader1, {0, i * 600, 900, i * 600 + 500});
+        picture.Picture = QImage(9, 5, QImage::Format_RGB32);  // 45 pixels
+        picture.Picture.fill(QColor(10, 200, 30));
+    }
+    QBuffer stream;
+    ASSERT_TRUE(stream.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(log.SaveToStream(stream));
+
+    const TEmbeddedPictures around(100);  // room for two of them
+    TQDBaseList loaded(true);
+    ASSERT_TRUE(loaded.LoadFromStream(stream));
+    QList<QSize> sizes;
+    for (int i = 0; i < loaded.Count(); ++i)
+        if (const auto *picture = dynamic_cast<const TQDPicture *>(loaded.Items(i)))
+            sizes.append(picture->Picture.size());
+    EXPECT_EQ(sizes, QList<QSize>({QSize(9, 5), QSize(9, 5), QSize(0, 0)}));  // the last one left out
+    EXPECT_TRUE(ZardozGlobal().Lines().last().startsWith("WARNING: The embedded picture 3 was not loaded"))
+        << ZardozGlobal().Lines().last().toStdString();
+    AppContext::instance().reset();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -270,13 +272,151 @@ TEST_F(AtomicSave, ImpossibleTargetsFailCleanly)
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
 }
 
-TEST_F(AtomicSave, WritesThroughASymbolicLink)
+TEST_F(AtomicSave, ASymbolicLinkAtTheNameIsReplacedNeverFollowed)
 {
-    const QString link = m_dir.filePath(QStringLiteral("link.ldat8"));
-    ASSERT_TRUE(QFile::link(m_path, link));
-    SaveFileAtomic(link, "via link");
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contents(), QByteArray("via link"));
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.txt"));
+    SaveFileAtomic(elsewhere, "untouched");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
+    struct Case {
+        const char *title;
+        QString pointsAt;
+    };
+    const Case cases[] = {
+        {"a link to an existing file", elsewhere},
+        {"a dangling link", missing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString link = m_dir.filePath(QStringLiteral("link.ldat8"));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.pointsAt, link));
+        SaveFileAtomic(link, "new file");
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        QFile written(link);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("new file"));
+    }
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// Every step of a save can fail as a full disk makes it fail: the old file
+// stays, nothing is left behind, and the message carries the system's reason.
+TEST_F(AtomicSave, EachFailingStepReportsTheSystemsReason)
+{
+    struct Case {
+        WriteStep step;
+        int error;
+        bool throughDevice;
+    };
+    const Case cases[] = {
+        {WriteStep::Create, EACCES, false}, {WriteStep::Write, ENOSPC, false}, {WriteStep::Write, ENOSPC, true},
+        {WriteStep::Sync, EIO, false},      {WriteStep::Close, ENOSPC, false}, {WriteStep::Rename, EXDEV, false},
+        {WriteStep::Sync, ENOSPC, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("step %1, %2").arg(int(c.step)).arg(std::strerror(c.error)).toStdString());
+        SetWriteFaultHook([&](WriteStep step) { return step == c.step ? c.error : 0; });
+        QString message;
+        try {
+            AtomicFileWriter writer(m_path);
+            if (c.throughDevice) {
+                // A small write that only fails when the buffer goes to disk at commit.
+                EXPECT_EQ(writer.device().write("tiny"), 4);
+            } else {
+                writer.write(QByteArray(1 << 20, 'x'));
+            }
+            writer.commit();
+        } catch (const Exception &e) {
+            message = e.Message();
+        }
+        SetWriteFaultHook({});
+        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(m_path, QString::fromLocal8Bit(std::strerror(c.error))));
+        EXPECT_FALSE(message.contains(QStringLiteral("Unknown error")));
+        EXPECT_EQ(contents(), QByteArray("old contents"));
+        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+    }
+}
+
+TEST_F(AtomicSave, AFailedDeviceWriteIsReportedBeforeACallersOwnError)
+{
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Write ? ENOSPC : 0; });
+    AtomicFileWriter writer(m_path);
+    // Larger than the buffer: the write itself reaches the disk and fails.
+    EXPECT_EQ(writer.device().write(QByteArray(4 << 20, 'x')), -1);
+    EXPECT_EQ(writer.device().write("more"), -1);  // stays failed
+    SetWriteFaultHook({});
+    try {
+        writer.checkWritten();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("No space left on device"))) << e.what();
+    }
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+}
+
+TEST_F(AtomicSave, DeviceWritesSeeksAndLargeFilesArriveWhole)
+{
+    QByteArray expected(3 << 20, '\0');
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] = char(i * 7);
+    {
+        AtomicFileWriter writer(m_path);
+        QIODevice &device = writer.device();
+        for (qsizetype at = 0; at < expected.size(); at += 1000)
+            ASSERT_GT(device.write(expected.mid(at, 1000)), 0);
+        // A header patched after the body, as some encoders do.
+        ASSERT_TRUE(device.seek(2));
+        ASSERT_EQ(device.write("AB"), 2);
+        expected[2] = 'A';
+        expected[3] = 'B';
+        writer.commit();
+    }
+    EXPECT_EQ(contents(), expected);
+}
+
+// A library writes the file by name; the writer commits it as its own.
+TEST_F(AtomicSave, APathWriterCommitsWhatALibraryWrote)
+{
+    QString temporary;
+    {
+        AtomicPathWriter writer(m_path);
+        temporary = writer.path();
+        EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(m_path).absolutePath());
+        QFile library(temporary);
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        library.write("from the library");
+        library.close();
+        EXPECT_EQ(contents(), QByteArray("old contents"));  // nothing replaced before the commit
+        writer.commit();
+    }
+    EXPECT_EQ(contents(), QByteArray("from the library"));
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+
+    {
+        AtomicPathWriter abandoned(m_path);  // the library failed: the writer goes without commit
+        temporary = abandoned.path();
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+    }
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+
+    // Something swapped a link in for the temporary file: refused, nothing replaced.
+    AtomicPathWriter swapped(m_path);
+    ASSERT_TRUE(QFile::remove(swapped.path()));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("elsewhere")), swapped.path()));
+    EXPECT_THROW(swapped.commit(), Exception);
+    EXPECT_EQ(contents(), QByteArray("from the library"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Sync ? ENOSPC : 0; });
+    AtomicPathWriter full(m_path);
+    EXPECT_THROW(full.commit(), Exception);
+    SetWriteFaultHook({});
+    EXPECT_EQ(contents(), QByteArray("from the library"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
 }
 
 TEST(Paths, ReadFileBytesNamesTheFileOnFailure)

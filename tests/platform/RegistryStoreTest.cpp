@@ -1,8 +1,14 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/Paths.h"
+
+#include <QFile>
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -40,6 +46,31 @@ TEST(RegistryStore, CreateKeyAndUnwritableStore)
     TRegistryStore blocked(dir.filePath("Registry.ini/inside"));  // a file where a folder should be
     EXPECT_FALSE(blocked.WriteString(kKey, "Keywords", "x", true));
     EXPECT_FALSE(blocked.KeyExists(kKey));
+}
+
+// A disk that fills up while the store is rewritten: the write is refused and
+// the store keeps every value it had.
+TEST(RegistryStore, AWriteThatCannotReachTheDiskIsRefusedAndLosesNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Registry.ini");
+    TRegistryStore store(file);
+    ASSERT_TRUE(store.WriteString(kKey, "UsrData", "/home/u/Data/", true));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+
+    for (WriteStep failing : {WriteStep::Write, WriteStep::Sync, WriteStep::Close}) {
+        SCOPED_TRACE(int(failing));
+        SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+        const bool written = store.WriteString(kKey, "Keywords", "/home/u/k.qdkey");
+        SetWriteFaultHook({});
+        EXPECT_FALSE(written);
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), saved);
+        EXPECT_EQ(store.ReadString(kKey, "UsrData"), "/home/u/Data/");
+    }
 }
 
 }  // namespace

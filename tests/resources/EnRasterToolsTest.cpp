@@ -1,17 +1,23 @@
 #include "resources/EnRasterTools.h"
 
 #include "platform/AppContext.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstdlib>
 #include <variant>
 
@@ -306,6 +312,42 @@ TEST_F(EnRasterToolsTest, WriterFailureNamesTheSize)
     }
 }
 
+// A disk that fills up while a picture is written over an earlier one: the
+// earlier picture stays and the failure gives the system's reason.
+TEST_F(EnRasterToolsTest, AFailedPictureWriteKeepsTheEarlierFileAndSaysWhy)
+{
+    for (const char *name : {"page.jpg", "page.png", "page.bmp", "page.tif", "page.pcx"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromUtf8(name);
+        Write(file, "earlier picture");
+        for (WriteStep failing : {WriteStep::Write, WriteStep::Sync}) {
+            SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+            QString message;
+            try {
+                Save(file, ColourPicture(9, 5));
+            } catch (const Exception &e) {
+                message = e.Message();
+            }
+            SetWriteFaultHook({});
+            EXPECT_TRUE(message.contains(QStringLiteral("No space left on device"))) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(" (9x5 pixels)"))) << message.toStdString();
+            EXPECT_EQ(Read(file), QByteArray("earlier picture"));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);  // no temporary file left
+}
+
+// A link planted where a picture goes is replaced; its target is never created.
+TEST_F(EnRasterToolsTest, APlantedLinkAtThePictureNameIsReplaced)
+{
+    const QString target = Path("planted-target.png");
+    ASSERT_TRUE(QFile::link(target, Path("out.png")));
+    ASSERT_TRUE(Save("out.png", ColourPicture()));
+    EXPECT_FALSE(QFileInfo(Path("out.png")).isSymLink());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(Read("out.png").startsWith("\x89PNG"));
+}
+
 TEST_F(EnRasterToolsTest, ExtensionDecidesForFilesBytesForStreams)
 {
     ASSERT_TRUE(Save("real.png", ColourPicture()));
@@ -444,6 +486,88 @@ TEST_F(EnRasterToolsTest, EmbeddedPicturesDecodeOnlyBitmapPngAndJpeg)
         const bool embeddable = kind == gkBmp || kind == gkPng || kind == gkJpeg;
         EXPECT_EQ(StreamToEmbeddedGraphic(stream).isNull(), !embeddable) << name;
     }
+}
+
+QImage EmbeddedFromBytes(QByteArray bytes)
+{
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    return StreamToEmbeddedGraphic(stream);
+}
+
+// Pictures of a document that cannot be loaded are named in a warning of the
+// status window; an unattended run also gets an error notice, which fails it.
+TEST_F(EnRasterToolsTest, EmbeddedPicturesThatCannotBeLoadedAreReportedByNumber)
+{
+    ASSERT_TRUE(Save("whole.png", ColourPicture()));
+    const QByteArray png = Read("whole.png");
+    struct Case {
+        const char *title;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"damaged", png.left(40), ""},
+        {"another kind", QByteArray("GIF89a\1\0\1\0\0\0\0;"), "not a bitmap, PNG or JPEG picture"},
+    };
+    for (bool batch : {false, true}) {
+        DNA().Batch = batch;
+        TEmbeddedPictures document;
+        EXPECT_FALSE(EmbeddedFromBytes(png).isNull());
+        int number = 1;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.title);
+            const qsizetype noticesBefore = Notices().size();
+            if (batch)
+                ui->reply(mrOk);
+            EXPECT_TRUE(EmbeddedFromBytes(c.bytes).isNull());
+            ++number;
+            const QString line = ZardozGlobal().Lines().last();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("WARNING: The embedded picture %1 was not loaded: ").arg(number)))
+                << line.toStdString();
+            EXPECT_TRUE(line.contains(QLatin1String(c.reason))) << line.toStdString();
+            if (batch) {
+                ASSERT_EQ(Notices().size(), noticesBefore + 1);
+                EXPECT_TRUE(Notices().last().contains(QStringLiteral("The embedded picture %1").arg(number)));
+                EXPECT_EQ(std::get<MessageRequest>(ui->requests().back()).kind, MessageKind::Error);
+            } else {
+                EXPECT_EQ(Notices().size(), noticesBefore);  // a warning line, no box
+            }
+        }
+        EXPECT_EQ(document.NotLoaded(), QList<int>({2, 3}));
+    }
+    DNA().Batch = false;
+    EXPECT_TRUE(EmbeddedFromBytes(QByteArray()).isNull());  // no bytes: no picture, nothing said
+}
+
+// The pictures of one document are capped in total: those past the cap are
+// not decoded and are reported; those before and after that fit still load.
+TEST_F(EnRasterToolsTest, EmbeddedPicturesAreCappedInTotal)
+{
+    EXPECT_EQ(kMaxEmbeddedPixels, 250'000'000);
+    ASSERT_TRUE(Save("small.png", ColourPicture(9, 5)));    // 45 pixels
+    ASSERT_TRUE(Save("large.bmp", ColourPicture(20, 10)));  // 200 pixels
+    const QByteArray small = Read("small.png");
+    const QByteArray large = Read("large.bmp");
+
+    TEmbeddedPictures document(100);
+    EXPECT_FALSE(EmbeddedFromBytes(small).isNull());
+    EXPECT_TRUE(EmbeddedFromBytes(large).isNull());
+    EXPECT_FALSE(EmbeddedFromBytes(small).isNull());
+    EXPECT_TRUE(EmbeddedFromBytes(small).isNull());  // 135 of 100
+    EXPECT_EQ(document.Pixels(), 90);
+    EXPECT_EQ(document.NotLoaded(), QList<int>({2, 4}));
+    const QStringList lines = ZardozGlobal().Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("WARNING: The embedded picture 2 was not loaded: with its 20x10 pixels"))
+        << lines[lines.size() - 2].toStdString();
+
+    {
+        // A document read inside another gets no more than what is left.
+        TEmbeddedPictures inner;
+        EXPECT_TRUE(EmbeddedFromBytes(small).isNull());
+    }
+    // Outside every document the pictures are capped one by one only.
 }
 
 TEST_F(EnRasterToolsTest, FormatConversionsAndTheirNames)

@@ -1,6 +1,7 @@
 #include "shell/HXFiles_OS.h"
 
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -146,6 +148,42 @@ TEST_F(BackupTest, UnwritableBackupFolderReportsTheSystemError)
     EXPECT_FALSE(BackupFileCopy(path("BH1.ldat8"), backupFolder(), 6, error));
     EXPECT_NE(error, 0);
     EXPECT_FALSE(SysErrorMessage(error).isEmpty());
+}
+
+// A backup that fails part-way (a full disk, a kill) must cost no good backup:
+// nothing is pruned, and no half-written copy appears under a backup name.
+TEST_F(BackupTest, AFailedBackupKeepsEveryOlderOneAndLeavesNoPartialCopy)
+{
+    makeFile(path("BH1.ldat8"), QByteArray(3 << 20, 'd'), 10);
+    makeBackups({{"BH1~001.ldat8", 1}, {"BH1~002.ldat8", 2}});
+    for (WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+        SCOPED_TRACE(int(failing));
+        SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+        int error = 0;
+        const bool done = BackupFileCopy(path("BH1.ldat8"), backupFolder(), 2, error);
+        SetWriteFaultHook({});
+        EXPECT_FALSE(done);
+        EXPECT_EQ(error, ENOSPC);
+        EXPECT_EQ(SysErrorMessage(error), QStringLiteral("No space left on device"));
+        const QStringList everything =
+            QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        EXPECT_EQ(everything, QStringList({"BH1~001.ldat8", "BH1~002.ldat8"}));
+    }
+}
+
+TEST_F(BackupTest, OlderBackupsArePrunedOnlyOnceTheNewOneIsWhole)
+{
+    makeFile(path("BH1.ldat8"), "newest contents", 10);
+    makeBackups({{"BH1~001.ldat8", 1}, {"BH1~002.ldat8", 2}, {"BH1~003.ldat8", 3}});
+    int error = -1;
+    ASSERT_TRUE(BackupFileCopy(path("BH1.ldat8"), backupFolder(), 2, error));
+    EXPECT_EQ(error, 0);
+    // The new copy keeps the file's time, older than none of them here; it still counts as the new one.
+    EXPECT_EQ(backupNames(), QStringList({"BH1~003.ldat8", "BH1~004.ldat8"}));
+    QFile copy(backupFolder() + "/BH1~004.ldat8");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "newest contents");
+    EXPECT_EQ(QFileInfo(copy).lastModified(), base.addSecs(600));
 }
 
 }  // namespace

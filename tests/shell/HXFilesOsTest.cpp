@@ -1,6 +1,7 @@
 #include "shell/HXFiles_OS.h"
 
 #include "platform/AppContext.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -78,6 +81,22 @@ TEST_F(HXFilesOsTest, CopyFileReplaceReportsAMissingSourceAndAFailedCopy)
     EXPECT_EQ(lastMessage().caption, "CopyFile Error");
     EXPECT_TRUE(lastMessage().text.startsWith("Unable to copy " + source + " to " + intoMissingFolder + ". "));
     EXPECT_EQ(read(target), "old");
+}
+
+TEST_F(HXFilesOsTest, CopyFileReplaceKeepsTheDestinationWhenTheDiskFills)
+{
+    const QString source = write("a.txt", "new");
+    const QString target = write("b.txt", "previous");
+    for (WriteStep failing : {WriteStep::Write, WriteStep::Sync}) {
+        SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+        ui->reply(mrOk);
+        CopyFileReplace(source, target);
+        SetWriteFaultHook({});
+        EXPECT_EQ(lastMessage().caption, "CopyFile Error");
+        EXPECT_TRUE(lastMessage().text.endsWith(". No space left on device")) << lastMessage().text.toStdString();
+        EXPECT_EQ(read(target), "previous");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no stray copy left
+    }
 }
 
 TEST_F(HXFilesOsTest, TemporaryNamesArePerUserNumberedAndCreatedExclusively)

@@ -1,15 +1,19 @@
 #include "shell/ZardozFrm.h"
 
 #include "platform/AppContext.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -68,6 +72,34 @@ TEST_F(ZardozTest, LogHeaderAndEntriesWithAFixedClock)
                                       QString(26, ' ') + "second",
                                       QString(26, ' ') + "third",
                                       "11:22:33 - 0:00:00:250: value 7"}));
+}
+
+// The log is started whole through the checked writer: a failure names the
+// system's reason, and a link planted at its name is replaced, never followed.
+TEST_F(ZardozTest, StartingTheLogReportsTheReasonAndReplacesAPlantedLink)
+{
+    const QString planted = dir.filePath("planted.txt");
+    const QString link = dir.filePath("logs/linked_log.txt");
+    ASSERT_TRUE(QFile::link(planted, link));
+    AppContext::instance().reset();
+    installUiServices(std::make_unique<ScriptedUiServices>());
+    CreateZardoz(tablePath(), link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFile::exists(planted));
+    ZardozLog("entry");
+    QFile written(link);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("entry"));
+
+    AppContext::instance().reset();
+    auto &scripted = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    scripted.reply(mrOk);
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Sync ? ENOSPC : 0; });
+    CreateZardoz(tablePath(), logPath());
+    SetWriteFaultHook({});
+    ASSERT_FALSE(scripted.requests().empty());
+    const auto &message = std::get<MessageRequest>(scripted.requests().back());
+    EXPECT_EQ(message.text, "Unable to create the log file: No space left on device\n" + logPath());
 }
 
 TEST_F(ZardozTest, StatusLinesAndProgress)
