@@ -403,6 +403,27 @@ TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("x.pdf"))));
 }
 
+// A picture of the design that cannot be loaded is an error of the unattended
+// run, named in its report; the log is still made without it.
+TEST_F(CmdLineBatch, APictureThatCannotBeLoadedFailsTheRun)
+{
+    const QByteArray damaged = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).toBase64();
+    QFile design(File(QStringLiteral("Lithology1.LDFX8")));
+    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+    QByteArray text = design.readAll();
+    design.close();
+    ASSERT_TRUE(text.contains("<HEADER_1>"));
+    text.replace("<HEADER_1>", "<HEADER_1><HEADER_PICTURE><LOCATION LEFT='0' TOP='0' RIGHT='900' BOTTOM='500'/>"
+                               "<PICTURE>" + damaged + "</PICTURE></HEADER_PICTURE>");
+    Write(QStringLiteral("Pictured.LDFX8"), QString::fromUtf8(text));
+
+    DNA().Batch = true;  // as the program's unattended start sets it
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Pictured.LDFX8\nPDF=x.pdf")), 1);
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The embedded picture 1 was not loaded: "))) << report.toStdString();
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("x.pdf"))));
+}
+
 TEST_F(CmdLineBatch, PrintingWithoutPrinterIsAnError)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
