@@ -349,8 +349,10 @@ mode_t checkTarget(const QString &target)
     }
     if (S_ISDIR(info.st_mode))
         refuseSave(target, EISDIR, QStringLiteral("it is a folder"));
+    if (S_ISLNK(info.st_mode))
+        return defaultFileMode();  // the link itself is replaced by the new file
     if (!S_ISREG(info.st_mode))
-        return defaultFileMode();  // a symbolic link or other entry is replaced by a new file
+        refuseSave(target, EINVAL, QStringLiteral("it is not a regular file"));  // a device, pipe or socket
     if (::access(name.constData(), W_OK) != 0)
         refuseSave(target, errno);
     return info.st_mode & 07777;

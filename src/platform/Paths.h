@@ -112,7 +112,7 @@ QString CreateTempFileName(const QString &prefix, const QString &extension);
 // is replaced by the new file, never followed, so a planted link cannot make
 // the program write somewhere else. The new file keeps the permissions of the
 // regular file it replaces; an old file this user may not write is not
-// replaced, nor is a folder.
+// replaced, nor is a folder, a device, a pipe or a socket.
 
 // A file could not be saved; the message names the file and the reason.
 class EFileWriteError : public Exception {

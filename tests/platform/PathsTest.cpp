@@ -257,6 +257,9 @@ TEST_F(AtomicSave, ImpossibleTargetsFailCleanly)
     // A folder of that name: refused before anything is written.
     QDir(m_dir.path()).mkdir(QStringLiteral("Folder.ldat8"));
     EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("Folder.ldat8")), "x"), Exception);
+    // A device is never replaced by a file.
+    EXPECT_THROW(SaveFileAtomic(QStringLiteral("/dev/null"), "x"), Exception);
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
     // A folder that does not exist.
     EXPECT_THROW(SaveFileAtomic(m_dir.filePath(QStringLiteral("missing/x.ldat8")), "x"), Exception);
     // A read-only folder or file (root may write anyway, so only checked for other users).
