@@ -172,10 +172,15 @@ QImage TQDBitmapColumn::Picture(int n) const
         const int64_t length = records.Int64(n, 40);
         if (offset < 0 || length <= 0 || offset > ImbeddedPicts.size() || length > ImbeddedPicts.size() - offset)
             return {};
+        if (m_notLoaded.contains(n))
+            return {};
         QByteArray bytes = ImbeddedPicts.mid(qsizetype(offset), qsizetype(length));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        return StreamToEmbeddedGraphic(buffer);
+        QImage picture = StreamToEmbeddedGraphic(buffer, QStringLiteral("The picture %1 of a bitmap column").arg(n + 1));
+        if (picture.isNull())
+            m_notLoaded.insert(n);
+        return picture;
     }
     const QString fileName = TextLine(n);
     const QFileInfo info(fileName);

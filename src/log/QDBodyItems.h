@@ -6,7 +6,9 @@
 
 #include "log/QDBody.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QSet>
 
 class TQDTextColumn : public TQDBodyRect {
 public:
@@ -72,6 +74,10 @@ public:
     bool Imbed = false;
     bool ClipWidth = false;
     QByteArray ImbeddedPicts;
+
+private:
+    // Kept pictures that could not be loaded: reported once, not at every page drawn.
+    mutable QSet<int> m_notLoaded;
 };
 
 // The rows first..last (inclusive) of a picture; rows below 0 or beyond the

@@ -524,7 +524,7 @@ void ReportPictureNotLoaded(const QString &Text)
         ShowErrorNotice(Text);
 }
 
-QImage StreamToEmbeddedGraphic(QIODevice &Stream)
+QImage StreamToEmbeddedGraphic(QIODevice &Stream, const QString &Name)
 {
     if (Stream.size() == 0)
         return {};  // no picture at all
@@ -540,8 +540,9 @@ QImage StreamToEmbeddedGraphic(QIODevice &Stream)
     }
     if (document)
         document->MarkNotLoaded(number);
-    const QString name = number > 0 ? QStringLiteral("The embedded picture %1").arg(number)
-                                    : QStringLiteral("An embedded picture");
+    const QString name = !Name.isEmpty() ? Name
+                         : number > 0    ? QStringLiteral("The embedded picture %1").arg(number)
+                                         : QStringLiteral("An embedded picture");
     ReportPictureNotLoaded(name + QStringLiteral(" was not loaded: ") + reason);
     return {};
 }

@@ -67,8 +67,9 @@ QImage StreamToGraphic(QIODevice &Stream);
 // bytes are decoded. Empty bytes give a null image; a picture that cannot be
 // loaded (another kind, damaged, over the size limits, out of memory, past
 // the document's total) gives a null image and is reported by
-// ReportPictureNotLoaded, named by its number in the document.
-QImage StreamToEmbeddedGraphic(QIODevice &Stream);
+// ReportPictureNotLoaded, named by Name ("The picture 2 of ...") or, without
+// one, by its number in the document being read.
+QImage StreamToEmbeddedGraphic(QIODevice &Stream, const QString &Name = QString());
 
 // The pixels the embedded pictures of one design or one compiled log may hold
 // together (about 1 GB as 32-bit pixels).

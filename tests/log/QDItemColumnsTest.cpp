@@ -1,6 +1,7 @@
 #include "log/BodyColumnFixture.h"
 
 #include "log/QDBodyItems.h"
+#include "shell/ZardozFrm.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -126,6 +127,26 @@ TEST_F(ItemColumns, KeptPicturesAreReadOnlyInsideTheKeptData)
     EXPECT_EQ(original.size(), 2u);
     auto copy = RoundTrip(*pictures);
     EXPECT_TRUE(SameRecording(original, Recording(*copy)));
+}
+
+// A kept picture that cannot be loaded is named in the status window once,
+// not again at every page that draws it.
+TEST_F(ItemColumns, AKeptPictureThatCannotBeLoadedIsReportedOnce)
+{
+    auto pictures = Column<TQDBitmapColumn>();
+    pictures->Imbed = true;
+    const QByteArray png = PngBytes(20, 10);
+    pictures->ImbeddedPicts = png + png.left(40);
+    pictures->AddRecord(10, 20, -1, -1, 0, 0, png.size());
+    pictures->AddRecord(20, 30, -1, -1, 1, png.size(), 40);  // cut short
+    const qsizetype before = ZardozGlobal().Lines().size();
+    for (int draw = 0; draw < 3; ++draw) {
+        EXPECT_FALSE(pictures->Picture(0).isNull());
+        EXPECT_TRUE(pictures->Picture(1).isNull());
+    }
+    const QStringList lines = ZardozGlobal().Lines().mid(before);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("WARNING: The picture 2 of a bitmap column was not loaded: ")) << lines[0].toStdString();
 }
 
 TEST_F(ItemColumns, PictureFilesAreReadOnlyWhenTheyAreRegularFiles)
