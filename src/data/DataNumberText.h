@@ -15,8 +15,12 @@
 void AppendUSFloat(std::string &out, double value);
 QString USFloatText(double value);
 
-// Reads the plain invariant number form quickly: an optional "-", digits and
-// an optional "." with digits. Other forms (blanks, signs, exponents,
-// separators) answer false, so callers fall back to the general parser.
+// Reads a number of a data file quickly, converted by std::from_chars: an
+// optional sign, digits with an optional "." and an optional exponent ("1E-5",
+// "2.5e+3"), blanks and control characters around it ignored. It gives exactly
+// the value of the general invariant reader (TryStrToFloat), and answers false
+// for every text it leaves to that reader: thousands separators, blanks beyond
+// ASCII, values beyond the double range, and texts that are no number at all
+// ("nan" and "inf" among them).
 // fileForm tells whether the text is exactly AppendUSFloat's text of the value.
-bool ParsePlainNumber(std::string_view text, double &value, bool &fileForm);
+bool ParseFileNumber(std::string_view text, double &value, bool &fileForm);

@@ -99,7 +99,8 @@ TFloatValue::~TFloatValue() { delete storedText(); }
 
 void TFloatValue::clearText()
 {
-    delete storedText();
+    if (QString *text = storedText())
+        delete text;
     m_bits &= KindMask;
 }
 
@@ -169,7 +170,7 @@ void TFloatValue::setReal(double v, QStringView text)
     size_t length = 0;
     double check = 0;
     bool fileForm = false;
-    if (asciiBytes(text, bytes, sizeof bytes, length) && ParsePlainNumber({bytes, length}, check, fileForm) &&
+    if (asciiBytes(text, bytes, sizeof bytes, length) && ParseFileNumber({bytes, length}, check, fileForm) &&
         fileForm && check == v)
         setTextFromValue();
     else
@@ -197,6 +198,11 @@ void TFloatValue::setTextCell(const QString &v)
 
 void TFloatValue::SetValue(const QString &v)
 {
+    // Every new row clears its cells this way: no format needs to be asked.
+    if (v.isEmpty()) {
+        setEmptyFromText();
+        return;
+    }
     const TFormatSettings &local = LocalFormatSettings();
     double number = 0;
     if (parseCellNumber(v, local.ThousandSeparator, local, number) ||
@@ -225,7 +231,7 @@ void TFloatValue::USSetValue(std::string_view utf8)
     }
     double number = 0;
     bool fileForm = false;
-    if (ParsePlainNumber(utf8, number, fileForm)) {
+    if (ParseFileNumber(utf8, number, fileForm)) {
         m_value = number;
         setKind(fkReal);
         if (fileForm)

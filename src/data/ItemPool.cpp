@@ -64,6 +64,9 @@ void *ItemPool::Allocate(std::size_t size)
         head = carve((index + 1) * Granule);
     FreeBlock *block = head;
     head = block->next;
+    // The next block is asked for soon, and freed blocks are seldom still in
+    // the cache: its link is fetched while this one is filled.
+    __builtin_prefetch(head, 1);
     return block;
 }
 
