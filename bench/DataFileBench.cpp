@@ -132,6 +132,10 @@ void BM_LoadDataFile(benchmark::State &state)
         if (!LoadDataFile(dataFile(), module))
             state.SkipWithError("the data file did not load");
         benchmark::DoNotOptimize(module.get());
+        // Freeing the module is not part of loading it.
+        state.PauseTiming();
+        module.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(dataFile()).size());
     reportMemory(state);

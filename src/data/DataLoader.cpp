@@ -19,7 +19,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -90,9 +89,10 @@ std::ptrdiff_t countLineEnds(std::string_view text)
         uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
         const uint64_t x = word ^ (Ones * uint64_t('\n'));
-        // The high bit of each byte that is zero in x, and only of those.
+        // The high bit of each byte that is zero in x, and only of those; the
+        // multiplication adds the bytes' bits up in the top byte.
         const uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);
-        count += std::popcount(zeros);
+        count += std::ptrdiff_t(((zeros >> 7) * Ones) >> 56);
     }
     for (; i < text.size(); ++i)
         count += text[i] == '\n';
