@@ -1,6 +1,7 @@
 // Memory at scale: a data file of 20 curves of 500,000 samples each is loaded,
 // compiled against a design of 20 curve columns, saved as a compiled log and
-// exported as a PDF, as an unattended run does it.
+// exported as a PDF, as an unattended run does it. Two files: one as this
+// program writes numbers, one with the fixed decimals of other programs.
 //
 // Counters, from the resident memory of this process (VmRSS, and the
 // high-water mark VmHWM reset between the steps):
@@ -32,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -41,6 +43,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +60,20 @@ QTemporaryDir &workFolder()
     return folder;
 }
 
-QString dataFile() { return workFolder().filePath(QStringLiteral("scale.ldat8")); }
+// The file as this program writes it, and as other programs write numbers:
+// a fixed count of decimals ("1234.50", "87.1200").
+enum FileForm { WrittenHere = 0, FixedDecimals = 1 };
+FileForm &currentForm()
+{
+    static FileForm form = WrittenHere;
+    return form;
+}
+
+QString dataFile(FileForm form)
+{
+    return workFolder().filePath(form == WrittenHere ? QStringLiteral("scale.ldat8") : QStringLiteral("fixed.ldat8"));
+}
+QString dataFile() { return dataFile(currentForm()); }
 
 double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
 
@@ -107,21 +123,44 @@ void generateDataFile()
             table->AddData(std::move(item));
         }
     }
-    SaveDataFile(dataFile(), &module);
+    SaveDataFile(dataFile(WrittenHere), &module);
+}
+
+void generateFixedDecimalsFile()
+{
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> reading(20, 150);
+    std::FILE *out = std::fopen(QFile::encodeName(dataFile(FixedDecimals)).constData(), "wb");
+    if (!out)
+        return;
+    std::fprintf(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QuendalData>\r\n\t<version>1</version>\r\n"
+                      "\t<header>\r\n\t\t<startDepth>0</startDepth>\r\n\t\t<endDepth>%.2f</endDepth>\r\n\t</header>\r\n",
+                 Samples * Step);
+    for (int c = 0; c < Curves; ++c) {
+        std::fprintf(out, "\t<point>\r\n\t\t<name>Curve %d</name>\r\n\t\t<group>Logs</group>\r\n\t\t<rowData><![CDATA[",
+                     c + 1);
+        for (int row = 0; row < Samples; ++row)
+            std::fprintf(out, "%.2f\t%.4f\r\n", row * Step, reading(random));
+        std::fprintf(out, "]]></rowData>\r\n\t</point>\r\n");
+    }
+    std::fprintf(out, "</QuendalData>\r\n");
+    std::fclose(out);
 }
 
 void generateInChildProcess()
 {
-    const QString file = dataFile();
+    workFolder();  // made before the child writes into it
     const pid_t child = fork();
     if (child == 0) {
         generateDataFile();
+        generateFixedDecimalsFile();
         std::fflush(nullptr);
         _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !QFileInfo::exists(file)) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !QFileInfo::exists(dataFile(WrittenHere)) ||
+        !QFileInfo::exists(dataFile(FixedDecimals))) {
         std::fprintf(stderr, "the data file could not be generated\n");
         std::exit(1);
     }
@@ -143,8 +182,11 @@ QString shippedLibrary(const char *name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
 }
 
+// Each loaded module is kept to the end: freed, its memory would be taken
+// again by the next load and that load's module would not show.
 struct Run {
     TldBaseList design{true};
+    std::vector<std::unique_ptr<TQDDataModule>> loaded;
     std::unique_ptr<TQDDataModule> data;
     double startMegabytes = 0;
     double moduleMegabytes = 0;
@@ -180,8 +222,10 @@ void exportDocument(TLogDocument &document)
 void BM_LoadDataFile(benchmark::State &state)
 {
     Run &run = theRun();
+    currentForm() = FileForm(state.range(0));
     for (auto _ : state) {
-        run.data.reset();
+        if (run.data)
+            run.loaded.push_back(std::move(run.data));
         resetPeak();
         run.startMegabytes = residentMegabytes();
         if (!LoadDataFile(dataFile(), run.data))
@@ -224,9 +268,11 @@ void BM_CompileAndExport(benchmark::State &state)
     state.counters["compile_export_per_file"] = extra / fileMegabytes();
 }
 
-// Loading first: compiling works on the module it leaves.
-BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CompileAndExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Loading first: compiling works on the module it leaves. Argument: the file's form.
+BENCHMARK(BM_LoadDataFile)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CompileAndExport)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LoadDataFile)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CompileAndExport)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
@@ -268,6 +314,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     run.data.reset();
+    run.loaded.clear();
     AppContext::instance().reset();
     return 0;
 }

@@ -97,24 +97,13 @@ TFloatValue &TFloatValue::operator=(TFloatValue &&other) noexcept
 
 TFloatValue::~TFloatValue() { delete storedText(); }
 
-void TFloatValue::clearText()
-{
-    if (QString *text = storedText())
-        delete text;
-    m_bits &= KindMask;
-}
+void TFloatValue::deleteText() { delete storedText(); }
 
 void TFloatValue::setText(const QString &text)
 {
     clearText();
     if (!text.isEmpty())
         m_bits |= reinterpret_cast<uintptr_t>(new QString(text));
-}
-
-void TFloatValue::setTextFromValue()
-{
-    clearText();
-    m_bits |= TextFromValue;
 }
 
 void TFloatValue::pinText()

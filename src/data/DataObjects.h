@@ -81,9 +81,20 @@ private:
 
     QString *storedText() const { return reinterpret_cast<QString *>(m_bits & PointerMask); }
     void setKind(TFloatKind kind) { m_bits = (m_bits & ~KindMask) | uintptr_t(kind); }
-    void clearText();
+    // Inline: tables set millions of cells, almost all without a text of their own.
+    void clearText()
+    {
+        if (m_bits & PointerMask)
+            deleteText();
+        m_bits &= KindMask;
+    }
+    void deleteText();
     void setText(const QString &text);
-    void setTextFromValue();
+    void setTextFromValue()
+    {
+        clearText();
+        m_bits |= TextFromValue;
+    }
     void setEmptyFromText();
     // A text cell of v without its surroundings, or an empty cell.
     void setTextCell(const QString &v);
