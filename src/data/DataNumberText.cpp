@@ -57,25 +57,46 @@ bool isPlainFileForm(std::string_view s)
     return s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
 }
 
-bool isFileForm(std::string_view number, double value)
+TWrittenForm writtenForm(std::string_view number, double value)
 {
-    if (isPlainFileForm(number))
-        return true;
-    // Exponent forms are rare: the writer's own text tells.
-    if (number.find('E') == std::string_view::npos)
-        return false;
-    std::string written;
-    AppendUSFloat(written, value);
-    return written == number;
+    TWrittenForm form;
+    if (isPlainFileForm(number)) {
+        form.written = true;
+        return form;
+    }
+    if (number.find('E') != std::string_view::npos) {
+        // Exponent forms are rare: the writer's own text tells.
+        std::string written;
+        AppendUSFloat(written, value);
+        form.written = written == number;
+        return form;
+    }
+    // Zeros after the point change no value: without them (and without the
+    // point when nothing else follows it) the text may be the written one.
+    if (number.find('.') == std::string_view::npos)
+        return form;
+    std::string_view kept = number;
+    while (kept.ends_with('0'))
+        kept.remove_suffix(1);
+    const int zeros = int(number.size() - kept.size());
+    const bool pointAdded = kept.ends_with('.');
+    if (pointAdded)
+        kept.remove_suffix(1);
+    if (zeros > TWrittenForm::MaxZeros || !isPlainFileForm(kept))
+        return form;
+    form.written = true;
+    form.pointAdded = pointAdded;
+    form.zeros = zeros;
+    return form;
 }
 
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
-bool ParseFileNumber(std::string_view text, double &value, bool &fileForm)
+bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
 {
-    fileForm = false;
+    form = TWrittenForm();
     const char *first = text.data();
     const char *last = first + text.size();
     while (first < last && isBlankOrControl(*first))
@@ -96,9 +117,17 @@ bool ParseFileNumber(std::string_view text, double &value, bool &fileForm)
     if (error != std::errc() || end != last)
         return false;
     value = parsed;
-    const bool asWritten = first == text.data() && last == text.data() + text.size() && !plus;
-    fileForm = asWritten && isFileForm(std::string_view(number, size_t(last - number)), parsed);
+    if (first == text.data() && last == text.data() + text.size() && !plus)
+        form = writtenForm(std::string_view(number, size_t(last - number)), parsed);
     return true;
+}
+
+bool ParseFileNumber(std::string_view text, double &value, bool &fileForm)
+{
+    TWrittenForm form;
+    const bool read = ParseFileNumber(text, value, form);
+    fileForm = form.exact();
+    return read;
 }
 
 namespace {

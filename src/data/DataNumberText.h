@@ -24,3 +24,15 @@ QString USFloatText(double value);
 // ("nan" and "inf" among them).
 // fileForm tells whether the text is exactly AppendUSFloat's text of the value.
 bool ParseFileNumber(std::string_view text, double &value, bool &fileForm);
+
+// How the text of a number stands to AppendUSFloat's text of its value: that
+// text, or that text followed by zeros after a decimal point, as programs that
+// write a fixed number of decimals have it ("12.50", "3.000", "7.00").
+struct TWrittenForm {
+    bool written = false;     // the text is AppendUSFloat's text, with the below
+    bool pointAdded = false;  // a "." follows, which AppendUSFloat's text lacks
+    int zeros = 0;            // then this many zeros
+    static constexpr int MaxZeros = 63;
+    bool exact() const { return written && !pointAdded && zeros == 0; }
+};
+bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form);

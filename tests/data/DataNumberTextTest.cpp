@@ -79,6 +79,59 @@ TEST(DataNumberTextTest, ReadsTheNumberFormsOfFiles)
     }
 }
 
+// Programs that write a fixed count of decimals add zeros (and a point) to the
+// text this program writes; such texts are told apart from other forms.
+TEST(DataNumberTextTest, FixedDecimalsAreTheWrittenFormWithZeros)
+{
+    struct Case {
+        const char *text;
+        bool written;
+        bool pointAdded;
+        int zeros;
+    } cases[] = {
+        {"12.5", true, false, 0},     {"12.50", true, false, 1},  {"3.000", true, true, 3},
+        {"7.", true, true, 0},        {"0.000", true, true, 3},   {"1234.5000", true, false, 3},
+        {"0.10", true, false, 1},     {"-2.50", true, false, 1},  {"100.0", true, true, 1},
+        {"-0.000", false, false, 0},  {"007.50", false, false, 0}, {"100", true, false, 0},
+        {"1000000000000000.0", false, false, 0},  // beyond the fixed-notation range
+        {"0.000010", false, false, 0},            // written as "1E-5"
+        {"1E-5", true, false, 0},     {"1.0E-5", false, false, 0}, {" 12.50", false, false, 0},
+        {"1.0000000000000000000000000000000000000000000000000000000000000000", false, false, 0},  // 64 zeros
+    };
+    for (const Case &c : cases) {
+        double value = 0;
+        TWrittenForm form;
+        ASSERT_TRUE(ParseFileNumber(c.text, value, form)) << c.text;
+        EXPECT_EQ(form.written, c.written) << c.text;
+        EXPECT_EQ(form.pointAdded, c.pointAdded) << c.text;
+        EXPECT_EQ(form.zeros, c.zeros) << c.text;
+    }
+}
+
+// Such cells keep no copy of their text, yet give it back unchanged: read,
+// copied, and after their number changed.
+TEST(DataNumberTextTest, FixedDecimalCellsKeepTheirText)
+{
+    for (const char *text : {"12.50", "3.000", "7.", "0.000", "-0.000", "1234.5000", "100.0", "-2.50", "0.0001000"}) {
+        TFloatValue cell;
+        cell.USSetValue(std::string_view(text));
+        EXPECT_EQ(cell.Text().toStdString(), text);
+        TFloatValue general;
+        general.USSetValue(QString::fromUtf8(text));
+        EXPECT_TRUE(cell == general) << text;
+        TFloatValue copy = cell;
+        EXPECT_EQ(copy.Text().toStdString(), text);
+        copy.SetNumber(copy.Value() + 1);
+        EXPECT_EQ(copy.Text().toStdString(), text) << "the text stays when the number changes";
+        TFloatValue moved = std::move(copy);
+        EXPECT_EQ(moved.Text().toStdString(), text);
+        moved.SetValue(2.5, fkReal);
+        EXPECT_EQ(moved.Text().toStdString(), text);
+        moved.USSetValue(std::string_view("8"));
+        EXPECT_EQ(moved.Text().toStdString(), "8");
+    }
+}
+
 // What the quick reader leaves to the general one: texts that are no numbers
 // to it, and the few forms only the general reader takes apart.
 TEST(DataNumberTextTest, LeavesOtherTextsToTheGeneralReader)
