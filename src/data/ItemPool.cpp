@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
@@ -52,17 +52,26 @@ thread_local Pools pools;
 
 std::size_t classOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
 
+// The largest chunks are mapped on their own at a huge-page boundary, so that
+// no other allocation shares (and touches) their pages.
 void *newChunk(std::size_t size)
 {
     if (size < LargestChunkSize)
         return ::operator new(size);
-    void *memory = std::aligned_alloc(LargestChunkSize, size);
-    if (!memory)
+    const std::size_t span = size + LargestChunkSize;
+    void *mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + LargestChunkSize - 1) & ~uintptr_t(LargestChunkSize - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t tail = start + span - (aligned + size))
+        munmap(reinterpret_cast<void *>(aligned + size), tail);
 #ifdef MADV_HUGEPAGE
-    madvise(memory, size, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
 #endif
-    return memory;
+    return reinterpret_cast<void *>(aligned);
 }
 
 // A new chunk for the class, its blocks handed out in order as they are asked for.
