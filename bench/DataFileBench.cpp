@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,11 +201,49 @@ void BM_ParseWithFromChars(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(dataFile()).size());
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Loading and the floor taken in turns, each on this thread's processor time,
+// so that a machine busy with other work slows both alike; the fastest of
+// each is compared.
+void BM_LoadAgainstParseWithFromChars(benchmark::State &state)
+{
+    const QByteArray path = QFile::encodeName(dataFile());
+    double fastestLoad = 1e9;
+    double fastestParse = 1e9;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        {
+            std::unique_ptr<TQDDataModule> module;
+            if (!LoadDataFile(dataFile(), module))
+                state.SkipWithError("the data file did not load");
+            fastestLoad = std::min(fastestLoad, threadSeconds() - start);
+        }
+        start = threadSeconds();
+        {
+            pugi::xml_document document;
+            if (!document.load_file(path.constData(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+                state.SkipWithError("the data file did not parse");
+            benchmark::DoNotOptimize(sumOfTexts(document));
+        }
+        fastestParse = std::min(fastestParse, threadSeconds() - start);
+    }
+    state.counters["load_ms"] = fastestLoad * 1000;
+    state.counters["parse_ms"] = fastestParse * 1000;
+    state.counters["load_per_parse"] = fastestLoad / fastestParse;
+}
+
 // Loading first: the peak memory only grows, so the load figure is the load's own.
 // Wall-clock time: a save includes forcing the file to disk.
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ParseWithFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LoadAgainstParseWithFromChars)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
