@@ -31,9 +31,13 @@ int TBaseDataList::AddData(TBaseData *Data)
 {
     if (!Data)
         throw EListError(QStringLiteral("No item to add to the table \"%1\"").arg(TableName));
-    if (!AcceptsItem(*Data)) {
-        throw EListError(QStringLiteral("An item of class %1 cannot be added to the table \"%2\"")
-                             .arg(QString::fromLatin1(typeid(*Data).name()), TableName));
+    const std::type_info &itemClass = typeid(*Data);
+    if (m_acceptedClass != &itemClass) {
+        if (!AcceptsItem(*Data)) {
+            throw EListError(QStringLiteral("An item of class %1 cannot be added to the table \"%2\"")
+                                 .arg(QString::fromLatin1(itemClass.name()), TableName));
+        }
+        m_acceptedClass = &itemClass;
     }
     Data->xID = m_nextId++;
     return m_items.Add(Data);

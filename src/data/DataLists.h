@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <typeinfo>
 
 class TBaseDataList {
 public:
@@ -84,6 +85,9 @@ private:
     TObjectList<TBaseData> m_items;
     TQDData m_tableType = qdBase;
     int64_t m_nextId = 0;  // only grows, so IDs never repeat within a table
+    // The class of the last item accepted: a table is filled with items of one
+    // class, which need not be checked one by one.
+    const std::type_info *m_acceptedClass = nullptr;
 };
 
 // Comparisons shared by the table classes.

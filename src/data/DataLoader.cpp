@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -74,6 +75,28 @@ TDateTime readDateValue(XmlElement node, const char *name, TDateTime defaultValu
     } catch (const Exception &error) {
         rethrowForElement(name, error);
     }
+}
+
+// The line ends of a text, eight bytes at a time: a table's rows are counted
+// before they are read, so that the table is sized once.
+std::ptrdiff_t countLineEnds(std::string_view text)
+{
+    constexpr uint64_t Ones = 0x0101010101010101ULL;
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::ptrdiff_t count = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const uint64_t x = word ^ (Ones * uint64_t('\n'));
+        // The high bit of each byte that is zero in x, and only of those; the
+        // multiplication adds the bytes' bits up in the top byte.
+        const uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);
+        count += std::ptrdiff_t(((zeros >> 7) * Ones) >> 56);
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == '\n';
+    return count;
 }
 
 // A picture in the project folder is stored by its bare name.
@@ -415,14 +438,16 @@ protected:
         const std::string_view text = rowData.view();
         // Lines end in LF: the parser turns CR LF and a lone CR into LF, and a
         // CR left at a line's end is trimmed with the other control characters.
-        const auto lineCount = std::count(text.begin(), text.end(), '\n') + 1;
+        const auto lineCount = countLineEnds(text) + 1;
         List.SetCapacity(List.Count() + int(std::min<std::ptrdiff_t>(lineCount, INT_MAX - List.Count())));
         const char *position = text.data();
         const char *const end = position + text.size();
+        // Lines are a few bytes long: a plain loop finds their ends sooner
+        // than a call per line.
         while (position < end) {
-            const auto *lineEnd = static_cast<const char *>(std::memchr(position, '\n', size_t(end - position)));
-            if (!lineEnd)
-                lineEnd = end;
+            const char *lineEnd = position;
+            while (lineEnd < end && *lineEnd != '\n')
+                ++lineEnd;
             readRow(std::string_view(position, size_t(lineEnd - position)), List);
             position = lineEnd + 1;
         }
@@ -463,10 +488,14 @@ private:
         if (line.empty())
             return;
         std::unique_ptr<TBaseData> item = DataItemClasses[fType].NewItem();
+        const char *cell = line.data();
+        const char *const lineEnd = cell + line.size();
         for (int i = 0; i < fCells.second; ++i) {
-            const size_t tab = line.find('\t');
-            fCells.first[i].Cell(*item)->USSetValue(line.substr(0, tab));
-            line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+            const char *cellEnd = cell;
+            while (cellEnd < lineEnd && *cellEnd != '\t')
+                ++cellEnd;
+            fCells.first[i].Cell(*item)->USSetValue(std::string_view(cell, size_t(cellEnd - cell)));
+            cell = cellEnd < lineEnd ? cellEnd + 1 : lineEnd;
         }
         List.AddData(std::move(item));
     }

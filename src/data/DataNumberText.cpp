@@ -14,69 +14,120 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-bool ParsePlainNumber(std::string_view s, double &value, bool &fileForm)
+namespace {
+
+// Whether a number text of the form [-]digits[.digits] is exactly what
+// AppendUSFloat writes for its value: no leading zeros, no trailing zeros
+// after the point, at most 15 significant digits, and a magnitude in the
+// fixed-notation range (from 0.0001 up to 1E15).
+bool isPlainFileForm(std::string_view s)
 {
-    fileForm = false;
     size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';
     if (negative)
         ++i;
     const size_t intStart = i;
-    uint64_t mantissa = 0;
     int significant = 0;  // digits from the first non-zero one on
     while (i < s.size() && isDigit(s[i])) {
         if (significant > 0 || s[i] != '0')
             ++significant;
-        if (significant <= 19)
-            mantissa = mantissa * 10 + uint64_t(s[i] - '0');
         ++i;
     }
     const size_t intLen = i - intStart;
     if (intLen == 0)
         return false;
-    size_t fracLen = 0;
-    int leadingFractionZeros = 0;
-    if (i < s.size()) {
-        if (s[i] != '.')
-            return false;
-        const size_t fracStart = ++i;
-        while (i < s.size() && isDigit(s[i])) {
-            if (significant > 0 || s[i] != '0')
-                ++significant;
-            else
-                ++leadingFractionZeros;
-            if (significant <= 19)
-                mantissa = mantissa * 10 + uint64_t(s[i] - '0');
-            ++i;
-        }
-        fracLen = i - fracStart;
-        if (fracLen == 0 || i != s.size())
-            return false;
-    }
-
-    // Up to 15 significant digits the mantissa and the power of ten are exact
-    // doubles, so one division rounds correctly; longer numbers go the long way.
-    if (significant <= 15 && fracLen <= 22) {
-        const double magnitude = double(mantissa) / PowersOfTen[fracLen];
-        value = negative ? -magnitude : magnitude;
-    } else {
-        const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (result.ec != std::errc() || result.ptr != s.data() + s.size())
-            return false;
-    }
-
-    // Exactly what AppendUSFloat writes for this number: no leading zeros, no
-    // trailing zeros after the point, at most 15 significant digits, and a
-    // magnitude in the fixed-notation range (from 0.0001 up to 1E15).
     const bool intIsZero = intLen == 1 && s[intStart] == '0';
     if (s[intStart] == '0' && !intIsZero)
-        return true;
-    if (fracLen == 0) {
-        fileForm = !(intIsZero && negative) && intLen <= 15;
-        return true;
+        return false;
+    if (i == s.size())
+        return !(intIsZero && negative) && intLen <= 15;
+    if (s[i] != '.')
+        return false;
+    const size_t fracStart = ++i;
+    int leadingFractionZeros = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        if (significant > 0 || s[i] != '0')
+            ++significant;
+        else
+            ++leadingFractionZeros;
+        ++i;
     }
-    fileForm = s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
+    if (i == fracStart || i != s.size())
+        return false;
+    return s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
+}
+
+TWrittenForm writtenForm(std::string_view number, double value)
+{
+    TWrittenForm form;
+    if (isPlainFileForm(number)) {
+        form.written = true;
+        return form;
+    }
+    if (number.find('E') != std::string_view::npos) {
+        // Exponent forms are rare: the writer's own text tells.
+        std::string written;
+        AppendUSFloat(written, value);
+        form.written = written == number;
+        return form;
+    }
+    // Zeros after the point change no value: without them (and without the
+    // point when nothing else follows it) the text may be the written one.
+    if (number.find('.') == std::string_view::npos)
+        return form;
+    std::string_view kept = number;
+    while (kept.ends_with('0'))
+        kept.remove_suffix(1);
+    const int zeros = int(number.size() - kept.size());
+    const bool pointAdded = kept.ends_with('.');
+    if (pointAdded)
+        kept.remove_suffix(1);
+    if (zeros > TWrittenForm::MaxZeros || !isPlainFileForm(kept))
+        return form;
+    form.written = true;
+    form.pointAdded = pointAdded;
+    form.zeros = zeros;
+    return form;
+}
+
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
+{
+    form = TWrittenForm();
+    const char *first = text.data();
+    const char *last = first + text.size();
+    while (first < last && isBlankOrControl(*first))
+        ++first;
+    while (last > first && isBlankOrControl(last[-1]))
+        --last;
+    // from_chars takes no "+"; the general reader allows it before the number.
+    const bool plus = first < last && *first == '+';
+    const char *number = plus ? first + 1 : first;
+    const char *mantissa = !plus && number < last && *number == '-' ? number + 1 : number;
+    // A digit or the point must come first: from_chars would also read "nan"
+    // and "inf", which are no numbers here.
+    if (mantissa == last || !(isDigit(*mantissa) || *mantissa == '.'))
+        return false;
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(number, last, parsed);
+    // Out of range: the general reader decides between zero and no number.
+    if (error != std::errc() || end != last)
+        return false;
+    value = parsed;
+    if (first == text.data() && last == text.data() + text.size() && !plus)
+        form = writtenForm(std::string_view(number, size_t(last - number)), parsed);
     return true;
+}
+
+bool ParseFileNumber(std::string_view text, double &value, bool &fileForm)
+{
+    TWrittenForm form;
+    const bool read = ParseFileNumber(text, value, form);
+    fileForm = form.exact();
+    return read;
 }
 
 namespace {

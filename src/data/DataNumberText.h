@@ -15,8 +15,24 @@
 void AppendUSFloat(std::string &out, double value);
 QString USFloatText(double value);
 
-// Reads the plain invariant number form quickly: an optional "-", digits and
-// an optional "." with digits. Other forms (blanks, signs, exponents,
-// separators) answer false, so callers fall back to the general parser.
+// Reads a number of a data file quickly, converted by std::from_chars: an
+// optional sign, digits with an optional "." and an optional exponent ("1E-5",
+// "2.5e+3"), blanks and control characters around it ignored. It gives exactly
+// the value of the general invariant reader (TryStrToFloat), and answers false
+// for every text it leaves to that reader: thousands separators, blanks beyond
+// ASCII, values beyond the double range, and texts that are no number at all
+// ("nan" and "inf" among them).
 // fileForm tells whether the text is exactly AppendUSFloat's text of the value.
-bool ParsePlainNumber(std::string_view text, double &value, bool &fileForm);
+bool ParseFileNumber(std::string_view text, double &value, bool &fileForm);
+
+// How the text of a number stands to AppendUSFloat's text of its value: that
+// text, or that text followed by zeros after a decimal point, as programs that
+// write a fixed number of decimals have it ("12.50", "3.000", "7.00").
+struct TWrittenForm {
+    bool written = false;     // the text is AppendUSFloat's text, with the below
+    bool pointAdded = false;  // a "." follows, which AppendUSFloat's text lacks
+    int zeros = 0;            // then this many zeros
+    static constexpr int MaxZeros = 63;
+    bool exact() const { return written && !pointAdded && zeros == 0; }
+};
+bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form);

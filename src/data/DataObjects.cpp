@@ -64,10 +64,10 @@ bool parseCellNumber(const QString &text, QChar separator, const TFormatSettings
 // TFloatValue
 // ---------------------------------------------------------------------------
 
-TFloatValue::TFloatValue(const TFloatValue &other) : m_value(other.m_value), m_bits(other.m_bits & ~PointerMask)
+TFloatValue::TFloatValue(const TFloatValue &other) : m_value(other.m_value), m_bits(other.m_bits)
 {
     if (const QString *text = other.storedText())
-        m_bits |= reinterpret_cast<uintptr_t>(new QString(*text));
+        m_bits = (other.m_bits & ~PointerMask) | reinterpret_cast<uintptr_t>(new QString(*text));
 }
 
 TFloatValue::TFloatValue(TFloatValue &&other) noexcept : m_value(other.m_value), m_bits(other.m_bits)
@@ -97,11 +97,7 @@ TFloatValue &TFloatValue::operator=(TFloatValue &&other) noexcept
 
 TFloatValue::~TFloatValue() { delete storedText(); }
 
-void TFloatValue::clearText()
-{
-    delete storedText();
-    m_bits &= KindMask;
-}
+void TFloatValue::deleteText() { delete storedText(); }
 
 void TFloatValue::setText(const QString &text)
 {
@@ -110,24 +106,24 @@ void TFloatValue::setText(const QString &text)
         m_bits |= reinterpret_cast<uintptr_t>(new QString(text));
 }
 
-void TFloatValue::setTextFromValue()
-{
-    clearText();
-    m_bits |= TextFromValue;
-}
-
 void TFloatValue::pinText()
 {
     if (m_bits & TextFromValue)
-        setText(USFloatText(m_value));
+        setText(Text());
 }
 
 QString TFloatValue::Text() const
 {
     if (const QString *text = storedText())
         return *text;
-    if (m_bits & TextFromValue)
-        return USFloatText(m_value);
+    if (m_bits & TextFromValue) {
+        QString text = USFloatText(m_value);
+        if (m_bits & PointAdded)
+            text += u'.';
+        if (const int zeros = int((m_bits & ZerosMask) >> ZerosShift))
+            text += QString(zeros, u'0');
+        return text;
+    }
     return QString();
 }
 
@@ -168,10 +164,10 @@ void TFloatValue::setReal(double v, QStringView text)
     char bytes[32];
     size_t length = 0;
     double check = 0;
-    bool fileForm = false;
-    if (asciiBytes(text, bytes, sizeof bytes, length) && ParsePlainNumber({bytes, length}, check, fileForm) &&
-        fileForm && check == v)
-        setTextFromValue();
+    TWrittenForm form;
+    if (asciiBytes(text, bytes, sizeof bytes, length) && ParseFileNumber({bytes, length}, check, form) &&
+        form.written && check == v)
+        setTextFromValue(form);
     else
         setText(text.toString());
 }
@@ -197,6 +193,11 @@ void TFloatValue::setTextCell(const QString &v)
 
 void TFloatValue::SetValue(const QString &v)
 {
+    // Every new row clears its cells this way: no format needs to be asked.
+    if (v.isEmpty()) {
+        setEmptyFromText();
+        return;
+    }
     const TFormatSettings &local = LocalFormatSettings();
     double number = 0;
     if (parseCellNumber(v, local.ThousandSeparator, local, number) ||
@@ -224,12 +225,12 @@ void TFloatValue::USSetValue(std::string_view utf8)
         return;
     }
     double number = 0;
-    bool fileForm = false;
-    if (ParsePlainNumber(utf8, number, fileForm)) {
+    TWrittenForm form;
+    if (ParseFileNumber(utf8, number, form)) {
         m_value = number;
         setKind(fkReal);
-        if (fileForm)
-            setTextFromValue();
+        if (form.written)
+            setTextFromValue(form);
         else
             setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
         return;

@@ -73,17 +73,36 @@ public:
     bool operator==(const TFloatValue &other) const;
 
 private:
-    // m_bits: bits 0-1 the kind, bit 2 "Text is the file form of Value",
-    // the rest a QString* holding any other non-empty text.
+    // m_bits: bits 0-1 the kind, bit 2 "Text is the file form of Value". With
+    // bit 2, bit 3 adds a "." to that form and bits 4-9 that many zeros (the
+    // fixed decimals of other writers); without it, the rest is a QString*
+    // holding any other non-empty text.
     static constexpr uintptr_t KindMask = 3;
     static constexpr uintptr_t TextFromValue = 4;
     static constexpr uintptr_t PointerMask = ~uintptr_t(7);
+    static constexpr uintptr_t PointAdded = 8;
+    static constexpr int ZerosShift = 4;
+    static constexpr uintptr_t ZerosMask = uintptr_t(63) << ZerosShift;
 
-    QString *storedText() const { return reinterpret_cast<QString *>(m_bits & PointerMask); }
+    QString *storedText() const
+    {
+        return m_bits & TextFromValue ? nullptr : reinterpret_cast<QString *>(m_bits & PointerMask);
+    }
     void setKind(TFloatKind kind) { m_bits = (m_bits & ~KindMask) | uintptr_t(kind); }
-    void clearText();
+    // Inline: tables set millions of cells, almost all without a text of their own.
+    void clearText()
+    {
+        if ((m_bits & PointerMask) && !(m_bits & TextFromValue))
+            deleteText();
+        m_bits &= KindMask;
+    }
+    void deleteText();
     void setText(const QString &text);
-    void setTextFromValue();
+    void setTextFromValue(const TWrittenForm &form = {})
+    {
+        clearText();
+        m_bits |= TextFromValue | (form.pointAdded ? PointAdded : 0) | (uintptr_t(form.zeros) << ZerosShift);
+    }
     void setEmptyFromText();
     // A text cell of v without its surroundings, or an empty cell.
     void setTextCell(const QString &v);

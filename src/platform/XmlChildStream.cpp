@@ -151,12 +151,10 @@ bool XmlChildStream::readMore()
         return false;
     const qsizetype keep = std::min(m_pieceStart, m_pos);
     if (keep > 0) {
-        advancePosition(keep);
         m_buffer.remove(0, keep);
         m_bufferFileOffset += keep;
         m_pos -= keep;
         m_pieceStart -= keep;
-        m_trackedOffset -= keep;
     }
     const qsizetype held = m_buffer.size();
     const qsizetype wanted = std::max(m_chunkSize, held / 2);
@@ -177,21 +175,32 @@ bool XmlChildStream::readMore()
     return got > 0;
 }
 
-XmlTextPosition XmlChildStream::advancePosition(qsizetype offset)
+// Lines are counted only for a message: the file is read again from its start
+// up to the offset, so that reading the children counts nothing.
+XmlTextPosition XmlChildStream::positionOf(qsizetype offset) const
 {
-    if (offset <= m_trackedOffset)
-        return m_trackedPosition;
-    const char *from = m_buffer.constData() + m_trackedOffset;
-    const size_t length = size_t(offset - m_trackedOffset);
-    const auto *lastBreak = static_cast<const char *>(memrchr(from, '\n', length));
-    if (lastBreak) {
-        m_trackedPosition.line += std::count(from, lastBreak + 1, '\n');
-        m_trackedPosition.column = 1 + (from + length - (lastBreak + 1));
-    } else {
-        m_trackedPosition.column += qint64(length);
+    XmlTextPosition position;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return position;
+    qint64 remaining = m_bufferFileOffset + offset;
+    QByteArray piece;
+    while (remaining > 0) {
+        piece = file.read(std::min<qint64>(remaining, 1 << 20));
+        if (piece.isEmpty())
+            break;
+        remaining -= piece.size();
+        const char *from = piece.constData();
+        const size_t length = size_t(piece.size());
+        const auto *lastBreak = static_cast<const char *>(memrchr(from, '\n', length));
+        if (lastBreak) {
+            position.line += std::count(from, lastBreak + 1, '\n');
+            position.column = 1 + (from + length - (lastBreak + 1));
+        } else {
+            position.column += qint64(length);
+        }
     }
-    m_trackedOffset = offset;
-    return m_trackedPosition;
+    return position;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +240,7 @@ void XmlChildStream::openRoot()
         const QByteArray original = rootText;
         const pugi::xml_parse_result result = m_rootDoc.parsePiece(std::move(rootText), 0, -1);
         if (!result)
-            throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(m_pieceStart)));
+            throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(m_pieceStart)));
         m_pos = m_pieceStart = token.end;
         return;
     }
@@ -269,9 +278,9 @@ XmlElement XmlChildStream::next()
             while (after < tag.size() && std::strchr(" \t\r\n", tag[after]) && tag[after] != '\0')
                 ++after;
             if (after != tag.size() - 1)
-                failAt(pugi::status_bad_end_element, advancePosition(m_pos + qsizetype(after)));
+                failAt(pugi::status_bad_end_element, positionOf(m_pos + qsizetype(after)));
             if (name != std::string_view(m_rootName.constData(), size_t(m_rootName.size())))
-                failAt(pugi::status_end_element_mismatch, advancePosition(m_pos + 2));
+                failAt(pugi::status_end_element_mismatch, positionOf(m_pos + 2));
             m_rootClosed = true;
             m_pos = m_pieceStart = token.end;
             checkTail();
@@ -313,7 +322,7 @@ void XmlChildStream::checkMarkup(qsizetype begin, qsizetype end)
         return;
     const QByteArray original = m_buffer.sliced(begin, end - begin);
     result.offset = std::clamp<ptrdiff_t>(result.offset - ptrdiff_t(sizeof(Open) - 1), 0, original.size());
-    throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(begin)));
+    throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(begin)));
 }
 
 // What follows the root must be sound as well (comments, processing
@@ -326,16 +335,16 @@ void XmlChildStream::checkTail()
     m_tailChecked = true;
     // Read from the file as it stands: after the root the parser reads on past
     // a zero byte, where inside the root it stops.
-    const XmlTextPosition start = advancePosition(m_pos);
     if (!m_file.seek(m_bufferFileOffset + m_pos))
         throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
     const QByteArray original = m_file.readAll();
     XmlDoc probe;
     const pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
     if (!result && result.status != pugi::status_no_document_element)
-        throw Exception(XmlParseErrorMessage(result, original, m_path, start));
+        throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(m_pos)));
+    m_bufferFileOffset += m_buffer.size();
     m_buffer.clear();
-    m_pos = m_pieceStart = m_trackedOffset = 0;
+    m_pos = m_pieceStart = 0;
     m_atEnd = true;
 }
 
@@ -350,15 +359,13 @@ XmlElement XmlChildStream::nextOfWhole()
 // it in place; only what was read beyond the child is copied.
 XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
 {
-    const XmlTextPosition start = advancePosition(begin);
-    advancePosition(end);
     const qint64 fileOffset = m_bufferFileOffset + begin;
     QByteArray piece = std::exchange(m_buffer, m_buffer.sliced(end));
     m_bufferFileOffset += end;
     m_pos = m_pieceStart = 0;
-    m_trackedOffset = 0;
     const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(piece), begin, end);
     if (!result) {
+        const XmlTextPosition start = positionOf(begin - end);
         // Parsed in place, the piece no longer holds the text as it was: the
         // line of the error is counted in the file.
         m_file.seek(fileOffset);
@@ -380,7 +387,7 @@ void XmlChildStream::failPiece(qsizetype begin, qsizetype end)
         result.status = pugi::status_end_element_mismatch;
         result.offset = ptrdiff_t(original.size());
     }
-    throw Exception(XmlParseErrorMessage(result, original, m_path, advancePosition(begin)));
+    throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(begin)));
 }
 
 void XmlChildStream::failAt(pugi::xml_parse_status status, XmlTextPosition position)
@@ -393,12 +400,11 @@ void XmlChildStream::failAt(pugi::xml_parse_status status, XmlTextPosition posit
 
 XmlTextPosition XmlChildStream::lastBytePosition()
 {
-    const qsizetype last = m_buffer.size() - 1;
-    if (last >= m_trackedOffset)
-        return advancePosition(last);
+    if (!m_buffer.isEmpty())
+        return positionOf(m_buffer.size() - 1);
     // The last byte went out with the last child; unless it ended a line, it
     // stands just before the end.
-    XmlTextPosition end = advancePosition(m_buffer.size());
+    XmlTextPosition end = positionOf(0);
     if (end.column > 1)
         --end.column;
     return end;

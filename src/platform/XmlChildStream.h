@@ -54,7 +54,8 @@ private:
     XmlElement takeChild(qsizetype begin, qsizetype end);
     void checkMarkup(qsizetype begin, qsizetype end);
     void checkTail();
-    XmlTextPosition advancePosition(qsizetype offset);
+    // The line and column of an offset of the buffer (before its start too).
+    XmlTextPosition positionOf(qsizetype offset) const;
     [[noreturn]] void failPiece(qsizetype begin, qsizetype end);
     [[noreturn]] void failAt(pugi::xml_parse_status status, XmlTextPosition position);
     XmlTextPosition lastBytePosition();
@@ -69,10 +70,6 @@ private:
     qint64 m_bufferFileOffset = 0;
     qsizetype m_pos = 0;         // where the next token starts
     qsizetype m_pieceStart = 0;  // the start of the child being gathered (else m_pos)
-
-    // The line and column of one offset of the buffer, moved forward as reading goes.
-    qsizetype m_trackedOffset = 0;
-    XmlTextPosition m_trackedPosition;
 
     QByteArray m_rootName;
     bool m_rootClosed = false;

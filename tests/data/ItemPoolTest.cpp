@@ -53,4 +53,25 @@ TEST(ItemPoolTest, BlocksAreDistinctAlignedAndReused)
     ItemPool::Release(again, 48);
 }
 
+// A large table takes chunk after chunk, up to the largest: no block may
+// cross a chunk's end or overlap another.
+TEST(ItemPoolTest, BlocksOfManyChunksStayApart)
+{
+    for (const std::size_t size : {std::size_t(40), std::size_t(48), ItemPool::LargestBlock}) {
+        const std::size_t count = 16 * 1024 * 1024 / size;  // several of the largest chunks
+        std::vector<unsigned char *> blocks(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks[i] = static_cast<unsigned char *>(ItemPool::Allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u);
+            std::memset(blocks[i], int(i % 251), size);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(blocks[i][0], static_cast<unsigned char>(i % 251)) << size << ' ' << i;
+            ASSERT_EQ(blocks[i][size - 1], static_cast<unsigned char>(i % 251)) << size << ' ' << i;
+        }
+        for (unsigned char *block : blocks)
+            ItemPool::Release(block, size);
+    }
+}
+
 }  // namespace
