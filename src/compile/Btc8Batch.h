@@ -15,6 +15,7 @@
 #include "shell/QdDna.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,8 @@ public:
     struct TRun {
         bool Succeeded = false;
         std::unique_ptr<TLogDocument> Document;
+        // Items of the design left out while it was loaded (errors of an unattended run).
+        QStringList Skipped;
         TRun();
         TRun(TRun &&) noexcept;
         TRun &operator=(TRun &&) noexcept;
@@ -87,6 +90,10 @@ public:
     // The names the further outputs are written to: the data file with the
     // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").
     QString OutputName(TBatchAction action) const;
+    // Why an output asked for may not be written (a control character in
+    // its name, or it is the entry's data file or design); empty when every
+    // one may.
+    QString RefusedOutput() const;
 
     QString DataName;
     QString DesignName;
@@ -114,6 +121,10 @@ public:
     int DpiOut = 300;
 
     friend bool operator==(const TBtc8Rec &, const TBtc8Rec &) = default;
+
+private:
+    // The PDF and the HTML page asked for, fed by one page run.
+    void WritePagedOutputs(TLogDocument &doc) const;
 };
 
 class TBtc8List {

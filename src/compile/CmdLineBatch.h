@@ -175,7 +175,15 @@ private:
     bool LoadData();
     bool RunStep(const QString &what, const std::function<bool()> &step);
     void WriteRasters();
+    // The PDF and the HTML page, fed by one page run.
+    void WritePagedOutputs();
+    // The files the run reads: the data file, the design and the command file.
+    QStringList Inputs() const;
+    // Outputs that are inputs of the run are errors and are not written; a
+    // report asked to go over an input goes beside the command file.
+    void RefuseInputsAsOutputs();
 
     std::unique_ptr<TLogDocument> m_document;
     std::vector<TOutputState> m_outputs;
+    QString m_defaultReport;  // beside the command file
 };

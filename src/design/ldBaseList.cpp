@@ -89,6 +89,7 @@ void TldBaseList::Clear()
 bool TldBaseList::LoadFromXml(const XmlDoc &XmlDoc, TldController *Cntrlr)
 {
     Error = 0;
+    Skipped.clear();
     const XmlElement root = XmlDoc.root();
     if (root.isNull() || !root.nameIs("LDFX") || root.firstChild().isNull())
         throw Exception(QStringLiteral(" is not a Log Design File."));

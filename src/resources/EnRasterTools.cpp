@@ -1,5 +1,6 @@
 #include "resources/EnRasterTools.h"
 
+#include "platform/Paths.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
 #include "shell/ZardozFrm.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -163,11 +163,8 @@ void ShowErrorNotice(const QString &text)
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    // The checked writer: a write or flush that fails (a full disk) leaves the old file as it was.
+    SaveFileAtomic(fileName, bytes);
 }
 
 // ---- image formats ---------------------------------------------------------
