@@ -84,7 +84,9 @@ public:
     // (they stay there), compiles and writes the outputs: the compiled log,
     // the print, the PDF, the HTML page and the one-page pictures. A failure
     // is reported as a notice and ends the entry; exceptions of a step reach
-    // the caller.
+    // the caller. An output that is the data file or the design, or whose
+    // name holds a control character, ends the entry before anything is
+    // loaded. The PDF and the HTML page share one rendering of each page.
     TRun Compile();
 
     // The names the further outputs are written to: the data file with the

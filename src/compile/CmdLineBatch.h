@@ -12,7 +12,14 @@
 //
 // Output files are never emptied while the command file is read: each target
 // folder is probed with a temporary file, and every output is written to a
-// temporary name and renamed over the target only when it is complete.
+// temporary name and renamed over the target only when it is complete. An
+// output name with a control character, or one that is the same file as an
+// input of the run (the data file, the design, the command file), is
+// refused as an error. A PDF and an HTML page asked for together share one
+// rendering of each page where their pictures agree.
+//
+// Unattended, every item of the design left out while it was loaded is an
+// error of the run.
 //
 // Every failure of the run (parsing when unattended, loading, compiling,
 // saving, printing, exporting) becomes an error line of the report. The
