@@ -210,8 +210,9 @@ void PngEncode(benchmark::State &state)
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
-            writer.setCompression(level);  // Qt's writer takes the zlib level directly
-            writer.write(page.convertToFormat(QImage::Format_RGB888));
+            // Qt's writer takes a quality and uses zlib level (100 - quality) * 9 / 91.
+            writer.setQuality(100 - (level * 91 + 8) / 9);
+            writer.write(page);
             break;
         }
         case peLibpng: png = EncodePng(page, level, kRasterFileDpi); break;

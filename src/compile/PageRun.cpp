@@ -154,31 +154,33 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             }
             const int xm = PagePixels(xMargin, group.Dpi);
             const int ym = PagePixels(yMargin, group.Dpi);
+            // Each output encodes on a worker of its own; the picture goes back
+            // for the next page when the last of them is done with it.
             TPictureRecycler &recycler = recyclers[g];
-            work.Push([rendered = std::move(rendered), wanting, page, xm, ym, &recycler]() mutable
-                      -> TOrderedWork::Completion {
-                std::vector<std::pair<TPageSink *, TOrderedWork::Completion>> completions;
-                for (TPageSink *sink : wanting) {
+            const std::shared_ptr<const QImage> shared(new QImage(std::move(rendered)), [&recycler](const QImage *used) {
+                recycler.Give(std::move(*const_cast<QImage *>(used)));
+                delete used;
+            });
+            for (TPageSink *sink : wanting) {
+                work.Push([shared, sink, page, xm, ym]() -> TOrderedWork::Completion {
+                    TOrderedWork::Completion completion;
                     try {
-                        TOrderedWork::Completion completion = sink->Encode(page, MarginsOf(rendered, xm, ym, *sink));
-                        completions.emplace_back(sink, std::move(completion));
+                        completion = sink->Encode(page, MarginsOf(*shared, xm, ym, *sink));
                     } catch (...) {
                         sink->Fail(std::current_exception());
+                        return {};
                     }
-                }
-                recycler.Give(std::move(rendered));
-                return [completions = std::move(completions)] {
-                    for (const auto &[sink, completion] : completions) {
+                    return [sink, completion = std::move(completion)] {
                         if (sink->Failed() || !completion)
-                            continue;
+                            return;
                         try {
                             completion();
                         } catch (...) {
                             sink->Fail(std::current_exception());
                         }
-                    }
-                };
-            });
+                    };
+                });
+            }
             ++done;
             if (progress && !progress(done, total)) {
                 work.Finish();

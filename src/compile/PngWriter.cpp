@@ -117,11 +117,11 @@ bool WriteRows(png_structp png, png_infop info, const QImage &rows, const RowLay
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto dotsPerMeter = png_uint_32(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, dotsPerMeter, dotsPerMeter, PNG_RESOLUTION_METER);
-    // Of the five row filters only Sub and Paeth are tried: on log pages
-    // (white runs, lines, text, fills) the others seldom win a row, and trying
-    // them costs encoding time.
+    // Rows are filtered with the best of None, Sub and Paeth, as the picture
+    // library chose them: the files keep their sizes to the byte. Trying Up and
+    // Average as well costs time and gains nothing steady on log pages.
     if (layout.bitDepth == 8)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_PAETH);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_PAETH);
     png_write_info(png, info);
     if (layout.dropFourthByte) {
         png_set_filler(png, 0, PNG_FILLER_AFTER);

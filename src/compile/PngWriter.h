@@ -3,8 +3,8 @@
 // colour pictures as 8-bit RGB (the unused fourth byte of a 32-bit pixel is
 // dropped while writing, so no converted copy of a page is made), 256 greys
 // as 8-bit grey and black and white as 1-bit grey. 8-bit rows are filtered
-// with the better of the Sub and Paeth filters row by row, and compressed at
-// the given zlib level.
+// row by row with the best of the None, Sub and Paeth filters and
+// compressed at the given zlib level.
 
 #include <QByteArray>
 #include <QImage>
