@@ -168,7 +168,7 @@ TEST_F(RasterExport, HtmlOfARangeOfPages)
 
 // A page picture that does not fit on the disk: the run must fail, naming
 // the file, and the picture of an earlier run must stay as it was.
-TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPictureAndSaysWhy)
+TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPicture)
 {
     auto document = MakeDocument();
     const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
