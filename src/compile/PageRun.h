@@ -6,9 +6,10 @@
 // Several outputs may share one run (a PDF and the pictures of an HTML page
 // asked for together): each page is rendered once for every page size and
 // resolution asked for, with the widest margins any output wants, and an
-// output with narrower margins gets the middle of that picture. A page is
-// drawn relative to its page rectangle, so that middle is exactly what a
-// rendering with the narrower margins gives.
+// output with narrower margins gets the middle of that picture. Outputs
+// sharing a rendering thus show the same drawing of the page. (Drawn alone
+// without margins, a page's body may differ from that middle by a pixel here
+// and there, as the body is not drawn quite alike at every place on a sheet.)
 //
 // An output that fails stops taking pages and keeps its failure; the others
 // go on. A page that cannot be rendered fails every output that needs it.

@@ -1,7 +1,7 @@
 // The shared page loop: outputs that agree on resolution and page size get
-// one rendering of each page, cut to their own margins, and what they get is
-// exactly what a rendering of their own gives; outputs that do not agree get
-// their own; a failing output does not stop the others.
+// one rendering of each page, cut to their own margins (for a page of boxes
+// and text that is exactly what a rendering of their own gives); outputs
+// that do not agree get their own; a failing output does not stop the others.
 
 #include "compile/PageRun.h"
 #include "compile/PdfExport.h"
