@@ -157,19 +157,23 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             // Each output encodes on a worker of its own; the picture goes back
             // for the next page when the last of them is done with it.
             TPictureRecycler &recycler = recyclers[g];
-            const std::shared_ptr<const QImage> shared(new QImage(std::move(rendered)), [&recycler](const QImage *used) {
+            std::shared_ptr<const QImage> shared(new QImage(std::move(rendered)), [&recycler](const QImage *used) {
                 recycler.Give(std::move(*const_cast<QImage *>(used)));
                 delete used;
             });
             for (TPageSink *sink : wanting) {
-                work.Push([shared, sink, page, xm, ym]() -> TOrderedWork::Completion {
+                work.Push([shared, sink, page, xm, ym]() mutable -> TOrderedWork::Completion {
                     TOrderedWork::Completion completion;
                     try {
                         completion = sink->Encode(page, MarginsOf(*shared, xm, ym, *sink));
                     } catch (...) {
                         sink->Fail(std::current_exception());
-                        return {};
                     }
+                    // The job itself lives until its completion has run: let the
+                    // picture go now, so the next page can be drawn into it.
+                    shared.reset();
+                    if (!completion)
+                        return {};
                     return [sink, completion = std::move(completion)] {
                         if (sink->Failed() || !completion)
                             return;
