@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <fstream>
 #include <string>
 
@@ -117,6 +118,15 @@ double PeakMemoryMB()
         status.ignore(1 << 12, '\n');
     }
     return 0.0;
+}
+
+// Processor time of every thread of the process so far.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 int PagesOf(benchmark::State &state, TLogDocument &document)
@@ -239,6 +249,7 @@ void PdfAndHtml(benchmark::State &state)
     const QString pdf = Shared().home.filePath(QStringLiteral("both.pdf"));
     const QString html = Shared().home.filePath(QStringLiteral("both.html"));
     int renderings = 0;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         if (oneRun) {
             TPdfPages pdfPages(document, pdf, pdfOptions);
@@ -256,6 +267,9 @@ void PdfAndHtml(benchmark::State &state)
         }
     }
     state.SetLabel(oneRun ? "one page run" : "one export after the other");
+    // Every thread's processor time: on a busy machine the work saved shows
+    // here before it shows in the wall time.
+    state.counters["process CPU s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
     state.counters["pages"] = options.Last;
     state.counters["renderings"] = renderings;
     state.counters["pages/s"] =
