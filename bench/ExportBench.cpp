@@ -5,6 +5,13 @@
 // system allows it), for the first 8 pages and for every page, so that a
 // peak that grew with the page count would show.
 //
+// Side by side in one run: one page encoded as PNG at the same level by the
+// picture library, by Qt's writer and by libpng straight from the page's
+// rows (counters: milliseconds a page and the file's size); and a PDF with
+// the HTML page's pictures of the same pages written one export after the
+// other (each renders every page) and fed by one page run (each page
+// rendered once).
+//
 // Run from the build: build/bin/ExportBench (the samples and libraries are
 // staged beside it in share/quendal8).
 
@@ -12,20 +19,30 @@
 
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
+#include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
+#include "compile/PageRun.h"
 #include "compile/PdfExport.h"
+#include "compile/PngWriter.h"
 #include "compile/RasterExport.h"
+#include "resources/FreeImageBridge.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "shell/QdDna.h"
 
 #include <benchmark/benchmark.h>
 
+#include <FreeImage.h>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <fstream>
 #include <string>
 
@@ -104,6 +121,15 @@ double PeakMemoryMB()
     return 0.0;
 }
 
+// Processor time of every thread of the process so far.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 int PagesOf(benchmark::State &state, TLogDocument &document)
 {
     const int count = document.GetPageCount();
@@ -163,6 +189,96 @@ void Render(benchmark::State &state)
     state.counters["pages/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// --- PNG encoders, side by side ----------------------------------------------------------------
+
+// The second page of the log at 300 dots per inch, rendered once.
+const QImage &PageForEncoding()
+{
+    static const QImage page = [] {
+        TLogDocument &document = Shared().Document();
+        return document.PageToRaster(1, MulDiv(document.ScreenDraw().fPageWidth, Dpi, 1000),
+                                     MulDiv(document.ScreenDraw().fPageHeight, Dpi, 1000), Dpi, 0, 0);
+    }();
+    return page;
+}
+
+enum PngEncoder { peLibrary, peQt, peLibpng };
+
+void PngEncode(benchmark::State &state)
+{
+    const QImage &page = PageForEncoding();
+    const auto encoder = PngEncoder(state.range(0));
+    const int level = PngLevel(pcMedium);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QByteArray png;
+        switch (encoder) {
+        case peLibrary:
+            png = FreeImageBridge::Encode(page, FreeImageBridge::Codec::Png, FreeImageBridge::Depth::Rgb24,
+                                          {PNG_Z_DEFAULT_COMPRESSION, std::nullopt});
+            break;
+        case peQt: {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "png");
+            // Qt's writer takes a quality and uses zlib level (100 - quality) * 9 / 91.
+            writer.setQuality(100 - (level * 91 + 8) / 9);
+            writer.write(page);
+            break;
+        }
+        case peLibpng: png = EncodePng(page, level, kRasterFileDpi); break;
+        }
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.constData());
+    }
+    static const char *const names[] = {"picture library", "Qt writer", "libpng"};
+    state.SetLabel(names[encoder]);
+    state.counters["file KB"] = double(bytes) / 1024.0;
+}
+
+// --- a PDF and the HTML page's pictures of the same pages ---------------------------------------
+
+void PdfAndHtml(benchmark::State &state)
+{
+    TLogDocument &document = Shared().Document();
+    const bool oneRun = state.range(0) != 0;
+    TPageOptions options;
+    options.Last = std::min(8, document.GetPageCount());
+    options.Dpi = Dpi;
+    TPageOptions pdfOptions = options;
+    pdfOptions.XMargin = pdfOptions.YMargin = 250;
+    const QString pdf = Shared().home.filePath(QStringLiteral("both.pdf"));
+    const QString html = Shared().home.filePath(QStringLiteral("both.html"));
+    int renderings = 0;
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        if (oneRun) {
+            TPdfPages pdfPages(document, pdf, pdfOptions);
+            THtmlPages htmlPages(document, html, options, cdTrue, pcMedium);
+            RunPages(document, {&pdfPages, &htmlPages}, [&renderings](int done, int) { return (renderings = done) > 0; });
+            pdfPages.Finish();
+            htmlPages.Finish();
+        } else {
+            pdfOptions.Progress = [&renderings](int done, int) { return (renderings = done) > 0; };
+            WritePdf(document, pdf, pdfOptions);
+            const int pdfRenderings = renderings;
+            THtmlPages htmlPages(document, html, options, cdTrue, pcMedium);
+            RunPages(document, {&htmlPages}, [&](int done, int) { return (renderings = pdfRenderings + done) > 0; });
+            htmlPages.Finish();
+        }
+    }
+    state.SetLabel(oneRun ? "one page run" : "one export after the other");
+    // Every thread's processor time: on a busy machine the work saved shows
+    // here before it shows in the wall time.
+    state.counters["process CPU s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
+    state.counters["pages"] = options.Last;
+    state.counters["renderings"] = renderings;
+    state.counters["pages/s"] =
+        benchmark::Counter(double(options.Last) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(PngEncode)->Arg(peLibrary)->Arg(peQt)->Arg(peLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -106,7 +106,12 @@ int RunBatchFile(const QString &path, QTextStream &err)
         const qsizetype before = errors.size();
         bool done = false;
         try {
-            done = list.Items(i).Compile().Succeeded;
+            const TBtc8Rec::TRun run = list.Items(i).Compile();
+            done = run.Succeeded;
+            // Nobody chose to leave part of the design out: the log is not the one asked for.
+            for (const QString &item : run.Skipped)
+                errors.append(Format(QStringLiteral("ERROR: entry %d: the design item [%s] was skipped"),
+                                     {i + 1, item}));
         } catch (const std::exception &e) {
             errors.append(Format(QStringLiteral("ERROR: entry %d: %s"), {i + 1, QString::fromUtf8(e.what())}));
         }

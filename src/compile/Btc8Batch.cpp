@@ -4,6 +4,8 @@
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
+#include "compile/OutputNames.h"
+#include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 #include "data/DataLoader.h"
@@ -295,6 +297,10 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     TRun run;
     if (!CheckFile(DataName) || !CheckFile(DesignName))
         return run;
+    if (const QString refusal = RefusedOutput(); !refusal.isEmpty()) {
+        ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
+        return run;
+    }
 
     std::unique_ptr<TQDDataModule> data;
     if (!LoadDataFile(DataName, data) || !data)
@@ -302,6 +308,7 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     TldBaseList design(true);
     if (!design.LoadFromXMLFile(DesignName))
         return run;
+    run.Skipped = design.Skipped;
 
     // The entry's page and date choices go into the settings, where they stay.
     TDNA &s = DNA();
@@ -336,16 +343,8 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
         return run;
     if (Actions.Contains(baPrint) && !PrintAllPages(doc))
         return run;
-    if (Actions.Contains(baPdf)) {
-        s.PdfDpi = DpiOut;
-        s.PdfAutoDisplay = PdfDisplay;
-        doc.PdfStartPage = 1;
-        doc.PdfEndPage = doc.GetPageCount();
-        if (!CreatePdf(doc, PdfName, true))
-            return run;
-    }
-    if (Actions.Contains(baHtml))
-        ExportHtml(doc, OutputName(baHtml), DpiOut, 0, 0, cdTrue, 1, doc.GetPageCount(), pcMedium, false);
+    if (Actions.Contains(baPdf) || Actions.Contains(baHtml))
+        WritePagedOutputs(doc);
 
     // The pictures show the whole log on one page, as the settings choose it.
     static constexpr std::array<std::pair<TBatchAction, TRasterKind>, 4> rasters{
@@ -365,6 +364,62 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     }
     run.Succeeded = true;
     return run;
+}
+
+QString TBtc8Rec::RefusedOutput() const
+{
+    QStringList outputs;
+    if (Actions.Contains(baSave) && !LogName.isEmpty())
+        outputs.append(LogName);
+    if (Actions.Contains(baPdf))
+        outputs.append(PdfName);
+    for (TBatchAction action : {baBmp, baJpg, baPng, baTiff})
+        if (Actions.Contains(action))
+            outputs.append(OutputName(action));
+    if (Actions.Contains(baHtml))
+        outputs.append(OutputName(baHtml));
+    for (const QString &output : outputs)
+        if (const QString refusal = OutputRefusal(output, {DataName, DesignName}); !refusal.isEmpty())
+            return refusal;
+    return QString();
+}
+
+void TBtc8Rec::WritePagedOutputs(TLogDocument &doc) const
+{
+    TDNA &s = DNA();
+    TPageOptions options;
+    options.Last = doc.GetPageCount();
+    options.Dpi = DpiOut;
+    std::unique_ptr<TPdfPages> pdf;
+    std::unique_ptr<THtmlPages> html;
+    std::vector<TPageSink *> sinks;
+    if (Actions.Contains(baPdf)) {
+        s.PdfDpi = DpiOut;
+        s.PdfAutoDisplay = PdfDisplay;
+        doc.PdfStartPage = options.First;
+        doc.PdfEndPage = options.Last;
+        TPageOptions pdfOptions = options;
+        pdfOptions.XMargin = s.ExportXMargin;
+        pdfOptions.YMargin = s.ExportYMargin;
+        pdf = std::make_unique<TPdfPages>(doc, PdfName, pdfOptions);
+        sinks.push_back(pdf.get());
+    }
+    if (Actions.Contains(baHtml)) {
+        for (const QString &name : HtmlFileNames(OutputName(baHtml), options.First, options.Last))
+            if (const QString refusal = OutputRefusal(name, {DataName, DesignName}); !refusal.isEmpty())
+                throw Exception(refusal);
+        html = std::make_unique<THtmlPages>(doc, OutputName(baHtml), options, cdTrue, pcMedium);
+        sinks.push_back(html.get());
+    }
+    // One rendering of each page serves both where their page pictures agree.
+    RunPages(doc, sinks);
+    if (pdf) {
+        pdf->Finish();
+        if (s.PdfAutoDisplay)
+            OpenOutputFile(PdfName);
+    }
+    if (html)
+        html->Finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "shell/QdDna.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,8 @@ public:
     struct TRun {
         bool Succeeded = false;
         std::unique_ptr<TLogDocument> Document;
+        // Items of the design left out while it was loaded (errors of an unattended run).
+        QStringList Skipped;
         TRun();
         TRun(TRun &&) noexcept;
         TRun &operator=(TRun &&) noexcept;
@@ -81,12 +84,18 @@ public:
     // (they stay there), compiles and writes the outputs: the compiled log,
     // the print, the PDF, the HTML page and the one-page pictures. A failure
     // is reported as a notice and ends the entry; exceptions of a step reach
-    // the caller.
+    // the caller. An output that is the data file or the design, or whose
+    // name holds a control character, ends the entry before anything is
+    // loaded. The PDF and the HTML page share one rendering of each page.
     TRun Compile();
 
     // The names the further outputs are written to: the data file with the
     // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").
     QString OutputName(TBatchAction action) const;
+    // Why an output asked for may not be written (a control character in
+    // its name, or it is the entry's data file or design); empty when every
+    // one may.
+    QString RefusedOutput() const;
 
     QString DataName;
     QString DesignName;
@@ -114,6 +123,10 @@ public:
     int DpiOut = 300;
 
     friend bool operator==(const TBtc8Rec &, const TBtc8Rec &) = default;
+
+private:
+    // The PDF and the HTML page asked for, fed by one page run.
+    void WritePagedOutputs(TLogDocument &doc) const;
 };
 
 class TBtc8List {

@@ -5,6 +5,7 @@
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
+#include "compile/OutputNames.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
 #include "data/DataLoader.h"
@@ -178,8 +179,13 @@ const std::array<TCommands::TCommandKey, 38> &TCommands::TCommandKey::Table()
          }},
         {"DEBUG=",
          [](C &c, const QString &v) {
-             c.DebugName = c.FixPath(Dequote(v.trimmed()));
+             const QString name = c.FixPath(Dequote(v.trimmed()));
              c.DebugMode = true;
+             // A report that cannot go where it was asked for goes beside the command file.
+             if (HasControlCharacter(name))
+                 c.ParseMessage(OutputRefusal(name, {}));
+             else
+                 c.DebugName = name;
          }},
         {"SCALE=", ApplyNumber<&C::bScale, &C::Scale>},
         {"CONTINUOUS=",
@@ -301,7 +307,8 @@ TCommands::TCommands(const QString &batchFile) : BatchName(batchFile)
     iDPI = settings.ExportDpi;
     iXMargin = settings.ExportXMargin;
     iYMargin = settings.ExportYMargin;
-    DebugName = ChangeFileExt(QFileInfo(batchFile).absoluteFilePath(), QStringLiteral(".err.txt"));
+    m_defaultReport = ChangeFileExt(QFileInfo(batchFile).absoluteFilePath(), QStringLiteral(".err.txt"));
+    DebugName = m_defaultReport;
     CommandLine = ProcessCommandLine();
 }
 
@@ -335,6 +342,15 @@ bool TCommands::ReadNumber(const QString &value, double &target)
 void TCommands::ReadOutputFile(const QString &value, QString &target, bool &flag)
 {
     target = FixPath(Dequote(value.trimmed()));
+    if (HasControlCharacter(target)) {
+        // Such a name would reach the system cut short, naming another file.
+        const QString refusal = OutputRefusal(target, {});
+        target = PrintableName(target);
+        MarkOutput(target, false);
+        flag = false;
+        ParseMessage(refusal);
+        return;
+    }
     MarkOutput(target, false);
     flag = TestFileCreate(target);
     if (!flag)
@@ -503,6 +519,8 @@ bool TCommands::ProcessCommands()
     settings.PageMidFooter = FtrP2;
     settings.PageNFooter = FtrPN;
 
+    RefuseInputsAsOutputs();
+
     if (!RunStep(QStringLiteral("Failed to load: [") + FileName + u']', [this] { return LoadData(); })) {
         Data.reset();
         return false;
@@ -520,6 +538,38 @@ bool TCommands::ProcessCommands()
     return CommpileAndFinish();
 }
 
+QStringList TCommands::Inputs() const
+{
+    return {FileName, DNA().DesignFile, BatchName};
+}
+
+void TCommands::RefuseInputsAsOutputs()
+{
+    const QStringList inputs = Inputs();
+    const std::array<std::pair<bool *, const QString *>, 7> outputs{{{&bQDTName, &QDTName},
+                                                                     {&bXPdf, &XPdf},
+                                                                     {&bHTMLName, &HTMLName},
+                                                                     {&bXBmp, &XBmp},
+                                                                     {&bXJpg, &XJpg},
+                                                                     {&bXPng, &XPng},
+                                                                     {&bXTiff, &XTiff}}};
+    for (const auto &[asked, name] : outputs) {
+        if (!*asked)
+            continue;
+        const QString refusal = OutputRefusal(*name, inputs);
+        if (!refusal.isEmpty()) {
+            AddError(QStringLiteral("ERROR: ") + refusal + u'.');
+            *asked = false;
+        }
+    }
+    const QString reportRefusal = OutputRefusal(DebugName, inputs);
+    if (!reportRefusal.isEmpty()) {
+        AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") +
+                 m_defaultReport + u'.');
+        DebugName = m_defaultReport;
+    }
+}
+
 bool TCommands::CommpileAndFinish()
 {
     if (!OutputRequested()) {
@@ -532,6 +582,11 @@ bool TCommands::CommpileAndFinish()
     if (!RunStep(QStringLiteral("Failed to load the format file: [") + designFile + u']',
                  [&] { return QFileInfo(designFile).isFile() && design.LoadFromXMLFile(designFile); }))
         return false;
+    // A person at the screen chose to skip; unattended, nobody did, and the log is not the design.
+    if (Headless)
+        for (const QString &item : design.Skipped)
+            AddError(QStringLiteral("ERROR: The design item [") + item + QStringLiteral("] was skipped: [") +
+                     designFile + u']');
 
     TTimeDateFilter filter;
     auto document = std::make_unique<TLogDocument>();
@@ -553,22 +608,65 @@ bool TCommands::CommpileAndFinish()
 
     if (bQDTName && RunStep(QStringLiteral("Unable to save [") + QDTName + u']', [&] { return doc.SaveFile(QDTName); }))
         MarkOutput(QDTName, true);
-    if (bXPdf && RunStep(QStringLiteral("Unable to write the PDF [") + XPdf + u']', [&] {
-            doc.PdfStartPage = 1;
-            doc.PdfEndPage = doc.GetPageCount();
-            return CreatePdf(doc, XPdf, true);
-        }))
-        MarkOutput(XPdf, true);
+    if (bXPdf || bHTMLName)
+        WritePagedOutputs();
     if (bPrint && RunStep(QStringLiteral("Unable to print the log"), [&] { return PrintAllPages(doc); }))
         MarkOutput(QStringLiteral("PRINT"), true);
     if (bXJpg || bXBmp || bXTiff || bXPng)
         WriteRasters();
-    if (bHTMLName && RunStep(QStringLiteral("Unable to write the HTML page [") + HTMLName + u']', [&] {
-            return ExportHtml(doc, HTMLName, iDPI, 0, 0, cdTrue, 1, doc.GetPageCount(), pcMedium,
-                              bHTMLDisplay && !Headless);
+    return Succeeded();
+}
+
+void TCommands::WritePagedOutputs()
+{
+    TLogDocument &doc = *m_document;
+    const TDNA &settings = DNA();
+    const QString pdfStep = QStringLiteral("Unable to write the PDF [") + XPdf + u']';
+    const QString htmlStep = QStringLiteral("Unable to write the HTML page [") + HTMLName + u']';
+    std::unique_ptr<TPdfPages> pdf;
+    std::unique_ptr<THtmlPages> html;
+    std::vector<TPageSink *> sinks;
+    if (bXPdf && RunStep(pdfStep, [&] {
+            TPageOptions options;
+            options.Last = doc.GetPageCount();
+            options.Dpi = settings.PdfDpi;
+            options.XMargin = settings.ExportXMargin;
+            options.YMargin = settings.ExportYMargin;
+            doc.PdfStartPage = options.First;
+            doc.PdfEndPage = options.Last;
+            pdf = std::make_unique<TPdfPages>(doc, XPdf, options);
+            return true;
+        }))
+        sinks.push_back(pdf.get());
+    if (bHTMLName && RunStep(htmlStep, [&] {
+            TPageOptions options;
+            options.Last = doc.GetPageCount();
+            options.Dpi = iDPI;
+            for (const QString &name : HtmlFileNames(HTMLName, options.First, options.Last))
+                if (const QString refusal = OutputRefusal(name, Inputs()); !refusal.isEmpty())
+                    throw Exception(refusal);
+            html = std::make_unique<THtmlPages>(doc, HTMLName, options, cdTrue, pcMedium);
+            return true;
+        }))
+        sinks.push_back(html.get());
+
+    // One rendering of each page serves both where their page pictures agree.
+    RunPages(doc, sinks);
+
+    if (pdf && RunStep(pdfStep, [&] {
+            pdf->Finish();
+            if (settings.PdfAutoDisplay)
+                OpenOutputFile(XPdf);
+            return true;
+        }))
+        MarkOutput(XPdf, true);
+    if (html && RunStep(htmlStep, [&] {
+            html->Finish();
+            if (bHTMLDisplay && !Headless)
+                OpenOutputFile(HTMLName);
+            return true;
         }))
         MarkOutput(HTMLName, true);
-    return Succeeded();
 }
 
 void TCommands::WriteRasters()
@@ -696,6 +794,9 @@ QString TCommands::WriteReport()
         report.append(Separator);
         report.append(errors);
     }
+    // The report never replaces an input of the run, wherever it was asked to go.
+    if (const QString refusal = OutputRefusal(DebugName, Inputs()); !refusal.isEmpty())
+        throw Exception(refusal);
     SaveFileAtomic(DebugName, (report.join(u'\n') + u'\n').toUtf8());
     if (!Headless)
         OpenReportFile(DebugName);

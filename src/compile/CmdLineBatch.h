@@ -12,7 +12,14 @@
 //
 // Output files are never emptied while the command file is read: each target
 // folder is probed with a temporary file, and every output is written to a
-// temporary name and renamed over the target only when it is complete.
+// temporary name and renamed over the target only when it is complete. An
+// output name with a control character, or one that is the same file as an
+// input of the run (the data file, the design, the command file), is
+// refused as an error. A PDF and an HTML page asked for together share one
+// rendering of each page where their pictures agree.
+//
+// Unattended, every item of the design left out while it was loaded is an
+// error of the run.
 //
 // Every failure of the run (parsing when unattended, loading, compiling,
 // saving, printing, exporting) becomes an error line of the report. The
@@ -175,7 +182,15 @@ private:
     bool LoadData();
     bool RunStep(const QString &what, const std::function<bool()> &step);
     void WriteRasters();
+    // The PDF and the HTML page, fed by one page run.
+    void WritePagedOutputs();
+    // The files the run reads: the data file, the design and the command file.
+    QStringList Inputs() const;
+    // Outputs that are inputs of the run are errors and are not written; a
+    // report asked to go over an input goes beside the command file.
+    void RefuseInputsAsOutputs();
 
     std::unique_ptr<TLogDocument> m_document;
     std::vector<TOutputState> m_outputs;
+    QString m_defaultReport;  // beside the command file
 };

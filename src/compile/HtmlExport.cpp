@@ -43,18 +43,57 @@ QString HtmlPictureName(const QString &fn, int page)
     return ChangeFileExt(fn, QString()) + QString::number(page) + QStringLiteral(".png");
 }
 
-bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
-                int StartPage, int EndPage, TPngCompression Compression, bool Display)
+QStringList HtmlFileNames(const QString &fn, int first, int last)
+{
+    QStringList names{fn};
+    for (int page = first; page <= last; ++page)
+        names.append(HtmlPictureName(fn, page));
+    return names;
+}
+
+namespace {
+
+TRasterOptions HtmlPictureOptions(TColorDepth depth, TPngCompression compression)
 {
     TRasterOptions options;
     options.Kind = rkPng;
-    options.ColorDepth = ColorDepth;
-    options.PngCompression = Compression;
+    options.ColorDepth = depth;
+    options.PngCompression = compression;
+    return options;
+}
 
-    const QStringList pictures = ExportRasterPages(
-        document, [&fn](int page) { return HtmlPictureName(fn, page); }, StartPage, EndPage, Dpi, XMargin, YMargin,
-        options);
-    SaveFileAtomic(fn, HtmlPageTable(pictures));
+}  // namespace
+
+THtmlPages::THtmlPages(const TLogDocument &document, const QString &fn, const TPageOptions &options,
+                       TColorDepth depth, TPngCompression compression)
+    : TRasterPages(document, options, [fn](int page) { return HtmlPictureName(fn, page); },
+                   HtmlPictureOptions(depth, compression)),
+      m_fn(fn)
+{
+}
+
+void THtmlPages::Finish()
+{
+    RaiseFailure();
+    // The page lists the pictures in page order, which is the order they were written in.
+    QStringList pictures = HtmlFileNames(m_fn, Options().First, Options().Last);
+    pictures.removeFirst();
+    Files().Write(m_fn, HtmlPageTable(pictures));
+    TRasterPages::Finish();
+}
+
+bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
+                int StartPage, int EndPage, TPngCompression Compression, bool Display)
+{
+    TPageOptions options;
+    options.First = StartPage;
+    options.Last = EndPage;
+    options.Dpi = Dpi;
+    options.XMargin = XMargin;
+    options.YMargin = YMargin;
+    THtmlPages html(document, fn, options, ColorDepth, Compression);
+    RunPages(document, {&html}, options.Progress);
+    html.Finish();
     if (Display)
         OpenOutputFile(fn);
     return true;

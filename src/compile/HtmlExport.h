@@ -21,11 +21,29 @@ QByteArray HtmlPageTable(const QStringList &pictureFiles);
 
 // The PNG name of a page: fn without its extension, the page number, ".png".
 QString HtmlPictureName(const QString &fn, int page);
+// Every file an HTML export of pages first to last writes: fn and the pictures.
+QStringList HtmlFileNames(const QString &fn, int first, int last);
+
+// The pictures and page of an HTML export as an output of a page run
+// (PageRun.h): PNG pictures of the pages in the colour depth and
+// compression, named HtmlPictureName(fn, page).
+class THtmlPages : public TRasterPages {
+public:
+    THtmlPages(const TLogDocument &document, const QString &fn, const TPageOptions &options, TColorDepth depth,
+               TPngCompression compression);
+    // Raises the run's failure for this output, else writes the HTML page
+    // and puts it and every picture in place together.
+    void Finish();
+
+private:
+    QString m_fn;
+};
 
 // Renders pages StartPage to EndPage (from 1) at Dpi with the margins
 // (thousandths of an inch) into PNG pictures in the colour depth and
 // compression, then writes the HTML page to fn; with Display it is opened
-// when a display is present. Raises Exception on failure (pictures written
-// before it stay; the HTML file is not written).
+// when a display is present. The page and its pictures appear together or
+// not at all: on failure (raised as Exception) none of them is left and
+// earlier files of those names stay as they were.
 bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
                 int StartPage, int EndPage, TPngCompression Compression, bool Display);

@@ -1,5 +1,6 @@
 #include "compile/LogPrint.h"
 
+#include "compile/FileSet.h"
 #include "compile/LogDocument.h"
 #include "platform/Compat.h"
 #include "platform/PainterCanvas.h"
@@ -10,6 +11,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QFile>
+
+#include <algorithm>
 #include <memory>
 
 QString PrintJobTitle(const TLogDocument &document)
@@ -40,6 +44,49 @@ bool GoOnClipped()
     return uiServices().ask(question).result == mrYes;
 }
 
+// A printer that prints into a file writes it under a temporary name in the
+// file's folder; the file replaces the target only when the print completed.
+class PrinterFile {
+public:
+    explicit PrinterFile(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName())
+    {
+        if (!m_target.isEmpty())
+            printer.setOutputFileName(m_files.Stage(m_target));
+    }
+    ~PrinterFile()
+    {
+        if (!m_target.isEmpty())
+            m_printer.setOutputFileName(m_target);
+    }
+    PrinterFile(const PrinterFile &) = delete;
+    PrinterFile &operator=(const PrinterFile &) = delete;
+
+    void Commit()
+    {
+        if (m_target.isEmpty())
+            return;
+        // The PDF engine does not report failed writes: a file cut short by a
+        // full disk lacks the end-of-file marker.
+        if (m_printer.outputFormat() == QPrinter::PdfFormat && !EndsAsPdf(m_printer.outputFileName()))
+            throw Exception(QStringLiteral("Cannot save \"%1\": the printer's file is incomplete").arg(m_target));
+        m_files.Commit();
+    }
+
+private:
+    static bool EndsAsPdf(const QString &file)
+    {
+        QFile pdf(file);
+        if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 5)
+            return false;
+        pdf.seek(std::max<qint64>(0, pdf.size() - 32));
+        return pdf.readAll().trimmed().endsWith("%%EOF");
+    }
+
+    QPrinter &m_printer;
+    QString m_target;
+    TFileSet m_files;
+};
+
 }  // namespace
 
 bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPage)
@@ -55,6 +102,7 @@ bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPag
         return false;
 
     printer.setDocName(PrintJobTitle(document));
+    PrinterFile file(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("The printer could not start the document"));
@@ -74,6 +122,7 @@ bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPag
     }
     if (!painter.end())
         throw Exception(QStringLiteral("The printer could not finish the document"));
+    file.Commit();
     return true;
 }
 

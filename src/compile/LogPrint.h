@@ -15,7 +15,8 @@ QString PrintJobTitle(const TLogDocument &document);
 // area is smaller than the log page the user is asked whether to go on with
 // clipped pages ("No", and every unattended run, prints nothing). Answers
 // whether a document was printed. A failure while drawing ends the print job
-// and is raised to the caller.
+// and is raised to the caller. A printer that prints into a file replaces
+// that file only with a complete print.
 bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPage);
 
 // Every page on the default printer without a dialog (batch runs). With no

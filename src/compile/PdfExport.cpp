@@ -1,12 +1,8 @@
 #include "compile/PdfExport.h"
 
 #include "compile/LogDocument.h"
-#include "compile/OrderedWork.h"
 #include "compile/OutputViewer.h"
-#include "compile/PdfImageWriter.h"
-#include "compile/PictureRecycler.h"
 #include "platform/Compat.h"
-#include "platform/Paths.h"
 #include "shell/QdDna.h"
 
 #include <cmath>
@@ -20,36 +16,53 @@ constexpr int kPdfDeflateLevel = 3;
 
 }  // namespace
 
+QSize PdfPageSize(const TLogDocument &document, int dpi)
+{
+    return {int(std::ceil(document.ScreenDraw().fPageWidth * double(dpi) / 1000.0)),
+            int(std::ceil(document.ScreenDraw().fPageHeight * double(dpi) / 1000.0))};
+}
+
+TPdfPages::TPdfPages(const TLogDocument &document, const QString &fn, const TPageOptions &options)
+    : TPageSink(options, PdfPageSize(document, options.Dpi)),
+      m_file(fn),
+      m_writer(m_file.device(), ExtractFileName(document.Header().DataSource))
+{
+}
+
+TPdfPages::~TPdfPages() = default;
+
+TOrderedWork::Completion TPdfPages::Encode(int, const QImage &picture)
+{
+    auto encoded = std::make_shared<TPdfImageWriter::TEncodedPage>(
+        TPdfImageWriter::EncodePage(picture, Options().Dpi, kPdfDeflateLevel));
+    return [encoded, this] { m_writer.AddPage(*encoded); };
+}
+
+void TPdfPages::Finish()
+{
+    RaiseFailure();
+    m_writer.Finish();
+    m_file.commit();
+}
+
+void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &options)
+{
+    if (options.Dpi <= 0)
+        throw Exception(QStringLiteral("The PDF resolution must be a positive number of pixels per inch"));
+    TPdfPages pdf(document, fn, options);
+    RunPages(document, {&pdf}, options.Progress);
+    pdf.Finish();
+}
+
 void WritePdf(TLogDocument &document, const QString &fn, int dpi, int xMargin, int yMargin)
 {
-    if (dpi <= 0)
-        throw Exception(QStringLiteral("The PDF resolution must be a positive number of pixels per inch"));
-    document.RefreshLibraries();
-    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-    const int first = document.PdfStartPage;
-    const int last = document.PdfEndPage;
-    if (first < 1 || last < first || last > pages->Count())
-        throw Exception(Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"),
-                               {first, last, pages->Count()}));
-    const int width = int(std::ceil(document.ScreenDraw().fPageWidth * double(dpi) / 1000.0));
-    const int height = int(std::ceil(document.ScreenDraw().fPageHeight * double(dpi) / 1000.0));
-
-    AtomicFileWriter file(fn);
-    TPdfImageWriter writer(file.device(), ExtractFileName(document.Header().DataSource));
-    TPictureRecycler recycler;
-    TOrderedWork work;
-    for (int page = first; page <= last; ++page) {
-        QImage picture = document.RenderPage(*pages, page - 1, width, height, dpi, xMargin, yMargin, recycler.Take());
-        work.Push([picture = std::move(picture), dpi, &writer, &recycler]() mutable -> TOrderedWork::Completion {
-            auto encoded = std::make_shared<TPdfImageWriter::TEncodedPage>(
-                TPdfImageWriter::EncodePage(picture, dpi, kPdfDeflateLevel));
-            recycler.Give(std::move(picture));
-            return [encoded, &writer] { writer.AddPage(*encoded); };
-        });
-    }
-    work.Finish();
-    writer.Finish();
-    file.commit();
+    TPageOptions options;
+    options.First = document.PdfStartPage;
+    options.Last = document.PdfEndPage;
+    options.Dpi = dpi;
+    options.XMargin = xMargin;
+    options.YMargin = yMargin;
+    WritePdf(document, fn, options);
 }
 
 bool CreatePdf(TLogDocument &document, const QString &fn, bool batch)

@@ -2,9 +2,42 @@
 // A log as an image-only PDF: one page picture per page, stored losslessly,
 // each PDF page as large as the log page plus its margins.
 
+#include "compile/PageRun.h"
+#include "compile/PdfImageWriter.h"
+#include "platform/Paths.h"
+
+#include <QSize>
 #include <QString>
 
 class TLogDocument;
+
+// The page picture of a PDF page without margins: the log page at dpi,
+// rounded up to whole pixels.
+QSize PdfPageSize(const TLogDocument &document, int dpi);
+
+// The PDF as an output of a page run (PageRun.h). The file replaces an
+// earlier one only when Finish completes it.
+class TPdfPages : public TPageSink {
+public:
+    // Raises Exception when the file cannot be started.
+    TPdfPages(const TLogDocument &document, const QString &fn, const TPageOptions &options);
+    ~TPdfPages() override;
+
+    TOrderedWork::Completion Encode(int page, const QImage &picture) override;
+    // Raises the run's failure for this output, else completes the file and
+    // puts it in place.
+    void Finish();
+
+private:
+    AtomicFileWriter m_file;
+    TPdfImageWriter m_writer;
+};
+
+// Writes the pages of the options. Raises Exception on failure (a page range
+// outside the log, a resolution that is not positive, a picture too large,
+// a file that cannot be written, a cancelled export); an earlier file of
+// that name is then left as it was.
+void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &options);
 
 // Writes pages PdfStartPage to PdfEndPage of the document at the settings'
 // PdfDpi with the export margins (ExportXMargin, ExportYMargin). With batch

@@ -1,16 +1,13 @@
 #include "compile/RasterExport.h"
 
 #include "compile/LogDocument.h"
-#include "compile/OrderedWork.h"
-#include "compile/PictureRecycler.h"
+#include "compile/PngWriter.h"
 #include "log/QDBaseList.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "resources/FreeImageBridge.h"
 
 #include <FreeImage.h>
-
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -26,16 +23,11 @@ int DotsPerMeter(int dpi)
     return int(std::lround(dpi / 0.0254));
 }
 
+// A whole picture file replaces the old one only when every byte reached the disk.
 void WriteReplacing(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    SaveFileAtomic(fileName, bytes);
 }
-
-constexpr std::array<int, 3> kPngLevels{PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION};
 
 // The palette or direct layout of each colour depth.
 constexpr std::array<Depth, 3> kDepths{Depth::Rgb24, Depth::Pal8, Depth::Pal1};
@@ -60,8 +52,7 @@ constexpr std::array<KindWriter, 4> kWriters{
     },
     // rkPng
     [](const QImage &picture, const QString &fileName, const TRasterOptions &options) {
-        WriteReplacing(fileName, FreeImageBridge::Encode(picture, Codec::Png, kDepths[size_t(options.ColorDepth)],
-                                                         {kPngLevels[size_t(options.PngCompression)], std::nullopt}));
+        WriteReplacing(fileName, EncodePng(picture, PngLevel(options.PngCompression), kRasterFileDpi));
     },
     // rkTiff: the fax codings write black and white whatever the depth.
     [](const QImage &picture, const QString &fileName, const TRasterOptions &options) {
@@ -70,12 +61,13 @@ constexpr std::array<KindWriter, 4> kWriters{
     },
 };
 
-int PixelsOf(int units, int dpi)
-{
-    return MulDiv(units, dpi, 1000);
-}
-
 }  // namespace
+
+int PngLevel(TPngCompression compression)
+{
+    static constexpr std::array<int, 3> levels{1, 6, 9};
+    return levels[size_t(compression)];
+}
 
 QImage PictureInDepth(const QImage &rendered, TColorDepth depth)
 {
@@ -99,8 +91,12 @@ void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOp
     if (picture.isNull())
         throw Exception(QStringLiteral("There is no picture to write to ") + fileName);
     if (options.ColorDepth == cdTrue && ImageFormatOf(picture) == ifTrueColor) {
-        picture.setDotsPerMeterX(DotsPerMeter(kRasterFileDpi));
-        picture.setDotsPerMeterY(DotsPerMeter(kRasterFileDpi));
+        // The PNG writer records the file's resolution itself; the other
+        // encoders take it from the picture.
+        if (options.Kind != rkPng) {
+            picture.setDotsPerMeterX(DotsPerMeter(kRasterFileDpi));
+            picture.setDotsPerMeterY(DotsPerMeter(kRasterFileDpi));
+        }
         kWriters[size_t(options.Kind)](picture, fileName, options);
     } else {
         kWriters[size_t(options.Kind)](PictureInDepth(picture, options.ColorDepth), fileName, options);
@@ -118,6 +114,44 @@ QString NumberedFileName(const QString &root, int number)
     return folder + name.left(dot) + digits + name.mid(dot);
 }
 
+QSize RasterPageSize(const TLogDocument &document, int dpi)
+{
+    return {PagePixels(document.ScreenDraw().fPageWidth, dpi), PagePixels(document.ScreenDraw().fPageHeight, dpi)};
+}
+
+TRasterPages::TRasterPages(const TLogDocument &document, const TPageOptions &options,
+                           std::function<QString(int)> nameOf, const TRasterOptions &raster)
+    : TPageSink(options, RasterPageSize(document, options.Dpi)), m_nameOf(std::move(nameOf)), m_raster(raster)
+{
+}
+
+TRasterPages::~TRasterPages() = default;
+
+TOrderedWork::Completion TRasterPages::Encode(int page, const QImage &picture)
+{
+    const QString name = m_nameOf(page);
+    m_files.WriteWith(name, [&](const QString &staged) {
+        QImage own = picture;  // copied only where the encoder changes it
+        SaveOwnRasterFile(own, staged, m_raster);
+    });
+    return [this, name] { m_written.append(name); };
+}
+
+QStringList TRasterPages::Finish()
+{
+    RaiseFailure();
+    m_files.Commit();
+    return m_written;
+}
+
+QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf,
+                              const TPageOptions &options, const TRasterOptions &raster)
+{
+    TRasterPages pictures(document, options, nameOf, raster);
+    RunPages(document, {&pictures}, options.Progress);
+    return pictures.Finish();
+}
+
 QStringList ExportRasterPages(TLogDocument &document, const QString &root, int first, int last, int dpi, int xMargin,
                               int yMargin, const TRasterOptions &options)
 {
@@ -129,35 +163,20 @@ QStringList ExportRasterPages(TLogDocument &document, const QString &root, int f
 QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf, int first, int last,
                               int dpi, int xMargin, int yMargin, const TRasterOptions &options)
 {
-    document.RefreshLibraries();
-    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-    if (first < 1 || last < first || last > pages->Count())
-        throw Exception(Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"),
-                               {first, last, pages->Count()}));
-    const int w = PixelsOf(document.ScreenDraw().fPageWidth, dpi);
-    const int h = PixelsOf(document.ScreenDraw().fPageHeight, dpi);
-    QStringList written;
-    TPictureRecycler recycler;
-    TOrderedWork work;
-    for (int page = first; page <= last; ++page) {
-        const QString name = nameOf(page);
-        QImage rendered = document.RenderPage(*pages, page - 1, w, h, dpi, xMargin, yMargin, recycler.Take());
-        work.Push([rendered = std::move(rendered), name, options, &written, &recycler]() mutable
-                  -> TOrderedWork::Completion {
-            SaveOwnRasterFile(rendered, name, options);
-            recycler.Give(std::move(rendered));
-            return [name, &written] { written.append(name); };
-        });
-    }
-    work.Finish();
-    return written;
+    TPageOptions pages;
+    pages.First = first;
+    pages.Last = last;
+    pages.Dpi = dpi;
+    pages.XMargin = xMargin;
+    pages.YMargin = yMargin;
+    return ExportRasterPages(document, nameOf, pages, options);
 }
 
 void ExportRasterPage(TLogDocument &document, const QString &fileName, int page, int dpi, int xMargin, int yMargin,
                       const TRasterOptions &options)
 {
-    const QImage rendered = document.PageToRaster(page - 1, PixelsOf(document.ScreenDraw().fPageWidth, dpi),
-                                                  PixelsOf(document.ScreenDraw().fPageHeight, dpi), dpi, xMargin,
+    const QImage rendered = document.PageToRaster(page - 1, PagePixels(document.ScreenDraw().fPageWidth, dpi),
+                                                  PagePixels(document.ScreenDraw().fPageHeight, dpi), dpi, xMargin,
                                                   yMargin);
     SaveRasterFile(rendered, fileName, options);
 }

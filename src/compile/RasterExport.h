@@ -9,6 +9,8 @@
 // 2-D coding and fill bits): the one-dimensional Group 3 choice is written
 // that way too, which every Group 3 reader reads.
 
+#include "compile/FileSet.h"
+#include "compile/PageRun.h"
 #include "resources/EnRasterTools.h"
 
 #include <QImage>
@@ -35,6 +37,9 @@ struct TRasterOptions {
     TTiffCompression TiffCompression = tcNone;
 };
 
+// The zlib level of a PNG compression choice: 1, 6 and 9.
+int PngLevel(TPngCompression compression);
+
 // The resolution recorded in exported pictures.
 inline constexpr int kRasterFileDpi = 96;
 
@@ -56,9 +61,44 @@ void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOp
 // of a name without one. "C:\Logs\B12.png" page 3 gives "C:\Logs\B123.png".
 QString NumberedFileName(const QString &root, int number);
 
+// Pictures of pages as an output of a page run (PageRun.h): each page under
+// the name nameOf(page), pictures of w x h pixels at the options' dpi
+// (PagePixels of the log page) plus the margins. The pictures are written
+// under temporary names; Finish puts all of them in place together, and an
+// output destroyed before Finish leaves no picture behind.
+class TRasterPages : public TPageSink {
+public:
+    TRasterPages(const TLogDocument &document, const TPageOptions &options, std::function<QString(int)> nameOf,
+                 const TRasterOptions &raster);
+    ~TRasterPages() override;
+
+    TOrderedWork::Completion Encode(int page, const QImage &picture) override;
+    // Raises the run's failure for this output, else puts every picture in
+    // place; answers their names in page order.
+    QStringList Finish();
+
+    // The files of the export, for a page written beside the pictures.
+    TFileSet &Files() { return m_files; }
+
+private:
+    std::function<QString(int)> m_nameOf;
+    TRasterOptions m_raster;
+    TFileSet m_files;
+    QStringList m_written;
+};
+
+// The page picture size of a raster export without margins.
+QSize RasterPageSize(const TLogDocument &document, int dpi);
+
+// The pages of the options (First to Last, from 1) with each page's file
+// name given by nameOf(page); answers the names written. Encoding runs on
+// worker threads, at most a few pages are held at a time. Every picture is
+// written or none: on failure no picture of the export is left and earlier
+// files of those names stay as they were.
+QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf,
+                              const TPageOptions &options, const TRasterOptions &raster);
 // Pages first to last (from 1) under numbered names, rendered at dpi with
-// the margins (thousandths of an inch); answers the names written. Encoding
-// runs on worker threads, at most a few pages are held at a time.
+// the margins (thousandths of an inch).
 QStringList ExportRasterPages(TLogDocument &document, const QString &root, int first, int last, int dpi, int xMargin,
                               int yMargin, const TRasterOptions &options);
 // The same with each page's file name given by nameOf(page).

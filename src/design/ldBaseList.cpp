@@ -92,6 +92,7 @@ bool TldBaseList::LoadFromXml(const XmlDoc &XmlDoc, TldController *Cntrlr)
     Error = 0;
     // The design's pictures are capped in total, not only one by one.
     TEmbeddedPictures pictures;
+    Skipped.clear();
     const XmlElement root = XmlDoc.root();
     if (root.isNull() || !root.nameIs("LDFX") || root.firstChild().isNull())
         throw Exception(QStringLiteral(" is not a Log Design File."));

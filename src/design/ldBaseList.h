@@ -12,6 +12,7 @@
 #include "platform/XmlDoc.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     // The text of Error: -3 "has an invalid header", -2 "is not an LDFX
     // Header", -1 "is an Empty Document", otherwise empty.
     QString ErrorText() const;
+
+    // The elements left out while loading: unidentified items, and the rest
+    // of a section whose loading was not continued. Unattended runs report them.
+    QStringList Skipped;
 
     bool Inchs = false;
     double Hdr1Ht = 0;

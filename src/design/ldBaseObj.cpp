@@ -1158,15 +1158,22 @@ bool TldController::Load(XmlElement iNode, TLocId ALocID, bool FromClipboard, TP
     const bool hasVisible = FCurrentSurface && FCurrentSurface->VisibleRect.has_value();
     const TRect visible = hasVisible ? *FCurrentSurface->VisibleRect : TRect{};
 
+    bool dropRest = false;  // the user chose not to go on: the rest of the section is left out
     for (XmlElement element : iNode.children()) {
         const QString name = element.nameString();
+        if (dropRest) {
+            if (PList)
+                PList->Skipped.append(name);
+            continue;
+        }
         const std::optional<DesignType> kind = KindOfTag(element.name());
         std::unique_ptr<TldBase> item =
             kind ? CreateItemOfKind(*kind, PList, this, ALocID) : std::unique_ptr<TldBase>();
         if (!item) {
-            if (!ZardozConfirm(QStringLiteral("Unidentified item [") + name +
-                               QStringLiteral("] will be skipped.\r\n\r\nDo you want to continue?")))
-                return false;
+            if (PList)
+                PList->Skipped.append(name);
+            dropRest = !ZardozConfirm(QStringLiteral("Unidentified item [") + name +
+                                      QStringLiteral("] will be skipped.\r\n\r\nDo you want to continue?"));
             continue;
         }
         // Clipboard documents are always written in the current form.
@@ -1194,6 +1201,8 @@ bool TldController::Load(XmlElement iNode, TLocId ALocID, bool FromClipboard, TP
         if (FromClipboard && Selected)
             Selected->Add(raw);
     }
+    if (dropRest)
+        return false;
     RepaintAll();
     return true;
 }

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <functional>
+
 using namespace outputtest;
 
 namespace {
@@ -293,6 +295,62 @@ TEST_F(Btc8Run, AMissingFileEndsTheEntryAndTheRunFails)
     ASSERT_TRUE(list.SaveToFile(file));
     text.clear();
     EXPECT_EQ(RunBatchFile(file, err), 0) << text.toStdString();
+}
+
+TEST_F(Btc8Run, AnOutputThatIsAnInputEndsTheEntry)
+{
+    const QByteArray data = pdftest::ReadAll(folder + QStringLiteral("/MW-3.ldat8"));
+    const QByteArray design = pdftest::ReadAll(folder + QStringLiteral("/Lithology1.LDFX8"));
+    const struct {
+        const char *what;
+        std::function<void(TBtc8Rec &)> ask;
+    } cases[] = {
+        {"log over the data", [this](TBtc8Rec &r) { r.LogName = folder + QStringLiteral("/MW-3.ldat8"); r.Actions.Include(baSave); }},
+        {"PDF over the design", [this](TBtc8Rec &r) { r.PdfName = folder + QStringLiteral("/../samples/Lithology1.LDFX8"); r.Actions.Include(baPdf); }},
+        {"control character", [this](TBtc8Rec &r) { r.PdfName = folder + QStringLiteral("/a\x01.pdf"); r.Actions.Include(baPdf); }},
+    };
+    for (const auto &c : cases) {
+        auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+        c.ask(*rec);
+        TNoticeCapture capture;
+        EXPECT_FALSE(rec->Compile().Succeeded) << c.what;
+        ASSERT_EQ(capture.Errors().size(), 1) << c.what;
+        EXPECT_TRUE(capture.Errors()[0].startsWith(QStringLiteral("Error: The output"))) << capture.Errors()[0].toStdString();
+    }
+    EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/MW-3.ldat8")), data);
+    EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/Lithology1.LDFX8")), design);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a")));
+}
+
+TEST_F(Btc8Run, SkippedDesignItemsFailTheUnattendedRun)
+{
+    QByteArray design = pdftest::ReadAll(folder + QStringLiteral("/Lithology1.LDFX8"));
+    design.replace("<HEADER_1>", "<HEADER_1>\n\t\t<MYSTERY_ITEM />");
+    {
+        QFile file(folder + QStringLiteral("/odd.LDFX8"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(design);
+    }
+    auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+    rec->DesignName = folder + QStringLiteral("/odd.LDFX8");
+    rec->Actions.Include(baPdf);
+    {
+        // The entry itself runs as before: the skip was answered.
+        const TBtc8Rec::TRun run = rec->Compile();
+        EXPECT_TRUE(run.Succeeded);
+        ASSERT_FALSE(run.Skipped.isEmpty());
+        EXPECT_EQ(run.Skipped.front(), QStringLiteral("MYSTERY_ITEM"));
+    }
+    TBtc8List list;
+    list.Add(std::move(rec));
+    const QString file = TempPath(QStringLiteral("odd.btc8"));
+    ASSERT_TRUE(list.SaveToFile(file));
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(RunBatchFile(file, err), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("ERROR: entry 1: the design item [MYSTERY_ITEM] was skipped")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ERROR: entry 1: the design item [HEADER_STATIC_TEXT] was skipped")));
 }
 
 }  // namespace

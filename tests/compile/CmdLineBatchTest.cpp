@@ -6,6 +6,7 @@
 #include "compile/BatchNotices.h"
 #include "compile/BatchRun.h"
 #include "compile/CmdLineBatch.h"
+#include "compile/OutputNames.h"
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
 #include "shell/HXStrings.h"
@@ -506,6 +507,101 @@ TEST_F(CmdLineBatch, AFailedRunLeavesEarlierOutputsAlone)
     const QString old = Write(QStringLiteral("kept.pdf"), QStringLiteral("earlier results"));
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nTOP=50\nBOTTOM=5\nPDF=kept.pdf")), 1);
     EXPECT_EQ(pdftest::ReadAll(old), QByteArray("earlier results"));
+}
+
+// --- outputs that would destroy what the run reads ---------------------------------------------------
+
+TEST_F(CmdLineBatch, AnOutputThatIsAnInputIsRefused)
+{
+    QFile::link(File(QStringLiteral("MW-3.ldat8")), File(QStringLiteral("data-link.pdf")));
+    const QString run = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\n");
+    const struct {
+        const char *line;
+        const char *input;  // the file that must stay as it was
+        const char *other;  // another output of the run, which is still written
+    } cases[] = {
+        {"SAVEFILE=MW-3.ldat8", "MW-3.ldat8", "PDF=fine.pdf"},
+        {"PDF=./Lithology1.LDFX8", "Lithology1.LDFX8", "SAVEFILE=fine.pdf"},
+        {"PDF=data-link.pdf", "MW-3.ldat8", "SAVEFILE=fine.pdf"},
+        {"PNG=commands.txt", "commands.txt", "PDF=fine.pdf"},
+        {"SAVEFILE=../samples/MW-3.ldat8", "MW-3.ldat8", "PDF=fine.pdf"},
+    };
+    for (const auto &c : cases) {
+        const QString lines = run + QString::fromUtf8(c.line) + u'\n' + QString::fromUtf8(c.other) + u'\n';
+        const bool commandFile = QLatin1String(c.input) == QLatin1String("commands.txt");
+        const QByteArray before = commandFile ? lines.toUtf8() : pdftest::ReadAll(File(QString::fromUtf8(c.input)));
+        QString printed;
+        EXPECT_EQ(Run(lines, &printed), 1) << c.line;
+        EXPECT_EQ(pdftest::ReadAll(File(QString::fromUtf8(c.input))), before) << c.line;
+        const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+        EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The output [")) &&
+                    report.contains(QStringLiteral("] of the run.")))
+            << c.line << "\n" << report.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Written: ") + File(QStringLiteral("fine.pdf")))) << c.line;
+    }
+}
+
+TEST_F(CmdLineBatch, AReportAskedToGoOverAnInputGoesBesideTheCommandFile)
+{
+    const QByteArray design = pdftest::ReadAll(File(QStringLiteral("Lithology1.LDFX8")));
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDEBUG=Lithology1.LDFX8\n"
+                                 "PDF=run.pdf\nDPI=20\n")),
+              1);
+    EXPECT_EQ(pdftest::ReadAll(File(QStringLiteral("Lithology1.LDFX8"))), design);
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("; the report goes to ") + File(QStringLiteral("commands.err.txt"))))
+        << report.toStdString();
+}
+
+TEST_F(CmdLineBatch, ControlCharactersInOutputNamesAreRefused)
+{
+    // The command file as bytes: a NUL inside the PDF name would make the
+    // system see "victim" and the run report the whole name.
+    Write(QStringLiteral("victim"), QStringLiteral("keep me"));
+    const QByteArray lines = QByteArray("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\nPDF=victim") +
+                             QByteArray(1, '\0') + QByteArray(".pdf\nPNG=bell\x07.png\nSAVEFILE=fine.QDT8\n");
+    {
+        QFile file(File(QStringLiteral("commands.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+    }
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(RunCommandFile(File(QStringLiteral("commands.txt")), err), 1);
+    EXPECT_EQ(pdftest::ReadAll(File(QStringLiteral("victim"))), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("bell"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("The output name [") + File(QStringLiteral("victim\\x00.pdf")) +
+                              QStringLiteral("] holds a control character")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("bell\\x07.png] holds a control character"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Written: ") + File(QStringLiteral("fine.QDT8"))));
+    for (const QString &name : FilesIn(folder))
+        EXPECT_FALSE(HasControlCharacter(name)) << PrintableName(name).toStdString();
+}
+
+// --- a design that was not read whole -------------------------------------------------------------
+
+TEST_F(CmdLineBatch, SkippedDesignItemsAreErrorsOfTheRun)
+{
+    QByteArray design = pdftest::ReadAll(File(QStringLiteral("Lithology1.LDFX8")));
+    design.replace("<HEADER_1>", "<HEADER_1>\n\t\t<MYSTERY_ITEM />");
+    {
+        QFile file(File(QStringLiteral("odd.LDFX8")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(design);
+    }
+    QString printed;
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=odd.LDFX8\nDPI=20\nPDF=odd.pdf\n"), &printed), 1);
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    const QString item = QStringLiteral("ERROR: The design item [%1] was skipped: [") + File(QStringLiteral("odd.LDFX8")) +
+                         u']';
+    EXPECT_TRUE(report.contains(item.arg(QStringLiteral("MYSTERY_ITEM")))) << report.toStdString();
+    // The unattended answer leaves the rest of the section out: each is named.
+    EXPECT_TRUE(report.contains(item.arg(QStringLiteral("HEADER_STATIC_TEXT")))) << report.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("The run failed.")));
+
+    // The sample as shipped skips nothing.
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\nPDF=odd.pdf\n")), 0);
 }
 
 }  // namespace

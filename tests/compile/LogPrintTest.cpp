@@ -7,6 +7,7 @@
 #include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -100,6 +101,31 @@ TEST_F(LogPrint, WithoutPrintersNothingIsPrinted)
     ui->reply(mrOk);
     EXPECT_FALSE(PrintAllPages(*document));
     EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("No printers are installed.")));
+}
+
+TEST_F(LogPrint, APrintIntoAFileReplacesItOnlyWhenComplete)
+{
+    auto document = MakeDocument();
+    const QString folder = TempPath(QStringLiteral("prints"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/log.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    auto printer = PdfPrinter(file, 9, 12);
+    {
+        FileSizeLimit full(2048);  // the disk fills up during the print
+        EXPECT_THROW(PrintLog(*document, *printer, 1, 3), Exception);
+    }
+    EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier"));
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("log.pdf")});
+    EXPECT_EQ(printer->outputFileName(), file);
+
+    ASSERT_TRUE(PrintLog(*document, *printer, 1, 3));
+    EXPECT_EQ(PdfPages(file), 3);
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("log.pdf")});
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <memory>
+
 using namespace outputtest;
 
 namespace {
@@ -160,6 +162,93 @@ TEST_F(RasterExport, HtmlOfARangeOfPages)
     EXPECT_THROW(ExportHtml(*document, TempPath(QStringLiteral("bad.html")), 20, 0, 0, cdTrue, 3, 4, pcLow, false),
                  Exception);
     EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("bad.html"))));
+}
+
+// --- failed writes -------------------------------------------------------------------------------
+
+// A page picture that does not fit on the disk: the run must fail, naming
+// the file, and the picture of an earlier run must stay as it was.
+TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPicture)
+{
+    auto document = MakeDocument();
+    const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
+    const QString folder = TempPath(QStringLiteral("full"));
+    QDir().mkpath(folder);
+    const std::pair<TRasterKind, const char *> kinds[] = {
+        {rkPng, "png"}, {rkJpeg, "jpg"}, {rkBmp, "bmp"}, {rkTiff, "tif"}};
+    for (const auto &[kind, extension] : kinds) {
+        const QString file = folder + QStringLiteral("/page.") + QLatin1String(extension);
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        TRasterOptions options;
+        options.Kind = kind;
+        QString message;
+        {
+            FileSizeLimit full(64);
+            try {
+                SaveRasterFile(page, file, options);
+            } catch (const Exception &e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"") + file + u'"'))
+            << extension << ": " << message.toStdString();
+        EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier")) << extension;
+        EXPECT_EQ(FilesIn(folder).size(), 1) << extension << ": " << FilesIn(folder).join(u' ').toStdString();
+        QFile::remove(file);
+    }
+}
+
+// The files of one export appear together or not at all.
+TEST_F(RasterExport, AnHtmlExportThatFailsLeavesNoneOfItsFiles)
+{
+    auto document = MakeDocument();
+    const QString folder = TempPath(QStringLiteral("html"));
+    QDir().mkpath(folder);
+    const QString earlier = folder + QStringLiteral("/Log1.png");
+    {
+        QFile old(earlier);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    const QString fn = folder + QStringLiteral("/Log.html");
+    const struct {
+        const char *what;
+        bool pageIsFolder;  // the page cannot be written after every picture was
+        bool diskFull;      // the disk fills up while the pictures are written
+    } cases[] = {{"page name is a folder", true, false}, {"disk full", false, true}};
+    for (const auto &c : cases) {
+        if (c.pageIsFolder)
+            QDir().mkpath(fn);
+        {
+            std::unique_ptr<FileSizeLimit> full = c.diskFull ? std::make_unique<FileSizeLimit>(64) : nullptr;
+            EXPECT_THROW(ExportHtml(*document, fn, 20, 0, 0, cdTrue, 1, 3, pcLow, false), Exception) << c.what;
+        }
+        if (c.pageIsFolder)
+            QDir(fn).removeRecursively();
+        EXPECT_EQ(pdftest::ReadAll(earlier), QByteArray("earlier")) << c.what;
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Log1.png")}) << c.what;
+    }
+
+    // A cancelled export leaves nothing either.
+    TPageOptions options;
+    options.Last = 3;
+    options.Dpi = 20;
+    {
+        THtmlPages html(*document, fn, options, cdTrue, pcLow);
+        RunPages(*document, {&html}, [](int done, int) { return done < 2; });
+        EXPECT_THROW(html.Finish(), Exception);
+    }
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Log1.png")});
+
+    // And one that succeeds replaces the earlier picture.
+    ASSERT_TRUE(ExportHtml(*document, fn, 20, 0, 0, cdTrue, 1, 3, pcLow, false));
+    EXPECT_EQ(FilesIn(folder), (QStringList{QStringLiteral("Log.html"), QStringLiteral("Log1.png"),
+                                            QStringLiteral("Log2.png"), QStringLiteral("Log3.png")}));
+    EXPECT_EQ(LoadGraphicFromFile(earlier).size(), QSize(170, 220));
 }
 
 }  // namespace

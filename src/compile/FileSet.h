@@ -1,0 +1,53 @@
+#pragma once
+// The files of one export (an HTML page and its pictures, the pages of a
+// numbered picture export, a printer's PDF), which appear together or not at
+// all. Each file is first written completely under a temporary name in its
+// target's folder; Commit forces them to disk and renames them over their
+// targets once every one is there, and a set destroyed before Commit removes
+// what it wrote, leaving every target exactly as it was. Renaming replaces
+// the target name itself: a symbolic link there is replaced, never followed.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class TFileSet {
+public:
+    TFileSet() = default;
+    // Removes every temporary file of a set that was not committed.
+    ~TFileSet();
+    TFileSet(const TFileSet &) = delete;
+    TFileSet &operator=(const TFileSet &) = delete;
+
+    // Creates a new empty file under a temporary name in the folder of
+    // target, for a library that writes the file itself; answers its name.
+    // Raises Exception when the folder takes no new file.
+    QString Stage(const QString &target);
+    // Writes the whole file of target (through the checked atomic writer)
+    // under a temporary name. Raises Exception on failure. Any thread.
+    void Write(const QString &target, const QByteArray &bytes);
+    // The same for a writer that takes a file name: write(staged) writes the
+    // whole file under the temporary name given.
+    void WriteWith(const QString &target, const std::function<void(const QString &staged)> &write);
+
+    // Forces every file to disk, then renames each over its target. Raises
+    // Exception with the file and the system's reason on failure; files not
+    // yet renamed are then removed.
+    void Commit();
+
+    // The targets of the set, in the order they were added.
+    std::vector<QString> Targets() const;
+
+private:
+    struct TEntry {
+        QString Staged;
+        QString Target;
+    };
+    void RemoveStaged();
+
+    mutable std::mutex m_lock;
+    std::vector<TEntry> m_entries;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Checks on the names a run writes to: a run never writes over one of its
+// own inputs (the data file, the design, the command file), and never
+// writes to a name with control characters in it (a NUL would make the
+// system see a shorter name than the one reported).
+
+#include <QString>
+#include <QStringList>
+
+// True when both names lead to the same file: the same device and inode
+// when both exist (links and different spellings of a path alike), else the
+// same absolute path once the folders are resolved.
+bool SameFile(const QString &a, const QString &b);
+
+// True when the name holds a character below 32 or 127 (NUL included).
+bool HasControlCharacter(const QString &name);
+
+// The name for a message: control characters shown as "\xNN".
+QString PrintableName(const QString &name);
+
+// Why a run may not write to output: its name holds a control character, or
+// it is the same file as one of the inputs. Empty when it may.
+QString OutputRefusal(const QString &output, const QStringList &inputs);

@@ -1,0 +1,83 @@
+#pragma once
+// The page loop of every paged export, written once: pages are rendered one
+// after another on the calling thread (drawing is not thread-safe), handed
+// to the outputs' encoders on worker threads and completed in page order.
+//
+// Several outputs may share one run (a PDF and the pictures of an HTML page
+// asked for together): each page is rendered once for every page size and
+// resolution asked for, with the widest margins any output wants, and an
+// output with narrower margins gets the middle of that picture. Outputs
+// sharing a rendering thus show the same drawing of the page. (Drawn alone
+// without margins, a page's body may differ from that middle by a pixel here
+// and there, as the body is not drawn quite alike at every place on a sheet.)
+//
+// An output that fails stops taking pages and keeps its failure; the others
+// go on. A page that cannot be rendered fails every output that needs it.
+
+#include "compile/OrderedWork.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class TLogDocument;
+
+// Called after each page drawn with the pages done so far and the total;
+// false cancels the run.
+using TPageProgress = std::function<bool(int done, int total)>;
+
+// The pages of an export and how they are drawn.
+struct TPageOptions {
+    int First = 1;    // first and last page, from 1
+    int Last = 1;
+    int Dpi = 300;    // pixels per inch of the page pictures
+    int XMargin = 0;  // white margin left and right, thousandths of an inch
+    int YMargin = 0;  // white margin above and below
+    TPageProgress Progress;  // empty: no progress shown, no cancelling
+};
+
+// How many pixels `units` thousandths of an inch are at dpi, rounded.
+int PagePixels(int units, int dpi);
+
+// One output of a page run.
+class TPageSink {
+public:
+    // pageSize: the page picture without margins, in pixels.
+    TPageSink(const TPageOptions &options, QSize pageSize);
+    virtual ~TPageSink();
+    TPageSink(const TPageSink &) = delete;
+    TPageSink &operator=(const TPageSink &) = delete;
+
+    const TPageOptions &Options() const { return m_options; }
+    QSize PageSize() const { return m_pageSize; }
+
+    // On a worker thread: uses the picture of `page` (from 1, margins
+    // included, resolution recorded) and answers what is to be done in page
+    // order on the run's thread. The picture may be shared with other
+    // outputs: it must not be kept past the call.
+    virtual TOrderedWork::Completion Encode(int page, const QImage &picture) = 0;
+
+    bool Failed() const;
+    // Raises the failure kept, if any.
+    void RaiseFailure() const;
+    // Keeps the first failure; the output takes no more pages.
+    void Fail(std::exception_ptr failure);
+
+private:
+    TPageOptions m_options;
+    QSize m_pageSize;
+    mutable std::mutex m_lock;
+    std::exception_ptr m_failure;
+};
+
+// Renders the pages every sink asks for and feeds them. Raises nothing:
+// every failure (a page range outside the log, a resolution that is not
+// positive, a page that cannot be drawn, an encoder or file error) is kept
+// by the sinks it concerns, to be raised by their Finish. progress sees
+// every page drawn; false cancels the run, and every sink then fails with
+// "The export was cancelled".
+void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress = {});

@@ -1,0 +1,132 @@
+// The shared page loop: outputs that agree on resolution and page size get
+// one rendering of each page, cut to their own margins (for a page of boxes
+// and text that is exactly what a rendering of their own gives); outputs
+// that do not agree get their own; a failing output does not stop the others.
+
+#include "compile/PageRun.h"
+#include "compile/PdfExport.h"
+#include "compile/RasterExport.h"
+#include "platform/Compat.h"
+
+#include "compile/OutputTestSupport.h"
+
+#include <map>
+#include <mutex>
+
+using namespace outputtest;
+
+namespace {
+
+class PageRun : public OutputTest {};
+
+// Keeps every picture it is given.
+class KeepingSink : public TPageSink {
+public:
+    using TPageSink::TPageSink;
+    TOrderedWork::Completion Encode(int page, const QImage &picture) override
+    {
+        if (page == FailAt)
+            throw Exception(QStringLiteral("no room for page %1").arg(page));
+        std::lock_guard<std::mutex> guard(m_lock);
+        Pictures[page] = picture.copy();
+        return [this, page] { Order.push_back(page); };
+    }
+    int FailAt = 0;
+    std::map<int, QImage> Pictures;
+    std::vector<int> Order;
+
+private:
+    std::mutex m_lock;
+};
+
+TPageOptions Pages(int first, int last, int dpi, int xMargin, int yMargin)
+{
+    TPageOptions options;
+    options.First = first;
+    options.Last = last;
+    options.Dpi = dpi;
+    options.XMargin = xMargin;
+    options.YMargin = yMargin;
+    return options;
+}
+
+TEST_F(PageRun, SharedPagesAreWhatOwnRenderingsGive)
+{
+    auto document = MakeDocument();
+    const int dpi = 40;
+    const QSize page = RasterPageSize(*document, dpi);
+    KeepingSink wide(Pages(1, 3, dpi, 250, 500), page);
+    KeepingSink bare(Pages(1, 3, dpi, 0, 0), page);
+    KeepingSink tail(Pages(2, 3, dpi, 250, 0), page);
+    int drawn = 0;
+    RunPages(*document, {&wide, &bare, &tail}, [&drawn](int done, int total) {
+        drawn = done;
+        EXPECT_EQ(total, 3);
+        return true;
+    });
+    EXPECT_EQ(drawn, 3);  // one rendering a page for all three
+    for (KeepingSink *sink : {&wide, &bare, &tail}) {
+        ASSERT_FALSE(sink->Failed());
+        const TPageOptions &o = sink->Options();
+        EXPECT_EQ(sink->Order.front(), o.First);
+        EXPECT_EQ(int(sink->Order.size()), o.Last - o.First + 1);
+        for (int p = o.First; p <= o.Last; ++p) {
+            const QImage own = document->PageToRaster(p - 1, page.width(), page.height(), dpi, o.XMargin, o.YMargin);
+            const QImage &shared = sink->Pictures.at(p);
+            ASSERT_EQ(shared.size(), own.size()) << p;
+            EXPECT_TRUE(shared.convertToFormat(QImage::Format_RGB32) == own.convertToFormat(QImage::Format_RGB32))
+                << "page " << p << " margins " << o.XMargin << "," << o.YMargin;
+        }
+    }
+}
+
+TEST_F(PageRun, OutputsThatDisagreeGetTheirOwnRendering)
+{
+    auto document = MakeDocument();
+    // A page 8.322 inches wide is 624.15 pixels at 75 dots per inch: the PDF
+    // rounds up, a picture rounds to the nearest.
+    document->Header().PageWidth = 8322;
+    document->SetHeaderInfo();
+    const QSize pdfPage = PdfPageSize(*document, 75);
+    const QSize picturePage = RasterPageSize(*document, 75);
+    ASSERT_NE(pdfPage, picturePage);
+    const struct {
+        const char *what;
+        QSize second;
+        int secondDpi;
+        int renderings;
+    } cases[] = {{"same page", pdfPage, 75, 3}, {"other size", picturePage, 75, 6}, {"other dpi", pdfPage, 50, 6}};
+    for (const auto &c : cases) {
+        KeepingSink first(Pages(1, 3, 75, 0, 0), pdfPage);
+        KeepingSink second(Pages(1, 3, c.secondDpi, 0, 0), c.second);
+        int drawn = 0;
+        RunPages(*document, {&first, &second}, [&drawn](int done, int) { return (drawn = done) > 0; });
+        EXPECT_EQ(drawn, c.renderings) << c.what;
+        EXPECT_EQ(second.Pictures.at(2).size(), c.second) << c.what;
+    }
+}
+
+TEST_F(PageRun, AFailingOutputStopsAloneAndKeepsItsReason)
+{
+    auto document = MakeDocument();
+    const QSize page = RasterPageSize(*document, 20);
+    KeepingSink failing(Pages(1, 3, 20, 0, 0), page);
+    failing.FailAt = 2;
+    KeepingSink going(Pages(1, 3, 20, 0, 0), page);
+    KeepingSink outside(Pages(2, 4, 20, 0, 0), page);
+    RunPages(*document, {&failing, &going, &outside});
+    EXPECT_EQ(going.Order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(going.Failed());
+    // Nothing from the failed page on is completed for it.
+    EXPECT_LE(failing.Order.size(), 1u);
+    try {
+        failing.RaiseFailure();
+        ADD_FAILURE() << "no failure kept";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("no room for page 2"));
+    }
+    EXPECT_TRUE(outside.Failed());
+    EXPECT_TRUE(outside.Pictures.empty());
+}
+
+}  // namespace
