@@ -1,24 +1,41 @@
+#include "CreateMainWindow.h"
+
 #include "compile/BatchNotices.h"
 #include "compile/BatchRun.h"
 #include "platform/AppContext.h"
+#include "platform/ApplicationBusService.h"
+#include "platform/CheckPrevious.h"
+#include "platform/CrashHandler.h"
+#include "platform/DesktopIntegration.h"
+#include "platform/DocumentHandOff.h"
+#include "platform/HeadlessUiServices.h"
+#include "platform/SignalPipe.h"
 #include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
+#include "shell/HXFiles_OS.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ProgramStart.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
+#include "shell/ZardozFrm.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
-// The first argument, read before any Qt object exists.
-QString FirstArgument(int argc, char **argv)
+QStringList ArgumentsOf(int argc, char **argv)
 {
-    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 bool HasDisplayEnvironment()
@@ -29,42 +46,105 @@ bool HasDisplayEnvironment()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Ends the run: the single-instance registration first, then the settings
+// object, which writes the settings file.
+int EndRun(std::unique_ptr<TSingleInstance> instance, int status)
+{
+    instance.reset();
+    AppContext::instance().reset();
+    return status;
+}
+
 // An unattended run: the settings and folders as at every start, then the
 // command or batch file, then the end with its status. No window is shown
 // and no single-instance lock is taken.
-int RunUnattended(TBatchArgument kind, const QString &path)
+int RunUnattended(const QString &first)
 {
     installUiServices(std::make_unique<TBatchUiServices>());
     TDNA &dna = DNA();
     dna.Batch = true;
     Check_Folders(dna);
-    if (RequestedExitCode() >= 0)
-        return RequestedExitCode();
+    int status = RequestedExitCode();
+    if (status < 0) {
+        QTextStream err(stderr);
+        status = BatchArgumentKind(first) == TBatchArgument::CommandFile ? RunCommandFile(BatchArgumentPath(first), err)
+                                                                         : RunBatchFile(BatchArgumentPath(first), err);
+    }
+    AppContext::instance().reset();  // the settings are written here
+    return status;
+}
+
+// The share folder shipped beside the executable (bin/../share).
+QString ShareFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share"));
+}
+
+// A registering run: the desktop entry, the document types and the icon are
+// installed for this user, or removed.
+int RunRegistering(bool install)
+{
     QTextStream err(stderr);
-    return kind == TBatchArgument::CommandFile ? RunCommandFile(path, err) : RunBatchFile(path, err);
+    const QString dataHome = SpecialFolder(sfLocalAppData);
+    try {
+        const QStringList problems =
+            install ? InstallDesktopIntegration(ShareFolder(), QCoreApplication::applicationFilePath(), dataHome)
+                    : RemoveDesktopIntegration(dataHome);
+        for (const QString &problem : problems)
+            err << problem << '\n';
+        ZardozLog(install ? QStringLiteral("Desktop entry and document types installed in ") + dataHome
+                          : QStringLiteral("Desktop entry and document types removed from ") + dataHome);
+        return 0;
+    } catch (const std::exception &error) {
+        err << QString::fromUtf8(error.what()) << '\n';
+        ZardozLog(QString::fromUtf8(error.what()));
+        return 1;
+    }
+}
+
+int RunWindow(QApplication &app, TDocumentHandOff &handOff)
+{
+    // Files handed over by later starts are written to the log as they come.
+    QObject::connect(&handOff, &TDocumentHandOff::HandedOver, [](const QStringList &paths) {
+        for (const QString &path : paths)
+            ZardozLog(QStringLiteral("Opened from another start: ") + path);
+    });
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(handOff);
+
+    TApplicationBusService bus(handOff);
+    if (!bus.Register())
+        ZardozLog(QStringLiteral("No session bus service: files are handed over by the local socket only"));
+
+    // SIGTERM closes in order: nothing is asked, no page is saved, the
+    // settings are written on the way out.
+    TSignalPipe signalPipe({SIGTERM});
+    QObject::connect(&signalPipe, &TSignalPipe::Received, [](int) {
+        ZardozLog(QStringLiteral("Closing on a termination signal"));
+        QCoreApplication::exit(0);
+    });
+    const int status = app.exec();
+    SetCloseQueries(nullptr);
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    const QString first = FirstArgument(argc, argv);
-    const TBatchArgument batch = BatchArgumentKind(first);
-    // Until the main window exists an unattended run never needs a display.
-    if (batch != TBatchArgument::None || !HasDisplayEnvironment())
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    const TStartKind kind = StartKindOf(arguments, HasDisplayEnvironment());
+    // Only a window start needs a display.
+    if (kind != TStartKind::Window || !HasDisplayEnvironment())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendal 8"));
     QApplication::setOrganizationName(QStringLiteral("Halvorix"));
 
-    if (batch != TBatchArgument::None) {
-        const int status = RunUnattended(batch, BatchArgumentPath(first));
-        AppContext::instance().reset();  // the settings are written here
-        return status;
-    }
+    if (kind == TStartKind::Unattended)
+        return RunUnattended(arguments.value(0));
 
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if (kind == TStartKind::Window && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         // Headless start: the folders and samples are checked, nothing to show.
         Check_Folders(DNA());
         std::printf("Quendal 8 started headless; no window is shown.\n");
@@ -72,12 +152,48 @@ int main(int argc, char **argv)
         return RequestedExitCode() >= 0 ? RequestedExitCode() : 0;
     }
 
-    Check_Folders(DNA());
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quendal 8"));
-    window.resize(1024, 768);
-    window.show();
-    const int status = app.exec();
-    AppContext::instance().reset();
-    return status;
+    // Before anything writes: a second start hands its files to the running
+    // instance and ends.
+    TDocumentHandOff handOff;
+    // Each user (and each per-user home) runs an instance of its own.
+    const QString isolation = QString::number(::geteuid()) + u'|' + qEnvironmentVariable("QUENDAL_HOME");
+    auto instance = std::make_unique<TSingleInstance>(QCoreApplication::applicationFilePath(),
+                                                      InstanceSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR")),
+                                                      isolation);
+    try {
+        const QStringList handOffPaths = kind == TStartKind::Window
+                                             ? HandOffArguments(arguments, QDir::currentPath())
+                                             : QStringList();
+        if (instance->CheckPrevious(quint64(::getpid()), 1, handOffPaths, handOff)) {
+            if (kind == TStartKind::Window)
+                return 0;
+            std::fprintf(stderr, "Quendal 8 is running; close it first.\n");
+            return 1;
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    // Runs without a window never wait for a click (a Diag run never opens a chooser).
+    if (kind == TStartKind::Window)
+        installUiServices(std::make_unique<QtUiServices>());
+    else
+        installUiServices(std::make_unique<HeadlessUiServices>());
+    StartSettings();
+    InstallCrashHandler(QFileInfo(ZardozDefaultLogPath()).absolutePath(),
+                        QStringLiteral("Quendal 8 ") + DNA().RevisionStr() + QStringLiteral(" - ") +
+                            QCoreApplication::applicationFilePath());
+    if (RequestedExitCode() >= 0)
+        return EndRun(std::move(instance), RequestedExitCode());
+
+    switch (kind) {
+    case TStartKind::Diag:
+        return EndRun(std::move(instance), 0);
+    case TStartKind::Registering:
+    case TStartKind::Unregistering:
+        return EndRun(std::move(instance), RunRegistering(kind == TStartKind::Registering));
+    default:
+        return EndRun(std::move(instance), RunWindow(app, handOff));
+    }
 }

@@ -34,8 +34,8 @@
 
 #include <FreeImage.h>
 
-#include <QApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -289,7 +289,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchHome home;
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

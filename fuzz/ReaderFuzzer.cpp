@@ -5,7 +5,7 @@
 
 #include "fuzz/ReaderDrivers.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Fonts, pictures and the clipboard need an application object, never a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    static QGuiApplication app(*argc, *argv);
     Driver();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -15,6 +16,8 @@ struct ProgramEndState {
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
     };
+    std::function<void()> closeQueries;
+    bool closeQueriesRan = false;
     int requestedExitCode = -1;
 };
 
@@ -28,6 +31,7 @@ ProgramEndState &state()
 void HaltProgram(int exitCode)
 {
     state().requestedExitCode = exitCode;
+    RunCloseQueries();
     const auto handler = state().halt;  // a copy: the handler may reset the context
     handler(exitCode);
 }
@@ -35,6 +39,8 @@ void HaltProgram(int exitCode)
 void QuitApplication(int exitCode)
 {
     state().requestedExitCode = exitCode;
+    if (exitCode != 0)
+        RunCloseQueries();
     const auto handler = state().quit;
     handler(exitCode);
 }
@@ -52,4 +58,23 @@ void SetHaltHandler(std::function<void(int)> handler)
 void SetQuitHandler(std::function<void(int)> handler)
 {
     state().quit = std::move(handler);
+}
+
+void SetCloseQueries(std::function<void()> queries)
+{
+    state().closeQueries = std::move(queries);
+}
+
+void RunCloseQueries()
+{
+    ProgramEndState &s = state();
+    if (s.closeQueriesRan || !s.closeQueries)
+        return;
+    s.closeQueriesRan = true;
+    const auto queries = s.closeQueries;  // a copy: a query may replace the hook
+    try {
+        queries();
+    } catch (const std::exception &) {
+        // The program ends anyway; a failed save was reported by the page.
+    }
 }

@@ -10,13 +10,22 @@
 inline constexpr int HaltExitCode = 1;
 inline constexpr int CatastrophicExitCode = 1;
 
-// Ends the program now; the program-end steps (settings saved, logs closed)
-// still run. Default: std::exit.
+// Ends the program now, after the close queries; the program-end steps
+// (settings saved, logs closed) still run. Default: std::exit.
 void HaltProgram(int exitCode);
 // Ends the main loop after the current message (also when the loop only
-// starts later). Headless code that runs without a loop checks
+// starts later); a non-zero status (a catastrophic error) runs the close
+// queries first. Headless code that runs without a loop checks
 // RequestedExitCode(). Default: a queued QCoreApplication::exit.
 void QuitApplication(int exitCode);
+
+// The close queries of the open document pages: each page with changes
+// offers to save them. The main window registers them; an early end runs them
+// once, so no work is lost without being offered. The answers cannot stop
+// the end.
+void SetCloseQueries(std::function<void()> queries);
+// Runs the registered queries; a second call (an error while they run) does nothing.
+void RunCloseQueries();
 // The exit status asked for by QuitApplication or HaltProgram; -1 when none.
 int RequestedExitCode();
 

@@ -110,6 +110,11 @@ constexpr std::array<FileTypeRow, 3> kLibraryFileTypes = {{
     {"SYM", "Symbol File (*.sym)|*.sym", "sym"},
 }};
 
+// The default library files in PrgData.
+const QString kDefaultKeyWords = QStringLiteral("Quendal8.qdkey");
+const QString kDefaultPatterns = QStringLiteral("Quendal8.HxPat");
+const QString kDefaultSymbols = QStringLiteral("hx_sym.Sym");
+
 // The recent-file lists: INI key in [HISTORY] and default file in PrgData.
 struct HistoryRow {
     const char *key;
@@ -468,21 +473,21 @@ void TDNA::StoreLibraryFile(QString &stored, const QString &value, const QString
 
 QString TDNA::QdKeyWords()
 {
-    const QString path = LibraryFile(fQdKeyWords, QStringLiteral("Quendal8.qdkey"), QStringLiteral("QDKEY"));
+    const QString path = LibraryFile(fQdKeyWords, kDefaultKeyWords, QStringLiteral("QDKEY"));
     SetQdKeyWords(path);
     return path;
 }
 
 QString TDNA::QdPatterns()
 {
-    const QString path = LibraryFile(fQdPatterns, QStringLiteral("Quendal8.HxPat"), QStringLiteral("PAT"));
+    const QString path = LibraryFile(fQdPatterns, kDefaultPatterns, QStringLiteral("PAT"));
     SetQdPatterns(path);
     return path;
 }
 
 QString TDNA::QdSymbols()
 {
-    const QString path = LibraryFile(fQdSymbols, QStringLiteral("hx_sym.Sym"), QStringLiteral("SYM"));
+    const QString path = LibraryFile(fQdSymbols, kDefaultSymbols, QStringLiteral("SYM"));
     SetQdSymbols(path);
     return path;
 }
@@ -606,14 +611,20 @@ QString TDNA::FolderReport()
           << QStringLiteral(" HorzHistory ................... ") + QdHorzHistory->FileName()
           << QStringLiteral(" LogHistory .................... ") + QdLogHistory->FileName()
           << QStringLiteral(" ProjHistory ................... ") + QdProjHistory->FileName();
+    // A report never asks for a missing library: it says it is missing.
+    const auto reported = [this](const QString &stored, const QString &defaultName) {
+        if (!stored.isEmpty() && QFileInfo(stored).isFile())
+            return stored;
+        const QString fallback = PrgData + defaultName;
+        return QFileInfo(fallback).isFile() ? fallback : fallback + QStringLiteral(" (missing)");
+    };
     const std::array<std::pair<const char *, QString>, 3> libraries = {{
-        {" Key Words ..................... ", QdKeyWords()},
-        {" Symbol Table .................. ", QdSymbols()},
-        {" Pattern Table ................. ", QdPatterns()},
+        {" Key Words ..................... ", reported(fQdKeyWords, kDefaultKeyWords)},
+        {" Symbol Table .................. ", reported(fQdSymbols, kDefaultSymbols)},
+        {" Pattern Table ................. ", reported(fQdPatterns, kDefaultPatterns)},
     }};
     for (const auto &[label, path] : libraries)
-        if (!path.isEmpty())
-            lines.append(QLatin1String(label) + path);
+        lines.append(QLatin1String(label) + path);
     lines << QString() << QStringLiteral("Project Folder ................. ") + ProjectFolder
           << QStringLiteral("Help URL ....................... ") + HelpBaseUrl
           << QStringLiteral("User ........................... ") + GetLoginUserName()

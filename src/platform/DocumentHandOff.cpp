@@ -1,0 +1,6 @@
+#include "platform/DocumentHandOff.h"
+
+void TDocumentHandOff::Deliver(const QStringList &paths)
+{
+    emit HandedOver(paths);
+}

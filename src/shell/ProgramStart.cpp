@@ -1,0 +1,48 @@
+#include "shell/ProgramStart.h"
+
+#include "compile/BatchRun.h"
+#include "platform/Compat.h"
+#include "shell/ErrorUnit.h"
+#include "shell/PrgDiagnostics.h"
+#include "shell/QdDna.h"
+#include "shell/SysCopy.h"
+#include "shell/ZardozFrm.h"
+
+#include <algorithm>
+
+namespace {
+
+bool hasSwitch(const QStringList &arguments, const QString &name)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [&](const QString &argument) {
+        return (argument.startsWith(u'-') || argument.startsWith(u'/')) && SameText(argument.mid(1), name);
+    });
+}
+
+}  // namespace
+
+TStartKind StartKindOf(const QStringList &arguments, bool hasDisplay)
+{
+    const QString first = arguments.value(0);
+    const TBatchArgument batch = BatchArgumentKind(first);
+    if (batch == TBatchArgument::CommandFile || (batch == TBatchArgument::BatchFile && !hasDisplay))
+        return TStartKind::Unattended;
+    // The settings object reads the switches in this order too.
+    if (hasSwitch(arguments, QStringLiteral("RegServer")))
+        return TStartKind::Registering;
+    if (hasSwitch(arguments, QStringLiteral("Unregserver")))
+        return TStartKind::Unregistering;
+    if (hasSwitch(arguments, QStringLiteral("Diag")))
+        return TStartKind::Diag;
+    return TStartKind::Window;
+}
+
+void StartSettings()
+{
+    TDNA &dna = DNA();
+    CreateZardoz(DefaultErrorTablePath(), ZardozDefaultLogPath());  // starts the log anew
+    if (dna.Diag())
+        BuildDiagReport(QString(), false);
+    else if (!dna.Registering)
+        Check_Folders(dna);
+}
