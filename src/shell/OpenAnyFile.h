@@ -5,12 +5,14 @@
 // the command line, the hand-off from a second start, dropped files and the
 // recent-file menus.
 
+#include "design/ldTypes.h"
+
 #include <QString>
 
 #include <array>
 #include <functional>
 
-enum TQD8FileType { ftDat8, ftDat7, ftDesign, ftDatTemplate, ftLog, ftBTC, ftFailed };
+// The kinds ftDat8 .. ftBTC open; ftFailed is the answer for anything else.
 inline constexpr int kOpenableFileTypes = int(ftFailed);
 
 struct TFileKind {

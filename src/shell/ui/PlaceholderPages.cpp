@@ -46,9 +46,11 @@ QString TablesText(const TQDDataModule &data)
     QStringList lines;
     for (int i = 0; i < data.Count(); ++i) {
         const TBaseDataList *table = data[i];
-        lines << QStringLiteral("  %1 (%2, %3 rows)")
-                     .arg(table->TableName, DataTypeName(table->TableType()))
-                     .arg(table->Count());
+        // Edit-text and note tables have no name of their own.
+        const QString rows = QStringLiteral("%1 rows").arg(table->Count());
+        lines << (table->TableName.isEmpty()
+                      ? QStringLiteral("  %1 (%2)").arg(DataTypeName(table->TableType()), rows)
+                      : QStringLiteral("  %1 (%2, %3)").arg(table->TableName, DataTypeName(table->TableType()), rows));
     }
     return QStringLiteral("Tables:\n") + lines.join(u'\n');
 }

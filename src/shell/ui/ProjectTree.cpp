@@ -4,6 +4,7 @@
 #include "shell/ui/ShellIcons.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QUrl>
@@ -27,6 +28,9 @@ TProjectTree::TProjectTree(QWidget *parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(true);
     setUniformRowHeights(true);
     setMouseTracking(true);
+    // Long names scroll sideways instead of being cut off.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
 
     QTreeWidgetItem *data = AddHeading(kDataFilesHeading, nullptr);
     const auto &table = ProjectSectionTable();
