@@ -2,8 +2,7 @@
 
 #include "shell/DirPick.h"
 
-#include "platform/ScriptedUiServices.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,8 @@ namespace {
 
 class DirPickTest : public ::testing::Test {
 protected:
-    TestHome home;
-    ScriptedUiServices &ui =
-        static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedHome home;
+    ScriptedUiServices &ui = home.ui;
 };
 
 TEST_F(DirPickTest, ChosenFolderGetsATrailingSlash)

@@ -3,9 +3,8 @@
 #include "shell/ui/EditText.h"
 
 #include "platform/FontFaces.h"
-#include "platform/ScriptedUiServices.h"
 #include "shell/ui/Text_Editor.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +25,8 @@ void settle()
 
 class EditTextTest : public ::testing::Test {
 protected:
-    TestHome home;
-    ScriptedUiServices &ui =
-        static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedHome home;
+    ScriptedUiServices &ui = home.ui;
 };
 
 TEST_F(EditTextTest, ShowTextOpensANonModalViewerWithAClosingButton)

@@ -2,9 +2,8 @@
 
 #include "shell/HelpTopic.h"
 
-#include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 #include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +55,9 @@ TEST(ShowHelpTopicTest, OpensTheTopicUnderTheOnlineOrLocalHelp)
 
 TEST(ShowHelpTopicTest, AMissingLocalTopicIsReported)
 {
-    TestHome home;
+    ScriptedHome home;
     UrlCatcher catcher;
-    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedUiServices &ui = home.ui;
     ui.reply(mrOk);
     DNA().HelpBaseUrl = home.filePath(QStringLiteral("nohelp/"));
     ShowHelpTopic(QStringLiteral("Missing"));

@@ -4,9 +4,8 @@
 #include "shell/ui/ProgInfo.h"
 
 #include "platform/Compat.h"
-#include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 #include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +19,8 @@ class ProgInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { DNA().Executable_Date = int(EncodeDate(2026, 3, 5)); }
 
-    TestHome home;
-    ScriptedUiServices &ui =
-        static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedHome home;
+    ScriptedUiServices &ui = home.ui;
     UrlCatcher catcher;
 };
 

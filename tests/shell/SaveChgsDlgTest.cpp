@@ -3,8 +3,7 @@
 #include "shell/SaveChgsDlg.h"
 
 #include "platform/HeadlessUiServices.h"
-#include "platform/ScriptedUiServices.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +13,8 @@ class SaveChgsDlgTest : public ::testing::Test {
 protected:
     const MessageRequest &lastQuestion() const { return std::get<MessageRequest>(ui.requests().back()); }
 
-    TestHome home;
-    ScriptedUiServices &ui =
-        static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedHome home;
+    ScriptedUiServices &ui = home.ui;
 };
 
 TEST_F(SaveChgsDlgTest, UntitledReportIsAlwaysAskedWithoutAFileLine)

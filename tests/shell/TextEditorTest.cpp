@@ -4,8 +4,7 @@
 #include "shell/ui/Text_Editor.h"
 
 #include "platform/Encoding.h"
-#include "platform/ScriptedUiServices.h"
-#include "support/TestHome.h"
+#include "support/ScriptedHome.h"
 #include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +33,8 @@ protected:
     }
     FileAnswer saveTo(const QString &path) { return FileAnswer{true, path, 1}; }
 
-    TestHome home;
-    ScriptedUiServices &ui =
-        static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    ScriptedHome home;
+    ScriptedUiServices &ui = home.ui;
     TTextEditorFrame frame;
 };
 
