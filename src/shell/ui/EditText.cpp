@@ -75,7 +75,7 @@ TEditTextDialog *ShowTextList(const QStringList &List, const QString &Caption)
 
 TEditTextDialog *ShowText(const QString &Text, const QString &Caption)
 {
-    TEditTextDialog *dialog = newViewer(nullptr, Caption);
+    TEditTextDialog *dialog = newViewer(mainWindow(), Caption);
     dialog->Editor->SetText(Text);
     dialog->show();
     return dialog;

@@ -17,9 +17,12 @@ public:
     TTextEditorFrame *Editor = nullptr;
 };
 
-// The file's text, captioned with its name, kept above the main window.
+// Each opens a new viewer over the main window (when there is one) with its
+// "Close" button shown, and returns it.
+// The file's text, captioned with its name, kept on top; a file that cannot be
+// read raises Exception and opens nothing.
 TEditTextDialog *ShowTextFile(const QString &Input_File_Name);
-// The lines, captioned when Caption is not empty, over the main window.
+// The lines, captioned when Caption is not empty.
 TEditTextDialog *ShowTextList(const QStringList &List, const QString &Caption);
-// The text, captioned when Caption is not empty, as a window of its own.
+// The text, captioned when Caption is not empty.
 TEditTextDialog *ShowText(const QString &Text, const QString &Caption);

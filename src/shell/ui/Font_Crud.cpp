@@ -27,7 +27,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -96,7 +95,7 @@ struct ControlLook {
 
 // The looks by exact class. Each row stands for the controls of the same role
 // in the window toolkit the look was first made for.
-const std::array<ControlLook, 24> Looks = {{
+const std::array<ControlLook, 23> Looks = {{
     {&typeid(QPushButton), FontSource::Own, true, Background::Own},
     {&typeid(QToolButton), FontSource::Own, true, Background::Own},
     {&typeid(QCheckBox), FontSource::Parent, false, Background::Parent},
@@ -114,7 +113,6 @@ const std::array<ControlLook, 24> Looks = {{
     {&typeid(QLabel), FontSource::DialogCurrent, true, Background::Parent},
     {&typeid(QPlainTextEdit), FontSource::ParentCurrent, false, Background::Own},
     {&typeid(QTextEdit), FontSource::ParentCurrent, false, Background::Own},
-    {&typeid(QTextBrowser), FontSource::ParentCurrent, false, Background::Own},
     {&typeid(QTabWidget), FontSource::OwnCurrent, true, Background::Own},
     {&typeid(QFrame), FontSource::ParentCurrent, false, Background::Parent},
     {&typeid(QTreeView), FontSource::Own, true, Background::ButtonFace},

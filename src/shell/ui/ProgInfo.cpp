@@ -76,7 +76,7 @@ TProgInfoForm::TProgInfoForm(QWidget *parent) : QDialog(parent), IconFile(Quenda
 
     auto *left = new QFrame(this);
     left->setFrameShape(QFrame::StyledPanel);
-    left->setFixedWidth(250);
+    left->setFixedWidth(300);
     ProgramIcon = new QLabel(left);
     ProgramIcon->setFixedSize(48, 48);
     ProgramIcon->setScaledContents(true);
@@ -90,7 +90,7 @@ TProgInfoForm::TProgInfoForm(QWidget *parent) : QDialog(parent), IconFile(Quenda
     lblRevisionDate = new QLabel(RevisionDateText(), left);
     lblRevisionDate->setAlignment(Qt::AlignCenter);
     lblRevisionDate->setWordWrap(true);
-    lblCrashReporter = new QLabel(QStringLiteral("Crash reporter: built ") + BuildDateText(), left);
+    lblCrashReporter = new QLabel(QStringLiteral("Crash reporter built ") + BuildDateText(), left);
     lblCrashReporter->setAlignment(Qt::AlignCenter);
     lblCrashReporter->setWordWrap(true);
     auto *leftLayout = new QVBoxLayout(left);

@@ -89,7 +89,8 @@ TTextEditorFrame::TTextEditorFrame(QWidget *parent) : QWidget(parent)
         view->addAction(action);
 
     ButtonToolBar = new QToolBar(this);
-    ButtonToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Text buttons: the desktop's icon theme may not have a picture for each.
+    ButtonToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *action : {Save_Action_, Print_Action_, Mail_Action_, Copy_Action_, Copy_All_Action_, Font_Action_,
                             Larger_Action_, Smaller_Action_})
         ButtonToolBar->addAction(action);

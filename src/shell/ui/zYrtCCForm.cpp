@@ -17,14 +17,14 @@ QString CloudServiceText()
 {
     // Our own text, written once as formatted text for the window.
     return QStringLiteral(
-        "<p><b>zYrt Cloud</b> collects borehole and well data in the field: logging staff record depths, "
-        "samples, lithology descriptions, water levels and photographs on a phone or tablet, even without "
-        "a connection, and the records are sent to the project's cloud store as soon as one is available.</p>"
-        "<p><b>zYrt Cloud Connect</b> brings those records into Quendal 8. The data editor reads a borehole "
-        "of the cloud store straight into a data file, ready to be checked against a log design and compiled "
-        "into a log.</p>"
+        "<div style=\"font-size:10pt\">"
+        "<p><b>zYrt Cloud</b> collects borehole and well data in the field: depths, samples, lithology "
+        "descriptions, water levels and photographs are recorded on a phone or tablet, even without a "
+        "connection, and reach the project's cloud store as soon as one is available.</p>"
+        "<p><b>zYrt Cloud Connect</b> brings those records into Quendal 8: the data editor reads a borehole "
+        "of the cloud store straight into a data file, ready to be checked against a log design and compiled.</p>"
         "<p>The import needs the zYrt Cloud Connect component, which is not installed on this computer. "
-        "Choose <i>More Information</i> to read how to obtain it.</p>");
+        "Choose <i>More Information</i> to read how to obtain it.</p></div>");
 }
 
 TzYrtFrm::TzYrtFrm(QWidget *parent) : QDialog(parent)
