@@ -6,14 +6,18 @@
 // for the run, and every question a window asks is answered unattended.
 
 #include "platform/AppContext.h"
+#include "platform/Compat.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/EditText.h"
 #include "shell/ui/PlaceholderPages.h"
+#include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ZardozWindow.h"
+#include "shell/ui/zYrtCCForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,6 +127,27 @@ int main(int argc, char **argv)
         Save(window, QStringLiteral("MainWindow-Progress"));
         ZardozClose();
         window.CloseUnasked();
+    }
+    {
+        // The diagnostic report button shows enabled, as in the program.
+        SetDiagReportRunner([](const QString &, bool) {});
+        TProgInfoForm about;
+        about.show();
+        Save(about, QStringLiteral("AboutBox"));
+        SetDiagReportRunner(nullptr);
+    }
+    {
+        TzYrtFrm cloud;
+        cloud.show();
+        Save(cloud, QStringLiteral("CloudService"));
+    }
+    try {
+        TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));
+        Save(*viewer, QStringLiteral("TextViewer"));
+        viewer->close();
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        ++g_failures;
     }
     AppContext::instance().reset();
     return g_failures == 0 ? 0 : 1;
