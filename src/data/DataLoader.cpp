@@ -860,12 +860,18 @@ void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule)
     file.commit();
 }
 
-std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth)
+std::unique_ptr<TQDDataModule> EmptyDataTemplate(double StartDepth, double EndDepth)
 {
     auto result = std::make_unique<TQDDataModule>();
     result->TopDepth = StartDepth;
     result->BaseDepth = EndDepth;
     result->LastModified = Now();
+    return result;
+}
+
+std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth)
+{
+    auto result = EmptyDataTemplate(StartDepth, EndDepth);
     for (const TBaseDataList *table : Source) {
         TBaseDataList *copy = result->AddNewList(table->TableName, table->GroupName, table->TableType());
         if (!copy->Columns.isEmpty())

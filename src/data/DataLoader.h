@@ -71,6 +71,9 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
 // ("No data") and nothing is written.
 void SaveDataFile(const QString &FileName, const TQDDataModule *DataModule);
 
+// An empty template module: the given depths, zero coordinates, no name or
+// comments, and the current time as modification date.
+std::unique_ptr<TQDDataModule> EmptyDataTemplate(double StartDepth, double EndDepth);
 // The template of a module: its tables (names, groups, column widths and
 // percentage column names) without rows, with the given depths, zero
 // coordinates and the current time as modification date.

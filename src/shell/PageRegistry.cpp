@@ -1,0 +1,136 @@
+#include "shell/PageRegistry.h"
+
+#include "data/QDDataModule.h"
+
+#include <algorithm>
+
+TDocumentPage::~TDocumentPage() = default;
+
+void TPageRegistry::Add(TDocumentPage &page)
+{
+    if (!Contains(&page))
+        m_pages.push_back(&page);
+}
+
+void TPageRegistry::Remove(const TDocumentPage &page)
+{
+    std::erase(m_pages, &page);
+}
+
+bool TPageRegistry::Contains(const TDocumentPage *page) const
+{
+    return std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end();
+}
+
+TDocumentPage *TPageRegistry::FindForm(TPage kind) const
+{
+    for (TDocumentPage *page : m_pages)
+        if (page->PageKind() == kind)
+            return page;
+    return nullptr;
+}
+
+std::vector<TDocumentPage *> TPageRegistry::FindAllForms(TPage kind) const
+{
+    std::vector<TDocumentPage *> found;
+    for (TDocumentPage *page : m_pages)
+        if (page->PageKind() == kind)
+            found.push_back(page);
+    return found;
+}
+
+void TPageRegistry::Close(TDocumentPage &page)
+{
+    if (m_closer)
+        m_closer(page);
+    else
+        Remove(page);
+}
+
+void TPageRegistry::CloseAll(TPage kind, bool query)
+{
+    if (kind != pEditor && kind != pLogview)
+        return;
+    // A snapshot: closing a page takes it out of the registry.
+    const std::vector<TDocumentPage *> pages = FindAllForms(kind);
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        if (!Contains(*it))
+            continue;
+        if (!query || (*it)->CloseQuery())
+            Close(**it);
+    }
+}
+
+void TPageRegistry::CloseEmptyEditor()
+{
+    const std::vector<TDocumentPage *> editors = FindAllForms(pEditor);
+    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
+        auto *editor = dynamic_cast<TDataEditorPage *>(*it);
+        if (editor && Contains(editor) && editor->IsEmpty() && !editor->Modified())
+            Close(*editor);
+    }
+}
+
+bool TPageRegistry::CloseQueryAll() const
+{
+    const std::vector<TDocumentPage *> pages = m_pages;
+    return std::all_of(pages.begin(), pages.end(), [](TDocumentPage *page) { return page->CloseQuery(); });
+}
+
+namespace {
+
+QStringList CollectNames(const std::vector<TDocumentPage *> &pages,
+                         void (TQDDataModule::*collect)(TQDData, QStringList &) const, TQDData tableType)
+{
+    QStringList names;
+    for (TDocumentPage *page : pages) {
+        const auto *editor = dynamic_cast<const TDataEditorPage *>(page);
+        if (!editor || !editor->DataModule())
+            continue;
+        QStringList found;
+        (editor->DataModule()->*collect)(tableType, found);
+        names += found;
+    }
+    // A sorted list that ignores duplicates, compared without regard to case.
+    names.sort(Qt::CaseInsensitive);
+    QStringList unique;
+    for (const QString &name : names)
+        if (unique.isEmpty() || unique.last().compare(name, Qt::CaseInsensitive) != 0)
+            unique << name;
+    return unique;
+}
+
+bool ListedInWindowMenu(TPage kind)
+{
+    return kind == pVertDesigner || kind == pEditor || kind == pLogview;
+}
+
+}  // namespace
+
+QStringList TPageRegistry::GetDataNames(TQDData tableType) const
+{
+    return CollectNames(m_pages, &TQDDataModule::GetTableNames, tableType);
+}
+
+QStringList TPageRegistry::GetGroupNames(TQDData tableType) const
+{
+    return CollectNames(m_pages, &TQDDataModule::GetGroupNames, tableType);
+}
+
+std::vector<TDocumentPage *> TPageRegistry::WindowMenuPages() const
+{
+    std::vector<TDocumentPage *> listed;
+    for (TDocumentPage *page : m_pages)
+        if (ListedInWindowMenu(page->PageKind()))
+            listed.push_back(page);
+    return listed;
+}
+
+QStringList TPageRegistry::WindowMenuCaptions() const
+{
+    QStringList captions;
+    int i = 0;
+    for (TDocumentPage *page : WindowMenuPages())
+        captions << QStringLiteral("%1 - %2").arg(++i).arg(page->Caption());
+    return captions;
+}

@@ -1,0 +1,1049 @@
+#include "shell/ui/Qd8MainFrm.h"
+
+#include "compile/BatchRun.h"
+#include "compile/Btc8Batch.h"
+#include "compile/DataCompile.h"
+#include "compile/LogReceiver.h"
+#include "data/DataLoader.h"
+#include "data/QD7Import.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "editor/DataTemplate.h"
+#include "platform/AppContext.h"
+#include "platform/DirMon.h"
+#include "platform/UiServices.h"
+#include "shell/DateFilter.h"
+#include "shell/DownloadedFile.h"
+#include "shell/HotKeys.h"
+#include "shell/ProjectFiles.h"
+#include "shell/QdDna.h"
+#include "shell/StartDispatch.h"
+#include "shell/TemplateUpdate.h"
+#include "shell/WindowPlacement.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ZipExtract.h"
+#include "shell/ui/DocumentWindow.h"
+#include "shell/ui/FlashForm.h"
+#include "shell/ui/PageFactory.h"
+#include "shell/ui/ProjectTree.h"
+#include "shell/ui/ShellIcons.h"
+#include "shell/ui/StatusLine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const QString kBrowseItem = QStringLiteral("Browse...");
+const QString kTreeSection = QStringLiteral("PROJECT_MANAGER");
+const QString kMonitorKey = QStringLiteral("MONITOR_FOLDER");
+const QString kTreeWidthKey = QStringLiteral("TREE_WIDTH");
+constexpr int kDefaultTreeWidth = 192;
+const QString kRevisionsUrl = QStringLiteral("https://www.halvorix.example/quendal8/revisions.html");
+
+QString NameOnly(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// Runs a user command; an exception becomes an error notice, as every
+// command of the window ends.
+template <class Command>
+void Guarded(Command command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()), 0);
+    }
+}
+
+// A menu entry whose dialog is not part of the program yet.
+QAction *AddLaterEntry(QMenu *menu, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setEnabled(false);
+    return action;
+}
+
+}  // namespace
+
+TQD8FileType &LastDroppedFileType()
+{
+    return AppContext::instance().service<TDropState>().LastDroppedFileType;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------
+
+TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Qd8MainFrm"));
+    setWindowTitle(QStringLiteral("Quendal 8 - ") + DNA().RevisionStr());
+    setWindowIcon(PageKindIcon(pLogview));
+    setAcceptDrops(true);
+    resize(743, 566);
+
+    m_tree = new TProjectTree;
+    m_tree->setObjectName(QStringLiteral("ProjectTree"));
+    m_mainPc = new QTabWidget;
+    m_mainPc->setObjectName(QStringLiteral("MainPc"));
+    m_mainPc->setTabsClosable(true);
+    m_mainPc->setMovable(true);
+    m_mainPc->setDocumentMode(true);
+    m_mainPc->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("ElSplitter1"));
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_mainPc);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setChildrenCollapsible(false);
+    const int treeWidth = DNA().IniFile().ReadInteger(kTreeSection, kTreeWidthKey, kDefaultTreeWidth);
+    m_splitter->setSizes({treeWidth, std::max(width() - treeWidth, 200)});
+    setCentralWidget(m_splitter);
+
+    m_statusLine = new TStatusLine(ZardozGlobal(), this);
+    statusBar()->addWidget(m_statusLine, 1);
+
+    BuildToolBar();
+    BuildHotKeys();
+    BuildTreePopup();
+
+    connect(m_mainPc, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        auto *window = qobject_cast<TDocumentWindow *>(m_mainPc->widget(index));
+        if (!window) {
+            m_mainPc->removeTab(index);
+            return;
+        }
+        if (window->Document().CloseQuery())
+            RemovePage(window->Document());
+    });
+    connect(m_mainPc->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int index = m_mainPc->tabBar()->tabAt(pos);
+        auto *window = qobject_cast<TDocumentWindow *>(m_mainPc->widget(index));
+        if (!window)
+            return;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Show in a Separate Window"), this, [this, window] { FloatPage(window); });
+        menu.exec(m_mainPc->tabBar()->mapToGlobal(pos));
+    });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (!m_busy && item && (item->flags() & Qt::ItemIsSelectable))
+            OpenTreeItem(item);
+    });
+
+    // The tree: its layout, sections and library nodes from the settings.
+    m_tree->ReadExpandedStates(DNA());
+    m_tree->RefreshSystemFileNodes(DNA());
+    m_monitorFolder = DNA().IniFile().ReadBool(kTreeSection, kMonitorKey, true);
+
+    m_pages.SetCloser([this](TDocumentPage &page) { RemovePage(page); });
+    // The compiler hands its logs to new viewer pages of this window.
+    AppContext::instance().install(std::make_unique<TLogViewPages>(TLogViewPages{
+        [this](bool undocked) -> TLogReceiver * {
+            TDocumentWindow *window = CreatePage(pLogview, undocked);
+            return window ? dynamic_cast<TLogViewerPage *>(&window->Document()) : nullptr;
+        }}));
+}
+
+TQd8MainFrm::~TQd8MainFrm()
+{
+    StopFolderWatcher();
+    if (AppContext::instance().has<TLogViewPages>())
+        AppContext::instance().service<TLogViewPages>().CreatePage = nullptr;
+    // The pages go first, while the registry they are listed in still exists.
+    const std::vector<TDocumentPage *> pages = m_pages.Pages();
+    for (TDocumentPage *page : pages) {
+        TDocumentWindow *window = WindowOf(*page);
+        m_pages.Remove(*page);
+        delete window;
+    }
+}
+
+void TQd8MainFrm::BuildToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Project"));
+    bar->setObjectName(QStringLiteral("ProjMngrTb"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    auto addMenuButton = [&](const QString &caption, const char *name) {
+        auto *button = new QToolButton(bar);
+        button->setText(caption);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(caption, button);
+        button->setMenu(menu);
+        bar->addWidget(button);
+        return menu;
+    };
+
+    m_projectMenu = addMenuButton(QStringLiteral("Project"), "ProjectBtn");
+    m_projectMenu->addAction(QStringLiteral("Browse For Project"), this,
+                             [this] { SetProjectFolder(QStringLiteral("Browse")); });
+
+    m_folderBox = new QComboBox(bar);
+    m_folderBox->setObjectName(QStringLiteral("ProjFolderCmb"));
+    m_folderBox->setMinimumContentsLength(40);
+    m_folderBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_folderBox->setToolTip(QStringLiteral("The project folder"));
+    m_folderBox->addItem(kBrowseItem);
+    bar->addWidget(m_folderBox);
+    connect(m_folderBox, &QComboBox::activated, this, [this] { ProjFolderCmbCloseUp(); });
+
+    m_optionsMenu = addMenuButton(QStringLiteral("Options"), "OptionsBtn");
+    AddLaterEntry(m_optionsMenu, QStringLiteral("Keyword Editor ..."));
+    AddLaterEntry(m_optionsMenu, QStringLiteral("Pattern Editor ..."));
+    AddLaterEntry(m_optionsMenu, QStringLiteral("Symbol Editor ..."));
+    m_optionsMenu->addSeparator();
+    AddLaterEntry(m_optionsMenu, QStringLiteral("System Files ..."));
+    AddLaterEntry(m_optionsMenu, QStringLiteral("System Settings ..."));
+
+    m_windowsMenu = addMenuButton(QStringLiteral("Windows"), "WindowsBtn");
+    QMenu *editor = m_windowsMenu->addMenu(PageKindIcon(pEditor), QStringLiteral("Editor"));
+    editor->addAction(QStringLiteral("New Empty Editor"), this, [this] { CreatePage(pEditor, false); });
+    editor->addAction(QStringLiteral("New from a Template ..."), this, [this] {
+        TDocumentPage *first = FindForm(pEditor);
+        if (!first) {
+            TDocumentWindow *window = CreatePage(pEditor, false);
+            first = window ? &window->Document() : nullptr;
+        }
+        if (first)
+            first->ExecuteCommand(QStringLiteral("cmdTemplateOpen"));
+    });
+    editor->addAction(QStringLiteral("New From the Log Design"), this, [this] { CreateNewDataFile_Execute(); });
+    editor->addAction(QStringLiteral("Close All Editors with Save"), this, [this] { CloseAll(pEditor, true); });
+    editor->addAction(QStringLiteral("Close All Editors"), this, [this] { CloseAll(pEditor, false); });
+    QMenu *logView = m_windowsMenu->addMenu(PageKindIcon(pLogview), QStringLiteral("LogView"));
+    logView->addAction(QStringLiteral("New LogView"), this, [this] { CreatePage(pLogview, false); });
+    logView->addAction(QStringLiteral("New Stand Alone LogView Window"), this, [this] { CreatePage(pLogview, true); });
+    logView->addAction(QStringLiteral("Close All LogViews with Save"), this, [this] { CloseAll(pLogview, true); });
+    logView->addAction(QStringLiteral("Close All LogViews"), this, [this] { CloseAll(pLogview, false); });
+    m_lastWindowMnu = m_windowsMenu->addSeparator();
+    connect(m_windowsMenu, &QMenu::aboutToShow, this, [this] { WindowsPopupMenuPopup(); });
+
+    m_helpMenu = addMenuButton(QStringLiteral("Help"), "HelpBtn");
+    QAction *contents = AddLaterEntry(m_helpMenu, QStringLiteral("Contents"));
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    contents->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(contents);
+    m_helpMenu->addSeparator();
+    AddLaterEntry(m_helpMenu, QStringLiteral("Check For Updates"));
+    m_helpMenu->addAction(QStringLiteral("Revision List"), this,
+                          [] { QDesktopServices::openUrl(QUrl(kRevisionsUrl)); });
+    m_helpMenu->addSeparator();
+    AddLaterEntry(m_helpMenu, QStringLiteral("About Quendal 8"));
+}
+
+void TQd8MainFrm::BuildHotKeys()
+{
+    for (const THotKey &hotKey : HotKeyTable()) {
+        const QString key = QString::fromLatin1(hotKey.Key);
+        auto *action = new QAction(this);
+        action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, key] { RunHotKey(key); });
+        addAction(action);
+    }
+}
+
+void TQd8MainFrm::BuildTreePopup()
+{
+    m_treePopup = new QMenu(this);
+    m_openSelected = m_treePopup->addAction(QStringLiteral("Open Selected Files"), this, [this] { OpenSelectedFiles(); });
+    m_compileSelected = m_treePopup->addAction(QStringLiteral("Compile Selected Data Files"), this,
+                                               [this] { CompileAllSelected(); });
+    m_treePopup->addAction(QStringLiteral("Refresh"), this, [this] { UpdateProjectMngr(m_projectFolder); });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ProjMngrPopupPopup();
+        m_treePopup->exec(m_tree->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TQd8MainFrm::SetFormCaption()
+{
+    setWindowTitle(QStringList{QStringLiteral("Quendal 8"), QStringLiteral("64 bit"), DNA().RevisionStr()}.join(
+        QStringLiteral(" - ")));
+}
+
+// ---------------------------------------------------------------------------
+// The start
+// ---------------------------------------------------------------------------
+
+void TQd8MainFrm::FormShow(const QStringList &arguments)
+{
+    SetFormCaption();
+    // The update check stays off until the program has an update checker.
+    SetProjectFolder(DNA().ProjectFolder);
+    RestoreBounds();
+    show();
+
+    const TStartAction action = StartActionFor(arguments);
+    switch (action.Kind) {
+    case TStartActionKind::StartPages:
+        StartPages();
+        break;
+    case TStartActionKind::CommandFile:
+        RunCommandLineBatch(action.Path);
+        StartPages();
+        break;
+    case TStartActionKind::Embedding:
+        StartEmbedding();
+        break;
+    case TStartActionKind::OpenFile:
+        OpenStartFile(action.Path);
+        break;
+    }
+}
+
+void TQd8MainFrm::RestoreBounds()
+{
+    const TRect &bounds = DNA().MainBounds;
+    QSize desktop(1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        desktop = screen->availableGeometry().size();
+    const QRect fitted = FitMainBounds(QRect(bounds.Left, bounds.Top, bounds.Width(), bounds.Height()), desktop);
+    if (fitted.width() > 0 && fitted.height() > 0)
+        setGeometry(fitted);
+    if (DNA().WinState == wsMaximized)
+        setWindowState(Qt::WindowMaximized);
+    else if (DNA().WinState == wsMinimized)
+        setWindowState(Qt::WindowMinimized);
+}
+
+void TQd8MainFrm::StartPages()
+{
+    CreatePage(pVertDesigner, false);
+    CreateNewDataFile_Execute();
+    ActivateLastPage();
+}
+
+void TQd8MainFrm::RunCommandLineBatch(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        ZardozError(QStringLiteral("The batch file [%1] cannot be found.").arg(path), 0);
+        return;
+    }
+    QTextStream err(stderr);
+    Guarded([&] { RunCommandFile(path, err); });
+}
+
+void TQd8MainFrm::StartEmbedding()
+{
+    switch (LastDroppedFileType()) {
+    case ftDat8:
+        CreatePage(pVertDesigner, false);
+        MovePage(1, 0);
+        ActivateLastPage();
+        break;
+    case ftDesign:
+        CreateNewDataFile_Execute();
+        break;
+    case ftLog:
+        CreatePage(pVertDesigner, false);
+        CreateNewDataFile_Execute();
+        MovePage(0, m_mainPc->count() - 1);
+        ActivateLastPage();
+        break;
+    default:
+        StartPages();
+        break;
+    }
+}
+
+void TQd8MainFrm::OpenStartFile(const QString &argument)
+{
+    switch (OpenAnyFile(argument)) {
+    case ftDesign:
+        CreateNewDataFile_Execute();
+        m_mainPc->setCurrentIndex(0);
+        break;
+    case ftLog:
+        CreatePage(pVertDesigner, false);
+        CreateNewDataFile_Execute();
+        MovePage(0, m_mainPc->count() - 1);
+        m_mainPc->setCurrentIndex(0);
+        ActivateLastPage();
+        break;
+    case ftBTC:
+        return;
+    case ftFailed:
+        ZardozError(QStringLiteral("The file [%1] cannot be found or is of the wrong type.").arg(NameOnly(argument)),
+                    0);
+        StartPages();
+        return;
+    case ftDat8:
+    case ftDat7:
+    case ftDatTemplate:
+        CreatePage(pVertDesigner, false);
+        MovePage(1, 0);
+        ActivateLastPage();
+        break;
+    }
+}
+
+void TQd8MainFrm::MovePage(int from, int to)
+{
+    if (from >= 0 && to >= 0 && from < m_mainPc->count() && to < m_mainPc->count())
+        m_mainPc->tabBar()->moveTab(from, to);
+}
+
+void TQd8MainFrm::ActivateLastPage()
+{
+    if (m_mainPc->count() > 0)
+        m_mainPc->setCurrentIndex(m_mainPc->count() - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+// ---------------------------------------------------------------------------
+
+TDocumentWindow *TQd8MainFrm::WindowOf(const TDocumentPage &page) const
+{
+    return dynamic_cast<TDocumentWindow *>(const_cast<TDocumentPage *>(&page));
+}
+
+TDocumentWindow *TQd8MainFrm::CreatePage(TPage Page, bool Undocked)
+{
+    TDocumentWindow *window = MakePageWindow(Page);
+    if (!window)
+        return nullptr;
+    TDocumentPage *page = &window->Document();
+    m_pages.Add(*page);
+    connect(window, &QObject::destroyed, this, [this, page] { m_pages.Remove(*page); });
+    connect(window, &TDocumentWindow::CaptionChanged, this, [this, window] {
+        const int index = m_mainPc->indexOf(window);
+        if (index >= 0)
+            m_mainPc->setTabText(index, window->Document().Caption());
+    });
+
+    const TRect *bounds = Page == pEditor        ? &DNA().DataEditorBounds
+                          : Page == pVertDesigner ? &DNA().VDesignerBounds
+                          : Page == pLogview      ? &DNA().LogViewBounds
+                                                  : nullptr;
+    if (bounds && bounds->Right > 0 && bounds->Bottom > 0)
+        window->setGeometry(bounds->Left, bounds->Top, bounds->Right, bounds->Bottom);
+    if (Page == pVertDesigner) {
+        if (!QFileInfo(DNA().DesignFile).isFile())
+            DNA().DesignFile.clear();
+        if (auto *designer = dynamic_cast<TDesignerPage *>(page))
+            designer->OpenLogDesign(DNA().DesignFile);
+    }
+    if (Undocked)
+        FloatPage(window);
+    else
+        DockPage(window);
+    return window;
+}
+
+void TQd8MainFrm::DockPage(TDocumentWindow *window)
+{
+    const TPage kind = window->Document().PageKind();
+    const int index = m_mainPc->addTab(window, PageKindIcon(kind), window->Document().Caption());
+    // Design windows stay for the whole run: only editors and viewers have a close button.
+    if (kind != pEditor && kind != pLogview) {
+        m_mainPc->tabBar()->setTabButton(index, QTabBar::RightSide, nullptr);
+        m_mainPc->tabBar()->setTabButton(index, QTabBar::LeftSide, nullptr);
+    }
+    m_mainPc->setCurrentIndex(index);
+}
+
+void TQd8MainFrm::FloatPage(TDocumentWindow *window)
+{
+    const int index = m_mainPc->indexOf(window);
+    if (index >= 0)
+        m_mainPc->removeTab(index);
+    window->setParent(this, Qt::Window);
+    window->setWindowTitle(window->Document().Caption());
+    window->setWindowIcon(PageKindIcon(window->Document().PageKind()));
+    window->installEventFilter(this);
+    if (window->width() < 200 || window->height() < 150)
+        window->resize(640, 480);
+    window->show();
+}
+
+void TQd8MainFrm::RemovePage(TDocumentPage &page)
+{
+    TDocumentWindow *window = WindowOf(page);
+    m_pages.Remove(page);
+    if (!window)
+        return;
+    const int index = m_mainPc->indexOf(window);
+    if (index >= 0)
+        m_mainPc->removeTab(index);
+    window->hide();
+    window->deleteLater();
+}
+
+TDocumentPage *TQd8MainFrm::FindActiveForm(TPage *FormType) const
+{
+    TDocumentPage *page = nullptr;
+    if (auto *floating = qobject_cast<TDocumentWindow *>(QApplication::activeWindow()))
+        page = &floating->Document();
+    else if (auto *docked = qobject_cast<TDocumentWindow *>(m_mainPc->currentWidget()))
+        page = &docked->Document();
+    if (page && !m_pages.Contains(page))
+        page = nullptr;
+    if (page && FormType)
+        *FormType = page->PageKind();
+    return page;
+}
+
+void TQd8MainFrm::ShowForm(TDocumentPage &page)
+{
+    TDocumentWindow *window = WindowOf(page);
+    if (!window)
+        return;
+    const int index = m_mainPc->indexOf(window);
+    if (index >= 0) {
+        m_mainPc->setCurrentIndex(index);
+        return;
+    }
+    if (window->isMinimized())
+        window->showNormal();
+    FlashForm(window);
+    window->raise();
+    window->activateWindow();
+}
+
+void TQd8MainFrm::RunHotKey(const QString &key)
+{
+    TPage kind = pEditor;
+    TDocumentPage *page = FindActiveForm(&kind);
+    if (!page)
+        return;
+    const QString command = HotKeyCommand(key, kind);
+    if (command.isEmpty())
+        return;
+    if (command == kNewEditorCommand)
+        CreatePage(pEditor, false);
+    else
+        page->ExecuteCommand(command);
+}
+
+void TQd8MainFrm::WindowsPopupMenuPopup()
+{
+    const QList<QAction *> actions = m_windowsMenu->actions();
+    const qsizetype last = actions.indexOf(m_lastWindowMnu);
+    for (qsizetype i = last + 1; i < actions.size(); ++i) {
+        m_windowsMenu->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    const QStringList captions = m_pages.WindowMenuCaptions();
+    const std::vector<TDocumentPage *> pages = m_pages.WindowMenuPages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        TDocumentPage *page = pages[i];
+        QAction *action = m_windowsMenu->addAction(PageKindIcon(page->PageKind()), captions[qsizetype(i)]);
+        connect(action, &QAction::triggered, this, [this, page] {
+            if (m_pages.Contains(page))
+                ShowForm(*page);
+        });
+    }
+}
+
+void TQd8MainFrm::CreateNewDataFile_Execute()
+{
+    CloseEmptyEditor();
+    std::unique_ptr<TldBaseList> loaded;
+    const TldBaseList *design = nullptr;
+    if (auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner))) {
+        design = &designer->DesignList();
+    } else {
+        loaded = std::make_unique<TldBaseList>(true);
+        bool ok = false;
+        try {
+            ok = QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile);
+        } catch (const std::exception &) {
+            ok = false;
+        }
+        if (!ok) {
+            ZardozError(QStringLiteral("Unable to create new data file. Missing LogDesign [%1].").arg(DNA().DesignFile),
+                        0);
+            return;
+        }
+        design = loaded.get();
+    }
+    Guarded([&] {
+        TTmplt tmplt(false);
+        tmplt.Process(*design);
+        std::unique_ptr<TQDDataModule> data(tmplt.BigMama);
+        tmplt.BigMama = nullptr;
+        TDocumentWindow *window = CreatePage(pEditor, false);
+        if (auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr)
+            editor->LoadEditor(std::move(data));
+    });
+}
+
+void TQd8MainFrm::UpdateTemplate(TDataEditorPage &editor)
+{
+    auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner));
+    if (!designer || !m_pages.Contains(&editor))
+        return;
+    Guarded([&] {
+        TTmplt tmplt(true);
+        tmplt.Process(designer->DesignList());
+        if (MergeTemplateInto(editor.EditData(), *tmplt.BigMama))
+            editor.DataChanged();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Opening files
+// ---------------------------------------------------------------------------
+
+TFileOpeners TQd8MainFrm::Openers()
+{
+    TFileOpeners openers;
+    openers[ftDesign] = [this](const QString &fn) { OpenDesignFile(fn); };
+    openers[ftDat8] = [this](const QString &fn) { OpenLogDataFile(fn, false); };
+    openers[ftDat7] = [this](const QString &fn) { OpenLogDataFile(fn, true); };
+    openers[ftDatTemplate] = [this](const QString &fn) { OpenLogDataFile(fn, false); };
+    openers[ftLog] = [this](const QString &fn) { OpenCompiledLog(fn); };
+    openers[ftBTC] = [this](const QString &fn) { OpenLogBatchFile(fn); };
+    return openers;
+}
+
+TQD8FileType TQd8MainFrm::OpenAnyFile(const QString &fn)
+{
+    TQD8FileType kind = ftFailed;
+    Guarded([&] { kind = ::OpenAnyFile(fn, Openers()); });
+    return kind;
+}
+
+bool TQd8MainFrm::OpenDesignFile(const QString &fn)
+{
+    auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner));
+    if (!designer) {
+        TDocumentWindow *window = CreatePage(pVertDesigner, false);
+        designer = window ? dynamic_cast<TDesignerPage *>(&window->Document()) : nullptr;
+    }
+    if (!designer)
+        return false;
+    ShowForm(*designer);
+    return designer->OpenLogDesign(fn);
+}
+
+TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
+{
+    CloseEmptyEditor();
+    TDocumentWindow *window = CreatePage(pEditor, false);
+    auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
+    if (!editor)
+        return nullptr;
+    if (IsDat7)
+        editor->OpenQD7(fn);
+    else
+        editor->OpenDataFile(fn, FileTypeOfName(fn) == ftDatTemplate);
+    return editor;
+}
+
+void TQd8MainFrm::OpenCompiledLog(const QString &fn)
+{
+    TDocumentWindow *window = CreatePage(pLogview, false);
+    if (auto *viewer = window ? dynamic_cast<TLogViewerPage *>(&window->Document()) : nullptr)
+        viewer->LoadFromFile(fn);
+}
+
+void TQd8MainFrm::OpenLogBatchFile(const QString &fn)
+{
+    // The batch file is read so that a bad one is reported; the dialog that
+    // runs its entries is not part of the program yet, and a batch never
+    // runs unattended from here.
+    TBtc8List list;
+    if (!list.LoadFromFile(fn))
+        return;
+    ZardozInformation(QStringLiteral("The batch file [%1] holds %2 entries. The batch dialog that runs them is not "
+                                     "available in this version; without a display, \"quendal %3\" runs them.")
+                          .arg(NameOnly(fn))
+                          .arg(list.Count())
+                          .arg(fn));
+}
+
+void TQd8MainFrm::ReportUnopened(const QString &path)
+{
+    ZardozWarning(QStringLiteral("The file [%1] cannot be found or is of the wrong type.").arg(NameOnly(path)));
+}
+
+void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    for (const QString &path : paths)
+        if (OpenAnyFile(path) == ftFailed)
+            ReportUnopened(path);
+}
+
+void TQd8MainFrm::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void TQd8MainFrm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString &path : paths) {
+        LastDroppedFileType() = OpenAnyFile(path);
+        if (LastDroppedFileType() == ftFailed)
+            ReportUnopened(path);
+    }
+}
+
+void TQd8MainFrm::FileDownloaded(const QString &path)
+{
+    const TDownloadPlan plan = PlanDownloadedFile(path, DNA().UsrData);
+    switch (plan.Action) {
+    case TDownloadAction::Ignore:
+        return;
+    case TDownloadAction::ExtractZip:
+        ExtractDownloadedZip(path, plan.TargetFolder);
+        return;
+    case TDownloadAction::OpenDocument:
+        OpenAnyFile(path);
+        return;
+    case TDownloadAction::NameOnly:
+        ZardozStatus(QStringLiteral("Downloaded: %1 (not opened: only the program's documents open here).").arg(path));
+        return;
+    }
+}
+
+void TQd8MainFrm::ExtractDownloadedZip(const QString &archive, const QString &target)
+{
+    ZardozCancelled() = false;
+    ZardozStatus(QStringLiteral("Extracting zip files from:"));
+    ZardozStatus(QStringLiteral("  ") + archive);
+    const TZipExtractResult result = ExtractZip(archive, target, [](int done, int total) {
+        if (done == 0)
+            ZardozStatusFmt(QStringLiteral("Unzipping %d files"), {total});
+        ZardozProgress(done, std::max(total, 1));
+        return !ZardozCancelled();
+    });
+    for (const QString &refused : result.Refused)
+        ZardozStatus(QStringLiteral("Refused (outside the target folder): ") + refused);
+    if (!result.Ok)
+        ZardozWarning(QStringLiteral("Error Extracting files.\r\n") + result.Error);
+    ZardozClose();
+}
+
+// ---------------------------------------------------------------------------
+// Project tree
+// ---------------------------------------------------------------------------
+
+void TQd8MainFrm::SetProjectFolder(const QString &Value)
+{
+    QString folder = Value;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        FolderRequest request;
+        request.title = QStringLiteral("Select Project Folder");
+        request.folder = DNA().ProjectFolder;
+        const FileAnswer answer = uiServices().chooseFolder(request);
+        if (!answer.accepted || answer.path.isEmpty()) {
+            m_folderBox->setCurrentIndex(m_folderBox->findText(DNA().ProjectFolder));
+            return;
+        }
+        folder = answer.path;
+    }
+    folder = QDir::cleanPath(folder);
+    DNA().ProjectFolder = folder;
+    m_projectFolder = folder;
+    if (m_dirMon)
+        m_dirMon->SetPath(folder);
+    else if (m_monitorFolder)
+        StartFolderWatcher();
+    if (DNA().QdProjHistory)
+        DNA().QdProjHistory->AddFile(folder);
+    ProjFolderCmbDropDown();
+    m_tree->SetProjectFolder(folder);
+    UpdateProjectMngr(folder);
+}
+
+void TQd8MainFrm::ProjFolderCmbDropDown()
+{
+    m_folderBox->blockSignals(true);
+    m_folderBox->clear();
+    if (DNA().QdProjHistory)
+        m_folderBox->addItems(DNA().QdProjHistory->Entries());
+    if (m_folderBox->findText(m_projectFolder) < 0)
+        m_folderBox->insertItem(0, m_projectFolder);
+    m_folderBox->addItem(kBrowseItem);
+    m_folderBox->setCurrentIndex(m_folderBox->findText(m_projectFolder));
+    m_folderBox->blockSignals(false);
+}
+
+void TQd8MainFrm::ProjFolderCmbCloseUp()
+{
+    const QString text = m_folderBox->currentText();
+    if (text.isEmpty()) {
+        m_folderBox->setCurrentIndex(m_folderBox->findText(m_projectFolder));
+        return;
+    }
+    // "Browse..." is no folder: the folder dialog opens.
+    if (text != m_projectFolder)
+        SetProjectFolder(text);
+    else
+        ProjFolderCmbDropDown();
+}
+
+void TQd8MainFrm::SetMonitorFolder(bool Value)
+{
+    if (Value == m_monitorFolder)
+        return;
+    m_monitorFolder = Value;
+    if (Value)
+        StartFolderWatcher();
+    else
+        StopFolderWatcher();
+    DNA().QdINI->WriteBool(kTreeSection, kMonitorKey, Value);
+}
+
+TDirMon *TQd8MainFrm::FolderWatcher() const
+{
+    return m_dirMon.get();
+}
+
+void TQd8MainFrm::StartFolderWatcher()
+{
+    if (m_dirMon || !QFileInfo(m_projectFolder).isDir())
+        return;
+    auto watcher = std::make_unique<TDirMon>();
+    watcher->OnCreated = [this](TDirMon &, const QString &name) { FileChanged(name); };
+    watcher->OnDeleted = [this](TDirMon &, const QString &name) { FileChanged(name); };
+    watcher->OnRenamed = [this](TDirMon &, const QString &from, const QString &to) { FileRenamed(from, to); };
+    // Changes were lost: the whole folder is read again.
+    watcher->OnRefresh = [this](TDirMon &) { UpdateProjectMngr(m_projectFolder); };
+    watcher->SetPath(m_projectFolder);
+    try {
+        watcher->SetActive(true);
+    } catch (const std::exception &e) {
+        ZardozStatus(QString::fromUtf8(e.what()));
+        return;
+    }
+    m_dirMon = std::move(watcher);
+}
+
+void TQd8MainFrm::StopFolderWatcher()
+{
+    if (!m_dirMon)
+        return;
+    m_dirMon->SetActive(false);
+    m_dirMon->OnCreated = nullptr;
+    m_dirMon->OnDeleted = nullptr;
+    m_dirMon->OnRenamed = nullptr;
+    m_dirMon->OnRefresh = nullptr;
+    m_dirMon.reset();
+}
+
+void TQd8MainFrm::FileChanged(const QString &name)
+{
+    if (ExtensionTriggersRefresh(name))
+        UpdateProjectMngr(m_projectFolder);
+}
+
+void TQd8MainFrm::FileRenamed(const QString &from, const QString &to)
+{
+    if (ExtensionTriggersRefresh(from) || ExtensionTriggersRefresh(to))
+        UpdateProjectMngr(m_projectFolder);
+}
+
+void TQd8MainFrm::UpdateProjectMngr(const QString &Folder)
+{
+    m_tree->UpdateProjectMngr(Folder);
+}
+
+void TQd8MainFrm::ProjMngrPopupPopup()
+{
+    const QList<TTreeEntry> selected = m_tree->SelectedTreeEntries();
+    m_openSelected->setEnabled(OpenSelectedEnabled(selected));
+    m_compileSelected->setEnabled(CompileSelectedEnabled(selected));
+}
+
+void TQd8MainFrm::OpenSelectedFiles()
+{
+    for (QTreeWidgetItem *item : m_tree->SelectedEntries())
+        OpenTreeItem(item);
+}
+
+void TQd8MainFrm::OpenTreeItem(QTreeWidgetItem *Item)
+{
+    if (!Item)
+        return;
+    const QString path = QDir(m_projectFolder).filePath(Item->text(0));
+    if (!Item->text(0).isEmpty() && QFileInfo(path).isFile()) {
+        if (OpenAnyFile(path) == ftFailed)
+            ZardozWarning(QStringLiteral("Unknown file type: .") + QFileInfo(path).suffix());
+        return;
+    }
+    // The library nodes open their editors, which are not part of the program yet;
+    // the project database's boreholes come with the database link.
+}
+
+void TQd8MainFrm::CompileAllSelected()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    std::unique_ptr<TldBaseList> loaded;
+    Guarded([&] {
+        TTimeDateFilter filter(DNA());
+        const TldBaseList *design = nullptr;
+        if (auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner))) {
+            design = &designer->DesignList();
+        } else {
+            loaded = std::make_unique<TldBaseList>(true);
+            loaded->LoadFromXMLFile(DNA().DesignFile);
+            design = loaded.get();
+        }
+        // The log settings dialog comes later: the settings are used as they are.
+        const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ZardozCancelled() = false;
+        int done = 0;
+        for (const TTreeEntry &entry : entries) {
+            const TCompileSource source = CompileSourceOf(entry);
+            if (source == TCompileSource::None)
+                continue;
+            if (ZardozCancelled())
+                break;
+            ZardozProgress(done++, entries.size());
+            const QString name = source == TCompileSource::Borehole ? entry.Text
+                                                                    : QDir(m_projectFolder).filePath(entry.Text);
+            CompileOneSelected(name, int(source), *design, filter);
+        }
+        QApplication::restoreOverrideCursor();
+        ZardozClose();
+    });
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    m_busy = false;
+}
+
+bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design,
+                                     const TTimeDateFilter &filter)
+{
+    ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source));
+    std::unique_ptr<TQDDataModule> data;
+    bool loaded = false;
+    if (Kind == int(TCompileSource::DataFile)) {
+        loaded = LoadDataFile(Source, data) && data;
+    } else if (Kind == int(TCompileSource::QD7File)) {
+        data = std::make_unique<TQDDataModule>();
+        TQD7Import importer(data.get());
+        loaded = importer.BuildDataLists(Source);
+    }
+    // Boreholes of the project database are read by the database link, not yet here.
+    if (!loaded) {
+        ZardozError(QStringLiteral("Failed to load data [%1].").arg(Source), 0);
+        return false;
+    }
+    TQDCompiler compiler(*data, design, Source, &filter);
+    if (compiler.Process())
+        compiler.DisplayFromList();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------
+
+bool TQd8MainFrm::QueryClosePages()
+{
+    return m_pages.CloseQueryAll();
+}
+
+void TQd8MainFrm::CloseUnasked()
+{
+    m_closing = true;
+    close();
+}
+
+void TQd8MainFrm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !QueryClosePages()) {
+        event->ignore();
+        return;
+    }
+    StoreWindowState();
+    CloseAllPagesUnasked();
+    StopFolderWatcher();
+    event->accept();
+}
+
+bool TQd8MainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<TDocumentWindow *>(watched);
+    if (!window || event->type() != QEvent::Close || m_pages.Contains(&window->Document()) == false ||
+        m_mainPc->indexOf(window) >= 0)
+        return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    if (window->Document().CloseQuery())
+        RemovePage(window->Document());
+    return true;
+}
+
+void TQd8MainFrm::StoreWindowState()
+{
+    TDNA &dna = DNA();
+    dna.WinState = isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal;
+    if (dna.WinState == wsNormal) {
+        // Relative to the monitor that holds most of the window.
+        const QRect frame = geometry();
+        QPoint origin;
+        int best = -1;
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            const QRect overlap = screen->geometry().intersected(frame);
+            const int area = overlap.isEmpty() ? 0 : overlap.width() * overlap.height();
+            if (area > best) {
+                best = area;
+                origin = screen->geometry().topLeft();
+            }
+        }
+        const QPoint topLeft = frame.topLeft() - origin;
+        dna.MainBounds = TRect{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+    }
+    m_tree->StoreExpandedStates(dna);
+    const QList<int> sizes = m_splitter->sizes();
+    if (!sizes.isEmpty() && sizes.first() > 0)
+        dna.QdINI->WriteInteger(kTreeSection, kTreeWidthKey, sizes.first());
+}
+
+void TQd8MainFrm::CloseAllPagesUnasked()
+{
+    const std::vector<TDocumentPage *> pages = m_pages.Pages();
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+        if (m_pages.Contains(*it))
+            RemovePage(**it);
+}

@@ -1,0 +1,177 @@
+#pragma once
+// The main window: a project tree of the current project folder on the left,
+// the document pages on the right (docked as tabs, or floating as windows of
+// their own), a tool bar with the project-folder box and the four menus, and
+// a status line for long work. It decides what the user sees after start,
+// owns the hot keys that act on the active page, opens files by kind (from
+// the command line, a second start, a drop or the tree), compiles the
+// selected data files, and on closing asks every page with changes and
+// remembers its window state.
+//
+// Main thread only. The pages' windows belong to the main window; the page
+// registry only lists them.
+
+#include "shell/OpenAnyFile.h"
+#include "shell/PageRegistry.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QComboBox;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidgetItem;
+class TDirMon;
+class TDocumentWindow;
+class TProjectTree;
+class TStatusLine;
+class TTimeDateFilter;
+class TldBaseList;
+
+// The kind of the last file opened from a drop (the start with "-Embedding" looks at it).
+struct TDropState {
+    TQD8FileType LastDroppedFileType = ftFailed;
+};
+TQD8FileType &LastDroppedFileType();
+
+class TQd8MainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TQd8MainFrm(QWidget *parent = nullptr);
+    ~TQd8MainFrm() override;
+
+    // The start: bounds from the settings, the project folder, then the first
+    // argument (a command file, "-Embedding", a file) and the start pages.
+    // Arguments without the program itself.
+    void FormShow(const QStringList &arguments);
+
+    // ---- document pages ----------------------------------------------------
+    TDocumentWindow *CreatePage(TPage Page, bool Undocked);
+    TDocumentPage *FindForm(TPage FormType) const { return m_pages.FindForm(FormType); }
+    std::vector<TDocumentPage *> FindAllForms(TPage FormType) const { return m_pages.FindAllForms(FormType); }
+    // The page of the active window (a floating page, or the active tab);
+    // FormType is its kind. Null when none.
+    TDocumentPage *FindActiveForm(TPage *FormType = nullptr) const;
+    void ShowForm(TDocumentPage &page);
+    void CloseAll(TPage Page, bool Query) { m_pages.CloseAll(Page, Query); }
+    void CloseEmptyEditor() { m_pages.CloseEmptyEditor(); }
+    // The page's own close: its tab or its window goes, and the page with it.
+    void RemoveEditor(TDocumentPage &editor) { RemovePage(editor); }
+    void RemoveLogView(TDocumentPage &logView) { RemovePage(logView); }
+    QStringList GetDataNames(TQDData TableType) const { return m_pages.GetDataNames(TableType); }
+    QStringList GetGroupNames(TQDData TableType) const { return m_pages.GetGroupNames(TableType); }
+    // A new data editor with the empty tables of the open (or remembered) design.
+    void CreateNewDataFile_Execute();
+    // Adds to the editor's data the tables and entries the open design needs.
+    void UpdateTemplate(TDataEditorPage &editor);
+    const TPageRegistry &Pages() const { return m_pages; }
+    TDocumentWindow *WindowOf(const TDocumentPage &page) const;
+
+    // ---- opening files -----------------------------------------------------
+    TQD8FileType OpenAnyFile(const QString &fn);
+    bool OpenDesignFile(const QString &fn);
+    TDataEditorPage *OpenLogDataFile(const QString &fn, bool IsDat7);
+    void OpenCompiledLog(const QString &fn);
+    void OpenLogBatchFile(const QString &fn);
+    // Files handed over by a second start or the desktop: the window comes to
+    // the front and each file opens by its kind. Documents only: a batch file
+    // is loaded and never run.
+    void OpenHandedFiles(const QStringList &paths);
+    // A file a download has finished.
+    void FileDownloaded(const QString &path);
+
+    // ---- project tree ------------------------------------------------------
+    QString ProjectFolder() const { return m_projectFolder; }
+    // An existing folder is taken; anything else ("Browse...") asks for one.
+    void SetProjectFolder(const QString &Value);
+    bool MonitorFolder() const { return m_monitorFolder; }
+    void SetMonitorFolder(bool Value);
+    void UpdateProjectMngr(const QString &Folder);
+    void OpenTreeItem(QTreeWidgetItem *Item);
+    void OpenSelectedFiles();
+    void CompileAllSelected();
+    TDirMon *FolderWatcher() const;
+
+    // ---- closing -----------------------------------------------------------
+    // Asks every page, whatever its kind; the first refusal gives false.
+    bool QueryClosePages();
+    // The orderly close of a termination request: nothing is asked and
+    // nothing saved, the window state is remembered and the pages closed.
+    void CloseUnasked();
+
+    // ---- the controls ------------------------------------------------------
+    TProjectTree *ProjectTree() const { return m_tree; }
+    QTabWidget *MainPc() const { return m_mainPc; }
+    QComboBox *ProjFolderCmb() const { return m_folderBox; }
+    QSplitter *Splitter() const { return m_splitter; }
+    TStatusLine *StatusLine() const { return m_statusLine; }
+    QMenu *ProjectMenu() const { return m_projectMenu; }
+    QMenu *OptionsMenu() const { return m_optionsMenu; }
+    QMenu *WindowsMenu() const { return m_windowsMenu; }
+    QMenu *HelpMenu() const { return m_helpMenu; }
+    QMenu *TreePopup() const { return m_treePopup; }
+    // Fills the Windows menu's list of pages (as when it opens).
+    void WindowsPopupMenuPopup();
+    // Enables the tree popup's entries for the selection (as when it opens).
+    void ProjMngrPopupPopup();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // A floating page's window asks its page before it closes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void BuildToolBar();
+    void BuildHotKeys();
+    void BuildTreePopup();
+    void SetFormCaption();
+    void RestoreBounds();
+    void StoreWindowState();
+    void CloseAllPagesUnasked();
+    void RunHotKey(const QString &key);
+    void DockPage(TDocumentWindow *window);
+    void FloatPage(TDocumentWindow *window);
+    void RemovePage(TDocumentPage &page);
+    void ActivateLastPage();
+    void MovePage(int from, int to);
+    void StartPages();
+    void RunCommandLineBatch(const QString &path);
+    void OpenStartFile(const QString &argument);
+    void StartEmbedding();
+    TFileOpeners Openers();
+    void ReportUnopened(const QString &path);
+    void ProjFolderCmbDropDown();
+    void ProjFolderCmbCloseUp();
+    void FileChanged(const QString &name);
+    void FileRenamed(const QString &from, const QString &to);
+    void ExtractDownloadedZip(const QString &archive, const QString &target);
+    void StartFolderWatcher();
+    void StopFolderWatcher();
+    bool CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design, const TTimeDateFilter &filter);
+
+    TPageRegistry m_pages;
+    TProjectTree *m_tree = nullptr;
+    QTabWidget *m_mainPc = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QComboBox *m_folderBox = nullptr;
+    TStatusLine *m_statusLine = nullptr;
+    QMenu *m_projectMenu = nullptr;
+    QMenu *m_optionsMenu = nullptr;
+    QMenu *m_windowsMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_treePopup = nullptr;
+    QAction *m_lastWindowMnu = nullptr;
+    QAction *m_openSelected = nullptr;
+    QAction *m_compileSelected = nullptr;
+    std::unique_ptr<TDirMon> m_dirMon;
+    QString m_projectFolder;
+    bool m_monitorFolder = true;
+    bool m_busy = false;  // a long command runs: no other command starts
+    bool m_closing = false;
+};

@@ -1,0 +1,337 @@
+#include "shell/ui/Qd8MainFrm.h"
+
+#include "platform/ScriptedUiServices.h"
+#include "shell/QdDna.h"
+#include "shell/ui/PlaceholderPages.h"
+#include "shell/ui/ProjectTree.h"
+#include "support/SampleProject.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// The main window on a sample project with the design of the samples remembered.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        DNA().ProjectFolder = project.path();
+        DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+    }
+    ~MainWindowTest() override
+    {
+        window.reset();
+        installUiServices(nullptr);
+    }
+
+    TQd8MainFrm &open(const QStringList &arguments = {})
+    {
+        window.reset();  // one main window at a time, as in the program
+        window = std::make_unique<TQd8MainFrm>();
+        window->FormShow(arguments);
+        return *window;
+    }
+    ScriptedUiServices &script() { return installUiServices(std::make_unique<ScriptedUiServices>()), scripted(); }
+    ScriptedUiServices &scripted() { return static_cast<ScriptedUiServices &>(uiServices()); }
+
+    QTreeWidgetItem *entry(const QString &name) const
+    {
+        for (QTreeWidgetItemIterator it(window->ProjectTree()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    }
+    void doubleClick(QTreeWidgetItem *item)
+    {
+        TProjectTree *tree = window->ProjectTree();
+        tree->scrollToItem(item);
+        const QPoint centre = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+    }
+    std::vector<TPage> pageKinds() const
+    {
+        std::vector<TPage> kinds;
+        for (TDocumentPage *page : window->Pages().Pages())
+            kinds.push_back(page->PageKind());
+        return kinds;
+    }
+    QStringList tabCaptions() const
+    {
+        QStringList captions;
+        for (int i = 0; i < window->MainPc()->count(); ++i)
+            captions << window->MainPc()->tabText(i);
+        return captions;
+    }
+
+    TestHome home;
+    SampleProject project;
+    std::unique_ptr<TQd8MainFrm> window;
+};
+
+QStringList Children(const QTreeWidgetItem *section)
+{
+    QStringList names;
+    for (int i = 0; i < section->childCount(); ++i)
+        names << section->child(i)->text(0);
+    return names;
+}
+
+TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
+{
+    TQd8MainFrm &w = open();
+    const TProjectTree &tree = *w.ProjectTree();
+    EXPECT_EQ(Children(tree.Section(psDataFiles)), (QStringList{"MW-3.ldat8"}));
+    EXPECT_EQ(Children(tree.Section(psDataTemplates)), (QStringList{"MW-3 template.ldat8x"}));
+    EXPECT_EQ(Children(tree.Section(psQD7Files)), (QStringList{"Old well.dat"}));
+    EXPECT_EQ(Children(tree.Section(psBatchFiles)), (QStringList{"Run.btc8"}));
+    EXPECT_EQ(Children(tree.Section(psDesigns)), (QStringList{"Lithology1.LDFX8"}));
+    EXPECT_EQ(Children(tree.Section(psCompiledLogs)), (QStringList{"MW-3.QDT8"}));
+    EXPECT_EQ(tree.BoreholeSection()->childCount(), 0);
+    EXPECT_TRUE(tree.SystemNode(TProjectTree::snKeywords)->text(0).startsWith("Keywords - "));
+    EXPECT_TRUE(tree.SystemNode(TProjectTree::snPatterns)->text(0).startsWith("Patterns - "));
+    EXPECT_TRUE(tree.SystemNode(TProjectTree::snSymbols)->text(0).startsWith("Symbols - "));
+    // Headings and sections cannot be selected.
+    EXPECT_FALSE(tree.Section(psDataFiles)->flags() & Qt::ItemIsSelectable);
+}
+
+TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)
+{
+    TQd8MainFrm &w = open();
+    EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
+    EXPECT_EQ(w.MainPc()->currentIndex(), 1);
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsEmpty());  // data in its "grids" only: replaced by the next opened file
+    EXPECT_TRUE(editor->Description().contains("Tables:"));
+    EXPECT_TRUE(w.windowTitle().startsWith("Quendal 8 - 64 bit - "));
+}
+
+struct OpenCase {
+    const char *file;
+    TPage kind;
+    const char *caption;
+};
+class MainWindowOpens : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(MainWindowOpens, DoubleClickOpensTheFileIntoItsPage)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    const size_t before = w.Pages().Pages().size();
+    QTreeWidgetItem *item = entry(QString::fromUtf8(GetParam().file));
+    ASSERT_NE(item, nullptr);
+    doubleClick(item);
+
+    TPage kind = pEditor;
+    TDocumentPage *active = w.FindActiveForm(&kind);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(kind, GetParam().kind);
+    EXPECT_EQ(active->Caption(), QString::fromUtf8(GetParam().caption));
+    // A data file replaces the empty start editor; a log adds a page.
+    if (GetParam().kind == pLogview)
+        EXPECT_EQ(w.Pages().Pages().size(), before + 1);
+    else
+        EXPECT_EQ(w.Pages().Pages().size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MainWindowOpens,
+    ::testing::Values(OpenCase{"MW-3.ldat8", pEditor, "MW-3.ldat8"},
+                      OpenCase{"MW-3 template.ldat8x", pEditor, "Untitled Data"},
+                      OpenCase{"Old well.dat", pEditor, "Old well.dat"},
+                      OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
+                      OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}));
+
+TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
+{
+    TQd8MainFrm &w = open();
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->DataModule(), nullptr);
+    EXPECT_GT(editor->DataModule()->Count(), 0);
+    EXPECT_FALSE(w.GetDataNames(qdLithology).isEmpty());
+
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.QDT8")));
+    auto *viewer = dynamic_cast<TPlaceholderLogView *>(w.FindForm(pLogview));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->Log(), nullptr);
+    EXPECT_GT(viewer->Log()->Count(), 0);
+}
+
+TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
+{
+    TQd8MainFrm &w = open();
+    script().reply(mrOk);
+    EXPECT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("Run.btc8"))), ftBTC);
+    ASSERT_EQ(scripted().asked().size(), 1);
+    EXPECT_TRUE(scripted().asked()[0].contains("batch dialog")) << scripted().asked()[0].toStdString();
+    EXPECT_TRUE(w.FindAllForms(pLogview).empty());
+    EXPECT_FALSE(QFileInfo::exists(project.filePath(QStringLiteral("MW-3.pdf"))));
+}
+
+TEST_F(MainWindowTest, StartWithAMissingFileReportsItAndShowsTheStartPages)
+{
+    script().reply(mrOk);
+    TQd8MainFrm &w = open({project.filePath(QStringLiteral("name.ldat8"))});
+    ASSERT_EQ(scripted().asked().size(), 1);
+    EXPECT_TRUE(scripted().asked()[0].contains("The file [name.ldat8] cannot be found or is of the wrong type."))
+        << scripted().asked()[0].toStdString();
+    EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
+    (void)w;
+}
+
+TEST_F(MainWindowTest, StartWithADataFileShowsTheDesignFirstAndTheDataLast)
+{
+    TQd8MainFrm &w = open({project.filePath(QStringLiteral("MW-3.ldat8"))});
+    EXPECT_EQ(tabCaptions(), (QStringList{"Lithology1.LDFX8", "MW-3.ldat8"}));
+    EXPECT_EQ(w.MainPc()->currentIndex(), 1);
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(project.filePath(QStringLiteral("MW-3.QDT8")))});
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(LastDroppedFileType(), ftLog);
+    EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);
+
+    script().reply(mrOk);
+    mime.setUrls({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
+    QDropEvent batch(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &batch);
+    EXPECT_EQ(LastDroppedFileType(), ftBTC);
+    EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);  // nothing was run
+}
+
+TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEverything)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    ASSERT_NE(editor, nullptr);
+    editor->DataChanged();  // now it holds changes
+    const int pages = w.MainPc()->count();
+    DNA().DataOpen = true;
+    w.ProjectTree()->Section(psDataFiles)->setExpanded(false);
+
+    script().reply(mrNo);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.MainPc()->count(), pages);
+    EXPECT_TRUE(DNA().DataOpen);  // nothing stored
+
+    scripted().reply(mrYes);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(DNA().DataOpen);  // the tree state is remembered
+    EXPECT_TRUE(w.Pages().Pages().empty());
+}
+
+TEST_F(MainWindowTest, CloseAllEditorsClosesWithoutAskingAndWithSaveAsksEach)
+{
+    TQd8MainFrm &w = open();
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
+    w.OpenAnyFile(project.filePath(QStringLiteral("Old well.dat")));
+    for (TDocumentPage *page : w.FindAllForms(pEditor))
+        dynamic_cast<TDataEditorPage *>(page)->DataChanged();
+    ASSERT_EQ(w.FindAllForms(pEditor).size(), 2u);
+
+    script().reply(mrNo).reply(mrYes);  // last first: keep "Old well.dat", close "MW-3.ldat8"
+    w.CloseAll(pEditor, true);
+    ASSERT_EQ(w.FindAllForms(pEditor).size(), 1u);
+    EXPECT_EQ(w.FindForm(pEditor)->Caption(), "Old well.dat");
+
+    w.CloseAll(pEditor, false);
+    EXPECT_TRUE(w.FindAllForms(pEditor).empty());
+    EXPECT_EQ(scripted().asked().size(), 2);
+}
+
+TEST_F(MainWindowTest, CompileSelectedCompilesDataFilesOnlyIntoViewerPages)
+{
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    entry(QStringLiteral("Old well.dat"))->setSelected(true);
+    entry(QStringLiteral("Lithology1.LDFX8"))->setSelected(true);
+    w.ProjMngrPopupPopup();
+    const QList<QAction *> popup = w.TreePopup()->actions();
+    EXPECT_TRUE(popup[0]->isEnabled());  // one design among the selection
+    EXPECT_TRUE(popup[1]->isEnabled());
+
+    w.CompileAllSelected();
+
+    const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
+    EXPECT_EQ(logs[1]->Caption(), "Log - Old well.dat");
+}
+
+TEST_F(MainWindowTest, WindowsMenuListsThePagesAndShowsTheChosenOne)
+{
+    TQd8MainFrm &w = open();
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.QDT8")));
+    w.WindowsPopupMenuPopup();
+    QStringList listed;
+    QAction *first = nullptr;
+    bool afterSeparator = false;
+    for (QAction *action : w.WindowsMenu()->actions()) {
+        if (afterSeparator) {
+            listed << action->text();
+            if (!first)
+                first = action;
+        }
+        afterSeparator = afterSeparator || action->isSeparator();
+    }
+    EXPECT_EQ(listed, (QStringList{"1 - Lithology1.LDFX8", "2 - Untitled Data", "3 - MW-3.QDT8"}));
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(w.MainPc()->currentIndex(), 0);
+    w.WindowsPopupMenuPopup();  // rebuilt, not appended: two submenus, the separator, three pages
+    EXPECT_EQ(w.WindowsMenu()->actions().size(), 6);
+}
+
+TEST_F(MainWindowTest, LaterDialogsArePresentButDisabled)
+{
+    TQd8MainFrm &w = open();
+    for (QAction *action : w.OptionsMenu()->actions())
+        if (!action->isSeparator())
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    QStringList captions;
+    for (QAction *action : w.OptionsMenu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"Keyword Editor ...", "Pattern Editor ...", "Symbol Editor ...", "",
+                                     "System Files ...", "System Settings ..."}));
+}
+
+TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)
+{
+    {
+        TQd8MainFrm &w = open();
+        w.setGeometry(40, 30, 900, 650);
+        w.Splitter()->setSizes({260, 640});
+        w.CloseUnasked();
+    }
+    EXPECT_EQ(DNA().WinState, wsNormal);
+    EXPECT_EQ(DNA().MainBounds.Width(), 900);
+    EXPECT_EQ(DNA().MainBounds.Height(), 650);
+    EXPECT_EQ(DNA().IniFile().ReadInteger("PROJECT_MANAGER", "TREE_WIDTH", 0), 260);
+
+    TQd8MainFrm &again = open();
+    EXPECT_EQ(again.size(), QSize(900, 650));
+    EXPECT_EQ(again.Splitter()->sizes().first(), 260);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Opens each window of the program offscreen on the shipped samples and
+// writes one PNG picture per window, so a person can look at all of them at
+// once. Usage: Screens [output folder]   (default: out/screens)
+//
+// Nothing of the user's is touched: the settings live in a temporary home
+// for the run, and every question a window asks is answered unattended.
+
+#include "platform/AppContext.h"
+#include "platform/Compat.h"
+#include "shell/QdDna.h"
+#include "shell/SysCopy.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ui/EditText.h"
+#include "shell/ui/PlaceholderPages.h"
+#include "shell/ui/ProgInfo.h"
+#include "shell/ui/ProjectTree.h"
+#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/StatusLine.h"
+#include "shell/ui/ZardozWindow.h"
+#include "shell/ui/zYrtCCForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_outFolder;
+int g_failures = 0;
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void Save(QWidget &widget, const QString &name)
+{
+    Settle();
+    const QString path = QDir(g_outFolder).filePath(name + QStringLiteral(".png"));
+    if (widget.grab().save(path)) {
+        std::printf("%s\n", qPrintable(path));
+    } else {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        ++g_failures;
+    }
+}
+
+// A menu as it drops down from its tool-bar button.
+void SaveMenu(QMenu &menu, const QString &name, const std::function<void()> &beforeShow = {})
+{
+    if (beforeShow)
+        beforeShow();
+    menu.popup(QPoint(0, 0));
+    Save(menu, name);
+    menu.hide();
+}
+
+QString SamplesFolder()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quendal8/Samples");
+    return QDir(beside).exists() ? QDir::cleanPath(beside) : QDir::cleanPath(QStringLiteral("share/quendal8/Samples"));
+}
+
+void SelectTreeEntry(TProjectTree &tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->text(0) == name) {
+            tree.setCurrentItem(*it);
+            (*it)->setSelected(true);
+        }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("QUENDAL_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quendal 8"));
+
+    g_outFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("out/screens");
+    if (!QDir().mkpath(g_outFolder)) {
+        std::fprintf(stderr, "Cannot create %s\n", qPrintable(g_outFolder));
+        return 1;
+    }
+
+    // The libraries and samples go into the temporary home, as at a first start.
+    Check_Folders(DNA());
+    const QString samples = SamplesFolder();
+    DNA().ProjectFolder = samples;
+    DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
+    DNA().MainBounds = TRect{0, 0, 1200, 780};
+    {
+        TQd8MainFrm window;
+        window.FormShow({});
+        Save(window, QStringLiteral("MainWindow"));
+
+        window.OpenAnyFile(QDir(samples).filePath(QStringLiteral("MW-3.ldat8")));
+        Save(window, QStringLiteral("MainWindow-DataFile"));
+
+        SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
+        window.CompileAllSelected();
+        Save(window, QStringLiteral("MainWindow-CompiledLog"));
+
+        window.ProjMngrPopupPopup();
+        SaveMenu(*window.TreePopup(), QStringLiteral("Menu-ProjectTree"));
+        SaveMenu(*window.ProjectMenu(), QStringLiteral("Menu-Project"));
+        SaveMenu(*window.OptionsMenu(), QStringLiteral("Menu-Options"));
+        SaveMenu(*window.WindowsMenu(), QStringLiteral("Menu-Windows"), [&] { window.WindowsPopupMenuPopup(); });
+        SaveMenu(*window.HelpMenu(), QStringLiteral("Menu-Help"));
+
+        ZardozStatus(QStringLiteral("Compiling GB-12.ldat8"));
+        ZardozProgress(40, 100);
+        Save(*window.StatusLine()->StatusWindow(), QStringLiteral("StatusWindow"));
+        Save(window, QStringLiteral("MainWindow-Progress"));
+        ZardozClose();
+        window.CloseUnasked();
+    }
+    {
+        // The diagnostic report button shows enabled, as in the program.
+        SetDiagReportRunner([](const QString &, bool) {});
+        TProgInfoForm about;
+        about.show();
+        Save(about, QStringLiteral("AboutBox"));
+        SetDiagReportRunner(nullptr);
+    }
+    {
+        TzYrtFrm cloud;
+        cloud.show();
+        Save(cloud, QStringLiteral("CloudService"));
+    }
+    try {
+        TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));
+        Save(*viewer, QStringLiteral("TextViewer"));
+        viewer->close();
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        ++g_failures;
+    }
+    AppContext::instance().reset();
+    return g_failures == 0 ? 0 : 1;
+}
