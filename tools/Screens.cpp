@@ -9,11 +9,14 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/EditText.h"
 #include "shell/ui/PlaceholderPages.h"
+#include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ZardozWindow.h"
+#include "shell/ui/zYrtCCForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +125,24 @@ int main(int argc, char **argv)
         Save(*window.StatusLine()->StatusWindow(), QStringLiteral("StatusWindow"));
         Save(window, QStringLiteral("MainWindow-Progress"));
         ZardozClose();
+
+        // The windows the main window's menus open.
+        QTimer::singleShot(0, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *about = qobject_cast<TProgInfoForm *>(top); about && about->isVisible()) {
+                    Save(*about, QStringLiteral("AboutBox"));
+                    about->accept();
+                }
+        });
+        ShowAbout();
+        TzYrtFrm cloud;
+        cloud.show();
+        Save(cloud, QStringLiteral("CloudService"));
+        TEditTextDialog *viewer =
+            ShowTextFile(QDir(samples).filePath(QStringLiteral("MW-3.txt")));
+        viewer->resize(760, 520);
+        Save(*viewer, QStringLiteral("TextViewer"));
+        viewer->close();
         window.CloseUnasked();
     }
     AppContext::instance().reset();
