@@ -713,14 +713,19 @@ void TQd8MainFrm::dragEnterEvent(QDragEnterEvent *event)
 
 void TQd8MainFrm::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    if (paths.isEmpty())
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
         return;
     event->acceptProposedAction();
-    for (const QString &path : paths) {
+    OpenDroppedFiles(urls);
+}
+
+void TQd8MainFrm::OpenDroppedFiles(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
         LastDroppedFileType() = OpenAnyFile(path);
         if (LastDroppedFileType() == ftFailed)
             ReportUnopened(path);
