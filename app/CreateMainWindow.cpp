@@ -1,24 +1,31 @@
 #include "CreateMainWindow.h"
 
 #include "platform/DocumentHandOff.h"
+#include "shell/PrgDiagnostics.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ui/EditText.h"
+#include "shell/ui/ProgInfo.h"
+#include "shell/ui/Qd8MainFrm.h"
 
-#include <QLabel>
+#include <QCoreApplication>
 
-std::unique_ptr<QMainWindow> CreateMainWindow(TDocumentHandOff &handOff)
+std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Quendal 8"));
-    auto *label = new QLabel(QStringLiteral("Quendal 8"), window.get());
-    label->setAlignment(Qt::AlignCenter);
-    window->setCentralWidget(label);
-    window->resize(1024, 768);
-    QMainWindow *shown = window.get();
-    QObject::connect(&handOff, &TDocumentHandOff::HandedOver, shown, [shown](const QStringList &) {
+    SetDiagReportViewer([](const QString &caption, const QString &text) { ShowText(text, caption); });
+    SetDiagReportRunner(&BuildDiagReport);
+
+    auto window = std::make_unique<TQd8MainFrm>();
+    TQd8MainFrm *shown = window.get();
+    QObject::connect(&handOff, &TDocumentHandOff::HandedOver, shown, [shown](const QStringList &paths) {
         if (shown->isMinimized())
             shown->showNormal();
         shown->raise();
         shown->activateWindow();
+        shown->OpenHandedFiles(paths);
     });
+    // A halt offers every page its save question before the program ends.
+    SetCloseQueries([shown] { shown->QueryClosePages(); });
     window->show();
+    window->FormShow(QCoreApplication::arguments().mid(1));
     return window;
 }

@@ -13,11 +13,14 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/HXFiles_OS.h"
+#include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramStart.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/ProgInfo.h"
+#include "shell/ui/Qd8MainFrm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +112,7 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
         for (const QString &path : paths)
             ZardozLog(QStringLiteral("Opened from another start: ") + path);
     });
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(handOff);
+    std::unique_ptr<TQd8MainFrm> window = CreateMainWindow(handOff);
 
     TApplicationBusService bus(handOff);
     if (!bus.Register())
@@ -118,12 +121,15 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
     // SIGTERM closes in order: nothing is asked, no page is saved, the
     // settings are written on the way out.
     TSignalPipe signalPipe({SIGTERM});
-    QObject::connect(&signalPipe, &TSignalPipe::Received, [](int) {
+    QObject::connect(&signalPipe, &TSignalPipe::Received, [&window](int) {
         ZardozLog(QStringLiteral("Closing on a termination signal"));
+        window->CloseUnasked();
         QCoreApplication::exit(0);
     });
     const int status = app.exec();
     SetCloseQueries(nullptr);
+    SetDiagReportRunner(nullptr);
+    SetDiagReportViewer(nullptr);
     return status;
 }
 
