@@ -259,6 +259,10 @@ void TUrlGrabber::StartNext()
         return AddressRefusal(target.toString(), site, onSiteOnly).isEmpty();
     };
     m_transfer = m_transport->Get(request);
+    if (!m_transfer) {
+        TransferFinished(QStringLiteral("The transfer could not be started."));
+        return;
+    }
     connect(m_transfer.get(), &TUrlTransfer::DataReceived, this, [this](const QByteArray &chunk) {
         if (m_file)
             m_file->write(chunk);

@@ -28,7 +28,7 @@ bool ignoredHost(const QString &ignoreList, const QString &host)
 
 QNetworkProxy proxyFromAddress(const QString &address, const TProxySettings &settings)
 {
-    const QUrl url = QUrl::fromUserInput(address);
+    const QUrl url(address.contains(QStringLiteral("://")) ? address : QStringLiteral("http://") + address);
     if (!url.isValid() || url.host().isEmpty())
         return QNetworkProxy(QNetworkProxy::NoProxy);
     const bool socks = url.scheme().startsWith(QStringLiteral("socks"), Qt::CaseInsensitive);

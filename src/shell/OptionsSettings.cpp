@@ -1,9 +1,12 @@
 #include "shell/OptionsSettings.h"
 
+#include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "shell/ProxyPassword.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
+
+#include <array>
 
 namespace {
 
@@ -89,7 +92,11 @@ TOptionBinding proxyPassword()
 {
     return {QStringLiteral("Proxy_Password"),
             [](TDNA &dna, const TOptionsHost &) {
-                ProxyPassword().MoveOutOfIni(*dna.QdINI);
+                try {
+                    ProxyPassword().MoveOutOfIni(*dna.QdINI);
+                } catch (const Exception &) {
+                    // Gone from memory already; OK writes the file again.
+                }
                 return QVariant(ProxyPassword().Value());
             },
             [](TDNA &dna, const TOptionsHost &, const QVariant &v) {

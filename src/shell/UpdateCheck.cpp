@@ -39,14 +39,16 @@ bool StartupCheckWanted(TDNA &dna)
 
 void RunUpdateCheck(TUrlGrabber &grabber, TDNA &dna, bool silent)
 {
-    // A start-up check the user switched off sends nothing at all.
-    if (silent && !StartupCheckWanted(dna))
-        return;
+    // Runs at every start, so a clear-text password of an older settings file
+    // leaves it even when no check is made.
     try {
         ProxyPassword().MoveOutOfIni(*dna.QdINI);
     } catch (const Exception &) {
         // The clear-text key is gone from memory; the file is written again at program end.
     }
+    // A start-up check the user switched off sends nothing at all.
+    if (silent && !StartupCheckWanted(dna))
+        return;
     ApplyUpdateSettings(grabber, dna);
     grabber.ReadInstallInfo(dna.QdINI.get(), QStringLiteral("GENERAL"));
     grabber.SuppressResults = false;

@@ -20,7 +20,8 @@ void ApplyUpdateSettings(TUrlGrabber &grabber, TDNA &dna);
 bool StartupCheckWanted(TDNA &dna);
 
 // The check, as the menu command (loud) or at start-up (silent, and only
-// when StartupCheckWanted). The remembered installer is read first.
+// when StartupCheckWanted). The remembered installer is read first. Either
+// way a clear-text proxy password is first moved out of the settings file.
 void RunUpdateCheck(TUrlGrabber &grabber, TDNA &dna, bool silent);
 
 // A file the checker handed back: when it is the current installer, the user

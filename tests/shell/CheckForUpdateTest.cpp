@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,23 @@ struct FakeAnswer {
     QString redirectTo;  // answered with a redirect instead
     bool hold = false;   // delivers a first part, then waits for ever (a slow download)
 };
+
+FakeAnswer served(const QByteArray &body)
+{
+    return FakeAnswer{body, QString(), QString(), false};
+}
+FakeAnswer failing(const QByteArray &part, const QString &error)
+{
+    return FakeAnswer{part, error, QString(), false};
+}
+FakeAnswer redirect(const QString &to)
+{
+    return FakeAnswer{QByteArray(), QString(), to, false};
+}
+FakeAnswer held(const QByteArray &body)
+{
+    return FakeAnswer{body, QString(), QString(), true};
+}
 
 struct FakeSite {
     QMap<QString, FakeAnswer> answers;
@@ -49,7 +65,7 @@ public:
     {
         QString url = request.Url.toString();
         for (int hops = 0; hops < 5; ++hops) {
-            const FakeAnswer answer = m_site->answers.value(url, FakeAnswer{{}, QStringLiteral("404 Not Found")});
+            const FakeAnswer answer = m_site->answers.value(url, failing({}, QStringLiteral("404 Not Found")));
             if (answer.redirectTo.isEmpty())
                 break;
             if (!request.AcceptRedirect(QUrl(answer.redirectTo))) {
@@ -58,7 +74,7 @@ public:
             }
             url = answer.redirectTo;
         }
-        const FakeAnswer answer = m_site->answers.value(url, FakeAnswer{{}, QStringLiteral("404 Not Found")});
+        const FakeAnswer answer = m_site->answers.value(url, failing({}, QStringLiteral("404 Not Found")));
         const qint64 total = answer.body.size();
         const QByteArray first = answer.body.left(total / 2);
         emit Progress(0, total);
@@ -125,9 +141,9 @@ protected:
     void SetUp() override
     {
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
-        site->answers[kVersionUrl] = {versionAnswer()};
-        site->answers[kLocationUrl] = {"<p><a href=\"/files/q8setup.EXE\">Download</a></p>"};
-        site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = {"installer bytes 0123456789"};
+        site->answers[kVersionUrl] = served(versionAnswer());
+        site->answers[kLocationUrl] = served("<p><a href=\"/files/q8setup.EXE\">Download</a></p>");
+        site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = served("installer bytes 0123456789");
         grabber = std::make_unique<TUrlGrabber>(std::make_unique<FakeTransport>(site));
         site->grabber = grabber.get();
         grabber->SiteBase = kSite;
@@ -217,7 +233,7 @@ TEST_P(UrlGrabberAnswers, ReportsWhatTheVersionAnswerMeans)
 {
     const AnswerCase &c = GetParam();
     grabber->SetExecDate(EncodeDate(2017, 3, 16));
-    site->answers[kVersionUrl] = {c.answer};
+    site->answers[kVersionUrl] = served(c.answer);
     if (c.message)
         ui->reply(mrOk);
     grabber->SuppressResults = c.suppress;
@@ -269,7 +285,7 @@ TEST_F(UrlGrabberTest, WithoutAnyNoticeWindowNothingIsFetchedUnasked)
 
 TEST_F(UrlGrabberTest, InstallerAddressesOffTheSiteAreRefused)
 {
-    site->answers[kLocationUrl] = {"<a href=\"https://elsewhere.example/files/Q8Setup.exe\">"};
+    site->answers[kLocationUrl] = served("<a href=\"https://elsewhere.example/files/Q8Setup.exe\">");
     ui->reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
@@ -281,15 +297,15 @@ TEST_F(UrlGrabberTest, InstallerAddressesOffTheSiteAreRefused)
 
 TEST_F(UrlGrabberTest, RedirectsFollowedOnlyOnTheSite)
 {
-    site->answers[kVersionUrl] = {{}, {}, kSite + QStringLiteral("v2/directtm.php")};
-    site->answers[kSite + QStringLiteral("v2/directtm.php")] = {versionAnswer()};
+    site->answers[kVersionUrl] = redirect(kSite + QStringLiteral("v2/directtm.php"));
+    site->answers[kSite + QStringLiteral("v2/directtm.php")] = served(versionAnswer());
     grabber->SetExecDate(EncodeDate(2017, 3, 16));
     ui->reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("You are currently using the most recent version.")});
 
-    site->answers[kVersionUrl] = {{}, {}, QStringLiteral("http://updates.halvorix.example/downloads/directtm.php")};
+    site->answers[kVersionUrl] = redirect(QStringLiteral("http://updates.halvorix.example/downloads/directtm.php"));
     ui->reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
@@ -300,8 +316,8 @@ TEST_F(UrlGrabberTest, RedirectsFollowedOnlyOnTheSite)
 
 TEST_F(UrlGrabberTest, FailedInstallerDownloadLeavesNoFile)
 {
-    site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = {
-        "partial", QStringLiteral("Connection closed")};
+    site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] =
+        failing("partial", QStringLiteral("Connection closed"));
     ui->reply(mrOk).reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
@@ -313,7 +329,7 @@ TEST_F(UrlGrabberTest, FailedInstallerDownloadLeavesNoFile)
 
 TEST_F(UrlGrabberTest, SlowDownloadCancelledOnClose)
 {
-    site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = {"slow installer bytes", {}, {}, true};
+    site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = held("slow installer bytes");
     ui->reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
@@ -343,7 +359,7 @@ TEST_F(UrlGrabberTest, SlowDownloadCancelledOnClose)
 
 TEST_F(UrlGrabberTest, SecondCheckWhileRunningStartsNothing)
 {
-    site->answers[kVersionUrl] = {versionAnswer(), {}, {}, true};
+    site->answers[kVersionUrl] = held(versionAnswer());
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     ui->reply(mrOk);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
@@ -381,9 +397,10 @@ TEST_F(UrlGrabberTest, NoSiteNoSecureSiteNoConnection)
 TEST_F(UrlGrabberTest, DownloadOnRequestIntoItsDestination)
 {
     const QString url = QStringLiteral("https://help.halvorix.example/archive/QD8WebHelp.zip");
-    site->answers[url] = {"zip bytes"};
+    site->answers[url] = served("zip bytes");
     grabber->HasAssociation = [](const QString &extension) { return extension == QStringLiteral(".zip"); };
-    QSignalSpy handed(grabber.get(), &TUrlGrabber::FileHandOff);
+    QStringList handed;
+    QObject::connect(grabber.get(), &TUrlGrabber::FileHandOff, [&](const QString &path) { handed << path; });
     const QString destination = home.path() + QStringLiteral("/help/QD8WebHelp.zip");
     ui->reply(mrYes);
     grabber->DownloadAFile(QStringLiteral("QD8WebHelp.zip"), url, destination);
@@ -394,7 +411,7 @@ TEST_F(UrlGrabberTest, DownloadOnRequestIntoItsDestination)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Download is complete, do you wish to open it?\r") + file});
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed[0][0].toString(), file);
+    EXPECT_EQ(handed[0], file);
     EXPECT_EQ(grabber->State(), gsIdle);
 
     ui->reply(mrOk);
@@ -474,14 +491,15 @@ TEST_F(UrlGrabberTest, EarlierDownloadOfferedInsteadOfFetchingAgain)
     ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_EXECDATE"), QStringLiteral("3/16/2017"));
     grabber->ReadInstallInfo(&ini, QStringLiteral("General"));
 
-    QSignalSpy handed(grabber.get(), &TUrlGrabber::FileHandOff);
+    QStringList handed;
+    QObject::connect(grabber.get(), &TUrlGrabber::FileHandOff, [&](const QString &path) { handed << path; });
     ui->reply(mrYes);
     grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
     settle();
     EXPECT_EQ(site->requested, QStringList{kVersionUrl});
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("A previously downloaded installation exists.")));
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed[0][0].toString(), installer);
+    EXPECT_EQ(handed[0], installer);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "shell/ui/OptionsDlg.h"
 
-#include "FakeSecretStore.h"
+#include "OptionsTestHome.h"
 #include "platform/ScriptedUiServices.h"
-#include "support/TestHome.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,8 +54,7 @@ struct ControlCase {
 
 class OptionsDialogControls : public ::testing::TestWithParam<ControlCase> {
 protected:
-    TestHome home;
-    std::shared_ptr<FakeKeyring> keyring = InstallFakeKeyring();
+    OptionsTestHome home;
 };
 
 TEST_P(OptionsDialogControls, ShowsAndStoresItsKey)
@@ -111,8 +109,7 @@ TEST(OptionsDialog, ProxyRadioFromIniAndManualPanel)
         {"5", nullptr, false},
     };
     for (const ProxyCase &c : cases) {
-        TestHome home;
-        InstallFakeKeyring();
+        OptionsTestHome home;
         DNA().QdINI->WriteString(QStringLiteral("SYS"), QStringLiteral("USE_PROXY"), QLatin1String(c.stored));
         TdlgOptions dialog({}, otCheckForUpdates);
         for (const char *name : {"Use_System_Proxy", "Resolve_Proxy_Locally", "Use_Manual_Proxy"})
@@ -129,8 +126,7 @@ TEST(OptionsDialog, ProxyRadioFromIniAndManualPanel)
 
 TEST(OptionsDialog, ResetDefaultsReloadsTheControls)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
     DNA().QdINI->WriteBool(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), false);
     DNA().ShowHints = false;
@@ -150,8 +146,7 @@ TEST(OptionsDialog, ResetDefaultsReloadsTheControls)
 
 TEST(OptionsDialog, CancelStoresNothing)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     TdlgOptions dialog({}, otSystemSettings);
     dialog.Control<QCheckBox>(QStringLiteral("ShowHintsCb"))->setChecked(false);
     dialog.Control<QPushButton>(QStringLiteral("btnCancel"))->click();
@@ -163,8 +158,7 @@ TEST(OptionsDialog, CancelStoresNothing)
 
 TEST(OptionsDialog, HelpSystemControls)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     DNA().QdINI->WriteString(QStringLiteral("SYS"), QStringLiteral("HELP_FOLDER"), QStringLiteral("/stored/help/"));
     TOptionsDialogHost host;
     QStringList downloads, topics;
@@ -207,8 +201,7 @@ TEST(OptionsDialog, HelpSystemControls)
 
 TEST(OptionsDialog, MonitorFolderThroughTheMainWindow)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     bool watching = true;
     TOptionsDialogHost host;
     host.MonitorFolder = [&] { return watching; };
@@ -223,8 +216,8 @@ TEST(OptionsDialog, MonitorFolderThroughTheMainWindow)
 
 TEST(OptionsDialog, PasswordEditIsMaskedAndNeverWritten)
 {
-    TestHome home;
-    auto keyring = InstallFakeKeyring();
+    OptionsTestHome home;
+    auto keyring = home.keyring;
     TdlgOptions dialog({}, otCheckForUpdates);
     auto *password = dialog.Control<QLineEdit>(QStringLiteral("Proxy_Password"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);

@@ -1,7 +1,6 @@
 #include "shell/OptionsSettings.h"
 
-#include "FakeSecretStore.h"
-#include "support/TestHome.h"
+#include "OptionsTestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +29,7 @@ struct IniCase {
 
 class OptionsIniMapping : public ::testing::TestWithParam<IniCase> {
 protected:
-    TestHome home;
-    std::shared_ptr<FakeKeyring> keyring = InstallFakeKeyring();
+    OptionsTestHome home;
 };
 
 TEST_P(OptionsIniMapping, LoadsAndStoresItsKey)
@@ -83,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionsSettings, FieldsOfTheSettingsObject)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     TDNA &dna = DNA();
     dna.ShowHints = false;
     dna.FileBackupLimit = 9;
@@ -108,8 +105,7 @@ TEST(OptionsSettings, FieldsOfTheSettingsObject)
 
 TEST(OptionsSettings, MonitorFolderGoesThroughTheMainWindow)
 {
-    TestHome home;
-    InstallFakeKeyring();
+    OptionsTestHome home;
     bool watching = true;
     std::vector<bool> calls;
     TOptionsHost host;
@@ -124,8 +120,8 @@ TEST(OptionsSettings, MonitorFolderGoesThroughTheMainWindow)
 
 TEST(OptionsSettings, PasswordGoesToTheKeyringNeverToTheFile)
 {
-    TestHome home;
-    auto keyring = InstallFakeKeyring();
+    OptionsTestHome home;
+    auto keyring = home.keyring;
     TDNA &dna = DNA();
     dna.QdINI->WriteString(QStringLiteral("SYS"), QStringLiteral("PROXY_PASSWORD"), QStringLiteral("0ldClear"));
     dna.QdINI->UpdateFile();
