@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTimer>
 
@@ -438,57 +439,73 @@ TEST_F(UrlGrabberTest, InstallNewVersionNeverRunsTheFile)
     EXPECT_EQ(openedFolders.size(), 1) << "nothing without an installer";
 }
 
-TEST_F(UrlGrabberTest, InstallInfoRoundTrip)
+// An installer downloaded earlier, as the settings file records it.
+QString recordInstaller(const QString &home, TUSIniFile &ini, const QString &fileDate)
 {
-    const QString folder = home.path() + QStringLiteral("/downloads");
+    const QString folder = home + QStringLiteral("/downloads");
     QDir().mkpath(folder);
     const QString installer = folder + QStringLiteral("/Q8Setup.exe");
-    {
-        QFile file(installer);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QFile file(installer);
+    if (file.open(QIODevice::WriteOnly))
         file.write("x");
-    }
-    TUSIniFile ini(home.filePath(QStringLiteral("install.ini")));
-    const QString today = DateToStr(double(Trunc(Now())), USFormatSettings());
     ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_FILE"), installer);
-    ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_FILEDATE"), today);
+    ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_FILEDATE"), fileDate);
     ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_EXECDATE"), QStringLiteral("3/16/2017"));
+    return installer;
+}
 
+QString today()
+{
+    return DateToStr(double(Trunc(Now())), USFormatSettings());
+}
+
+TEST_F(UrlGrabberTest, InstallInfoRoundTrip)
+{
+    TUSIniFile ini(home.filePath(QStringLiteral("install.ini")));
+    const QString installer = recordInstaller(home.path(), ini, today());
     grabber->DownloadFolder = home.path();
     grabber->ReadInstallInfo(&ini, QStringLiteral("GENERAL"));
     EXPECT_EQ(grabber->InstFilename, QStringLiteral("Q8Setup.exe"));
-    EXPECT_EQ(grabber->DownloadFolder, folder);
+    EXPECT_EQ(grabber->DownloadFolder, QFileInfo(installer).absolutePath());
     EXPECT_EQ(grabber->StExecDate(), EncodeDate(2017, 3, 16));
     grabber->SaveInstallInfo(&ini, QStringLiteral("General"));
     TUSIniFile onDisk(ini.FileName());
-    EXPECT_EQ(onDisk.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILEDATE"), QString()), today);
+    EXPECT_EQ(onDisk.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILE"), QString()), installer);
+    EXPECT_EQ(onDisk.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILEDATE"), QString()), today());
     EXPECT_EQ(onDisk.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_EXECDATE"), QString()),
               QStringLiteral("3/16/2017"));
+}
 
-    // The installer is gone: everything is forgotten and written back at once.
-    QFile::remove(installer);
-    grabber->ReadInstallInfo(&ini, QStringLiteral("GENERAL"));
-    EXPECT_TRUE(grabber->InstFilename.isEmpty());
-    TUSIniFile cleared(ini.FileName());
-    EXPECT_EQ(cleared.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILE"), QStringLiteral("?")), QString());
-    EXPECT_EQ(cleared.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILEDATE"), QString()),
-              QStringLiteral("12/30/1899"));
+TEST_F(UrlGrabberTest, InstallerGoneOrChangedIsForgotten)
+{
+    struct Case {
+        const char *name;
+        bool removeFile;
+        QString fileDate;
+    };
+    const Case cases[] = {{"file gone", true, today()}, {"date changed", false, QStringLiteral("1/2/2020")}};
+    for (const Case &c : cases) {
+        TUSIniFile ini(home.filePath(QStringLiteral("install.ini")));
+        const QString installer = recordInstaller(home.path(), ini, c.fileDate);
+        if (c.removeFile)
+            QFile::remove(installer);
+        grabber->InstFilename = QStringLiteral("stale.exe");
+        grabber->ReadInstallInfo(&ini, QStringLiteral("GENERAL"));
+        EXPECT_TRUE(grabber->InstFilename.isEmpty()) << c.name;
+        TUSIniFile cleared(ini.FileName());
+        EXPECT_EQ(cleared.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILE"), QStringLiteral("?")),
+                  QString())
+            << c.name;
+        EXPECT_EQ(cleared.ReadString(QStringLiteral("GENERAL"), QStringLiteral("INSTALL_FILEDATE"), QString()),
+                  QStringLiteral("12/30/1899"))
+            << c.name;
+    }
 }
 
 TEST_F(UrlGrabberTest, EarlierDownloadOfferedInsteadOfFetchingAgain)
 {
-    const QString folder = home.path() + QStringLiteral("/downloads");
-    QDir().mkpath(folder);
-    const QString installer = folder + QStringLiteral("/Q8Setup.exe");
-    {
-        QFile file(installer);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
     TUSIniFile ini(home.filePath(QStringLiteral("install.ini")));
-    ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_FILE"), installer);
-    ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_FILEDATE"),
-                    DateToStr(double(Trunc(Now())), USFormatSettings()));
-    ini.WriteString(QStringLiteral("General"), QStringLiteral("INSTALL_EXECDATE"), QStringLiteral("3/16/2017"));
+    const QString installer = recordInstaller(home.path(), ini, today());
     grabber->ReadInstallInfo(&ini, QStringLiteral("General"));
 
     QStringList handed;

@@ -19,8 +19,9 @@ public:
     QTextBrowser *WebBrowser1 = nullptr;
     QCheckBox *cbAutoUpdate = nullptr;
 
-protected:
     void PrepareShow() override;
+
+protected:
     QString NoticeWithDateOrder() const override;
     const TFormatSettings &DateSettings() const override;
 };

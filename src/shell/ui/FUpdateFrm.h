@@ -30,10 +30,12 @@ public:
     QPushButton *btnDownload = nullptr;
     QPushButton *btnSkip = nullptr;
 
+    // Sizes and texts as shown; ShowModal calls it, a window shown without
+    // ShowModal (a screenshot) calls it first.
+    virtual void PrepareShow();
+
 protected:
     TUpdateNotice(const QString &folderCaption, int noticeFontIncrease, QWidget *parent);
-    // Sizes and texts as shown; called before the dialog shows.
-    virtual void PrepareShow();
     virtual QString NoticeWithDateOrder() const = 0;
     virtual const TFormatSettings &DateSettings() const = 0;
 
