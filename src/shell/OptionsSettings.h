@@ -1,0 +1,64 @@
+#pragma once
+// What the options dialog edits, apart from any widget: one table binds each
+// control (by its name) to a settings field or an INI key, and one load and
+// one store routine run over it. The dialog only moves these values in and
+// out of its controls, so every mapping is tested headless.
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class TDNA;
+class TUSIniFile;
+
+// Control name -> value (bool for boxes and radio choices, int for the spin
+// edit and the proxy choice, text for edits).
+using TOptionValues = QMap<QString, QVariant>;
+
+// What belongs to the main window rather than to the settings: its folder
+// watching, and the help download. Without hooks the watching flag is read
+// from and written to [PROJECT_MANAGER] MONITOR_FOLDER directly.
+struct TOptionsHost {
+    std::function<bool()> MonitorFolder;
+    std::function<void(bool)> SetMonitorFolder;
+    std::function<void(const QString &folder)> DownloadHelp;
+};
+
+// The proxy radio buttons as [SYS] USE_PROXY stores them.
+enum TProxyChoice : int { pcNone = -1, pcResolveLocally = 0, pcSystem = 1, pcManual = 2 };
+
+// The controls that are not single widgets: the proxy radio group (an int,
+// a TProxyChoice) and the help source (bool: from the internet).
+inline const QString ProxyChoiceControl = QStringLiteral("Proxy_Settings_Group");
+inline const QString HelpFromInternetControl = QStringLiteral("Help_From_Internet");
+
+// The placeholder of [SYS] PROXY_ADDRESSES: scheme, "=", proxy address.
+inline const QString DefaultProxyAddresses = QStringLiteral("http=http://proxy.example:8080");
+
+struct TOptionBinding {
+    QString control;
+    std::function<QVariant(TDNA &, const TOptionsHost &)> load;
+    std::function<void(TDNA &, const TOptionsHost &, const QVariant &)> store;
+};
+
+// Every control of the dialog, in the order the values are stored.
+const std::vector<TOptionBinding> &OptionBindings();
+
+// Reads every control's value (the library getters may ask for a missing file).
+TOptionValues LoadOptionValues(TDNA &dna, const TOptionsHost &host);
+// Stores every value given, in table order, then writes the INI file to disk
+// (raises Exception when it cannot be written).
+void StoreOptionValues(TDNA &dna, const TOptionsHost &host, const TOptionValues &values);
+
+// The help topic of a tab (0 System Files .. 3 Help System); empty: no help.
+QString OptionsHelpTopic(int tab);
+
+// Points the program's help at the folder (given a trailing delimiter) and
+// returns the sample page to open there.
+QString UseHelpFolder(TDNA &dna, const QString &folder);
+
+// The update site's base address ([SYS] UPDATE_SITE); empty when none is set.
+QString UpdateSiteBase(const TUSIniFile &ini);

@@ -1,0 +1,4 @@
+#include "shell/UrlTransport.h"
+
+TUrlTransfer::~TUrlTransfer() = default;
+TUrlTransport::~TUrlTransport() = default;
