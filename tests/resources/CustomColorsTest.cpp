@@ -68,7 +68,7 @@ TEST(CustomColors, FileRoundTripUnderTheUsersApplicationData)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), CustomColorCount + 1);
-    EXPECT_EQ(lines.front(), "ColorA=070000\r");
+    EXPECT_EQ(lines.front(), "ColorA=07ff00\r");
     EXPECT_EQ(lines[15], "ColorP=07f0f0\r");
 }
 

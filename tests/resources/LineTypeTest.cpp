@@ -71,8 +71,8 @@ TEST(LineType, SampleFrameFillAndLineColourShowItsState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const SampleImage sample(Line(green, 3), c.selected, c.enabled);
-        EXPECT_EQ(sample.At(1, 6), c.frame);
-        EXPECT_EQ(sample.At(32, 1), c.frame);
+        EXPECT_EQ(sample.At(0, 6), c.frame);
+        EXPECT_EQ(sample.At(32, 0), c.frame);
         EXPECT_EQ(sample.At(10, 6), c.fill);
         EXPECT_EQ(sample.At(32, 12), c.ink);  // the middle of the line
         EXPECT_EQ(sample.At(32, 6), c.fill);

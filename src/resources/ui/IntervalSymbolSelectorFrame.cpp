@@ -158,6 +158,7 @@ TInterval_Symbol_Selector_Frame::TInterval_Symbol_Selector_Frame(QWidget *parent
     m_centralPanel = new QWidget;
     auto *centralPanel = m_centralPanel;
     centralPanel->setObjectName(QStringLiteral("Central_Panel"));
+    centralPanel->installEventFilter(this);
     // The grid scrolls vertically when the ten rows do not fit.
     m_gridArea = new QScrollArea(centralPanel);
     m_gridArea->setWidgetResizable(false);
@@ -172,7 +173,6 @@ TInterval_Symbol_Selector_Frame::TInterval_Symbol_Selector_Frame(QWidget *parent
     optionsPanel->setObjectName(QStringLiteral("Options_Panel"));
     m_statusLabel = new QLabel(optionsPanel);
     m_statusLabel->setObjectName(QStringLiteral("Status_Label"));
-    m_statusLabel->setMinimumWidth(120);
     m_foreground = new ThxColorButton(optionsPanel);
     m_foreground->setObjectName(QStringLiteral("Foreground"));
     m_foreground->SetColor(clBlue);
@@ -186,17 +186,21 @@ TInterval_Symbol_Selector_Frame::TInterval_Symbol_Selector_Frame(QWidget *parent
     connect(m_background, &ThxColorButton::OnChange, this, &TInterval_Symbol_Selector_Frame::AttributesChanged);
     connect(m_border, &QCheckBox::toggled, this, &TInterval_Symbol_Selector_Frame::AttributesChanged);
 
-    auto *options = new QHBoxLayout(optionsPanel);
+    m_foreground->setMinimumSize(m_foreground->sizeHint());
+    m_background->setMinimumSize(m_background->sizeHint());
+    auto *colours = new QHBoxLayout;
+    colours->addWidget(new QLabel(QStringLiteral("Foreground:"), optionsPanel));
+    colours->addWidget(m_foreground);
+    colours->addSpacing(12);
+    colours->addWidget(new QLabel(QStringLiteral("Background:"), optionsPanel));
+    colours->addWidget(m_background);
+    colours->addSpacing(12);
+    colours->addWidget(m_border);
+    colours->addStretch(1);
+    auto *options = new QVBoxLayout(optionsPanel);
     options->setContentsMargins(0, 4, 0, 0);
     options->addWidget(m_statusLabel);
-    options->addStretch(1);
-    options->addWidget(new QLabel(QStringLiteral("Foreground:"), optionsPanel));
-    options->addWidget(m_foreground);
-    options->addSpacing(8);
-    options->addWidget(new QLabel(QStringLiteral("Background:"), optionsPanel));
-    options->addWidget(m_background);
-    options->addSpacing(8);
-    options->addWidget(m_border);
+    options->addLayout(colours);
 
     auto *central = new QVBoxLayout(centralPanel);
     central->setContentsMargins(0, 0, 0, 0);
@@ -287,6 +291,15 @@ void TInterval_Symbol_Selector_Frame::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
     ArrangeGrid();
     Preview_Symbol();
+}
+
+bool TInterval_Symbol_Selector_Frame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The splitter and the layouts size the grid's panel after the frame's own
+    // resize, so the columns follow the panel itself.
+    if (watched == m_centralPanel && event->type() == QEvent::Resize)
+        ArrangeGrid();
+    return QFrame::eventFilter(watched, event);
 }
 
 void TInterval_Symbol_Selector_Frame::ArrangeGrid()
