@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QToolTip>
@@ -304,7 +305,14 @@ bool TInterval_Symbol_Selector_Frame::eventFilter(QObject *watched, QEvent *even
 
 void TInterval_Symbol_Selector_Frame::ArrangeGrid()
 {
-    m_grid->SetColCount(IntervalGridColumns(m_centralPanel->width()));
+    const int columns = IntervalGridColumns(m_centralPanel->width());
+    if (columns == m_grid->ColCount())
+        return;
+    m_grid->SetColCount(columns);
+    // The chosen cell has moved: show the grid from the top, or as little
+    // below it as brings that cell into view.
+    m_gridArea->verticalScrollBar()->setValue(0);
+    Redraw();
 }
 
 void TInterval_Symbol_Selector_Frame::AttributesChanged()
