@@ -10,7 +10,13 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "resources/ui/ResourceScreens.h"
+#include "shell/CheckForUpdate.h"
 #include "shell/ui/EditText.h"
+#include "shell/ui/FUpdateFormHX.h"
+#include "shell/ui/FUpdateFrm.h"
+#include "shell/ui/OptionsDlg.h"
+#include "shell/ui/UpdateDialogs.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
@@ -141,6 +147,46 @@ int main(int argc, char **argv)
         TzYrtFrm cloud;
         cloud.show();
         Save(cloud, QStringLiteral("CloudService"));
+    }
+    // The options dialog, one picture a tab.
+    {
+        const char *const tabs[] = {"Options-SystemFiles", "Options-SystemSettings", "Options-Updates",
+                                    "Options-Help"};
+        for (int tab = otSystemFiles; tab <= otHelpSystem; ++tab) {
+            TdlgOptions options(TOptionsDialogHost{}, static_cast<TOptionsTab>(tab));
+            options.show();
+            Save(options, QString::fromLatin1(tabs[tab]));
+        }
+    }
+    // The update notices as a newer version shows them, and the download.
+    {
+        const QString downloads = home.filePath(QStringLiteral("Downloads"));
+        TUpdateFormHX notice;
+        notice.ProgId = QStringLiteral("Quendal 8");
+        notice.SetCurrentVersion(EncodeDate(2017, 3, 16));
+        notice.SetWebVersion(EncodeDate(2018, 5, 2));
+        notice.SetDownloadFolder(downloads);
+        notice.NavigateRevisions(RevisionsPageUrl());
+        notice.PrepareShow();
+        notice.show();
+        Save(notice, QStringLiteral("UpdateNotice"));
+        TUpdateForm plain;
+        plain.SetCurrentVersion(EncodeDate(2017, 3, 16));
+        plain.SetWebVersion(EncodeDate(2018, 5, 2));
+        plain.SetDownloadFolder(downloads);
+        plain.PrepareShow();
+        plain.show();
+        Save(plain, QStringLiteral("UpdateNoticePlain"));
+        TUrlGrabber grabber;
+        TDownloadProgressDlg progress(grabber, nullptr);
+        progress.Refresh(42, QStringLiteral("Downloading file: QD8WebHelp.zip"));
+        progress.show();
+        Save(progress, QStringLiteral("DownloadProgress"));
+    }
+    // The pickers of the graphic resources.
+    for (auto &[name, widget] : ResourceDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
     }
     try {
         TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));

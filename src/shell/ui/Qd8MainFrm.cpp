@@ -16,6 +16,9 @@
 #include "shell/DownloadedFile.h"
 #include "shell/HelpTopic.h"
 #include "shell/HotKeys.h"
+#include "shell/CheckForUpdate.h"
+#include "shell/OptionsSettings.h"
+#include "shell/UpdateCheck.h"
 #include "shell/ProjectFiles.h"
 #include "shell/QdDna.h"
 #include "shell/StartDispatch.h"
@@ -25,12 +28,14 @@
 #include "shell/ZipExtract.h"
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/FlashForm.h"
+#include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/UpdateDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,8 +228,8 @@ void TQd8MainFrm::BuildToolBar()
     AddLaterEntry(m_optionsMenu, QStringLiteral("Pattern Editor ..."));
     AddLaterEntry(m_optionsMenu, QStringLiteral("Symbol Editor ..."));
     m_optionsMenu->addSeparator();
-    AddLaterEntry(m_optionsMenu, QStringLiteral("System Files ..."));
-    AddLaterEntry(m_optionsMenu, QStringLiteral("System Settings ..."));
+    m_optionsMenu->addAction(QStringLiteral("System Files ..."), this, [this] { SystemFilesMnuClick(); });
+    m_optionsMenu->addAction(QStringLiteral("System Settings ..."), this, [this] { SystemSettingsMnuClick(); });
 
     m_windowsMenu = addMenuButton(QStringLiteral("Windows"), "WindowsBtn");
     QMenu *editor = m_windowsMenu->addMenu(PageKindIcon(pEditor), QStringLiteral("Editor"));
@@ -256,7 +261,7 @@ void TQd8MainFrm::BuildToolBar()
     contents->setShortcutContext(Qt::ApplicationShortcut);
     addAction(contents);
     m_helpMenu->addSeparator();
-    AddLaterEntry(m_helpMenu, QStringLiteral("Check For Updates"));
+    m_helpMenu->addAction(QStringLiteral("Check For Updates"), this, [this] { CheckForUpdatesMnuClick(); });
     m_helpMenu->addAction(QStringLiteral("Revision List"), this,
                           [] { QDesktopServices::openUrl(QUrl(kRevisionsUrl)); });
     m_helpMenu->addSeparator();
@@ -302,7 +307,9 @@ void TQd8MainFrm::SetFormCaption()
 void TQd8MainFrm::FormShow(const QStringList &arguments)
 {
     SetFormCaption();
-    // The update check stays off until the program has an update checker.
+    // Silent: only a newer version is shown, and only while the user keeps
+    // the check on; without an update site nothing is asked.
+    CheckForUpdates(true);
     SetProjectFolder(DNA().ProjectFolder);
     RestoreBounds();
     show();
@@ -734,6 +741,8 @@ void TQd8MainFrm::OpenDroppedFiles(const QList<QUrl> &urls)
 
 void TQd8MainFrm::FileDownloaded(const QString &path)
 {
+    if (QFileInfo::exists(path) && HandleInstallerHandOff(GetGrabber(), DNA(), path))
+        return;
     const TDownloadPlan plan = PlanDownloadedFile(path, DNA().UsrData);
     switch (plan.Action) {
     case TDownloadAction::Ignore:
@@ -1005,6 +1014,14 @@ void TQd8MainFrm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_grabber && !m_closing) {
+        bool canClose = true;
+        m_grabber->CloseQuery(canClose);
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
+    }
     StoreWindowState();
     CloseAllPagesUnasked();
     StopFolderWatcher();
@@ -1055,4 +1072,67 @@ void TQd8MainFrm::CloseAllPagesUnasked()
     for (auto it = pages.rbegin(); it != pages.rend(); ++it)
         if (m_pages.Contains(*it))
             RemovePage(**it);
+}
+
+// ---------------------------------------------------------------------------
+// Options and the update check
+// ---------------------------------------------------------------------------
+
+void TQd8MainFrm::ShowOptions(int tab)
+{
+    TOptionsDialogHost host;
+    host.MonitorFolder = [this] { return MonitorFolder(); };
+    host.SetMonitorFolder = [this](bool value) { SetMonitorFolder(value); };
+    host.DownloadHelp = [this](const QString &folder) { Download_Quendal_Help(folder); };
+    host.ShowHelpTopic = [](const QString &topic) { ShowHelpTopic(topic); };
+    Guarded([&] { ShowOptionsDialog(static_cast<TOptionsTab>(tab), host, this); });
+    RefreshSystemFileNodes();
+}
+
+void TQd8MainFrm::SystemFilesMnuClick()
+{
+    ShowOptions(otSystemFiles);
+}
+
+void TQd8MainFrm::SystemSettingsMnuClick()
+{
+    ShowOptions(otSystemSettings);
+}
+
+void TQd8MainFrm::RefreshSystemFileNodes()
+{
+    m_tree->RefreshSystemFileNodes(DNA());
+}
+
+TUrlGrabber &TQd8MainFrm::GetGrabber()
+{
+    if (!m_grabber) {
+        m_grabber = std::make_unique<TUrlGrabber>();
+        AttachUpdateDialogs(*m_grabber, this);
+        connect(m_grabber.get(), &TUrlGrabber::FileHandOff, this, &TQd8MainFrm::FileDownloaded);
+    }
+    return *m_grabber;
+}
+
+void TQd8MainFrm::CheckForUpdates(bool silent)
+{
+    Guarded([&] { RunUpdateCheck(GetGrabber(), DNA(), silent); });
+}
+
+void TQd8MainFrm::CheckForUpdatesMnuClick()
+{
+    CheckForUpdates(false);
+}
+
+void TQd8MainFrm::Download_Quendal_Help(const QString &HelpFolder)
+{
+    const QString site = UpdateSiteBase(DNA().IniFile());
+    if (site.isEmpty()) {
+        ZardozWarning(QStringLiteral("No update site is set: the help archive cannot be downloaded."));
+        return;
+    }
+    Guarded([&] {
+        GetGrabber().DownloadAFile(QStringLiteral("QD8WebHelp.zip"), site + QStringLiteral("QD8WebHelp.zip"),
+                                   HelpFolder);
+    });
 }

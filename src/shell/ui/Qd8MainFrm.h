@@ -30,6 +30,7 @@ class TDirMon;
 class TDocumentWindow;
 class TProjectTree;
 class TStatusLine;
+class TUrlGrabber;
 class TTimeDateFilter;
 class TldBaseList;
 
@@ -87,6 +88,16 @@ public:
     void OpenDroppedFiles(const QList<QUrl> &urls);
     // A file a download has finished.
     void FileDownloaded(const QString &path);
+
+    // ---- options and the update check -------------------------------------
+    void SystemFilesMnuClick();
+    void SystemSettingsMnuClick();
+    void RefreshSystemFileNodes();
+    TUrlGrabber &GetGrabber();
+    // Silent at start-up: only a newer version is shown.
+    void CheckForUpdates(bool silent);
+    void CheckForUpdatesMnuClick();
+    void Download_Quendal_Help(const QString &HelpFolder);
 
     // ---- project tree ------------------------------------------------------
     QString ProjectFolder() const { return m_projectFolder; }
@@ -178,4 +189,6 @@ private:
     bool m_monitorFolder = true;
     bool m_busy = false;  // a long command runs: no other command starts
     bool m_closing = false;
+    void ShowOptions(int tab);
+    std::unique_ptr<TUrlGrabber> m_grabber;  // made on first use
 };
