@@ -123,16 +123,18 @@ int PrintIndexSheet(QPagedPaintDevice &device, const TIndexSheetItems &items, in
     QPainter painter;
     if (!painter.begin(&device))
         throw Exception(QStringLiteral("The printer could not be started."));
-    PainterCanvas canvas(painter);
-    canvas.SetDpi(device.logicalDpiX(), dpi);
     size_t next = 0;
     int pages = 0;
-    while (next < items.numbers.size()) {
-        if (pages > 0)
-            device.newPage();
-        ++pages;
-        for (const TRect &cell : IndexPageCells(layout, pageWidth, pageHeight, items.numbers.size() - next))
-            DrawIndexCell(canvas, layout, cell, items.numbers[next++], items, dpi);
+    {
+        PainterCanvas canvas(painter);  // gives the painter back before it ends
+        canvas.SetDpi(device.logicalDpiX(), dpi);
+        while (next < items.numbers.size()) {
+            if (pages > 0)
+                device.newPage();
+            ++pages;
+            for (const TRect &cell : IndexPageCells(layout, pageWidth, pageHeight, items.numbers.size() - next))
+                DrawIndexCell(canvas, layout, cell, items.numbers[next++], items, dpi);
+        }
     }
     painter.end();
     return pages;

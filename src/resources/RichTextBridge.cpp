@@ -206,26 +206,29 @@ QString DocumentRtf(const QTextDocument &document)
         rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(GetRValue(color)).arg(GetGValue(color)).arg(GetBValue(color));
     rtf += QStringLiteral("}\r\n\\viewkind4\\uc1\\pard\\f0\\cf1\\fs%1 ").arg(base.points * 2);
 
-    RunStyle current{base.name, base.color};
-    for (const Piece &piece : pieces) {
-        if (piece.lineBreak) {
-            rtf += QStringLiteral("\\par ");
-            continue;
-        }
+    // A line break goes out in the base formatting, so the tags the reader
+    // writes close before the "<br>" and every line opens its own.
+    const RunStyle baseStyle{base.name, base.color};
+    RunStyle current = baseStyle;
+    const auto switchTo = [&](const RunStyle &next) {
         QString words;
         for (const StyleWord &word : kStyleWords)
-            if (current.*word.flag != piece.style.*word.flag)
-                words += QLatin1String(piece.style.*word.flag ? word.on : word.off);
-        if (current.script != piece.style.script)
-            words += QLatin1String(kScriptWords[piece.style.script]);
-        if (current.color != piece.style.color)
-            words += QStringLiteral("\\cf") + QString::number(IndexIn(colors, piece.style.color) + 1);
-        if (current.font != piece.style.font)
-            words += QStringLiteral("\\f") + QString::number(IndexIn(fonts, piece.style.font));
-        if (!words.isEmpty())
-            rtf += words + u' ';
-        rtf += RtfEscapedText(piece.text);
-        current = piece.style;
+            if (current.*word.flag != next.*word.flag)
+                words += QLatin1String(next.*word.flag ? word.on : word.off);
+        if (current.script != next.script)
+            words += QLatin1String(kScriptWords[next.script]);
+        if (current.color != next.color)
+            words += QStringLiteral("\\cf") + QString::number(IndexIn(colors, next.color) + 1);
+        if (current.font != next.font)
+            words += QStringLiteral("\\f") + QString::number(IndexIn(fonts, next.font));
+        current = next;
+        return words.isEmpty() ? words : words + u' ';
+    };
+    for (const Piece &piece : pieces) {
+        if (piece.lineBreak)
+            rtf += switchTo(baseStyle) + QStringLiteral("\\par ");
+        else
+            rtf += switchTo(piece.style) + RtfEscapedText(piece.text);
     }
     rtf += u'}';
     return rtf;

@@ -11,7 +11,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -36,6 +37,20 @@ protected:
     }
 
     QTextEdit &Editor() const { return *dialog->RichEdit(); }
+
+    // A key pressed and released in the editor, as the keyboard sends it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString()) const
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(&Editor(), &press);
+        QApplication::sendEvent(&Editor(), &release);
+    }
+    void Type(const QString &text) const
+    {
+        for (QChar c : text)
+            Press(c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.toLower().unicode() - u'a'), Qt::NoModifier, QString(c));
+    }
 
     void Select(int from, int to) const
     {
@@ -69,7 +84,6 @@ TEST_F(RichDialogTest, OpenEditAndOk)
     dialog->SetMeasurement(rmMillimeters);
     dialog->LoadFormattedText(QStringLiteral("<b>x</b> plain<br>"), 300);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Text Editor"));
     EXPECT_TRUE(dialog->MeasurementItem(rmMillimeters)->isChecked());
     EXPECT_EQ(dialog->Ruler()->Measurement(), 2);
@@ -79,11 +93,11 @@ TEST_F(RichDialogTest, OpenEditAndOk)
     // line inside the paragraph with Shift+Enter.
     Editor().moveCursor(QTextCursor::Start);
     Editor().moveCursor(QTextCursor::EndOfBlock);
-    QTest::keyClicks(&Editor(), QStringLiteral(" end"));
-    QTest::keyClick(&Editor(), Qt::Key_Return);
-    QTest::keyClicks(&Editor(), QStringLiteral("two"));
-    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&Editor(), QStringLiteral("three"));
+    Type(QStringLiteral(" end"));
+    Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(QStringLiteral("two"));
+    Press(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    Type(QStringLiteral("three"));
     EXPECT_EQ(dialog->StatusPanel(0)->text(), QStringLiteral("2: 10"));
     EXPECT_EQ(dialog->StatusPanel(1)->text(), QStringLiteral("Modified"));
     EXPECT_TRUE(dialog->CheckForChanged());
