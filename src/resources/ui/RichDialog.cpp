@@ -62,12 +62,35 @@ constexpr std::array<ColorItem, 18> kColorItems{{
     {"Automatic         ", kAutomaticTag},       {"Custom", kCustomTag},
 }};
 
-// A small picture for a tool button: a glyph in the button's font, optionally styled.
+// A small picture for a tool button: a glyph in the button's font, optionally
+// styled, or one of the drawn pictures named in angle brackets.
 QIcon GlyphIcon(const QString &glyph, const QFont &base, TFontStyles style = {}, QColor bar = QColor())
 {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.2));
+    if (glyph == u"<find>") {
+        painter.drawEllipse(QRectF(3, 3, 9, 9));
+        painter.setPen(QPen(Qt::black, 2.2));
+        painter.drawLine(QPointF(11, 11), QPointF(17, 17));
+        return QIcon(pixmap);
+    }
+    if (glyph == u"<copy>") {
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(3.5, 2.5, 9, 11));
+        painter.drawRect(QRectF(7.5, 6.5, 9, 11));
+        return QIcon(pixmap);
+    }
+    if (glyph == u"<paste>") {
+        painter.setBrush(QColor(0xC8, 0xA0, 0x64));
+        painter.drawRect(QRectF(3.5, 3.5, 11, 14));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(7.5, 2.5, 4, 3));
+        painter.drawRect(QRectF(8.5, 8.5, 9, 9));
+        return QIcon(pixmap);
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = base;
     font.setPixelSize(14);
@@ -75,7 +98,6 @@ QIcon GlyphIcon(const QString &glyph, const QFont &base, TFontStyles style = {},
     font.setItalic(style.Contains(fsItalic));
     font.setUnderline(style.Contains(fsUnderline));
     painter.setFont(font);
-    painter.setPen(Qt::black);
     painter.drawText(QRect(0, bar.isValid() ? -2 : 0, 20, 20), Qt::AlignCenter, glyph);
     if (bar.isValid())
         painter.fillRect(QRect(3, 16, 14, 3), bar);
@@ -102,10 +124,10 @@ struct CommandSpec {
     TFontStyles style;
 };
 constexpr std::array<CommandSpec, 17> kCommands{{
-    {"Find...", "Ctrl+F", "\u2315", {}},
+    {"Find...", "Ctrl+F", "<find>", {}},
     {"Cut", "Ctrl+X", "\u2702", {}},
-    {"Copy", "Ctrl+C", "\u2398", {}},
-    {"Paste", "Ctrl+V", "\u2399", {}},
+    {"Copy", "Ctrl+C", "<copy>", {}},
+    {"Paste", "Ctrl+V", "<paste>", {}},
     {"Undo", "Ctrl+Z", "\u21b6", {}},
     {"Redo", "Ctrl+Shift+Z", "\u21b7", {}},
     {"Font...", "", "F", {}},

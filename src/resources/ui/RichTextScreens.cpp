@@ -23,8 +23,8 @@ std::unique_ptr<QWidget> RichDialogScreen()
     dialog->LoadFormattedText(QString::fromUtf8(kSampleNote), dialog->width());
     // A few words selected, as while formatting them.
     QTextCursor cursor = dialog->RichEdit()->textCursor();
-    cursor.setPosition(28);
-    cursor.setPosition(34, QTextCursor::KeepAnchor);
+    cursor.setPosition(32);
+    cursor.setPosition(37, QTextCursor::KeepAnchor);
     dialog->RichEdit()->setTextCursor(cursor);
     return dialog;
 }
