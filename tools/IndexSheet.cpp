@@ -12,6 +12,7 @@
 #include "platform/Compat.h"
 #include "platform/PainterCanvas.h"
 #include "resources/Key99.h"
+#include "resources/PatIndexSheet.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"
 #include "shell/TypeDefs.h"
@@ -21,13 +22,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr double PageInches = 8.0;
-constexpr int LastNumber = 1000;
+constexpr int LastNumber = kIndexLastNumber;
 
 // The numbers a sheet shows.
 struct NumberRange {
@@ -45,56 +45,21 @@ QImage NewPage(int width, int height, int dpi)
     return image;
 }
 
-void UseLabelFont(PainterCanvas &canvas)
-{
-    canvas.Font().Name = QStringLiteral("Arial");
-    canvas.Font().SetSize(10);
-    canvas.Brush().Style = bsClear;
-}
-
-// The cell layout of the printed index: cells as wide as the page allows for
-// the count per row, each with its number centred at the top.
-struct CellLayout {
-    int width = 0;   // W
-    int height = 0;  // H
-    int inset = 0;   // m, left, right and bottom
-    int top = 0;     // g, room for the number
-
-    CellLayout(int pageWidth, int perRow, double heightFactor, TSize digit)
-    {
-        width = pageWidth / perRow - 1;
-        height = int(Round(width * heightFactor)) + digit.cy - 1;
-        inset = std::max(1, int(Round(width * 0.05)));
-        top = 2 * digit.cx;
-    }
-};
-
-// Lays numbered items out and draws them; draw(canvas, number, box).
-QImage Sheet(const std::vector<int> &numbers, int perRow, int dpi, double heightFactor,
-             const std::function<void(Canvas &, int, const TRect &)> &draw)
+// The numbered cells of the printed index on one page as tall as they need.
+QImage Sheet(const TIndexSheetItems &items, int perRow, int dpi)
 {
     const int pageWidth = int(PageInches * dpi);
-    TSize digit;
-    {
-        QImage probe = NewPage(8, 8, dpi);
-        PainterCanvas canvas(probe);
-        canvas.SetDpi(dpi, dpi);
-        UseLabelFont(canvas);
-        digit = canvas.TextExtent(QStringLiteral("1"));
-    }
-    const CellLayout cell(pageWidth, perRow, heightFactor, digit);
-    const int rows = (int(numbers.size()) + perRow - 1) / perRow;
-    QImage page = NewPage(pageWidth, std::max(1, rows * cell.height), dpi);
+    const TIndexCellLayout cell(pageWidth, perRow, items.kind, IndexDigitSize(dpi));
+    // As many cells as fit across, which is the count per row or a few more.
+    const size_t across = std::max<size_t>(1, IndexPageCells(cell, pageWidth, cell.height, items.numbers.size()).size());
+    const int rows = int((items.numbers.size() + across - 1) / across);
+    const int pageHeight = std::max(1, rows * cell.height);
+    QImage page = NewPage(pageWidth, pageHeight, dpi);
     PainterCanvas canvas(page);
     canvas.SetDpi(dpi, dpi);
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        const int left = int(i % size_t(perRow)) * cell.width;
-        const int top = int(i / size_t(perRow)) * cell.height;
-        TRect box = Rect(left, top, left + cell.width - 1, top + cell.height - 1);
-        UseLabelFont(canvas);
-        canvas.DrawText(QString::number(numbers[i]), box, DT_CENTER | DT_SINGLELINE);
-        draw(canvas, numbers[i], Rect(box.Left + cell.inset, box.Top + cell.top, box.Right - cell.inset, box.Bottom - cell.inset));
-    }
+    const std::vector<TRect> cells = IndexPageCells(cell, pageWidth, pageHeight, items.numbers.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        DrawIndexCell(canvas, cell, cells[i], items.numbers[i], items, dpi);
     return page;
 }
 
@@ -102,26 +67,14 @@ QImage PatternSheet(const QString &libraryFile, int perRow, int dpi, NumberRange
 {
     TPatternList library;
     library.LoadFromFile(libraryFile);
-    std::vector<int> numbers;
-    for (int n = range.first; n <= range.last && n < library.Count(); ++n)
-        if (!library.Items(n)->Empty())
-            numbers.push_back(n);
-    return Sheet(numbers, perRow, dpi, 0.6, [&](Canvas &canvas, int n, const TRect &box) {
-        library.Draw_Pattern(canvas, MakePatternRec(n, 3.0, clWhite, clBlack, 1), box, true, true, dpi, dpi);
-    });
+    return Sheet(PatternIndexItems(library, true, range.first, range.last), perRow, dpi);
 }
 
 QImage SymbolSheet(const QString &libraryFile, int perRow, int dpi, NumberRange range)
 {
     TSymbolList library;
     library.LoadFromFile(libraryFile);
-    std::vector<int> numbers;
-    for (int n = range.first; n <= range.last && n < library.Count(); ++n)
-        if (library.List()[size_t(n)].UsedSegments() > 0)
-            numbers.push_back(n);
-    return Sheet(numbers, perRow, dpi, 1.2, [&](Canvas &canvas, int n, const TRect &box) {
-        library.DrawSymbol(canvas, box, n, clBlack, 0, false, false);
-    });
+    return Sheet(SymbolIndexItems(library, true, range.first, range.last), perRow, dpi);
 }
 
 // One row per keyword: its name, then its fill over the entry's share of a swatch.
@@ -143,7 +96,7 @@ QImage KeywordSheet(const QString &tableFile, const QString &libraryFile, int dp
         const TKeyPattern &entry = *table.Items(i);
         const int left = (i / rowsPerColumn) * columnWidth;
         const int top = (i % rowsPerColumn) * rowHeight;
-        UseLabelFont(canvas);
+        UseIndexLabelFont(canvas);
         TRect label = Rect(left + dpi / 20, top, left + columnWidth * 2 / 5, top + rowHeight);
         canvas.DrawText(Format("%s (%d)", {entry.Name, entry.Index}), label, DT_VCENTER | DT_SINGLELINE);
         const int swatchLeft = left + columnWidth * 2 / 5;

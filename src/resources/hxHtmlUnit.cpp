@@ -321,11 +321,11 @@ int TStrFormat::GetHeight(int &baseLine)
     return height + (fOwner ? fOwner->fLineGap : 0);
 }
 
-QString TStrFormat::UText() const
+QString RtfEscapedText(const QString &text)
 {
     QString result;
-    result.reserve(fText.size());
-    for (QChar c : fText) {
+    result.reserve(text.size());
+    for (QChar c : text) {
         const char16_t code = c.unicode();
         if (code == u'\\' || code == u'{' || code == u'}') {
             result += u'\\';
@@ -337,6 +337,11 @@ QString TStrFormat::UText() const
         }
     }
     return result;
+}
+
+QString TStrFormat::UText() const
+{
+    return RtfEscapedText(fText);
 }
 
 // ===========================================================================

@@ -37,6 +37,10 @@ enum THTMLItemType {
 
 enum TInternalState { isHead, isBody };
 
+// A text as RTF: the three reserved characters escaped, characters from 256
+// up as \uN followed by '?'.
+QString RtfEscapedText(const QString &text);
+
 // One item of a parsed document: a text run with its complete formatting, or
 // (as TBreakFormat) a break.
 class TStrFormat {
