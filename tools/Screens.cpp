@@ -11,6 +11,7 @@
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 #include "resources/ui/ResourceScreens.h"
+#include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
@@ -187,6 +188,11 @@ int main(int argc, char **argv)
     for (auto &[name, widget] : ResourceDialogScreens()) {
         widget->show();
         Save(*widget, name);
+    }
+    for (const RichTextScreen &screen : RichTextScreens()) {
+        const std::unique_ptr<QWidget> widget = screen.build();
+        widget->show();
+        Save(*widget, screen.name);
     }
     try {
         TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));

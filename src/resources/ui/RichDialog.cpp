@@ -3,11 +3,11 @@
 #include "platform/PenStyle.h"
 #include "platform/UiServices.h"
 #include "resources/RichTextBridge.h"
+#include "resources/ui/HXColors.h"
 #include "resources/ui/RichTextRuler.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
@@ -38,12 +38,13 @@ namespace {
 
 // The colour choice of the window; one call, so another colour dialog can
 // take its place.
+// The program's colour choice, with the custom colours every dialog shares.
 bool PickTextColor(QWidget *parent, TColor initial, TColor &chosen)
 {
-    const QColor color = QColorDialog::getColor(ToQColor(initial), parent, QStringLiteral("Color"));
-    if (!color.isValid())
+    TColor color = initial;
+    if (!SelectColor(color, parent))
         return false;
-    chosen = FromQColor(color);
+    chosen = color;
     return true;
 }
 
