@@ -54,12 +54,3 @@ void TFileSet::Commit()
     m_entries.clear();
     CommitPrepared(ready);
 }
-
-std::vector<QString> TFileSet::Targets() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    std::vector<QString> targets;
-    for (const TEntry &entry : m_entries)
-        targets.push_back(entry.Target);
-    return targets;
-}

@@ -32,7 +32,8 @@ public:
     // Raises Exception when the folder takes no new file.
     QString Stage(const QString &target);
     // Writes the whole file of target (through the checked atomic writer)
-    // under a temporary name. Raises Exception on failure. Any thread.
+    // under a temporary name and forces it to disk. Raises Exception on
+    // failure, a target no file can replace included. Any thread.
     void Write(const QString &target, const QByteArray &bytes);
     // The same for a writer that takes a file name: write(staged) writes the
     // whole file under the temporary name given.
@@ -43,9 +44,6 @@ public:
     // not yet renamed are then removed.
     void Commit();
 
-    // The targets of the set, in the order they were added.
-    std::vector<QString> Targets() const;
-
 private:
     // A file a library still writes by name, or one complete and on disk.
     struct TEntry {
@@ -55,6 +53,6 @@ private:
     };
     void Add(TEntry entry);
 
-    mutable std::mutex m_lock;
+    std::mutex m_lock;
     std::vector<TEntry> m_entries;
 };

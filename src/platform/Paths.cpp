@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -42,7 +43,11 @@ QString reasonOf(int error)
 
 mode_t defaultFileMode()
 {
-    // umask can only be read by setting it; the program does this on the main thread only.
+    // umask can only be read by setting it and setting it back; exports save
+    // from several threads at once, and two of them doing this unguarded
+    // could leave the mask at 0 for good.
+    static std::mutex maskLock;
+    const std::lock_guard<std::mutex> guard(maskLock);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
