@@ -598,13 +598,25 @@ void PreparedFile::discard()
 
 void CommitPrepared(std::vector<PreparedFile> &files)
 {
+    const auto discardRest = [&files] {
+        for (PreparedFile &rest : files)
+            rest.discard();  // nothing for the ones renamed already
+    };
+    // Files may have been made ready long before: a target that no file can
+    // replace now fails them all before any is in place.
+    try {
+        for (const PreparedFile &file : files)
+            checkTarget(file.targetPath());
+    } catch (...) {
+        discardRest();
+        throw;
+    }
     QStringList folders;
     for (PreparedFile &file : files) {
         try {
             file.rename();
         } catch (...) {
-            for (PreparedFile &rest : files)
-                rest.discard();  // nothing for the ones renamed already
+            discardRest();
             throw;
         }
         const QString folder = QFileInfo(file.targetPath()).absolutePath();

@@ -169,8 +169,10 @@ private:
 };
 
 // Renames each file over its target in turn, then makes the renames durable,
-// each folder once. When one rename fails it raises, and that file and the
-// ones after it are removed; the ones before stay in place.
+// each folder once. Every target is checked first, so one that no file can
+// replace fails them all before any is in place. When a rename fails it
+// raises, and that file and the ones after it are removed; the ones before
+// stay in place.
 void CommitPrepared(std::vector<PreparedFile> &files);
 
 class AtomicFileDevice;
