@@ -4,21 +4,26 @@
 // all. Each file is first written completely under a temporary name in its
 // target's folder; Commit forces them to disk and renames them over their
 // targets once every one is there, and a set destroyed before Commit removes
-// what it wrote, leaving every target exactly as it was. Renaming replaces
-// the target name itself: a symbolic link there is replaced, never followed.
+// what it wrote, leaving every target exactly as it was. Each file goes
+// through the program's checked writer, so a set refuses and reports what
+// a single save does, and replaces a link at a target, never following it.
+
+#include "platform/Paths.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TFileSet {
 public:
     TFileSet() = default;
     // Removes every temporary file of a set that was not committed.
-    ~TFileSet();
+    ~TFileSet() = default;
     TFileSet(const TFileSet &) = delete;
     TFileSet &operator=(const TFileSet &) = delete;
 
@@ -27,27 +32,27 @@ public:
     // Raises Exception when the folder takes no new file.
     QString Stage(const QString &target);
     // Writes the whole file of target (through the checked atomic writer)
-    // under a temporary name. Raises Exception on failure. Any thread.
+    // under a temporary name and forces it to disk. Raises Exception on
+    // failure, a target no file can replace included. Any thread.
     void Write(const QString &target, const QByteArray &bytes);
     // The same for a writer that takes a file name: write(staged) writes the
     // whole file under the temporary name given.
     void WriteWith(const QString &target, const std::function<void(const QString &staged)> &write);
 
     // Forces every file to disk, then renames each over its target. Raises
-    // Exception with the file and the system's reason on failure; files not
-    // yet renamed are then removed.
+    // EFileWriteError with the file and the system's reason on failure; files
+    // not yet renamed are then removed.
     void Commit();
 
-    // The targets of the set, in the order they were added.
-    std::vector<QString> Targets() const;
-
 private:
+    // A file a library still writes by name, or one complete and on disk.
     struct TEntry {
-        QString Staged;
         QString Target;
+        std::unique_ptr<AtomicPathWriter> Staged;
+        std::optional<PreparedFile> Ready;
     };
-    void RemoveStaged();
+    void Add(TEntry entry);
 
-    mutable std::mutex m_lock;
+    std::mutex m_lock;
     std::vector<TEntry> m_entries;
 };

@@ -1,9 +1,9 @@
 #include "compile/LogPrint.h"
 
-#include "compile/FileSet.h"
 #include "compile/LogDocument.h"
 #include "platform/Compat.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "shell/ZardozFrm.h"
 
@@ -50,8 +50,10 @@ class PrinterFile {
 public:
     explicit PrinterFile(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName())
     {
-        if (!m_target.isEmpty())
-            printer.setOutputFileName(m_files.Stage(m_target));
+        if (!m_target.isEmpty()) {
+            m_file = std::make_unique<AtomicPathWriter>(m_target);
+            printer.setOutputFileName(m_file->path());
+        }
     }
     ~PrinterFile()
     {
@@ -69,7 +71,7 @@ public:
         // full disk lacks the end-of-file marker.
         if (m_printer.outputFormat() == QPrinter::PdfFormat && !EndsAsPdf(m_printer.outputFileName()))
             throw Exception(QStringLiteral("Cannot save \"%1\": the printer's file is incomplete").arg(m_target));
-        m_files.Commit();
+        m_file->commit();
     }
 
 private:
@@ -84,7 +86,7 @@ private:
 
     QPrinter &m_printer;
     QString m_target;
-    TFileSet m_files;
+    std::unique_ptr<AtomicPathWriter> m_file;
 };
 
 }  // namespace

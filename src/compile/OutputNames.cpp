@@ -1,10 +1,6 @@
 #include "compile/OutputNames.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/stat.h>
+#include <algorithm>
 
 namespace {
 
@@ -13,27 +9,7 @@ bool IsControl(QChar c)
     return c.unicode() < 32 || c.unicode() == 127;
 }
 
-// The absolute path with its folder resolved (links, "..", "."), for a file
-// that need not exist.
-QString ResolvedPath(const QString &name)
-{
-    const QFileInfo info(name);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + u'/' + info.fileName();
-}
-
 }  // namespace
-
-bool SameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    struct stat first {}, second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-        ::stat(QFile::encodeName(b).constData(), &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    return ResolvedPath(a) == ResolvedPath(b);
-}
 
 bool HasControlCharacter(const QString &name)
 {

@@ -4,13 +4,10 @@
 // writes to a name with control characters in it (a NUL would make the
 // system see a shorter name than the one reported).
 
+#include "platform/Paths.h"  // SameFile
+
 #include <QString>
 #include <QStringList>
-
-// True when both names lead to the same file: the same device and inode
-// when both exist (links and different spellings of a path alike), else the
-// same absolute path once the folders are resolved.
-bool SameFile(const QString &a, const QString &b);
 
 // True when the name holds a character below 32 or 127 (NUL included).
 bool HasControlCharacter(const QString &name);

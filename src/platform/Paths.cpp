@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -42,7 +43,11 @@ QString reasonOf(int error)
 
 mode_t defaultFileMode()
 {
-    // umask can only be read by setting it; the program does this on the main thread only.
+    // umask can only be read by setting it and setting it back; exports save
+    // from several threads at once, and two of them doing this unguarded
+    // could leave the mask at 0 for good.
+    static std::mutex maskLock;
+    const std::lock_guard<std::mutex> guard(maskLock);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -92,6 +97,15 @@ bool wildcardMatch(QStringView text, QStringView mask)
     while (m < mask.size() && mask[m] == u'*')
         ++m;
     return m == mask.size();
+}
+
+// The absolute path with its folder resolved (links, "..", "."), for a file
+// that need not exist.
+QString resolvedPath(const QString &name)
+{
+    const QFileInfo info(name);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + u'/' + info.fileName();
 }
 
 }  // namespace
@@ -240,6 +254,17 @@ bool MatchesMaskList(const QString &name, const QString &masks)
     return false;
 }
 
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return resolvedPath(a) == resolvedPath(b);
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------
@@ -375,10 +400,10 @@ int createTemporaryBeside(const QString &target, QString &tempName)
     return fd;
 }
 
-// Forces the temporary file to disk with the target's mode, closes it and
-// renames it over the target. The descriptor is closed in every case; on
-// failure the temporary file is removed and Exception raised.
-void commitTemporary(int fd, const QString &tempName, const QString &target)
+// Forces the temporary file to disk with the target's mode and closes it,
+// ready to be renamed over the target. The descriptor is closed in every
+// case; on failure the temporary file is removed and Exception raised.
+PreparedFile prepareTemporary(int fd, const QString &tempName, const QString &target)
 {
     const QByteArray temp = QFile::encodeName(tempName);
     const auto failWith = [&](int error, bool open) {
@@ -405,13 +430,14 @@ void commitTemporary(int fd, const QString &tempName, const QString &target)
         closeError = errno;
     if (closeError != 0)
         failWith(closeError, false);
-    const QByteArray targetName = QFile::encodeName(target);
-    if (!checkedStep(WriteStep::Rename, [&] { return ::rename(temp.constData(), targetName.constData()) == 0; }))
-        failWith(errno, false);
+    return PreparedFile(tempName, target);
+}
 
-    // Make the rename itself durable; a folder that cannot be synced is no failure of the save.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Makes the renames in a folder durable; a folder that cannot be synced is no
+// failure of the save.
+void syncFolder(const QString &folder)
+{
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
@@ -525,6 +551,82 @@ private:
     int m_error = 0;
 };
 
+PreparedFile::~PreparedFile()
+{
+    discard();
+}
+
+PreparedFile::PreparedFile(PreparedFile &&other) noexcept
+    : m_temp(std::exchange(other.m_temp, QString())), m_target(std::move(other.m_target))
+{
+}
+
+PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_temp = std::exchange(other.m_temp, QString());
+        m_target = std::move(other.m_target);
+    }
+    return *this;
+}
+
+void PreparedFile::rename()
+{
+    if (m_temp.isEmpty())
+        refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
+    const QByteArray temp = QFile::encodeName(std::exchange(m_temp, QString()));
+    const QByteArray target = QFile::encodeName(m_target);
+    if (!checkedStep(WriteStep::Rename, [&] { return ::rename(temp.constData(), target.constData()) == 0; })) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        refuseSave(m_target, error);
+    }
+}
+
+void PreparedFile::commit()
+{
+    rename();
+    syncFolder(QFileInfo(m_target).absolutePath());
+}
+
+void PreparedFile::discard()
+{
+    if (!m_temp.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(m_temp, QString())).constData());
+}
+
+void CommitPrepared(std::vector<PreparedFile> &files)
+{
+    const auto discardRest = [&files] {
+        for (PreparedFile &rest : files)
+            rest.discard();  // nothing for the ones renamed already
+    };
+    // Files may have been made ready long before: a target that no file can
+    // replace now fails them all before any is in place.
+    try {
+        for (const PreparedFile &file : files)
+            checkTarget(file.targetPath());
+    } catch (...) {
+        discardRest();
+        throw;
+    }
+    QStringList folders;
+    for (PreparedFile &file : files) {
+        try {
+            file.rename();
+        } catch (...) {
+            discardRest();
+            throw;
+        }
+        const QString folder = QFileInfo(file.targetPath()).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString &folder : folders)
+        syncFolder(folder);
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString &path) : m_target(path)
 {
     checkTarget(m_target);
@@ -571,7 +673,7 @@ void AtomicFileWriter::checkWritten()
         fail();
 }
 
-void AtomicFileWriter::commit()
+PreparedFile AtomicFileWriter::prepare()
 {
     checkWritten();
     if (!m_temp->flushBuffer())
@@ -579,7 +681,12 @@ void AtomicFileWriter::commit()
     const QString tempName = m_temp->fileName();
     const int fd = m_temp->release();
     m_temp.reset();
-    commitTemporary(fd, tempName, m_target);
+    return prepareTemporary(fd, tempName, m_target);
+}
+
+void AtomicFileWriter::commit()
+{
+    prepare().commit();
 }
 
 void AtomicFileWriter::discard()
@@ -598,7 +705,7 @@ AtomicPathWriter::~AtomicPathWriter()
     discard();
 }
 
-void AtomicPathWriter::commit()
+PreparedFile AtomicPathWriter::prepare()
 {
     if (m_temp.isEmpty())
         refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
@@ -615,7 +722,12 @@ void AtomicPathWriter::commit()
         ::unlink(tempName.constData());
         refuseSave(m_target, error);
     }
-    commitTemporary(fd, temp, m_target);
+    return prepareTemporary(fd, temp, m_target);
+}
+
+void AtomicPathWriter::commit()
+{
+    prepare().commit();
 }
 
 void AtomicPathWriter::discard()

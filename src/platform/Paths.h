@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QIODevice;
 class QTemporaryFile;
@@ -74,6 +75,11 @@ bool MatchesMask(const QString &name, const QString &mask);
 // Masks separated by ';' ("*.ldat8;*.LDFX8"), blanks around each ignored; true
 // when any matches. An empty list matches nothing.
 bool MatchesMaskList(const QString &name, const QString &masks);
+
+// True when both names lead to the same file: the same device and inode
+// when both exist (links and different spellings of a path alike), else the
+// same absolute path once the folders are resolved.
+bool SameFile(const QString &a, const QString &b);
 
 // ---------------------------------------------------------------------------
 // Reading whole files
@@ -133,6 +139,42 @@ using WriteFaultHook = std::function<int(WriteStep)>;
 // Installs the hook (an empty one removes it) and returns the one it replaces.
 WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
 
+// A complete temporary file beside its target, forced to disk with the
+// permissions the target will have, waiting to be renamed over it. This is
+// the last step the two writers below share; it lets several files be made
+// ready first and renamed only when all of them are. Destroyed or discarded
+// before commit, it removes the temporary file.
+class PreparedFile {
+public:
+    PreparedFile(QString temp, QString target) : m_temp(std::move(temp)), m_target(std::move(target)) {}
+    ~PreparedFile();
+    PreparedFile(PreparedFile &&other) noexcept;
+    PreparedFile &operator=(PreparedFile &&other) noexcept;
+    PreparedFile(const PreparedFile &) = delete;
+    PreparedFile &operator=(const PreparedFile &) = delete;
+
+    const QString &targetPath() const { return m_target; }
+
+    // Renames the file over its target and makes the rename durable. Raises
+    // EFileWriteError (the temporary file removed) when the rename fails.
+    void commit();
+    void discard();
+
+private:
+    friend void CommitPrepared(std::vector<PreparedFile> &files);
+    void rename();
+
+    QString m_temp;
+    QString m_target;
+};
+
+// Renames each file over its target in turn, then makes the renames durable,
+// each folder once. Every target is checked first, so one that no file can
+// replace fails them all before any is in place. When a rename fails it
+// raises, and that file and the ones after it are removed; the ones before
+// stay in place.
+void CommitPrepared(std::vector<PreparedFile> &files);
+
 class AtomicFileDevice;
 
 class AtomicFileWriter {
@@ -151,6 +193,10 @@ public:
     // reason); for callers whose own error text would hide it.
     void checkWritten();
 
+    // Writes out what is left, forces the file to disk and hands it over,
+    // ready to be renamed; the writer is done with it.
+    PreparedFile prepare();
+    // prepare() and rename at once.
     void commit();
     void discard();
 
@@ -180,6 +226,10 @@ public:
     const QString &path() const { return m_temp; }
     const QString &targetPath() const { return m_target; }
 
+    // Forces the file the library wrote to disk and hands it over, ready to
+    // be renamed; only a regular file made for this writer is accepted.
+    PreparedFile prepare();
+    // prepare() and rename at once.
     void commit();
     void discard();
 

@@ -1,6 +1,7 @@
 #include "shell/HXFiles_OS.h"
 
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "shell/HXStrings.h"
 
@@ -221,12 +222,10 @@ bool BackupFileCopy(const QString &fileName, const QString &backupFolder, int ke
 
 void CopyFileReplace(const QString &source, const QString &destination)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(destination);
-    if (QDir::cleanPath(from.absoluteFilePath()) == QDir::cleanPath(to.absoluteFilePath()) ||
-        (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+    if (SameFile(source, destination))
         return;  // a file copied onto itself
-    if (!from.exists()) {
+    const QFileInfo to(destination);
+    if (!QFileInfo::exists(source)) {
         ErrorBox(QStringLiteral("No Source"),
                  QStringLiteral("Unable to copy ") + source + QStringLiteral(" file to ") + destination +
                      QStringLiteral(".  ") + source + QStringLiteral(" file does not exist."));

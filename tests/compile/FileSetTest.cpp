@@ -4,12 +4,17 @@
 
 #include "compile/FileSet.h"
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 
 #include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -65,18 +70,102 @@ TEST_F(FileSet, EveryFileAppearsAtCommitAndNoneWithout)
 
 TEST_F(FileSet, ATargetNoFileCanReplaceFailsTheSetBeforeAnyFileMoves)
 {
-    QDir().mkpath(File(QStringLiteral("b.png")));
+    const QString folderReason = QStringLiteral("it is a folder");
+    // A folder that is there already refuses the file at once.
+    QDir().mkpath(File(QStringLiteral("old.png")));
+    {
+        TFileSet files;
+        try {
+            files.Write(File(QStringLiteral("old.png")), "new");
+            ADD_FAILURE() << "wrote over a folder";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Cannot save \"%1\": %2").arg(File(QStringLiteral("old.png")), folderReason));
+        }
+    }
+    QDir(File(QStringLiteral("old.png"))).removeRecursively();
+
+    // One that appears before the commit fails the set before any file moves,
+    // a library's file staged after it included.
     TFileSet files;
     files.Write(File(QStringLiteral("a.png")), "new a");
     files.Write(File(QStringLiteral("b.png")), "new b");
+    const QString staged = files.Stage(File(QStringLiteral("c.pdf")));
+    Put(QFileInfo(staged).fileName(), "new c");
+    QDir().mkpath(File(QStringLiteral("b.png")));
     try {
         files.Commit();
         ADD_FAILURE() << "committed over a folder";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains(File(QStringLiteral("b.png")))) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(EISDIR))));
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot save \"%1\": %2").arg(File(QStringLiteral("b.png")), folderReason));
     }
-    EXPECT_FALSE(QFile::exists(File(QStringLiteral("a.png"))));
+    EXPECT_EQ(FilesIn(folder), QStringList{});  // the folder in b.png's place is no file
+    EXPECT_FALSE(QFile::exists(staged));
+}
+
+// A failure at any step of the system's writing: the message names the file
+// the export asked for and the system's reason, the earlier file stays as it
+// was and no temporary file is left behind.
+TEST_F(FileSet, AFailedStepNamesTheFileAndTheSystemsReason)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const struct {
+        const char *what;
+        WriteStep step;
+        bool library;  // a file a library writes by name, else bytes through the set
+    } cases[] = {
+        {"create", WriteStep::Create, false}, {"write", WriteStep::Write, false},
+        {"sync", WriteStep::Sync, false},     {"close", WriteStep::Close, false},
+        {"rename", WriteStep::Rename, false}, {"library's sync", WriteStep::Sync, true},
+        {"library's rename", WriteStep::Rename, true},
+    };
+    for (const auto &c : cases) {
+        Put(QStringLiteral("page.png"), "earlier");
+        QString message;
+        {
+            const WriteFaultHook previous =
+                SetWriteFaultHook([&](WriteStep step) { return step == c.step ? ENOSPC : 0; });
+            try {
+                TFileSet files;
+                if (c.library)
+                    files.WriteWith(File(QStringLiteral("page.png")), [](const QString &staged) {
+                        QFile file(staged);
+                        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                            file.write("new");
+                    });
+                else
+                    files.Write(File(QStringLiteral("page.png")), "new");
+                files.Commit();
+            } catch (const Exception &e) {
+                message = e.Message();
+            }
+            SetWriteFaultHook(previous);
+        }
+        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(File(QStringLiteral("page.png")), reason))
+            << c.what;
+        EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << c.what;
+        EXPECT_EQ(pdftest::ReadAll(File(QStringLiteral("page.png"))), QByteArray("earlier")) << c.what;
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("page.png")}) << c.what;
+    }
+}
+
+// When a rename fails part-way, the files after it are removed; the ones
+// renamed already are complete.
+TEST_F(FileSet, ARenameFailingPartWayRemovesTheRest)
+{
+    int renames = 0;
+    const WriteFaultHook previous =
+        SetWriteFaultHook([&](WriteStep step) { return step == WriteStep::Rename && ++renames == 2 ? ENOSPC : 0; });
+    {
+        TFileSet files;
+        files.Write(File(QStringLiteral("a.png")), "new a");
+        files.Write(File(QStringLiteral("b.png")), "new b");
+        files.Write(File(QStringLiteral("c.png")), "new c");
+        EXPECT_THROW(files.Commit(), EFileWriteError);
+    }
+    SetWriteFaultHook(previous);
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("a.png")});
+    EXPECT_EQ(pdftest::ReadAll(File(QStringLiteral("a.png"))), QByteArray("new a"));
 }
 
 TEST_F(FileSet, PermissionsOfReplacedAndNewFiles)

@@ -3,6 +3,7 @@
 
 #include "compile/LogPrint.h"
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 
 #include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
@@ -13,6 +14,9 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace outputtest;
 
@@ -122,6 +126,22 @@ TEST_F(LogPrint, APrintIntoAFileReplacesItOnlyWhenComplete)
     EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier"));
     EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("log.pdf")});
     EXPECT_EQ(printer->outputFileName(), file);
+
+    // A complete print that cannot be forced to disk names the file and the reason.
+    {
+        const WriteFaultHook previous =
+            SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Sync ? ENOSPC : 0; });
+        QString message;
+        try {
+            PrintLog(*document, *printer, 1, 3);
+        } catch (const Exception &e) {
+            message = e.Message();
+        }
+        SetWriteFaultHook(previous);
+        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    }
+    EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier"));
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("log.pdf")});
 
     ASSERT_TRUE(PrintLog(*document, *printer, 1, 3));
     EXPECT_EQ(PdfPages(file), 3);

@@ -4,6 +4,7 @@
 #include "compile/HtmlExport.h"
 #include "compile/RasterExport.h"
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 #include "resources/EnRasterTools.h"
 
 #include "compile/OutputTestSupport.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace outputtest;
@@ -167,7 +170,9 @@ TEST_F(RasterExport, HtmlOfARangeOfPages)
 // --- failed writes -------------------------------------------------------------------------------
 
 // A page picture that does not fit on the disk: the run must fail, naming
-// the file, and the picture of an earlier run must stay as it was.
+// the file and the system's reason, and the picture of an earlier run must
+// stay as it was. The disk fills up either as the file grows past a size
+// limit, or as the checked writer hands a piece to the system.
 TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPicture)
 {
     auto document = MakeDocument();
@@ -176,29 +181,42 @@ TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPicture)
     QDir().mkpath(folder);
     const std::pair<TRasterKind, const char *> kinds[] = {
         {rkPng, "png"}, {rkJpeg, "jpg"}, {rkBmp, "bmp"}, {rkTiff, "tif"}};
-    for (const auto &[kind, extension] : kinds) {
-        const QString file = folder + QStringLiteral("/page.") + QLatin1String(extension);
-        {
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("earlier");
-        }
-        TRasterOptions options;
-        options.Kind = kind;
-        QString message;
-        {
-            FileSizeLimit full(64);
-            try {
-                SaveRasterFile(page, file, options);
-            } catch (const Exception &e) {
-                message = e.Message();
+    const struct {
+        const char *what;
+        bool sizeLimit;  // else the write fault hook
+        int error;
+    } causes[] = {{"size limit", true, EFBIG}, {"no space", false, ENOSPC}};
+    for (const auto &cause : causes) {
+        for (const auto &[kind, extension] : kinds) {
+            const QString file = folder + QStringLiteral("/page.") + QLatin1String(extension);
+            {
+                QFile old(file);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("earlier");
             }
+            TRasterOptions options;
+            options.Kind = kind;
+            QString message;
+            {
+                std::unique_ptr<FileSizeLimit> full = cause.sizeLimit ? std::make_unique<FileSizeLimit>(64) : nullptr;
+                const WriteFaultHook previous = SetWriteFaultHook(
+                    [&](WriteStep step) { return !cause.sizeLimit && step == WriteStep::Write ? ENOSPC : 0; });
+                try {
+                    SaveRasterFile(page, file, options);
+                } catch (const Exception &e) {
+                    message = e.Message();
+                }
+                SetWriteFaultHook(previous);
+            }
+            const QString reason = QString::fromLocal8Bit(std::strerror(cause.error));
+            EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(file, reason))
+                << cause.what << ", " << extension;
+            EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << cause.what << ", " << extension;
+            EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier")) << cause.what << ", " << extension;
+            EXPECT_EQ(FilesIn(folder).size(), 1)
+                << cause.what << ", " << extension << ": " << FilesIn(folder).join(u' ').toStdString();
+            QFile::remove(file);
         }
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"") + file + u'"'))
-            << extension << ": " << message.toStdString();
-        EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier")) << extension;
-        EXPECT_EQ(FilesIn(folder).size(), 1) << extension << ": " << FilesIn(folder).join(u' ').toStdString();
-        QFile::remove(file);
     }
 }
 
