@@ -126,6 +126,24 @@ int main(int argc, char **argv)
         Save(*window.StatusLine()->StatusWindow(), QStringLiteral("StatusWindow"));
         Save(window, QStringLiteral("MainWindow-Progress"));
         ZardozClose();
+
+        // The windows the main window's menus open.
+        QTimer::singleShot(0, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *about = qobject_cast<TProgInfoForm *>(top); about && about->isVisible()) {
+                    Save(*about, QStringLiteral("AboutBox"));
+                    about->accept();
+                }
+        });
+        ShowAbout();
+        TzYrtFrm cloud;
+        cloud.show();
+        Save(cloud, QStringLiteral("CloudService"));
+        TEditTextDialog *viewer =
+            ShowTextFile(QDir(samples).filePath(QStringLiteral("MW-3.txt")));
+        viewer->resize(760, 520);
+        Save(*viewer, QStringLiteral("TextViewer"));
+        viewer->close();
         window.CloseUnasked();
     }
     {

@@ -1,11 +1,13 @@
 #include "shell/ui/Qd8MainFrm.h"
 
+#include "platform/DirMon.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
 #include "support/SampleProject.h"
 #include "support/TestHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTest>
+#include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -56,8 +58,13 @@ protected:
         TProjectTree *tree = window->ProjectTree();
         tree->scrollToItem(item);
         const QPoint centre = tree->visualItemRect(item).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        const QPointF global = tree->viewport()->mapToGlobal(QPointF(centre));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(centre), global, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
     }
     std::vector<TPage> pageKinds() const
     {
@@ -174,7 +181,7 @@ TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
 {
     TQd8MainFrm &w = open();
     script().reply(mrOk);
-    EXPECT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("Run.btc8"))), ftBTC);
+    EXPECT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("Run.btc8"))), ftBTC);  // the notice, nothing else
     ASSERT_EQ(scripted().asked().size(), 1);
     EXPECT_TRUE(scripted().asked()[0].contains("batch dialog")) << scripted().asked()[0].toStdString();
     EXPECT_TRUE(w.FindAllForms(pLogview).empty());
@@ -183,13 +190,13 @@ TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
 
 TEST_F(MainWindowTest, StartWithAMissingFileReportsItAndShowsTheStartPages)
 {
+    window = std::make_unique<TQd8MainFrm>();
     script().reply(mrOk);
-    TQd8MainFrm &w = open({project.filePath(QStringLiteral("name.ldat8"))});
+    window->FormShow({project.filePath(QStringLiteral("name.ldat8"))});
     ASSERT_EQ(scripted().asked().size(), 1);
     EXPECT_TRUE(scripted().asked()[0].contains("The file [name.ldat8] cannot be found or is of the wrong type."))
         << scripted().asked()[0].toStdString();
     EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
-    (void)w;
 }
 
 TEST_F(MainWindowTest, StartWithADataFileShowsTheDesignFirstAndTheDataLast)
@@ -202,20 +209,16 @@ TEST_F(MainWindowTest, StartWithADataFileShowsTheDesignFirstAndTheDataLast)
 TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
 {
     TQd8MainFrm &w = open();
-    w.show();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(project.filePath(QStringLiteral("MW-3.QDT8")))});
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
+    w.OpenDroppedFiles({QUrl::fromLocalFile(project.filePath(QStringLiteral("MW-3.QDT8"))),
+                        QUrl(QStringLiteral("https://example.org/remote.ldat8"))});
     EXPECT_EQ(LastDroppedFileType(), ftLog);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);
 
     script().reply(mrOk);
-    mime.setUrls({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
-    QDropEvent batch(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &batch);
+    w.OpenDroppedFiles({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
     EXPECT_EQ(LastDroppedFileType(), ftBTC);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);  // nothing was run
+    EXPECT_EQ(scripted().asked().size(), 1);          // only the notice that the batch was not run
 }
 
 TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEverything)
@@ -306,9 +309,11 @@ TEST_F(MainWindowTest, WindowsMenuListsThePagesAndShowsTheChosenOne)
 TEST_F(MainWindowTest, LaterDialogsArePresentButDisabled)
 {
     TQd8MainFrm &w = open();
-    for (QAction *action : w.OptionsMenu()->actions())
-        if (!action->isSeparator())
+    for (QAction *action : w.OptionsMenu()->actions()) {
+        if (!action->isSeparator()) {
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
+    }
     QStringList captions;
     for (QAction *action : w.OptionsMenu()->actions())
         captions << action->text();
@@ -332,6 +337,46 @@ TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)
     TQd8MainFrm &again = open();
     EXPECT_EQ(again.size(), QSize(900, 650));
     EXPECT_EQ(again.Splitter()->sizes().first(), 260);
+}
+
+TEST_F(MainWindowTest, WatcherRefillsTheTreeForProgramFilesBatchFilesIncluded)
+{
+    TQd8MainFrm &w = open();
+    ASSERT_NE(w.FolderWatcher(), nullptr);
+    const QTreeWidgetItem *batches = w.ProjectTree()->Section(psBatchFiles);
+    QFile created(project.filePath(QStringLiteral("Second.BTC8")));
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    EXPECT_TRUE(WaitFor([&] { return batches->childCount() == 2; }));
+
+    ASSERT_TRUE(QFile::rename(project.filePath(QStringLiteral("notes.txt")), project.filePath(QStringLiteral("B.ldat8"))));
+    EXPECT_TRUE(WaitFor([&] { return w.ProjectTree()->Section(psDataFiles)->childCount() == 2; }));
+}
+
+TEST_F(MainWindowTest, WatcherOverflowRefillsTheWholeTree)
+{
+    TQd8MainFrm &w = open();
+    TDirMon *watcher = w.FolderWatcher();
+    ASSERT_NE(watcher, nullptr);
+    // Changes the watcher never reported: only a full refresh finds them.
+    watcher->SetActive(false);
+    QFile created(project.filePath(QStringLiteral("Lost.LDFX8")));
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    ASSERT_EQ(w.ProjectTree()->Section(psDesigns)->childCount(), 1);
+    ASSERT_TRUE(watcher->OnRefresh);
+    watcher->OnRefresh(*watcher);
+    EXPECT_EQ(Children(w.ProjectTree()->Section(psDesigns)), (QStringList{"Lithology1.LDFX8", "Lost.LDFX8"}));
+}
+
+TEST_F(MainWindowTest, MonitoringOffStopsTheWatcherAndOnRecreatesIt)
+{
+    TQd8MainFrm &w = open();
+    w.SetMonitorFolder(false);
+    EXPECT_EQ(w.FolderWatcher(), nullptr);
+    EXPECT_FALSE(DNA().IniFile().ReadBool("PROJECT_MANAGER", "MONITOR_FOLDER", true));
+    w.SetMonitorFolder(true);
+    EXPECT_NE(w.FolderWatcher(), nullptr);
 }
 
 }  // namespace

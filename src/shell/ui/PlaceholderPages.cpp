@@ -67,7 +67,8 @@ TPlaceholderWindow::TPlaceholderWindow(TPage kind, const QString &heading)
     icon->setAlignment(Qt::AlignTop);
     auto *title = new QLabel(heading, this);
     QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     title->setFont(big);
     m_description->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "shell/ui/ProjectTree.h"
 
 #include "shell/QdDna.h"
+#include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
 
 #include <QFileInfo>
@@ -15,6 +16,11 @@ namespace {
 constexpr std::array<TTreeIcon, kProjectSections> kEntryIcons = {
     TTreeIcon::DataFile, TTreeIcon::Template, TTreeIcon::Batch,
     TTreeIcon::OldData,  TTreeIcon::Design,   TTreeIcon::CompiledLog};
+
+// The picture of each file section's heading, in the order of ProjectSectionTable.
+constexpr std::array<TQuendalIcon, kProjectSections> kSectionIcons = {
+    TQuendalIcon::SectionDataFiles,    TQuendalIcon::SectionDataTemplates, TQuendalIcon::SectionBatchFiles,
+    TQuendalIcon::SectionPreviousData, TQuendalIcon::SectionDesigns,       TQuendalIcon::SectionCompiledLogs};
 
 constexpr Qt::ItemFlags kHeadingFlags = Qt::ItemIsEnabled;
 constexpr Qt::ItemFlags kEntryFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -33,18 +39,22 @@ TProjectTree::TProjectTree(QWidget *parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
 
     QTreeWidgetItem *data = AddHeading(kDataFilesHeading, nullptr);
+    data->setIcon(0, SectionIcon(TQuendalIcon::SectionDataFiles));
     const auto &table = ProjectSectionTable();
     auto addSection = [&](TProjectSection section, QTreeWidgetItem *parentItem) {
         m_sections[section] = AddHeading(QString::fromLatin1(table[section].Caption), parentItem);
+        m_sections[section]->setIcon(0, SectionIcon(kSectionIcons[section]));
     };
     addSection(psDataFiles, data);
     m_boreholes = AddHeading(kBoreholeSectionCaption, data);
+    m_boreholes->setIcon(0, SectionIcon(TQuendalIcon::SectionBoreholes));
     addSection(psDataTemplates, data);
     addSection(psQD7Files, data);
     addSection(psBatchFiles, data);
     addSection(psDesigns, nullptr);
     addSection(psCompiledLogs, nullptr);
     QTreeWidgetItem *system = AddHeading(kSystemFilesHeading, nullptr);
+    system->setIcon(0, SectionIcon(TQuendalIcon::SectionSystemFiles));
     for (int node = 0; node < 3; ++node) {
         m_system[node] = new QTreeWidgetItem(system);
         m_system[node]->setFlags(kEntryFlags);

@@ -14,6 +14,7 @@
 #include "platform/UiServices.h"
 #include "shell/DateFilter.h"
 #include "shell/DownloadedFile.h"
+#include "shell/HelpTopic.h"
 #include "shell/HotKeys.h"
 #include "shell/ProjectFiles.h"
 #include "shell/QdDna.h"
@@ -25,7 +26,9 @@
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/FlashForm.h"
 #include "shell/ui/PageFactory.h"
+#include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
+#include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
 #include "shell/ui/StatusLine.h"
 
@@ -104,7 +107,7 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Qd8MainFrm"));
     setWindowTitle(QStringLiteral("Quendal 8 - ") + DNA().RevisionStr());
-    setWindowIcon(PageKindIcon(pLogview));
+    setWindowIcon(QuendalIcon(TQuendalIcon::Program));
     setAcceptDrops(true);
     resize(743, 566);
 
@@ -247,7 +250,8 @@ void TQd8MainFrm::BuildToolBar()
     connect(m_windowsMenu, &QMenu::aboutToShow, this, [this] { WindowsPopupMenuPopup(); });
 
     m_helpMenu = addMenuButton(QStringLiteral("Help"), "HelpBtn");
-    QAction *contents = AddLaterEntry(m_helpMenu, QStringLiteral("Contents"));
+    QAction *contents = m_helpMenu->addAction(QStringLiteral("Contents"), this,
+                                              [] { ShowHelpTopic(QStringLiteral("index")); });
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     contents->setShortcutContext(Qt::ApplicationShortcut);
     addAction(contents);
@@ -256,7 +260,7 @@ void TQd8MainFrm::BuildToolBar()
     m_helpMenu->addAction(QStringLiteral("Revision List"), this,
                           [] { QDesktopServices::openUrl(QUrl(kRevisionsUrl)); });
     m_helpMenu->addSeparator();
-    AddLaterEntry(m_helpMenu, QStringLiteral("About Quendal 8"));
+    m_helpMenu->addAction(QStringLiteral("About Quendal 8"), this, [] { ShowAbout(); });
 }
 
 void TQd8MainFrm::BuildHotKeys()
@@ -709,14 +713,19 @@ void TQd8MainFrm::dragEnterEvent(QDragEnterEvent *event)
 
 void TQd8MainFrm::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    if (paths.isEmpty())
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
         return;
     event->acceptProposedAction();
-    for (const QString &path : paths) {
+    OpenDroppedFiles(urls);
+}
+
+void TQd8MainFrm::OpenDroppedFiles(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
         LastDroppedFileType() = OpenAnyFile(path);
         if (LastDroppedFileType() == ftFailed)
             ReportUnopened(path);

@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 
 #include <memory>
 
@@ -81,6 +82,9 @@ public:
     // the front and each file opens by its kind. Documents only: a batch file
     // is loaded and never run.
     void OpenHandedFiles(const QStringList &paths);
+    // Files dropped on the window (local files of a text/uri-list): each opens
+    // by its kind and sets LastDroppedFileType. Documents only, as above.
+    void OpenDroppedFiles(const QList<QUrl> &urls);
     // A file a download has finished.
     void FileDownloaded(const QString &path);
 

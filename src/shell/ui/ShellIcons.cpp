@@ -1,9 +1,12 @@
 #include "shell/ui/ShellIcons.h"
 
+#include "shell/ui/Quendal_Icons.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -138,6 +141,23 @@ void Badge(QPainter &p, const QColor &colour, const QString &letter)
 }  // namespace
 
 QIcon PageKindIcon(TPage kind)
+{
+    // The program's own pictures when they are installed, drawn ones otherwise.
+    constexpr std::array<int, kPageKinds> places = {ImageDataEditorPage, ImageDesignPage, ImageDesignPage,
+                                                    ImageLogViewerPage};
+    const QIcon installed = ImageListIcon(places[kind]);
+    if (!installed.isNull())
+        return installed;
+    return DrawnPageKindIcon(kind);
+}
+
+QIcon SectionIcon(TQuendalIcon section)
+{
+    const QIcon installed = QuendalIcon(section);
+    return installed.isNull() ? TreeIcon(TTreeIcon::Section) : installed;
+}
+
+QIcon DrawnPageKindIcon(TPage kind)
 {
     switch (kind) {
     case pEditor:

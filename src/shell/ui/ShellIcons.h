@@ -7,7 +7,14 @@
 
 #include <QIcon>
 
+enum class TQuendalIcon;
+
+// The page kind's picture of the program's image list, or a drawn one when
+// the pictures are not installed.
 QIcon PageKindIcon(TPage kind);
-// A folder for section headings, a library for the system files.
+QIcon DrawnPageKindIcon(TPage kind);
+// A section heading's picture of the program, or a drawn folder.
+QIcon SectionIcon(TQuendalIcon section);
+// Drawn pictures of the tree's entries (and a folder for headings).
 enum class TTreeIcon { Section, DataFile, Template, Batch, OldData, Design, CompiledLog, Library, Borehole };
 QIcon TreeIcon(TTreeIcon kind);
