@@ -6,7 +6,6 @@
 // for the run, and every question a window asks is answered unattended.
 
 #include "platform/AppContext.h"
-#include "platform/Compat.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
@@ -145,27 +144,6 @@ int main(int argc, char **argv)
         Save(*viewer, QStringLiteral("TextViewer"));
         viewer->close();
         window.CloseUnasked();
-    }
-    {
-        // The diagnostic report button shows enabled, as in the program.
-        SetDiagReportRunner([](const QString &, bool) {});
-        TProgInfoForm about;
-        about.show();
-        Save(about, QStringLiteral("AboutBox"));
-        SetDiagReportRunner(nullptr);
-    }
-    {
-        TzYrtFrm cloud;
-        cloud.show();
-        Save(cloud, QStringLiteral("CloudService"));
-    }
-    try {
-        TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));
-        Save(*viewer, QStringLiteral("TextViewer"));
-        viewer->close();
-    } catch (const Exception &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
-        ++g_failures;
     }
     AppContext::instance().reset();
     return g_failures == 0 ? 0 : 1;
