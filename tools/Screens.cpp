@@ -6,7 +6,6 @@
 // for the run, and every question a window asks is answered unattended.
 
 #include "platform/AppContext.h"
-#include "platform/Compat.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
