@@ -4,6 +4,7 @@
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ui/EditText.h"
+#include "shell/ui/HXPictHint.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/Qd8MainFrm.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
 {
     SetDiagReportViewer([](const QString &caption, const QString &text) { ShowText(text, caption); });
     SetDiagReportRunner(&BuildDiagReport);
+    // Hints that name a picture file show the picture.
+    InstallPictureHints();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();
