@@ -306,19 +306,36 @@ TEST_F(MainWindowTest, WindowsMenuListsThePagesAndShowsTheChosenOne)
     EXPECT_EQ(w.WindowsMenu()->actions().size(), 6);
 }
 
-TEST_F(MainWindowTest, LaterDialogsArePresentButDisabled)
+TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirDialogExists)
 {
     TQd8MainFrm &w = open();
-    for (QAction *action : w.OptionsMenu()->actions()) {
-        if (!action->isSeparator()) {
-            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-        }
-    }
     QStringList captions;
     for (QAction *action : w.OptionsMenu()->actions())
         captions << action->text();
     EXPECT_EQ(captions, (QStringList{"Keyword Editor ...", "Pattern Editor ...", "Symbol Editor ...", "",
                                      "System Files ...", "System Settings ..."}));
+
+    const struct {
+        QMenu *menu;
+        const char *caption;
+        bool enabled;
+    } cases[] = {
+        {w.OptionsMenu(), "Keyword Editor ...", false},
+        {w.OptionsMenu(), "Pattern Editor ...", false},
+        {w.OptionsMenu(), "Symbol Editor ...", false},
+        {w.OptionsMenu(), "System Files ...", true},
+        {w.OptionsMenu(), "System Settings ...", true},
+        {w.HelpMenu(), "Check For Updates", true},
+        {w.HelpMenu(), "About Quendal 8", true},
+    };
+    for (const auto &c : cases) {
+        QAction *found = nullptr;
+        for (QAction *action : c.menu->actions())
+            if (action->text() == QLatin1String(c.caption))
+                found = action;
+        ASSERT_NE(found, nullptr) << c.caption;
+        EXPECT_EQ(found->isEnabled(), c.enabled) << c.caption;
+    }
 }
 
 TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)
