@@ -17,9 +17,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +94,10 @@ TdlgOptions::TdlgOptions(TOptionsDialogHost host, TOptionsTab tab, QWidget *pare
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(pcOptions, 1);
     layout->addLayout(buttons);
+
+    // Wide enough that every tab's caption shows in the desktop's font.
+    const int tabsWidth = pcOptions->tabBar()->sizeHint().width() + btnOK->sizeHint().width() + 48;
+    resize(std::max(width(), tabsWidth), height());
 
     FormCreate();
     pcOptions->setCurrentIndex(tab);
