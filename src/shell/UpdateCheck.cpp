@@ -37,15 +37,18 @@ bool StartupCheckWanted(TDNA &dna)
     return dna.QdINI->ReadBool(kSys, QStringLiteral("CHECK_VERSION"), true) && !UpdateSiteBase(*dna.QdINI).isEmpty();
 }
 
-void RunUpdateCheck(TUrlGrabber &grabber, TDNA &dna, bool silent)
+void MoveClearTextProxyPassword(TDNA &dna)
 {
-    // Runs at every start, so a clear-text password of an older settings file
-    // leaves it even when no check is made.
     try {
         ProxyPassword().MoveOutOfIni(*dna.QdINI);
     } catch (const Exception &) {
         // The clear-text key is gone from memory; the file is written again at program end.
     }
+}
+
+void RunUpdateCheck(TUrlGrabber &grabber, TDNA &dna, bool silent)
+{
+    MoveClearTextProxyPassword(dna);
     // A start-up check the user switched off sends nothing at all.
     if (silent && !StartupCheckWanted(dna))
         return;

@@ -19,6 +19,10 @@ void ApplyUpdateSettings(TUrlGrabber &grabber, TDNA &dna);
 // update site is set.
 bool StartupCheckWanted(TDNA &dna);
 
+// Moves a clear-text proxy password of an older settings file into the
+// keyring (or memory); runs at every start, check or not.
+void MoveClearTextProxyPassword(TDNA &dna);
+
 // The check, as the menu command (loud) or at start-up (silent, and only
 // when StartupCheckWanted). The remembered installer is read first. Either
 // way a clear-text proxy password is first moved out of the settings file.

@@ -1116,6 +1116,11 @@ TUrlGrabber &TQd8MainFrm::GetGrabber()
 
 void TQd8MainFrm::CheckForUpdates(bool silent)
 {
+    // A start that sends no check makes no checker either.
+    if (silent && !StartupCheckWanted(DNA())) {
+        MoveClearTextProxyPassword(DNA());
+        return;
+    }
     Guarded([&] { RunUpdateCheck(GetGrabber(), DNA(), silent); });
 }
 
