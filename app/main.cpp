@@ -126,6 +126,8 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
         window->CloseUnasked();
         QCoreApplication::exit(0);
     });
+    // Files handed over while the program was starting open once it runs.
+    QMetaObject::invokeMethod(&handOff, &TDocumentHandOff::Release, Qt::QueuedConnection);
     const int status = app.exec();
     SetCloseQueries(nullptr);
     SetDiagReportRunner(nullptr);
@@ -160,7 +162,7 @@ int main(int argc, char **argv)
 
     // Before anything writes: a second start hands its files to the running
     // instance and ends.
-    TDocumentHandOff handOff;
+    TDocumentHandOff handOff(TDocumentHandOff::TDelivery::HeldUntilReleased);
     // Each user (and each per-user home) runs an instance of its own.
     const QString isolation = QString::number(::geteuid()) + u'|' + qEnvironmentVariable("QUENDAL_HOME");
     auto instance = std::make_unique<TSingleInstance>(QCoreApplication::applicationFilePath(),
@@ -171,6 +173,10 @@ int main(int argc, char **argv)
                                              ? HandOffArguments(arguments, QDir::currentPath())
                                              : QStringList();
         if (instance->CheckPrevious(quint64(::getpid()), 1, handOffPaths, handOff)) {
+            if (kind == TStartKind::Window && instance->HandOffUnanswered()) {
+                std::fprintf(stderr, "Quendal 8 is running and could not be reached; nothing was opened.\n");
+                return 1;
+            }
             if (kind == TStartKind::Window)
                 return 0;
             std::fprintf(stderr, "Quendal 8 is running; close it first.\n");

@@ -177,6 +177,7 @@ bool TSingleInstance::CheckPrevious(quint64 appWindow, int maxInstances, const Q
             // outlives it here); only then does this start take over.
             if (handedOver || processAlive(RegisteredWindow())) {
                 m_counted = false;
+                m_handOffUnanswered = !handedOver;
                 return true;
             }
             writeCount(*m_mapping, 0);

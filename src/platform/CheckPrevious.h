@@ -58,6 +58,9 @@ public:
     const QString &MappingName() const { return m_mappingName; }
     QString SocketPath() const;
     bool Counted() const { return m_counted; }
+    // After CheckPrevious returned true: the running instance never answered,
+    // so the files of this start were not opened.
+    bool HandOffUnanswered() const { return m_handOffUnanswered; }
     // The count stored in the mapping; -1 when no mapping is attached.
     int InstanceCount() const;
     // The window stored in the mapping; 0 when no mapping is attached.
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<QSharedMemory> m_mapping;
     std::unique_ptr<TInstanceServer> m_server;
     bool m_counted = true;
+    bool m_handOffUnanswered = false;
 };
 
 // The private folder for the instance socket: $XDG_RUNTIME_DIR when it is a

@@ -9,15 +9,30 @@
 #include <QObject>
 #include <QStringList>
 
+#include <vector>
+
 class TDocumentHandOff : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    enum class TDelivery { Immediate, HeldUntilReleased };
+
+    // A program start holds what arrives while it is still starting (a
+    // second start may hand over its files before any window is there to
+    // take them) and releases it once its receivers are connected.
+    explicit TDocumentHandOff(TDelivery delivery = TDelivery::Immediate, QObject *parent = nullptr);
 
     // Emits HandedOver with the paths; an empty list asks only for the window.
+    // While held, the paths wait, in the order they came.
     void Deliver(const QStringList &paths);
+
+    // Emits what waited, in order; from then on everything is delivered at once.
+    void Release();
 
 signals:
     // The window comes to the front, then each path is opened in order.
     void HandedOver(const QStringList &paths);
+
+private:
+    bool m_held;
+    std::vector<QStringList> m_waiting;
 };

@@ -49,5 +49,7 @@ private:
 };
 
 // Sends the paths to the instance listening on socketPath and waits for its
-// answer. False when nobody listens there or no answer came in time.
-bool SendHandOff(const QString &socketPath, const QStringList &paths, int timeoutMs = 5000);
+// answer. False when nobody listens there or no answer came in time. An
+// instance that is still starting (installing its samples on a first run)
+// answers only once it runs, so the default wait is generous.
+bool SendHandOff(const QString &socketPath, const QStringList &paths, int timeoutMs = 20000);

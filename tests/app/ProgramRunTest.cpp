@@ -166,11 +166,13 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(kProgram);
     ASSERT_TRUE(first.waitForStarted());
-    // The first instance is ready once its socket is there.
+    // The first instance listens before it starts its log: it is ready once
+    // both are there (the log is made anew at each start, then appended to).
     const auto socketReady = [&] { return !QDir(home.runtime).entryList({QStringLiteral("quendal8-*")}, QDir::System).isEmpty(); };
-    ASSERT_TRUE(WaitFor(socketReady, 60000)) << "the first start never listened";
+    const auto logStarted = [&] { return ReadText(home.logFile()).contains(QString(58, u'-')); };
+    ASSERT_TRUE(WaitFor([&] { return socketReady() && logStarted(); }, 60000))
+        << "the first start never listened and logged";
     const QString firstLog = ReadText(home.logFile());
-    ASSERT_FALSE(firstLog.isEmpty());
 
     const QString design = home.dir.filePath("designs/Lithology 1.LDFX8");
     QDir().mkpath(QFileInfo(design).absolutePath());

@@ -207,6 +207,37 @@ TEST(SingleInstance, ACountLeftByACrashedInstanceIsTakenOver)
     EXPECT_TRUE(QFileInfo::exists(next.SocketPath()));
 }
 
+TEST(SingleInstance, AStartThatCannotReachTheRunningInstanceSaysSo)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("bin/quendal");
+    TDocumentHandOff handOff;
+    TSingleInstance running(exe, QString(), dir.path());
+    ASSERT_FALSE(running.CheckPrevious(quint64(::getpid()), 1, {}, handOff));
+
+    // No socket to reach it by: the files of this start are not opened, and
+    // the start must not end as if they were.
+    TSingleInstance second(exe, QString(), dir.path());
+    EXPECT_TRUE(second.CheckPrevious(quint64(::getpid()), 1, {QStringLiteral("/a.ldat8")}, handOff));
+    EXPECT_TRUE(second.HandOffUnanswered());
+    EXPECT_FALSE(running.HandOffUnanswered());
+}
+
+TEST(DocumentHandOff, WhatArrivesWhileHeldWaitsInOrderUntilReleased)
+{
+    TDocumentHandOff handOff(TDocumentHandOff::TDelivery::HeldUntilReleased);
+    QSignalSpy delivered(&handOff, &TDocumentHandOff::HandedOver);
+    handOff.Deliver({QStringLiteral("/a.ldat8")});
+    handOff.Deliver({});
+    EXPECT_EQ(delivered.count(), 0);
+    handOff.Release();
+    ASSERT_EQ(delivered.count(), 2);
+    EXPECT_EQ(delivered.at(0).at(0).toStringList(), QStringList{QStringLiteral("/a.ldat8")});
+    EXPECT_TRUE(delivered.at(1).at(0).toStringList().isEmpty());
+    handOff.Deliver({QStringLiteral("/b.ldfx8")});  // released: delivered at once
+    EXPECT_EQ(delivered.count(), 3);
+}
+
 // The second start of the test below, run as a process of its own.
 TEST(SingleInstanceSecondStart, HandsOverAndEnds)
 {
