@@ -1,0 +1,5 @@
+#include "compile/ui/LogExportCommands.h"
+
+void ExportLogCommand(TLogDocument &, TLogExportKind, int, QWidget *)
+{
+}

@@ -1,0 +1,6 @@
+#include "designer/ui/PageSetupDlg.h"
+
+bool ShowPageSetupDlg(int &, int &)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "resources/ui/PatDesigner.h"
+
+bool EditLibraryPattern(TPatternList &, int, QWidget *)
+{
+    return false;
+}
