@@ -9,6 +9,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "resources/ui/PatDesignerScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
@@ -187,6 +188,11 @@ int main(int argc, char **argv)
     for (auto &[name, widget] : ResourceDialogScreens()) {
         widget->show();
         Save(*widget, name);
+    }
+    for (const PatDesignerScreen &screen : PatDesignerScreens()) {
+        const std::unique_ptr<QWidget> widget = screen.build();
+        widget->show();
+        Save(*widget, screen.name);
     }
     for (const RichTextScreen &screen : RichTextScreens()) {
         const std::unique_ptr<QWidget> widget = screen.build();
