@@ -161,6 +161,8 @@ TDesignSurface::TDesignSurface(TDesignerFrm &form) : QWidget(&form), m_form(form
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Keys the surface does not use (arrows, Enter, Esc) go on to the window.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TDesignSurface::paintEvent(QPaintEvent *)
@@ -461,6 +463,7 @@ void TDesignerFrm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     LayOutPanels();
     DrawPreview();
+    m_surface->setFocus();
 }
 
 bool TDesignerFrm::eventFilter(QObject *watched, QEvent *event)
