@@ -205,7 +205,7 @@ TDesignerFrm::TDesignerFrm(QWidget *parent)
     m_pat->Foreground = clNavy;
     BuildControls();
     SelectionChanged();
-    resize(880, 560);
+    resize(900, 560);
 }
 
 TDesignerFrm::~TDesignerFrm()
