@@ -11,6 +11,7 @@
 #include "shell/ZardozFrm.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
+#include "resources/ui/SymbolScreens.h"
 #include "shell/CheckForUpdate.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
@@ -185,6 +186,11 @@ int main(int argc, char **argv)
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The symbol windows on the program's symbol library.
+    for (auto &[name, widget] : SymbolScreens(DNA().QdSymbols())) {
         widget->show();
         Save(*widget, name);
     }
