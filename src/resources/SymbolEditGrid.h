@@ -9,6 +9,7 @@
 // the origin is at pixel (105, 105) and y grows upward.
 
 #include "platform/Compat.h"
+#include "platform/RectTypes.h"
 #include "resources/SymbolDefs.h"
 #include "resources/SymbolsObj.h"
 
