@@ -87,7 +87,7 @@ QString SymbolRecordError(int number, const TSymbolList &library)
         .arg(library.Count() - 1);
 }
 
-QString TSymbolEditSession::Load(const QString &symbolFile, int number)
+QString TSymbolRecordEdit::Load(const QString &symbolFile, int number)
 {
     if (!QFileInfo(symbolFile).isFile())
         return QStringLiteral("The file [") + symbolFile + QStringLiteral("] doesn't exist.");
@@ -104,7 +104,7 @@ QString TSymbolEditSession::Load(const QString &symbolFile, int number)
     return QString();
 }
 
-QString TSymbolEditSession::Import(const QString &typed)
+QString TSymbolRecordEdit::Import(const QString &typed)
 {
     const int number = ParseSymbolIndex(typed);
     if (number < 0 || number > EditorHighestIndex)
@@ -115,7 +115,7 @@ QString TSymbolEditSession::Import(const QString &typed)
     return QString();
 }
 
-QString TSymbolEditSession::Store()
+QString TSymbolRecordEdit::Store()
 {
     if (QString error = SymbolRecordError(m_number, m_library); !error.isEmpty())
         return error;

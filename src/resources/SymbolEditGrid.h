@@ -86,7 +86,7 @@ int ParseSymbolIndex(const QString &text);
 
 // One record of a library file being edited: loaded from the file, changed
 // through its segments, written back into the file as a whole library.
-class TSymbolEditSession {
+class TSymbolRecordEdit {
 public:
     // Loads the library and the record. Empty on success, else why not (the
     // file missing or empty, the number not a record of it).

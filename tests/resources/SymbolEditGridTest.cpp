@@ -96,30 +96,30 @@ TEST(SymbolEditGrid, ImportTextsAreNumbersOrMinusOne)
         EXPECT_EQ(ParseSymbolIndex(QLatin1String(c.text)), c.number) << c.text;
 }
 
-class SymbolEditSession : public ResourceTest {
+class SymbolRecordEdit : public ResourceTest {
 protected:
     QTemporaryDir dir;
     QString Library(int records) { return WriteMarkedLibrary(dir.filePath(QStringLiteral("lib.sym")), records); }
 };
 
-TEST_F(SymbolEditSession, LoadRefusesMissingFilesAndNumbers)
+TEST_F(SymbolRecordEdit, LoadRefusesMissingFilesAndNumbers)
 {
-    TSymbolEditSession session;
-    EXPECT_EQ(session.Load(dir.filePath(QStringLiteral("none.sym")), 5),
+    TSymbolRecordEdit edit;
+    EXPECT_EQ(edit.Load(dir.filePath(QStringLiteral("none.sym")), 5),
               QStringLiteral("The file [") + dir.filePath(QStringLiteral("none.sym")) + QStringLiteral("] doesn't exist."));
     const QString file = Library(20);
-    EXPECT_TRUE(session.Load(file, 20).contains(QLatin1String("Symbol 20 is not in this symbol file")));
-    EXPECT_TRUE(session.Load(file, -1).contains(QLatin1String("Symbol -1 is not")));
-    EXPECT_EQ(session.Load(file, 19), QString());
-    EXPECT_EQ(session.Number(), 19);
-    EXPECT_EQ(session.Segments().Count(), 1);
+    EXPECT_TRUE(edit.Load(file, 20).contains(QLatin1String("Symbol 20 is not in this symbol file")));
+    EXPECT_TRUE(edit.Load(file, -1).contains(QLatin1String("Symbol -1 is not")));
+    EXPECT_EQ(edit.Load(file, 19), QString());
+    EXPECT_EQ(edit.Number(), 19);
+    EXPECT_EQ(edit.Segments().Count(), 1);
 }
 
-TEST_F(SymbolEditSession, ImportRefusesNonNumbersAndNumbersOutOfRange)
+TEST_F(SymbolRecordEdit, ImportRefusesNonNumbersAndNumbersOutOfRange)
 {
-    TSymbolEditSession session;
-    ASSERT_EQ(session.Load(Library(1001), 14), QString());
-    session.Segments().Add(TEditorSegment{10, 10, 20, 20});
+    TSymbolRecordEdit edit;
+    ASSERT_EQ(edit.Load(Library(1001), 14), QString());
+    edit.Segments().Add(TEditorSegment{10, 10, 20, 20});
     const struct {
         const char *typed;
         const char *says;
@@ -129,32 +129,32 @@ TEST_F(SymbolEditSession, ImportRefusesNonNumbersAndNumbersOutOfRange)
         {"-2", "-2 is not a valid Symbol index."},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(session.Import(QLatin1String(c.typed)), QLatin1String(c.says));
-    EXPECT_EQ(session.Segments().Count(), 2);
+        EXPECT_EQ(edit.Import(QLatin1String(c.typed)), QLatin1String(c.says));
+    EXPECT_EQ(edit.Segments().Count(), 2);
 
-    EXPECT_EQ(session.Import(QStringLiteral("300")), QString());
-    ASSERT_EQ(session.Segments().Count(), 1);
-    EXPECT_EQ(session.Segments().At(0), (TEditorSegment{0, 30, 0, 0}));  // mark 300, times 10
-    EXPECT_EQ(session.Number(), 14);
+    EXPECT_EQ(edit.Import(QStringLiteral("300")), QString());
+    ASSERT_EQ(edit.Segments().Count(), 1);
+    EXPECT_EQ(edit.Segments().At(0), (TEditorSegment{0, 30, 0, 0}));  // mark 300, times 10
+    EXPECT_EQ(edit.Number(), 14);
 
     // A number of 0..1000 that a short library does not hold.
-    TSymbolEditSession shortSession;
-    ASSERT_EQ(shortSession.Load(WriteMarkedLibrary(dir.filePath(QStringLiteral("short.sym")), 30), 3), QString());
-    EXPECT_TRUE(shortSession.Import(QStringLiteral("500")).contains(QLatin1String("Symbol 500 is not")));
-    EXPECT_EQ(shortSession.Segments().At(0), (TEditorSegment{30, 0, 0, 0}));
+    TSymbolRecordEdit shortEdit;
+    ASSERT_EQ(shortEdit.Load(WriteMarkedLibrary(dir.filePath(QStringLiteral("short.sym")), 30), 3), QString());
+    EXPECT_TRUE(shortEdit.Import(QStringLiteral("500")).contains(QLatin1String("Symbol 500 is not")));
+    EXPECT_EQ(shortEdit.Segments().At(0), (TEditorSegment{30, 0, 0, 0}));
 }
 
-TEST_F(SymbolEditSession, StoreWritesTheRecordThatReadsBack)
+TEST_F(SymbolRecordEdit, StoreWritesTheRecordThatReadsBack)
 {
     const QString file = Library(1001);
-    TSymbolEditSession session;
-    ASSERT_EQ(session.Load(file, 42), QString());
-    TSymbolSegments &segments = session.Segments();
+    TSymbolRecordEdit edit;
+    ASSERT_EQ(edit.Load(file, 42), QString());
+    TSymbolSegments &segments = edit.Segments();
     segments.Clear();
     const TEditorSegment drawn[] = {{-80, 80, 100, -100}, {0, 0, 0, 0}, {-100, 0, 100, 0}};
     for (const TEditorSegment &s : drawn)
         segments.Add(s);
-    ASSERT_EQ(session.Store(), QString());
+    ASSERT_EQ(edit.Store(), QString());
 
     TSymbolList reread;
     ASSERT_TRUE(reread.LoadFromFile(file));

@@ -105,7 +105,7 @@ TEST_F(SymbolEditor, ClicksSnapToTheNearestDot)
         const auto editor = EmptyEditor();
         ClickWidget(editor->UCell(), c.click);
         ASSERT_EQ(editor->SegmentCounter(), 1);
-        EXPECT_EQ(editor->Session().Segments().At(0), c.segment) << c.click.x() << "," << c.click.y();
+        EXPECT_EQ(editor->Edit().Segments().At(0), c.segment) << c.click.x() << "," << c.click.y();
         EXPECT_FALSE(editor->Drawing);
     }
 }
@@ -115,7 +115,7 @@ TEST_F(SymbolEditor, ADragDrawsASegmentOnTheTemplateAndThePreview)
     const auto editor = EmptyEditor();
     Drag(editor->UCell(), QPoint(6, 4), QPoint(204, 206));
     ASSERT_EQ(editor->SegmentCounter(), 1);
-    EXPECT_EQ(editor->Session().Segments().At(0), (TEditorSegment{-100, 100, 100, -100}));
+    EXPECT_EQ(editor->Edit().Segments().At(0), (TEditorSegment{-100, 100, 100, -100}));
     EXPECT_EQ(editor->SegmentLbl()->text(), QStringLiteral("1"));
     EXPECT_TRUE(IsBlack(editor->UCell()->Image(), 55, 55));
     EXPECT_TRUE(IsBlack(editor->PreviewImage(), 10, 10));  // one pixel per design unit
@@ -127,7 +127,7 @@ TEST_F(SymbolEditor, ADotSegmentShowsAsAPlusOnTheTemplateAndNothingInThePreview)
     const auto editor = EmptyEditor();
     ClickWidget(editor->UCell(), QPoint(55, 155));
     ASSERT_EQ(editor->SegmentCounter(), 1);
-    EXPECT_TRUE(editor->Session().Segments().At(0).IsDot());
+    EXPECT_TRUE(editor->Edit().Segments().At(0).IsDot());
     const QImage &image = editor->UCell()->Image();
     for (const QPoint p : {QPoint(54, 155), QPoint(56, 155), QPoint(55, 154), QPoint(55, 156)})
         EXPECT_TRUE(IsBlack(image, p.x(), p.y())) << p.x() << "," << p.y();
@@ -162,7 +162,7 @@ TEST_F(SymbolEditor, UndoAndClearNeverGoBelowNone)
     Drag(editor->UCell(), QPoint(5, 5), QPoint(105, 105));
     editor->UndoButton()->click();
     ASSERT_EQ(editor->SegmentCounter(), 1);
-    EXPECT_TRUE(editor->Session().Segments().At(0).IsDot());
+    EXPECT_TRUE(editor->Edit().Segments().At(0).IsDot());
     EXPECT_FALSE(IsBlack(editor->UCell()->Image(), 55, 55));  // the undone line is gone
 }
 
@@ -183,7 +183,7 @@ TEST_F(SymbolEditor, ImportRefusesWhatIsNoSymbolIndex)
     ui->reply(TextAnswer{true, QStringLiteral("250")});
     editor->ImportButton()->click();
     ASSERT_EQ(editor->SegmentCounter(), 1);
-    EXPECT_EQ(editor->Session().Segments().At(0), (TEditorSegment{500, 20, 0, 0}));
+    EXPECT_EQ(editor->Edit().Segments().At(0), (TEditorSegment{500, 20, 0, 0}));
     EXPECT_EQ(editor->SymbolNumber(), 14);
 }
 

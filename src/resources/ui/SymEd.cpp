@@ -163,7 +163,7 @@ TSymbolEditorForm::TSymbolEditorForm(QWidget *parent)
 
 QString TSymbolEditorForm::Load(const QString &symbolFile, int number)
 {
-    if (QString error = m_session.Load(symbolFile, number); !error.isEmpty())
+    if (QString error = m_edit.Load(symbolFile, number); !error.isEmpty())
         return error;
     setWindowTitle(QStringLiteral("Symbol #") + QString::number(number));
     ShowDrawing();
@@ -197,7 +197,7 @@ void TSymbolEditorForm::plot_unit_cell()
             }
         DrawCross(canvas, clPurple, EditorOrigin - 3, EditorOrigin + 3);
         canvas.Pen().Color = clBlack;
-        const TSymbolSegments &segments = m_session.Segments();
+        const TSymbolSegments &segments = m_edit.Segments();
         for (int i = 0; i < segments.Count(); ++i) {
             const TEditorSegment &s = segments.At(i);
             DrawSegment(canvas, TemplatePixel(s.x1, s.y1), TemplatePixel(s.x2, s.y2));
@@ -216,7 +216,7 @@ void TSymbolEditorForm::plot_sym()
         canvas.Brush().Color = clWhite;
         canvas.Brush().Style = bsSolid;
         canvas.Rectangle(0, 0, EditorPreviewSize, EditorPreviewSize);
-        const TSymbolSegments &segments = m_session.Segments();
+        const TSymbolSegments &segments = m_edit.Segments();
         for (int i = 0; i < segments.Count(); ++i) {
             const TEditorSegment &s = segments.At(i);
             const TPoint from = PreviewPixel(s.x1, s.y1);
@@ -230,7 +230,7 @@ void TSymbolEditorForm::plot_sym()
 
 void TSymbolEditorForm::TemplateMouseDown(QPoint point)
 {
-    if (m_session.Segments().IsFull()) {
+    if (m_edit.Segments().IsFull()) {
         ZardozWarning(Format(QStringLiteral("The maximum (%d) number of symbol segments has been reached."),
                              {TSymbolSegments::Capacity}));
         return;
@@ -257,7 +257,7 @@ void TSymbolEditorForm::TemplateMouseUp(QPoint point)
         m_template->SetRubberLine(std::nullopt);
         const TPoint from = EditorPointOfDot(SnapToDot(Origin));
         const TPoint to = EditorPointOfDot(SnapToDot(MovePt));
-        m_session.Segments().Add(TEditorSegment{from.X, from.Y, to.X, to.Y});
+        m_edit.Segments().Add(TEditorSegment{from.X, from.Y, to.X, to.Y});
         ShowSegmentCount();
         plot_unit_cell();
     }
@@ -266,13 +266,13 @@ void TSymbolEditorForm::TemplateMouseUp(QPoint point)
 
 void TSymbolEditorForm::Undo()
 {
-    m_session.Segments().Undo();
+    m_edit.Segments().Undo();
     ShowDrawing();
 }
 
 void TSymbolEditorForm::Clear()
 {
-    m_session.Segments().Clear();
+    m_edit.Segments().Clear();
     ShowSegmentCount();
     plot_unit_cell();
     m_previewImage.fill(Qt::white);
@@ -288,7 +288,7 @@ void TSymbolEditorForm::Import()
     const TextAnswer answer = uiServices().inputQuery(request);
     if (!answer.accepted)
         return;
-    if (const QString error = m_session.Import(answer.text); !error.isEmpty()) {
+    if (const QString error = m_edit.Import(answer.text); !error.isEmpty()) {
         ZardozWarning(error);
         return;
     }
@@ -297,7 +297,7 @@ void TSymbolEditorForm::Import()
 
 void TSymbolEditorForm::accept()
 {
-    if (const QString error = m_session.Store(); !error.isEmpty()) {
+    if (const QString error = m_edit.Store(); !error.isEmpty()) {
         ZardozError(error, 0);
         return;
     }

@@ -52,9 +52,9 @@ public:
     // why the symbol cannot be edited.
     QString Load(const QString &symbolFile, int number);
 
-    const TSymbolEditSession &Session() const { return m_session; }
-    int SymbolNumber() const { return m_session.Number(); }
-    int SegmentCounter() const { return m_session.Segments().Count(); }
+    const TSymbolRecordEdit &Edit() const { return m_edit; }
+    int SymbolNumber() const { return m_edit.Number(); }
+    int SegmentCounter() const { return m_edit.Segments().Count(); }
 
     // The drag state.
     bool Drawing = false;
@@ -91,7 +91,7 @@ private:
     void ShowSegmentCount();
     void ShowDrawing();
 
-    TSymbolEditSession m_session;
+    TSymbolRecordEdit m_edit;
     QImage m_previewImage;
     TSymbolTemplate *m_template = nullptr;
     QLabel *m_preview = nullptr;
