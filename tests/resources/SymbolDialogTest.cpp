@@ -81,11 +81,12 @@ protected:
         return saved;
     }
 
+    // The first line of the last message asked: a notice adds a rule under its text.
     QString LastMessage() const
     {
         for (auto it = ui->requests().rbegin(); it != ui->requests().rend(); ++it)
             if (const auto *message = std::get_if<MessageRequest>(&*it))
-                return message->text;
+                return message->text.section(u'\n', 0, 0);
         return QString();
     }
 

@@ -48,7 +48,7 @@ TEST(SymbolGrid, CellsAreNumberedRowByRow)
         int column;
         int row;
     } cases[] = {{20, 1, 0, 0}, {20, 20, 19, 0}, {20, 21, 0, 1}, {20, 1000, 19, 49},
-                 {21, 1000, 13, 47}, {21, 1001, 14, 47}, {21, 1008, 20, 47}};
+                 {21, 1000, 12, 47}, {21, 1001, 13, 47}, {21, 1008, 20, 47}};
     for (const auto &c : cases) {
         const TSymbolCell cell = CellOfSymbol(c.number, c.columns);
         EXPECT_EQ(cell.column, c.column) << c.number;
