@@ -12,6 +12,7 @@
 #include "resources/ui/PatDesignerScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
+#include "resources/ui/SymbolScreens.h"
 #include "shell/CheckForUpdate.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
@@ -193,6 +194,10 @@ int main(int argc, char **argv)
         const std::unique_ptr<QWidget> widget = screen.build();
         widget->show();
         Save(*widget, screen.name);
+    // The symbol windows on the program's symbol library.
+    for (auto &[name, widget] : SymbolScreens(DNA().QdSymbols())) {
+        widget->show();
+        Save(*widget, name);
     }
     for (const RichTextScreen &screen : RichTextScreens()) {
         const std::unique_ptr<QWidget> widget = screen.build();
