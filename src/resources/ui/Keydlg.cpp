@@ -78,17 +78,24 @@ QPushButton *HintedButton(const QString &caption, const QString &hint, QWidget *
     return button;
 }
 
-FileRequest KeywordFileRequest(FileDialogMode mode, const QString &title, const QString &folder)
+// An open dialog takes existing files only; a save dialog asks before replacing one.
+FileRequest MakeFileRequest(FileDialogMode mode, const QString &title, const QString &filter, const QString &defaultExt,
+                            const QString &folder)
 {
     FileRequest request;
     request.mode = mode;
     request.title = title;
-    request.filter = KeywordFilter;
-    request.defaultExt = KeywordExt;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
     request.initialDir = folder;
     request.mustExist = mode == FileDialogMode::Open;
     request.overwritePrompt = mode == FileDialogMode::Save;
     return request;
+}
+
+FileRequest KeywordFileRequest(FileDialogMode mode, const QString &title, const QString &folder)
+{
+    return MakeFileRequest(mode, title, KeywordFilter, KeywordExt, folder);
 }
 
 // The path the user chose; empty when the dialog was cancelled.
@@ -553,14 +560,9 @@ void TKeyEditDlg::AppendToCurrentFileClick()
 
 void TKeyEditDlg::ImportQuendal7Click()
 {
-    FileRequest open;
-    open.mode = FileDialogMode::Open;
-    open.title = QStringLiteral("Import a Quendal7 Keyword File");
-    open.filter = QStringLiteral("Quendal7 Keyword File (*.key)|*.key|All Files (*.*)|*.*");
-    open.defaultExt = QStringLiteral("key");
-    open.initialDir = m_openDir;
-    open.mustExist = true;
-    const QString source = ChosenFile(open);
+    const QString source = ChosenFile(MakeFileRequest(FileDialogMode::Open, QStringLiteral("Import a Quendal7 Keyword File"),
+                                                      QStringLiteral("Quendal7 Keyword File (*.key)|*.key|All Files (*.*)|*.*"),
+                                                      QStringLiteral("key"), m_openDir));
     if (source.isEmpty())
         return;
     FileRequest save = KeywordFileRequest(FileDialogMode::Save, QStringLiteral("Save the Imported File As"), m_saveDir);
@@ -572,14 +574,10 @@ void TKeyEditDlg::ImportQuendal7Click()
 
 void TKeyEditDlg::ViewAsTextClick()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.title = QStringLiteral("Export Keyword File");
-    request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    request.defaultExt = QStringLiteral("txt");
+    FileRequest request = MakeFileRequest(FileDialogMode::Save, QStringLiteral("Export Keyword File"),
+                                          QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
+                                          QStringLiteral("txt"), DNA().ProjectFolder);
     request.fileName = QStringLiteral("Keyword.txt");
-    request.initialDir = DNA().ProjectFolder;
-    request.overwritePrompt = true;
     const QString chosen = ChosenFile(request);
     if (chosen.isEmpty())
         return;
