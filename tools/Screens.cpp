@@ -10,6 +10,7 @@
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 #include "resources/ui/PatDesignerScreens.h"
+#include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
@@ -196,6 +197,7 @@ int main(int argc, char **argv)
         Save(*widget, screen.name);
     // The symbol windows on the program's symbol library.
     for (auto &[name, widget] : SymbolScreens(DNA().QdSymbols())) {
+    for (auto &[name, widget] : KeyEditorScreens()) {
         widget->show();
         Save(*widget, name);
     }

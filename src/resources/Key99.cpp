@@ -135,11 +135,16 @@ bool TKeyList::LoadFromBytes(const QByteArray &bytes)
         entry->SetPattern(line);
         m_items.push_back(std::move(entry));
     }
+    Sort();
+    Modified = false;
+    return true;
+}
+
+void TKeyList::Sort()
+{
     const TKeyListComparer comparer;
     std::stable_sort(m_items.begin(), m_items.end(),
                      [&](const auto &a, const auto &b) { return comparer.Compare(*a, *b) < 0; });
-    Modified = false;
-    return true;
 }
 
 bool TKeyList::LoadKeysFromFile(const QString &Filename)

@@ -95,6 +95,9 @@ public:
     int AddKeyWord(std::unique_ptr<TKeyPattern> KeyPattern, bool Replace);
     int AddKeyWord(const QString &Name, int Index, int Density, TColor Background, TColor Foreground,
                    int PercentWidth, bool Border, int LineWidth, double GValue, bool Replace);
+    // Puts the entries back into name order (CompareText), keeping the order
+    // of equal names; needed after an entry's name was changed in place.
+    void Sort();
     // Every name in table order.
     void AssignNamesToList(QStringList &lst) const;
     virtual bool DeleteKeyword(const QString &Name);

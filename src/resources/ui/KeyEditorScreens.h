@@ -1,0 +1,12 @@
+#pragma once
+// The keyword table editor on the settings' keyword table, for the screenshot tool.
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// (file stem, widget) pairs; the widgets are built and filled, not shown.
+std::vector<std::pair<QString, std::unique_ptr<QWidget>>> KeyEditorScreens();
