@@ -9,6 +9,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "compile/ui/SettingsScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
@@ -182,6 +183,11 @@ int main(int argc, char **argv)
         progress.Refresh(42, QStringLiteral("Downloading file: QD8WebHelp.zip"));
         progress.show();
         Save(progress, QStringLiteral("DownloadProgress"));
+    }
+    // The log settings, page setup and batch dialogs.
+    for (auto &[name, widget] : SettingsScreens(samples)) {
+        widget->show();
+        Save(*widget, name);
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {
