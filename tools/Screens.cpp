@@ -9,6 +9,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/SettingsScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
@@ -118,6 +119,13 @@ int main(int argc, char **argv)
         Save(window, QStringLiteral("MainWindow-DataFile"));
 
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
+        // The log settings asked for first, processed as they are.
+        QTimer::singleShot(0, [] {
+            if (auto *settings = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget())) {
+                Save(*settings, QStringLiteral("LogSettings-CompileSelected"));
+                settings->ProcessClick();
+            }
+        });
         window.CompileAllSelected();
         Save(window, QStringLiteral("MainWindow-CompiledLog"));
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-const QStringList kHeaderItems = {QStringLiteral("No Header"), QStringLiteral("Header 1"), QStringLiteral("Header 2")};
-const QStringList kFooterItems = {QStringLiteral("No Footer"), QStringLiteral("Footer 1"), QStringLiteral("Footer 2")};
 const QStringList kResolutions = {QStringLiteral("96"), QStringLiteral("120"), QStringLiteral("300"),
                                   QStringLiteral("600")};
 
@@ -38,13 +36,6 @@ TFileNameEdit *FileEdit(QWidget *parent, const QString &name, FileDialogMode mod
     return edit;
 }
 
-QComboBox *Combo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
 
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
 {
@@ -72,8 +63,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     DataEd = FileEdit(this, QStringLiteral("DataEd"), FileDialogMode::Open, QStringLiteral("Select"),
                       QStringLiteral("Data Files (*.ldat8)|*.ldat8"), QStringLiteral("ldat8"));
     LdfxEd = FileEdit(this, QStringLiteral("LdfxEd"), FileDialogMode::Open, QStringLiteral("Select"),
-                      QStringLiteral("Log Design (*.LDFX8)|*.ldfx8|Log Design 7 (*.ldfx)|*.ldfx|"
-                                     "Older Log Designs (*.ldf)|*.ldf"),
+                      kDesignFileFilter,
                       QStringLiteral("LDFX8"));
     LdfxEd->MustExist = true;
     LptEd = FileEdit(this, QStringLiteral("LptEd"), FileDialogMode::Save, QStringLiteral("Save"),
@@ -110,8 +100,8 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
                      const QString &footerName) {
         auto *box = new QGroupBox(caption, this);
         auto *layout = new QVBoxLayout(box);
-        header = Combo(box, headerName, kHeaderItems);
-        footer = Combo(box, footerName, kFooterItems);
+        header = ChoiceCombo(box, headerName, HeaderChoices());
+        footer = ChoiceCombo(box, footerName, FooterChoices());
         layout->addWidget(header);
         layout->addWidget(footer);
         pages->addWidget(box);
@@ -130,7 +120,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
                     QStringLiteral("Print the compiled log to the default printer."));
     PdfCb = Check(outputs, QStringLiteral("PdfCb"), QStringLiteral("Export PDF"),
                   QStringLiteral("Export the log to Adobe PDF"));
-    PdfDpiCmb = Combo(outputs, QStringLiteral("PdfDpiCmb"), kResolutions);
+    PdfDpiCmb = ChoiceCombo(outputs, QStringLiteral("PdfDpiCmb"), kResolutions);
     PdfDpiCmb->setEditable(true);
     PdfDpiCmb->setCurrentIndex(kResolutions.indexOf(QStringLiteral("300")));
     PdfDisplayCb = Check(outputs, QStringLiteral("PdfDisplayCb"), QStringLiteral("Display"),

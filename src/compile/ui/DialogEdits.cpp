@@ -2,6 +2,7 @@
 
 #include "shell/HXStrings.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -60,4 +61,26 @@ void TFloatEdit::SetValue(double value)
     if (!thousands.isNull())
         text.remove(thousands);
     setText(text);
+}
+
+const QStringList &HeaderChoices()
+{
+    static const QStringList items = {QStringLiteral("No Header"), QStringLiteral("Header 1"),
+                                      QStringLiteral("Header 2")};
+    return items;
+}
+
+const QStringList &FooterChoices()
+{
+    static const QStringList items = {QStringLiteral("No Footer"), QStringLiteral("Footer 1"),
+                                      QStringLiteral("Footer 2")};
+    return items;
+}
+
+QComboBox *ChoiceCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
 }

@@ -3,11 +3,23 @@
 // and an edit of a real number in the user's number format.
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/UiServices.h"
 
+class QComboBox;
 class QToolButton;
+
+// The file filter of log designs, newest kind first.
+inline const QString kDesignFileFilter =
+    QStringLiteral("Log Design (*.LDFX8)|*.ldfx8|Log Design 7 (*.ldfx)|*.ldfx|Older Log Designs (*.ldf)|*.ldf");
+
+// The header and footer choices of a page, in the order of their kinds.
+const QStringList &HeaderChoices();  // "No Header", "Header 1", "Header 2"
+const QStringList &FooterChoices();  // "No Footer", "Footer 1", "Footer 2"
+// A named list of the items.
+QComboBox *ChoiceCombo(QWidget *parent, const QString &name, const QStringList &items);
 
 // A file name typed or chosen through the file chooser of UiServices.
 class TFileNameEdit : public QWidget {

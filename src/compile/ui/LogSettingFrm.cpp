@@ -27,18 +27,6 @@
 
 namespace {
 
-const QString kDesignFilter =
-    QStringLiteral("Log Design (*.LDFX8)|*.ldfx8|Log Design 7 (*.ldfx)|*.ldfx|Older Log Designs (*.ldf)|*.ldf");
-const QStringList kHeaderItems = {QStringLiteral("No Header"), QStringLiteral("Header 1"), QStringLiteral("Header 2")};
-const QStringList kFooterItems = {QStringLiteral("No Footer"), QStringLiteral("Footer 1"), QStringLiteral("Footer 2")};
-
-QComboBox *Combo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
 
 QDateTimeEdit *DatePicker(QWidget *parent, const QString &name)
 {
@@ -115,7 +103,7 @@ QWidget *TLogSettingFrm::BuildDesignAndDepths()
 
     auto *designRow = new QFormLayout;
     LdfxEd = new TFileNameEdit(QStringLiteral("LdfxEd"), FileDialogMode::Open, panel);
-    LdfxEd->Filter = kDesignFilter;
+    LdfxEd->Filter = kDesignFileFilter;
     LdfxEd->DefaultExt = QStringLiteral(".LDFX8");
     LdfxEd->InitialDir = DNA().ProjectFolder;
     LdfxEd->MustExist = true;
@@ -166,7 +154,7 @@ QWidget *TLogSettingFrm::BuildScale()
     auto *left = new QFormLayout;
     ScaleEd = new TFloatEdit(QStringLiteral("ScaleEd"), 9, panel);
     ScaleEd->setToolTip(QStringLiteral("Depth units per output units"));
-    UnitsCmb = Combo(panel, QStringLiteral("UnitsCmb"),
+    UnitsCmb = ChoiceCombo(panel, QStringLiteral("UnitsCmb"),
                      {QStringLiteral("Units Per Inch"), QStringLiteral("Units Per Centimeter")});
     auto *pageDims = new QPushButton(QStringLiteral("Page Dimensions"), panel);
     pageDims->setObjectName(QStringLiteral("Button2"));
@@ -208,7 +196,8 @@ QWidget *TLogSettingFrm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *row = new QHBoxLayout;
-    PageCmb = Combo(panel, QStringLiteral("PageCmb"), {QStringLiteral("Page Breaks"), QStringLiteral("Continuous")});
+    PageCmb = ChoiceCombo(panel, QStringLiteral("PageCmb"),
+                          {QStringLiteral("Page Breaks"), QStringLiteral("Continuous")});
     PageCmb->setToolTip(QStringLiteral("Break on pages or plot continuously"));
     TitleCb = new QCheckBox(QStringLiteral("Title Page"), panel);
     TitleCb->setObjectName(QStringLiteral("TitleCb"));
@@ -230,8 +219,8 @@ QWidget *TLogSettingFrm::BuildPages()
         auto *box = new QGroupBox(caption, panel);
         box->setObjectName(name);
         auto *boxLayout = new QVBoxLayout(box);
-        header = Combo(box, headerName, kHeaderItems);
-        footer = Combo(box, footerName, kFooterItems);
+        header = ChoiceCombo(box, headerName, HeaderChoices());
+        footer = ChoiceCombo(box, footerName, FooterChoices());
         boxLayout->addWidget(header);
         boxLayout->addWidget(footer);
         groups->addWidget(box);
