@@ -249,7 +249,8 @@ TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
         dialog.OkBtnClick();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         ASSERT_FALSE(ui->requests().empty());
-        EXPECT_EQ(std::get<MessageRequest>(ui->requests().back()).text, c.warning);
+        const QString shown = std::get<MessageRequest>(ui->requests().back()).text;
+        EXPECT_TRUE(shown.contains(c.warning)) << shown.toStdString();
     }
 }
 

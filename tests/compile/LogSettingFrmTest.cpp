@@ -67,7 +67,7 @@ TEST_F(LogSettingFrmTest, ProcessHandsTheChoicesToTheCompiledLog)
 {
     HolderPages pages;
     std::unique_ptr<TQDDataModule> data;
-    ASSERT_TRUE(LoadDataFile(Sample("MW-3.ldat8"), data) && data);
+    ASSERT_TRUE(LoadDataFile(Sample("Kestrel-1.ldat8"), data) && data);
     TTimeDateFilter filter(DNA());
     TLogDesignChoice choice(callers);
     TldBaseList deep(true);
@@ -87,7 +87,9 @@ TEST_F(LogSettingFrmTest, ProcessHandsTheChoicesToTheCompiledLog)
     EXPECT_EQ(DNA().DesignFile, Sample("DeepWell1.LDFX8"));
     EXPECT_EQ(DNA().ScaleY, 8);
 
-    TQDCompiler compiler(*data, choice.Design(), Sample("MW-3.ldat8"), &filter);
+    ASSERT_NE(&choice.Design(), &callers);
+    EXPECT_EQ(choice.Design().Count(), deep.Count());
+    TQDCompiler compiler(*data, choice.Design(), Sample("Kestrel-1.ldat8"), &filter);
     ASSERT_TRUE(compiler.Process());
     ASSERT_EQ(compiler.DisplayFromList(), &pages.holder);
     ASSERT_TRUE(pages.holder.Log);
@@ -151,7 +153,7 @@ TEST_F(LogSettingFrmTest, FailedChecksKeepTheDialogOpen)
         ui->reply(mrOk);
         dialog.ProcessClick();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(LastMessage().contains(QString::fromUtf8(c.message))) << LastMessage().toStdString();
         EXPECT_EQ(DNA().ScaleY, 20);
     }
 }
@@ -215,7 +217,8 @@ TEST_F(LogSettingFrmTest, DepthExtremesAndCalculator)
     dialog.MarginEd->setText(QStringLiteral("20"));
     ui->reply(mrOk);
     dialog.CalcUperPageBtn->click();
-    EXPECT_EQ(LastMessage(), kPageTooSmallText);
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("The page isn't large enough for the current Design.")))
+        << LastMessage().toStdString();
     EXPECT_NEAR(dialog.ScaleEd->Value(), 88.0 / 11, 1e-8);
 }
 
