@@ -97,8 +97,9 @@ TEST_F(LogSettingFrmTest, ProcessHandsTheChoicesToTheCompiledLog)
     EXPECT_EQ(header.TopDepth, 12.5);
     EXPECT_EQ(header.BaseDepth, 37.5);
     EXPECT_EQ(header.PageStyle, psContinuous);
-    EXPECT_NEAR(header.UnitScalar, 2.54, 1e-12);
-    EXPECT_NEAR(header.YScale, 8 / 2.54, 1e-12);
+    // The header holds inches per unit shown, and the scale per inch.
+    EXPECT_NEAR(header.UnitScalar, 1 / 2.54, 1e-12);
+    EXPECT_NEAR(header.YScale, 8 * 2.54, 1e-9);
     // The design chosen in the dialog is the one compiled.
     EXPECT_EQ(header.Header1Ht, deep.Hdr1Ht / 1000.0);
     EXPECT_EQ(header.Footer1Ht, deep.Ftr1Ht / 1000.0);
@@ -201,6 +202,7 @@ TEST_F(LogSettingFrmTest, DepthExtremesAndCalculator)
     EXPECT_EQ(dialog.StartDepthEd->Value(), 2);
     EXPECT_EQ(dialog.EndDepthEd->Value(), 90);
 
+    dialog.PageCmb->setCurrentIndex(0);  // paged: the first page's footer counts
     dialog.FirstPageHeaderCmb->setCurrentIndex(hNone);
     dialog.FirstPageFooterCmb->setCurrentIndex(fNone);
     dialog.FitToPageBtn->click();
