@@ -196,6 +196,7 @@ TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
 TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
 {
     TQd8MainFrm &w = open();
+    script();  // nothing is to be asked
     // The entry's data file is read, never run: the batch dialog shows it.
     int rows = -1;
     AnswerModal<TBatchFrm>([&rows](TBatchFrm &dialog) {
@@ -235,6 +236,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
     EXPECT_EQ(LastDroppedFileType(), ftLog);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);
 
+    script();  // nothing is to be asked
     AnswerModal<TBatchFrm>([](TBatchFrm &dialog) { dialog.reject(); });
     w.OpenDroppedFiles({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
     EXPECT_EQ(LastDroppedFileType(), ftBTC);

@@ -339,7 +339,8 @@ void TBatchFrm::showEvent(QShowEvent *event)
 
 void ExecuteBatchCompile(TBtc8List &list)
 {
-    TBatchFrm dialog(list, QApplication::activeWindow());
+    // Owned by the application, as the window that was active may go away.
+    TBatchFrm dialog(list);
     dialog.FillGrid();
     dialog.ShowFileName(list.Filename);
     dialog.exec();
