@@ -11,6 +11,8 @@
 #include "shell/ZardozFrm.h"
 #include "resources/ui/PatDesignerScreens.h"
 #include "resources/ui/KeyEditorScreens.h"
+#include "compile/ui/LogSettingFrm.h"
+#include "compile/ui/SettingsScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
@@ -120,6 +122,13 @@ int main(int argc, char **argv)
         Save(window, QStringLiteral("MainWindow-DataFile"));
 
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
+        // The log settings asked for first, processed as they are.
+        QTimer::singleShot(0, [] {
+            if (auto *settings = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget())) {
+                Save(*settings, QStringLiteral("LogSettings-CompileSelected"));
+                settings->ProcessClick();
+            }
+        });
         window.CompileAllSelected();
         Save(window, QStringLiteral("MainWindow-CompiledLog"));
 
@@ -185,6 +194,11 @@ int main(int argc, char **argv)
         progress.Refresh(42, QStringLiteral("Downloading file: QD8WebHelp.zip"));
         progress.show();
         Save(progress, QStringLiteral("DownloadProgress"));
+    }
+    // The log settings, page setup and batch dialogs.
+    for (auto &[name, widget] : SettingsScreens(samples)) {
+        widget->show();
+        Save(*widget, name);
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {

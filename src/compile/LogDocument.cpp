@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -89,6 +90,14 @@ void TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
     SetHeaderInfo();
     m_modified = true;
     m_filename.clear();
+}
+
+std::unique_ptr<TQDBaseList> TLogDocument::TakeList()
+{
+    std::unique_ptr<TQDBaseList> log = std::exchange(QDList, std::make_unique<TQDBaseList>(true));
+    m_modified = false;
+    m_filename.clear();
+    return log;
 }
 
 bool TLogDocument::LoadFromFile(const QString &fn)

@@ -48,6 +48,8 @@ public:
     // Takes the log; the caller's pointer is left empty. The document is then
     // modified and has no file name.
     void LoadFromList(std::unique_ptr<TQDBaseList> &list);
+    // Gives the log away (to a viewer page); the document is empty afterwards.
+    std::unique_ptr<TQDBaseList> TakeList();
     // Loads a ".QDT8" file. A failure is reported by the compiled-log file
     // routines and leaves the document exactly as it was.
     bool LoadFromFile(const QString &fn);

@@ -1,4 +1,6 @@
 #include "shell/ui/Qd8MainFrm.h"
+#include "compile/ui/BatchDlg.h"
+#include "compile/ui/LogSettingFrm.h"
 
 #include "platform/DirMon.h"
 #include "platform/ScriptedUiServices.h"
@@ -14,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTabWidget>
@@ -21,6 +25,18 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
+
+// Answers the next modal dialog of the kind as soon as it shows.
+template <class Dialog, class Answer>
+void AnswerModal(Answer answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
 
 // The main window on a sample project with the design of the samples remembered.
 class MainWindowTest : public ::testing::Test {
@@ -180,10 +196,16 @@ TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
 TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
 {
     TQd8MainFrm &w = open();
-    script().reply(mrOk);
-    EXPECT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("Run.btc8"))), ftBTC);  // the notice, nothing else
-    ASSERT_EQ(scripted().asked().size(), 1);
-    EXPECT_TRUE(scripted().asked()[0].contains("batch dialog")) << scripted().asked()[0].toStdString();
+    script();  // nothing is to be asked
+    // The entry's data file is read, never run: the batch dialog shows it.
+    int rows = -1;
+    AnswerModal<TBatchFrm>([&rows](TBatchFrm &dialog) {
+        rows = dialog.EntryRows();
+        dialog.reject();
+    });
+    EXPECT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("Run.btc8"))), ftBTC);
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(scripted().asked().isEmpty());
     EXPECT_TRUE(w.FindAllForms(pLogview).empty());
     EXPECT_FALSE(QFileInfo::exists(project.filePath(QStringLiteral("MW-3.pdf"))));
 }
@@ -214,11 +236,12 @@ TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
     EXPECT_EQ(LastDroppedFileType(), ftLog);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);
 
-    script().reply(mrOk);
+    script();  // nothing is to be asked
+    AnswerModal<TBatchFrm>([](TBatchFrm &dialog) { dialog.reject(); });
     w.OpenDroppedFiles({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
     EXPECT_EQ(LastDroppedFileType(), ftBTC);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);  // nothing was run
-    EXPECT_EQ(scripted().asked().size(), 1);          // only the notice that the batch was not run
+    EXPECT_TRUE(scripted().asked().isEmpty());        // the batch dialog only showed it
 }
 
 TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEverything)
@@ -274,12 +297,26 @@ TEST_F(MainWindowTest, CompileSelectedCompilesDataFilesOnlyIntoViewerPages)
     EXPECT_TRUE(popup[0]->isEnabled());  // one design among the selection
     EXPECT_TRUE(popup[1]->isEnabled());
 
+    // The log settings come first, without the depths: each file keeps its own.
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) {
+        EXPECT_TRUE(dialog.StartEndPnl->isHidden());
+        dialog.ProcessClick();
+    });
     w.CompileAllSelected();
 
     const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
     EXPECT_EQ(logs[1]->Caption(), "Log - Old well.dat");
+}
+
+TEST_F(MainWindowTest, CancelledLogSettingsCompileNothing)
+{
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.reject(); });
+    w.CompileAllSelected();
+    EXPECT_TRUE(w.FindAllForms(pLogview).empty());
 }
 
 TEST_F(MainWindowTest, WindowsMenuListsThePagesAndShowsTheChosenOne)

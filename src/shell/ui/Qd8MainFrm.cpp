@@ -4,6 +4,9 @@
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
 #include "compile/LogReceiver.h"
+#include "compile/LogSettingValues.h"
+#include "compile/ui/BatchDlg.h"
+#include "compile/ui/LogSettingFrm.h"
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
@@ -682,17 +685,12 @@ void TQd8MainFrm::OpenCompiledLog(const QString &fn)
 
 void TQd8MainFrm::OpenLogBatchFile(const QString &fn)
 {
-    // The batch file is read so that a bad one is reported; the dialog that
-    // runs its entries is not part of the program yet, and a batch never
+    // The dialog shows the entries and runs them on request; a batch never
     // runs unattended from here.
     TBtc8List list;
     if (!list.LoadFromFile(fn))
         return;
-    ZardozInformation(QStringLiteral("The batch file [%1] holds %2 entries. The batch dialog that runs them is not "
-                                     "available in this version; without a display, \"quendal %3\" runs them.")
-                          .arg(NameOnly(fn))
-                          .arg(list.Count())
-                          .arg(fn));
+    ExecuteBatchCompile(list);
 }
 
 void TQd8MainFrm::ReportUnopened(const QString &path)
@@ -941,11 +939,19 @@ void TQd8MainFrm::CompileAllSelected()
         if (auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner))) {
             design = &designer->DesignList();
         } else {
+            // Without the remembered design the dialog asks for one.
             loaded = std::make_unique<TldBaseList>(true);
-            loaded->LoadFromXMLFile(DNA().DesignFile);
+            if (QFileInfo(DNA().DesignFile).isFile())
+                loaded->LoadFromXMLFile(DNA().DesignFile);
             design = loaded.get();
         }
-        // The log settings dialog comes later: the settings are used as they are.
+        // Each file keeps its own depth range, so the depths are not asked for.
+        TLogDesignChoice chosen(*design);
+        double startDepth = 0;
+        double endDepth = 0;
+        if (!ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true))
+            return;
+        design = &chosen.Design();
         const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ZardozCancelled() = false;

@@ -1,0 +1,285 @@
+#include "compile/ui/BatEditD.h"
+
+#include "compile/Btc8Batch.h"
+#include "compile/ui/DialogEdits.h"
+#include "shell/HXStrings.h"
+#include "shell/HelpTopic.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kResolutions = {QStringLiteral("96"), QStringLiteral("120"), QStringLiteral("300"),
+                                  QStringLiteral("600")};
+
+TFileNameEdit *FileEdit(QWidget *parent, const QString &name, FileDialogMode mode, const QString &title,
+                        const QString &filter, const QString &ext)
+{
+    auto *edit = new TFileNameEdit(name, mode, parent);
+    edit->Title = title;
+    edit->Filter = filter;
+    edit->DefaultExt = ext;
+    edit->InitialDir = DNA().ProjectFolder;
+    QObject::connect(edit, &TFileNameEdit::textChanged, edit, [edit](const QString &text) { edit->setToolTip(text); });
+    return edit;
+}
+
+
+QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    return box;
+}
+
+void FocusAndSelect(QWidget *widget)
+{
+    widget->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+}
+
+}  // namespace
+
+TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BatEditFrm"));
+    setWindowTitle(QStringLiteral("Batch Editor"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    DataEd = FileEdit(this, QStringLiteral("DataEd"), FileDialogMode::Open, QStringLiteral("Select"),
+                      QStringLiteral("Data Files (*.ldat8)|*.ldat8"), QStringLiteral("ldat8"));
+    LdfxEd = FileEdit(this, QStringLiteral("LdfxEd"), FileDialogMode::Open, QStringLiteral("Select"),
+                      kDesignFileFilter,
+                      QStringLiteral("LDFX8"));
+    LdfxEd->MustExist = true;
+    LptEd = FileEdit(this, QStringLiteral("LptEd"), FileDialogMode::Save, QStringLiteral("Save"),
+                     QStringLiteral("Logs (*.Qdt8)|*.Qdt8|All Files|*.*"), QStringLiteral("QDT8"));
+    PdfEd = FileEdit(this, QStringLiteral("PdfEd"), FileDialogMode::Save, QStringLiteral("Save PDF"),
+                     QStringLiteral("PDF (*.pdf)|*.pdf"), QStringLiteral("pdf"));
+    for (TFileNameEdit *edit : {DataEd, LdfxEd})
+        connect(edit, &TFileNameEdit::textChanged, this, [edit] { ShowFileState(edit); });
+
+    TopDepthRE = new TFloatEdit(QStringLiteral("TopDepthRE"), 9, this);
+    BottomDepthRe = new TFloatEdit(QStringLiteral("BottomDepthRe"), 9, this);
+    ScaleRE = new TFloatEdit(QStringLiteral("ScaleRE"), 9, this);
+    ScaleRE->setToolTip(QStringLiteral("Depth units per output units"));
+
+    auto *files = new QFormLayout;
+    files->addRow(QStringLiteral("Data File"), DataEd);
+    files->addRow(QStringLiteral("Log Design File"), LdfxEd);
+    auto *numbers = new QHBoxLayout;
+    auto *numberForm = new QFormLayout;
+    numberForm->addRow(QStringLiteral("Top Depth"), TopDepthRE);
+    numberForm->addRow(QStringLiteral("Bottom Depth"), BottomDepthRe);
+    numberForm->addRow(QStringLiteral("Scale"), ScaleRE);
+    numbers->addLayout(numberForm);
+    auto *boxes = new QVBoxLayout;
+    ContinuousCb = Check(this, QStringLiteral("ContinuousCb"), QStringLiteral("&Continuous"));
+    ReportCb = Check(this, QStringLiteral("ReportCb"), QStringLiteral("&Title Page"));
+    boxes->addWidget(ContinuousCb);
+    boxes->addWidget(ReportCb);
+    boxes->addStretch(1);
+    numbers->addLayout(boxes);
+
+    auto *pages = new QHBoxLayout;
+    auto group = [&](const QString &caption, QComboBox *&header, const QString &headerName, QComboBox *&footer,
+                     const QString &footerName) {
+        auto *box = new QGroupBox(caption, this);
+        auto *layout = new QVBoxLayout(box);
+        header = ChoiceCombo(box, headerName, HeaderChoices());
+        footer = ChoiceCombo(box, footerName, FooterChoices());
+        layout->addWidget(header);
+        layout->addWidget(footer);
+        pages->addWidget(box);
+    };
+    group(QStringLiteral("First Page"), HdrP1Cmb, QStringLiteral("HdrP1Cmb"), FtrP1Cmb, QStringLiteral("FtrP1Cmb"));
+    group(QStringLiteral("Middle Pages"), HdrP2Cmb, QStringLiteral("HdrP2Cmb"), FtrP2Cmb,
+          QStringLiteral("FtrP2Cmb"));
+    group(QStringLiteral("Last Page"), HdrLastCmb, QStringLiteral("HdrLastCmb"), FtrLastCMb,
+          QStringLiteral("FtrLastCMb"));
+
+    auto *outputs = new QGroupBox(QStringLiteral("Output"), this);
+    auto *grid = new QGridLayout(outputs);
+    OutputCb = Check(outputs, QStringLiteral("OutputCb"), QStringLiteral("Save as Log file (QDT8)"),
+                     QStringLiteral("Save compiled file as a Log file ( qdt8) for later viewing."));
+    PrintCb = Check(outputs, QStringLiteral("PrintCb"), QStringLiteral("Print"),
+                    QStringLiteral("Print the compiled log to the default printer."));
+    PdfCb = Check(outputs, QStringLiteral("PdfCb"), QStringLiteral("Export PDF"),
+                  QStringLiteral("Export the log to Adobe PDF"));
+    PdfDpiCmb = ChoiceCombo(outputs, QStringLiteral("PdfDpiCmb"), kResolutions);
+    PdfDpiCmb->setEditable(true);
+    PdfDpiCmb->setCurrentIndex(kResolutions.indexOf(QStringLiteral("300")));
+    PdfDisplayCb = Check(outputs, QStringLiteral("PdfDisplayCb"), QStringLiteral("Display"),
+                         QStringLiteral("Display the Pdf in the defalt viewer"));
+    LptEd->setParent(outputs);
+    PdfEd->setParent(outputs);
+    grid->addWidget(PrintCb, 0, 0);
+    grid->addWidget(OutputCb, 1, 0);
+    grid->addWidget(LptEd, 1, 1, 1, 3);
+    grid->addWidget(PdfCb, 2, 0);
+    grid->addWidget(PdfEd, 2, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Output Resolution (DPI):"), outputs), 3, 1);
+    grid->addWidget(PdfDpiCmb, 3, 2);
+    grid->addWidget(PdfDisplayCb, 3, 3);
+    grid->setColumnStretch(1, 1);
+    connect(OutputCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
+    connect(PdfCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
+
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    auto *help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("HelpBtn"));
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    connect(ok, &QPushButton::clicked, this, &TBatEditFrm::OkBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(files);
+    layout->addLayout(numbers);
+    layout->addLayout(pages);
+    layout->addWidget(outputs);
+    layout->addLayout(buttons);
+    OutputChanged();
+}
+
+void TBatEditFrm::ShowFileState(TFileNameEdit *edit)
+{
+    QPalette palette = edit->lineEdit()->palette();
+    palette.setColor(QPalette::Text, QFileInfo(edit->text()).isFile() ? QColor(0, 0, 128) : QColor(255, 0, 0));
+    edit->lineEdit()->setPalette(palette);
+}
+
+void TBatEditFrm::OutputChanged()
+{
+    LptEd->setEnabled(OutputCb->isChecked());
+    const bool pdf = PdfCb->isChecked();
+    PdfEd->setEnabled(pdf);
+    PdfDpiCmb->setEnabled(pdf);
+    PdfDisplayCb->setEnabled(pdf);
+}
+
+void TBatEditFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    DataEd->setFocus();
+}
+
+void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
+{
+    DataEd->setText(Btc8.DataName);
+    ShowFileState(DataEd);
+    TopDepthRE->SetValue(Btc8.StartDepth);
+    BottomDepthRe->SetValue(Btc8.TotalDepth);
+    LdfxEd->setText(Btc8.DesignName);
+    ShowFileState(LdfxEd);
+    ScaleRE->SetValue(Btc8.Scale);
+    ContinuousCb->setChecked(Btc8.PageStyle == psContinuous);
+    ReportCb->setChecked(Btc8.Report);
+    HdrP1Cmb->setCurrentIndex(Btc8.P1Hdr);
+    HdrP2Cmb->setCurrentIndex(Btc8.P2Hdr);
+    HdrLastCmb->setCurrentIndex(Btc8.PNHdr);
+    FtrP1Cmb->setCurrentIndex(Btc8.P1Ftr);
+    FtrP2Cmb->setCurrentIndex(Btc8.P2Ftr);
+    FtrLastCMb->setCurrentIndex(Btc8.PNFtr);
+    PrintCb->setChecked(Btc8.Actions.Contains(baPrint));
+    // A log name is what saving needs, so it ticks the box on its own.
+    OutputCb->setChecked(!Btc8.LogName.isEmpty());
+    LptEd->setText(Btc8.LogName);
+    PdfEd->setText(Btc8.PdfName);
+    if (PdfDpiCmb->findText(QStringLiteral("1200")) < 0)
+        PdfDpiCmb->addItem(QStringLiteral("1200"));
+    // A resolution of the entry's own is shown as it is, so that editing
+    // something else never changes it.
+    const int dpiIndex = PdfDpiCmb->findText(QString::number(Btc8.DpiOut));
+    if (dpiIndex >= 0)
+        PdfDpiCmb->setCurrentIndex(dpiIndex);
+    else
+        PdfDpiCmb->setEditText(QString::number(Btc8.DpiOut));
+    PdfCb->setChecked(Btc8.Actions.Contains(baPdf));
+    PdfDisplayCb->setChecked(Btc8.PdfDisplay);
+    OutputChanged();
+}
+
+void TBatEditFrm::GetData(TBtc8Rec &Btc8) const
+{
+    Btc8.DataName = DataEd->text();
+    Btc8.StartDepth = TopDepthRE->Value();
+    Btc8.TotalDepth = BottomDepthRe->Value();
+    Btc8.DesignName = LdfxEd->text();
+    Btc8.Scale = ScaleRE->Value();
+    Btc8.PageStyle = ContinuousCb->isChecked() ? psContinuous : psPaged;
+    Btc8.Report = ReportCb->isChecked();
+    Btc8.P1Hdr = THeaderType(HdrP1Cmb->currentIndex());
+    Btc8.P2Hdr = THeaderType(HdrP2Cmb->currentIndex());
+    Btc8.PNHdr = THeaderType(HdrLastCmb->currentIndex());
+    Btc8.P1Ftr = TFooterType(FtrP1Cmb->currentIndex());
+    Btc8.P2Ftr = TFooterType(FtrP2Cmb->currentIndex());
+    Btc8.PNFtr = TFooterType(FtrLastCMb->currentIndex());
+    // The actions without a box here stay as they were.
+    const std::pair<TBatchAction, const QCheckBox *> boxes[] = {
+        {baPrint, PrintCb}, {baSave, OutputCb}, {baPdf, PdfCb}};
+    for (const auto &[action, box] : boxes) {
+        if (box->isChecked())
+            Btc8.Actions.Include(action);
+        else
+            Btc8.Actions.Exclude(action);
+    }
+    Btc8.LogName = LptEd->text();
+    Btc8.PdfName = PdfEd->text();
+    Btc8.DpiOut = StrToIntSafe(PdfDpiCmb->currentText(), 300);
+    DNA().PdfDpi = Btc8.DpiOut;
+    Btc8.PdfDisplay = PdfDisplayCb->isChecked();
+}
+
+void TBatEditFrm::OkBtnClick()
+{
+    auto fail = [](const QString &text, QWidget *focus) {
+        ZardozWarning(text);
+        FocusAndSelect(focus);
+    };
+    if (ScaleRE->Value() <= 0)
+        return fail(QStringLiteral("The scale must be greater than 0."), ScaleRE);
+    if (!QFileInfo(DataEd->text()).isFile())
+        return fail(QStringLiteral("The data file [") + DataEd->text() + QStringLiteral("] does not exist."),
+                    DataEd->lineEdit());
+    if (!QFileInfo(LdfxEd->text()).isFile())
+        return fail(QStringLiteral("The format file [") + LdfxEd->text() + QStringLiteral("] does not exist."),
+                    LdfxEd->lineEdit());
+    if (TopDepthRE->Value() >= BottomDepthRe->Value())
+        return fail(QStringLiteral("The end depth must be greater than the start depth."), TopDepthRE);
+    if (!PrintCb->isChecked() && !OutputCb->isChecked() && !PdfCb->isChecked())
+        return fail(QStringLiteral("No output has been selected. Nothing will be printed or saved."), PrintCb);
+    accept();
+}
+
+bool ExecuteBatchEdit(TBtc8Rec &Btc8, QWidget *parent)
+{
+    TBatEditFrm dialog(parent ? parent : QApplication::activeWindow());
+    dialog.SetData(Btc8);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetData(Btc8);
+    return true;
+}

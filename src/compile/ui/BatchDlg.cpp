@@ -1,0 +1,347 @@
+#include "compile/ui/BatchDlg.h"
+
+#include "compile/Btc8Batch.h"
+#include "compile/LogDocument.h"
+#include "compile/LogReceiver.h"
+#include "compile/ui/BatEditD.h"
+#include "log/QDBaseList.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "shell/HXStrings.h"
+#include "shell/HelpTopic.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kColumnPadding = 8;
+const std::array<const char *, 14> kColumnTitles = {
+    "Data File", "Top",  "Bottom",   "LogDesign File", "Scale", "Continuous", "Title Page",
+    "Print",     "Save", "Log Name", "Pdf",            "Pfd File", "Dpi",     "Pdf Display"};
+const QString kBatchFilter = QStringLiteral("Quendal 8 Batch File (*.btc8)|*.btc8|All Files (*.*)|*.*");
+
+QString TrueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString General(double value)
+{
+    return Format(QStringLiteral("%g"), {value}, LocalFormatSettings());
+}
+
+QString NameOnly(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+QStringList BatchGridCells(const TBtc8Rec &e)
+{
+    return {NameOnly(e.DataName),
+            General(e.StartDepth),
+            General(e.TotalDepth),
+            NameOnly(e.DesignName),
+            General(e.Scale),
+            TrueFalse(e.PageStyle == psContinuous),
+            TrueFalse(e.Report),
+            TrueFalse(e.Actions.Contains(baPrint)),
+            TrueFalse(e.Actions.Contains(baSave)),
+            NameOnly(e.LogName),
+            TrueFalse(e.Actions.Contains(baPdf)),
+            NameOnly(e.PdfName),
+            QString::number(e.DpiOut),
+            TrueFalse(e.PdfDisplay)};
+}
+
+TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatList(list)
+{
+    setObjectName(QStringLiteral("BatchFrm"));
+    setWindowTitle(QStringLiteral("Batch Compile"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    EditEntry = [](TBtc8Rec &entry, QWidget *owner) { return ExecuteBatchEdit(entry, owner); };
+
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto action = [&](const QString &caption, const QString &name, const QString &hint,
+                      void (TBatchFrm::*slot)()) {
+        QAction *act = bar->addAction(caption, this, slot);
+        act->setObjectName(name);
+        act->setToolTip(hint);
+        return act;
+    };
+    LoadBtn = action(QStringLiteral("&Load"), QStringLiteral("LoadBtn"), QStringLiteral("Load a saved batch file."),
+                     &TBatchFrm::LoadClick);
+    SaveBtn = action(QStringLiteral("&Save"), QStringLiteral("SaveBtn"),
+                     QStringLiteral("Save the current settings to a file."), &TBatchFrm::SaveClick);
+    AddBtn = action(QStringLiteral("&Add"), QStringLiteral("AddBtn"), QStringLiteral("Add a new batch action."),
+                    &TBatchFrm::AddClick);
+    EditBtn = action(QStringLiteral("&Edit"), QStringLiteral("EditBtn"),
+                     QStringLiteral("Edit the selected batch operation."), &TBatchFrm::EditClick);
+    DeleteBtn = action(QStringLiteral("&Delete"), QStringLiteral("DeleteBtn"),
+                       QStringLiteral("Delete the selected batch operation."), &TBatchFrm::DeleteClick);
+
+    BatchGrd = new QTableWidget(0, int(kColumnTitles.size()), this);
+    BatchGrd->setObjectName(QStringLiteral("BatchGrd"));
+    BatchGrd->setToolTip(QStringLiteral("Double click or press Edit to modify"));
+    BatchGrd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    BatchGrd->setSelectionMode(QAbstractItemView::SingleSelection);
+    BatchGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BatchGrd->verticalHeader()->hide();
+    BatchGrd->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const QFontMetrics metrics(BatchGrd->font());
+    for (int column = 0; column < int(kColumnTitles.size()); ++column) {
+        const QString title = QString::fromLatin1(kColumnTitles[size_t(column)]);
+        BatchGrd->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
+        BatchGrd->setColumnWidth(column, metrics.horizontalAdvance(title) + kColumnPadding * 2);
+    }
+    connect(BatchGrd, &QTableWidget::cellDoubleClicked, this, [this] { EditClick(); });
+
+    auto *compile = new QPushButton(QStringLiteral("Compile Logs"), this);
+    compile->setObjectName(QStringLiteral("CompileBtn"));
+    compile->setToolTip(QStringLiteral("Run the batch operations."));
+    compile->setDefault(true);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    auto *help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("HelpBtn"));
+    connect(compile, &QPushButton::clicked, this, &TBatchFrm::CompileClick);
+    connect(close, &QPushButton::clicked, this, &TBatchFrm::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(compile);
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(BatchGrd, 1);
+    layout->addLayout(buttons);
+    resize(900, 360);
+}
+
+int TBatchFrm::EntryRows() const
+{
+    return BatchGrd->rowCount();
+}
+
+int TBatchFrm::SelectedEntry() const
+{
+    return BatchGrd->currentRow();
+}
+
+void TBatchFrm::SelectEntry(int index)
+{
+    BatchGrd->setCurrentCell(index, 0);
+    BatchGrd->selectRow(index);
+}
+
+void TBatchFrm::FitColumn(int column, const QString &text)
+{
+    const int wanted = QFontMetrics(BatchGrd->font()).horizontalAdvance(text) + kColumnPadding * 2;
+    if (wanted > BatchGrd->columnWidth(column))
+        BatchGrd->setColumnWidth(column, wanted);
+}
+
+void TBatchFrm::FillGrid()
+{
+    BatchGrd->setRowCount(BatList.Count());
+    for (int i = 0; i < BatList.Count(); ++i)
+        FillRow(i);
+}
+
+void TBatchFrm::FillRow(int index)
+{
+    const QStringList cells = BatchGridCells(BatList.Items(index));
+    for (int column = 0; column < cells.size(); ++column) {
+        BatchGrd->setItem(index, column, new QTableWidgetItem(cells[column]));
+        FitColumn(column, cells[column]);
+    }
+    SelectEntry(index);
+}
+
+void TBatchFrm::UpdateButtons()
+{
+    EditBtn->setEnabled(BatList.Count() > 0);
+}
+
+void TBatchFrm::ShowFileName(const QString &fn)
+{
+    setWindowTitle(fn.isEmpty() ? QStringLiteral("Batch Compile") : QStringLiteral("Batch Compile - ") + fn);
+}
+
+void TBatchFrm::LoadClick()
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Open;
+    request.filter = kBatchFilter;
+    request.defaultExt = QStringLiteral("btc8");
+    request.initialDir = DNA().ProjectFolder;
+    request.mustExist = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (!answer.accepted || answer.path.isEmpty())
+        return;
+    // The list keeps its entries when the file cannot be read, so the grid
+    // and the list still agree after a failure.
+    if (!BatList.LoadFromFile(answer.path))
+        return;
+    FillGrid();
+    ShowFileName(BatList.Filename);
+    UpdateButtons();
+    Modified = false;
+}
+
+void TBatchFrm::SaveClick()
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Save;
+    request.filter = kBatchFilter;
+    request.defaultExt = QStringLiteral("btc8");
+    request.initialDir = DNA().ProjectFolder;
+    request.fileName = BatList.Filename;
+    request.overwritePrompt = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (!answer.accepted || answer.path.isEmpty())
+        return;
+    Modified = !BatList.SaveToFile(answer.path);
+}
+
+void TBatchFrm::AddClick()
+{
+    auto entry = std::make_unique<TBtc8Rec>(QString());
+    if (!EditEntry(*entry, this))
+        return;
+    const int index = BatList.Add(std::move(entry));
+    if (EntryRows() < BatList.Count())
+        BatchGrd->setRowCount(BatList.Count());
+    FillRow(index);
+    UpdateButtons();
+    Modified = true;
+}
+
+void TBatchFrm::EditClick()
+{
+    if (EntryRows() != BatList.Count() || BatList.Count() == 0)
+        return AddClick();
+    const int index = SelectedEntry();
+    if (index < 0 || index >= BatList.Count())
+        return;
+    if (!EditEntry(BatList.Items(index), this))
+        return;
+    FillRow(index);
+    Modified = true;
+}
+
+void TBatchFrm::DeleteClick()
+{
+    const int index = SelectedEntry();
+    if (BatList.Count() == 0 || EntryRows() != BatList.Count() || index < 0) {
+        uiServices().message(MessageKind::Warning, QString(), QStringLiteral("Nothing to delete."));
+        return;
+    }
+    if (!uiServices().confirm(QString(), QStringLiteral("Are you sure you want to delete the selected row?")))
+        return;
+    Modified = true;
+    BatList.Delete(index);
+    UpdateButtons();
+    if (BatList.Count() == 0) {
+        for (int column = 0; column < BatchGrd->columnCount(); ++column)
+            BatchGrd->setItem(0, column, new QTableWidgetItem(QString()));
+        return;
+    }
+    BatchGrd->removeRow(index);
+    SelectEntry(std::min(index, BatList.Count() - 1));
+}
+
+void TBatchFrm::CompileClick()
+{
+    if (BatList.Count() == 0) {
+        ZardozWarning(QStringLiteral("There are no batch items to compile."));
+        return;
+    }
+    for (int i = 0; i < BatList.Count(); ++i) {
+        try {
+            TBtc8Rec::TRun run = BatList.Items(i).Compile();
+            if (!run.Document || !AppContext::instance().has<TLogViewPages>())
+                continue;
+            const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
+            TLogReceiver *page = pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
+            if (!page)
+                continue;
+            std::unique_ptr<TQDBaseList> log = run.Document->TakeList();
+            page->LoadFromList(log);
+        } catch (const std::exception &e) {
+            // One entry's failure ends that entry only.
+            ZardozError(QString::fromUtf8(e.what()), 0);
+        }
+    }
+}
+
+bool TBatchFrm::CanClose()
+{
+    if (!Modified)
+        return true;
+    MessageRequest request;
+    request.kind = MessageKind::Confirmation;
+    request.text = QStringLiteral("Do you want to save changes to the current batch settings?");
+    request.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
+    switch (uiServices().ask(request).result) {
+    case mrNo: return true;
+    case mrYes: SaveClick(); return false;
+    default: return false;
+    }
+}
+
+void TBatchFrm::reject()
+{
+    if (CanClose())
+        QDialog::reject();
+}
+
+void TBatchFrm::StretchLastColumn()
+{
+    const int last = BatchGrd->columnCount() - 1;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += BatchGrd->columnWidth(column);
+    const int rest = BatchGrd->viewport()->width() - others;
+    if (rest > 0)
+        BatchGrd->setColumnWidth(last, rest);
+}
+
+void TBatchFrm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    StretchLastColumn();
+}
+
+void TBatchFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    UpdateButtons();
+}
+
+void ExecuteBatchCompile(TBtc8List &list)
+{
+    // Owned by the application, as the window that was active may go away.
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    dialog.ShowFileName(list.Filename);
+    dialog.exec();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The "Batch Compile" dialog: the entries of a batch list in a grid, loading
+// and saving ".btc8" files, adding, editing and deleting entries, and
+// compiling every entry, each into a viewer page of its own. The list is the
+// caller's; the dialog only edits it.
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QTableWidget;
+class TBtc8List;
+class TBtc8Rec;
+
+// The 14 cells of an entry's grid row.
+QStringList BatchGridCells(const TBtc8Rec &entry);
+
+class TBatchFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBatchFrm(TBtc8List &list, QWidget *parent = nullptr);
+
+    void FillGrid();
+    void FillRow(int index);
+    void UpdateButtons();
+    void ShowFileName(const QString &fn);
+
+    void LoadClick();
+    void SaveClick();
+    void AddClick();
+    void EditClick();
+    void DeleteClick();
+    void CompileClick();
+
+    // The grid's rows below the title row; an emptied list may keep one
+    // blank row.
+    int EntryRows() const;
+    int SelectedEntry() const;
+    void SelectEntry(int index);
+
+    TBtc8List &BatList;
+    bool Modified = false;
+    QTableWidget *BatchGrd = nullptr;
+    QAction *LoadBtn = nullptr;
+    QAction *SaveBtn = nullptr;
+    QAction *AddBtn = nullptr;
+    QAction *EditBtn = nullptr;
+    QAction *DeleteBtn = nullptr;
+
+    // Edits one entry: the "Batch Editor" dialog; tests put their own here.
+    std::function<bool(TBtc8Rec &entry, QWidget *parent)> EditEntry;
+
+    // Closing with unsaved changes asks first; Yes saves and stays open.
+    bool CanClose();
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Widens a column to its text (plus 8 pixels) when that is wider.
+    void FitColumn(int column, const QString &text);
+    void StretchLastColumn();
+};
+
+// Shows the dialog modally on the caller's list.
+void ExecuteBatchCompile(TBtc8List &list);
