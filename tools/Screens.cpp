@@ -9,6 +9,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "compile/ui/ExportScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
@@ -185,6 +186,11 @@ int main(int argc, char **argv)
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The export option dialogs.
+    for (auto &[name, widget] : ExportDialogScreens()) {
         widget->show();
         Save(*widget, name);
     }
