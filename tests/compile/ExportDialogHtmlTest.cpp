@@ -60,7 +60,7 @@ TEST_F(ExportDialogHtml, LinksAreRelativeAndEncodedSoTheFolderCanMove)
     for (int p = 0; p < sources.size(); ++p) {
         const QString picture = movedPage.resolved(QUrl(sources[p])).toLocalFile();
         EXPECT_EQ(picture, QDir(moved).filePath(QStringLiteral("Well 7#%1.png").arg(p + 1)));
-        EXPECT_TRUE(QFile::exists(picture)) << picture;
+        EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
     }
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -89,15 +89,15 @@ TEST_F(ExportDialogHtml, ARangeWritesItsPicturesInTheChosenDepth)
 TEST_F(ExportDialogHtml, CancelledInTheStatusWindowLeavesNothing)
 {
     CancellingStatusView status;
-    home.ui.reply(mrOk);
+    ui->reply(mrOk);
     Export([&](THtmlOptionsFrm &form) {
         form.FileNameEd()->SetFileName(Out(QStringLiteral("Log.html")));
         form.DpiEd()->setValue(10);
         form.DisplayCheck()->setChecked(true);
     });
     EXPECT_TRUE(OutFiles().isEmpty());
-    ASSERT_EQ(home.ui.asked().size(), 1);
-    EXPECT_TRUE(home.ui.asked().first().contains(QStringLiteral("cancelled after page 1 of")));
+    ASSERT_EQ(ui->asked().size(), 1);
+    EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("cancelled after page 1 of")));
     EXPECT_TRUE(opened.isEmpty());
 }
 

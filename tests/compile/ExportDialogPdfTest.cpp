@@ -9,6 +9,7 @@
 #include "compile/ExportDialogTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -70,7 +71,7 @@ TEST_F(ExportDialogPdf, ABareNameGoesToTheProjectFolderAndIsOpenedWhenAsked)
 
 TEST_F(ExportDialogPdf, AFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
-    home.ui.reply(mrOk);
+    ui->reply(mrOk);
     const QString unwritable = Out(QStringLiteral("no such folder/Log.pdf"));
     const ScopedDialogRunner runner([&](QDialog &dialog) {
         auto &form = dynamic_cast<TPDFExportFrm &>(dialog);
@@ -84,8 +85,8 @@ TEST_F(ExportDialogPdf, AFileThatCannotBeWrittenKeepsTheDialogOpen)
         return form.result();
     });
     ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
-    ASSERT_EQ(home.ui.asked().size(), 1);
-    EXPECT_TRUE(home.ui.asked().first().contains(QStringLiteral("The output file in use by another program.")));
+    ASSERT_EQ(ui->asked().size(), 1);
+    EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("The output file in use by another program.")));
     EXPECT_TRUE(OutFiles().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "compile/ExportDialogTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QDoubleSpinBox>
@@ -72,7 +73,7 @@ TEST_F(ExportDialogRaster, EachPageChoiceWritesItsFilesAndSizes)
         });
         EXPECT_EQ(OutFiles(), c.files) << c.what;
         for (const QString &file : c.files)
-            EXPECT_EQ(LoadGraphicFromFile(Out(file)).size(), PagePicture(20, 500, 250)) << c.what << " " << file;
+            EXPECT_EQ(LoadGraphicFromFile(Out(file)).size(), PagePicture(20, 500, 250)) << c.what << " " << file.toStdString();
         EXPECT_EQ(DNA().ExportType, int(c.choice)) << c.what;
     }
     EXPECT_EQ(DNA().ExportXMargin, 500);
@@ -132,7 +133,7 @@ TEST_F(ExportDialogRaster, AChoiceWithoutANameKeepsTheDialogOpen)
         {rpSelectPages, "A root filename is required."},
     };
     for (const auto &[choice, warning] : cases) {
-        home.ui.reply(mrOk);
+        ui->reply(mrOk);
         const ScopedDialogRunner runner([&, choice = choice](QDialog &dialog) {
             auto &form = dynamic_cast<TRasterOptionsFrm &>(dialog);
             const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(),
@@ -147,8 +148,8 @@ TEST_F(ExportDialogRaster, AChoiceWithoutANameKeepsTheDialogOpen)
             return dialog.result();
         });
         ExportLogCommand(*document, TLogExportKind::Tiff, 0, nullptr);
-        ASSERT_FALSE(home.ui.asked().isEmpty());
-        EXPECT_TRUE(home.ui.asked().last().contains(QString::fromLatin1(warning))) << home.ui.asked().last();
+        ASSERT_FALSE(ui->asked().isEmpty());
+        EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(warning))) << ui->asked().last().toStdString();
         EXPECT_EQ(DNA().ExportType, int(choice)) << "remembered also when cancelled";
         EXPECT_TRUE(OutFiles().isEmpty());
     }
@@ -157,16 +158,16 @@ TEST_F(ExportDialogRaster, AChoiceWithoutANameKeepsTheDialogOpen)
 TEST_F(ExportDialogRaster, CancelInTheStatusWindowStopsAfterThePageAndSaysSo)
 {
     CancellingStatusView status;
-    home.ui.reply(mrOk);
+    ui->reply(mrOk);
     Export(TLogExportKind::Bmp, 0, [&](TRasterOptionsFrm &form) {
         Choose(form, rpAllPages, form.AllPagesName(), Out(QStringLiteral("Well.bmp")));
     });
     EXPECT_TRUE(status.pressed);
     EXPECT_TRUE(OutFiles().isEmpty()) << "a cancelled export leaves no picture";
-    ASSERT_EQ(home.ui.asked().size(), 1);
-    EXPECT_TRUE(home.ui.asked().first().contains(
+    ASSERT_EQ(ui->asked().size(), 1);
+    EXPECT_TRUE(ui->asked().first().contains(
         QStringLiteral("The export was cancelled after page 1 of %1").arg(pageCount)))
-        << home.ui.asked().first();
+        << ui->asked().first().toStdString();
     EXPECT_FALSE(ZardozCancelled()) << "the next command starts afresh";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the export dialog tests: the compiled sample log in a
 // document, an output folder whose name holds a blank and a '#', scripted
-// answers, a dialog runner that sets the controls and presses OK, and an
+// answers once the log is loaded, a dialog runner that sets the controls and presses OK, and an
 // opener that records what would have been shown to the user.
 
 #include "compile/LogDocument.h"
@@ -10,7 +10,8 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "support/SampleProject.h"
-#include "support/ScriptedHome.h"
+#include "platform/ScriptedUiServices.h"
+#include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -33,6 +34,8 @@ protected:
         document = std::make_unique<TLogDocument>();
         ASSERT_TRUE(document->LoadFromFile(project->filePath(QStringLiteral("MW-3.QDT8"))));
         pageCount = document->GetPageCount();
+        // Questions from here on are the test's own.
+        ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         ASSERT_GE(pageCount, 2) << "the sample log should have several pages";
         outFolder = home.filePath(QStringLiteral("logs out #1"));
         ASSERT_TRUE(QDir().mkpath(outFolder));
@@ -60,7 +63,8 @@ protected:
         };
     }
 
-    ScriptedHome home;
+    TestHome home;
+    ScriptedUiServices *ui = nullptr;
     std::unique_ptr<SampleProject> project;
     std::unique_ptr<TLogDocument> document;
     int pageCount = 0;

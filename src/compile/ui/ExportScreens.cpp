@@ -4,12 +4,15 @@
 #include "compile/ui/PdfExportFrm.h"
 #include "compile/ui/RasterOptionsFrm.h"
 
+#include <array>
+
 namespace {
 
 TRasterExportChoice SampleRasterChoice(TRasterKind kind)
 {
     TRasterExportChoice choice;
-    choice.FileName = QStringLiteral("/home/user/Projects/MW-3.png");
+    static constexpr std::array<const char *, 4> names{"MW-3.bmp", "MW-3.jpg", "MW-3.png", "MW-3.tif"};
+    choice.FileName = QStringLiteral("/home/user/Projects/") + QString::fromLatin1(names[size_t(kind)]);
     choice.EndPage = 4;
     choice.Picture.Kind = kind;
     return choice;

@@ -211,7 +211,7 @@ void TRasterOptionsFrm::ShowPanelOf(TRasterPageChoice choice)
         m_panels->widget(i)->setSizePolicy(QSizePolicy::Preferred,
                                            i == m_panels->currentIndex() ? QSizePolicy::Preferred
                                                                          : QSizePolicy::Ignored);
-    m_panels->adjustSize();
+    m_panels->updateGeometry();
 }
 
 QRadioButton *TRasterOptionsFrm::ChoiceButton(TRasterPageChoice choice) const
