@@ -30,6 +30,10 @@ protected:
         DNA().SetQdKeyWords(shipped + QStringLiteral("Quendal8.qdkey"));
         DNA().SetQdSymbols(shipped + QStringLiteral("hx_sym.Sym"));
         DNA().SetQdPatterns(shipped + QStringLiteral("Quendal8.HxPat"));
+        // Separate pages at a scale that gives the sample several of them.
+        DNA().PageStyle = psPaged;
+        DNA().ScaleY = 2.0;
+        DNA().Inches = true;
         project = std::make_unique<SampleProject>();
         document = std::make_unique<TLogDocument>();
         ASSERT_TRUE(document->LoadFromFile(project->filePath(QStringLiteral("MW-3.QDT8"))));
