@@ -13,6 +13,7 @@
 #include "resources/ui/KeyEditorScreens.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/SettingsScreens.h"
+#include "compile/ui/ExportScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
@@ -212,6 +213,8 @@ int main(int argc, char **argv)
     // The symbol windows on the program's symbol library.
     for (auto &[name, widget] : SymbolScreens(DNA().QdSymbols())) {
     for (auto &[name, widget] : KeyEditorScreens()) {
+    // The export option dialogs.
+    for (auto &[name, widget] : ExportDialogScreens()) {
         widget->show();
         Save(*widget, name);
     }

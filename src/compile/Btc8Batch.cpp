@@ -5,7 +5,6 @@
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
 #include "compile/OutputNames.h"
-#include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 #include "data/DataLoader.h"
@@ -413,11 +412,9 @@ void TBtc8Rec::WritePagedOutputs(TLogDocument &doc) const
     }
     // One rendering of each page serves both where their page pictures agree.
     RunPages(doc, sinks);
-    if (pdf) {
+    // A run without anyone watching opens nothing, whatever PdfDisplay says.
+    if (pdf)
         pdf->Finish();
-        if (s.PdfAutoDisplay)
-            OpenOutputFile(PdfName);
-    }
     if (html)
         html->Finish();
 }

@@ -653,17 +653,14 @@ void TCommands::WritePagedOutputs()
     // One rendering of each page serves both where their page pictures agree.
     RunPages(doc, sinks);
 
+    // A batch run opens none of its outputs, whatever the display keys say.
     if (pdf && RunStep(pdfStep, [&] {
             pdf->Finish();
-            if (settings.PdfAutoDisplay)
-                OpenOutputFile(XPdf);
             return true;
         }))
         MarkOutput(XPdf, true);
     if (html && RunStep(htmlStep, [&] {
             html->Finish();
-            if (bHTMLDisplay && !Headless)
-                OpenOutputFile(HTMLName);
             return true;
         }))
         MarkOutput(HTMLName, true);

@@ -5,6 +5,8 @@
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <memory>
@@ -25,10 +27,10 @@ QString HtmlPictureSource(const QString &fileName)
     return escaped;
 }
 
-QByteArray HtmlPageTable(const QStringList &pictureFiles)
+QByteArray HtmlPageTable(const QStringList &pictureLinks)
 {
     QString text = QStringLiteral("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>\r\n");
-    for (const QString &picture : pictureFiles) {
+    for (const QString &picture : pictureLinks) {
         text += QStringLiteral("  <TR>\r\n");
         text += QStringLiteral("    <TD><IMG BORDER=0 SRC=\"") + HtmlPictureSource(picture) +
                 QStringLiteral("\"/></TD>\r\n");
@@ -36,6 +38,11 @@ QByteArray HtmlPageTable(const QStringList &pictureFiles)
     }
     text += QStringLiteral("</TABLE>\r\n");
     return text.toUtf8();
+}
+
+QString HtmlPictureLink(const QString &htmlFile, const QString &pictureFile)
+{
+    return QFileInfo(htmlFile).absoluteDir().relativeFilePath(QFileInfo(pictureFile).absoluteFilePath());
 }
 
 QString HtmlPictureName(const QString &fn, int page)
@@ -76,24 +83,32 @@ void THtmlPages::Finish()
 {
     RaiseFailure();
     // The page lists the pictures in page order, which is the order they were written in.
-    QStringList pictures = HtmlFileNames(m_fn, Options().First, Options().Last);
-    pictures.removeFirst();
-    Files().Write(m_fn, HtmlPageTable(pictures));
+    QStringList links;
+    for (int page = Options().First; page <= Options().Last; ++page)
+        links.append(HtmlPictureLink(m_fn, HtmlPictureName(m_fn, page)));
+    Files().Write(m_fn, HtmlPageTable(links));
     TRasterPages::Finish();
+}
+
+void ExportHtml(TLogDocument &document, const QString &fn, const THtmlOptions &options)
+{
+    THtmlPages html(document, fn, options.Pages, options.ColorDepth, options.Compression);
+    RunPages(document, {&html}, options.Pages.Progress);
+    html.Finish();
 }
 
 bool ExportHtml(TLogDocument &document, const QString &fn, int Dpi, int XMargin, int YMargin, TColorDepth ColorDepth,
                 int StartPage, int EndPage, TPngCompression Compression, bool Display)
 {
-    TPageOptions options;
-    options.First = StartPage;
-    options.Last = EndPage;
-    options.Dpi = Dpi;
-    options.XMargin = XMargin;
-    options.YMargin = YMargin;
-    THtmlPages html(document, fn, options, ColorDepth, Compression);
-    RunPages(document, {&html}, options.Progress);
-    html.Finish();
+    THtmlOptions options;
+    options.Pages.First = StartPage;
+    options.Pages.Last = EndPage;
+    options.Pages.Dpi = Dpi;
+    options.Pages.XMargin = XMargin;
+    options.Pages.YMargin = YMargin;
+    options.ColorDepth = ColorDepth;
+    options.Compression = Compression;
+    ExportHtml(document, fn, options);
     if (Display)
         OpenOutputFile(fn);
     return true;

@@ -16,8 +16,12 @@ class TLogDocument;
 // and escaped for a double-quoted attribute.
 QString HtmlPictureSource(const QString &fileName);
 
-// The HTML text of a table with one row per picture, lines ending in CR LF.
-QByteArray HtmlPageTable(const QStringList &pictureFiles);
+// The HTML text of a table with one row per picture link, lines ending in CR LF.
+QByteArray HtmlPageTable(const QStringList &pictureLinks);
+
+// How the HTML page htmlFile names pictureFile: relative to the page's
+// folder, so the page and its pictures can be moved together.
+QString HtmlPictureLink(const QString &htmlFile, const QString &pictureFile);
 
 // The PNG name of a page: fn without its extension, the page number, ".png".
 QString HtmlPictureName(const QString &fn, int page);
@@ -38,6 +42,20 @@ public:
 private:
     QString m_fn;
 };
+
+// What an HTML export writes besides the page: its pages (range, resolution,
+// margins, progress) and the colour depth and compression of the pictures.
+struct THtmlOptions {
+    TPageOptions Pages;
+    TColorDepth ColorDepth = cdTrue;
+    TPngCompression Compression = pcHigh;
+};
+
+// Writes the pictures of the options' pages and the HTML page fn that shows
+// them; opens nothing. The page and its pictures appear together or not at
+// all: on failure or when the progress cancels (raised as Exception) none of
+// them is left and earlier files of those names stay as they were.
+void ExportHtml(TLogDocument &document, const QString &fn, const THtmlOptions &options);
 
 // Renders pages StartPage to EndPage (from 1) at Dpi with the margins
 // (thousandths of an inch) into PNG pictures in the colour depth and

@@ -71,7 +71,8 @@ bool CreatePdf(TLogDocument &document, const QString &fn, bool batch)
         document.GetPageCount();
     const TDNA &settings = DNA();
     WritePdf(document, fn, settings.PdfDpi, settings.ExportXMargin, settings.ExportYMargin);
-    if (settings.PdfAutoDisplay)
+    // A batch run opens nothing: nobody may be there to look at it.
+    if (settings.PdfAutoDisplay && !batch)
         OpenOutputFile(fn);
     return true;
 }

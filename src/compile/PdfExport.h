@@ -45,7 +45,8 @@ void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &opt
 // by one and compressed on worker threads; the file replaces an earlier one
 // only when it is complete. Raises Exception on failure (a page range outside
 // the log, a picture too large, a file that cannot be written). When the
-// setting PdfAutoDisplay is on and a display is present the file is opened.
+// setting PdfAutoDisplay is on, batch is off and a display is present the
+// file is opened.
 bool CreatePdf(TLogDocument &document, const QString &fn, bool batch);
 
 // The same with the resolution and margins given; opens nothing.

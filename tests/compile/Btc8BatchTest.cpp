@@ -5,6 +5,7 @@
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/LogDocument.h"
+#include "compile/OutputViewer.h"
 #include "platform/Compat.h"
 #include "platform/XmlDoc.h"
 #include "resources/EnRasterTools.h"
@@ -235,8 +236,12 @@ TEST_F(Btc8Run, EveryActionOfAnEntryIsPerformed)
     auto rec = Entry(QStringLiteral("MW-3.ldat8"));
     for (TBatchAction action : {baSave, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
         rec->Actions.Include(action);
+    rec->PdfDisplay = true;  // nobody watches a batch run: nothing is opened
+    QStringList opened;
+    const ScopedOutputOpener opener([&](const QString &file) { opened.append(file); });
     TNoticeCapture capture;
     const TBtc8Rec::TRun run = rec->Compile();
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(capture.Errors().isEmpty()) << capture.Errors().join(u'\n').toStdString();
     ASSERT_TRUE(run.Succeeded);
     ASSERT_TRUE(run.Document);

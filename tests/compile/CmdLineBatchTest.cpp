@@ -7,6 +7,7 @@
 #include "compile/BatchRun.h"
 #include "compile/CmdLineBatch.h"
 #include "compile/OutputNames.h"
+#include "compile/OutputViewer.h"
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
 #include "shell/HXStrings.h"
@@ -450,6 +451,10 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
 {
     DNA().OnePageScale = 2;
     DNA().PdfDpi = 60;
+    // Asked to show its outputs, a batch run still opens none of them.
+    DNA().PdfAutoDisplay = true;
+    QStringList opened;
+    const ScopedOutputOpener opener([&](const QString &file) { opened.append(file); });
     const QString old = Write(QStringLiteral("MW-3 log.pdf"), QStringLiteral("earlier"));
     QString printed;
     const int status = Run(QStringLiteral("DATAFILE=MW-3.ldat8\n"
@@ -459,9 +464,11 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
                                           "SAVEFILE=run.QDT8\n"
                                           "PDF=\"MW-3 log.pdf\"\n"
                                           "PNG=one.png\n"
-                                          "HTMLFILE=pages.html\n"),
+                                          "HTMLFILE=pages.html\n"
+                                          "HTMLDISPLAY=Y\n"),
                            &printed);
     ASSERT_EQ(status, 0) << printed.toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
 
     // The page count of the page model everywhere.
@@ -482,6 +489,7 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
 
     const QStringList html = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("pages.html")))).split(QStringLiteral("\r\n"));
     EXPECT_EQ(html.filter(QStringLiteral("<IMG")).size(), pages);
+    EXPECT_EQ(html.filter(QStringLiteral("SRC=\"pages1.png\"")).size(), 1) << "named relative to the page";
     for (int page = 1; page <= pages; ++page) {
         const QImage picture = LoadGraphicFromFile(File(QStringLiteral("pages%1.png").arg(page)));
         ASSERT_FALSE(picture.isNull()) << page;

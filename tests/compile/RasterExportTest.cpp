@@ -155,7 +155,8 @@ TEST_F(RasterExport, HtmlOfARangeOfPages)
     ASSERT_TRUE(ExportHtml(*document, fn, 20, 0, 0, cdGray, 2, 2, pcLow, false));
     const QString html = QString::fromUtf8(pdftest::ReadAll(fn));
     EXPECT_EQ(html.count(QStringLiteral("<TR>")), 1);
-    EXPECT_TRUE(html.contains(HtmlPictureSource(TempPath(QStringLiteral("Log2.png")))));
+    EXPECT_TRUE(html.contains(QStringLiteral("SRC=\"Log2.png\"")));
+    EXPECT_FALSE(html.contains(Home()));
     EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("Log1.png"))));
     const QImage picture = LoadGraphicFromFile(TempPath(QStringLiteral("Log2.png")));
     EXPECT_EQ(picture.size(), QSize(170, 220));

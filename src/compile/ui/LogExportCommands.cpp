@@ -1,5 +1,250 @@
 #include "compile/ui/LogExportCommands.h"
 
-void ExportLogCommand(TLogDocument &, TLogExportKind, int, QWidget *)
+#include "compile/HtmlExport.h"
+#include "compile/LogDocument.h"
+#include "compile/OutputViewer.h"
+#include "compile/PdfExport.h"
+#include "compile/RasterExport.h"
+#include "compile/ui/HtmlOptionsFrm.h"
+#include "compile/ui/PdfExportFrm.h"
+#include "compile/ui/RasterOptionsFrm.h"
+#include "platform/Compat.h"
+#include "platform/Paths.h"
+#include "platform/ScreenMetrics.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <QApplication>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+TStatusProgress::TStatusProgress()
 {
+    ZardozCancelled() = false;
+}
+
+TPageProgress TStatusProgress::Callback()
+{
+    return [this](int done, int total) {
+        m_done = done;
+        m_total = total;
+        ZardozProgress(done, total);
+        m_cancelled = ZardozCancelled();
+        return !m_cancelled;
+    };
+}
+
+namespace {
+
+// The hourglass for as long as an export runs, also when it fails.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+// Runs one export with the status window's progress; a failure becomes an
+// error notice, a cancel an information that says how far it came. Answers
+// whether the export was written.
+bool RunExport(const QString &fileName, const std::function<void(const TPageProgress &)> &write)
+{
+    TStatusProgress progress;
+    bool written = false;
+    {
+        TBusyCursor busy;
+        ZardozStatus(QStringLiteral("Exporting ") + fileName);
+        try {
+            write(progress.Callback());
+            written = true;
+        } catch (const std::exception &e) {
+            if (!progress.Cancelled())
+                ZardozError(QString::fromUtf8(e.what()), 0);
+        }
+        ZardozClose();
+    }
+    if (progress.Cancelled())
+        ZardozInformation(Format(QStringLiteral("The export was cancelled after page %d of %d; no file was written."),
+                                 {progress.PagesDone(), progress.PagesTotal()}));
+    return written;
+}
+
+// The name proposed for an export: the log's file with the export's
+// extension; for a log without a file, untitled in the project folder when
+// the export proposes one there.
+QString ProposedName(const TLogDocument &document, const QString &ext, bool untitledInProject)
+{
+    if (!document.Filename().isEmpty())
+        return ChangeFileExt(document.Filename(), ext);
+    if (!untitledInProject)
+        return QString();
+    const QString folder = DNA().ProjectFolder;
+    return (folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder)) + QStringLiteral("untitled") + ext;
+}
+
+std::optional<int> PageCountOrReport(TLogDocument &document)
+{
+    try {
+        return document.GetPageCount();
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()), 0);
+        return std::nullopt;
+    }
+}
+
+void ExportRaster(TLogDocument &document, TRasterKind kind, const QString &ext, int shownPageIndex, QWidget *parent)
+{
+    const std::optional<int> pageCount = PageCountOrReport(document);
+    if (!pageCount)
+        return;
+    TDNA &settings = DNA();
+    TRasterExportChoice choice;
+    choice.FileName = ProposedName(document, ext, false);
+    choice.Dpi = settings.ExportDpi;
+    choice.XMargin = settings.ExportXMargin;
+    choice.YMargin = settings.ExportYMargin;
+    choice.OnePageScale = settings.OnePageScale;
+    choice.Header = settings.OnePageHeader;
+    choice.Footer = settings.OnePageFooter;
+    choice.StartPage = 1;
+    choice.EndPage = *pageCount;
+    choice.Picture.Kind = kind;
+    choice.Display = settings.ExportDisplay;
+    if (!ExecuteRasterOptions(choice, document.Header().UnitScalar == 1.0, parent))
+        return;
+    settings.ExportXMargin = choice.XMargin;
+    settings.ExportYMargin = choice.YMargin;
+    settings.ExportDpi = choice.Dpi;
+    settings.ExportDisplay = choice.Display;
+    if (choice.OnePage) {
+        settings.OnePageHeader = choice.Header;
+        settings.OnePageFooter = choice.Footer;
+        settings.OnePageScale = choice.OnePageScale;
+    }
+
+    const QString name = choice.FileName;
+    const bool written = RunExport(name, [&](const TPageProgress &progress) {
+        if (choice.OnePage) {
+            ExportRasterOnePage(document, name, choice.Header, choice.Footer, choice.OnePageScale, choice.Dpi,
+                                choice.XMargin, choice.YMargin, choice.Picture);
+            return;
+        }
+        TPageOptions pages;
+        pages.Dpi = choice.Dpi;
+        pages.XMargin = choice.XMargin;
+        pages.YMargin = choice.YMargin;
+        pages.Progress = progress;
+        if (choice.CurrentPage) {
+            pages.First = pages.Last = shownPageIndex + 1;
+            ExportRasterPages(document, [&name](int) { return name; }, pages, choice.Picture);
+            return;
+        }
+        // "All Pages" leaves the proposed range, 1 to the page count.
+        pages.First = choice.StartPage;
+        pages.Last = choice.EndPage;
+        ExportRasterPages(document, [&name](int page) { return NumberedFileName(name, page); }, pages,
+                          choice.Picture);
+    });
+    // Numbered pictures are many files: only a single picture is opened.
+    if (written && choice.Display && (choice.OnePage || choice.CurrentPage))
+        OpenOutputFile(name);
+}
+
+void ExportPdf(TLogDocument &document, QWidget *parent)
+{
+    const std::optional<int> pageCount = PageCountOrReport(document);
+    if (!pageCount)
+        return;
+    TDNA &settings = DNA();
+    TPdfExportChoice choice;
+    choice.FileName = ProposedName(document, QStringLiteral(".pdf"), true);
+    choice.Dpi = settings.PdfDpi;
+    choice.XMargin = settings.ExportXMargin;
+    choice.YMargin = settings.ExportYMargin;
+    choice.Display = settings.PdfAutoDisplay;
+    choice.StartPage = 1;
+    choice.EndPage = *pageCount;
+    if (!ExecutePdfOptions(choice, settings.Inches, parent))
+        return;
+    settings.PdfDpi = choice.Dpi;
+    settings.PdfAutoDisplay = choice.Display;
+    settings.ExportXMargin = choice.XMargin;
+    settings.ExportYMargin = choice.YMargin;
+    document.PdfStartPage = choice.StartPage;
+    document.PdfEndPage = choice.EndPage;
+
+    const QString fn = PdfOutputPath(choice.FileName);
+    const bool written = RunExport(fn, [&](const TPageProgress &progress) {
+        TPageOptions pages;
+        pages.First = choice.StartPage;
+        pages.Last = choice.EndPage;
+        pages.Dpi = choice.Dpi;
+        pages.XMargin = choice.XMargin;
+        pages.YMargin = choice.YMargin;
+        pages.Progress = progress;
+        WritePdf(document, fn, pages);
+    });
+    if (written && choice.Display)
+        OpenOutputFile(fn);
+}
+
+void ExportHtmlPage(TLogDocument &document, QWidget *parent)
+{
+    const std::optional<int> pageCount = PageCountOrReport(document);
+    if (!pageCount)
+        return;
+    TDNA &settings = DNA();
+    THtmlExportChoice choice;
+    choice.FileName = ProposedName(document, QStringLiteral(".Html"), true);
+    choice.Dpi = ScreenMetrics::screenPpi();
+    choice.StartPage = 1;
+    choice.EndPage = *pageCount;
+    choice.Display = settings.ExportDisplay;
+    if (!ExecuteHtmlOptions(choice, parent))
+        return;
+    settings.ExportDisplay = choice.Display;
+
+    const QString fn = choice.FileName;
+    const bool written = RunExport(fn, [&](const TPageProgress &progress) {
+        THtmlOptions options;
+        options.Pages.First = choice.StartPage;
+        options.Pages.Last = choice.EndPage;
+        options.Pages.Dpi = choice.Dpi;
+        options.Pages.Progress = progress;  // no margins: the pictures are the pages
+        options.ColorDepth = choice.ColorDepth;
+        options.Compression = choice.Compression;
+        ExportHtml(document, fn, options);
+    });
+    if (written && choice.Display)
+        OpenOutputFile(fn);
+}
+
+// The raster kinds of the commands and their default extensions.
+struct TRasterCommand {
+    TLogExportKind Kind;
+    TRasterKind Raster;
+    const char *Ext;
+};
+
+constexpr std::array<TRasterCommand, 4> kRasterCommands{{
+    {TLogExportKind::Bmp, rkBmp, ".bmp"},
+    {TLogExportKind::Jpeg, rkJpeg, ".jpg"},
+    {TLogExportKind::Png, rkPng, ".png"},
+    {TLogExportKind::Tiff, rkTiff, ".tif"},
+}};
+
+}  // namespace
+
+void ExportLogCommand(TLogDocument &document, TLogExportKind kind, int shownPageIndex, QWidget *parent)
+{
+    if (kind == TLogExportKind::Pdf)
+        return ExportPdf(document, parent);
+    if (kind == TLogExportKind::Html)
+        return ExportHtmlPage(document, parent);
+    for (const TRasterCommand &command : kRasterCommands)
+        if (command.Kind == kind)
+            return ExportRaster(document, command.Raster, QString::fromLatin1(command.Ext), shownPageIndex, parent);
 }

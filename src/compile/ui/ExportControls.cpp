@@ -1,0 +1,121 @@
+#include "compile/ui/ExportControls.h"
+
+#include "platform/Compat.h"
+#include "platform/UiServices.h"
+#include "shell/HelpTopic.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <array>
+
+TSaveFileEdit::TSaveFileEdit(QWidget *parent) : QWidget(parent)
+{
+    m_edit = new QLineEdit(this);
+    m_edit->setMinimumWidth(280);
+    m_browse = new QToolButton(this);
+    m_browse->setText(QStringLiteral("..."));
+    m_browse->setToolTip(QStringLiteral("Browse"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_browse);
+    connect(m_browse, &QToolButton::clicked, this, &TSaveFileEdit::Browse);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_edit->setToolTip(text);
+        emit FileNameChanged(text);
+    });
+}
+
+QString TSaveFileEdit::FileName() const
+{
+    return m_edit->text();
+}
+
+void TSaveFileEdit::SetFileName(const QString &name)
+{
+    m_edit->setText(name);
+    m_edit->setCursorPosition(int(name.size()));
+}
+
+void TSaveFileEdit::Browse()
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Save;
+    request.title = QStringLiteral("Save As");
+    request.filter = Filter;
+    request.defaultExt = DefaultExt;
+    request.initialDir = InitialDir;
+    request.fileName = FileName();
+    request.overwritePrompt = OverwritePrompt;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (answer.accepted && !answer.path.isEmpty())
+        SetFileName(answer.path);
+}
+
+QComboBox *NewColorDepthList(QWidget *parent)
+{
+    auto *list = new QComboBox(parent);
+    list->addItems({QStringLiteral("True Color"), QStringLiteral("Gray Scale"), QStringLiteral("Black and White"),
+                    QString()});
+    return list;
+}
+
+void SetColorDepth(QComboBox &list, TColorDepth depth)
+{
+    list.setCurrentIndex(int(depth));
+}
+
+TColorDepth ColorDepthOf(const QComboBox &list)
+{
+    static constexpr std::array<TColorDepth, 3> depths{cdTrue, cdGray, cdBW};
+    const int item = list.currentIndex();
+    return item >= 0 && item < int(depths.size()) ? depths[size_t(item)] : cdBW;
+}
+
+TLengthUnit LengthUnit(bool inches)
+{
+    return inches ? TLengthUnit{QStringLiteral("inches"), 1.0} : TLengthUnit{QStringLiteral("cm"), 2.54};
+}
+
+QDoubleSpinBox *NewMarginEdit(QWidget *parent)
+{
+    auto *edit = new QDoubleSpinBox(parent);
+    edit->setDecimals(2);
+    edit->setRange(0.0, 100.0);
+    edit->setSingleStep(0.05);
+    return edit;
+}
+
+void SetMargin(QDoubleSpinBox &edit, int thousandths, const TLengthUnit &unit)
+{
+    edit.setValue(thousandths * unit.Factor / 1000.0);
+}
+
+int MarginOf(const QDoubleSpinBox &edit, const TLengthUnit &unit)
+{
+    return int(Round(edit.value() * 1000.0 / unit.Factor));
+}
+
+TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic)
+{
+    TDialogButtons buttons;
+    buttons.Ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    buttons.Ok->setDefault(true);
+    buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    buttons.Help = new QPushButton(QStringLiteral("&Help"), &dialog);
+    buttons.Row = new QHBoxLayout;
+    buttons.Row->addWidget(buttons.Ok);
+    buttons.Row->addWidget(buttons.Cancel);
+    buttons.Row->addWidget(buttons.Help);
+    buttons.Row->addStretch(1);
+    QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
+    return buttons;
+}

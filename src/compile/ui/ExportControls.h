@@ -1,0 +1,76 @@
+#pragma once
+// The controls the export option dialogs share: a file name edit with its
+// browse button, the "Color Depth" list, the margin edits in the user's unit
+// and the "OK", "Cancel", "&Help" button row.
+
+#include "compile/RasterExport.h"
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QDialog;
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// A file name edit with a browse button that asks for a file to save to.
+// The edit's hint always shows its whole text.
+class TSaveFileEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSaveFileEdit(QWidget *parent = nullptr);
+
+    QString FileName() const;
+    void SetFileName(const QString &name);
+    QLineEdit *Edit() const { return m_edit; }
+    QToolButton *BrowseButton() const { return m_browse; }
+
+    // The chooser's filter ("PNG (*.png)|*.png"), default extension, first
+    // folder and whether it asks before replacing a file.
+    QString Filter;
+    QString DefaultExt;
+    QString InitialDir;
+    bool OverwritePrompt = false;
+
+signals:
+    void FileNameChanged(const QString &name);
+
+private:
+    void Browse();
+
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_browse = nullptr;
+};
+
+// The "Color Depth" list: "True Color", "Gray Scale", "Black and White" and
+// an empty fourth item, which means black and white too.
+QComboBox *NewColorDepthList(QWidget *parent);
+void SetColorDepth(QComboBox &list, TColorDepth depth);
+TColorDepth ColorDepthOf(const QComboBox &list);
+
+// The unit a dialog shows lengths in: inches (factor 1) or centimetres
+// (factor 2.54); lengths are kept in thousandths of an inch.
+struct TLengthUnit {
+    QString Name;    // "inches" or "cm"
+    double Factor;   // user units per inch
+};
+TLengthUnit LengthUnit(bool inches);
+
+// A margin edit: two decimals, in the unit's lengths.
+QDoubleSpinBox *NewMarginEdit(QWidget *parent);
+void SetMargin(QDoubleSpinBox &edit, int thousandths, const TLengthUnit &unit);
+// The edit's value in thousandths of an inch, to the nearest integer.
+int MarginOf(const QDoubleSpinBox &edit, const TLengthUnit &unit);
+
+// The button row of an options dialog: "OK" (the default button), "Cancel"
+// and "&Help", which opens the help topic.
+struct TDialogButtons {
+    QPushButton *Ok = nullptr;
+    QPushButton *Cancel = nullptr;
+    QPushButton *Help = nullptr;
+    QHBoxLayout *Row = nullptr;
+};
+TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic);
