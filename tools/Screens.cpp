@@ -210,9 +210,16 @@ int main(int argc, char **argv)
         const std::unique_ptr<QWidget> widget = screen.build();
         widget->show();
         Save(*widget, screen.name);
+    }
     // The symbol windows on the program's symbol library.
     for (auto &[name, widget] : SymbolScreens(DNA().QdSymbols())) {
+        widget->show();
+        Save(*widget, name);
+    }
     for (auto &[name, widget] : KeyEditorScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
     // The export option dialogs.
     for (auto &[name, widget] : ExportDialogScreens()) {
         widget->show();

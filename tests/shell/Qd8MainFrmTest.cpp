@@ -357,9 +357,9 @@ TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirDialogExists)
         const char *caption;
         bool enabled;
     } cases[] = {
-        {w.OptionsMenu(), "Keyword Editor ...", false},
-        {w.OptionsMenu(), "Pattern Editor ...", false},
-        {w.OptionsMenu(), "Symbol Editor ...", false},
+        {w.OptionsMenu(), "Keyword Editor ...", true},
+        {w.OptionsMenu(), "Pattern Editor ...", true},
+        {w.OptionsMenu(), "Symbol Editor ...", true},
         {w.OptionsMenu(), "System Files ...", true},
         {w.OptionsMenu(), "System Settings ...", true},
         {w.HelpMenu(), "Check For Updates", true},

@@ -7,6 +7,9 @@
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
+#include "resources/ui/Keydlg.h"
+#include "resources/ui/PatPicker.h"
+#include "resources/ui/SymFrm.h"
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
@@ -90,14 +93,6 @@ void Guarded(Command command)
     } catch (const std::exception &e) {
         ZardozError(QString::fromUtf8(e.what()), 0);
     }
-}
-
-// A menu entry whose dialog is not part of the program yet.
-QAction *AddLaterEntry(QMenu *menu, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setEnabled(false);
-    return action;
 }
 
 }  // namespace
@@ -227,9 +222,28 @@ void TQd8MainFrm::BuildToolBar()
     connect(m_folderBox, &QComboBox::activated, this, [this] { ProjFolderCmbCloseUp(); });
 
     m_optionsMenu = addMenuButton(QStringLiteral("Options"), "OptionsBtn");
-    AddLaterEntry(m_optionsMenu, QStringLiteral("Keyword Editor ..."));
-    AddLaterEntry(m_optionsMenu, QStringLiteral("Pattern Editor ..."));
-    AddLaterEntry(m_optionsMenu, QStringLiteral("Symbol Editor ..."));
+    // The library editors; each may change which library file the settings
+    // name, so the tree's library entries are refreshed afterwards.
+    m_optionsMenu->addAction(QStringLiteral("Keyword Editor ..."), this, [this] {
+        Guarded([this] {
+            if (ExecuteKeywordEditor(this))
+                RefreshSystemFileNodes();
+        });
+    });
+    m_optionsMenu->addAction(QStringLiteral("Pattern Editor ..."), this, [this] {
+        Guarded([this] {
+            if (ManagePatterns(false))
+                RefreshSystemFileNodes();
+        });
+    });
+    m_optionsMenu->addAction(QStringLiteral("Symbol Editor ..."), this, [this] {
+        Guarded([this] {
+            QString symbolFile = DNA().QdSymbols();
+            ManageSymbols(symbolFile, false);
+            DNA().SetQdSymbols(symbolFile);
+            RefreshSystemFileNodes();
+        });
+    });
     m_optionsMenu->addSeparator();
     m_optionsMenu->addAction(QStringLiteral("System Files ..."), this, [this] { SystemFilesMnuClick(); });
     m_optionsMenu->addAction(QStringLiteral("System Settings ..."), this, [this] { SystemSettingsMnuClick(); });
