@@ -9,6 +9,8 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "compile/ui/LogView.h"
+#include "compile/ui/LogViewScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
@@ -108,6 +110,7 @@ int main(int argc, char **argv)
     DNA().ProjectFolder = samples;
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
+    RegisterLogViewerPage();
     {
         TQd8MainFrm window;
         window.FormShow({});
@@ -185,6 +188,11 @@ int main(int argc, char **argv)
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The log viewer on each sample.
+    for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
         widget->show();
         Save(*widget, name);
     }
