@@ -6,6 +6,7 @@
 #include "compile/ui/LogViewOptions.h"
 #include "platform/Compat.h"
 #include "shell/ui/PageFactory.h"
+#include "shell/ui/Qd8MainFrm.h"
 
 #include "compile/LogViewTestSupport.h"
 #include "compile/PdfTestSupport.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 
 using namespace outputtest;
 
@@ -298,8 +300,16 @@ TEST_F(LogViewTest, ShowsAndCopiesTheDepthUnderThePointer)
     view->CopyElevation();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("90.00"));
 
-    view->CopyScreen();
-    EXPECT_EQ(QApplication::clipboard()->image().size(), view->PaintBox()->size());
+    // Copy Screen, also as the main window's hot key.
+    for (const bool hotKey : {false, true}) {
+        QApplication::clipboard()->clear();
+        if (hotKey)
+            EXPECT_TRUE(view->ExecuteCommand(QStringLiteral("alCopyScreen")));
+        else
+            view->CopyScreen();
+        EXPECT_EQ(QApplication::clipboard()->image().size(), view->PaintBox()->size()) << hotKey;
+    }
+    EXPECT_FALSE(view->ExecuteCommand(QStringLiteral("Edit_Paste_Action_")));
 }
 
 TEST_F(LogViewTest, PrintsTheChosenPagesIntoAPdf)
@@ -434,6 +444,24 @@ TEST_F(LogViewTest, IsTheMainWindowsLogViewerPage)
     receiver.LoadFromList(log);
     EXPECT_EQ(log, nullptr);
     EXPECT_EQ(viewer->LogDocument().Log().Count(), 3);
+}
+
+TEST_F(LogViewTest, OpensInTheMainWindowAndClosesWithItsHotKey)
+{
+    const QString file = TempPath(QStringLiteral("Well 3.QDT8"));
+    ASSERT_TRUE(MakeDocument()->SaveFile(file));
+    DNA().ProjectFolder = Home();
+    RegisterLogViewerPage();
+    TQd8MainFrm main;
+    main.OpenCompiledLog(file);
+    auto *viewer = dynamic_cast<TLogViewerFrm *>(main.FindForm(pLogview));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->PageCount(), 3);
+    EXPECT_EQ(main.MainPc()->tabText(main.MainPc()->indexOf(viewer)), QStringLiteral("View - Well 3"));
+    EXPECT_TRUE(viewer->ExecuteCommand(QStringLiteral("alClose_")));  // saved: closes without a question
+    Settle();
+    EXPECT_TRUE(main.FindAllForms(pLogview).empty());
+    EXPECT_TRUE(ui->requests().empty());
 }
 
 }  // namespace

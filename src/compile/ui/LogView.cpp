@@ -559,6 +559,17 @@ bool TLogViewerFrm::CloseQuery()
     return IsClosing;
 }
 
+bool TLogViewerFrm::ExecuteCommand(const QString &name)
+{
+    if (name == QStringLiteral("alCopyScreen"))
+        CopyScreen();
+    else if (name == QStringLiteral("alClose_"))
+        CloseExecute();
+    else
+        return false;
+    return true;
+}
+
 void TLogViewerFrm::CloseExecute()
 {
     if (!CloseQuery())

@@ -52,6 +52,8 @@ public:
     // No lets it close, Yes saves and lets it close when the save succeeded.
     bool CloseQuery() override;
     bool IsClosing = true;  // the answer of the last close query
+    // The main window's hot keys: "alCopyScreen" and "alClose_".
+    bool ExecuteCommand(const QString &name) override;
 
     // ---- the log ---------------------------------------------------------------------
     void LoadFromList(std::unique_ptr<TQDBaseList> &list) override;
