@@ -1,5 +1,6 @@
 #include "CreateMainWindow.h"
 
+#include "compile/ui/LogView.h"
 #include "platform/DocumentHandOff.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
@@ -16,6 +17,7 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     SetDiagReportRunner(&BuildDiagReport);
     // Hints that name a picture file show the picture.
     InstallPictureHints();
+    RegisterLogViewerPage();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();

@@ -14,6 +14,8 @@
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/SettingsScreens.h"
 #include "compile/ui/ExportScreens.h"
+#include "compile/ui/LogView.h"
+#include "compile/ui/LogViewScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
@@ -114,6 +116,7 @@ int main(int argc, char **argv)
     DNA().ProjectFolder = samples;
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
+    RegisterLogViewerPage();
     {
         TQd8MainFrm window;
         window.FormShow({});
@@ -222,6 +225,8 @@ int main(int argc, char **argv)
     }
     // The export option dialogs.
     for (auto &[name, widget] : ExportDialogScreens()) {
+    // The log viewer on each sample.
+    for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
         widget->show();
         Save(*widget, name);
     }
