@@ -9,6 +9,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "resources/ui/PatPickerScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "shell/CheckForUpdate.h"
@@ -185,6 +186,10 @@ int main(int argc, char **argv)
     }
     // The pickers of the graphic resources.
     for (auto &[name, widget] : ResourceDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    for (auto &[name, widget] : PatPickerScreens()) {
         widget->show();
         Save(*widget, name);
     }
