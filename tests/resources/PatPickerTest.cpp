@@ -154,8 +154,9 @@ TEST_F(PatPickerTest, TheGridShowsTheLibraryAndMarksTheChoice)
     EXPECT_EQ(pixel(3, -PatCellSize / 2, -PatCellSize / 2), QColor(Qt::black));  // a swatch's border
     EXPECT_NE(pixel(3, 0, 0), QColor(Qt::red));
     const int pastTheEnd = grid.Rows * grid.Columns - 1;
-    if (pastTheEnd >= 12)
+    if (pastTheEnd >= 12) {
         EXPECT_EQ(pixel(pastTheEnd, -PatCellSize / 2, -PatCellSize / 2), QColor(Qt::white));  // not painted
+    }
 
     // The pointer names the cell it is over; any cell may be chosen.
     MovePointer(picker.Grid()->viewport(), CellCentre(picker, 9));
@@ -339,8 +340,9 @@ TEST_F(PatPickerTest, OpenLoadsAnotherLibraryAndKeepsTheCurrentOneOnFailure)
         } else {
             ASSERT_EQ(ui->requests().size(), asked + 2);
             EXPECT_EQ(Asked<MessageRequest>(asked + 1).kind, MessageKind::Error);
-            if (!c.error.isEmpty())
+            if (!c.error.isEmpty()) {
                 EXPECT_EQ(Asked<MessageRequest>(asked + 1).text, c.error);
+            }
             EXPECT_EQ(library->Count(), count) << c.file.toStdString();
             EXPECT_EQ(library->Filename, before);
             EXPECT_EQ(DNA().StoredQdPatterns(), before);
@@ -398,8 +400,9 @@ TEST_F(PatPickerTest, ImportingSelectedPatternsAsksFirstAndLeavesTheFileToTheUse
             EXPECT_TRUE(QFileInfo(copy).isFile());
             EXPECT_EQ(picker.PatternTable(), copy);
         }
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(Asked<MessageRequest>(ui->requests().size() - 1).text, c.error);
+        }
         EXPECT_EQ(ui->pendingReplies(), 0);
     }
     EXPECT_EQ(ReadTestFile(libraryPath), fileBefore);

@@ -418,6 +418,19 @@ QString TPatPickerFrm::LibraryFolder() const
     return ExtractFilePath(m_library.Filename.isEmpty() ? m_patternTable : m_library.Filename);
 }
 
+QString TPatPickerFrm::ChooseFile(FileDialogMode mode, const QString &filter, const QString &defaultExt) const
+{
+    FileRequest request;
+    request.mode = mode;
+    request.title = mode == FileDialogMode::Save ? QStringLiteral("Save Pattern File") : OpenTitle;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.initialDir = LibraryFolder();
+    request.overwritePrompt = mode == FileDialogMode::Save;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    return answer.accepted ? answer.path : QString();
+}
+
 void TPatPickerFrm::RunCommand(const std::function<void()> &command)
 {
     try {
@@ -452,15 +465,9 @@ void TPatPickerFrm::EditClick()
 void TPatPickerFrm::OpenClick()
 {
     RunCommand([this] {
-        FileRequest request;
-        request.mode = FileDialogMode::Open;
-        request.title = OpenTitle;
-        request.filter = LibraryFilter;
-        request.defaultExt = QStringLiteral("HxPat");
-        request.initialDir = LibraryFolder();
-        const FileAnswer answer = uiServices().chooseFile(request);
-        if (answer.accepted && !answer.path.isEmpty())
-            OpenLibrary(answer.path);
+        const QString fileName = ChooseFile(FileDialogMode::Open, LibraryFilter, QStringLiteral("HxPat"));
+        if (!fileName.isEmpty())
+            OpenLibrary(fileName);
     });
 }
 
@@ -501,18 +508,11 @@ bool TPatPickerFrm::SaveLibrary()
 
 bool TPatPickerFrm::SaveLibraryAs()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.title = QStringLiteral("Save Pattern File");
-    request.filter = LibraryFilter;
-    request.defaultExt = QStringLiteral("HxPat");
-    request.initialDir = LibraryFolder();
-    request.overwritePrompt = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted || answer.path.isEmpty())
+    const QString fileName = ChooseFile(FileDialogMode::Save, LibraryFilter, QStringLiteral("HxPat"));
+    if (fileName.isEmpty())
         return false;
-    m_library.SaveToFile(answer.path);
-    SetPatternTable(answer.path);
+    m_library.SaveToFile(fileName);
+    SetPatternTable(fileName);
     return true;
 }
 
@@ -556,20 +556,14 @@ void TPatPickerFrm::ImportOlder()
 {
     if (!OfferSaveFirst(QStringLiteral("Do you wish to save the existing Patterns file first, before overwriting it?")))
         return;
-    FileRequest request;
-    request.mode = FileDialogMode::Open;
-    request.title = OpenTitle;
-    request.filter = LegacyFilter;
-    request.defaultExt = QStringLiteral("pat");
-    request.initialDir = LibraryFolder();
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted || answer.path.isEmpty())
+    const QString fileName = ChooseFile(FileDialogMode::Open, LegacyFilter, QStringLiteral("pat"));
+    if (fileName.isEmpty())
         return;
-    if (!m_library.ImportPatternFile(answer.path))
-        throw Exception(MissingFileMessage(answer.path));
+    if (!m_library.ImportPatternFile(fileName))
+        throw Exception(MissingFileMessage(fileName));
     // The converted library is not the old library file any more: naming it
     // after its source keeps a later Save from writing it over that file.
-    m_library.Filename = answer.path;
+    m_library.Filename = fileName;
     SaveLibraryAs();
 }
 

@@ -3,6 +3,7 @@
 // density, line width and colours, and managing the library file.
 
 #include "platform/Canvas.h"
+#include "platform/UiServices.h"
 #include "resources/PatPickerGrid.h"
 #include "shell/TypeDefs.h"
 
@@ -156,6 +157,8 @@ private:
     // "Do you wish to ...": Cancel answers false; Yes saves under a new name first.
     bool OfferSaveFirst(const QString &question);
     QString LibraryFolder() const;
+    // The open or save dialog in the library's folder; empty when cancelled.
+    QString ChooseFile(FileDialogMode mode, const QString &filter, const QString &defaultExt) const;
 
     TPatternList &m_library;
     PatternEditor m_editor;
