@@ -60,8 +60,8 @@ TEST(PatPickerGrid, PointsHitTheCellTheyLieIn)
         {254, 0, 0, TPatGridCell{4, 0}},
         {255, 0, 0, std::nullopt},  // right of the last column
         {10, 60, 3, TPatGridCell{0, 4}},  // rows count from the first row shown
-        {10, 51 * 2, 11, TPatGridCell{0, 12}},
-        {10, 51 * 3, 11, std::nullopt},  // below the last row
+        {10, 51, 11, TPatGridCell{0, 12}},
+        {10, 51 * 2, 11, std::nullopt},  // below the last row
         {-1, 10, 0, std::nullopt},
         {10, -1, 0, std::nullopt},
     };

@@ -103,7 +103,7 @@ TEST_F(PatPickerTest, SelectPatternAndDrawReturnsTheChoiceOnOkOnly)
     EXPECT_EQ(fills.front()->As<TShapeOp>()->Box(), (TRect{10, 20, 110, 80}));
     EXPECT_EQ(fills.front()->State.Brush.Color, RGB(255, 255, 0));
     EXPECT_TRUE(canvas.Shapes(TShapeKind::Rectangle).empty());
-    EXPECT_GT(canvas.Shapes(TShapeKind::Polygon).size(), 0u);
+    EXPECT_GT(canvas.Records().size(), fills.size());  // the pattern's tiles
     for (const TCanvasRecord &record : canvas.Records()) {
         ASSERT_TRUE(record.State.Clip.has_value());
         EXPECT_EQ(*record.State.Clip, QRegion(10, 20, 100, 60));

@@ -1,6 +1,6 @@
 #pragma once
 // Small pattern libraries written by the tests themselves: pattern 0 empty,
-// every other pattern a single line that tells it apart.
+// every other pattern a single triangle that tells it apart.
 
 #include "platform/XmlDoc.h"
 #include "resources/PatLineGx.h"
@@ -11,13 +11,15 @@
 
 #include <memory>
 
-// A line from (0, 0) to (tag, 1500): a pattern of its own for each tag.
+// A triangle over the whole tile with a corner at (1500, tag): a pattern of
+// its own for each tag from 0 to 1500.
 inline std::unique_ptr<TPattern> TaggedPattern(int tag)
 {
     auto pattern = std::make_unique<TPattern>();
     auto line = std::make_unique<TPatPoly>(pattern.get());
     line->AddPoint({0, 0});
-    line->AddPoint({tag, 1500});
+    line->AddPoint({PatternDesignSize, tag});
+    line->AddPoint({0, PatternDesignSize});
     pattern->Add(std::move(line));
     return pattern;
 }
