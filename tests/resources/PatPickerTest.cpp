@@ -12,6 +12,7 @@
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
+#include "resources/ui/PatPickerScreens.h"
 #include "resources/ui/PatternImportX.h"
 #include "shell/QdDna.h"
 #include "support/TestHome.h"
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -470,6 +473,20 @@ TEST_F(PatPickerTest, TheColourDialogsKeepTheLibrarysOwnCustomColours)
     const std::optional<TCustomColors> kept = LoadCustomColors(colorsFile);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Colors[1], RGB(0x44, 0x55, 0x66));
+}
+
+TEST_F(PatPickerTest, TheScreensBuildOnTheProgramWideLibrary)
+{
+    std::set<QString> names;
+    for (auto &[name, widget] : PatPickerScreens()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(names.insert(name).second);
+        widget->show();
+        const QImage picture = widget->grab().toImage();
+        EXPECT_GE(picture.width(), 300);
+        EXPECT_GE(picture.height(), 120);
+    }
+    EXPECT_EQ(names, (std::set<QString>{"PatternPicker", "PatternPicker-Browse", "ImportPatterns"}));
 }
 
 }  // namespace
