@@ -16,6 +16,7 @@
 #include "compile/ui/ExportScreens.h"
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
+#include "resources/ui/PatPickerScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
@@ -227,6 +228,7 @@ int main(int argc, char **argv)
     for (auto &[name, widget] : ExportDialogScreens()) {
     // The log viewer on each sample.
     for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
+    for (auto &[name, widget] : PatPickerScreens()) {
         widget->show();
         Save(*widget, name);
     }

@@ -19,7 +19,17 @@ void PrepareColorDialog(QColorDialog &dialog)
 
 void LoadDialogCustomColors()
 {
-    const std::optional<TCustomColors> stored = LoadCustomColors(CustomColorsPath());
+    LoadDialogCustomColors(CustomColorsPath());
+}
+
+void SaveDialogCustomColors()
+{
+    SaveDialogCustomColors(CustomColorsPath());
+}
+
+void LoadDialogCustomColors(const QString &path)
+{
+    const std::optional<TCustomColors> stored = LoadCustomColors(path);
     if (!stored)
         return;
     const int count = std::min(CustomColorCount, QColorDialog::customCount());
@@ -28,14 +38,14 @@ void LoadDialogCustomColors()
             QColorDialog::setCustomColor(i, ToQColor(*color));
 }
 
-void SaveDialogCustomColors()
+void SaveDialogCustomColors(const QString &path)
 {
     TCustomColors colors;
     const int count = std::min(CustomColorCount, QColorDialog::customCount());
     for (int i = 0; i < count; ++i)
         colors.Colors[size_t(i)] = FromQColor(QColorDialog::customColor(i)) & 0xFFFFFF;
     try {
-        SaveCustomColors(CustomColorsPath(), colors);
+        SaveCustomColors(path, colors);
     } catch (const Exception &e) {
         // The colour itself was chosen; only the list for later runs is lost.
         qWarning() << "The custom colours were not kept:" << e.Message();

@@ -4,6 +4,8 @@
 
 #include "platform/Compat.h"
 
+#include <QString>
+
 class QColorDialog;
 class QWidget;
 
@@ -16,6 +18,9 @@ bool SelectColor(TColor &aColor, QWidget *parent = nullptr);
 // The dialog's sixteen custom colours from and to the shared list.
 void LoadDialogCustomColors();
 void SaveDialogCustomColors();
+// The same with a list file of the caller's (a library's own colours).
+void LoadDialogCustomColors(const QString &path);
+void SaveDialogCustomColors(const QString &path);
 
 // A colour dialog set up as every colour choice of the program wants it:
 // any colour, no native dialog (so the custom colours are ours to keep).
