@@ -5,32 +5,32 @@
 // Nothing of the user's is touched: the settings live in a temporary home
 // for the run, and every question a window asks is answered unattended.
 
-#include "platform/AppContext.h"
-#include "shell/QdDna.h"
-#include "shell/SysCopy.h"
-#include "shell/ZardozFrm.h"
-#include "resources/ui/PatDesignerScreens.h"
-#include "resources/ui/KeyEditorScreens.h"
-#include "compile/ui/LogSettingFrm.h"
-#include "compile/ui/SettingsScreens.h"
 #include "compile/ui/ExportScreens.h"
+#include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
+#include "compile/ui/SettingsScreens.h"
+#include "platform/AppContext.h"
+#include "resources/ui/KeyEditorScreens.h"
+#include "resources/ui/PatDesignerScreens.h"
 #include "resources/ui/PatPickerScreens.h"
 #include "resources/ui/ResourceScreens.h"
 #include "resources/ui/RichTextScreens.h"
 #include "resources/ui/SymbolScreens.h"
 #include "shell/CheckForUpdate.h"
+#include "shell/QdDna.h"
+#include "shell/SysCopy.h"
+#include "shell/ZardozFrm.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/FUpdateFrm.h"
 #include "shell/ui/OptionsDlg.h"
-#include "shell/ui/UpdateDialogs.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/UpdateDialogs.h"
 #include "shell/ui/ZardozWindow.h"
 #include "shell/ui/zYrtCCForm.h"
 
@@ -226,8 +226,14 @@ int main(int argc, char **argv)
     }
     // The export option dialogs.
     for (auto &[name, widget] : ExportDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
     // The log viewer on each sample.
     for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
+        widget->show();
+        Save(*widget, name);
+    }
     for (auto &[name, widget] : PatPickerScreens()) {
         widget->show();
         Save(*widget, name);

@@ -1,5 +1,5 @@
 // Only the window layer may include Qt Widgets headers: everything under
-// src/*/ui/, the executable, the tools and the tests. The headless core links
+// src/*/ui/, the executable, the tools, the tests and the benchmarks of windows. The headless core links
 // Widgets anyway (print support brings it), so the linker cannot keep the rule;
 // this scan does.
 
@@ -18,7 +18,7 @@ namespace {
 // Folders (relative to the source root) whose files may include Widgets.
 bool MayIncludeWidgets(const QString &relativePath)
 {
-    static const QRegularExpression allowed(QStringLiteral("^(src/[^/]+/ui|app|tools|tests)/"));
+    static const QRegularExpression allowed(QStringLiteral("^(src/[^/]+/ui|app|tools|tests|bench)/"));
     return allowed.match(relativePath).hasMatch();
 }
 
@@ -95,7 +95,7 @@ TEST(WidgetIncludeRule, FolderTable)
         {"src/shell/ui.cpp", false},
         {"src/shell/sub/ui/Deep.cpp", false},
         {"src/ui/Top.cpp", false},
-        {"bench/ExportBench.cpp", false},
+        {"bench/LogViewBench.cpp", true},
         {"fuzz/ReaderFuzzer.cpp", false},
     };
     for (const Case &c : cases)
@@ -110,11 +110,11 @@ TEST(WidgetIncludeRule, FindsWidgetsHeadersOutsideTheWindowLayer)
     WriteFile(tree.filePath("src/data/Prefixed.h"), "#pragma once\n  #  include <QtWidgets/QDialog>\n");
     WriteFile(tree.filePath("src/data/ui/View.cpp"), "#include <QWidget>\n");
     WriteFile(tree.filePath("src/data/Gui.cpp"), "#include <QImage>\n#include <QtGui/QPainter>\n");
-    WriteFile(tree.filePath("bench/Bench.cpp"), "#include <QApplication>\n");
+    WriteFile(tree.filePath("fuzz/Reader.cpp"), "#include <QApplication>\n");
     WriteFile(tree.filePath("app/main.cpp"), "#include <QApplication>\n");
 
     const QStringList expected = {
-        QStringLiteral("bench/Bench.cpp:1: <QApplication>"),
+        QStringLiteral("fuzz/Reader.cpp:1: <QApplication>"),
         QStringLiteral("src/data/Model.cpp:2: <QWidget>"),
         QStringLiteral("src/data/Prefixed.h:2: <QDialog>"),
     };

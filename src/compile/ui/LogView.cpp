@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -756,10 +757,15 @@ void TLogViewerFrm::PaintView(QPainter &painter)
     TQDDraw rows;  // the body rows of a page, as its objects place them
     rows.fDPI = dpi;
     rows.YScale = header.YScale;
+    int firstShown = -1;
+    int lastShown = -1;
     for (int index = first; index <= last; ++index) {
         const int top = firstTop + index * slot;
         const QRect pageRect(left, top, pageWidth, pageHeight);
         if (pageRect.intersects(box)) {
+            if (firstShown < 0)
+                firstShown = index;
+            lastShown = index;
             const QImage &picture = m_cache.Page(index, [this](int i, QImage reuse) { return RenderPage(i, std::move(reuse)); });
             painter.drawImage(pageRect.topLeft(), picture);
             painter.setPen(QPen(Qt::black, 0));
@@ -778,6 +784,37 @@ void TLogViewerFrm::PaintView(QPainter &painter)
         const int separator = top + pageHeight + marginY;
         if (separator >= 0 && separator <= box.bottom())
             painter.fillRect(QRect(0, separator - 1, box.width(), 3), Qt::black);
+    }
+    if (firstShown >= 0)
+        SchedulePrefetch(firstShown, lastShown);
+}
+
+void TLogViewerFrm::SchedulePrefetch(int firstShown, int lastShown)
+{
+    m_prefetch.clear();
+    const int count = m_pages ? m_pages->Count() : 0;
+    // The page below first (paging on is the common way), then the one above.
+    for (int index : {lastShown + 1, firstShown - 1})
+        if (index >= 0 && index < count && !m_cache.Contains(index))
+            m_prefetch.push_back(index);
+    if (m_prefetch.empty() || m_prefetchQueued)
+        return;
+    m_prefetchQueued = true;
+    QTimer::singleShot(0, this, [this] { PrefetchNext(); });
+}
+
+void TLogViewerFrm::PrefetchNext()
+{
+    m_prefetchQueued = false;
+    if (m_prefetch.empty() || !m_pages || m_document->IsEmpty())
+        return;
+    const int index = m_prefetch.front();
+    m_prefetch.erase(m_prefetch.begin());
+    if (index < m_pages->Count())
+        m_cache.Page(index, [this](int i, QImage reuse) { return RenderPage(i, std::move(reuse)); });
+    if (!m_prefetch.empty()) {
+        m_prefetchQueued = true;
+        QTimer::singleShot(0, this, [this] { PrefetchNext(); });
     }
 }
 

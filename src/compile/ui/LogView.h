@@ -141,6 +141,10 @@ private:
     void SetViewOptionsShown(bool shown);
     void RecentMenuTriggered(QAction *action);
     QImage RenderPage(int index, QImage reuse);
+    // While the user reads, the pages next to the ones in view are drawn in
+    // advance, one per idle turn, so that paging on finds them drawn.
+    void SchedulePrefetch(int firstShown, int lastShown);
+    void PrefetchNext();
     int ViewDpi() const;
     int SlotHeight() const;  // a page with both vertical margins, pixels
     TQd8MainFrm *MainFrm() const;
@@ -150,6 +154,8 @@ private:
     std::unique_ptr<TLVPages> m_pages;  // null while the pages do not fit
     TPageList m_pageList;               // the pages drawn by the last paint
     TLogPageCache m_cache;
+    std::vector<int> m_prefetch;  // pages to draw when idle, nearest first
+    bool m_prefetchQueued = false;
     QString m_librarySignature;
     std::unique_ptr<QPrinter> m_printer;
     TPrintDialogRunner m_printDialogRunner;
