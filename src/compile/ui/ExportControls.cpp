@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -118,4 +119,13 @@ TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic)
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
     return buttons;
+}
+
+QHBoxLayout *MarginRow(QWidget *edit, QLabel *unit)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(unit);
+    row->addStretch(1);
+    return row;
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QDialog;
 class QDoubleSpinBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -61,6 +62,8 @@ TLengthUnit LengthUnit(bool inches);
 
 // A margin edit: two decimals, in the unit's lengths.
 QDoubleSpinBox *NewMarginEdit(QWidget *parent);
+// A margin edit with its unit label after it, as one form row.
+QHBoxLayout *MarginRow(QWidget *edit, QLabel *unit);
 void SetMargin(QDoubleSpinBox &edit, int thousandths, const TLengthUnit &unit);
 // The edit's value in thousandths of an inch, to the nearest integer.
 int MarginOf(const QDoubleSpinBox &edit, const TLengthUnit &unit);

@@ -49,13 +49,6 @@ TPDFExportFrm::TPDFExportFrm(QWidget *parent) : QDialog(parent)
     m_yMargin = NewMarginEdit(this);
     m_xUnit = new QLabel(this);
     m_yUnit = new QLabel(this);
-    auto withUnit = [](QWidget *edit, QLabel *unit) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit);
-        row->addWidget(unit);
-        row->addStretch(1);
-        return row;
-    };
 
     auto *pages = new QGroupBox(this);
     m_allPages = new QRadioButton(QStringLiteral("All Pages"), pages);
@@ -75,8 +68,8 @@ TPDFExportFrm::TPDFExportFrm(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Output Filename"), m_fileName);
     form->addRow(QStringLiteral("Output Resolution (dpi)"), m_dpi);
-    form->addRow(QStringLiteral("Left/Right Margin"), withUnit(m_xMargin, m_xUnit));
-    form->addRow(QStringLiteral("Top/Bottom Margin"), withUnit(m_yMargin, m_yUnit));
+    form->addRow(QStringLiteral("Left/Right Margin"), MarginRow(m_xMargin, m_xUnit));
+    form->addRow(QStringLiteral("Top/Bottom Margin"), MarginRow(m_yMargin, m_yUnit));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(pages);

@@ -72,17 +72,10 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
     m_yMargin = NewMarginEdit(setup);
     m_xUnit = new QLabel(setup);
     m_yUnit = new QLabel(setup);
-    auto withUnit = [](QWidget *edit, QLabel *unit) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit);
-        row->addWidget(unit);
-        row->addStretch(1);
-        return row;
-    };
     auto *setupForm = new QFormLayout(setup);
     setupForm->addRow(QStringLiteral("Pixels Per Inch"), m_dpi);
-    setupForm->addRow(QStringLiteral("Left/Right Margin"), withUnit(m_xMargin, m_xUnit));
-    setupForm->addRow(QStringLiteral("Top/Bottom Margin"), withUnit(m_yMargin, m_yUnit));
+    setupForm->addRow(QStringLiteral("Left/Right Margin"), MarginRow(m_xMargin, m_xUnit));
+    setupForm->addRow(QStringLiteral("Top/Bottom Margin"), MarginRow(m_yMargin, m_yUnit));
 
     m_options = new QGroupBox(QString::fromLatin1(info.Group), this);
     m_depth = NewColorDepthList(m_options);
