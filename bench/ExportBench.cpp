@@ -16,6 +16,7 @@
 // staged beside it in share/quendal8).
 
 #include "BenchHome.h"
+#include "SampleCommands.h"
 
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
@@ -50,40 +51,19 @@ namespace {
 
 constexpr int Dpi = 300;
 
-QString Shipped(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
 struct Fixture {
     const QDir home{qEnvironmentVariable("QUENDAL_HOME")};  // the run's home, owned by main
     std::unique_ptr<TCommands> commands;
 
     Fixture()
     {
-        installUiServices(std::make_unique<TBatchUiServices>());
-        DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
-        DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
-        DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
+        UseShippedSamples(home);
         DNA().PdfAutoDisplay = false;
-        const QDir samples(Shipped(QStringLiteral("Samples")));
-        for (const QString &name : samples.entryList(QDir::Files))
-            QFile::copy(samples.filePath(name), home.filePath(name));
         // The sample's command file, compiling only.
-        QFile in(home.filePath(QStringLiteral("Kestrel-1.txt")));
-        in.open(QIODevice::ReadOnly);
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n'))
-            if (!line.startsWith(QStringLiteral("SAVEFILE=")) && !line.startsWith(QStringLiteral("PDF=")) &&
-                !line.startsWith(QStringLiteral("HTMLFILE=")) && !line.startsWith(QStringLiteral("PNG=")))
-                lines.append(line);
-        lines.append(QStringLiteral("DISPLAY"));
-        QFile out(home.filePath(QStringLiteral("bench.txt")));
-        out.open(QIODevice::WriteOnly);
-        out.write(lines.join(u'\n').toUtf8());
-        out.close();
-        commands = std::make_unique<TCommands>(home.filePath(QStringLiteral("bench.txt")));
-        commands->ParseBatchFile();
+        commands = TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
+                                         {QStringLiteral("SAVEFILE="), QStringLiteral("PDF="),
+                                          QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")},
+                                         {QStringLiteral("DISPLAY")});
         if (!commands->ProcessCommands() || !commands->Document())
             std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));
     }

@@ -11,6 +11,7 @@
 // staged beside it in share/quendal8).
 
 #include "BenchHome.h"
+#include "SampleCommands.h"
 
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
@@ -33,11 +34,6 @@
 
 namespace {
 
-QString Shipped(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
 // The deep-well sample compiled once into a ".QDT8" file of the run's home.
 struct Fixture {
     const QDir home{qEnvironmentVariable("QUENDAL_HOME")};
@@ -45,30 +41,14 @@ struct Fixture {
 
     Fixture()
     {
-        installUiServices(std::make_unique<TBatchUiServices>());
-        DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
-        DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
-        DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
+        UseShippedSamples(home);
         DNA().ShowViewOptions = true;
-        const QDir samples(Shipped(QStringLiteral("Samples")));
-        for (const QString &name : samples.entryList(QDir::Files))
-            QFile::copy(samples.filePath(name), home.filePath(name));
-        QFile in(home.filePath(QStringLiteral("Kestrel-1.txt")));
-        in.open(QIODevice::ReadOnly);
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n'))
-            if (!line.startsWith(QStringLiteral("PDF=")) && !line.startsWith(QStringLiteral("HTMLFILE=")) &&
-                !line.startsWith(QStringLiteral("PNG=")))
-                lines.append(line);
-        QFile out(home.filePath(QStringLiteral("bench.txt")));
-        out.open(QIODevice::WriteOnly);
-        out.write(lines.join(u'\n').toUtf8());
-        out.close();
-        TCommands commands(home.filePath(QStringLiteral("bench.txt")));
-        commands.ParseBatchFile();
+        const auto commands = TrimmedSampleCommands(
+            home, QStringLiteral("Kestrel-1.txt"),
+            {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")}, {});
         log = home.filePath(QStringLiteral("Kestrel-1.QDT8"));
-        if (!commands.ProcessCommands() || !QFile::exists(log))
-            std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands.errors.join(u'\n')));
+        if (!commands->ProcessCommands() || !QFile::exists(log))
+            std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));
     }
 };
 

@@ -38,6 +38,15 @@ QStringList ScriptedUiServices::asked() const
     return lines;
 }
 
+QStringList ScriptedUiServices::messages() const
+{
+    QStringList texts;
+    for (const Request &request : m_requests)
+        if (const auto *message = std::get_if<MessageRequest>(&request))
+            texts << message->text;
+    return texts;
+}
+
 template <class R, class Q>
 R ScriptedUiServices::take(const Q &request)
 {

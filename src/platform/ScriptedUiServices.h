@@ -26,6 +26,8 @@ public:
     // Every request asked, oldest first, and their one-line descriptions.
     const std::vector<Request> &requests() const { return m_requests; }
     QStringList asked() const;
+    // The texts of the messages asked, oldest first.
+    QStringList messages() const;
     qsizetype pendingReplies() const { return qsizetype(m_replies.size()); }
 
     MessageAnswer ask(const MessageRequest &request) override;

@@ -41,11 +41,8 @@ protected:
     // The last message the user was shown.
     QString LastMessage() const
     {
-        const auto &requests = ui->requests();
-        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
-            if (const auto *message = std::get_if<MessageRequest>(&*it))
-                return message->text;
-        return QString();
+        const QStringList texts = ui->messages();
+        return texts.isEmpty() ? QString() : texts.last();
     }
 
     ScriptedUiServices *ui = nullptr;

@@ -106,11 +106,7 @@ protected:
     // The texts of the notices shown so far.
     QStringList Notices() const
     {
-        QStringList texts;
-        for (const auto &request : ui->requests())
-            if (const auto *message = std::get_if<MessageRequest>(&request))
-                texts << message->text;
-        return texts;
+        return ui->messages();
     }
 
     bool Save(const QString &name, const QImage &image, TPixelFormat bmp = pf24bit,

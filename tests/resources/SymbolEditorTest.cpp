@@ -62,10 +62,8 @@ protected:
     // The first line of the last message asked: a notice adds a rule under its text.
     QString LastMessage() const
     {
-        for (auto it = ui->requests().rbegin(); it != ui->requests().rend(); ++it)
-            if (const auto *message = std::get_if<MessageRequest>(&*it))
-                return message->text.section(u'\n', 0, 0);
-        return QString();
+        const QStringList texts = ui->messages();
+        return texts.isEmpty() ? QString() : texts.last().section(u'\n', 0, 0);
     }
 
     std::unique_ptr<TestHome> home;

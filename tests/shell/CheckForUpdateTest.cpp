@@ -172,11 +172,7 @@ protected:
 
     QStringList messages() const
     {
-        QStringList texts;
-        for (const auto &request : ui->requests())
-            if (const auto *message = std::get_if<MessageRequest>(&request))
-                texts << message->text;
-        return texts;
+        return ui->messages();
     }
 
     TestHome home;
