@@ -1,6 +1,10 @@
 #include "CreateMainWindow.h"
 
 #include "compile/ui/LogView.h"
+#include "designer/ui/HorzDesignFrm.h"
+#include "designer/ui/PropertyDialog.h"
+#include "designer/ui/VertLogDesign.h"
+#include "editor/ui/DataEditor.h"
 #include "platform/DocumentHandOff.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
@@ -18,6 +22,10 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     // Hints that name a picture file show the picture.
     InstallPictureHints();
     RegisterLogViewerPage();
+    RegisterDesignWindowPage();
+    RegisterHorzDesignerPage();
+    RegisterPropertyDialogs();
+    RegisterDataEditorPage();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();

@@ -1,0 +1,3 @@
+#include "designer/ui/HorzDesignFrm.h"
+
+void RegisterHorzDesignerPage() {}

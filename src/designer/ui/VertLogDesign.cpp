@@ -1,0 +1,3 @@
+#include "designer/ui/VertLogDesign.h"
+
+void RegisterDesignWindowPage() {}

@@ -1,0 +1,3 @@
+#include "editor/ui/DataEditor.h"
+
+void RegisterDataEditorPage() {}
