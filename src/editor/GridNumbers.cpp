@@ -1,0 +1,135 @@
+#include "editor/GridNumbers.h"
+
+#include "data/DataNumberText.h"
+#include "data/DataObjects.h"
+#include "shell/HXStrings.h"
+
+namespace {
+
+QStringView withoutSurroundings(QStringView text)
+{
+    auto outside = [](QChar c) { return c.unicode() < 0x20 || c.isSpace(); };
+    while (!text.isEmpty() && outside(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && outside(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Plain numbers ("12", "-3.5", "1E-5") read the same in every format that
+// leaves them alone; they are nearly every cell of a large page, so they are
+// read from their bytes without building strings.
+bool plainNumber(QStringView text, double &value)
+{
+    char bytes[40];
+    if (text.size() > qsizetype(sizeof bytes))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return false;
+        bytes[i] = char(c);
+    }
+    bool fileForm = false;
+    return ParseFileNumber({bytes, size_t(text.size())}, value, fileForm);
+}
+
+QString without(QStringView text, QChar c)
+{
+    QString result = text.toString();
+    if (!c.isNull())
+        result.remove(c);
+    return result;
+}
+
+bool isDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+// Whether the full stops of the text separate the integer digits into groups
+// of three ("1.234,5", "-12.345.678"), as a thousands separator does. A group
+// never starts the number with a zero, and no full stop follows the decimal
+// separator.
+bool groupsOfThree(QStringView text, QChar decimal)
+{
+    if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+'))
+        text = text.sliced(1);
+    const qsizetype decimalAt = text.indexOf(decimal);
+    const QStringView integer = decimalAt < 0 ? text : text.first(decimalAt);
+    if (decimalAt >= 0 && text.sliced(decimalAt + 1).contains(u'.'))
+        return false;
+    const QList<QStringView> groups = integer.split(u'.');
+    if (groups.size() < 2)
+        return false;
+    const QStringView first = groups.front();
+    if (!isDigits(first) || first.size() > 3 || first.front() == u'0')
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3 || !isDigits(groups[i]))
+            return false;
+    return true;
+}
+
+bool readInFormat(QStringView text, double &value, const TFormatSettings &settings)
+{
+    return TryStrToFloat(without(text, settings.ThousandSeparator), value, settings);
+}
+
+bool readInvariant(QStringView text, double &value)
+{
+    return TryStrToFloat(without(text, u','), value, USFormatSettings());
+}
+
+}  // namespace
+
+bool GridTextToFloat(const QString &text, double &value, const TFormatSettings &settings)
+{
+    const QStringView cell = withoutSurroundings(text);
+    if (cell.isEmpty())
+        return false;
+    if (settings.DecimalSeparator != u'.' && cell.contains(u'.')) {
+        if (groupsOfThree(cell, settings.DecimalSeparator)) {
+            TFormatSettings grouped = settings;
+            grouped.ThousandSeparator = u'.';
+            return readInFormat(cell, value, grouped);
+        }
+        return readInvariant(cell, value);
+    }
+    return plainNumber(cell, value) || readInFormat(cell, value, settings) || readInvariant(cell, value);
+}
+
+bool GridTextToFloat(const QString &text, double &value)
+{
+    return GridTextToFloat(text, value, LocalFormatSettings());
+}
+
+void SetGridValue(TFloatValue &cell, const QString &text, const TFormatSettings &settings)
+{
+    double number = 0;
+    if (GridTextToFloat(text, number, settings))
+        cell.SetReadNumber(number, text);
+    else
+        cell.SetTextValue(text);
+}
+
+void SetGridValue(TFloatValue &cell, const QString &text)
+{
+    SetGridValue(cell, text, LocalFormatSettings());
+}
+
+QString GridDateText(TDateTime value)
+{
+    return DateTimeToStr(value, LocalFormatSettings());
+}
+
+TDateTime GridTextToDate(const QString &text)
+{
+    TDateTime value = 0;
+    if (!TryStrToDateTime(text.trimmed(), value, LocalFormatSettings()))
+        return 0;
+    return value;
+}
