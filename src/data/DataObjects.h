@@ -51,11 +51,6 @@ public:
     // cell keeps it without them (files cannot carry them), and a text of
     // nothing else gives an empty cell.
     void SetValue(const QString &v);
-    // A cell whose text the caller has read itself (the grids' own number
-    // rules): a real cell of v that keeps the text, or a text cell (a text of
-    // blanks and control characters alone gives an empty cell).
-    void SetReadNumber(double v, const QString &text) { setReal(v, text); }
-    void SetTextValue(const QString &text) { setTextCell(text); }
     // The cell as read from a file: "," removed, the invariant format only;
     // surrounding blanks and control characters as for SetValue.
     void USSetValue(const QString &v);

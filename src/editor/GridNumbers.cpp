@@ -95,7 +95,7 @@ bool GridTextToFloat(const QString &text, double &value, const TFormatSettings &
         if (groupsOfThree(cell, settings.DecimalSeparator)) {
             TFormatSettings grouped = settings;
             grouped.ThousandSeparator = u'.';
-            return readInFormat(cell, value, grouped);
+            return readInFormat(cell, value, grouped) || readInvariant(cell, value);
         }
         return readInvariant(cell, value);
     }
@@ -110,10 +110,19 @@ bool GridTextToFloat(const QString &text, double &value)
 void SetGridValue(TFloatValue &cell, const QString &text, const TFormatSettings &settings)
 {
     double number = 0;
-    if (GridTextToFloat(text, number, settings))
-        cell.SetReadNumber(number, text);
-    else
-        cell.SetTextValue(text);
+    if (!GridTextToFloat(text, number, settings)) {
+        // Not a number in either form, so the file reading makes it a text
+        // cell (or an empty one).
+        cell.USSetValue(text);
+        return;
+    }
+    // The invariant reading keeps the text as typed where it agrees; a number
+    // only the user's format reads is kept as the number alone.
+    cell.USSetValue(text);
+    if (cell.FloatKind() != fkReal || cell.Value() != number) {
+        cell.SetValue(QString());
+        cell.SetValue(number, fkReal);
+    }
 }
 
 void SetGridValue(TFloatValue &cell, const QString &text)
