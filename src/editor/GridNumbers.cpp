@@ -19,19 +19,41 @@ QStringView withoutSurroundings(QStringView text)
 // Plain numbers ("12", "-3.5", "1E-5") read the same in every format that
 // leaves them alone; they are nearly every cell of a large page, so they are
 // read from their bytes without building strings.
-bool plainNumber(QStringView text, double &value)
-{
+struct TAsciiText {
     char bytes[40];
-    if (text.size() > qsizetype(sizeof bytes))
+    size_t length = 0;
+    std::string_view view() const { return {bytes, length}; }
+};
+
+bool asciiText(QStringView text, TAsciiText &out)
+{
+    if (text.size() > qsizetype(sizeof out.bytes))
         return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x80)
             return false;
-        bytes[i] = char(c);
+        out.bytes[i] = char(c);
     }
+    out.length = size_t(text.size());
+    return true;
+}
+
+bool plainNumber(QStringView text, double &value)
+{
+    TAsciiText ascii;
     bool fileForm = false;
-    return ParseFileNumber({bytes, size_t(text.size())}, value, fileForm);
+    return asciiText(text, ascii) && ParseFileNumber(ascii.view(), value, fileForm);
+}
+
+// A plain number whose reading no format can change: no full stop where the
+// user's format would take it for a thousands separator.
+bool plainInEveryFormat(const QString &text, const TFormatSettings &settings, TAsciiText &ascii)
+{
+    double value = 0;
+    bool fileForm = false;
+    return asciiText(text, ascii) && ParseFileNumber(ascii.view(), value, fileForm) &&
+           (settings.DecimalSeparator == u'.' || !text.contains(u'.'));
 }
 
 QString without(QStringView text, QChar c)
@@ -109,6 +131,11 @@ bool GridTextToFloat(const QString &text, double &value)
 
 void SetGridValue(TFloatValue &cell, const QString &text, const TFormatSettings &settings)
 {
+    TAsciiText ascii;
+    if (plainInEveryFormat(text, settings, ascii)) {
+        cell.USSetValue(ascii.view());
+        return;
+    }
     double number = 0;
     if (!GridTextToFloat(text, number, settings)) {
         // Not a number in either form, so the file reading makes it a text

@@ -31,8 +31,9 @@ TEST(GridNumbersTest, DecimalCommaReadsFullStopsAsGroupsOnlyInThrees)
     for (const NumberCase &c : cases) {
         double value = -99;
         EXPECT_EQ(GridTextToFloat(QString::fromUtf8(c.text), value, comma), c.isNumber) << c.text;
-        if (c.isNumber)
+        if (c.isNumber) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
@@ -45,8 +46,9 @@ TEST(GridNumbersTest, DecimalPointFormatKeepsItsThousandsSeparatorAndFallsBackTo
     for (const NumberCase &c : cases) {
         double value = -99;
         EXPECT_EQ(GridTextToFloat(QString::fromUtf8(c.text), value, point), c.isNumber) << c.text;
-        if (c.isNumber)
+        if (c.isNumber) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
