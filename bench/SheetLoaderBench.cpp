@@ -15,7 +15,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <malloc.h>
 #include <memory>
 #include <random>
@@ -24,12 +27,30 @@ namespace {
 
 constexpr int Rows = 1'000'000;
 
-// Bytes of heap in use, mapped blocks included.
+// Memory in use: the heap's blocks and, since the items come from pools
+// mapped of their own, the resident pages; the larger growth counts.
 double heapMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
+
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct MemoryMark {
+    double heap = heapMegabytes();
+    double resident = residentMegabytes();
+    double grown() const { return std::max(heapMegabytes() - heap, residentMegabytes() - resident); }
+};
 
 // Depths every 0.1 m and readings with four decimals, as logging tools give them.
 std::unique_ptr<TQDDataModule> makeModule()
@@ -59,13 +80,13 @@ Fixture &fixture()
 {
     static Fixture f;
     if (!f.module) {
-        double before = heapMegabytes();
+        const MemoryMark beforeModule;
         f.module = makeModule();
-        f.moduleMegabytes = heapMegabytes() - before;
-        before = heapMegabytes();
+        f.moduleMegabytes = beforeModule.grown();
+        const MemoryMark beforePage;
         f.page = std::make_unique<TStringGrid>();
         CreateSheetLoader(qdPoint)->FillDataSheet(*f.module->Items(0), *f.page);
-        f.pageMegabytes = heapMegabytes() - before;
+        f.pageMegabytes = beforePage.grown();
     }
     return f;
 }
@@ -91,9 +112,9 @@ void BM_FillListDataSheet(benchmark::State &state)
     double saved = 0;
     for (auto _ : state) {
         auto module = std::make_unique<TQDDataModule>();
-        const double before = heapMegabytes();
+        const MemoryMark before;
         CreateSheetLoader(qdPoint)->FillListDataSheet(QStringLiteral("Logs"), *module, *f.page, true);
-        saved = heapMegabytes() - before;
+        saved = before.grown();
         benchmark::DoNotOptimize(module->Count());
         state.PauseTiming();
         module.reset();

@@ -42,11 +42,11 @@ public:
     QString ItemText(const TBaseData &item, int key) const
     {
         if (m_count == 1)
-            return static_cast<const TPointBaseData &>(item).Depth.AsText();
+            return GridNumberText(static_cast<const TPointBaseData &>(item).Depth);
         const auto &line = static_cast<const TLineData &>(item);
         switch (key) {
-        case 0: return line.Top.AsText();
-        case 1: return line.Base.AsText();
+        case 0: return GridNumberText(line.Top);
+        case 1: return GridNumberText(line.Base);
         default: return GridDateText(static_cast<const TTmIntervalData &>(item).SampleDate);
         }
     }
@@ -256,12 +256,12 @@ TMergeForm numberForm(int keys)
     TMergeForm form;
     form.Keys = keys;
     if (keys == 1) {
-        form.GetText = [](const TBaseData &item) { return static_cast<const TPointData &>(item).Value.AsText(); };
+        form.GetText = [](const TBaseData &item) { return GridNumberText(static_cast<const TPointData &>(item).Value); };
         form.SetText = [](const QString &text, TBaseData &item) {
             SetGridValue(static_cast<TPointData &>(item).Value, text);
         };
     } else {
-        form.GetText = [](const TBaseData &item) { return static_cast<const TIntervalData &>(item).Value.AsText(); };
+        form.GetText = [](const TBaseData &item) { return GridNumberText(static_cast<const TIntervalData &>(item).Value); };
         form.SetText = [](const QString &text, TBaseData &item) {
             SetGridValue(static_cast<TIntervalData &>(item).Value, text);
         };

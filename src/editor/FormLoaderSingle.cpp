@@ -22,7 +22,7 @@ namespace {
 template <class Item, auto Field>
 TFieldBinding numberField()
 {
-    return {[](const TBaseData &item) { return (static_cast<const Item &>(item).*Field).AsText(); },
+    return {[](const TBaseData &item) { return GridNumberText(static_cast<const Item &>(item).*Field); },
             [](TBaseData &item, const QString &cell) { SetGridValue(static_cast<Item &>(item).*Field, cell); }};
 }
 
@@ -212,7 +212,7 @@ void TLoadPercentage::FillDataSheet(TBaseDataList &BaseList, TStringGrid &Grid)
         Grid.SetCell(0, k + 1, Top.Get(item));
         Grid.SetCell(1, k + 1, Base.Get(item));
         for (int i = 0; i < n && i < item.Values.Count(); ++i)
-            Grid.SetCell(i + 2, k + 1, item.Values[i].AsText());
+            Grid.SetCell(i + 2, k + 1, GridNumberText(item.Values[i]));
     }
     Grid.SetModified(false);
 }

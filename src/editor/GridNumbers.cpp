@@ -4,6 +4,9 @@
 #include "data/DataObjects.h"
 #include "shell/HXStrings.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 QStringView withoutSurroundings(QStringView text)
@@ -155,6 +158,29 @@ void SetGridValue(TFloatValue &cell, const QString &text, const TFormatSettings 
 void SetGridValue(TFloatValue &cell, const QString &text)
 {
     SetGridValue(cell, text, LocalFormatSettings());
+}
+
+QString GridNumberText(const TFloatValue &cell, const TFormatSettings &settings)
+{
+    if (cell.FloatKind() != fkReal || !std::isfinite(cell.Value()))
+        return cell.AsText();
+    // The general form with 15 digits is the invariant one with the user's
+    // decimal separator: no thousands separators, the same exponent rule.
+    thread_local std::string digits;
+    digits.clear();
+    AppendUSFloat(digits, cell.Value());
+    QString text = QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    if (settings.DecimalSeparator != u'.') {
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0)
+            text[point] = settings.DecimalSeparator;
+    }
+    return text;
+}
+
+QString GridNumberText(const TFloatValue &cell)
+{
+    return GridNumberText(cell, LocalFormatSettings());
 }
 
 QString GridDateText(TDateTime value)

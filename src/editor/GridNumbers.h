@@ -28,6 +28,13 @@ bool GridTextToFloat(const QString &text, double &value);
 void SetGridValue(TFloatValue &cell, const QString &text, const TFormatSettings &settings);
 void SetGridValue(TFloatValue &cell, const QString &text);
 
+// The cell text of a numeric item value: TFloatValue::AsText (the number in
+// the user's format, a text value's text, nothing for empty and
+// below-detection values). Pages of a million rows are filled this way, so a
+// real number is written straight from its invariant digits.
+QString GridNumberText(const TFloatValue &cell, const TFormatSettings &settings);
+QString GridNumberText(const TFloatValue &cell);
+
 // A date and time as a cell shows it: the short date, then the long time
 // unless it is midnight.
 QString GridDateText(TDateTime value);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 namespace {
 
 struct NumberCase {
@@ -66,6 +70,37 @@ TEST(GridNumbersTest, CellValueKindsFollowTheText)
 
     SetGridValue(cell, QStringLiteral(" \t"), comma);
     EXPECT_EQ(cell.FloatKind(), fkEmpty);
+}
+
+// Pages are filled through a faster path than AsText; it must give the same texts.
+TEST(GridNumbersTest, CellTextsOfNumbersAreTheUsersAsText)
+{
+    std::vector<double> values = {0,       -0.0,   1,       -1,      0.1,         0.0001,   0.00009999,
+                                  1e-5,    1.5e-7, 123.456, -98.7654, 1e14,       999999999999999.0,
+                                  1e15,    1.5e20, -2.5e300, 1.0 / 3, 2.0 / 3 * 1e-4, 1234567.891, 0.30000000000000004};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 17);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (const TFormatSettings &settings : {TFormatSettings::Invariant(), GermanFormatSettings()}) {
+        LocalFormatScope scope(settings);
+        for (double v : values) {
+            TFloatValue cell;
+            cell.SetValue(v, fkReal);
+            ASSERT_EQ(GridNumberText(cell, settings), cell.AsText()) << v;
+        }
+    }
+    // Values without a number keep AsText's texts.
+    TFloatValue text;
+    text.USSetValue(QStringLiteral("n/a"));
+    EXPECT_EQ(GridNumberText(text), "n/a");
+    TFloatValue empty;
+    empty.SetValue(QString());
+    EXPECT_TRUE(GridNumberText(empty).isEmpty());
+    TFloatValue below;
+    below.SetValue(5, fkBelowDetection);
+    EXPECT_TRUE(GridNumberText(below).isEmpty());
 }
 
 // The data file keeps its invariant numbers whatever the user's format: a
