@@ -9,19 +9,6 @@
 
 namespace {
 
-QStringView withoutSurroundings(QStringView text)
-{
-    auto outside = [](QChar c) { return c.unicode() < 0x20 || c.isSpace(); };
-    while (!text.isEmpty() && outside(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && outside(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// Plain numbers ("12", "-3.5", "1E-5") read the same in every format that
-// leaves them alone; they are nearly every cell of a large page, so they are
-// read from their bytes without building strings.
 struct TAsciiText {
     char bytes[40];
     size_t length = 0;
@@ -113,7 +100,7 @@ bool readInvariant(QStringView text, double &value)
 
 bool GridTextToFloat(const QString &text, double &value, const TFormatSettings &settings)
 {
-    const QStringView cell = withoutSurroundings(text);
+    const QString cell = text.trimmed();
     if (cell.isEmpty())
         return false;
     if (settings.DecimalSeparator != u'.' && cell.contains(u'.')) {

@@ -20,6 +20,18 @@ struct NumberCase {
     double value;
 };
 
+template <size_t N>
+void ExpectNumbers(const NumberCase (&cases)[N], const TFormatSettings &settings)
+{
+    for (const NumberCase &c : cases) {
+        double value = -99;
+        EXPECT_EQ(GridTextToFloat(QString::fromUtf8(c.text), value, settings), c.isNumber) << c.text;
+        if (c.isNumber) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
 // A decimal comma with the full stop as thousands separator.
 TEST(GridNumbersTest, DecimalCommaReadsFullStopsAsGroupsOnlyInThrees)
 {
@@ -32,13 +44,7 @@ TEST(GridNumbersTest, DecimalCommaReadsFullStopsAsGroupsOnlyInThrees)
         {"1.2.3", false, 0},           {"abc", false, 0},              {"", false, 0},
         {"  ", false, 0},              {"1.234,5.6", false, 0},
     };
-    for (const NumberCase &c : cases) {
-        double value = -99;
-        EXPECT_EQ(GridTextToFloat(QString::fromUtf8(c.text), value, comma), c.isNumber) << c.text;
-        if (c.isNumber) {
-            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
-        }
-    }
+    ExpectNumbers(cases, comma);
 }
 
 TEST(GridNumbersTest, DecimalPointFormatKeepsItsThousandsSeparatorAndFallsBackToInvariant)
@@ -47,13 +53,7 @@ TEST(GridNumbersTest, DecimalPointFormatKeepsItsThousandsSeparatorAndFallsBackTo
     const NumberCase cases[] = {
         {"1,234.5", true, 1234.5}, {"2.5", true, 2.5}, {"-0.125", true, -0.125}, {"x1", false, 0},
     };
-    for (const NumberCase &c : cases) {
-        double value = -99;
-        EXPECT_EQ(GridTextToFloat(QString::fromUtf8(c.text), value, point), c.isNumber) << c.text;
-        if (c.isNumber) {
-            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
-        }
-    }
+    ExpectNumbers(cases, point);
 }
 
 TEST(GridNumbersTest, CellValueKindsFollowTheText)
