@@ -1,6 +1,6 @@
 // The typed grid on a point page of 1,000,000 rows (Depth and two value
 // columns), as the data editor shows a long log:
-// - BM_GridPageMemory: heap bytes of the string grid against the data module
+// - BM_GridPageMemory: resident bytes of the string grid against the data module
 //   holding the same rows (two point tables of a million items), with the
 //   ratio grid_per_module (the target is below 3);
 // - BM_GridPageOpen: a view is made over the filled page and painted once
@@ -22,17 +22,28 @@
 #include <QScrollBar>
 
 #include <chrono>
+#include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
 
 constexpr int Rows = 1000000;
 
-size_t HeapInUse()
+// Resident bytes of the process: the data module's items come from pools of
+// mapped pages that the heap statistics do not see. Freed heap memory is given
+// back first, so the growth is what the new objects hold.
+size_t ResidentBytes()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 double DepthAt(int row)
@@ -83,14 +94,14 @@ void FillPointPage(TStringGrid &grid)
 void BM_GridPageMemory(benchmark::State &state)
 {
     for (auto _ : state) {
-        const size_t start = HeapInUse();
+        const size_t start = ResidentBytes();
         auto module = std::make_unique<TQDDataModule>();
         FillPointModule(*module);
-        const size_t moduleBytes = HeapInUse() - start;
-        const size_t beforeGrid = HeapInUse();
+        const size_t moduleBytes = ResidentBytes() - start;
+        const size_t beforeGrid = ResidentBytes();
         auto grid = std::make_unique<TStringGrid>();
         FillPointPage(*grid);
-        const size_t gridBytes = HeapInUse() - beforeGrid;
+        const size_t gridBytes = ResidentBytes() - beforeGrid;
         state.counters["module_MB"] = double(moduleBytes) / 1e6;
         state.counters["grid_MB"] = double(gridBytes) / 1e6;
         state.counters["grid_per_module"] = double(gridBytes) / double(moduleBytes);

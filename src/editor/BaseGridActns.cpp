@@ -1,5 +1,6 @@
 #include "editor/BaseGridActns.h"
 
+#include "editor/GridNumbers.h"
 #include "platform/UiServices.h"
 #include "resources/hxHtmlUnit.h"
 #include "shell/HXFiles_OS.h"
@@ -159,9 +160,7 @@ void PasteLines(TStringGrid &grid, const QString &text, TPasteRules rules)
 // A cell of a numeric sort key; false for an empty cell or one that is no number.
 bool SortNumber(const QString &text, double &value)
 {
-    if (text.isEmpty())
-        return false;
-    return TryStrToFloatFmt(text, value, LocalFormatSettings());
+    return !text.isEmpty() && GridTextToFloat(text, value);
 }
 
 // The cells of one key, read once.

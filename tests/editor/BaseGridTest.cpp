@@ -32,7 +32,7 @@ protected:
         cells().SetModified(false);
         grid->resize(400, 240);
         grid->show();
-        grid->activateWindow();
+        QApplication::setActiveWindow(grid.get());
         grid->setFocus();
         QApplication::processEvents();
     }
@@ -142,6 +142,7 @@ TEST_F(BaseGridTest, TypingADigitStartsANewValueAndEnterCommitsIt)
     EXPECT_EQ(editor->text(), QStringLiteral("7"));
     EXPECT_FALSE(cells().Modified());
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_FALSE(grid->InplaceEditor());
     EXPECT_EQ(cells().Cell(1, 2), QStringLiteral("7"));
     EXPECT_TRUE(cells().Modified());
@@ -164,8 +165,11 @@ TEST_F(BaseGridTest, EscapeRestoresTheTextAndClosesTheEditor)
 
 TEST_F(BaseGridTest, TabMovesBetweenCellsAndNeverLeavesTheGrid)
 {
-    QLineEdit neighbour;
+    // A control after the grid in the focus chain.
+    QLineEdit neighbour(grid.get());
     neighbour.show();
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
     Go(1, 2);
     QTest::keyClick(grid.get(), Qt::Key_Tab);
     EXPECT_EQ(grid->currentIndex().column(), 2);

@@ -1,5 +1,6 @@
 #include "editor/ui/BaseGrid.h"
 
+#include "editor/GridNumbers.h"
 #include "editor/ui/BaseGridDelegate.h"
 #include "editor/ui/BaseGridModel.h"
 #include "editor/ui/KeyPickr.h"
@@ -277,12 +278,13 @@ void TBaseGrid::keyPressEvent(QKeyEvent *event)
 
 bool TBaseGrid::focusNextPrevChild(bool next)
 {
-    // Tab moves between cells and never to the next control.
-    if (tabKeyNavigation() && isEnabled()) {
-        QTableView::focusNextPrevChild(next);
-        return true;
-    }
-    return QTableView::focusNextPrevChild(next);
+    // Tab moves between cells and never to the next control, not even from
+    // the last cell.
+    if (!tabKeyNavigation() || !isEnabled())
+        return QTableView::focusNextPrevChild(next);
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    keyPressEvent(&tab);
+    return true;
 }
 
 void TBaseGrid::mousePressEvent(QMouseEvent *event)
@@ -385,13 +387,13 @@ void TBaseGrid::EditDate()
 {
     const int col = m_grid->Col(), row = m_grid->Row();
     TDateTime date = 0;
-    if (!TryStrToDateTime(m_grid->Cell(col, row), date, LocalFormatSettings()))
+    if (!TryStrToDateTime(m_grid->Cell(col, row).trimmed(), date, LocalFormatSettings()))
         date = Date();
     TdlgDate dialog(this);
     dialog.SetDate(date);
     dialog.move(viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft()));
     if (RunPickerDialog(dialog) == QDialog::Accepted)
-        WriteCell(col, row, DateTimeToStr(dialog.Date(), LocalFormatSettings()));
+        WriteCell(col, row, GridDateText(dialog.Date()));
 }
 
 void TBaseGrid::EditKeyword()
@@ -461,8 +463,11 @@ void TBaseGrid::EditPicture()
     if (!answer.accepted || answer.path.isEmpty())
         return;
     WriteCell(m_grid->Col(), row, PictureCellText(answer.path, m_grid->DefaultDir));
-    double upper = StrToFloatLocal(m_grid->Cell(0, row), 0);
-    double lower = StrToFloatLocal(m_grid->Cell(1, row), 0);
+    double upper = 0, lower = 0;
+    if (!GridTextToFloat(m_grid->Cell(0, row), upper))
+        upper = 0;
+    if (!GridTextToFloat(m_grid->Cell(1, row), lower))
+        lower = 0;
     int header = StrToIntSafe(m_grid->Cell(2, row), 0);
     int footer = StrToIntSafe(m_grid->Cell(3, row), 0);
     if (!ShowLogCalForm(answer.path, upper, lower, header, footer, 16, 50))
