@@ -10,6 +10,7 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "editor/ui/GridScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -242,6 +243,12 @@ int main(int argc, char **argv)
         const std::unique_ptr<QWidget> widget = screen.build();
         widget->show();
         Save(*widget, screen.name);
+    }
+    // The data editor's typed grid, in both of its modes.
+    for (auto &[name, widget] : GridScreens()) {
+        widget->show();
+        FinishGridScreen(*widget);
+        Save(*widget, name);
     }
     try {
         TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));
