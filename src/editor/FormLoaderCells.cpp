@@ -1,7 +1,6 @@
 #include "editor/FormLoaderCells.h"
 
 #include "data/DataLists.h"
-#include "editor/GridNumbers.h"
 #include "editor/StringGrid.h"
 
 #include <QFontMetrics>
@@ -9,8 +8,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 int SheetRowCount(int itemCount, int extraRows)
 {
@@ -29,26 +26,6 @@ void ApplyColumnWidths(const TBaseDataList &table, TStringGrid &grid, int count)
     const int n = std::min({count, int(table.Columns.size()), grid.ColCount()});
     for (int c = 0; c < n; ++c)
         grid.SetColWidth(c, table.Columns[c]);
-}
-
-void SortRowsByNumber(TStringGrid &grid, int column, int first, int last)
-{
-    last = std::min(last, grid.RowCount() - 1);
-    if (first < 0 || last <= first)
-        return;
-    std::vector<double> keys;
-    keys.reserve(size_t(last - first + 1));
-    for (int r = first; r <= last; ++r) {
-        double value = 0;
-        keys.push_back(GridTextToFloat(grid.Cell(column, r), value) ? value
-                                                                     : std::numeric_limits<double>::infinity());
-    }
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    for (int &row : order)
-        row += first;
-    grid.PermuteRows(first, order);
 }
 
 void FitColumnToTexts(TStringGrid &grid, int column)

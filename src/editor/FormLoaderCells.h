@@ -1,7 +1,7 @@
 #pragma once
 // What the sheet loader families share: the row count of a page, the column
-// width lists of the tables, and the grid operations a loader needs beyond
-// the string grid's own (sorting a block of rows, fitting a column).
+// width lists of the tables, fitting a column to its texts without a view, and
+// the entity pages' placeholder names.
 
 #include <QList>
 #include <QString>
@@ -19,10 +19,6 @@ QList<int> &PadColumnWidths(TBaseDataList &table, int count);
 
 // Gives the grid's first columns the widths of the table's list, as far as both go.
 void ApplyColumnWidths(const TBaseDataList &table, TStringGrid &grid, int count);
-
-// Sorts the rows first..last by the numbers of one column, ascending, every
-// column moving with its row; cells that are empty or no number go last.
-void SortRowsByNumber(TStringGrid &grid, int column, int first, int last);
 
 // Fits a column to its texts: the widest non-empty text of the column (title
 // included) plus 4 pixels, or the grid's default width when that is wider.

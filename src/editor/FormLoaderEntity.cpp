@@ -7,6 +7,7 @@
 #include "data/ClassDefs.h"
 #include "data/FieldData.h"
 #include "data/QDDataModule.h"
+#include "editor/BaseGridActns.h"
 #include "editor/FormLoaderCells.h"
 #include "editor/StringGrid.h"
 #include "platform/Compat.h"
@@ -30,7 +31,8 @@ void finishBlock(const TEntityBlock &block)
 {
     TStringGrid &page = *block.Page;
     page.SetRowCount(std::max(block.Next, page.FixedRows() + 1));
-    SortRowsByNumber(page, OrderColumn, block.First, block.Next - 1);
+    if (block.Next - 1 > block.First)
+        SortRows(page, {TSortCol{OrderColumn, true, true}}, block.First, block.Next - 1, true);
     page.SetColCount(OrderColumn);
 }
 
