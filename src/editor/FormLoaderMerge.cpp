@@ -94,56 +94,68 @@ private:
     int m_count;
 };
 
-// The merge of one table into a page.
+// The merge of one table into a page. The page's rows keep their order; an
+// item whose key is new gets a row of its own before the first row with a
+// larger key. Those rows are written at the end of the page first and moved
+// into place in one pass at the end, so a large table merged into a large
+// page costs one reordering, not one insertion per row.
 class TSheetMerge {
 public:
     TSheetMerge(const TMergeForm &form, TStringGrid &grid, int valueColumn)
-        : m_form(form), m_keys(form.Keys), m_grid(grid), m_value(valueColumn)
+        : m_form(form), m_keys(form.Keys), m_grid(grid), m_value(valueColumn), m_rows(grid.RowCount())
     {
-        m_lastUsed = grid.RowCount() - 1;
-        while (m_lastUsed >= grid.FixedRows() && m_keys.RowIsEmpty(grid, m_lastUsed))
-            --m_lastUsed;
     }
 
     void Merge(const TBaseDataList &table)
     {
-        int row = m_grid.FixedRows() - 1;
-        std::vector<QString> texts(size_t(m_keys.Count()));
-        std::vector<TKeyValue> keys(size_t(m_keys.Count()));
+        const int count = m_keys.Count();
+        std::vector<QString> texts(static_cast<size_t>(count));
+        std::vector<TKeyValue> keys(static_cast<size_t>(count));
+        int row = m_grid.FixedRows();  // the page row the next item is tried on
         for (const TBaseData *item : table) {
-            for (int k = 0; k < m_keys.Count(); ++k)
+            for (int k = 0; k < count; ++k)
                 texts[size_t(k)] = m_keys.ItemText(*item, k);
             bool keysRead = false;
-            ensureRow(++row);
             for (;;) {
+                ensureRow(row);
                 if (m_keys.RowIsEmpty(m_grid, row)) {
-                    if (m_form.InsertBeforeEveryWrite)
-                        insertRow(row);
-                    writeRow(row, texts, *item);
+                    if (m_form.InsertBeforeEveryWrite) {
+                        insertBefore(row, *item);
+                    } else {
+                        writeRow(row, texts, *item);
+                        ++row;
+                    }
                     break;
                 }
                 if (!keysRead) {
-                    for (int k = 0; k < m_keys.Count(); ++k)
+                    for (int k = 0; k < count; ++k)
                         keys[size_t(k)] = m_keys.Read(texts[size_t(k)], k);
                     keysRead = true;
                 }
                 const int order = compareRow(row, keys);
                 if (order < 0) {
-                    ensureRow(++row);
+                    ++row;
                     continue;
                 }
                 if (order > 0) {
-                    insertRow(row);
-                    writeRow(row, texts, *item);
+                    insertBefore(row, *item);
                 } else {
                     m_grid.SetCell(m_value, row, m_form.GetText(*item));
+                    ++row;
                 }
                 break;
             }
         }
+        placeNewRows();
     }
 
 private:
+    // A row of an item whose key the page did not have, to go before a page row.
+    struct TNewRow {
+        int Before;
+        const TBaseData *Item;
+    };
+
     int compareRow(int row, const std::vector<TKeyValue> &itemKeys) const
     {
         for (int k = 0; k < m_keys.Count(); ++k)
@@ -152,25 +164,21 @@ private:
         return 0;
     }
 
+    // The page grows by empty rows when the merge runs past its end.
     void ensureRow(int row)
     {
+        if (row >= m_rows)
+            m_rows = row + 1;
         if (row >= m_grid.RowCount())
             m_grid.SetRowCount(row + 1);
     }
 
-    // A blank row at `row`, the rows from there moving down. Where every row
-    // from there on is empty the rows need not move: one more at the end
-    // gives the same page.
-    void insertRow(int row)
+    void insertBefore(int row, const TBaseData &item)
     {
-        if (row > m_lastUsed)
-            m_grid.SetRowCount(m_grid.RowCount() + 1);
-        else
-            m_grid.InsertRows(row, 1);
+        m_newRows.push_back({row, &item});
+        // Such pages keep an empty row at their end for every row added.
         if (m_form.InsertAppendsRow)
-            m_grid.SetRowCount(m_grid.RowCount() + 1);
-        if (row <= m_lastUsed)
-            ++m_lastUsed;
+            ++m_rows;
     }
 
     void writeRow(int row, const std::vector<QString> &texts, const TBaseData &item)
@@ -178,14 +186,42 @@ private:
         for (int k = 0; k < m_keys.Count(); ++k)
             m_grid.SetCell(k, row, texts[size_t(k)]);
         m_grid.SetCell(m_value, row, m_form.GetText(item));
-        m_lastUsed = std::max(m_lastUsed, row);
+    }
+
+    // The new rows are written after the page's own and then moved before the
+    // rows they belong in front of, in the order they were added.
+    void placeNewRows()
+    {
+        if (m_rows > m_grid.RowCount())
+            m_grid.SetRowCount(m_rows);
+        if (m_newRows.empty())
+            return;
+        const int firstNew = m_rows;
+        m_grid.SetRowCount(firstNew + int(m_newRows.size()));
+        std::vector<QString> texts(size_t(m_keys.Count()));
+        for (size_t i = 0; i < m_newRows.size(); ++i) {
+            for (int k = 0; k < m_keys.Count(); ++k)
+                texts[size_t(k)] = m_keys.ItemText(*m_newRows[i].Item, k);
+            writeRow(firstNew + int(i), texts, *m_newRows[i].Item);
+        }
+        const int first = m_grid.FixedRows();
+        std::vector<int> order;
+        order.reserve(size_t(m_grid.RowCount() - first));
+        size_t next = 0;
+        for (int row = first; row < firstNew; ++row) {
+            for (; next < m_newRows.size() && m_newRows[next].Before == row; ++next)
+                order.push_back(firstNew + int(next));
+            order.push_back(row);
+        }
+        m_grid.PermuteRows(first, order);
     }
 
     const TMergeForm &m_form;
     TMergeKeys m_keys;
     TStringGrid &m_grid;
     int m_value;
-    int m_lastUsed;  // the last row with a key; every row after it is empty
+    int m_rows;  // the page's own rows, those added at its end included
+    std::vector<TNewRow> m_newRows;  // in the order added, so by the row they go before
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -358,6 +359,39 @@ TEST_F(FormLoaderTest, SignedDepthsAreDifferentRowsInSignedOrder)
     Fill(b, page);
     const Rows expected = {{"Depth", "A", "B"}, {"-5", "1", ""}, {"5", "", "3"}, {"7", "2", "4"}};
     EXPECT_EQ(Cells(page, 4), expected);
+}
+
+// Many new keys between the page's rows: every depth once, in ascending
+// order, each value beside its own depth.
+TEST_F(FormLoaderTest, InterleavedTablesGiveOneAscendingRowPerDepth)
+{
+    TQDDataModule module;
+    TBaseDataList &even = Points(module, QStringLiteral("Even"), QStringLiteral("G"));
+    TBaseDataList &odd = Points(module, QStringLiteral("Odd"), QStringLiteral("G"));
+    for (int d = 0; d < 200; d += 2)
+        AddPoint(even, QString::number(d), QString::number(d * 10));
+    for (int d = -3; d < 200; d += 2)
+        AddPoint(odd, QString::number(d == 99 ? 100 : d), QString::number(d == 99 ? -1 : d * 10));
+
+    TStringGrid page;
+    Fill(even, page);
+    Fill(odd, page);
+    std::vector<int> depths;
+    for (int r = 1; r < page.RowCount() && !page.Cell(0, r).isEmpty(); ++r) {
+        const int depth = page.Cell(0, r).toInt();
+        depths.push_back(depth);
+        const QString own = depth % 2 == 0 ? page.Cell(1, r) : page.Cell(2, r);
+        if (depth != 100)
+            EXPECT_EQ(own, QString::number(depth * 10)) << depth;
+    }
+    std::vector<int> expected;
+    for (int d = -3; d < 200; ++d)
+        if (d != -2 && d != 99 && (d >= 0 || d % 2 != 0))  // 99 gives way to a second 100
+            expected.push_back(d);
+    EXPECT_EQ(depths, expected);
+    const int row100 = int(std::find(depths.begin(), depths.end(), 100) - depths.begin()) + 1;
+    EXPECT_EQ(page.Cell(1, row100), "1000");
+    EXPECT_EQ(page.Cell(2, row100), "-1") << "an equal depth shares the row";
 }
 
 TEST_F(FormLoaderTest, IntervalsMatchOnTopAndBase)
