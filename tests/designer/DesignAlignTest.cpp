@@ -167,10 +167,10 @@ TEST_F(DesignAlignTest, SnapLeavesTheSnapMarginBetweenTheDrawnItems)
 
 TEST_F(DesignAlignTest, SortingByPositionKeepsTiesInSelectionOrder)
 {
-    TldBase &a = Box({50, 0, 60, 10});
-    TldBase &b = Box({20, 30, 60, 40});
-    TldBase &d = Box({50, 30, 60, 40});
-    TldBase &e = Box({20, 5, 60, 10});
+    TldBase &a = Box({50, 0, 70, 20});
+    TldBase &b = Box({20, 30, 60, 50});
+    TldBase &d = Box({50, 30, 70, 50});
+    TldBase &e = Box({20, 5, 60, 25});
     Select({&d, &a, &e, &b});
     EXPECT_EQ(SortSelectedByPosition(*c, true), (std::vector<TldBase *>{&e, &b, &d, &a}));
     EXPECT_EQ(SortSelectedByPosition(*c, false), (std::vector<TldBase *>{&a, &e, &d, &b}));
