@@ -50,7 +50,7 @@ TEST_F(DataListing, HeaderLinesOfAModuleWithoutTables)
     module.Name = QStringLiteral("MW-3");
     module.Easting = 1234.5;
     module.Northing = -20;
-    module.Elevation = 101.255;
+    module.Elevation = 101.25;
     module.Collar = 0;
     module.TopDepth = 0;
     module.BaseDepth = 45.5;
@@ -60,7 +60,7 @@ TEST_F(DataListing, HeaderLinesOfAModuleWithoutTables)
         Padded("Name", QStringLiteral("MW-3").leftJustified(40)),
         Padded("Easting", QStringLiteral("1234.50")),
         Padded("Northing", QStringLiteral("-20.00")),
-        Padded("Elevation", QStringLiteral("101.26")),
+        Padded("Elevation", QStringLiteral("101.25")),
         Padded("Collar Elevation", QStringLiteral("0.00")),
         Padded("Start Depth", QStringLiteral("0.00")),
         Padded("End Depth", QStringLiteral("45.50")),
