@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSpinBox>
 
 #include <functional>
@@ -222,6 +225,40 @@ TEST_F(LogCalibrator, FileWithoutPictureGivesNoResult)
     for (const QString &message : home.ui.messages())
         told = told || message.contains(QStringLiteral("notes.png is not a valid bitmap image."));
     EXPECT_TRUE(told);
+}
+
+TEST_F(LogCalibrator, KeysWheelAndZoomMoveThePicture)
+{
+    TLogCalForm form;
+    ASSERT_TRUE(form.load_bitmap(picture));
+    form.show();
+    form.resize(400, 300);
+    form.Size()->setValue(100);
+    QApplication::processEvents();
+    QScrollBar *v = form.WorkSpace()->verticalScrollBar();
+    const int page = form.WorkSpace()->viewport()->height();
+    ASSERT_GT(page, 0);
+    PressKey(form.Size(), Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), page);
+    PressKey(form.Size(), Qt::Key_PageUp);
+    PressKey(form.Size(), Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    PressKey(form.Size(), Qt::Key_End);
+    EXPECT_EQ(v->value(), v->maximum());
+    PressKey(form.Size(), Qt::Key_Home);
+    EXPECT_EQ(v->value(), 0);
+
+    // A wheel turn towards the user moves the picture up by its distance.
+    QWheelEvent wheel(QPointF(10, 10), form.WorkSpace()->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.WorkSpace()->viewport(), &wheel);
+    EXPECT_EQ(v->value(), 120);
+
+    // Zooming keeps the same part of the picture in view.
+    form.Size()->setValue(200);
+    EXPECT_EQ(form.Image()->height(), 2000);
+    EXPECT_EQ(v->value(), 240);
+    EXPECT_DOUBLE_EQ(form.ZoomFactor(), 2.0);
 }
 
 TEST(ClipStyleQuestion, AnswersMapToStyles)

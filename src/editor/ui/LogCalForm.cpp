@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -202,7 +203,7 @@ TLogCalForm::TLogCalForm(QWidget *parent) : QDialog(parent)
         resize(800, 600);
 
     m_size->installEventFilter(this);
-    m_image->installEventFilter(this);
+    m_workSpace->viewport()->installEventFilter(this);
     connect(m_size, &QSpinBox::valueChanged, this, &TLogCalForm::SizeChange);
     UpdatePrompt();
 }
@@ -368,6 +369,12 @@ bool TLogCalForm::eventFilter(QObject *watched, QEvent *event)
     // Keys go to the calibrator first, whichever control has the focus.
     if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent *>(event)->key()))
         return true;
+    // The wheel moves the picture by the wheel's own distance.
+    if (event->type() == QEvent::Wheel && watched == m_workSpace->viewport()) {
+        QScrollBar *v = m_workSpace->verticalScrollBar();
+        v->setValue(v->value() - static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
