@@ -7,11 +7,12 @@
 #include "shell/QdDna.h"
 
 #include <QDir>
-#include <cmath>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QSpinBox>
+
+#include <cmath>
 
 namespace {
 
