@@ -11,6 +11,7 @@
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
 #include "editor/ui/GridScreens.h"
+#include "editor/ui/EditorDlgScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -236,6 +237,11 @@ int main(int argc, char **argv)
         Save(*widget, name);
     }
     for (auto &[name, widget] : PatPickerScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The data editor's picker, rows and date dialogs and the raster log calibrator.
+    for (auto &[name, widget] : EditorDlgScreens(home.path())) {
         widget->show();
         Save(*widget, name);
     }

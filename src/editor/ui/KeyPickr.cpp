@@ -1,16 +1,272 @@
 #include "editor/ui/KeyPickr.h"
 
-TfrmKeySelect::TfrmKeySelect(QWidget *parent) : QDialog(parent) {}
+#include "platform/PainterCanvas.h"
+#include "platform/UiServices.h"
+#include "resources/PatternXML.h"
+#include "resources/ui/DialogRunner.h"
+#include "resources/ui/Keydlg.h"
+#include "shell/HelpTopic.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ui/Font_Crud.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RowHeight = 24;
+
+// Draws a row: its text, and at the right end a swatch of the keyword's fill
+// twice as wide as the row is high.
+class TKeywordRowDelegate : public QStyledItemDelegate {
+public:
+    TKeywordRowDelegate(const std::unique_ptr<TKeyList> &keys, QObject *parent)
+        : QStyledItemDelegate(parent), m_keys(keys)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int row = index.row();
+        if (row < 0 || row >= m_keys->Count())
+            return;
+        const TKeyPattern *entry = m_keys->Items(row);
+        const QRect r = option.rect;
+        try {
+            PainterCanvas canvas(*painter);
+            DrawPattern(canvas, entry->GetPatternRec(), r.right() + 1 - 2 * r.height(), r.top(), r.right() + 1,
+                        r.bottom() + 1, entry->Border, true);
+        } catch (const Exception &e) {
+            // Without a pattern library the rows show their names only.
+            ZardozStatus(e.Message());
+        }
+    }
+
+private:
+    const std::unique_ptr<TKeyList> &m_keys;
+};
+
+QPushButton *HintedButton(const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TfrmKeySelect::TfrmKeySelect(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_keys(std::make_unique<TKeyList>())
+{
+    setMinimumSize(334, 260);
+    setSizeGripEnabled(true);
+
+    m_list = new QListWidget(this);
+    m_list->setItemDelegate(new TKeywordRowDelegate(m_keys, m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setToolTip(QStringLiteral("Double click or press Select"));
+    QFont font = m_list->font();
+    font.setPixelSize(14);
+    m_list->setFont(font);
+
+    m_keyEdit = HintedButton(QStringLiteral("Edit Keywords"), QStringLiteral("Open the keyword manager"), this);
+    m_select = HintedButton(QStringLiteral("&Select"), QString(), this);
+    m_select->setDefault(true);
+    m_close = HintedButton(QStringLiteral("&Close"), QString(), this);
+    m_help = HintedButton(QStringLiteral("&Help"), QString(), this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_keyEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(m_select);
+    buttons->addWidget(m_close);
+    buttons->addWidget(m_help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(334, 360);
+    NormalizeFormFonts(this);
+
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { SelectClick(); });
+    connect(m_select, &QPushButton::clicked, this, &TfrmKeySelect::SelectClick);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_help, &QPushButton::clicked, this, &TfrmKeySelect::HelpClick);
+    connect(m_keyEdit, &QPushButton::clicked, this, &TfrmKeySelect::KeyEditClick);
+}
 
 TfrmKeySelect::~TfrmKeySelect() = default;
 
+bool TfrmKeySelect::LoadPkrKeys(const QString &fn)
+{
+    // Loaded aside, so that a failure leaves the list and its table as they were.
+    auto keys = std::make_unique<TKeyList>();
+    try {
+        if (!keys->LoadKeysFromFile(fn))
+            return false;
+    } catch (const Exception &) {
+        return false;
+    }
+    QStringList names;
+    keys->AssignNamesToList(names);
+    m_list->clear();
+    m_keys = std::move(keys);
+    m_list->addItems(names);
+    return true;
+}
+
 void TfrmKeySelect::Display(const QString &keyword)
 {
-    (void)keyword;
+    const QString path = DNA().QdKeyWords();
+    if (!LoadPkrKeys(path)) {
+        ZardozError(QStringLiteral("Failed to load key word file: ") + path, 0);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
+    show();
+    KeepOnDesktop();
+    SelectName(keyword);
+    m_list->setFocus();
+}
+
+int TfrmKeySelect::ShowModal()
+{
+    return RunPickerDialog(*this);
+}
+
+QString TfrmKeySelect::SelectedKeyword() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+TPatLegend TfrmKeySelect::CurrentPattern() const
+{
+    TPatLegend legend;
+    const int row = SelectedKeyword().isEmpty() ? -1 : m_list->currentRow();
+    if (row < 0 || row >= m_keys->Count())
+        return legend;
+    const TKeyPattern *entry = m_keys->Items(row);
+    legend.Border = entry->Border;
+    legend.PatRec = entry->GetPatternRec();
+    legend.Caption = entry->Name;
+    return legend;
+}
+
+void TfrmKeySelect::SelectClick()
+{
+    const QString keyword = SelectedKeyword();
+    if (keyword.isEmpty()) {
+        uiServices().message(MessageKind::Warning, QString(), QStringLiteral("No keyword has been selected."));
+        return;
+    }
+    if (OnSelect)
+        OnSelect(keyword);
+}
+
+void TfrmKeySelect::HelpClick()
+{
+    ShowHelpTopic(QStringLiteral("data_editor_lith_selector"));
+}
+
+void TfrmKeySelect::KeyEditClick()
+{
+    const QString path = DNA().QdKeyWords();
+    const int row = SelectedKeyword().isEmpty() ? -1 : m_list->currentRow();
+    const QString keyword = SelectedKeyword();
+    bool accepted = false;
+    {
+        TKeyEditDlg manager(this);
+        manager.edtSearch()->setText(keyword);
+        if (row >= 0 && row < manager.lbKeywords()->model()->rowCount())
+            manager.lbKeywords()->setCurrentIndex(manager.lbKeywords()->model()->index(row, 0));
+        // The manager's Help takes the place of its Cancel.
+        manager.btnCancel()->hide();
+        manager.LoadKey();
+        accepted = RunPickerDialog(manager) == QDialog::Accepted;
+    }
+    if (accepted || CompareText(DNA().QdKeyWords(), path) != 0)
+        LoadPkrKeys(DNA().QdKeyWords());
+    SelectName(keyword);
+    m_list->viewport()->update();
+}
+
+void TfrmKeySelect::SelectName(const QString &keyword)
+{
+    m_list->clearSelection();
+    m_list->setCurrentRow(-1);
+    if (keyword.isEmpty())
+        return;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->text() == keyword) {
+            m_list->setCurrentRow(i);
+            m_list->scrollToItem(m_list->item(i));
+            return;
+        }
+}
+
+void TfrmKeySelect::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    KeepOnDesktop();
+    m_list->setFocus();
+}
+
+void TfrmKeySelect::KeepOnDesktop()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desk = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint to = frame.topLeft();
+    if (frame.left() < desk.left())
+        to.setX(desk.left());
+    else if (frame.right() > desk.right())
+        to.setX(desk.right() - frame.width() + 1);
+    if (frame.top() < desk.top())
+        to.setY(desk.top());
+    else if (frame.bottom() > desk.bottom())
+        to.setY(desk.bottom() - frame.height() + 1);
+    if (to != frame.topLeft())
+        move(to);
 }
 
 TfrmKeySelect &SharedKeywordPicker()
 {
+    // Lives until the program ends, as the grids expect.
     static TfrmKeySelect *picker = new TfrmKeySelect;
     return *picker;
+}
+
+bool SelectKeywordPattern(TPatLegend &legend, QWidget *parent)
+{
+    TfrmKeySelect picker(parent);
+    const QString path = DNA().QdKeyWords();
+    if (!picker.LoadPkrKeys(path)) {
+        ZardozError(QStringLiteral("Failed to load key word file: ") + path, 0);
+        return false;
+    }
+    picker.setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
+    picker.OnSelect = [&picker](const QString &) { picker.accept(); };
+    if (picker.ShowModal() != QDialog::Accepted)
+        return false;
+    legend = picker.CurrentPattern();
+    return !legend.Caption.isEmpty();
 }
