@@ -10,6 +10,8 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "editor/ui/DataEditor.h"
+#include "editor/ui/EditorScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -118,6 +120,7 @@ int main(int argc, char **argv)
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
     RegisterLogViewerPage();
+    RegisterDataEditorPage();
     {
         TQd8MainFrm window;
         window.FormShow({});
@@ -231,6 +234,11 @@ int main(int argc, char **argv)
     }
     // The log viewer on each sample.
     for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The data editor on each sample, and its name dialog.
+    for (auto &[name, widget] : EditorScreens(samples)) {
         widget->show();
         Save(*widget, name);
     }
