@@ -12,6 +12,7 @@
 #include "compile/ui/SettingsScreens.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/EditorScreens.h"
+#include "editor/ui/GridScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -250,6 +251,12 @@ int main(int argc, char **argv)
         const std::unique_ptr<QWidget> widget = screen.build();
         widget->show();
         Save(*widget, screen.name);
+    }
+    // The data editor's typed grid, in both of its modes.
+    for (auto &[name, widget] : GridScreens()) {
+        widget->show();
+        FinishGridScreen(*widget);
+        Save(*widget, name);
     }
     try {
         TEditTextDialog *viewer = ShowTextFile(QDir(samples).filePath(QStringLiteral("GB-12.txt")));

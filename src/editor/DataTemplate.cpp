@@ -9,6 +9,7 @@
 #include "design/ldBodyLines.h"
 #include "design/ldCurveColumns.h"
 #include "design/ldHeaderTextObjs.h"
+#include "editor/FormLoader.h"
 #include "platform/Compat.h"
 #include "shell/QdDna.h"
 
@@ -94,12 +95,6 @@ const QStringList &DefaultPercentageFields()
     return fields;
 }
 
-void EnsureColumnWidths(TBaseDataList &table, int count)
-{
-    while (table.Columns.size() < count)
-        table.Columns.append(TBaseDataList::DefaultColumnWidth);
-}
-
 bool HasEntry(const TBaseDataList &table, const QString &FieldName)
 {
     for (const TBaseData *item : table)
@@ -152,7 +147,7 @@ void TemplateFromDesign(TQDData kind, const QString &Name, const QString &Group,
     const bool entity = EntityDataTypes.Contains(kind);
     TBaseDataList *table = entity ? List.AddNewList(QString(), QString(), kind)
                                   : List.AddNewList(Name, form.KeepsGroup ? Group : QString(), kind);
-    EnsureColumnWidths(*table, form.Widths);
+    TLoadBase::EnsureColumnWidths(*table, form.Widths);
     if (form.WideColumn >= 0)
         table->Columns[form.WideColumn] = form.WideWidth;
     if (entity) {

@@ -29,8 +29,32 @@ void TStringGrid::About(const TGridChange &change)
 
 void TStringGrid::Changed(const TGridChange &change)
 {
-    if (m_observer)
-        m_observer->GridChanged(change);
+    if (!m_observer)
+        return;
+    if (m_updateDepth > 0 && change.Kind == TGridChangeKind::Cells) {
+        const TGridRect &b = change.Block;
+        if (!m_cellsPending)
+            m_pendingBlock = b;
+        else
+            m_pendingBlock = {std::min(m_pendingBlock.Left, b.Left), std::min(m_pendingBlock.Top, b.Top),
+                              std::max(m_pendingBlock.Right, b.Right), std::max(m_pendingBlock.Bottom, b.Bottom)};
+        m_cellsPending = true;
+        return;
+    }
+    m_observer->GridChanged(change);
+}
+
+void TStringGrid::EndUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0 || !m_cellsPending)
+        return;
+    m_cellsPending = false;
+    // Rows or columns may have gone since the change was gathered.
+    TGridRect block = m_pendingBlock;
+    block.Right = std::min(block.Right, ColCount() - 1);
+    block.Bottom = std::min(block.Bottom, m_rowCount - 1);
+    if (m_observer && block.Left <= block.Right && block.Top <= block.Bottom)
+        m_observer->GridChanged({TGridChangeKind::Cells, 0, 0, block});
 }
 
 void TStringGrid::CheckCell(int col, int row) const
@@ -119,6 +143,38 @@ void TStringGrid::ClearBlock(const TGridRect &block)
     NotifyCellsChanged({left, top, right, bottom});
 }
 
+void TStringGrid::SetEditText(int col, int row, const QString &value)
+{
+    CheckCell(col, row);
+    if (m_cols[size_t(col)][size_t(row)] == value)
+        return;
+    SetModified(true);
+    SetCell(col, row, value);
+}
+
+void TStringGrid::ToggleBooleans(const TGridRect &block)
+{
+    const int left = std::max(block.Left, 0), right = std::min(block.Right, ColCount() - 1);
+    const int top = std::max(block.Top, 0), bottom = std::min(block.Bottom, m_rowCount - 1);
+    if (left > right || top > bottom)
+        return;
+    for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r) {
+            QString &cell = m_cols[size_t(c)][size_t(r)];
+            cell = cell == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+        }
+    SetModified(true);
+    NotifyCellsChanged({left, top, right, bottom});
+}
+
+void TStringGrid::SelectCell(int col, int row)
+{
+    if (AutoRowAdd && row == m_rowCount - 1)
+        SetRowCount(m_rowCount + 1);
+    if (AutoColAdd && col == ColCount() - 1 && ColCount() < MaxGridColumns)
+        SetColCount(ColCount() + 1);
+}
+
 const std::vector<QString> &TStringGrid::Column(int col) const
 {
     if (col < 0 || col >= ColCount())
@@ -205,16 +261,17 @@ void TStringGrid::DeleteColumn(int col)
     Changed({TGridChangeKind::ColumnsRemoved, col, col, {}});
 }
 
-void TStringGrid::PermuteRows(int first, const std::vector<int> &order)
+void TStringGrid::PermuteRows(int first, const std::vector<int> &order, int firstCol)
 {
     if (order.empty() || first < 0 || first + int(order.size()) > m_rowCount)
         return;
-    for (auto &column : m_cols) {
+    firstCol = std::clamp(firstCol, 0, ColCount());
+    for (auto column = m_cols.begin() + firstCol; column != m_cols.end(); ++column) {
         std::vector<QString> moved;
         moved.reserve(order.size());
         for (int from : order)
-            moved.push_back(std::move(column[size_t(from)]));
-        std::move(moved.begin(), moved.end(), column.begin() + first);
+            moved.push_back(std::move((*column)[size_t(from)]));
+        std::move(moved.begin(), moved.end(), column->begin() + first);
     }
     if (!m_rowHeights.empty()) {
         std::map<int, int> moved;
@@ -226,7 +283,7 @@ void TStringGrid::PermuteRows(int first, const std::vector<int> &order)
                 moved[first + int(i)] = it->second;
         m_rowHeights.swap(moved);
     }
-    NotifyCellsChanged({0, first, std::max(ColCount() - 1, 0), first + int(order.size()) - 1});
+    NotifyCellsChanged({firstCol, first, std::max(ColCount() - 1, 0), first + int(order.size()) - 1});
 }
 
 TColType TStringGrid::GetColTypes(int index) const

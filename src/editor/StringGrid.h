@@ -42,6 +42,10 @@ struct TGridRect {
     bool Contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
 };
 
+// The widest grid the program reads: clipboard blocks and automatic column
+// growth stop here.
+constexpr int MaxGridColumns = 200;
+
 // An index outside the grid ("Grid index out of range").
 class EInvalidGridOperation : public std::runtime_error {
 public:
@@ -90,6 +94,12 @@ public:
     void SetCell(int col, int row, const QString &text);
     // Empties every cell of the block (clipped to the grid).
     void ClearBlock(const TGridRect &block);
+    // A value typed by the user: marks the grid modified only when it differs
+    // from the cell's text, then stores it.
+    void SetEditText(int col, int row, const QString &value);
+    // Toggles the boolean cells of the block ("1" becomes "0", any other text
+    // "1") and marks the grid modified.
+    void ToggleBooleans(const TGridRect &block);
     // The whole column, for fast reading (RowCount entries).
     const std::vector<QString> &Column(int col) const;
 
@@ -101,7 +111,8 @@ public:
     void InsertColumns(int before, int count);
     void DeleteColumn(int col);
     // Reorders the rows from `first`: row first + i takes the old row order[i].
-    void PermuteRows(int first, const std::vector<int> &order);
+    // Columns before firstCol stay where they are.
+    void PermuteRows(int first, const std::vector<int> &order, int firstCol = 0);
 
     // --- column kinds --------------------------------------------------------------
     // ctString when never set or past the column count.
@@ -118,8 +129,15 @@ public:
     void SetDefaultRowHeight(int height);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);
+    // The rows whose height differs from the default, by row.
+    const std::map<int, int> &RowHeights() const { return m_rowHeights; }
 
     // --- current cell and selection -------------------------------------------------
+    // Moving into a cell: with AutoRowAdd the last row appends one row, with
+    // AutoColAdd the last column one column (up to MaxGridColumns). The
+    // current cell and the selection stay as they are.
+    void SelectCell(int col, int row);
+    bool IsFixedCell(int col, int row) const { return col < m_fixedCols || row < m_fixedRows; }
     TGridCoord Current() const { return m_current; }
     int Col() const { return m_current.X; }
     int Row() const { return m_current.Y; }
@@ -145,6 +163,11 @@ public:
     void SetObserver(TStringGridObserver *observer) { m_observer = observer; }
     // A change of many cells done outside SetCell's notifications (one repaint).
     void NotifyCellsChanged(const TGridRect &block);
+    // Between BeginUpdate and the matching EndUpdate, cell changes are
+    // gathered into one notification sent at the end (structural changes are
+    // still told at once). Fills of many cells use this (TGridUpdate).
+    void BeginUpdate() { ++m_updateDepth; }
+    void EndUpdate();
 
 private:
     void About(const TGridChange &change);
@@ -165,4 +188,19 @@ private:
     TGridRect m_selection{0, 1, 0, 1};
     bool m_modified = false;
     TStringGridObserver *m_observer = nullptr;
+    int m_updateDepth = 0;
+    bool m_cellsPending = false;
+    TGridRect m_pendingBlock;
+};
+
+// BeginUpdate/EndUpdate for a scope.
+class TGridUpdate {
+public:
+    explicit TGridUpdate(TStringGrid &grid) : m_grid(grid) { m_grid.BeginUpdate(); }
+    ~TGridUpdate() { m_grid.EndUpdate(); }
+    TGridUpdate(const TGridUpdate &) = delete;
+    TGridUpdate &operator=(const TGridUpdate &) = delete;
+
+private:
+    TStringGrid &m_grid;
 };

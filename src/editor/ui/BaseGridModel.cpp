@@ -29,32 +29,83 @@ QVariant TBaseGridModel::data(const QModelIndex &index, int role) const
 
 bool TBaseGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || m_grid.IsFixedCell(index.column(), index.row()))
         return false;
-    m_grid.SetCell(index.column(), index.row(), value.toString());
+    m_grid.SetEditText(index.column(), index.row(), value.toString());
     return true;
 }
 
 Qt::ItemFlags TBaseGridModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (m_grid.IsFixedCell(index.column(), index.row()))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant TBaseGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_grid.FixedRows() > 0 ? QVariant(m_grid.Cell(section, 0)) : QVariant(QString());
+    return QString::number(section);
 }
 
 void TBaseGridModel::GridAboutToChange(const TGridChange &change)
 {
-    (void)change;
-    beginResetModel();
+    switch (change.Kind) {
+    case TGridChangeKind::RowsInserted:
+        beginInsertRows({}, change.First, change.Last);
+        break;
+    case TGridChangeKind::RowsRemoved:
+        beginRemoveRows({}, change.First, change.Last);
+        break;
+    case TGridChangeKind::ColumnsInserted:
+        beginInsertColumns({}, change.First, change.Last);
+        break;
+    case TGridChangeKind::ColumnsRemoved:
+        beginRemoveColumns({}, change.First, change.Last);
+        break;
+    case TGridChangeKind::Reset:
+        beginResetModel();
+        break;
+    case TGridChangeKind::Cells:
+    case TGridChangeKind::Layout:
+        break;
+    }
 }
 
 void TBaseGridModel::GridChanged(const TGridChange &change)
 {
-    if (change.Kind == TGridChangeKind::Cells) {
-        emit dataChanged(index(change.Block.Top, change.Block.Left), index(change.Block.Bottom, change.Block.Right));
+    switch (change.Kind) {
+    case TGridChangeKind::Cells: {
+        const TGridRect &b = change.Block;
+        if (b.Left > b.Right || b.Top > b.Bottom)
+            return;
+        emit dataChanged(index(b.Top, b.Left), index(b.Bottom, b.Right), {Qt::DisplayRole, Qt::EditRole});
+        if (b.Top < m_grid.FixedRows())
+            emit headerDataChanged(Qt::Horizontal, b.Left, b.Right);
         return;
     }
-    if (change.Kind == TGridChangeKind::Layout) {
-        emit layoutChanged();
+    case TGridChangeKind::RowsInserted:
+        endInsertRows();
+        return;
+    case TGridChangeKind::RowsRemoved:
+        endRemoveRows();
+        return;
+    case TGridChangeKind::ColumnsInserted:
+        endInsertColumns();
+        return;
+    case TGridChangeKind::ColumnsRemoved:
+        endRemoveColumns();
+        return;
+    case TGridChangeKind::Reset:
+        endResetModel();
+        return;
+    case TGridChangeKind::Layout:
+        emit GridLayoutChanged(change.First, change.Last);
         return;
     }
-    endResetModel();
 }

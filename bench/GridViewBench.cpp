@@ -1,0 +1,164 @@
+// The typed grid on a point page of 1,000,000 rows (Depth and two value
+// columns), as the data editor shows a long log:
+// - BM_GridPageMemory: heap bytes of the string grid against the data module
+//   holding the same rows (two point tables of a million items), with the
+//   ratio grid_per_module (the target is below 3);
+// - BM_GridPageOpen: a view is made over the filled page and painted once
+//   (the target is below one second);
+// - BM_GridPageScroll: one page down and its repaint (the target is below
+//   16 ms).
+// Run it in its own process, offscreen.
+
+#include "BenchHome.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "editor/StringGrid.h"
+#include "editor/ui/BaseGrid.h"
+#include "shell/HXStrings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <chrono>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double DepthAt(int row)
+{
+    return 100.0 + row * 0.01;
+}
+
+double ValueAt(int row, int column)
+{
+    return std::round((50 + 40 * std::sin(row * 0.001 * (column + 1))) * 1000) / 1000;
+}
+
+void FillPointModule(TQDDataModule &module)
+{
+    for (int column = 0; column < 2; ++column) {
+        TBaseDataList *table = module.AddNewList(QStringLiteral("Value %1").arg(column + 1), QStringLiteral("Logs"),
+                                                 qdPoint);
+        table->SetCapacity(Rows);
+        for (int row = 0; row < Rows; ++row) {
+            auto item = std::make_unique<TPointData>();
+            item->Depth.SetValue(DepthAt(row), fkReal);
+            item->Value.SetValue(ValueAt(row, column), fkReal);
+            table->AddData(std::move(item));
+        }
+    }
+}
+
+// The page as the point loader lays it out: a title row, then one row per depth.
+void FillPointPage(TStringGrid &grid)
+{
+    TGridUpdate update(grid);
+    grid.SetColCount(3);
+    grid.SetRowCount(Rows + 1);
+    grid.SetCell(0, 0, QStringLiteral("Depth"));
+    grid.SetCell(1, 0, QStringLiteral("Value 1"));
+    grid.SetCell(2, 0, QStringLiteral("Value 2"));
+    for (int c = 0; c < 3; ++c)
+        grid.SetColTypes(c, ctNumber);
+    const TFormatSettings &local = LocalFormatSettings();
+    for (int row = 0; row < Rows; ++row) {
+        grid.SetCell(0, row + 1, FloatToStr(DepthAt(row), local));
+        grid.SetCell(1, row + 1, FloatToStr(ValueAt(row, 0), local));
+        grid.SetCell(2, row + 1, FloatToStr(ValueAt(row, 1), local));
+    }
+    grid.SetModified(false);
+}
+
+void BM_GridPageMemory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const size_t start = HeapInUse();
+        auto module = std::make_unique<TQDDataModule>();
+        FillPointModule(*module);
+        const size_t moduleBytes = HeapInUse() - start;
+        const size_t beforeGrid = HeapInUse();
+        auto grid = std::make_unique<TStringGrid>();
+        FillPointPage(*grid);
+        const size_t gridBytes = HeapInUse() - beforeGrid;
+        state.counters["module_MB"] = double(moduleBytes) / 1e6;
+        state.counters["grid_MB"] = double(gridBytes) / 1e6;
+        state.counters["grid_per_module"] = double(gridBytes) / double(moduleBytes);
+    }
+}
+BENCHMARK(BM_GridPageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GridPageOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<TStringGrid>();
+        FillPointPage(*page);
+        state.ResumeTiming();
+        // The view takes the filled page's cells over, as a loaded page does.
+        auto grid = std::make_unique<TBaseGrid>();
+        {
+            TGridUpdate update(grid->Grid());
+            grid->Grid().SetColCount(page->ColCount());
+            grid->Grid().SetRowCount(page->RowCount());
+        }
+        state.PauseTiming();
+        // Copying the texts is the loader's work, not the view's.
+        {
+            TGridUpdate update(grid->Grid());
+            for (int c = 0; c < page->ColCount(); ++c)
+                for (int r = 0; r < page->RowCount(); ++r)
+                    grid->Grid().SetCell(c, r, page->Cell(c, r));
+        }
+        page.reset();
+        state.ResumeTiming();
+        grid->resize(600, 800);
+        grid->show();
+        grid->viewport()->repaint();
+        benchmark::DoNotOptimize(grid->currentIndex());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridPageOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_GridPageScroll(benchmark::State &state)
+{
+    auto grid = std::make_unique<TBaseGrid>();
+    FillPointPage(grid->Grid());
+    grid->resize(600, 800);
+    grid->show();
+    grid->viewport()->repaint();
+    QScrollBar *bar = grid->verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GridPageScroll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchHome home;
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AppContext::instance().reset();
+    return 0;
+}
