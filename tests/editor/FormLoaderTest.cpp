@@ -241,12 +241,12 @@ TEST_F(FormLoaderTest, UnreadableCellsTakeTheirFallbacks)
 TEST_F(FormLoaderTest, FormattedTextIsEscapedWhenReadKeywordsAreNot)
 {
     TStringGrid lith;
-    Lay(lith, {"Top", "Base", "Lithology", "Contact", "Description"}, {{"0", "1", "<SAND>", "", "a < b <b>c</b>"}});
+    Lay(lith, {"Top", "Base", "Lithology", "Contact", "Description"}, {{"0", "1", "<SAND>", "", "<b>c</b> <x>"}});
     auto module = Save(qdLithology, QStringLiteral("L"), lith);
     auto &table = dynamic_cast<TLithologyList &>(*module->AddNewList(QStringLiteral("L"), {}, qdLithology));
     ASSERT_EQ(table.Count(), 1);
     EXPECT_EQ(table.GetData(0)->Key, "<SAND>");
-    EXPECT_EQ(table.GetData(0)->Description, "a &lt; b <b>c</b>");
+    EXPECT_EQ(table.GetData(0)->Description, "<b>c</b> &lt;x&gt;");
 }
 
 // --- widths -------------------------------------------------------------------------
