@@ -173,7 +173,12 @@ TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
     grid.SetFixedCols(0);
     grid.AutoRowAdd = !EntityDataTypes.Contains(kind);
     grid.AutoColAdd = false;
-    grid.OnModified = [this](TStringGrid &) { SetModifiedFlag(false); };
+    // Whoever listened before (the grid's view) still hears of it.
+    grid.OnModified = [this, before = std::move(grid.OnModified)](TStringGrid &changed) {
+        if (before)
+            before(changed);
+        SetModifiedFlag(false);
+    };
     grid.SetModified(true);
     return grid;
 }

@@ -3,6 +3,8 @@
 
 #include "editor/DataEditorDoc.h"
 
+#include "data/ClassDefs.h"
+#include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "editor/DataPages.h"
@@ -221,6 +223,91 @@ TEST_F(DataEditorDocTest, ClearingWithoutFreeingKeepsTheDataAndCountsAsModified)
     EXPECT_FALSE(doc.Modified());
     EXPECT_TRUE(doc.Source().IsUntitled());
     EXPECT_EQ(doc.LastModifiedText(), "Last Modified: ");
+}
+
+// A module with tables of one kind in several groups, unnamed groups, and
+// two tables of one name and kind.
+std::unique_ptr<TQDDataModule> GroupedModule()
+{
+    auto data = std::make_unique<TQDDataModule>();
+    const struct {
+        const char *name;
+        const char *group;
+        TQDData kind;
+    } tables[] = {{"GR", "A", qdPoint},          {"Rocks", "", qdLithology}, {"SP", "A", qdPoint},
+                  {"Caliper", "B", qdPoint},     {"Rocks 2", "", qdLithology}, {"Temp", "Default", qdPoint},
+                  {"Cond", "default", qdPoint},  {"pH", "", qdPoint},          {"Eh", "", qdPoint}};
+    for (const auto &t : tables) {
+        TBaseDataList *list = data->AddNewList(QString::fromUtf8(t.name), QString::fromUtf8(t.group), t.kind);
+        auto item = DataItemClasses[t.kind].NewItem();
+        list->AddData(std::move(item));
+    }
+    // Two lithology tables of the same name.
+    data->FindDataList(QStringLiteral("Rocks 2"), TQDDataSet{qdLithology})->TableName = QStringLiteral("Rocks");
+    return data;
+}
+
+TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
+{
+    doc.SetQdData(GroupedModule());
+    doc.LoadEditor();
+    EXPECT_FALSE(doc.Modified());
+    QStringList captions;
+    std::vector<TQDData> kinds;
+    for (int i = 0; i < pages.PageCount(); ++i) {
+        captions << pages.PageCaption(i);
+        kinds.push_back(pages.PageKind(i));
+    }
+    EXPECT_EQ(captions, (QStringList{"A", "Rocks", "B", "Rocks", "Point Data", "Point Data  1", "Point Data  2"}));
+    EXPECT_EQ(kinds, (std::vector<TQDData>{qdPoint, qdLithology, qdPoint, qdLithology, qdPoint, qdPoint, qdPoint}));
+    // Depth and one value column per table of the group.
+    QStringList columns;
+    QStringList groups;
+    pages.GetGroupList(qdPoint, groups, &columns);
+    EXPECT_EQ(columns, (QStringList{"GR", "SP", "Caliper", "Temp", "Cond", "pH", "Eh"}));
+
+    // Back in a module: the same tables, the unnamed groups named as shown.
+    doc.SaveEditor();
+    QStringList tables;
+    for (int i = 0; i < doc.QdData()->Count(); ++i) {
+        const TBaseDataList *list = (*doc.QdData())[i];
+        tables << QStringLiteral("%1/%2/%3").arg(DataTypeName(list->TableType()), list->GroupName, list->TableName);
+    }
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
+                                   "Point Data/B/Caliper", "Point Data/Point Data  1/pH", "Point Data/Point Data  2/Eh",
+                                   "Point Data/Point Data/Cond", "Point Data/Point Data/Temp"}));
+}
+
+TEST_F(DataEditorDocTest, LoadingOneKindAddsItsPagesAsModified)
+{
+    doc.SetQdData(GroupedModule());
+    doc.LoadEditor();
+    doc.RemoveKindPages(qdLithology);
+    EXPECT_EQ(pages.PageCount(), 5);
+    doc.SetModified(false);
+    doc.LoadEditor(qdLithology);
+    EXPECT_EQ(pages.PageCount(), 7);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(pages.PageGrid(5).Modified());
+    EXPECT_EQ(pages.PageCaption(6), "Rocks");
+}
+
+TEST_F(DataEditorDocTest, TemplateModuleHasThePagesTablesWithoutRows)
+{
+    DNA().StartDepth = 2;
+    DNA().EndDepth = 20;
+    doc.SetQdData(GroupedModule());
+    doc.LoadEditor();
+    const TQDDataModule *data = doc.QdData();
+    const std::unique_ptr<TQDDataModule> tmplt = doc.BuildTemplateModule();
+    EXPECT_EQ(doc.QdData(), data);
+    EXPECT_EQ(tmplt->Count(), 9);
+    for (int i = 0; i < tmplt->Count(); ++i)
+        EXPECT_EQ((*tmplt)[i]->Count(), 0);
+    EXPECT_EQ(tmplt->TopDepth, 2);
+    EXPECT_EQ(tmplt->BaseDepth, 20);
+    EXPECT_TRUE(tmplt->Name.isEmpty());
 }
 
 TEST_F(DataEditorDocTest, PagesAreFoundByCaptionAndKindTogether)

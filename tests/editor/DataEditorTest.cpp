@@ -10,6 +10,7 @@
 #include "data/QDDataModule.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
+#include "editor/ui/BaseGridModel.h"
 #include "resources/Key99.h"
 #include "resources/ui/Keydlg.h"
 #include "shell/QdDna.h"
@@ -20,10 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -116,6 +120,61 @@ TEST_F(DataEditorTest, TypingInAFieldMarksBhInfoModified)
     EXPECT_EQ(back->Easting, 4321.5);
 }
 
+// Every page's caption, kind and cells, for comparing two loads.
+struct PageCells {
+    QString caption;
+    TQDData kind;
+    std::vector<std::vector<QString>> cells;
+    bool operator==(const PageCells &) const = default;
+};
+std::vector<PageCells> AllPages(TDataEditorFrm &page)
+{
+    std::vector<PageCells> pages;
+    for (int i = 0; TBaseGrid *grid = page.GridPage(i); ++i) {
+        PageCells one{page.PageControl()->tabText(page.PageControl()->indexOf(grid)), grid->Grid().Tag, {}};
+        for (int col = 0; col < grid->Grid().ColCount(); ++col)
+            one.cells.push_back(grid->Grid().Column(col));
+        pages.push_back(std::move(one));
+    }
+    return pages;
+}
+
+TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)
+{
+    const QString file = project.filePath(QStringLiteral("Kestrel-1.ldat8"));
+    QFile::copy(SampleProject::SamplesFolder() + QStringLiteral("/Kestrel-1.ldat8"), file);
+    ASSERT_TRUE(page->OpenDataFile(file, false));
+    page->show();
+    std::vector<PageCells> expected = AllPages(*page);
+
+    // The first point page: the second reading of its first curve.
+    TBaseGrid *grid = nullptr;
+    int pointPage = 0;
+    for (; (grid = page->GridPage(pointPage)); ++pointPage)
+        if (grid->Grid().Tag == qdPoint)
+            break;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->Grid().RowCount(), 3);
+    page->PageControl()->setCurrentWidget(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->Model().index(2, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("7.25"));
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    EXPECT_TRUE(page->Modified());
+    EXPECT_EQ(page->Doc().ModifiedPageName(), page->PageControl()->tabText(page->PageControl()->indexOf(grid)));
+    expected[size_t(pointPage)].cells[1][2] = QStringLiteral("77.25");
+
+    ASSERT_TRUE(page->FileSaveExecute());
+    EXPECT_FALSE(page->Modified());
+
+    TDataEditorFrm reopened;
+    ASSERT_TRUE(reopened.OpenDataFile(file, false));
+    EXPECT_EQ(AllPages(reopened), expected);
+}
+
 TEST_F(DataEditorTest, SaveAsRenamesThePage)
 {
     ASSERT_TRUE(page->OpenDataFile(sample(), false));
@@ -149,6 +208,10 @@ TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveAndCloseCommands)
     for (const auto &s : shortcuts)
         EXPECT_EQ(page->Action(QString::fromLatin1(s.name))->shortcut(), s.keys) << s.name;
     EXPECT_FALSE(page->ExecuteCommand(QStringLiteral("cmdCompileLog")));
+    QStringList edits;
+    for (QAction *action : page->MenuBar()->actions()[1]->menu()->actions())
+        edits << action->text();
+    EXPECT_EQ(edits, (QStringList{"Cu&t", "&Copy", "&Paste", "Select &All", "&Delete"}));
 }
 
 TEST_F(DataEditorTest, NewDataPageMenuFollowsTheKindOrderAndAddsAnActivePage)

@@ -6,6 +6,7 @@
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/EntNameDlg.h"
+#include "editor/ui/GridEditActions.h"
 #include "editor/ui/KeyPickr.h"
 #include "platform/AppContext.h"
 #include "platform/Canvas.h"
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -199,6 +199,15 @@ void TDataEditorFrm::BuildActions()
               QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
     AddAction("cmdClose", QStringLiteral("Close"), QStringLiteral("Close|Close the current data file"),
               QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseExecute(); });
+
+    // The grid edit actions serve the focused grid or text box.
+    static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
+                                                 "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
+    const std::vector<TGridEditAction *> edits = CreateGridEditActions(this);
+    for (size_t i = 0; i < edits.size() && i < std::size(kEditNames); ++i) {
+        edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
+        m_actions.push_back(edits[i]);
+    }
 }
 
 void TDataEditorFrm::BuildMenus()
@@ -216,6 +225,18 @@ void TDataEditorFrm::BuildMenus()
     file->addAction(Action(QStringLiteral("cmdFileSave")));
     file->addAction(Action(QStringLiteral("cmdFileSaveAs")));
     file->addAction(Action(QStringLiteral("cmdClose")));
+
+    QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditSelectAll", "cmdEditDelete"})
+        edit->addAction(Action(QString::fromLatin1(name)));
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        for (QAction *action : m_actions)
+            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+                gridAction->UpdateFromFocus();
+    });
+    m_gridPopup = new QMenu(this);
+    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete"})
+        m_gridPopup->addAction(Action(QString::fromLatin1(name)));
 
     QMenu *data = m_menuBar->addMenu(QStringLiteral("&Data"));
     m_newDataMenu = data->addMenu(QStringLiteral("New Data Page ..."));
@@ -415,24 +436,6 @@ bool TDataEditorFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_commentsScroll && watched == m_commentsScroll->viewport() && event->type() == QEvent::Resize)
         m_commentsBox->update();
-    if (event->type() == QEvent::MouseButtonRelease) {
-        // A release over the title row selects that column's data.
-        for (int i = 0; i < PageCount(); ++i) {
-            TBaseGrid *grid = GridPage(i);
-            if (watched != grid->viewport())
-                continue;
-            const QModelIndex at = grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            TStringGrid &cells = grid->Grid();
-            if (at.isValid() && at.row() == 0 && cells.RowCount() > 1) {
-                const TGridRect column{at.column(), 1, at.column(), cells.RowCount() - 1};
-                cells.SetSelection(column);
-                grid->selectionModel()->select(
-                    QItemSelection(grid->model()->index(1, at.column()), grid->model()->index(column.Bottom, at.column())),
-                    QItemSelectionModel::ClearAndSelect);
-            }
-            break;
-        }
-    }
     return TDocumentWindow::eventFilter(watched, event);
 }
 
@@ -484,7 +487,21 @@ TStringGrid &TDataEditorFrm::AppendPage(const QString &caption, TQDData kind)
     QFont gridFont = grid->font();
     gridFont.setFamily(QStringLiteral("Arial Unicode MS"));
     grid->setFont(gridFont);
-    grid->viewport()->installEventFilter(this);
+    // A click on a column's title selects its data, the title row left out.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [grid](int col) {
+        TStringGrid &cells = grid->Grid();
+        if (cells.RowCount() <= cells.FixedRows())
+            return;
+        cells.SetSelection(TGridRect{col, cells.FixedRows(), col, cells.RowCount() - 1});
+        grid->ShowGridSelection();
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        for (QAction *action : m_gridPopup->actions())
+            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+                gridAction->UpdateTarget(grid);
+        m_gridPopup->popup(grid->viewport()->mapToGlobal(at));
+    });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { GridSelectCell(current.row()); });
     const int tab = m_pages->addTab(grid, DataKindIcon(kind), caption);

@@ -53,7 +53,8 @@ public:
     // page close only when the save succeeded, No lets it close, Cancel keeps it.
     bool CloseQuery() override;
     // The main window's hot keys: "cmdFileOpen", "cmdFileSave", "cmdFileSaveAs",
-    // "cmdClose"; and "cmdTemplateOpen" of its Windows menu.
+    // "cmdClose", the grid edit actions ("cmdEditCopy"...); and
+    // "cmdTemplateOpen" of its Windows menu.
     bool ExecuteCommand(const QString &name) override;
     bool OpenDataFile(const QString &fileName, bool isTemplate) override;
     bool OpenQD7(const QString &fileName) override;
@@ -162,6 +163,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_recentMenu = nullptr;
     QMenu *m_newDataMenu = nullptr;
+    QMenu *m_gridPopup = nullptr;
     QToolBar *m_toolBar = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_bhInfo = nullptr;
