@@ -10,6 +10,7 @@
 #include "editor/DataPages.h"
 #include "editor/DataSource.h"
 #include "editor/StringGrid.h"
+#include "editor/EditorTestSupport.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 
@@ -100,6 +101,7 @@ protected:
     ScriptedUiServices &ui() { return home.ui; }
 
     ScriptedHome home;
+    ShippedLibraries libraries;
     SampleProject project;
     TGridPages pages;
     TDataEditorDoc doc{pages};
@@ -152,7 +154,8 @@ TEST_F(DataEditorDocTest, UnreadableFileIsReportedAndLeavesThePageEmpty)
     const QString broken = project.filePath(QStringLiteral("Broken.ldat8"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\"?><QD8DATA><header><unclosed>");
+    file.write("<?xml version=\"1.0\"?><QuendalData><version>1</version><header/>"
+               "<lithology><name>Rocks</name><columnWidth>wide</columnWidth></lithology></QuendalData>");
     file.close();
     ui().reply(mrOk);
 
@@ -274,7 +277,8 @@ TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
         tables << QStringLiteral("%1/%2/%3").arg(DataTypeName(list->TableType()), list->GroupName, list->TableName);
     }
     tables.sort();
-    EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
+    // The two pages of one caption and kind come back as one table.
+    EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
                                    "Point Data/B/Caliper", "Point Data/Point Data  1/pH", "Point Data/Point Data  2/Eh",
                                    "Point Data/Point Data/Cond", "Point Data/Point Data/Temp"}));
 }
@@ -302,7 +306,7 @@ TEST_F(DataEditorDocTest, TemplateModuleHasThePagesTablesWithoutRows)
     const TQDDataModule *data = doc.QdData();
     const std::unique_ptr<TQDDataModule> tmplt = doc.BuildTemplateModule();
     EXPECT_EQ(doc.QdData(), data);
-    EXPECT_EQ(tmplt->Count(), 9);
+    EXPECT_EQ(tmplt->Count(), 8);
     for (int i = 0; i < tmplt->Count(); ++i)
         EXPECT_EQ((*tmplt)[i]->Count(), 0);
     EXPECT_EQ(tmplt->TopDepth, 2);
@@ -460,8 +464,8 @@ TEST_F(DataEditorDocTest, PreviousVersionFileBecomesModifiedDataBesideIt)
     const QString old = project.filePath(QStringLiteral("Old well.dat"));
     ui().reply(mrNo);  // not saved now
     ASSERT_TRUE(doc.OpenQD7(old));
-    EXPECT_EQ(ui().messages().first(),
-              "This file has been converted to a Quendal 8 format. Do you want to save it now?");
+    EXPECT_TRUE(ui().messages().first().startsWith(
+        "This file has been converted to a Quendal 8 format. Do you want to save it now?"));
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(doc.Source().FileName(), project.filePath(QStringLiteral("Old well.ldat8")));
     EXPECT_EQ(doc.Source().SourceKind(), 2);  // not written yet

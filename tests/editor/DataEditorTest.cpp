@@ -16,8 +16,10 @@
 #include "shell/QdDna.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
+#include "editor/EditorTestSupport.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +38,11 @@
 
 namespace {
 
-QString SharedFile(const char *name)
-{
-    return QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/") + QString::fromLatin1(name);
-}
-
 class DataEditorTest : public ::testing::Test {
 protected:
     DataEditorTest()
     {
         DNA().ProjectFolder = project.path();
-        DNA().SetQdKeyWords(SharedFile("Quendal8.qdkey"));
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }
@@ -61,6 +57,7 @@ protected:
     }
 
     ScriptedHome home;
+    ShippedLibraries libraries;
     SampleProject project;
     std::unique_ptr<TDataEditorFrm> page;
 };
@@ -163,6 +160,7 @@ TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)
     ASSERT_NE(grid->InplaceEditor(), nullptr);
     QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("7.25"));
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    QApplication::processEvents();  // the editor hands its text over through the event loop
     EXPECT_TRUE(page->Modified());
     EXPECT_EQ(page->Doc().ModifiedPageName(), page->PageControl()->tabText(page->PageControl()->indexOf(grid)));
     expected[size_t(pointPage)].cells[1][2] = QStringLiteral("77.25");
@@ -344,6 +342,8 @@ TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProje
     EXPECT_TRUE(page->Modified());
     EXPECT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
     EXPECT_FALSE(page->Modified());
+    // The project tree follows the folder's change before the user selects.
+    RunEventsFor(300);
 
     entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
     QTimer::singleShot(0, [] {
