@@ -105,6 +105,21 @@ int gridRows(TDataEditorFrm &page)
     return grid ? grid->Grid().RowCount() : 0;
 }
 
+// The floor: the file read into a data module, no page.
+void ReadFileOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<TQDDataModule> module;
+        if (!LoadDataFile(dataFile(), module))
+            state.SkipWithError("the data file did not load");
+        benchmark::DoNotOptimize(module.get());
+        state.PauseTiming();
+        module.reset();
+        state.ResumeTiming();
+    }
+    reportMemory(state);
+}
+
 void OpenIntoPage(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -135,6 +150,7 @@ void SavePage(benchmark::State &state)
     reportMemory(state);
 }
 
+BENCHMARK(ReadFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(OpenIntoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SavePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
