@@ -12,6 +12,8 @@
 #include "data/DataLoader.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "editor/DataEditorDoc.h"
+#include "editor/DataPages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
@@ -120,6 +122,22 @@ void ReadFileOnly(benchmark::State &state)
     reportMemory(state);
 }
 
+// The page's document on grids without views: what the views' updates cost.
+void OpenWithoutWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TGridPages pages;
+        TDataEditorDoc doc(pages);
+        if (!doc.OpenDataFile(dataFile(), false))
+            state.SkipWithError("the data file did not open");
+        benchmark::DoNotOptimize(pages.PageCount());
+        state.PauseTiming();
+        state.counters["grid_rows"] = pages.PageCount() > 0 ? pages.PageGrid(0).RowCount() : 0;
+        reportMemory(state);
+        state.ResumeTiming();
+    }
+}
+
 void OpenIntoPage(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -151,6 +169,7 @@ void SavePage(benchmark::State &state)
 }
 
 BENCHMARK(ReadFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(OpenWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(OpenIntoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SavePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

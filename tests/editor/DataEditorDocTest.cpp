@@ -9,6 +9,7 @@
 #include "data/QDDataModule.h"
 #include "editor/DataPages.h"
 #include "editor/DataSource.h"
+#include "editor/FormLoader.h"
 #include "editor/StringGrid.h"
 #include "editor/EditorTestSupport.h"
 #include "support/SampleProject.h"
@@ -281,6 +282,17 @@ TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
     EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
                                    "Point Data/B/Caliper", "Point Data/Point Data  1/pH", "Point Data/Point Data  2/Eh",
                                    "Point Data/Point Data/Cond", "Point Data/Point Data/Temp"}));
+}
+
+TEST_F(DataEditorDocTest, GridPageCaptionedBhInfoIsSavedLikeAnyOther)
+{
+    TStringGrid &grid = doc.AddNewSheet(QStringLiteral("BH Info"), qdLithology);
+    std::unique_ptr<TLoadBase> loader = CreateSheetLoader(qdLithology);
+    loader->InitializeGrid(grid);
+    grid.SetCell(0, 1, QStringLiteral("1"));
+    grid.SetCell(1, 1, QStringLiteral("2"));
+    doc.SaveEditor();
+    ASSERT_NE(doc.QdData()->FindDataList(QStringLiteral("BH Info"), TQDDataSet{qdLithology}), nullptr);
 }
 
 TEST_F(DataEditorDocTest, LoadingOneKindAddsItsPagesAsModified)
