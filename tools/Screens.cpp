@@ -10,6 +10,8 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "editor/ui/DataEditor.h"
+#include "editor/ui/EditorScreens.h"
 #include "editor/ui/GridScreens.h"
 #include "editor/ui/EditorDlgScreens.h"
 #include "platform/AppContext.h"
@@ -120,6 +122,7 @@ int main(int argc, char **argv)
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
     RegisterLogViewerPage();
+    RegisterDataEditorPage();
     {
         TQd8MainFrm window;
         window.FormShow({});
@@ -233,6 +236,11 @@ int main(int argc, char **argv)
     }
     // The log viewer on each sample.
     for (auto &[name, widget] : LogViewScreens(samples, home.filePath(QStringLiteral("logs")))) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The data editor on each sample, and its name dialog.
+    for (auto &[name, widget] : EditorScreens(samples)) {
         widget->show();
         Save(*widget, name);
     }

@@ -1,3 +1,714 @@
 #include "editor/ui/DataEditor.h"
 
-void RegisterDataEditorPage() {}
+#include "compile/ui/DialogEdits.h"
+#include "data/ClassDefs.h"
+#include "data/QDDataModule.h"
+#include "editor/StringGrid.h"
+#include "editor/ui/BaseGrid.h"
+#include "editor/ui/EntNameDlg.h"
+#include "editor/ui/GridEditActions.h"
+#include "editor/ui/KeyPickr.h"
+#include "platform/AppContext.h"
+#include "platform/Canvas.h"
+#include "platform/Compat.h"
+#include "platform/PainterCanvas.h"
+#include "platform/UiServices.h"
+#include "resources/Key99.h"
+#include "resources/hxHtmlUnit.h"
+#include "resources/ui/Keydlg.h"
+#include "resources/ui/RichDialog.h"
+#include "shell/FileHistory.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ui/FileHistoryMenu.h"
+#include "shell/ui/PageFactory.h"
+#include "shell/ui/Qd8MainFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The widths of the status panels, left to right (pixels at 96 per inch).
+constexpr int kPanelWidths[TDataEditorFrm::kStatusPanels] = {75, 100, 50};
+
+// How a file command chooses and opens its file.
+struct TOpenCommand {
+    const char *Title;
+    const char *FileName;
+    const char *Filter;
+    const char *DefaultExt;
+    const char *Extension;
+    const char *Question;
+};
+
+const TOpenCommand kOpenData = {
+    "Open a Quendal8 Data File", "", "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*", "", ".ldat8",
+    "The file '%s' does not have the correct file QD8 extension '%s', try to open it anyway?"};
+const TOpenCommand kOpenTemplate = {
+    "", "untitled", "Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*", "ldat8x", ".ldat8x",
+    "The file '%s' does not have the correct file QD8 template extension '%s', try to open it anyway?"};
+
+// The surface that draws the comments.
+class TCommentsBox : public QWidget {
+public:
+    explicit TCommentsBox(TDataEditorFrm &page) : m_page(page)
+    {
+        setObjectName(QStringLiteral("CmntsPb"));
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_page.PaintComments(painter);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *) override { m_page.EditComments(); }
+
+private:
+    TDataEditorFrm &m_page;
+};
+
+// Short names of the kinds on their drawn pictures.
+constexpr TQDDataArray<const char *> kKindLetters = {"H",  "Nt", "Tx", "Pt", "In", "Tm", "Li", "Wl",
+                                                      "Wc", "IT", "Sy", "PS", "%",  "Or", "Sc", "Tp",
+                                                      "Fr", "Fb", "HL", "Bm", "PT", "Ib", "VT"};
+
+}  // namespace
+
+QIcon DataKindIcon(TQDData kind)
+{
+    // One hue per kind, spread round the colour wheel.
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = QColor::fromHsv((int(kind) * 47) % 360, 110, 215);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+    painter.fillPath(frame, fill);
+    painter.setPen(QPen(fill.darker(160), 1.5));
+    painter.drawPath(frame);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromLatin1(kKindLetters[kind]));
+    return QIcon(picture);
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------
+
+TDataEditorFrm::TDataEditorFrm(QWidget *parent)
+    : TDocumentWindow(parent), m_doc(std::make_unique<TDataEditorDoc>(static_cast<TDataPages &>(*this)))
+{
+    setObjectName(QStringLiteral("DataEditorFrm"));
+    setWindowTitle(QStringLiteral("Data Editor - untitled"));
+    BuildActions();
+    BuildMenus();
+    BuildBhInfo();
+    BuildLayout();
+
+    AskEntName = [this](QString &name, QString &group, const QStringList &names, const QStringList *groups) {
+        return ExecuteEntName(this, name, group, names.isEmpty() ? nullptr : &names, groups,
+                              QStringLiteral("New Name"), QStringLiteral("Add a New Data Page"));
+    };
+    EditCommentsText = [](QString &text, int width) { return EditHtmlText(text, DNA().Inches, width); };
+
+    m_doc->OnModifiedChanged = [this] { ShowModified(); };
+    m_doc->OnSourceChanged = [this] { ShowSource(); };
+    m_doc->OnBhInfoChanged = [this] { ShowBhInfo(); };
+    ShowSource();
+    ShowBhInfo();
+    m_doc->SetModified(false);
+    RefreshPickLists();
+    // The keyword table may change in its editor: keyword cells offer the new names.
+    connect(&KeywordEditorNotifier(), &TKeywordEditorNotifier::Closed, this, [this] { RefreshPickLists(); });
+}
+
+TDataEditorFrm::~TDataEditorFrm()
+{
+    // A floating page leaves its bounds for the next one.
+    if (isWindow() && AppContext::instance().has<TDNA>())
+        DNA().DataEditorBounds = TRect{x(), y(), width(), height()};
+    // The grids go before the document they report to.
+    for (int i = PageCount() - 1; i >= 0; --i)
+        DeletePage(i);
+}
+
+QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, const QString &hint,
+                                   const QKeySequence &keys, std::function<void()> run)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    const qsizetype bar = hint.indexOf(u'|');
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    // The keys are shown in the menus; the main window's hot keys run them,
+    // so they must not compete with its shortcuts.
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    m_actions.push_back(action);
+    return action;
+}
+
+QAction *TDataEditorFrm::Action(const QString &name) const
+{
+    for (QAction *action : m_actions)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+void TDataEditorFrm::BuildActions()
+{
+    QStyle *s = style();
+    AddAction("cmdFileOpen", QStringLiteral("&Open..."), QStringLiteral("Open|Opens an existing Quendal8 data file"),
+              QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); })
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    AddAction("cmdFileSave", QStringLiteral("Save"), QStringLiteral("Save|Saves the active file"),
+              QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); })
+        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    AddAction("cmdFileSaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As|Saves the active file with a new name"),
+              QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
+    AddAction("cmdClose", QStringLiteral("Close"), QStringLiteral("Close|Close the current data file"),
+              QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseExecute(); });
+
+    // The grid edit actions serve the focused grid or text box.
+    static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
+                                                 "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
+    const std::vector<TGridEditAction *> edits = CreateGridEditActions(this);
+    for (size_t i = 0; i < edits.size() && i < std::size(kEditNames); ++i) {
+        edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
+        m_actions.push_back(edits[i]);
+    }
+}
+
+void TDataEditorFrm::BuildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    QMenu *file = m_menuBar->addMenu(QStringLiteral("&File"));
+    file->addAction(Action(QStringLiteral("cmdFileOpen")));
+    m_recentMenu = file->addMenu(QStringLiteral("Recent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
+        if (DNA().QdDatHistory)
+            BuildElMenu(*DNA().QdDatHistory, m_recentMenu);
+    });
+    connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
+    file->addAction(Action(QStringLiteral("cmdFileSave")));
+    file->addAction(Action(QStringLiteral("cmdFileSaveAs")));
+    file->addAction(Action(QStringLiteral("cmdClose")));
+
+    QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditSelectAll", "cmdEditDelete"})
+        edit->addAction(Action(QString::fromLatin1(name)));
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        for (QAction *action : m_actions)
+            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+                gridAction->UpdateFromFocus();
+    });
+    m_gridPopup = new QMenu(this);
+    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete"})
+        m_gridPopup->addAction(Action(QString::fromLatin1(name)));
+
+    QMenu *data = m_menuBar->addMenu(QStringLiteral("&Data"));
+    m_newDataMenu = data->addMenu(QStringLiteral("New Data Page ..."));
+    m_newDataMenu->setObjectName(QStringLiteral("miNewData"));
+    for (TQDData kind : NewDataPageOrder) {
+        if (kind == qdBase) {
+            m_newDataMenu->addSeparator();
+            continue;
+        }
+        QAction *entry = m_newDataMenu->addAction(DataKindIcon(kind), DataTypeName(kind));
+        entry->setData(int(kind));
+        connect(entry, &QAction::triggered, this, [this, kind] { NewDataItemClick(kind); });
+    }
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setOrientation(Qt::Vertical);
+    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->addAction(Action(QStringLiteral("cmdFileOpen")));
+    m_toolBar->addAction(Action(QStringLiteral("cmdFileSave")));
+}
+
+void TDataEditorFrm::BuildBhInfo()
+{
+    m_bhInfo = new QWidget;
+    m_bhInfo->setObjectName(QStringLiteral("tsBhInfo"));
+
+    auto *location = new QFrame(m_bhInfo);
+    location->setObjectName(QStringLiteral("pnlLocation"));
+    auto *fields = new QGridLayout(location);
+    static constexpr const char *kEditNames[kBhFields] = {"edtStart",     "edtEnd",       "edtEasting",
+                                                          "edtNorthing", "edtElevation", "edtCollar"};
+    for (int field = 0; field < kBhFields; ++field) {
+        auto *edit = new TFloatEdit(QString::fromLatin1(kEditNames[field]), 9, location);
+        auto *label = new QLabel(QString::fromLatin1(BhFieldCaptions[size_t(field)]), location);
+        label->setBuddy(edit);
+        // Two columns of three fields.
+        const int row = field % 3;
+        const int col = (field / 3) * 2;
+        fields->addWidget(label, row, col);
+        fields->addWidget(edit, row, col + 1);
+        connect(edit, &QLineEdit::textEdited, this, [this, field, edit] { m_doc->SetBhValue(TBhField(field), edit->Value()); });
+        m_bhEdits[size_t(field)] = edit;
+    }
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+    fields->setColumnMinimumWidth(2, 0);
+
+    auto *comments = new QFrame(m_bhInfo);
+    comments->setObjectName(QStringLiteral("pnlComments"));
+    auto *commentsLayout = new QVBoxLayout(comments);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(QStringLiteral("Comments"), comments));
+    heading->addStretch(1);
+    auto *editButton = new QPushButton(QStringLiteral("Edit"), comments);
+    editButton->setObjectName(QStringLiteral("btnEditComments"));
+    editButton->setToolTip(QStringLiteral("Edit Comments"));
+    connect(editButton, &QPushButton::clicked, this, [this] { EditComments(); });
+    heading->addWidget(editButton);
+    commentsLayout->addLayout(heading);
+    m_commentsScroll = new QScrollArea(comments);
+    m_commentsScroll->setObjectName(QStringLiteral("CmntsSb"));
+    m_commentsScroll->setWidgetResizable(true);
+    m_commentsScroll->setBackgroundRole(QPalette::Base);
+    QPalette white = m_commentsScroll->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    m_commentsScroll->setPalette(white);
+    m_commentsBox = new TCommentsBox(*this);
+    m_commentsScroll->setWidget(m_commentsBox);
+    m_commentsScroll->viewport()->installEventFilter(this);
+    commentsLayout->addWidget(m_commentsScroll, 1);
+
+    m_lblModified = new QLabel(m_bhInfo);
+    m_lblModified->setObjectName(QStringLiteral("lblModified"));
+
+    auto *layout = new QVBoxLayout(m_bhInfo);
+    layout->addWidget(location);
+    layout->addWidget(comments, 1);
+    layout->addWidget(m_lblModified);
+}
+
+void TDataEditorFrm::BuildLayout()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcEdit"));
+    m_pages->setTabPosition(QTabWidget::West);
+    m_pages->setMovable(true);
+    m_pages->setUsesScrollButtons(true);
+    m_pages->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+    m_pages->addTab(m_bhInfo, kBhInfoCaption);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    for (int panel = 0; panel < kStatusPanels; ++panel) {
+        auto *label = new QLabel(m_statusBar);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setMinimumWidth(MulDiv(kPanelWidths[panel], logicalDpiX(), 96));
+        m_panels[panel] = label;
+        m_statusBar->addWidget(label, panel == spSource ? 1 : 0);
+    }
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_toolBar);
+    middle->addWidget(m_pages, 1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setMenuBar(m_menuBar);
+    outer->addLayout(middle, 1);
+    outer->addWidget(m_statusBar);
+}
+
+TQd8MainFrm *TDataEditorFrm::MainFrm() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *main = qobject_cast<TQd8MainFrm *>(w))
+            return main;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Showing the document
+// ---------------------------------------------------------------------------
+
+void TDataEditorFrm::ShowBhInfo()
+{
+    for (int field = 0; field < kBhFields; ++field) {
+        TFloatEdit *edit = m_bhEdits[size_t(field)];
+        // Only the user's typing is a change of the field.
+        if (edit->Value() != m_doc->BhValue(TBhField(field)) || edit->text().isEmpty())
+            edit->SetValue(m_doc->BhValue(TBhField(field)));
+    }
+    m_lblModified->setText(m_doc->LastModifiedText());
+    m_lblModified->setVisible(m_doc->LastModifiedShown());
+    m_commentsBox->update();
+}
+
+void TDataEditorFrm::ShowSource()
+{
+    m_panels[spSource]->setText(m_doc->Source().PanelText());
+    setWindowTitle(m_doc->Caption());
+    emit CaptionChanged();
+}
+
+void TDataEditorFrm::ShowModified()
+{
+    m_panels[spModified]->setText(m_doc->Modified() ? QStringLiteral("Modified") : QString());
+}
+
+QString TDataEditorFrm::StatusText(TStatusPanel panel) const
+{
+    return m_panels[panel]->text();
+}
+
+void TDataEditorFrm::GridSelectCell(int row)
+{
+    QLabel *panel = m_panels[spRow];
+    panel->setText(Format(QStringLiteral("Row = %d"), {row}));
+    panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 10);
+}
+
+void TDataEditorFrm::PageChanged()
+{
+    // The keyword picker serves the grid it was opened from.
+    TfrmKeySelect &picker = SharedKeywordPicker();
+    if (picker.isVisible())
+        picker.hide();
+}
+
+void TDataEditorFrm::PaintComments(QPainter &painter)
+{
+    const QRect box = m_commentsBox->rect();
+    painter.fillRect(box, Qt::white);
+    const QString comments = m_doc->Comments();
+    if (comments.isEmpty())
+        return;
+    PainterCanvas canvas(painter);
+    TRect rect{6, 6, m_commentsScroll->viewport()->width() - 6, 99999};
+    canvas.Brush().Style = bsClear;
+    canvas.SetBkMode(bkTransparent);
+    const int height = DrawHtml(canvas, comments, rect, true, nullptr, 0, true);
+    if (height <= 0)
+        return;
+    // The box grows with the text, so the scroll box can show all of it.
+    if (m_commentsBox->minimumHeight() != height + 6)
+        m_commentsBox->setMinimumHeight(height + 6);
+    rect.Bottom = box.height();
+    DrawHtml(canvas, comments, rect, true, nullptr, 0, false);
+}
+
+bool TDataEditorFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_commentsScroll && watched == m_commentsScroll->viewport() && event->type() == QEvent::Resize)
+        m_commentsBox->update();
+    return TDocumentWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Grid pages over the tabs
+// ---------------------------------------------------------------------------
+
+TBaseGrid *TDataEditorFrm::GridPage(int index) const
+{
+    int seen = 0;
+    for (int tab = 0; tab < m_pages->count(); ++tab) {
+        auto *grid = qobject_cast<TBaseGrid *>(m_pages->widget(tab));
+        if (!grid)
+            continue;
+        if (seen++ == index)
+            return grid;
+    }
+    return nullptr;
+}
+
+int TDataEditorFrm::PageCount() const
+{
+    int count = 0;
+    for (int tab = 0; tab < m_pages->count(); ++tab)
+        if (qobject_cast<TBaseGrid *>(m_pages->widget(tab)))
+            ++count;
+    return count;
+}
+
+QString TDataEditorFrm::PageCaption(int index) const
+{
+    return m_pages->tabText(m_pages->indexOf(GridPage(index)));
+}
+
+TStringGrid &TDataEditorFrm::PageGrid(int index)
+{
+    return GridPage(index)->Grid();
+}
+
+TStringGrid &TDataEditorFrm::AppendPage(const QString &caption, TQDData kind)
+{
+    auto *grid = new TBaseGrid;
+    grid->setObjectName(QStringLiteral("DataGrid"));
+    TStringGrid &cells = grid->Grid();
+    cells.Tag = kind;
+    // Twice the font size in points, plus two pixels.
+    cells.SetDefaultRowHeight(2 * (font().pointSize() > 0 ? font().pointSize() : 9) + 2);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QFont gridFont = grid->font();
+    gridFont.setFamily(QStringLiteral("Arial Unicode MS"));
+    grid->setFont(gridFont);
+    // A click on a column's title selects its data, the title row left out.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [grid](int col) {
+        TStringGrid &cells = grid->Grid();
+        if (cells.RowCount() <= cells.FixedRows())
+            return;
+        cells.SetSelection(TGridRect{col, cells.FixedRows(), col, cells.RowCount() - 1});
+        grid->ShowGridSelection();
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        for (QAction *action : m_gridPopup->actions())
+            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+                gridAction->UpdateTarget(grid);
+        m_gridPopup->popup(grid->viewport()->mapToGlobal(at));
+    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { GridSelectCell(current.row()); });
+    const int tab = m_pages->addTab(grid, DataKindIcon(kind), caption);
+    m_pages->setTabToolTip(tab, DataTypeName(kind));
+    return cells;
+}
+
+void TDataEditorFrm::DeletePage(int index)
+{
+    TBaseGrid *grid = GridPage(index);
+    if (!grid)
+        return;
+    grid->Grid().OnModified = nullptr;
+    m_pages->removeTab(m_pages->indexOf(grid));
+    delete grid;
+}
+
+TBaseGrid *TDataEditorFrm::AddNewSheet(const QString &caption, TQDData kind)
+{
+    m_doc->AddNewSheet(caption, kind);
+    return GridPage(PageCount() - 1);
+}
+
+TBaseGrid *TDataEditorFrm::GetGrid(const QString &caption, TQDData kind, bool &isNew)
+{
+    TStringGrid &cells = m_doc->GetGrid(caption, kind, isNew);
+    return GridPage(IndexOfGrid(cells));
+}
+
+TQDData TDataEditorFrm::GetActiveGrid(TBaseGrid *&grid) const
+{
+    grid = qobject_cast<TBaseGrid *>(m_pages->currentWidget());
+    return grid ? grid->Grid().Tag : qdBase;
+}
+
+// ---------------------------------------------------------------------------
+// The page for the main window
+// ---------------------------------------------------------------------------
+
+bool TDataEditorFrm::CloseQuery()
+{
+    return m_doc->CloseQuery([this] {
+        if (TQd8MainFrm *main = MainFrm())
+            main->ShowForm(*this);
+    });
+}
+
+bool TDataEditorFrm::ExecuteCommand(const QString &name)
+{
+    if (name == QLatin1String("cmdTemplateOpen")) {
+        TemplateOpenExecute();
+        return true;
+    }
+    QAction *action = Action(name);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool TDataEditorFrm::OpenDataFile(const QString &fileName, bool isTemplate)
+{
+    const bool opened = m_doc->OpenDataFile(fileName, isTemplate);
+    if (opened && m_pages->count() > 0)
+        m_pages->setCurrentIndex(0);
+    return opened;
+}
+
+bool TDataEditorFrm::OpenQD7(const QString &fileName)
+{
+    return m_doc->OpenQD7(fileName);
+}
+
+void TDataEditorFrm::LoadEditor(std::unique_ptr<TQDDataModule> data)
+{
+    m_doc->SetQdData(std::move(data));
+    m_doc->LoadEditor();
+    m_doc->SetQdData(nullptr);
+    m_doc->SetModified(false);
+}
+
+std::unique_ptr<TQDDataModule> TDataEditorFrm::BuildTemplateModule()
+{
+    return m_doc->BuildTemplateModule();
+}
+
+TQDDataModule &TDataEditorFrm::EditData()
+{
+    m_doc->SaveEditor();
+    return *m_doc->QdData();
+}
+
+void TDataEditorFrm::DataChanged()
+{
+    for (int i = PageCount() - 1; i >= 0; --i)
+        DeletePage(i);
+    m_doc->LoadEditor();
+    m_doc->SetModified(true);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+void TDataEditorFrm::OpenFileCommand(bool isTemplate)
+{
+    const TOpenCommand &command = isTemplate ? kOpenTemplate : kOpenData;
+    FileRequest request;
+    request.mode = FileDialogMode::Open;
+    request.title = QString::fromLatin1(command.Title);
+    request.fileName = QString::fromLatin1(command.FileName);
+    request.filter = QString::fromLatin1(command.Filter);
+    request.filterIndex = 1;
+    request.defaultExt = QString::fromLatin1(command.DefaultExt);
+    request.initialDir = DNA().ProjectFolder;
+    request.mustExist = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (!answer.accepted || answer.path.isEmpty())
+        return;
+    const QString extension = QString::fromLatin1(command.Extension);
+    const QString suffix = QFileInfo(answer.path).suffix();
+    if (!SameText(QStringLiteral(".") + suffix, extension) &&
+        uiServices().message(MessageKind::Warning, QString(),
+                             Format(QString::fromLatin1(command.Question), {answer.path, extension}),
+                             DialogButton::Yes | DialogButton::No) != mrYes)
+        return;
+    TQd8MainFrm *main = MainFrm();
+    TDocumentWindow *window = main ? main->CreatePage(pEditor, false) : nullptr;
+    auto *page = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
+    if (page)
+        page->OpenDataFile(answer.path, isTemplate);
+}
+
+void TDataEditorFrm::FileOpenExecute()
+{
+    OpenFileCommand(false);
+}
+
+void TDataEditorFrm::TemplateOpenExecute()
+{
+    OpenFileCommand(true);
+}
+
+void TDataEditorFrm::CloseExecute()
+{
+    if (!CloseQuery())
+        return;
+    if (TQd8MainFrm *main = MainFrm())
+        main->RemoveEditor(*this);
+    else
+        close();
+}
+
+void TDataEditorFrm::RecentMenuTriggered(QAction *action)
+{
+    THistoryList *history = DNA().QdDatHistory.get();
+    const int index = action->data().toInt();
+    if (!history || index < 0 || index >= history->Count())
+        return;
+    const QString file = (*history)[index];
+    if (!QFileInfo(file).isFile())
+        return;
+    if (TQd8MainFrm *main = MainFrm()) {
+        main->OpenAnyFile(file);
+        history->AddFile(file);
+    }
+}
+
+void TDataEditorFrm::NewDataItemClick(TQDData kind)
+{
+    QStringList designNames;
+    if (TQd8MainFrm *main = MainFrm())
+        if (auto *designer = dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)))
+            designNames = DesignNamesForKind(designer->DesignList(), kind);
+    const int page = NewDataItem(*m_doc, kind, designNames, AskEntName);
+    if (TBaseGrid *grid = page >= 0 ? GridPage(page) : nullptr)
+        m_pages->setCurrentWidget(grid);
+}
+
+void TDataEditorFrm::EditComments()
+{
+    QString text = m_doc->Comments();
+    if (!EditCommentsText(text, m_commentsBox->width()))
+        return;
+    if (m_doc->SetComments(text))
+        m_commentsBox->update();
+}
+
+void TDataEditorFrm::RefreshPickLists()
+{
+    m_pickList.clear();
+    try {
+        TKeyList keywords;
+        const QString file = DNA().QdKeyWords();
+        if (!QFileInfo(file).isFile() || !keywords.LoadKeysFromFile(file))
+            return;
+        for (int i = 0; i < keywords.Count(); ++i)
+            m_pickList << keywords.Items(i)->Name;
+    } catch (const std::exception &error) {
+        // Keyword cells then offer nothing; the table's own editor tells why.
+        ZardozLog(QString::fromUtf8(error.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterDataEditorPage()
+{
+    RegisterPageFactory(pEditor, []() -> TDocumentWindow * { return new TDataEditorFrm; });
+}

@@ -2,8 +2,182 @@
 // The data editor page: one borehole's data file, shown as a borehole
 // information page and one typed grid page per data table (or group of
 // tables), with comments, open and save, and the save question.
+//
+// The page is a view over a TDataEditorDoc, which holds the header values,
+// the data module, the source and the modified state and does the loading
+// and saving; the page gives it its grid pages (tabs on the left, one
+// TBaseGrid each, reorderable by dragging) and shows what it holds.
 
+#include "data/DataDefs.h"
+#include "editor/DataEditorDoc.h"
+#include "editor/DataPages.h"
+#include "editor/NewDataPage.h"
 #include "shell/ui/DocumentWindow.h"
 
-// Registers the page's window for the main window's data editor pages.
+#include <QIcon>
+#include <QKeySequence>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TBaseGrid;
+class TFloatEdit;
+class TQd8MainFrm;
+
+class TDataEditorFrm : public TDocumentWindow, public TDataEditorPage, private TDataPages {
+    Q_OBJECT
+public:
+    // The status bar's panels, left to right.
+    enum TStatusPanel { spRow, spModified, spSource, kStatusPanels };
+
+    explicit TDataEditorFrm(QWidget *parent = nullptr);
+    ~TDataEditorFrm() override;
+
+    // ---- the page for the main window -------------------------------------------
+    TDocumentPage &Document() override { return *this; }
+    QString Caption() const override { return m_doc->Caption(); }
+    bool Modified() const override { return m_doc->Modified(); }
+    // A page with changes asks whether to save them: Yes saves and lets the
+    // page close only when the save succeeded, No lets it close, Cancel keeps it.
+    bool CloseQuery() override;
+    // The main window's hot keys: "cmdFileOpen", "cmdFileSave", "cmdFileSaveAs",
+    // "cmdClose", the grid edit actions ("cmdEditCopy"...); and
+    // "cmdTemplateOpen" of its Windows menu.
+    bool ExecuteCommand(const QString &name) override;
+    bool OpenDataFile(const QString &fileName, bool isTemplate) override;
+    bool OpenQD7(const QString &fileName) override;
+    // New data from a design: shown as untitled, unmodified data that lives in
+    // the grids only (the module is not kept).
+    void LoadEditor(std::unique_ptr<TQDDataModule> data) override;
+    const TQDDataModule *DataModule() const override { return m_doc->QdData(); }
+    bool IsEmpty() const override { return m_doc->Source().IsUntitled() && !m_doc->QdData(); }
+    // The grids brought into the module, which may then be added to.
+    TQDDataModule &EditData() override;
+    // The pages are built afresh from the module; the page counts as modified.
+    void DataChanged() override;
+
+    // ---- the page's own operations ----------------------------------------------
+    TDataEditorDoc &Doc() { return *m_doc; }
+    // The status panel's source text, empty for "untitled".
+    QString DataSource() const { return m_doc->Source().Text(); }
+    // "untitled" (any case) or a data file.
+    void SetDataSource(const QString &value) { m_doc->SetSource(TDataSource::FromText(value)); }
+    QString GetFilename() const { return m_doc->Source().FileName(); }
+    int GetSourceKind() const { return m_doc->Source().SourceKind(); }
+    void SetModified(bool value) { m_doc->SetModified(value); }
+    void SetModifiedFlag(bool bhInfo) { m_doc->SetModifiedFlag(bhInfo); }
+    void LoadEditor() { m_doc->LoadEditor(); }
+    void LoadEditor(TQDData kind) { m_doc->LoadEditor(kind); }
+    void SaveEditor() { m_doc->SaveEditor(); }
+    std::unique_ptr<TQDDataModule> BuildTemplateModule();
+    void ClearEditor(bool freeData) { m_doc->ClearEditor(freeData); }
+    TBaseGrid *AddNewSheet(const QString &caption, TQDData kind);
+    TBaseGrid *GetGrid(const QString &caption, TQDData kind, bool &isNew);
+    int FindPage(const QString &caption, TQDData kind) { return m_doc->FindPage(caption, kind); }
+    void RemoveKindPages(TQDData kind) { m_doc->RemoveKindPages(kind); }
+    // The active page's grid and kind; null and 0 on "BH Info".
+    TQDData GetActiveGrid(TBaseGrid *&grid) const;
+    // The grid of a grid page (in page order, "BH Info" not counted).
+    TBaseGrid *GridPage(int index) const;
+    void GetGroupList(TQDData kind, QStringList &groups, QStringList *columns)
+    {
+        m_doc->Pages().GetGroupList(kind, groups, columns);
+    }
+    // Reloads the keyword names offered in keyword cells from the settings' table.
+    void RefreshPickLists();
+    const QStringList &PickList() const { return m_pickList; }
+
+    // ---- commands ------------------------------------------------------------------
+    void FileOpenExecute();
+    void TemplateOpenExecute();
+    bool FileSaveExecute() { return m_doc->Save(); }
+    bool FileSaveAsExecute() { return m_doc->SaveAs(); }
+    void CloseExecute();
+    // An entry of the "New Data Page ..." menu: a page, column or entry of the kind.
+    void NewDataItemClick(TQDData kind);
+    // The comments in the rich-text editor.
+    void EditComments();
+
+    // The name question of NewDataItemClick (the name dialog unless replaced).
+    TEntNameAsk AskEntName;
+    // The rich-text editor of the comments (unless replaced): true with the
+    // edited text on OK.
+    std::function<bool(QString &text, int width)> EditCommentsText;
+
+    // ---- controls, for the main window and tests -----------------------------------------
+    QTabWidget *PageControl() const { return m_pages; }
+    QWidget *BhInfoPage() const { return m_bhInfo; }
+    TFloatEdit *BhEdit(TBhField field) const { return m_bhEdits[field]; }
+    QLabel *LastModifiedLabel() const { return m_lblModified; }
+    QWidget *CommentsBox() const { return m_commentsBox; }
+    QMenuBar *MenuBar() const { return m_menuBar; }
+    QMenu *NewDataMenu() const { return m_newDataMenu; }
+    QMenu *RecentMenu() const { return m_recentMenu; }
+    QAction *Action(const QString &name) const;
+    QString StatusText(TStatusPanel panel) const;
+    QLabel *StatusPanel(TStatusPanel panel) const { return m_panels[panel]; }
+    // Draws the comments (the paint box's paint event).
+    void PaintComments(QPainter &painter);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ---- TDataPages over the tabs --------------------------------------------------------
+    int PageCount() const override;
+    QString PageCaption(int index) const override;
+    TStringGrid &PageGrid(int index) override;
+    TStringGrid &AppendPage(const QString &caption, TQDData kind) override;
+    void DeletePage(int index) override;
+
+    void BuildActions();
+    void BuildMenus();
+    void BuildBhInfo();
+    void BuildLayout();
+    QAction *AddAction(const char *name, const QString &caption, const QString &hint, const QKeySequence &keys,
+                       std::function<void()> run);
+    void ShowBhInfo();
+    void ShowSource();
+    void ShowModified();
+    void GridSelectCell(int row);
+    void PageChanged();
+    void RecentMenuTriggered(QAction *action);
+    void OpenFileCommand(bool isTemplate);
+    TQd8MainFrm *MainFrm() const;
+
+    std::unique_ptr<TDataEditorDoc> m_doc;
+    QStringList m_pickList;
+
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QMenu *m_newDataMenu = nullptr;
+    QMenu *m_gridPopup = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_bhInfo = nullptr;
+    std::array<TFloatEdit *, kBhFields> m_bhEdits{};
+    QScrollArea *m_commentsScroll = nullptr;
+    QWidget *m_commentsBox = nullptr;
+    QLabel *m_lblModified = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_panels[kStatusPanels] = {};
+    std::vector<QAction *> m_actions;
+};
+
+// The picture of a data kind on its page tab and menu entry.
+QIcon DataKindIcon(TQDData kind);
+
+// Makes data editor pages the main window's pages of kind pEditor.
 void RegisterDataEditorPage();

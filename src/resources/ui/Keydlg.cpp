@@ -1,5 +1,6 @@
 #include "resources/ui/Keydlg.h"
 
+#include "platform/AppContext.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
@@ -600,5 +601,12 @@ void TKeyEditDlg::done(int result)
 bool ExecuteKeywordEditor(QWidget *parent)
 {
     TKeyEditDlg dialog(parent);
-    return RunPickerDialog(dialog) == QDialog::Accepted;
+    const bool accepted = RunPickerDialog(dialog) == QDialog::Accepted;
+    emit KeywordEditorNotifier().Closed();
+    return accepted;
+}
+
+TKeywordEditorNotifier &KeywordEditorNotifier()
+{
+    return AppContext::instance().service<TKeywordEditorNotifier>();
 }

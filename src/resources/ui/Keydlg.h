@@ -127,4 +127,14 @@ private:
 };
 
 // Runs the editor on the settings' keyword file; true when it ended with OK.
+// Whatever the answer, the windows that offer keywords are told it closed.
 bool ExecuteKeywordEditor(QWidget *parent);
+
+// Tells the windows that offer the table's keywords (the data editors' pick
+// lists) that the keyword editor has closed, so they load the names again.
+class TKeywordEditorNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void Closed();
+};
+TKeywordEditorNotifier &KeywordEditorNotifier();

@@ -1,0 +1,459 @@
+#include "editor/DataEditorDoc.h"
+
+#include "data/DataLists.h"
+#include "data/DataLoader.h"
+#include "data/QD7Import.h"
+#include "data/QDDataModule.h"
+#include "editor/DataPages.h"
+#include "editor/FormLoader.h"
+#include "editor/GroupNamer.h"
+#include "editor/StringGrid.h"
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "shell/FileHistory.h"
+#include "shell/HXStrings.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+const QString kDataFilter = QStringLiteral("Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*");
+
+void ShowFailure(const QString &caption, const QString &verb, const QString &fileName, const QString &message)
+{
+    MessageRequest notice;
+    notice.kind = MessageKind::Error;
+    notice.caption = caption;
+    notice.text = QStringLiteral("%1 the file \"%2\" failed.\r\n%3").arg(verb, fileName, message);
+    notice.buttons = DialogButton::OK;
+    uiServices().ask(notice);
+}
+
+QString MessageOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+void ShowLoadFailure(const QString &fileName, const QString &message)
+{
+    ShowFailure(QStringLiteral("Data Load Failure"), QStringLiteral("Loading"), fileName, message);
+}
+
+void ShowSaveFailure(const QString &fileName, const QString &message)
+{
+    ShowFailure(QStringLiteral("Data Save Failure"), QStringLiteral("Saving"), fileName, message);
+}
+
+// ---------------------------------------------------------------------------
+
+TDataEditorDoc::TDataEditorDoc(TDataPages &pages) : m_pages(pages)
+{
+    m_bhValues[bfStart] = DNA().StartDepth;
+    m_bhValues[bfEnd] = DNA().EndDepth;
+}
+
+TDataEditorDoc::~TDataEditorDoc()
+{
+    // The grids outlive nothing of ours: they stop reporting to this document.
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        m_pages.PageGrid(i).OnModified = nullptr;
+}
+
+void TDataEditorDoc::Notify(const std::function<void()> &handler)
+{
+    if (handler)
+        handler();
+}
+
+void TDataEditorDoc::SetQdData(std::unique_ptr<TQDDataModule> data)
+{
+    m_data = std::move(data);
+}
+
+// ---------------------------------------------------------------------------
+// "BH Info"
+// ---------------------------------------------------------------------------
+
+void TDataEditorDoc::SetBhValue(TBhField field, double value)
+{
+    m_bhValues[field] = value;
+    SetModifiedFlag(true);
+}
+
+void TDataEditorDoc::ResetBhInfo()
+{
+    m_bhValues = {};
+    m_bhValues[bfStart] = DNA().StartDepth;
+    m_bhValues[bfEnd] = DNA().EndDepth;
+    SetModifiedFlag(true);
+}
+
+QString TDataEditorDoc::LastModifiedText() const
+{
+    const QString label = QStringLiteral("Last Modified: ");
+    return m_lastModifiedShown ? label + DateTimeToStr(m_lastModified, LocalFormatSettings()) : label;
+}
+
+QString TDataEditorDoc::Comments() const
+{
+    return m_data ? m_data->Comments : QString();
+}
+
+bool TDataEditorDoc::SetComments(QString edited)
+{
+    // The editor ends a text with a line break of its own; one at the very
+    // end is dropped, breaks the user typed earlier stay.
+    const qsizetype firstBreak = edited.indexOf(QStringLiteral("<br>"));
+    if (firstBreak >= 0 && firstBreak >= edited.size() - 5)
+        edited.remove(firstBreak, 4);
+    if (!m_data)
+        m_data = std::make_unique<TQDDataModule>();
+    if (edited == m_data->Comments)
+        return false;
+    SetModifiedFlag(true);
+    m_data->Comments = edited;
+    Notify(OnBhInfoChanged);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Source and modified state
+// ---------------------------------------------------------------------------
+
+void TDataEditorDoc::SetSource(const TDataSource &source)
+{
+    m_source = source;
+    Notify(OnSourceChanged);
+}
+
+QString TDataEditorDoc::Caption() const
+{
+    return QStringLiteral("Data - ") + m_source.Title();
+}
+
+void TDataEditorDoc::SetModified(bool value)
+{
+    m_modified = value;
+    if (!value)
+        m_bhInfoModified = false;
+    Notify(OnModifiedChanged);
+}
+
+void TDataEditorDoc::SetModifiedFlag(bool bhInfo)
+{
+    if (bhInfo)
+        m_bhInfoModified = true;
+    SetModified(true);
+}
+
+QString TDataEditorDoc::ModifiedPageName()
+{
+    if (m_bhInfoModified)
+        return kBhInfoCaption;
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        if (m_pages.PageGrid(i).Modified())
+            return m_pages.PageCaption(i);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+// ---------------------------------------------------------------------------
+
+TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
+{
+    TStringGrid &grid = m_pages.AppendPage(caption, kind);
+    grid.Tag = kind;
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.AutoRowAdd = !EntityDataTypes.Contains(kind);
+    grid.AutoColAdd = false;
+    // Whoever listened before (the grid's view) still hears of it.
+    grid.OnModified = [this, before = std::move(grid.OnModified)](TStringGrid &changed) {
+        if (before)
+            before(changed);
+        SetModifiedFlag(false);
+    };
+    grid.SetModified(true);
+    return grid;
+}
+
+TStringGrid &TDataEditorDoc::GetGrid(const QString &caption, TQDData kind, bool &isNew)
+{
+    const int index = m_pages.FindPage(caption, kind);
+    isNew = index < 0;
+    return isNew ? AddNewSheet(caption, kind) : m_pages.PageGrid(index);
+}
+
+int TDataEditorDoc::FindPage(const QString &caption, TQDData kind)
+{
+    return m_pages.FindPage(caption, kind);
+}
+
+void TDataEditorDoc::RemoveKindPages(TQDData kind)
+{
+    for (int i = m_pages.PageCount() - 1; i >= 0; --i)
+        if (m_pages.PageKind(i) == kind)
+            m_pages.DeletePage(i);
+}
+
+// ---------------------------------------------------------------------------
+// Between module and pages
+// ---------------------------------------------------------------------------
+
+void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified)
+{
+    const TQDData kind = list.TableType();
+    std::unique_ptr<TLoadBase> loader = CreateSheetLoader(kind);
+    if (!loader)
+        return;
+    std::vector<TStringGrid *> filled;
+    if (EntityDataTypes.Contains(kind)) {
+        // The entries of one table may belong to several groups: the loader
+        // finds or adds the page of each group itself.
+        loader->GetSheet = [this, &filled](const QString &caption, TQDData sheetKind, bool &isNew) -> TStringGrid & {
+            TStringGrid &grid = GetGrid(caption, sheetKind, isNew);
+            filled.push_back(&grid);
+            return grid;
+        };
+        TStringGrid unused;
+        loader->FillDataSheet(list, unused);
+    } else {
+        TStringGrid *grid = nullptr;
+        if (GroupedDataTypes.Contains(kind)) {
+            // Tables of one kind and group share a page.
+            namer.CheckGroupName(list.GroupName, kind);
+            bool isNew = false;
+            grid = &GetGrid(list.GroupName, kind, isNew);
+        } else {
+            grid = &AddNewSheet(list.TableName, kind);
+        }
+        loader->FillDataSheet(list, *grid);
+        filled.push_back(grid);
+    }
+    if (markModified)
+        for (TStringGrid *grid : filled)
+            grid->SetModified(true);
+}
+
+void TDataEditorDoc::LoadEditor()
+{
+    if (!m_data)
+        return;
+    const TQDDataModule &data = *m_data;
+    const double values[kBhFields] = {data.TopDepth, data.BaseDepth, data.Easting,
+                                      data.Northing, data.Elevation, data.Collar};
+    for (int field = 0; field < kBhFields; ++field)
+        SetBhValue(TBhField(field), values[field]);
+    m_title = data.Name;
+    m_lastModifiedShown = true;
+    m_lastModified = data.LastModified;
+
+    TGroupNamer namer;
+    for (int i = 0; i < m_data->Count(); ++i)
+        LoadList(*(*m_data)[i], namer, false);
+    SetModified(false);
+    Notify(OnBhInfoChanged);
+}
+
+void TDataEditorDoc::LoadEditor(TQDData kind)
+{
+    if (!m_data)
+        return;
+    TGroupNamer namer;
+    for (int i = 0; i < m_data->Count(); ++i)
+        if ((*m_data)[i]->TableType() == kind)
+            LoadList(*(*m_data)[i], namer, true);
+}
+
+void TDataEditorDoc::SaveEditor()
+{
+    auto data = std::make_unique<TQDDataModule>();
+    data->Name = m_title;
+    data->TopDepth = m_bhValues[bfStart];
+    data->BaseDepth = m_bhValues[bfEnd];
+    data->Easting = m_bhValues[bfEasting];
+    data->Northing = m_bhValues[bfNorthing];
+    data->Elevation = m_bhValues[bfElevation];
+    data->Collar = m_bhValues[bfCollar];
+    data->Comments = Comments();
+    data->LastModified = Now();
+    for (int i = 0; i < m_pages.PageCount(); ++i) {
+        TStringGrid &grid = m_pages.PageGrid(i);
+        if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
+            loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, true);
+        grid.SetModified(false);
+    }
+    m_data = std::move(data);
+    m_data->UpdateMinMaxDepth();
+}
+
+std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
+{
+    auto data = std::make_unique<TQDDataModule>();
+    data->TopDepth = DNA().StartDepth;
+    data->BaseDepth = DNA().EndDepth;
+    data->LastModified = Now();
+    for (int i = 0; i < m_pages.PageCount(); ++i) {
+        TStringGrid &grid = m_pages.PageGrid(i);
+        if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
+            loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, false);
+        grid.SetModified(false);
+    }
+    return data;
+}
+
+void TDataEditorDoc::ClearEditor(bool freeData)
+{
+    for (int i = m_pages.PageCount() - 1; i >= 0; --i)
+        m_pages.DeletePage(i);
+    ResetBhInfo();
+    if (freeData) {
+        m_source = TDataSource();
+        m_title.clear();
+        m_lastModifiedShown = false;
+        m_data.reset();
+        SetModified(false);
+        Notify(OnSourceChanged);
+    }
+    Notify(OnBhInfoChanged);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+void TDataEditorDoc::AddToRecentFiles(const QString &fileName)
+{
+    if (THistoryList *recent = DNA().QdDatHistory.get())
+        recent->AddFile(fileName);
+}
+
+bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
+{
+    ClearEditor(true);
+    try {
+        std::unique_ptr<TQDDataModule> data;
+        if (!LoadDataFile(fileName, data) || !data)
+            return false;  // the reader has told the user
+        m_data = std::move(data);
+        LoadEditor();
+        // The title stays the borehole's name from the file; a template
+        // gives new, untitled data.
+        if (isTemplate) {
+            m_title.clear();
+            SetSource(TDataSource());
+        } else {
+            SetSource(TDataSource::File(fileName));
+        }
+        AddToRecentFiles(fileName);
+        return true;
+    } catch (const std::exception &error) {
+        ClearEditor(true);
+        ShowLoadFailure(fileName, MessageOf(error));
+    }
+    return false;
+}
+
+bool TDataEditorDoc::OpenQD7(const QString &fileName)
+{
+    ClearEditor(true);
+    try {
+        auto data = std::make_unique<TQDDataModule>();
+        TQD7Import importer(data.get());
+        if (!importer.BuildDataLists(fileName))
+            return false;
+        m_data = std::move(data);
+        LoadEditor();
+        SetModified(true);
+        SetSource(TDataSource::File(fileName));
+        AddToRecentFiles(fileName);
+    } catch (const std::exception &error) {
+        ClearEditor(true);
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    if (ZardozConfirm(QStringLiteral("This file has been converted to a Quendal 8 format. Do you want to save it now?")))
+        Save();
+    return true;
+}
+
+bool TDataEditorDoc::WriteFile(const QString &fileName)
+{
+    SaveEditor();
+    SaveDataFile(fileName, m_data.get());
+    return true;
+}
+
+bool TDataEditorDoc::Save()
+{
+    // The database link writes boreholes of the project database; until a
+    // page can hold one, such a source is saved to a file like untitled data.
+    if (m_source.IsUntitled() || !m_source.HasFolder() || m_source.Kind() == TDataSourceKind::Borehole)
+        return SaveAs();
+    const QString fileName = m_source.FileName();
+    try {
+        WriteFile(fileName);
+        SetModified(false);
+        return true;
+    } catch (const std::exception &error) {
+        ShowSaveFailure(fileName, MessageOf(error));
+    }
+    return false;
+}
+
+bool TDataEditorDoc::SaveAs()
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Save;
+    request.filter = kDataFilter;
+    request.defaultExt = QStringLiteral("ldat8");
+    request.initialDir = DNA().ProjectFolder;
+    request.fileName = ExtractFileName(m_source.FileName());
+    request.overwritePrompt = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (!answer.accepted)
+        return false;
+    if (answer.path.isEmpty()) {
+        ShowSaveFailure(QStringLiteral("untitled"), QStringLiteral("The file must have a name"));
+        return false;
+    }
+    try {
+        WriteFile(answer.path);
+        SetSource(TDataSource::File(answer.path));
+        SetModified(false);
+        return true;
+    } catch (const std::exception &error) {
+        ShowSaveFailure(answer.path, MessageOf(error));
+    }
+    return false;
+}
+
+bool TDataEditorDoc::CloseQuery(const std::function<void()> &bringToFront)
+{
+    if (!m_modified)
+        return true;
+    const QString page = ModifiedPageName();
+    if (bringToFront)
+        bringToFront();
+    MessageRequest question;
+    question.kind = MessageKind::Warning;
+    question.caption = QStringLiteral("Save Warning");
+    question.text = QStringLiteral("The file \"%1.%2\" has been modified, would you like to save \"%1\" before closing?")
+                        .arg(Caption(), page);
+    question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
+    switch (uiServices().ask(question).result) {
+    case mrYes:
+        // Only data that reached its file may be closed.
+        return Save();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The document behind a data editor page: the borehole's header values and
+// comments, the grid pages (the working copy of the tables), the data module
+// they are built from and rebuilt into, the data source, the modified state,
+// and the commands that open, save and close a data file.
+//
+// While the user edits, the grids hold the truth: LoadEditor writes a module
+// into pages through the sheet loaders, SaveEditor reads the pages back into
+// a new module whenever the data has to leave the page. The window shows the
+// document and hands the user's edits to it; everything here runs without a
+// window (questions and file choosers go through UiServices).
+//
+// Main thread only.
+
+#include "data/DataDefs.h"
+#include "editor/DataSource.h"
+#include "platform/Compat.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TDataPages;
+class TGroupNamer;
+class TBaseDataList;
+class TQDDataModule;
+class TStringGrid;
+
+// The six number fields of the "BH Info" page, in the order shown.
+enum TBhField { bfStart, bfEnd, bfEasting, bfNorthing, bfElevation, bfCollar };
+inline constexpr int kBhFields = 6;
+inline constexpr std::array<const char *, kBhFields> BhFieldCaptions = {
+    "Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation"};
+
+inline const QString kBhInfoCaption = QStringLiteral("BH Info");
+
+class TDataEditorDoc {
+public:
+    explicit TDataEditorDoc(TDataPages &pages);
+    ~TDataEditorDoc();
+    TDataEditorDoc(const TDataEditorDoc &) = delete;
+    TDataEditorDoc &operator=(const TDataEditorDoc &) = delete;
+
+    // ---- the data module -------------------------------------------------------
+    // The page's own module, or null. Importers hand a module over here, then
+    // set the source, call LoadEditor and set Modified.
+    TQDDataModule *QdData() const { return m_data.get(); }
+    void SetQdData(std::unique_ptr<TQDDataModule> data);
+
+    // ---- "BH Info" ---------------------------------------------------------------
+    double BhValue(TBhField field) const { return m_bhValues[field]; }
+    // A change of a field, as the user's edit: "BH Info" counts as modified.
+    void SetBhValue(TBhField field, double value);
+    // "Last Modified: " with the module's date once data was loaded.
+    QString LastModifiedText() const;
+    bool LastModifiedShown() const { return m_lastModifiedShown; }
+    QString Comments() const;
+    // The comments as the rich-text editor returned them. A single line break
+    // at the very end is dropped; a real change goes into the module (made
+    // when there is none) and marks "BH Info" modified. True when changed.
+    bool SetComments(QString edited);
+
+    // ---- source, caption, title ---------------------------------------------------------
+    const TDataSource &Source() const { return m_source; }
+    void SetSource(const TDataSource &source);
+    // "Data - " and the source's title.
+    QString Caption() const;
+    // The name the module gets at the next SaveEditor (the borehole's name).
+    const QString &Title() const { return m_title; }
+
+    // ---- modified --------------------------------------------------------------------------
+    bool Modified() const { return m_modified; }
+    // Stores the flag; clearing it also clears the "BH Info" flag.
+    void SetModified(bool value);
+    // A change: of "BH Info" when bhInfo, else of a grid or a page.
+    void SetModifiedFlag(bool bhInfo);
+    bool BhInfoModified() const { return m_bhInfoModified; }
+    // The page the save question names: "BH Info" when it changed, else the
+    // first grid page whose grid changed, else empty.
+    QString ModifiedPageName();
+
+    // ---- pages -----------------------------------------------------------------------------
+    TDataPages &Pages() { return m_pages; }
+    // A new page at the end, with its grid set up for the kind (title row,
+    // rows added as the user moves past the last) and marked modified.
+    TStringGrid &AddNewSheet(const QString &caption, TQDData kind);
+    // The page of that caption and kind, added when there is none.
+    TStringGrid &GetGrid(const QString &caption, TQDData kind, bool &isNew);
+    int FindPage(const QString &caption, TQDData kind);
+    // Frees every page of the kind.
+    void RemoveKindPages(TQDData kind);
+
+    // ---- between module and pages ------------------------------------------------------
+    // Shows the module (which must be there): header values, title, date and
+    // a page per table or group; the page is then not modified.
+    void LoadEditor();
+    // Adds the pages of the module's tables of one kind; those grids count as
+    // modified. "BH Info" and the title stay.
+    void LoadEditor(TQDData kind);
+    // Rebuilds the module from "BH Info" and the pages (the old one goes).
+    void SaveEditor();
+    // The page's tables without rows, for a data template; the module stays.
+    std::unique_ptr<TQDDataModule> BuildTemplateModule();
+    // Frees the pages and resets "BH Info"; with freeData also the module,
+    // the source, the title and the modified state.
+    void ClearEditor(bool freeData);
+
+    // ---- files -------------------------------------------------------------------------------
+    // Opens a data file (a data template as untitled data); a file that cannot
+    // be read is reported and leaves the page empty.
+    bool OpenDataFile(const QString &fileName, bool isTemplate);
+    // Imports a previous-version data file; the source becomes the ".ldat8"
+    // beside it and the user is offered to save at once.
+    bool OpenQD7(const QString &fileName);
+    // Save: to the source's file, or through Save As when there is none.
+    // True when the data was written.
+    bool Save();
+    // Asks for a file name and writes the data there; the source follows.
+    bool SaveAs();
+    // The close question for a page with changes: Yes saves (the page may
+    // close only when that save succeeded), No drops the changes, Cancel keeps
+    // the page. bringToFront shows the page before it asks.
+    bool CloseQuery(const std::function<void()> &bringToFront = {});
+
+    // ---- the window's side ---------------------------------------------------------------
+    std::function<void()> OnModifiedChanged;
+    std::function<void()> OnSourceChanged;
+    // "BH Info" changed from here (load, clear, comments).
+    std::function<void()> OnBhInfoChanged;
+
+private:
+    void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
+    void ResetBhInfo();
+    bool WriteFile(const QString &fileName);
+    void AddToRecentFiles(const QString &fileName);
+    void Notify(const std::function<void()> &handler);
+
+    TDataPages &m_pages;
+    std::unique_ptr<TQDDataModule> m_data;
+    std::array<double, kBhFields> m_bhValues{};
+    bool m_lastModifiedShown = false;
+    TDateTime m_lastModified = 0;
+    TDataSource m_source;
+    QString m_title;
+    bool m_modified = false;
+    bool m_bhInfoModified = false;
+};
+
+// The failure notices of opening and saving: a task dialog titled "Data Load
+// Failure" or "Data Save Failure" naming the file, with the reason below.
+void ShowLoadFailure(const QString &fileName, const QString &message);
+void ShowSaveFailure(const QString &fileName, const QString &message);

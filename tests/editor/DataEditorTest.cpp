@@ -1,0 +1,411 @@
+// The data editor page as a user meets it: a sample data file on its "BH
+// Info" page and grid pages, typing into fields and cells, the status bar,
+// new pages, comments, keyword lists, and the page inside the main window.
+
+#include "editor/ui/DataEditor.h"
+
+#include "compile/ui/DialogEdits.h"
+#include "compile/ui/LogSettingFrm.h"
+#include "data/DataLoader.h"
+#include "data/QDDataModule.h"
+#include "editor/StringGrid.h"
+#include "editor/ui/BaseGrid.h"
+#include "editor/ui/BaseGridModel.h"
+#include "resources/Key99.h"
+#include "resources/ui/Keydlg.h"
+#include "shell/QdDna.h"
+#include "shell/ui/ProjectTree.h"
+#include "shell/ui/Qd8MainFrm.h"
+#include "editor/EditorTestSupport.h"
+#include "support/SampleProject.h"
+#include "support/ScriptedHome.h"
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class DataEditorTest : public ::testing::Test {
+protected:
+    DataEditorTest()
+    {
+        DNA().ProjectFolder = project.path();
+        page = std::make_unique<TDataEditorFrm>();
+        page->resize(900, 600);
+    }
+
+    QString sample() const { return project.filePath(QStringLiteral("MW-3.ldat8")); }
+    QStringList tabCaptions() const
+    {
+        QStringList captions;
+        for (int i = 0; i < page->PageControl()->count(); ++i)
+            captions << page->PageControl()->tabText(i);
+        return captions;
+    }
+
+    ScriptedHome home;
+    ShippedLibraries libraries;
+    SampleProject project;
+    std::unique_ptr<TDataEditorFrm> page;
+};
+
+TEST_F(DataEditorTest, NewPageIsUntitledWithOnlyBhInfo)
+{
+    EXPECT_EQ(page->Caption(), "Data - untitled");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spSource), "untitled");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spModified), "");
+    EXPECT_EQ(page->DataSource(), "");
+    EXPECT_TRUE(page->IsEmpty());
+    EXPECT_EQ(tabCaptions(), (QStringList{"BH Info"}));
+    EXPECT_TRUE(page->LastModifiedLabel()->isHidden());
+    TBaseGrid *grid = nullptr;
+    EXPECT_EQ(page->GetActiveGrid(grid), qdBase);
+    EXPECT_EQ(grid, nullptr);
+}
+
+TEST_F(DataEditorTest, OpenedSampleShowsItsHeaderSourceAndDate)
+{
+    std::unique_ptr<TQDDataModule> onDisk;
+    ASSERT_TRUE(LoadDataFile(sample(), onDisk));
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+
+    EXPECT_EQ(page->Caption(), "Data - MW-3");
+    EXPECT_EQ(page->windowTitle(), "Data - MW-3");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spSource), sample());
+    EXPECT_EQ(page->GetFilename(), sample());
+    EXPECT_EQ(page->GetSourceKind(), 0);
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spModified), "");
+    EXPECT_EQ(page->BhEdit(bfEnd)->Value(), onDisk->BaseDepth);
+    EXPECT_EQ(page->BhEdit(bfElevation)->Value(), onDisk->Elevation);
+    EXPECT_FALSE(page->LastModifiedLabel()->isHidden());
+    EXPECT_TRUE(page->LastModifiedLabel()->text().startsWith("Last Modified: "));
+    EXPECT_GT(page->LastModifiedLabel()->text().size(), QString("Last Modified: ").size());
+    EXPECT_NE(page->DataModule(), nullptr);
+    EXPECT_FALSE(page->IsEmpty());
+}
+
+TEST_F(DataEditorTest, TypingInAFieldMarksBhInfoModified)
+{
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    page->show();
+    TFloatEdit *easting = page->BhEdit(bfEasting);
+    easting->selectAll();
+    QTest::keyClicks(easting, QStringLiteral("4321.5"));
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), 4321.5);
+    EXPECT_TRUE(page->Modified());
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spModified), "Modified");
+    EXPECT_EQ(page->Doc().ModifiedPageName(), "BH Info");
+
+    // Saved, the field's value is in the file.
+    EXPECT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spModified), "");
+    std::unique_ptr<TQDDataModule> back;
+    ASSERT_TRUE(LoadDataFile(sample(), back));
+    EXPECT_EQ(back->Easting, 4321.5);
+}
+
+// Every page's caption, kind and cells, for comparing two loads.
+struct PageCells {
+    QString caption;
+    TQDData kind;
+    std::vector<std::vector<QString>> cells;
+    bool operator==(const PageCells &) const = default;
+};
+std::vector<PageCells> AllPages(TDataEditorFrm &page)
+{
+    std::vector<PageCells> pages;
+    for (int i = 0; TBaseGrid *grid = page.GridPage(i); ++i) {
+        PageCells one{page.PageControl()->tabText(page.PageControl()->indexOf(grid)), grid->Grid().Tag, {}};
+        for (int col = 0; col < grid->Grid().ColCount(); ++col)
+            one.cells.push_back(grid->Grid().Column(col));
+        pages.push_back(std::move(one));
+    }
+    return pages;
+}
+
+TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)
+{
+    const QString file = project.filePath(QStringLiteral("Kestrel-1.ldat8"));
+    QFile::copy(SampleProject::SamplesFolder() + QStringLiteral("/Kestrel-1.ldat8"), file);
+    ASSERT_TRUE(page->OpenDataFile(file, false));
+    page->show();
+    std::vector<PageCells> expected = AllPages(*page);
+
+    // The first point page: the second reading of its first curve.
+    TBaseGrid *grid = nullptr;
+    int pointPage = 0;
+    for (; (grid = page->GridPage(pointPage)); ++pointPage)
+        if (grid->Grid().Tag == qdPoint)
+            break;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->Grid().RowCount(), 3);
+    page->PageControl()->setCurrentWidget(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->Model().index(2, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("7.25"));
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    QApplication::processEvents();  // the editor hands its text over through the event loop
+    EXPECT_TRUE(page->Modified());
+    EXPECT_EQ(page->Doc().ModifiedPageName(), page->PageControl()->tabText(page->PageControl()->indexOf(grid)));
+    expected[size_t(pointPage)].cells[1][2] = QStringLiteral("77.25");
+
+    ASSERT_TRUE(page->FileSaveExecute());
+    EXPECT_FALSE(page->Modified());
+
+    TDataEditorFrm reopened;
+    ASSERT_TRUE(reopened.OpenDataFile(file, false));
+    EXPECT_EQ(AllPages(reopened), expected);
+}
+
+TEST_F(DataEditorTest, SaveAsRenamesThePage)
+{
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    int captionChanges = 0;
+    QObject::connect(page.get(), &TDocumentWindow::CaptionChanged, [&captionChanges] { ++captionChanges; });
+    const QString target = project.filePath(QStringLiteral("Well.2.ldat8"));
+    home.ui.reply(FileAnswer{true, target, 1});
+    EXPECT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSaveAs")));
+    EXPECT_EQ(page->Caption(), "Data - Well");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spSource), target);
+    EXPECT_EQ(captionChanges, 1);
+    const auto &chooser = std::get<FileRequest>(home.ui.requests()[0]);
+    EXPECT_EQ(chooser.fileName, "MW-3.ldat8");
+    EXPECT_EQ(chooser.filter, "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*");
+    EXPECT_EQ(chooser.initialDir, project.path());
+}
+
+TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveAndCloseCommands)
+{
+    QStringList entries;
+    for (QAction *action : page->MenuBar()->actions().first()->menu()->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"&Open...", "Recent", "Save", "Save &As...", "Close"}));
+    const struct {
+        const char *name;
+        QKeySequence keys;
+    } shortcuts[] = {{"cmdFileOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                     {"cmdFileSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                     {"cmdFileSaveAs", QKeySequence(Qt::Key_F12)},
+                     {"cmdClose", QKeySequence(Qt::CTRL | Qt::Key_F4)}};
+    for (const auto &s : shortcuts)
+        EXPECT_EQ(page->Action(QString::fromLatin1(s.name))->shortcut(), s.keys) << s.name;
+    EXPECT_FALSE(page->ExecuteCommand(QStringLiteral("cmdCompileLog")));
+    QStringList edits;
+    for (QAction *action : page->MenuBar()->actions()[1]->menu()->actions())
+        edits << action->text();
+    EXPECT_EQ(edits, (QStringList{"Cu&t", "&Copy", "&Paste", "Select &All", "&Delete"}));
+}
+
+TEST_F(DataEditorTest, NewDataPageMenuFollowsTheKindOrderAndAddsAnActivePage)
+{
+    QStringList entries;
+    for (QAction *action : page->NewDataMenu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries.size(), 26);
+    EXPECT_EQ(entries.mid(0, 6), (QStringList{"Edit Note", "Edit Text", "Interval Text", "Point Text", "Vertical Text", "-"}));
+    EXPECT_EQ(entries.last(), "Scale Table");
+
+    page->AskEntName = [](QString &name, QString &, const QStringList &, const QStringList *) {
+        name = QStringLiteral("Sands");
+        return true;
+    };
+    for (QAction *action : page->NewDataMenu()->actions())
+        if (action->text() == "Lithology")
+            action->trigger();
+    EXPECT_EQ(tabCaptions(), (QStringList{"BH Info", "Sands"}));
+    EXPECT_EQ(page->PageControl()->currentIndex(), 1);
+    EXPECT_EQ(page->PageControl()->tabToolTip(1), "Lithology");
+    EXPECT_FALSE(page->PageControl()->tabIcon(1).isNull());
+    TBaseGrid *grid = nullptr;
+    EXPECT_EQ(page->GetActiveGrid(grid), qdLithology);
+    EXPECT_EQ(grid, page->GridPage(0));
+    EXPECT_TRUE(page->Modified());
+}
+
+TEST_F(DataEditorTest, PagesFollowTheTabsWhenTheUserReordersThem)
+{
+    page->AddNewSheet(QStringLiteral("First"), qdLithology);
+    page->AddNewSheet(QStringLiteral("Second"), qdSymbol);
+    // Dragged: "Second" before "BH Info".
+    page->PageControl()->tabBar()->moveTab(2, 0);
+    EXPECT_EQ(tabCaptions(), (QStringList{"Second", "BH Info", "First"}));
+    EXPECT_EQ(page->FindPage(QStringLiteral("Second"), qdSymbol), 0);
+    EXPECT_EQ(page->FindPage(QStringLiteral("First"), qdLithology), 1);
+    page->RemoveKindPages(qdSymbol);
+    EXPECT_EQ(tabCaptions(), (QStringList{"BH Info", "First"}));
+}
+
+TEST_F(DataEditorTest, EditedCommentsAreDrawnAndMarkBhInfo)
+{
+    page->show();
+    QString offered;
+    page->EditCommentsText = [&offered](QString &text, int) {
+        offered = text;
+        text = QStringLiteral("<b>Artesian</b> flow at 12 m<br>");
+        return true;
+    };
+    page->EditComments();
+    EXPECT_EQ(offered, "");
+    EXPECT_EQ(page->Doc().Comments(), "<b>Artesian</b> flow at 12 m");
+    EXPECT_EQ(page->Doc().ModifiedPageName(), "BH Info");
+
+    const QImage drawn = page->CommentsBox()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < std::min(drawn.height(), 40); ++y)
+        for (int x = 0; x < std::min(drawn.width(), 200); ++x)
+            dark += qGray(drawn.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+
+    // Cancelled, nothing changes.
+    page->Doc().SetModified(false);
+    page->EditCommentsText = [](QString &, int) { return false; };
+    page->EditComments();
+    EXPECT_FALSE(page->Modified());
+}
+
+TEST_F(DataEditorTest, PickListIsTheKeywordTableAndFollowsTheKeywordEditor)
+{
+    ASSERT_FALSE(page->PickList().isEmpty());
+    const QStringList before = page->PickList();
+
+    TKeyList small;
+    small.AddKeyWord(QStringLiteral("Zircon"), 1, 1, 0, 0, 100, false, 1, 0, false);
+    small.AddKeyWord(QStringLiteral("Agate"), 2, 1, 0, 0, 100, false, 1, 0, false);
+    const QString file = home.filePath(QStringLiteral("Small.qdkey"));
+    small.SaveKeysToFile(file);
+    DNA().SetQdKeyWords(file);
+    EXPECT_EQ(page->PickList(), before);  // until the keyword editor says it closed
+    emit KeywordEditorNotifier().Closed();
+    EXPECT_EQ(page->PickList(), (QStringList{"Agate", "Zircon"}));  // in table order
+}
+
+// ---------------------------------------------------------------------------
+// In the main window
+// ---------------------------------------------------------------------------
+
+class DataEditorInMainWindow : public DataEditorTest {
+protected:
+    DataEditorInMainWindow()
+    {
+        DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+        RegisterDataEditorPage();
+        window = std::make_unique<TQd8MainFrm>();
+        window->FormShow({});
+        window->show();
+    }
+    ~DataEditorInMainWindow() override { window.reset(); }
+
+    QTreeWidgetItem *entry(const QString &name) const
+    {
+        for (QTreeWidgetItemIterator it(window->ProjectTree()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    }
+    TDataEditorFrm *editor(size_t index = 0) const
+    {
+        const std::vector<TDocumentPage *> editors = window->FindAllForms(pEditor);
+        return index < editors.size() ? dynamic_cast<TDataEditorFrm *>(editors[index]) : nullptr;
+    }
+
+    std::unique_ptr<TQd8MainFrm> window;
+};
+
+TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProjectTree)
+{
+    EXPECT_EQ(window->OpenAnyFile(sample()), ftDat8);
+    TDataEditorFrm *page = editor();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(window->FindAllForms(pEditor).size(), 1u);  // the empty start editor made way
+    EXPECT_EQ(window->MainPc()->tabText(window->MainPc()->currentIndex()), "Data - MW-3");
+    EXPECT_FALSE(window->GetDataNames(qdLithology).isEmpty());
+
+    TFloatEdit *collar = page->BhEdit(bfCollar);
+    collar->selectAll();
+    QTest::keyClicks(collar, QStringLiteral("321"));
+    EXPECT_TRUE(page->Modified());
+    EXPECT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
+    EXPECT_FALSE(page->Modified());
+    // The project tree follows the folder's change before the user selects.
+    RunEventsFor(300);
+
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->ProcessClick();
+    });
+    window->CompileAllSelected();
+    const std::vector<TDocumentPage *> logs = window->FindAllForms(pLogview);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
+    std::unique_ptr<TQDDataModule> back;
+    ASSERT_TRUE(LoadDataFile(sample(), back));
+    EXPECT_EQ(back->Collar, 321);
+}
+
+TEST_F(DataEditorInMainWindow, OpenCommandOpensANewPageAndLeavesThisOne)
+{
+    TDataEditorFrm *start = editor();
+    ASSERT_NE(start, nullptr);
+    home.ui.reply(FileAnswer{true, sample(), 1});
+    EXPECT_TRUE(start->ExecuteCommand(QStringLiteral("cmdFileOpen")));
+    ASSERT_EQ(window->FindAllForms(pEditor).size(), 2u);
+    EXPECT_EQ(editor(0), start);
+    EXPECT_EQ(editor(1)->Caption(), "Data - MW-3");
+    const auto &chooser = std::get<FileRequest>(home.ui.requests()[0]);
+    EXPECT_EQ(chooser.title, "Open a Quendal8 Data File");
+
+    // Another extension is opened only when the user agrees.
+    const QString other = project.filePath(QStringLiteral("MW-3 template.ldat8x"));
+    home.ui.reply(FileAnswer{true, other, 1}).reply(mrNo);
+    start->ExecuteCommand(QStringLiteral("cmdFileOpen"));
+    EXPECT_EQ(window->FindAllForms(pEditor).size(), 2u);
+    EXPECT_EQ(home.ui.messages().last(), "The file '" + other +
+                                              "' does not have the correct file QD8 extension '.ldat8', try to "
+                                              "open it anyway?");
+}
+
+TEST_F(DataEditorInMainWindow, CloseCommandAsksAndRemovesThePage)
+{
+    window->OpenAnyFile(sample());
+    TDataEditorFrm *page = editor();
+    ASSERT_NE(page, nullptr);
+    page->Doc().SetBhValue(bfNorthing, 5);
+
+    home.ui.reply(mrCancel);
+    page->ExecuteCommand(QStringLiteral("cmdClose"));
+    EXPECT_EQ(window->FindAllForms(pEditor).size(), 1u);
+
+    home.ui.reply(mrNo);
+    page->ExecuteCommand(QStringLiteral("cmdClose"));
+    EXPECT_TRUE(window->FindAllForms(pEditor).empty());
+}
+
+TEST_F(DataEditorInMainWindow, NewDataFromTheDesignIsUntitledAndKeptInTheGridsOnly)
+{
+    // The start: the remembered design and an editor of the data it needs.
+    TDataEditorFrm *page = editor();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsEmpty());
+    EXPECT_FALSE(page->Modified());
+    EXPECT_EQ(page->Caption(), "Data - untitled");
+}
+
+}  // namespace
