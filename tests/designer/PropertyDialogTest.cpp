@@ -146,7 +146,8 @@ TEST_F(PropertyDialogTest, TheFirstFailingCheckShowsItsPageAndFocusesItsControl)
         ui->reply(MessageAnswer{mrOk});
         EXPECT_FALSE(dialog.Apply());
         ASSERT_FALSE(ui->messages().isEmpty());
-        EXPECT_EQ(ui->messages().last(), k.message);
+        // The warning notice adds its rule line below the text.
+        EXPECT_TRUE(ui->messages().last().startsWith(k.message + u'\n')) << ui->messages().last().toStdString();
         EXPECT_EQ(dialog.Pages->currentIndex(), k.page);
         QLineEdit *control = dialog.*k.control;
         EXPECT_EQ(dialog.focusWidget(), control);
@@ -316,7 +317,7 @@ TEST_F(PropertyDialogTest, GenericDialogOnABodyColumn)
             ui->reply(MessageAnswer{mrOk});
         EXPECT_EQ(dialog.Apply(), k.message.isEmpty());
         if (!k.message.isEmpty()) {
-            EXPECT_EQ(ui->messages().last(), k.message);
+            EXPECT_TRUE(ui->messages().last().startsWith(k.message + u'\n')) << ui->messages().last().toStdString();
             EXPECT_EQ(dialog.focusWidget(), k.focus);
         }
     }
