@@ -55,24 +55,6 @@ bool TScrollTrack::VertEnabled() const
     return verticalScrollBar()->maximum() > 0;
 }
 
-bool TScrollTrack::event(QEvent *event)
-{
-    // The arrow keys belong to the box: no shortcut of the window takes them.
-    if (event->type() == QEvent::ShortcutOverride) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            event->accept();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QScrollArea::event(event);
-}
-
 void TScrollTrack::keyPressEvent(QKeyEvent *event)
 {
     QScrollBar *h = horizontalScrollBar();

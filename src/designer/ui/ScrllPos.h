@@ -5,8 +5,8 @@
 // - Page Up / Page Down: one client height up or down, stopping at the ends;
 // - End: to the right end, or when already there to the bottom;
 // - Home: to the left end, or when already there to the top;
-// - arrows: one step of the bar, within its range (the box keeps the arrow
-//   keys for itself).
+// - arrows: one step of the bar, within its range. Arrow shortcuts of the
+//   window (nudging the selection) come first, as a form's key preview would.
 // Every move is stored and reported through HorizMoved / VertMoved.
 
 #include <QScrollArea>
@@ -33,7 +33,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void StoreHoriz();
