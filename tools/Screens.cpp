@@ -10,6 +10,7 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "designer/ui/DesignDlgScreens.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/EditorScreens.h"
 #include "editor/ui/GridScreens.h"
@@ -207,6 +208,11 @@ int main(int argc, char **argv)
     }
     // The log settings, page setup and batch dialogs.
     for (auto &[name, widget] : SettingsScreens(samples)) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The design window's rulers and small dialogs.
+    for (auto &[name, widget] : DesignDialogScreens()) {
         widget->show();
         Save(*widget, name);
     }
