@@ -10,6 +10,7 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "designer/ui/DesignerScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -234,6 +235,8 @@ int main(int argc, char **argv)
         widget->show();
         Save(*widget, name);
     }
+    // The design window on each sample design, with its Shift and Snap Margin dialogs.
+    DesignerScreens(samples, [](QWidget &widget, const QString &name) { Save(widget, name); });
     for (auto &[name, widget] : PatPickerScreens()) {
         widget->show();
         Save(*widget, name);
