@@ -10,6 +10,7 @@
 #include "compile/ui/LogView.h"
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
+#include "designer/ui/DesignDlgScreens.h"
 #include "designer/ui/DesignerScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
@@ -203,6 +204,11 @@ int main(int argc, char **argv)
     }
     // The log settings, page setup and batch dialogs.
     for (auto &[name, widget] : SettingsScreens(samples)) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The design window's rulers and small dialogs.
+    for (auto &[name, widget] : DesignDialogScreens()) {
         widget->show();
         Save(*widget, name);
     }
