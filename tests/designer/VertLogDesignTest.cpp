@@ -7,8 +7,10 @@
 #include "design/ldItemClasses.h"
 #include "designer/DesignAlign.h"
 #include "designer/ui/DesignItemView.h"
+#include "designer/ui/SnapShiftDlgs.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,8 +88,16 @@ TEST_F(ModifiedTest, EveryChangeOfTheDesignSetsModifiedAndSelectingDoesNot)
         {"align", [](T &t, W &) { t.Select(2); }, [](T &, W &w) { w.AlignSelection(akTop); }, true},
         {"lock", none, [](T &, W &w) { w.LockBtnClick(true); }, true},
         {"units", none, [](T &, W &w) { w.SetUnits(false); }, true},
-        {"shift as the Shift dialog applies it", [](T &t, W &) { t.Select(1); },
-         [](T &, W &w) { w.Controller().ShiftSelected({6, 0}); }, true},
+        {"apply of the Shift dialog", [](T &t, W &) { t.Select(1); },
+         [](T &, W &w) {
+             w.ShiftSelected();
+             auto *shift = qobject_cast<TShiftDesignFrm *>(w.LastShiftDialog());
+             ASSERT_NE(shift, nullptr);
+             shift->HorzEd->setValue(0.25);
+             shift->ApplyBtnClick();
+             shift->close();
+         },
+         true},
         {"edit item applied", [](T &t, W &) { t.Select(1); },
          [](T &t, W &w) {
              t.Ui().reply(mrOk);

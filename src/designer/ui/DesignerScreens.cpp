@@ -1,13 +1,13 @@
 #include "designer/ui/DesignerScreens.h"
 
 #include "design/ldBaseList.h"
+#include "designer/ui/SnapShiftDlgs.h"
 #include "designer/ui/VertLogDesign.h"
 #include "shell/QdDna.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -52,15 +52,11 @@ void DesignerScreens(const QString &samplesFolder, const std::function<void(QWid
             save(*shift, QStringLiteral("DesignWindow-Shift"));
             shift->close();
         }
-        // The snap margin dialog is modal: it is taken while it waits for an answer.
-        QTimer::singleShot(0, [&save] {
-            Settle();
-            if (QWidget *dialog = QApplication::activeModalWidget()) {
-                save(*dialog, QStringLiteral("DesignWindow-SnapMargin"));
-                dialog->close();
-            }
-        });
-        window.SetSnapMargin();
+        // The snap margin dialog as Set Snap Margin shows it.
+        TSnapMarginFrm margin(window.Controller().UnitsToReal(DNA().SnapMargin),
+                              DNA().Inches ? QStringLiteral("In") : QStringLiteral("Cm"), &window);
+        margin.show();
         Settle();
+        save(margin, QStringLiteral("DesignWindow-SnapMargin"));
     }
 }

@@ -1600,13 +1600,21 @@ void TLogDesignVertFrm::ShiftSelected()
 {
     if (m_controller->Selected->IsEmpty())
         return;
-    m_shiftDialog = ShowShiftDesignFrm(ActiveSurface()->Section(), true, *m_controller, this);
+    m_shiftDialog = ShowShiftDesignFrm(ActiveSurface()->Section(), true, *m_controller, this, [this] {
+        SetModified(true);
+        RepaintAll();
+        AfterEdit();
+    });
     RepaintAll();
 }
 
 void TLogDesignVertFrm::ShiftAll()
 {
-    m_shiftDialog = ShowShiftDesignFrm(ActiveSurface()->Section(), false, *m_controller, this);
+    m_shiftDialog = ShowShiftDesignFrm(ActiveSurface()->Section(), false, *m_controller, this, [this] {
+        SetModified(true);
+        RepaintAll();
+        AfterEdit();
+    });
     RepaintAll();
 }
 
