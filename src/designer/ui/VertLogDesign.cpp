@@ -910,7 +910,6 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
                 return false;
             }
             // The imported design is read back as if saved and opened: nothing is written beside the source.
-            m_controller->Header->ID = QStringLiteral("8.0");
             m_controller->ReloadThroughMemory();
             result = true;
             SetFilename(QStringLiteral("untitled"));
