@@ -48,7 +48,8 @@ TEST_F(DoubleClickTest, OnlyTheSameItemNearbyAndQuicklyMakesADoubleClick)
     };
     for (const SecondPress &k : cases) {
         SCOPED_TRACE(k.name);
-        ui->reply(mrCancel).reply(mrCancel);
+        if (k.dialog)
+            ui->reply(mrCancel);
         const size_t asked = ui->requests().size();
         ticks += 10000;
         c->MouseDown(*a, mbLeft, 0, Centre(*a));
@@ -59,14 +60,12 @@ TEST_F(DoubleClickTest, OnlyTheSameItemNearbyAndQuicklyMakesADoubleClick)
         c->MouseDown(second, mbLeft, 0, p);
         c->MouseUp(second, mbLeft, 0, p);
         EXPECT_EQ(ui->requests().size() - asked, k.dialog ? 1u : 0u);
-        while (ui->pendingReplies() > 0)
-            ui->ask(MessageRequest{});
     }
 }
 
 TEST_F(DoubleClickTest, AThirdQuickPressIsNotASecondDoubleClick)
 {
-    ui->reply(mrCancel).reply(mrCancel);
+    ui->reply(mrCancel);
     for (int i = 0; i < 3; ++i) {
         ticks += 50;
         c->MouseDown(*a, mbLeft, 0, Centre(*a));

@@ -318,11 +318,14 @@ TEST_F(VertLogDesignTest, VisibilityBoxesShowTheSectionsAndMoveTheActiveOne)
     // Clearing an inactive box leaves the active section; clearing the active one hands it on.
     window->Part(dFooter2).ShowBox->click();
     EXPECT_EQ(window->ActiveDesigner(), dHeader1);
-    window->Part(dBody).ShowBox->click();
+    window->Part(dBody).ShowBox->click();  // a box ticked makes its section active
+    EXPECT_EQ(window->ActiveDesigner(), dBody);
     window->Part(dBody).ShowBox->click();
     EXPECT_EQ(window->ActiveDesigner(), dHeader1);
+    window->Part(dBody).ShowBox->click();
     window->Part(dHeader1).ShowBox->click();
     EXPECT_EQ(window->ActiveDesigner(), dBody);
+    EXPECT_FALSE(window->Part(dHeader1).Panel->isVisible());
     EXPECT_EQ(window->OptionsGroup()->title(), QStringLiteral("Body Tools"));
 }
 

@@ -153,6 +153,17 @@ QByteArray ItemBytes(const TldBase &item)
     return doc.toBytes();
 }
 
+// Runs one user command: an error ends the command with its message, never the program.
+void Guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        const auto *ex = dynamic_cast<const Exception *>(&e);
+        ZardozError(ex ? ex->Message() : QString::fromUtf8(e.what()), 0);
+    }
+}
+
 QString WithExtension(const QString &fn, const QString &ext)
 {
     const QFileInfo info(fn);
@@ -237,7 +248,7 @@ QAction *TLogDesignVertFrm::AddAction(const QString &name, const QString &captio
         action->setToolTip(hint);
         action->setStatusTip(hint);
     }
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { Guarded(run); });
     addAction(action);
     m_actions.push_back(action);
     return action;
@@ -341,7 +352,8 @@ void TLogDesignVertFrm::BuildActions()
                                            Qt::KeyboardModifiers(Qt::AltModifier)}) {
             auto *shortcut = new QShortcut(QKeySequence(int(mods) | key), this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, key, mods] { FormKeyDown(key, mods); });
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, key, mods] { Guarded([&] { FormKeyDown(key, mods); }); });
         }
     }
 
@@ -355,7 +367,7 @@ void TLogDesignVertFrm::BuildActions()
         action->setToolTip(QString::fromLatin1(info.Hint));
         action->setCheckable(true);
         const TDesignTool tool = info.Tool;
-        connect(action, &QAction::triggered, this, [this, tool] { SetDrawMode(tool); });
+        connect(action, &QAction::triggered, this, [this, tool] { Guarded([&] { SetDrawMode(tool); }); });
         if (size_t(tool) < m_toolActions.size())
             m_toolActions[size_t(tool)] = action;
     }
@@ -549,12 +561,14 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         part.PaintBox->resize(MulDiv(DNA().PageWidth * 3, ppi, 2000), MulDiv(DNA().PageHeight * 3, ppi, 2000));
         part.PaintBox->OnSurfaceMouse = [this](TSectionSurface &surface, TSurfaceMouse kind, QPoint p,
                                                Qt::KeyboardModifiers) {
-            if (kind == TSurfaceMouse::Down)
-                SurfaceMouseDown(surface, p);
-            else if (kind == TSurfaceMouse::Move)
-                SurfaceMouseMove(surface, p);
-            else
-                SurfaceMouseUp(surface, p);
+            Guarded([&] {
+                if (kind == TSurfaceMouse::Down)
+                    SurfaceMouseDown(surface, p);
+                else if (kind == TSurfaceMouse::Move)
+                    SurfaceMouseMove(surface, p);
+                else
+                    SurfaceMouseUp(surface, p);
+            });
         };
         part.PaintBox->OnActivate = [this, d] { Designer_Clicked(d); };
         part.PaintBox->OnPressDone = [this] { AfterEdit(); };
@@ -664,7 +678,7 @@ void TLogDesignVertFrm::BuildLayout()
     m_itemSplitter->setStretchFactor(1, 0);
     m_itemSplitter->setSizes({560, 102});
     m_itemView->SetContextMenu(m_popup);
-    m_itemView->OnRowSelected = [this](TldBase *item) { RowSelected(item); };
+    m_itemView->OnRowSelected = [this](TldBase *item) { Guarded([&] { RowSelected(item); }); };
     m_itemView->OnRowClicked = [this](TldBase *item) {
         if (!item || !m_controller->Selected)
             return;
@@ -673,7 +687,7 @@ void TLogDesignVertFrm::BuildLayout()
         m_controller->Repaint(m_controller->CurrentSurface());
         UpdateActions();
     };
-    m_itemView->OnRowDoubleClicked = [this] { EditItem(); };
+    m_itemView->OnRowDoubleClicked = [this] { Guarded([this] { EditItem(); }); };
     m_itemView->OnLayoutChanged = [this] {
         if (!m_closing)
             Redraw_Work_Area(true);
@@ -706,12 +720,14 @@ void TLogDesignVertFrm::ConnectController()
         if (!view)
             return;
         const QPoint p(e.Point.X, e.Point.Y);
-        if (e.Kind == TSurfaceMouse::Down)
-            SurfaceMouseDown(*view, p);
-        else if (e.Kind == TSurfaceMouse::Move)
-            SurfaceMouseMove(*view, p);
-        else
-            SurfaceMouseUp(*view, p);
+        Guarded([&] {
+            if (e.Kind == TSurfaceMouse::Down)
+                SurfaceMouseDown(*view, p);
+            else if (e.Kind == TSurfaceMouse::Move)
+                SurfaceMouseMove(*view, p);
+            else
+                SurfaceMouseUp(*view, p);
+        });
     };
     // Any new undo record is a change of the design. A property dialog's record
     // is taken before the dialog opens: whether it changed anything is known
@@ -925,6 +941,9 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
         m_controller->Redo->ClearAll();
         m_controller->OList->Inchs = m_controller->Header->Inchs;
         DNA().Inches = m_controller->Header->Inchs;
+        // The design brings its page size into the settings: the surfaces follow it.
+        SizeSurfaces();
+        Redraw_Work_Area(false);
         ShowUnits();
         ShowSnapSize();
         RefreshItemView();
