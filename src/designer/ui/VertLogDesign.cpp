@@ -198,12 +198,6 @@ TLogDesignVertFrm::TLogDesignVertFrm(QWidget *parent) : TDocumentWindow(parent)
     m_parts[size_t(m_active)].ShowBox->setChecked(true);
     m_itemView->SetColumnWidths({dna.NameCol, dna.EntityCol, dna.LocationCol, dna.LeftCol, dna.TopCol, dna.RightCol,
                                  dna.BottomCol});
-    if (dna.QdVertHistory)
-        dna.QdVertHistory->SetOnClick([this](int index) {
-            THistoryList *history = DNA().QdVertHistory.get();
-            if (history && index >= 0 && index < history->Count())
-                OpenLogDesign((*history)[index]);
-        });
     SizeSurfaces();
     ShowUnits();
     ShowSnapSize();
@@ -1488,8 +1482,16 @@ void TLogDesignVertFrm::File_Export()
 
 void TLogDesignVertFrm::RecentMenuAboutToShow()
 {
-    if (THistoryList *history = DNA().QdVertHistory.get())
-        BuildElMenu(*history, m_recentMenu);
+    THistoryList *history = DNA().QdVertHistory.get();
+    if (!history)
+        return;
+    // The list is shared by every design window: the one whose menu opens answers its clicks.
+    history->SetOnClick([window = QPointer<TLogDesignVertFrm>(this)](int index) {
+        THistoryList *list = DNA().QdVertHistory.get();
+        if (window && list && index >= 0 && index < list->Count())
+            Guarded([&] { window->OpenLogDesign((*list)[index]); });
+    });
+    BuildElMenu(*history, m_recentMenu);
 }
 
 // ===========================================================================
