@@ -7,13 +7,24 @@
 
 #include "platform/RectTypes.h"
 
+#include <vector>
+
+class TldBase;
 class TldController;
 
 enum TAlignKind { akLeft, akTop, akRight, akBottom, akHorzSpacing, akVertSpacing, akHorzSnap, akVertSnap };
 
-// The scroll position of the active section (added back to text anchors).
+// Aligns an edge of every other selected item to that edge of the first
+// selected one. Static and edit texts keep their anchor where it stands in
+// their bounds. The items' bounds are surface pixels, which do not scroll,
+// so the anchors need no scroll correction: the active section's scroll
+// position is taken for the window's convenience and does not move them.
 bool AlignEdges(TldController &controller, TAlignKind kind, TPoint scroll);
 // snapMargin in design units.
 bool SpaceOrSnapSelected(TldController &controller, TAlignKind kind, int snapMargin, int ppi);
 // Runs the command of the kind (the action's Tag).
 bool AlignSelected(TldController &controller, TAlignKind kind, TPoint scroll, int snapMargin, int ppi);
+
+// The selected items ordered by their left (byLeft) or top edge, ascending;
+// equal edges keep the selection order. The selection itself is not changed.
+std::vector<TldBase *> SortSelectedByPosition(const TldController &controller, bool byLeft);
