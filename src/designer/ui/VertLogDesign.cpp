@@ -474,6 +474,8 @@ QToolBar *TLogDesignVertFrm::BuildToolBar(bool body)
         bar->addAction(action);
     }
     (body ? m_bodyGroup : m_headerGroup) = group;
+    // The whole list stands in its scroll box, which scrolls it, instead of folding the last tools away.
+    bar->setMinimumHeight(bar->sizeHint().height());
     return bar;
 }
 
