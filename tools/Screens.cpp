@@ -11,6 +11,7 @@
 #include "compile/ui/LogViewScreens.h"
 #include "compile/ui/SettingsScreens.h"
 #include "designer/ui/DesignDlgScreens.h"
+#include "designer/ui/DesignerScreens.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/EditorScreens.h"
 #include "editor/ui/GridScreens.h"
@@ -250,6 +251,8 @@ int main(int argc, char **argv)
         widget->show();
         Save(*widget, name);
     }
+    // The design window on each sample design, with its Shift and Snap Margin dialogs.
+    DesignerScreens(samples, [](QWidget &widget, const QString &name) { Save(widget, name); });
     for (auto &[name, widget] : PatPickerScreens()) {
         widget->show();
         Save(*widget, name);

@@ -29,6 +29,8 @@ void TUndoActions::Push(std::unique_ptr<TUndo> AnItem)
     m_records.insert(m_records.begin(), std::move(AnItem));
     while (int(m_records.size()) > MaxItems)
         m_records.pop_back();
+    if (OnPush)
+        OnPush();
 }
 
 std::unique_ptr<TUndo> TUndoActions::Pop()

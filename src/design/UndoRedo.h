@@ -11,6 +11,7 @@
 // items return to the exact place they left.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     const TUndo &At(int depth) const { return *m_records[size_t(depth)]; }
 
     int MaxItems = 10;
+    // Called after every Push: a new record means the design changed.
+    std::function<void()> OnPush;
 
 private:
     std::vector<std::unique_ptr<TUndo>> m_records;  // front = top

@@ -479,7 +479,7 @@ void TldBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             c.OnSurfaceMouse({Surface, TSurfaceMouse::Down, Button, Shift, p});
         return;
     }
-    if (Button != mbRight && c.DoubleClick()) {
+    if (Button != mbRight && c.DoubleClick(this, LocalToSurface({X, Y}))) {
         LeftMBDown = false;
         c.ModifyProperties(*this);
         return;
@@ -615,8 +615,10 @@ TldController::TldController(EmptyTag)
       Redo(std::make_unique<TUndoActions>())
 {
     TickCount = [] { return uint32_t(QDateTime::currentMSecsSinceEpoch()); };
-    if (qGuiApp)
+    if (qGuiApp) {
         DoubleClickTime = uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        DoubleClickDistance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    }
 }
 
 TldController::TldController(TldEntList *AListView) : TldController(EmptyTag{})
@@ -771,12 +773,21 @@ void TldController::DoMouseDone()
         OnMouseDone();
 }
 
-bool TldController::DoubleClick()
+bool TldController::DoubleClick(const TldBase *item, TPoint p)
 {
     const uint32_t now = TickCount ? TickCount() : 0;
     const uint32_t elapsed = now - ClickTime;  // modulo 2^32
+    const uint64_t id = item ? item->Id() : 0;
+    // Two quick presses on two items, or far apart, are two presses.
+    const bool sameItem = id != 0 && id == m_clickItem;
+    const bool near = std::abs(p.X - m_clickPoint.X) <= DoubleClickDistance &&
+                      std::abs(p.Y - m_clickPoint.Y) <= DoubleClickDistance;
+    const bool result = sameItem && near && elapsed <= DoubleClickTime;
+    // The press that completes a double click starts no new one.
     ClickTime = now;
-    return elapsed <= DoubleClickTime;
+    m_clickItem = result ? 0 : id;
+    m_clickPoint = p;
+    return result;
 }
 
 void TldController::MouseDown(TldBase &item, TMouseButton Button, TShiftState Shift, TPoint p)

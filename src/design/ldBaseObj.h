@@ -352,8 +352,9 @@ public:
     TldBase *ItemAt(TldSurface *surface, TPoint p) const;
     void UpdateStatus(TldBase *sender, TPoint xy);
     void DoMouseDone();
-    // True when this press follows the previous one within the double-click time.
-    bool DoubleClick();
+    // True when this press on the item follows the previous press on the same
+    // item within the double-click time and distance (p in surface pixels).
+    bool DoubleClick(const TldBase *item, TPoint p);
 
     // Mouse events of an item, with the point in surface pixels.
     void MouseDown(TldBase &item, TMouseButton Button, TShiftState Shift, TPoint p);
@@ -444,9 +445,11 @@ public:
     bool Locked = false;
     TldEntList *ListView = nullptr;
 
-    // The tick clock (milliseconds) and the double-click time; tests set both.
+    // The tick clock (milliseconds), the double-click time and the distance
+    // (pixels) two presses of a double click may lie apart; tests set them.
     std::function<uint32_t()> TickCount;
     uint32_t DoubleClickTime = 500;
+    int DoubleClickDistance = 5;
 
     // Events for the design window.
     std::function<void()> OnMouseDone;
@@ -465,6 +468,8 @@ private:
     void ReinsertRecreated(std::vector<std::pair<TldBase *, const TUndoItem *>> &made);
 
     TldSurface *FCurrentSurface = nullptr;
+    uint64_t m_clickItem = 0;  // the item of the last press (its identity), 0 none
+    TPoint m_clickPoint;
     int FZoom = 0;
     bool m_hasSurfaces = false;
     std::array<std::unique_ptr<TldSurface>, LocIdCount> m_surfaces;

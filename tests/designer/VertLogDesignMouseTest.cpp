@@ -1,0 +1,132 @@
+// The design window driven by the mouse on a sample design: a column placed
+// with its tool, dragged, resized with a handle, two header items selected
+// with a rubber band and aligned, and everything undone again.
+
+#include "VertLogDesignTestSupport.h"
+
+#include "designer/DesignAlign.h"
+
+namespace {
+
+class DesignWindowMouseTest : public DesignWindowTest {
+protected:
+    void Drag(TSectionSurface &s, QPoint from, QPoint to)
+    {
+        QTest::mousePress(&s, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&s, (from + to) / 2);
+        QTest::mouseMove(&s, to);
+        QTest::mouseRelease(&s, Qt::LeftButton, {}, to);
+    }
+    // The right end of the body's columns, in surface pixels.
+    int BodyColumnsRight()
+    {
+        int right = 0;
+        for (TldBase *item : window->OList())
+            if (item->LocID == liBody)
+                right = std::max(right, item->BoundsRect().Right);
+        return right;
+    }
+};
+
+TEST_F(DesignWindowMouseTest, PlaceDragResizeSelectAlignThenUndoEverything)
+{
+    OpenSample();
+    const std::vector<ItemKey> original = FileKeys(design);
+    const int count = window->OList().Count();
+    TldController &c = window->Controller();
+
+    // A curve column dragged out right of the body's columns; its dialog is applied.
+    window->Set_Designer(dBody);
+    TSectionSurface &body = Surface(dBody);
+    window->SetDrawMode(dtCurve);
+    home.ui.reply(mrOk);
+    const int x0 = BodyColumnsRight() + 20;
+    Drag(body, {x0, 60}, {x0 + 70, 90});
+    ASSERT_EQ(window->OList().Count(), count + 1);
+    TldBase &curve = *window->OList()[count];
+    EXPECT_EQ(curve.ldID, ldCurve);
+    EXPECT_TRUE(curve.EntName.startsWith(QStringLiteral("Curve")));
+    EXPECT_EQ(curve.GetScreenBounds().Left, x0);
+    EXPECT_EQ(curve.GetScreenBounds().Width(), 70);
+    EXPECT_EQ(window->DrawMode(), dtSelect);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(c.Undo->Count(), 1);
+
+    // Dragged sideways by its middle (a body column moves only sideways).
+    const TRect placed = curve.GetScreenBounds();
+    Drag(body, Centre(curve), Centre(curve) + QPoint(24, 30));
+    EXPECT_EQ(curve.GetScreenBounds().Left, placed.Left + 24);
+    EXPECT_EQ(curve.GetScreenBounds().Width(), placed.Width());
+
+    // Widened by its right handle.
+    const TRect moved = curve.GetScreenBounds();
+    const QPoint handle(moved.Right, (moved.Top + moved.Bottom) / 2);
+    Drag(body, handle, handle + QPoint(16, 0));
+    EXPECT_EQ(curve.GetScreenBounds().Left, moved.Left);
+    EXPECT_EQ(curve.GetScreenBounds().Right, moved.Right + 16);
+
+    // Two header items caught by a rubber band from the empty corner, then aligned.
+    window->Set_Designer(dHeader1);
+    TSectionSurface &header = Surface(dHeader1);
+    TldBase *a = FirstItemOf(liHeader1, 0);
+    TldBase *b = FirstItemOf(liHeader1, 1);
+    ASSERT_TRUE(a && b);
+    const TRect ra = a->BoundsRect();
+    const TRect rb = b->BoundsRect();
+    const QPoint farCorner(std::max(ra.Left, rb.Left) + 2, std::max(ra.Top, rb.Top) + 2);
+    QPoint start(header.width() - 3, header.height() - 3);
+    ASSERT_EQ(c.ItemAt(&header.Model(), {start.x(), start.y()}), nullptr);
+    Drag(header, start, farCorner);
+    EXPECT_TRUE(c.Selected->Contains(a));
+    EXPECT_TRUE(c.Selected->Contains(b));
+    EXPECT_TRUE(header.RubberBands().empty());
+    const int records = c.Undo->Count();
+    window->AlignSelection(akLeft);
+    EXPECT_EQ(c.Undo->Count(), records + 1);
+
+    // Undone step by step, the design is the file again.
+    while (!c.Undo->IsEmpty())
+        window->Undo();
+    EXPECT_EQ(KeysOf(window->OList()), original);
+}
+
+TEST_F(DesignWindowMouseTest, ARubberBandInAScrolledSectionSelectsWhatIsUnderIt)
+{
+    OpenSample();
+    window->Set_Designer(dHeader1);
+    TSectionSurface &header = Surface(dHeader1);
+    TScrollTrack *box = window->Part(dHeader1).Scroll_Box;
+    box->SetHorizPos(60);
+    box->SetVertPos(30);
+    // A band around one item, in the surface's own pixels, whatever the scrolling.
+    TldBase *item = nullptr;
+    for (TldBase *candidate : header.Model().ZOrder())
+        if (candidate->GetScreenBounds().Width() > 4 && candidate->BoundsRect().Left > 70)
+            item = candidate;
+    ASSERT_NE(item, nullptr);
+    const TRect r = item->BoundsRect();
+    window->SelectAll();
+    window->Controller().Selected->Clear();
+    Drag(header, {r.Left + 1, r.Top + 1}, {r.Left + 3, r.Top + 3});
+    EXPECT_TRUE(window->Controller().Selected->Contains(item));
+}
+
+TEST_F(DesignWindowMouseTest, ArrowKeysNudgeTheSelectionButNotABodyColumnUpOrDown)
+{
+    OpenSample();
+    TldController &c = window->Controller();
+    window->Set_Designer(dBody);
+    TldBase *column = FirstItemOf(liBody);
+    ASSERT_NE(column, nullptr);
+    c.Selected->Add(column);
+    const TRect at = column->GetScreenBounds();
+    window->FormKeyDown(Qt::Key_Up, {});
+    EXPECT_EQ(column->GetScreenBounds(), at);
+    window->FormKeyDown(Qt::Key_Right, {});
+    EXPECT_EQ(column->GetScreenBounds().Left, at.Left + 1);
+    window->LockBtnClick(true);
+    window->FormKeyDown(Qt::Key_Right, {});
+    EXPECT_EQ(column->GetScreenBounds().Left, at.Left + 1);
+}
+
+}  // namespace
