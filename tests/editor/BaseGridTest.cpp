@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -308,6 +309,19 @@ TEST_F(BaseGridTest, ColourCellsAreEditedInTheColourDialog)
     grid->EditCell();
     EXPECT_EQ(cells().Cell(1, 1), QString::number(0xFF0000));
     EXPECT_TRUE(cells().Modified());
+}
+
+TEST_F(BaseGridTest, OptimizeColFitsTheWidestTextOrKeepsTheDefaultWidth)
+{
+    const QString wide = QStringLiteral("A rather long description of a sample");
+    cells().SetCell(1, 0, QStringLiteral("Name"));
+    cells().SetCell(1, 3, wide);
+    cells().SetCell(2, 2, QStringLiteral("ab"));
+    grid->OptimizeCol(1);
+    grid->OptimizeCol(2);
+    EXPECT_EQ(cells().ColWidth(1), QFontMetrics(grid->font()).horizontalAdvance(wide) + 4);
+    EXPECT_EQ(grid->columnWidth(1), cells().ColWidth(1));
+    EXPECT_EQ(cells().ColWidth(2), cells().DefaultColWidth());
 }
 
 TEST(BaseGridPictures, PicturesInTheDefaultFolderKeepOnlyTheirName)

@@ -232,14 +232,15 @@ void TBaseGridDelegate::PaintFormatted(const TCellPaint &cell) const
     canvas.SetFont(CanvasFont(cell.Option.font));
     canvas.Font().Color = FromQColor(cell.Option.palette.color(cell.Selected ? QPalette::HighlightedText
                                                                                : QPalette::Text));
-    const int bottom = DrawHtml(canvas, text, ToTRect(r), true, nullptr, 0, true);
-    int rowHeight = cell.Rect.height();
-    if (bottom > r.bottom() + 1) {
-        rowHeight = bottom - r.top();
-        emit RowHeightWanted(cell.Row, rowHeight);
-    }
-    if (rowHeight > m_grid.DefaultRowHeight())
-        r.translate(0, -int(Round(std::abs(canvas.FontPixelHeight()) * 2.0 / 3.0)));
+    // Measured without a bottom edge: the renderer places no line below the
+    // rectangle it is given, and the row is to fit the whole text.
+    TRect measure = ToTRect(r);
+    measure.Bottom = measure.Top + 1000000;
+    const int lastBaseline = DrawHtml(canvas, text, measure, true, nullptr, 0, true);
+    // The last line's descenders lie below its baseline.
+    const int bottom = lastBaseline + (std::abs(canvas.FontPixelHeight()) + 2) / 3;
+    if (bottom > r.bottom() + 1)
+        emit RowHeightWanted(cell.Row, bottom - r.top() + 1);
     cell.Painter.save();
     cell.Painter.setClipRect(cell.Rect);
     DrawHtml(canvas, text, ToTRect(r), true, nullptr, 0, false);
