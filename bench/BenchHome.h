@@ -6,10 +6,17 @@
 
 #include "platform/AppContext.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/resource.h>
 
 class BenchHome {
 public:
@@ -36,3 +43,28 @@ public:
 private:
     QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/quendal-bench-XXXXXX")};
 };
+
+// The process's peak resident memory so far, in megabytes.
+inline double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
+}
+
+// main() of a benchmark program that shows windows: offscreen, in its own
+// home folder, with an application object; `prepare` runs before the
+// benchmarks (after the application exists).
+inline int RunWidgetBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchHome home;
+    QApplication app(argc, argv);
+    if (prepare)
+        prepare();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AppContext::instance().reset();
+    return 0;
+}

@@ -51,12 +51,6 @@ constexpr int LithologyRows = 2000;
 constexpr int DescribedRows = 500;
 constexpr int SmallRows = 500;
 
-double PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 struct Inputs {
     TQDDataModule data;

@@ -43,12 +43,6 @@ QTemporaryDir &workFolder()
 
 QString dataFile() { return workFolder().filePath(QStringLiteral("million.ldat8")); }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes
-}
 
 double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
 
@@ -60,7 +54,7 @@ double &startMegabytes()
 
 void reportMemory(benchmark::State &state)
 {
-    const double peak = peakMegabytes();
+    const double peak = PeakMegabytes();
     state.counters["file_MB"] = fileMegabytes();
     state.counters["peak_MB"] = peak;
     state.counters["growth_MB"] = peak - startMegabytes();
@@ -177,14 +171,8 @@ BENCHMARK(SavePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const BenchHome home;
-    QApplication app(argc, argv);
-    generateInChildProcess();
-    startMegabytes() = peakMegabytes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    AppContext::instance().reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] {
+        generateInChildProcess();
+        startMegabytes() = PeakMegabytes();
+    });
 }

@@ -50,12 +50,6 @@ QTemporaryDir &workFolder()
 
 QString dataFile() { return workFolder().filePath(QStringLiteral("big.ldat8")); }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
-}
 
 double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
 
@@ -121,7 +115,7 @@ double &startMegabytes()
 // start, against the file size.
 void reportMemory(benchmark::State &state)
 {
-    const double peak = peakMegabytes();
+    const double peak = PeakMegabytes();
     state.counters["file_MB"] = fileMegabytes();
     state.counters["peak_MB"] = peak;
     state.counters["growth_MB"] = peak - startMegabytes();
@@ -253,7 +247,7 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     generateInChildProcess();
-    startMegabytes() = peakMegabytes();
+    startMegabytes() = PeakMegabytes();
     std::printf("data file: %.1f MB, peak memory before loading: %.1f MB\n", fileMegabytes(), startMegabytes());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -159,12 +159,5 @@ BENCHMARK(Open500Items)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const BenchHome home;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    AppContext::instance().reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

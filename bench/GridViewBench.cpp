@@ -164,12 +164,5 @@ BENCHMARK(BM_GridPageScroll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const BenchHome home;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    AppContext::instance().reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

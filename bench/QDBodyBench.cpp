@@ -162,9 +162,7 @@ struct PageSurface {
 
 void ReportMemory(benchmark::State &state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_MB"] = PeakMegabytes();
     state.counters["pages"] = TheLog().pages->Count();
 }
 
