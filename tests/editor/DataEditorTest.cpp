@@ -19,6 +19,7 @@
 #include "editor/EditorTestSupport.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
+#include "support/UrlCatcher.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,29 @@ TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)
     TDataEditorFrm reopened;
     ASSERT_TRUE(reopened.OpenDataFile(file, false));
     EXPECT_EQ(AllPages(reopened), expected);
+}
+
+TEST_F(DataEditorTest, ListingShowsTheGridsAndGoesWithThePage)
+{
+    UrlCatcher opened({QStringLiteral("file")});
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    TBaseGrid *grid = page->GridPage(0);
+    ASSERT_NE(grid, nullptr);
+    // A value typed but not saved is listed: the listing reads the grids.
+    grid->Grid().SetCell(0, 1, QStringLiteral("123.75"));
+
+    page->ShowDataClick();
+    ASSERT_EQ(opened.urls.size(), 1);
+    const QString listing = opened.urls[0].toLocalFile();
+    QFile file(listing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    EXPECT_TRUE(text.startsWith("Name             : "));
+    EXPECT_TRUE(text.contains("123.75"));
+
+    page.reset();
+    EXPECT_FALSE(QFile::exists(listing));
 }
 
 TEST_F(DataEditorTest, SaveAsRenamesThePage)

@@ -690,6 +690,12 @@ void TDataEditorFrm::EditComments()
         m_commentsBox->update();
 }
 
+void TDataEditorFrm::ShowDataClick()
+{
+    SaveEditor();
+    ShowDataModule(m_doc->QdData(), m_listing);
+}
+
 void TDataEditorFrm::RefreshPickLists()
 {
     m_pickList.clear();

@@ -10,6 +10,7 @@
 
 #include "data/DataDefs.h"
 #include "editor/DataEditorDoc.h"
+#include "editor/DataListing.h"
 #include "editor/DataPages.h"
 #include "editor/NewDataPage.h"
 #include "shell/ui/DocumentWindow.h"
@@ -81,6 +82,10 @@ public:
     void LoadEditor() { m_doc->LoadEditor(); }
     void LoadEditor(TQDData kind) { m_doc->LoadEditor(kind); }
     void SaveEditor() { m_doc->SaveEditor(); }
+    // The plain-text listing of the whole borehole (grids brought into the
+    // data module first), opened in the desktop's text viewer. Its temporary
+    // file lives as long as the page.
+    void ShowDataClick();
     std::unique_ptr<TQDDataModule> BuildTemplateModule();
     void ClearEditor(bool freeData) { m_doc->ClearEditor(freeData); }
     TBaseGrid *AddNewSheet(const QString &caption, TQDData kind);
@@ -159,6 +164,7 @@ private:
 
     std::unique_ptr<TDataEditorDoc> m_doc;
     QStringList m_pickList;
+    TListingFiles m_listing;
 
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_recentMenu = nullptr;
