@@ -4,7 +4,13 @@
 
 #include "VertLogDesignTestSupport.h"
 
+#include "compile/DataCompile.h"
+#include "data/DataLoader.h"
+#include "data/QDDataModule.h"
 #include "designer/DesignAlign.h"
+#include "log/QDBaseList.h"
+#include "log/QDGraphics.h"
+#include "support/ShippedLibraries.h"
 
 namespace {
 
@@ -127,6 +133,50 @@ TEST_F(DesignWindowMouseTest, ArrowKeysNudgeTheSelectionButNotABodyColumnUpOrDow
     window->LockBtnClick(true);
     window->FormKeyDown(Qt::Key_Right, {});
     EXPECT_EQ(column->GetScreenBounds().Left, at.Left + 1);
+}
+
+// The whole road: a column moved with the mouse, the design saved, and the
+// saved design compiled with the sample data puts the column where it was moved.
+TEST_F(DesignWindowMouseTest, AColumnMovedWithTheMouseIsWhereTheCompiledLogDrawsIt)
+{
+    const ShippedLibraries libraries;
+    OpenSample();
+    window->Set_Designer(dBody);
+    TldBase *column = nullptr;
+    for (TldBase *item : window->OList())
+        if (item->LocID == liBody && item->ldID == ldLith)
+            column = item;
+    ASSERT_NE(column, nullptr);
+    const TRect before = column->Location;
+
+    // Half an inch to the right: 48 pixels at 96 pixels per inch, zoom 1.
+    // The place is measured back from the pixels, so it lands within a pixel of that.
+    Drag(Surface(dBody), Centre(*column), Centre(*column) + QPoint(48, 0));
+    const TRect moved = column->Location;
+    EXPECT_NEAR(moved.Left, before.Left + 500, 11);
+    EXPECT_NEAR(moved.Width(), before.Width(), 11);
+    EXPECT_TRUE(window->Modified());
+    window->File_Save();
+    EXPECT_FALSE(window->Modified());
+
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("MW-3.ldat8")), data));
+    TldBaseList saved(true);
+    ASSERT_TRUE(saved.LoadFromXMLFile(design));
+    TQDCompiler compiler(*data, saved, QStringLiteral("MW-3.ldat8"), nullptr);
+    ASSERT_TRUE(compiler.Process());
+    const TQDBaseList &log = *compiler.Log();
+    int atNewPlace = 0;
+    int atOldPlace = 0;
+    for (int i = 0; i < log.Count(); ++i) {
+        const TRect r = log.Items(i)->BoundRect();
+        if (log.Items(i)->LocID != liBody)
+            continue;
+        atNewPlace += r.Left == moved.Left && r.Right == moved.Right;
+        atOldPlace += r.Left == before.Left && r.Right == before.Right;
+    }
+    EXPECT_EQ(atNewPlace, 1);
+    EXPECT_EQ(atOldPlace, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "editor/DataSource.h"
 #include "editor/FormLoader.h"
 #include "editor/StringGrid.h"
-#include "editor/EditorTestSupport.h"
+#include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 

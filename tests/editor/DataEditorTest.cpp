@@ -16,7 +16,7 @@
 #include "shell/QdDna.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
-#include "editor/EditorTestSupport.h"
+#include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 #include "support/UrlCatcher.h"
