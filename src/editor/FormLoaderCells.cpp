@@ -28,19 +28,24 @@ void ApplyColumnWidths(const TBaseDataList &table, TStringGrid &grid, int count)
         grid.SetColWidth(c, table.Columns[c]);
 }
 
-void FitColumnToTexts(TStringGrid &grid, int column)
+void FitColumnToTexts(TStringGrid &grid, int column, const QFontMetrics &metrics)
 {
     if (column < 0 || column >= grid.ColCount())
         return;
     int widest = 0;
-    // Text is measured only where there is a screen font to measure it with.
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        const QFontMetrics metrics(QGuiApplication::font());
-        for (const QString &text : grid.Column(column))
-            if (!text.isEmpty())
-                widest = std::max(widest, metrics.horizontalAdvance(text));
-    }
+    for (const QString &text : grid.Column(column))
+        if (!text.isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(text));
     grid.SetColWidth(column, widest < grid.DefaultColWidth() ? grid.DefaultColWidth() : widest + 4);
+}
+
+void FitColumnToTexts(TStringGrid &grid, int column)
+{
+    // Text is measured only where there is a screen font to measure it with.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        FitColumnToTexts(grid, column, QFontMetrics(QGuiApplication::font()));
+    else if (column >= 0 && column < grid.ColCount())
+        grid.SetColWidth(column, grid.DefaultColWidth());
 }
 
 QString PlaceholderName(int row)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QFontMetrics;
 class TBaseDataList;
 class TStringGrid;
 
@@ -21,7 +22,11 @@ QList<int> &PadColumnWidths(TBaseDataList &table, int count);
 void ApplyColumnWidths(const TBaseDataList &table, TStringGrid &grid, int count);
 
 // Fits a column to its texts: the widest non-empty text of the column (title
-// included) plus 4 pixels, or the grid's default width when that is wider.
+// included) measured with metrics, plus 4 pixels, or the grid's default width
+// when that is wider. The grid view fits with its own font.
+void FitColumnToTexts(TStringGrid &grid, int column, const QFontMetrics &metrics);
+// The same with the application's font; without a screen font (headless) the
+// column takes the default width.
 void FitColumnToTexts(TStringGrid &grid, int column);
 
 // "Item 7": the name a new entity row starts with.

@@ -1,5 +1,6 @@
 #include "editor/ui/BaseGrid.h"
 
+#include "editor/FormLoaderCells.h"
 #include "editor/GridNumbers.h"
 #include "editor/ui/BaseGridDelegate.h"
 #include "editor/ui/BaseGridModel.h"
@@ -509,14 +510,7 @@ void TBaseGrid::EditSymbol()
 
 void TBaseGrid::OptimizeCol(int col)
 {
-    if (col < 0 || col >= m_grid->ColCount())
-        return;
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (const QString &text : m_grid->Column(col))
-        if (!text.isEmpty())
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-    m_grid->SetColWidth(col, widest < m_grid->DefaultColWidth() ? m_grid->DefaultColWidth() : widest + 4);
+    FitColumnToTexts(*m_grid, col, QFontMetrics(font()));
 }
 
 // --- block operations ---------------------------------------------------------------
