@@ -12,6 +12,7 @@
 #include "compile/ui/SettingsScreens.h"
 #include "designer/ui/DesignDlgScreens.h"
 #include "designer/ui/DesignerScreens.h"
+#include "designer/ui/ItemDialogScreens.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/EditorDlgScreens.h"
 #include "editor/ui/EditorScreens.h"
@@ -214,6 +215,11 @@ int main(int argc, char **argv)
     }
     // The design window's rulers and small dialogs.
     for (auto &[name, widget] : DesignDialogScreens()) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The property dialog of every design item kind.
+    for (auto &[name, widget] : ItemDialogScreens(samples)) {
         widget->show();
         Save(*widget, name);
     }

@@ -1,0 +1,7 @@
+#include "designer/ui/ItemDialogScreens.h"
+
+TScreenList GraphColumnDialogScreens(const QString &samples)
+{
+    (void)samples;
+    return {};
+}

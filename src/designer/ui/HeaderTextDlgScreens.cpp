@@ -1,0 +1,7 @@
+#include "designer/ui/ItemDialogScreens.h"
+
+TScreenList HeaderTextLegendDialogScreens(const QString &samples)
+{
+    (void)samples;
+    return {};
+}

@@ -1,0 +1,7 @@
+#include "designer/ui/ItemDialogScreens.h"
+
+TScreenList SymbolWellTextDialogScreens(const QString &samples)
+{
+    (void)samples;
+    return {};
+}
