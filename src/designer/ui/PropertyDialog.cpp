@@ -3,6 +3,7 @@
 #include "design/ldBaseObj.h"
 #include "design/ldItemClasses.h"
 #include "designer/ui/GenericItemDlg.h"
+#include "designer/ui/ItemDialogs.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
@@ -223,6 +224,10 @@ void RegisterDesignDialog(DesignType kind, TPropertyDialogFactory factory)
 
 void RegisterPropertyDialogs()
 {
+    for (void (*group)() : {&RegisterCurveDialogs, &RegisterBargraphDialogs, &RegisterCrossplotTadpoleDialogs,
+                            &RegisterLithologyDialogs, &RegisterSymbolWellTextDialogs, &RegisterHeaderTextLegendDialogs,
+                            &RegisterHeaderGraphicLineDialogs})
+        group();
     for (int kind = 0; kind < DesignTypeCount; ++kind) {
         if (!DialogKinds().registered[size_t(kind)])
             RegisterDesignDialog(DesignType(kind), &MakeGenericItemDlg);

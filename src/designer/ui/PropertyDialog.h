@@ -97,5 +97,6 @@ bool RunPropertyDialogFor(TPropertyDialog &dialog);
 // The dialog of a kind (the entry routine): registered into the design model's table.
 using TPropertyDialogFactory = std::function<std::unique_ptr<TPropertyDialog>(TldBase &item)>;
 void RegisterDesignDialog(DesignType kind, TPropertyDialogFactory factory);
-// Registers the generic dialog for every kind without one (start-up).
+// Registers every item dialog, and the generic dialog for every kind
+// without one (start-up).
 void RegisterPropertyDialogs();

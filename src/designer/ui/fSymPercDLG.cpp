@@ -1,0 +1,3 @@
+#include "designer/ui/ItemDialogs.h"
+
+void RegisterSymbolWellTextDialogs() {}
