@@ -353,7 +353,7 @@ TEST(SnapLogMaximumTest, TheMaximumLiesWholeDecadesFromTheMinimum)
         EXPECT_NEAR(SnapLogMaximum(k.minimum, k.maximum), k.snapped, 1e-9 * std::abs(k.snapped));
     }
     // A result beyond the doubles keeps the maximum.
-    EXPECT_EQ(SnapLogMaximum(1e300, 1e308), 1e308);
+    EXPECT_EQ(SnapLogMaximum(5e300, 1.7e308), 1.7e308);
 }
 
 class LogScaleRulesTest : public ::testing::Test {
