@@ -152,8 +152,8 @@ TCurveSymbolFrm::TCurveSymbolFrm(QWidget *parent) : QDialog(parent)
 
     auto *colorGb = new QGroupBox(QStringLiteral("C&olor"), this);
     colorGb->setObjectName(QStringLiteral("ColorGb"));
-    auto *colorLayout = new QHBoxLayout(colorGb);
-    colorLayout->addWidget(SymbolColorBtn);
+    auto *colorLayout = new QVBoxLayout(colorGb);
+    colorLayout->addWidget(SymbolColorBtn, 0, Qt::AlignLeft | Qt::AlignTop);
     colorLayout->addStretch(1);
 
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
