@@ -205,6 +205,19 @@ TEST_F(CrossFillDlgTest, ScaleStyleOutsideManualAndAutomaticIsStoredAutomatic)
     EXPECT_EQ(cross->ScaleStyle_1, ssManual);
 }
 
+TEST_F(CrossFillDlgTest, NamesLongerThanTheBoxesTakeAreKeptWhole)
+{
+    const QString longName = QStringLiteral("Gamma Ray (API units) corrected");
+    const QString longGroup = QString(70, u'g');
+    cross->EntName_2 = longName;
+    cross->Group1 = longGroup;
+    TCrossFillFrm dialog(*cross);
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(cross->EntName_2, longName);
+    EXPECT_EQ(cross->Group1, longGroup);
+    EXPECT_EQ(cross->EntName_1, QStringLiteral("GR"));
+}
+
 TEST_F(CrossFillDlgTest, OnlyCurveOnesLogarithmDecidesTheValueGrid)
 {
     struct Case {

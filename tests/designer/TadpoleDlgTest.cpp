@@ -133,6 +133,15 @@ TEST_F(TadpoleDlgTest, EachGroupOfControlsSetsItsFields)
     }
 }
 
+TEST_F(TadpoleDlgTest, ANameLongerThanTheEditTakesIsKeptWhole)
+{
+    const QString longName = QString(75, u'd');
+    tadpole->EntName = longName;
+    TTadpoleOpsFrm dialog(*tadpole);
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(tadpole->EntName, longName);
+}
+
 TEST_F(TadpoleDlgTest, SizesShowInTheCurrentUnitAndKeepTheirInches)
 {
     struct Case {

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +124,15 @@ QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &c
     return button;
 }
 
+constexpr int CurveNameLength = 20;
+constexpr int GroupNameLength = 60;
+
+// A name longer than the box takes (from a file) is shown and kept whole.
+void KeepWhole(QComboBox &combo, int designedLength, const QString &name)
+{
+    combo.lineEdit()->setMaxLength(std::max(designedLength, int(name.size())));
+}
+
 // Checks the button of that index, or none of them.
 void CheckOnly(std::initializer_list<QRadioButton *> buttons, int index)
 {
@@ -194,8 +206,8 @@ QWidget *TCrossFillFrm::MakeCurvePage(int number)
     auto *layout = new QVBoxLayout(page);
 
     auto *nameForm = new QFormLayout;
-    c.CrvName = MakeNameCombo(page, QString::fromLatin1(names.CrvName), 20);
-    c.GroupsCmb = MakeNameCombo(page, QString::fromLatin1(names.GroupsCmb), 60);
+    c.CrvName = MakeNameCombo(page, QString::fromLatin1(names.CrvName), CurveNameLength);
+    c.GroupsCmb = MakeNameCombo(page, QString::fromLatin1(names.GroupsCmb), GroupNameLength);
     nameForm->addRow(QStringLiteral("Name"), c.CrvName);
     nameForm->addRow(QStringLiteral("Group"), c.GroupsCmb);
     layout->addLayout(nameForm);
@@ -274,10 +286,12 @@ void TCrossFillFrm::LoadItem()
     FrameCb->setChecked(item.Border);
     for (int number : {1, 2}) {
         const TCrossCurveFields f = CurveFields(item, number);
+        KeepWhole(*Curve(number).CrvName, CurveNameLength, f.EntName);
         LoadNameCombo(*Curve(number).CrvName, item, TDesignTypes{ldCurve}, f.EntName, qdPoint);
     }
     for (int number : {1, 2}) {
         const TCrossCurveFields f = CurveFields(item, number);
+        KeepWhole(*Curve(number).GroupsCmb, GroupNameLength, f.Group);
         LoadGroupCombo(*Curve(number).GroupsCmb, item, qdPoint, f.Group);
     }
     for (int number : {1, 2}) {

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <array>
 
 namespace {
@@ -169,6 +171,8 @@ void TTadpoleOpsFrm::LoadItem()
     m_loading = true;
     TldTadpole &item = Tadpole();
     Position->Load();
+    // A longer name from a file is shown and kept whole.
+    NameEd->setMaxLength(std::max(60, int(item.EntName.size())));
     NameEd->setText(item.EntName);
     FrameCb->setChecked(item.Border);
     const std::array<QRadioButton *, 3> styles{SolidRb, CircleRb, CrossedCircleRb};

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -152,6 +154,8 @@ void TFractureFrm::FixedLineWidthRbClick()
 void TFractureFrm::LoadItem()
 {
     const TldFracture &item = Fracture();
+    // A longer name from a file is shown and kept whole.
+    NameEd->setMaxLength(std::max(60, int(item.EntName.size())));
     NameEd->setText(item.EntName);
     Position->Load();
     FrameCb->setChecked(item.Border);
