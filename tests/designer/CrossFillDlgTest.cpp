@@ -298,8 +298,7 @@ TEST_F(CrossFillDlgTest, RefusalsShowTheirPageAndFocusTheirControl)
          [](TCrossFillFrm &d) -> QWidget * { return d.Curve(2).MinValueRE; }},
         {"depth grid interval of nothing",
          [](TCrossFillFrm &d) {
-             d.Grid->DepthGridCb->setChecked(true);
-             d.Grid->MajDepthCb->setChecked(true);
+             d.Grid->DepthGridCb->click();
              d.Grid->MajDepthEd->setValue(0);
          },
          QString(), 3, [](TCrossFillFrm &d) -> QWidget * { return d.Grid->MajDepthEd; }},

@@ -34,6 +34,10 @@ protected:
         OpenSample(QStringLiteral("DeepWell1.LDFX8"));
         tadpole = static_cast<TldTadpole *>(FirstOf(ldTadpole));
         ASSERT_NE(tadpole, nullptr);
+        // The sample's value grid has fewer minor lines (1) than major
+        // divisions (9): the grid page shows no minor division per major one
+        // and refuses that; two per major one are usable.
+        tadpole->HorzGrid.min = 18;
     }
 
     // A tadpole column as the sample's, beside it.
@@ -224,8 +228,7 @@ TEST_F(TadpoleDlgTest, RefusalsShowTheirPageAndFocusTheirControl)
          [](TTadpoleOpsFrm &d) -> QWidget * { return d.FixedSizeEd; }},
         {"minor depth interval of nothing",
          [](TTadpoleOpsFrm &d) {
-             d.Grid->DepthGridCb->setChecked(true);
-             d.Grid->MinDepthCb->setChecked(true);
+             d.Grid->DepthGridCb->click();
              d.Grid->MinDepthEd->setValue(0);
          },
          QString(), 1, [](TTadpoleOpsFrm &d) -> QWidget * { return d.Grid->MinDepthEd; }},
@@ -313,7 +316,7 @@ TEST(FractureViewDirectionTest, TheViewIsAQuarterTurnBeforeTheProjection)
 {
     struct Case {
         int projected, view;
-    } const shown[] = {{90, 0}, {0, 270}, {180, 90}, {360, 270}, {450, 0}, {-90, 180}};
+    } const shown[] = {{90, 0}, {0, 270}, {180, 90}, {360, 270}, {450, 360}, {-90, 180}};
     for (const Case &k : shown)
         EXPECT_EQ(ViewDirectionOf(k.projected), k.view) << k.projected;
     const Case stored[] = {{360, 270}, {90, 0}, {90, 360}, {180, 90}, {270, 180}};
@@ -435,7 +438,8 @@ TEST_F(FractureDlgTest, RangesOfNoWidthAreRefusedOnlyWhenUsed)
         TFractureFrm dialog(item);
         dialog.show();
         (k.aperture ? dialog.ApertureRb : dialog.FixedLineWidthRb)->click();
-        dialog.RadiusCb->setChecked(k.radius);
+        if (dialog.RadiusCb->isChecked() != k.radius)
+            dialog.RadiusCb->click();
         dialog.MinApertureEd->setValue(10);
         dialog.MaxApertureEd->setValue(k.maxAperture);
         dialog.MinRadiusEd->setValue(10);

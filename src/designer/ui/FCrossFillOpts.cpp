@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLineEdit>
@@ -73,44 +72,14 @@ TCrossCurveFields CurveFields(TldCrossFill &c, int number)
 // Wide enough for nine decimals and a large scale.
 constexpr double ScaleLimit = 1e12;
 
-// The panel around a picture: its bevel is lowered while the mouse is pressed
-// on the picture, as a button's would be.
-class TBevelFollower : public QObject {
-public:
-    TBevelFollower(QFrame *panel) : QObject(panel), m_panel(panel) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_panel->setFrameShadow(QFrame::Sunken);
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_panel->setFrameShadow(QFrame::Raised);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QFrame *m_panel;
-};
-
+// A picture in a panel that sinks while pressed, as a button does.
 TClickableImage *MakePicture(QWidget *parent, const char *panelName, const char *imageName, QSize size,
-                             QFrame **panelOut = nullptr)
+                             QFrame **panelOut)
 {
-    auto *panel = new QFrame(parent);
+    auto *panel = new TLinePanel(QString::fromLatin1(imageName), size, parent);
     panel->setObjectName(QString::fromLatin1(panelName));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(3, 3, 3, 3);
-    auto *image = new TClickableImage(panel);
-    image->setObjectName(QString::fromLatin1(imageName));
-    image->setFixedSize(size);
-    image->setCursor(Qt::PointingHandCursor);
-    image->installEventFilter(new TBevelFollower(panel));
-    layout->addWidget(image);
-    if (panelOut)
-        *panelOut = panel;
-    return image;
+    *panelOut = panel;
+    return panel->Image();
 }
 
 QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &caption, QButtonGroup &group)

@@ -69,17 +69,18 @@ TFractureFrm::TFractureFrm(TldFracture &item, QWidget *parent)
 
     auto *color = new QGroupBox(QStringLiteral("Line Color"), this);
     color->setObjectName(QStringLiteral("LineColorGb"));
-    auto *colorLayout = new QHBoxLayout(color);
+    auto *colorLayout = new QGridLayout(color);
     FixedColorRb = new QRadioButton(QStringLiteral("Fixed"), color);
     FixedColorRb->setObjectName(QStringLiteral("FixedColorRb"));
     ColumnColorRb = new QRadioButton(QStringLiteral("Column Based"), color);
     ColumnColorRb->setObjectName(QStringLiteral("ColumnColorRb"));
     LineColorBtn = new ThxColorButton(color);
     LineColorBtn->setObjectName(QStringLiteral("LineColorBtn"));
-    colorLayout->addWidget(FixedColorRb);
-    colorLayout->addWidget(LineColorBtn);
-    colorLayout->addWidget(ColumnColorRb);
-    colorLayout->addStretch(1);
+    LineColorBtn->setMinimumSize(LineColorBtn->sizeHint());
+    colorLayout->addWidget(FixedColorRb, 0, 0);
+    colorLayout->addWidget(LineColorBtn, 0, 1);
+    colorLayout->addWidget(ColumnColorRb, 1, 0, 1, 2);
+    colorLayout->setColumnStretch(2, 1);
     left->addWidget(color);
 
     auto *projection = new QGroupBox(QStringLiteral("Projection"), this);
