@@ -9,6 +9,7 @@
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/LineTypeDialog.h"
 #include "shell/QdDna.h"
+#include "shell/ui/Qd8MainFrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,6 +225,22 @@ TEST_F(WellColDlgTest, TheCompiledCaptionsTakeTheLabelColour)
     auto after = DrawPages(CompileWith(QStringLiteral("MW-3.ldat8")));
     ASSERT_NE(after, nullptr);
     EXPECT_GT(TextsInColour(*after, labelColour), 0);
+}
+
+TEST_F(WellColDlgTest, NamesOfferedAreTheOpenDataEditorsWellTables)
+{
+    TldWellColumn &item = SampleWell();
+    {
+        TWellConstrDlg dialog(item);
+        EXPECT_EQ(dialog.ColNameEd->count(), 0);
+        EXPECT_EQ(dialog.ColNameEd->currentText(), QStringLiteral("Well"));
+    }
+    TQd8MainFrm main;
+    const QString data = QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("MW-3.ldat8"));
+    ASSERT_NE(main.OpenLogDataFile(data, false), nullptr);
+    TWellConstrDlg dialog(item);
+    ASSERT_EQ(dialog.ColNameEd->count(), 1);
+    EXPECT_EQ(dialog.ColNameEd->itemText(0), QStringLiteral("Well"));
 }
 
 TEST_F(WellColDlgTest, EditingTheColumnOpensThisDialog)
