@@ -170,8 +170,10 @@ TEST_F(LegendFrmTest, MovingARowDownKeepsTheCurrentRowWhereItWas)
     EXPECT_EQ(dialog.TableGrd->currentRow(), 1);
     EXPECT_EQ(GridCaptions(dialog), Captions(dialog));
 
+    dialog.TableGrd->setCurrentCell(2, 1);
     dialog.Move_Up_Action->trigger();
     EXPECT_EQ(Captions(dialog), before);
+    EXPECT_EQ(dialog.TableGrd->currentRow(), 2);
     dialog.TableGrd->setCurrentCell(0, 1);
     EXPECT_FALSE(dialog.Move_Up_Action->isEnabled());
     dialog.TableGrd->setCurrentCell(dialog.RowCount() - 1, 1);

@@ -5,6 +5,7 @@
 #include "ItemDialogTestSupport.h"
 
 #include "design/ldHeaderTextObjs.h"
+#include "designer/ui/DialogControls.h"
 #include "designer/ui/NoteSetupFrm.h"
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/RichDialog.h"
