@@ -237,9 +237,11 @@ TEST_F(LegendFrmTest, AKeywordAddedToThePatternLegendShowsInTheCompiledLog)
     }
     auto compiledTexts = [this] {
         QStringList texts;
-        if (std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("MW-3.ldat8")))
-            for (const TTextOp *op : DrawLog(*log)->canvas.Texts())
+        if (std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("MW-3.ldat8"))) {
+            const auto recording = DrawLog(*log);
+            for (const TTextOp *op : recording->canvas.Texts())
                 texts << op->Text;
+        }
         return texts;
     };
     EXPECT_FALSE(compiledTexts().contains(keyword));
