@@ -242,9 +242,12 @@ TScaleBarFrm::TTickControls TScaleBarFrm::BuildTicks(QWidget *page, const QStrin
     t.Inc = NumberText(group, (s + QStringLiteral("Inc")).toLatin1().constData());
     t.TickSize = MakeNumberEdit(group, s + QStringLiteral("TickSize"), 2, -1000.0, 1000.0);
     t.TickSize->setSingleStep(0.01);
+    t.Inc->setMaximumWidth(120);
+    t.TickSize->setMaximumWidth(120);
     form->addRow(QStringLiteral("Increment"), t.Inc);
     form->addRow(QStringLiteral("Tick Size"), t.TickSize);
     row->addLayout(form);
+    row->addStretch(1);
     auto *style = new QGroupBox(QStringLiteral("Style"), group);
     auto *styleBox = new QVBoxLayout(style);
     auto *styleGroup = new QButtonGroup(style);
