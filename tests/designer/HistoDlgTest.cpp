@@ -6,6 +6,8 @@
 
 #include "ItemDialogTestSupport.h"
 
+#include "compile/LogDocument.h"
+
 #include "design/ldBarColumns.h"
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/FHistValDlg.h"
@@ -13,6 +15,8 @@
 #include "designer/ui/GridPage.h"
 #include "designer/ui/LogScaleRules.h"
 #include "designer/ui/fHistogramDlg.h"
+#include "log/LVHeader.h"
+#include "platform/RecordingCanvas.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/QdDna.h"
@@ -537,16 +541,21 @@ TEST_F(HistoDlgTest, CloseKeepsTheItemAndUndoRestoresItAfterApplies)
 
 TEST_F(HistoDlgTest, ApplyingANewBarFillChangesTheCompiledBars)
 {
-    // The bars of the compiled column: rectangles drawn in the bar brush.
-    auto barBrushes = [this] {
-        std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("GB-12.ldat8"));
-        EXPECT_NE(log, nullptr);
+    // The brushes of every rectangle the compiled log's pages draw.
+    auto rectangleBrushes = [this] {
         std::vector<TBrush> brushes;
+        std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("GB-12.ldat8"));
         if (!log)
             return brushes;
-        auto recording = DrawLog(*log);
-        for (const TCanvasRecord *r : recording->canvas.Shapes(TShapeKind::Rectangle))
-            brushes.push_back(r->State.Brush);
+        TLogDocument document;
+        document.LoadFromList(log);
+        const std::unique_ptr<TLVPages> pages = document.CalculatePages();
+        for (int page = 0; page < pages->Count(); ++page) {
+            RecordingCanvas canvas(96);
+            document.DrawPage(canvas, 96, *pages, page, {0, 0, 816, 1056}, 0, 0);
+            for (const TCanvasRecord *r : canvas.Shapes(TShapeKind::Rectangle))
+                brushes.push_back(r->State.Brush);
+        }
         return brushes;
     };
     auto count = [](const std::vector<TBrush> &brushes, TColor color, TBrushStyle style) {
@@ -554,7 +563,7 @@ TEST_F(HistoDlgTest, ApplyingANewBarFillChangesTheCompiledBars)
                              [&](const TBrush &b) { return b.Color == color && b.Style == style; });
     };
     const TColor fill = histogram->ldBrush.Color;
-    const std::vector<TBrush> before = barBrushes();
+    const std::vector<TBrush> before = rectangleBrushes();
     ASSERT_GT(count(before, fill, bsSolid), 0) << "the sample draws no bars";
     EXPECT_EQ(count(before, clFuchsia, bsDiagCross), 0);
 
@@ -565,7 +574,7 @@ TEST_F(HistoDlgTest, ApplyingANewBarFillChangesTheCompiledBars)
     ClickStripCell(*dialog.HistFillPb, 5);
     ASSERT_TRUE(dialog.Apply());
 
-    const std::vector<TBrush> after = barBrushes();
+    const std::vector<TBrush> after = rectangleBrushes();
     EXPECT_EQ(count(after, fill, bsSolid), 0);
     EXPECT_EQ(count(after, clFuchsia, bsDiagCross), count(before, fill, bsSolid));
 }
