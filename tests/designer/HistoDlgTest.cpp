@@ -489,6 +489,31 @@ TEST_F(HistoDlgTest, BargraphValueRefusesABlankNameAndCrossedEdges)
 
 // --- both -----------------------------------------------------------------------------------
 
+TEST_F(HistoDlgTest, NameListsOfferTheBargraphColumnsAndTakeATypedName)
+{
+    values->EntName = QStringLiteral("Moisture");
+    THistValueFrm dialog(*values);
+    dialog.show();
+    TBarNameCombo &names = *dialog.NameCmb;
+    EXPECT_GE(names.findText(QStringLiteral("SPT N")), 0);  // the bargraph's name
+    EXPECT_GE(names.findText(QStringLiteral("Moisture")), 0);  // its own, added
+    EXPECT_EQ(names.currentText(), QStringLiteral("Moisture"));
+
+    struct Case {
+        QString typed;
+        bool added;
+    } const cases[] = {{QStringLiteral("Cone Tip"), true}, {QStringLiteral("spt n"), false}, {QString(), false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        const int before = names.count();
+        names.setCurrentText(k.typed);
+        names.showPopup();
+        names.hidePopup();
+        EXPECT_EQ(names.count(), before + (k.added ? 1 : 0));
+        EXPECT_EQ(names.currentText(), k.typed);
+    }
+}
+
 TEST_F(HistoDlgTest, CloseKeepsTheItemAndUndoRestoresItAfterApplies)
 {
     struct Case {
