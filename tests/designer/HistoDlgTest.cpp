@@ -236,6 +236,12 @@ TEST_F(HistoDlgTest, BargraphLoadsAndStoresTheOddValuesItMeets)
         ASSERT_TRUE(dialog.Apply());
         EXPECT_DOUBLE_EQ(histogram->minVal, 1);
         EXPECT_DOUBLE_EQ(histogram->maxVal, 100);
+
+        // A maximum typed as 0 is snapped again from the minimum by the next
+        // update (a click on a fill type runs it).
+        dialog.MaxValueRe->setValue(0);
+        dialog.SingleColorRb->click();
+        EXPECT_DOUBLE_EQ(dialog.MaxValueRe->value(), 10);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
 }
