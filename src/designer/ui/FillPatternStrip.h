@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+class Canvas;
+
 // The brush style of a cell (1..8); false for any other cell.
 bool StripCellStyle(int cell, TBrushStyle &style);
 // The cell of a brush style; 0 for a style the strip does not hold.
@@ -21,6 +23,16 @@ public:
     // 1..8 selects a cell; any other value selects none.
     int SelectedPat() const { return m_selected; }
     void SetSelectedPat(int cell);
+
+    // The cell a click at x chooses: x div (width div 8) + 1, so the few
+    // pixels right of the eighth cell give 9 (no cell); 0 on a strip too
+    // narrow to hold eight cells.
+    int CellAt(int x) const;
+    // The strip as it shows: a black frame on white, then the eight cells
+    // with a margin of ppi div 30 pixels.
+    void Paint(Canvas &canvas, int ppi) const;
+
+    QSize sizeHint() const override;
 
 signals:
     // A click chose a cell (which may lie past the eighth: then none shows).

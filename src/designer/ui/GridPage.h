@@ -11,6 +11,7 @@
 
 #include "resources/GridSettings.h"
 
+#include <QFrame>
 #include <QWidget>
 
 class QCheckBox;
@@ -18,6 +19,22 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
 class TClickableImage;
+
+// A line picture in a raised panel that sinks while the mouse is pressed on
+// the picture, as a button does. The picture reports the click.
+class TLinePanel : public QFrame {
+    Q_OBJECT
+public:
+    // The picture is made here, named, and sized to the given pixels.
+    TLinePanel(const QString &imageName, QSize pictureSize, QWidget *parent = nullptr);
+    TClickableImage *Image() const { return m_image; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TClickableImage *m_image;
+};
 
 class TGridPage : public QWidget {
     Q_OBJECT
@@ -36,6 +53,9 @@ public:
     // The first interval of a switched-on grid that the compiled column
     // cannot draw (a step of 0 or less); null when every interval is usable.
     QWidget *UnusableInterval(QString &message) const;
+
+    // The four pen pictures from the working grids.
+    void PaintPens();
 
     THorzGrid &ValueGrid() { return m_value; }
     TVertGrid &DepthGrid() { return m_depth; }
@@ -68,6 +88,9 @@ signals:
     void Changed();
 
 private:
+    // Runs the line dialog on a pen of a working grid; the picture follows.
+    void EditGridPen(TldPen &pen, TClickableImage *picture);
+
     THorzGrid m_value;
     TVertGrid m_depth;
 };

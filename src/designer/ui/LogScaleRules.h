@@ -14,6 +14,8 @@ class QToolButton;
 // c = Round(log10(m) - log10(minimum)) with m the maximum, or 1 when the
 // maximum is 0 or less; a c of 0 counts as 1; the result is minimum x 10^c
 // (divided for a negative c), by repeated multiplication or division.
+// A minimum of 0 or less, or a result that is not a finite number, gives the
+// maximum back unchanged (the callers replace such a minimum by 1 first).
 double SnapLogMaximum(double minimum, double maximum);
 
 // The small up/down button beside a maximum edit.
@@ -44,7 +46,20 @@ public:
     // While loading, a change of the minimum snaps nothing.
     void SetLoading(bool loading) { m_loading = loading; }
 
+    // A change of the minimum (bound to the edit): when logarithmic and the
+    // minimum is above 0, the maximum is snapped to it; a maximum of 0 or
+    // less stays as it is.
+    void MinimumChanged();
+    // Leaving the minimum edit (bound to it): when logarithmic, a minimum of
+    // 0 or less becomes 1, then the maximum is snapped as on a change.
+    void MinimumLeft();
+    // The cycles button: a decade more or less.
+    void CycleUp();
+    void CycleDown();
+
 private:
+    void SnapMaximum();
+
     QDoubleSpinBox *m_min;
     QDoubleSpinBox *m_max;
     TCyclesButton *m_cycles;
