@@ -26,7 +26,7 @@ TFillBarStrip::TFillBarStrip(QWidget *parent) : TFillPatternStrip(parent)
     setFixedSize(8 * CellPitch + 5, 32);
 }
 
-int TFillBarStrip::CellAt(int x)
+int TFillBarStrip::BarCellAt(int x)
 {
     // A click on the gap after a cell still picks that cell.
     return std::max(1, int(std::trunc(x / double(CellPitch) + 0.999)));
@@ -59,7 +59,7 @@ void TFillBarStrip::paintEvent(QPaintEvent *)
 
 void TFillBarStrip::mousePressEvent(QMouseEvent *event)
 {
-    const int cell = CellAt(int(event->position().x()));
+    const int cell = BarCellAt(int(event->position().x()));
     SetSelectedPat(cell);
     emit Selected(cell);
 }

@@ -22,8 +22,8 @@ public:
     explicit TFillBarStrip(QWidget *parent = nullptr);
 
     static constexpr int CellPitch = 28;
-    // The cell a click at x picks.
-    static int CellAt(int x);
+    // The cell a click at x picks (the bar strip's own spacing).
+    static int BarCellAt(int x);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
