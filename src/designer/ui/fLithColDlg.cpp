@@ -86,6 +86,8 @@ TLithSetupDlg::TLithSetupDlg(TldLithology &item, QWidget *parent)
     Pages->addTab(MakeMainPage(), QStringLiteral("Main"));
     Pages->addTab(MakeProfilePage(), QStringLiteral("Profile Curve"));
     Body()->addWidget(Pages);
+    // Every opening starts on "Main" (each entry builds a new dialog).
+    Pages->setCurrentIndex(0);
     LoadItem();
 }
 
@@ -215,15 +217,6 @@ void TLithSetupDlg::SaveItem()
     item.ProfileLeftVal = highToLow ? MaxValueRe->value() : MinValueRE->value();
     item.ProfileRightVal = highToLow ? MinValueRE->value() : MaxValueRe->value();
     item.ProfileLeft2Right = L2RBtn->isChecked();
-}
-
-void TLithSetupDlg::showEvent(QShowEvent *event)
-{
-    TPropertyDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Pages->setCurrentIndex(0);
-    }
 }
 
 bool ShowLithSetupDlg(TldLithology &item)

@@ -45,15 +45,12 @@ protected:
     void LoadItem() override;
     bool Validate() override;
     void SaveItem() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     TldLithology &Column();
     QWidget *MakeMainPage();
     QWidget *MakeProfilePage();
     void ProfileCbClick();
-
-    bool m_shown = false;
 };
 
 bool ShowLithSetupDlg(TldLithology &item);
