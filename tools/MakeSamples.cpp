@@ -379,7 +379,7 @@ TldCurve &Curve(DesignBuilder &d, const QString &table, double l, double r, doub
     curve.HorzGrid.plotted = true;
     curve.HorzGrid.linear = linear;
     curve.HorzGrid.maj = linear ? 5 : 4;
-    curve.HorzGrid.min = linear ? 2 : 9;
+    curve.HorzGrid.min = linear ? 10 : 9;  // two minor divisions per major one
     curve.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
     curve.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
     curve.VertGrid.plotted = true;
@@ -636,7 +636,7 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     bars.ldPen.MakePen(psSolid, RGB(30, 50, 90), 1, 0);
     bars.HorzGrid.plotted = true;
     bars.HorzGrid.maj = 5;
-    bars.HorzGrid.min = 2;
+    bars.HorzGrid.min = 10;  // two minor divisions per major one
     bars.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
     bars.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
     bars.VertGrid.plotted = true;
@@ -832,7 +832,7 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     tadpoles.ValueColor = true;
     tadpoles.HorzGrid.plotted = true;
     tadpoles.HorzGrid.maj = 9;
-    tadpoles.HorzGrid.min = 1;
+    tadpoles.HorzGrid.min = 0;  // major lines only
     tadpoles.HorzGrid.majPen.MakePen(psDot, RGB(190, 190, 190), 1, 0);
     tadpoles.HorzGrid.minPen.MakePen(psClear, RGB(190, 190, 190), 1, 0);
     DepthScale(d, tv1, sbTVDabs, 10.0, 2.0, QStringLiteral("Survey")).LblLocation = llLeft;

@@ -575,18 +575,9 @@ TEST_F(HistoDlgTest, ApplyingANewBarFillChangesTheCompiledBars)
     // The brushes of every rectangle the compiled log's pages draw.
     auto rectangleBrushes = [this] {
         std::vector<TBrush> brushes;
-        std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("GB-12.ldat8"));
-        if (!log)
-            return brushes;
-        TLogDocument document;
-        document.LoadFromList(log);
-        const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-        for (int page = 0; page < pages->Count(); ++page) {
-            RecordingCanvas canvas(96);
-            document.DrawPage(canvas, 96, *pages, page, {0, 0, 816, 1056}, 0, 0);
-            for (const TCanvasRecord *r : canvas.Shapes(TShapeKind::Rectangle))
+        if (const auto canvas = DrawPages(CompileWith(QStringLiteral("GB-12.ldat8"))))
+            for (const TCanvasRecord *r : canvas->Shapes(TShapeKind::Rectangle))
                 brushes.push_back(r->State.Brush);
-        }
         return brushes;
     };
     auto count = [](const std::vector<TBrush> &brushes, TColor color, TBrushStyle style) {

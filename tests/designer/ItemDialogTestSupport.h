@@ -12,6 +12,7 @@
 #include "../log/LogTestSupport.h"
 
 #include "compile/DataCompile.h"
+#include "compile/LogDocument.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -140,7 +142,26 @@ protected:
         return compiler.TakeLog();
     }
 
-    // Every object of the compiled log drawn on a recording canvas at 96 dpi.
+    // Every page of a compiled log drawn as the viewer draws it, on a
+    // recording canvas at 96 dpi; null without a log.
+    static std::unique_ptr<RecordingCanvas> DrawPages(std::unique_ptr<TQDBaseList> log)
+    {
+        if (!log)
+            return nullptr;
+        auto canvas = std::make_unique<RecordingCanvas>(96);
+        TLogDocument document;
+        document.LoadFromList(log);
+        document.GetPageCount();
+        const std::unique_ptr<TLVPages> pages = document.CalculatePages();
+        const TLVHeader &header = document.Header();
+        const TRect page{0, 0, header.PageWidth * 96 / 1000, header.PageHeight * 96 / 1000};
+        for (int i = 0; i < pages->Count(); ++i)
+            document.DrawPage(*canvas, 96, *pages, i, page, 0, 0);
+        return canvas;
+    }
+
+    // Every object of the compiled log drawn on a recording canvas at 96 dpi,
+    // outside any page: header items and the columns' frames, not their data.
     static std::unique_ptr<RecordingDraw> DrawLog(TQDBaseList &log)
     {
         auto recording = std::make_unique<RecordingDraw>(96);

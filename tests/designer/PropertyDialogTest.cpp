@@ -325,15 +325,17 @@ TEST_F(PropertyDialogTest, GenericDialogOnABodyColumn)
     EXPECT_EQ(column.Location, (TRect{250, 0, 1500, 0}));
 }
 
-TEST_F(PropertyDialogTest, EveryKindGetsTheGenericDialogUnlessItHasItsOwn)
+TEST_F(PropertyDialogTest, ADialogRegisteredLaterReplacesTheKindsAndTheGenericOneEditsAnyItem)
 {
     installUiServices(std::make_unique<ShowingUiServices>());
+    RegisterPropertyDialogs();
     int own = 0;
     RegisterDesignDialog(ldHeadLine, [&own](TldBase &item) -> std::unique_ptr<TPropertyDialog> {
         ++own;
         return std::make_unique<TwoPageDialog>(item);
     });
-    RegisterPropertyDialogs();
+    // The test column is no fill bar: it takes the generic dialog.
+    RegisterDesignDialog(ldFillCol, &MakeGenericItemDlg);
 
     auto &line = AddItem<TldLine>(*c, liHeader1, {0, 0, 1000, 0});
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });

@@ -5,26 +5,7 @@
 
 #include "ItemDialogTestSupport.h"
 
-#include "compile/LogDocument.h"
 #include "platform/RecordingCanvas.h"
-
-// Every page of a compiled log drawn as the viewer draws it, on a recording
-// canvas at 96 dpi; null without a log.
-inline std::unique_ptr<RecordingCanvas> DrawPages(std::unique_ptr<TQDBaseList> log)
-{
-    if (!log)
-        return nullptr;
-    auto canvas = std::make_unique<RecordingCanvas>(96);
-    TLogDocument document;
-    document.LoadFromList(log);
-    document.GetPageCount();
-    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-    const TLVHeader &header = document.Header();
-    const TRect page{0, 0, header.PageWidth * 96 / 1000, header.PageHeight * 96 / 1000};
-    for (int i = 0; i < pages->Count(); ++i)
-        document.DrawPage(*canvas, 96, *pages, i, page, 0, 0);
-    return canvas;
-}
 
 // Texts drawn with a font of the colour.
 inline int TextsInColour(const RecordingCanvas &canvas, TColor colour)

@@ -43,8 +43,8 @@ public:
     void Load();
     // Left is smaller than Right.
     bool LeftBeforeRight() const;
-    // The edits into the item's Location (only the edges shown), then the
-    // item's bounds reset from it at the current zoom.
+    // The edits into the item's Location (only the edges shown); the surface
+    // places the item by it.
     void Save();
 
 private:
