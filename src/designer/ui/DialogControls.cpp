@@ -3,6 +3,7 @@
 #include "design/ldBaseObj.h"
 #include "designer/ui/PropertyDialog.h"
 #include "resources/ui/DialogRunner.h"
+#include "resources/ui/HXColorButton.h"
 #include "shell/QdDna.h"
 #include "shell/ui/Qd8MainFrm.h"
 
@@ -80,6 +81,13 @@ QDoubleSpinBox *MakeNumberEdit(QWidget *parent, const QString &name, int decimal
     edit->setRange(minimum, maximum);
     edit->setKeyboardTracking(false);
     return edit;
+}
+
+ThxColorButton *MakeColorButton(QWidget *parent, const QString &name)
+{
+    auto *button = new ThxColorButton(parent);
+    button->setObjectName(name);
+    return button;
 }
 
 QComboBox *MakeNameCombo(QWidget *parent, const QString &name, int maxLength)

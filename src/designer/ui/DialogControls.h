@@ -17,6 +17,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QWidget;
 class TldBase;
+class ThxColorButton;
 
 // The table (group) names of that kind held by every open data editor of the
 // main window, sorted and without duplicates; empty when there is no main
@@ -58,6 +59,9 @@ int RealToUnits(const TldBase &item, double value);
 
 // A number edit with that many decimals and that range, named for tests.
 QDoubleSpinBox *MakeNumberEdit(QWidget *parent, const QString &name, int decimals, double minimum, double maximum);
+
+// A colour button, named for tests.
+ThxColorButton *MakeColorButton(QWidget *parent, const QString &name);
 
 // An editable combo box (at most maxLength characters), named for tests.
 QComboBox *MakeNameCombo(QWidget *parent, const QString &name, int maxLength = 60);

@@ -36,13 +36,6 @@ QPushButton *FontButton(QWidget *parent, const char *name)
     return button;
 }
 
-ThxColorButton *ColorButton(QWidget *parent, const char *name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 TLegendDlg::TLegendDlg(TldLegend &item, QWidget *parent)
@@ -75,7 +68,7 @@ TLegendDlg::TLegendDlg(TldLegend &item, QWidget *parent)
     auto *fillRow = new QHBoxLayout;
     FillCb = new QCheckBox(QStringLiteral("&Fill"), options);
     FillCb->setObjectName(QStringLiteral("FillCb"));
-    FillColorBtn = ColorButton(options, "FillColorBtn");
+    FillColorBtn = MakeColorButton(options, "FillColorBtn");
     fillRow->addWidget(FillCb);
     fillRow->addWidget(FillColorBtn);
     fillRow->addStretch(1);
@@ -103,11 +96,11 @@ TLegendDlg::TLegendDlg(TldLegend &item, QWidget *parent)
     };
     PrimeEd = TitleEdit(titles, "PrimeEd");
     PrimeFontBtn = FontButton(titles, "PrimeFontBtn");
-    PrimeColorBtn = ColorButton(titles, "PrimeColorBtn");
+    PrimeColorBtn = MakeColorButton(titles, "PrimeColorBtn");
     titleGroup(QStringLiteral("Primary Title"), PrimeEd, PrimeFontBtn, PrimeColorBtn);
     SecondEd = TitleEdit(titles, "SecondEd");
     SecondFontBtn = FontButton(titles, "SecondFontBtn");
-    SecondColorBtn = ColorButton(titles, "SecondColorBtn");
+    SecondColorBtn = MakeColorButton(titles, "SecondColorBtn");
     titleGroup(QStringLiteral("Secondary Title"), SecondEd, SecondFontBtn, SecondColorBtn);
     auto *decimals = new QWidget(titles);
     auto *decimalsRow = new QHBoxLayout(decimals);
@@ -119,7 +112,7 @@ TLegendDlg::TLegendDlg(TldLegend &item, QWidget *parent)
     decimalsRow->addWidget(DecPlacesEd);
     decimalsRow->addStretch(1);
     MinMaxFontBtn = FontButton(titles, "MinMaxFontBtn");
-    MinMaxColorBtn = ColorButton(titles, "MinMaxColorBtn");
+    MinMaxColorBtn = MakeColorButton(titles, "MinMaxColorBtn");
     titleGroup(QStringLiteral("Min/Max Titles"), decimals, MinMaxFontBtn, MinMaxColorBtn);
     titlesBox->addStretch(1);
     Pages->addTab(titles, QStringLiteral("Titles"));

@@ -36,13 +36,6 @@ QDoubleSpinBox *LengthEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-ThxColorButton *ColorButton(QWidget *parent, const char *name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -137,7 +130,7 @@ TNoteSetupFrm::TNoteSetupFrm(TldStaticNote &item)
     EDbtn->setObjectName(QStringLiteral("EDbtn"));
     FontBtn = new QPushButton(QStringLiteral("&Font"), textBox);
     FontBtn->setObjectName(QStringLiteral("FontBtn"));
-    FontColorBtn = ColorButton(textBox, "FontColorBtn");
+    FontColorBtn = MakeColorButton(textBox, "FontColorBtn");
     textButtons->addWidget(EDbtn);
     textButtons->addStretch(1);
     textButtons->addWidget(FontBtn);
@@ -171,10 +164,10 @@ TNoteSetupFrm::TNoteSetupFrm(TldStaticNote &item)
     auto *borderLayout = new QHBoxLayout(border);
     OutlineCb = new QCheckBox(QStringLiteral("&Outline"), border);
     OutlineCb->setObjectName(QStringLiteral("OutlineCb"));
-    OutlineColorBtn = ColorButton(border, "OutlineColorBtn");
+    OutlineColorBtn = MakeColorButton(border, "OutlineColorBtn");
     FillCb = new QCheckBox(QStringLiteral("&Fill"), border);
     FillCb->setObjectName(QStringLiteral("FillCb"));
-    FillColorBtn = ColorButton(border, "FillColorBtn");
+    FillColorBtn = MakeColorButton(border, "FillColorBtn");
     borderLayout->addWidget(OutlineCb);
     borderLayout->addWidget(OutlineColorBtn);
     borderLayout->addSpacing(16);

@@ -60,13 +60,6 @@ QDoubleSpinBox *LengthEdit(QWidget *parent, const char *name, int decimals)
     return edit;
 }
 
-ThxColorButton *ColorButton(QWidget *parent, const char *name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption, const QString &hint)
 {
     auto *action = new QAction(caption, parent);
@@ -114,7 +107,7 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
     TitleEd->setObjectName(QStringLiteral("TitleEd"));
     TitleFontBtn = new QPushButton(QStringLiteral("&Font"), title);
     TitleFontBtn->setObjectName(QStringLiteral("TitleFontBtn"));
-    TitleFontColorBtn = ColorButton(title, "TitleFontColorBtn");
+    TitleFontColorBtn = MakeColorButton(title, "TitleFontColorBtn");
     titleRow->addWidget(TitleEd, 1);
     titleRow->addWidget(TitleFontBtn);
     titleRow->addWidget(TitleFontColorBtn);
@@ -161,7 +154,7 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
     appearanceForm->addRow(QStringLiteral("Row Margin: "), RowMarginEd);
     FontBtn = new QPushButton(QStringLiteral("&Font"), appearance);
     FontBtn->setObjectName(QStringLiteral("FontBtn"));
-    FontColorBtn = ColorButton(appearance, "FontColorBtn");
+    FontColorBtn = MakeColorButton(appearance, "FontColorBtn");
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(FontBtn);
     fontRow->addWidget(FontColorBtn);
@@ -202,10 +195,10 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
     auto *borderRow = new QHBoxLayout(border);
     OutlineCb = new QCheckBox(QStringLiteral("&Outline"), border);
     OutlineCb->setObjectName(QStringLiteral("OutlineCb"));
-    OutlineColorBtn = ColorButton(border, "OutlineColorBtn");
+    OutlineColorBtn = MakeColorButton(border, "OutlineColorBtn");
     FillCb = new QCheckBox(QStringLiteral("&Fill"), border);
     FillCb->setObjectName(QStringLiteral("FillCb"));
-    FillColorBtn = ColorButton(border, "FillColorBtn");
+    FillColorBtn = MakeColorButton(border, "FillColorBtn");
     borderRow->addWidget(OutlineCb);
     borderRow->addWidget(OutlineColorBtn);
     borderRow->addSpacing(16);

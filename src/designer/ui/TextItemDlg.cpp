@@ -34,13 +34,6 @@ QGroupBox *RadioGroup(QWidget *parent, const QString &name, const QString &capti
     return box;
 }
 
-ThxColorButton *ColorButton(QWidget *parent, const QString &name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
 }  // namespace
 
 TTextItemDlg::TTextItemDlg(TldStaticText &item, const QString &caption, const QString &helpTopic,
@@ -66,7 +59,7 @@ TTextItemDlg::TTextItemDlg(TldStaticText &item, const QString &caption, const QS
     auto *looksForm = new QFormLayout(looks);
     FontBtn = new QPushButton(QStringLiteral("&Font"), looks);
     FontBtn->setObjectName(fontButton);
-    FontColorBtn = ColorButton(looks, colorButton);
+    FontColorBtn = MakeColorButton(looks, colorButton);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(FontBtn);
     fontRow->addWidget(FontColorBtn);
@@ -93,7 +86,7 @@ TTextItemDlg::TTextItemDlg(TldStaticText &item, const QString &caption, const QS
     TransparentRb->setObjectName(QStringLiteral("TransparentRb"));
     OpaqueRb = new QRadioButton(QStringLiteral("Opaque"), background);
     OpaqueRb->setObjectName(QStringLiteral("OpaqueRb"));
-    FillColorBtn = ColorButton(background, QStringLiteral("FillColorBtn"));
+    FillColorBtn = MakeColorButton(background, QStringLiteral("FillColorBtn"));
     backgroundRow->addWidget(TransparentRb);
     backgroundRow->addWidget(OpaqueRb);
     backgroundRow->addWidget(FillColorBtn);

@@ -94,13 +94,6 @@ QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &c
     return button;
 }
 
-ThxColorButton *MakeColorButton(QWidget *parent, const char *name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &caption)
 {
     auto *box = new QGroupBox(caption, parent);

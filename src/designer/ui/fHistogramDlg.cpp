@@ -48,13 +48,6 @@ QRadioButton *MakeRadio(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-ThxColorButton *MakeColorButton(QWidget *parent, const char *name)
-{
-    auto *button = new ThxColorButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QToolButton *MakeDirectionButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *button = new QToolButton(parent);
