@@ -315,7 +315,7 @@ TEST_F(DescDlgTest, CompiledDescriptionsTakeTheNewColour)
     TldDescription &column = SampleColumn();
     auto textsIn = [](TQDBaseList &log, TColor colour) {
         int count = 0;
-        const auto recording = DrawLog(log);
+        const auto recording = DrawBodyPage(log, 31.0);
         for (const TCanvasRecord &record : recording->canvas.Records())
             if (record.As<TTextOp>() && record.State.Font.Color == colour)
                 ++count;

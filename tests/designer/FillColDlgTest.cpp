@@ -190,7 +190,7 @@ TEST_F(FillColDlgTest, CompiledBarsTakeTheNewBrushAndOutline)
         EXPECT_TRUE(compiler.Process());
         const auto log = compiler.TakeLog();
         std::vector<TBrush> brushes;
-        const auto recording = DrawLog(*log);
+        const auto recording = DrawBodyPage(*log, 31.0);
         for (const TCanvasRecord &record : recording->canvas.Records())
             if (const TShapeOp *shape = record.As<TShapeOp>();
                 shape && shape->Kind == TShapeKind::Rectangle && record.State.Pen.Color == outline)

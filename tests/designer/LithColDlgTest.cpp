@@ -250,14 +250,14 @@ TEST_F(LithColDlgTest, CompiledColumnLosesItsFrame)
     TldLithology &column = SampleColumn();
     const auto before = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(before);
-    const std::multiset<int> framed = VerticalLineXs(DrawLog(*before)->canvas);
+    const std::multiset<int> framed = VerticalLineXs(DrawBodyPage(*before, 31.0)->canvas);
 
     TLithSetupDlg dialog(column);
     dialog.FrameCb->setChecked(false);
     ASSERT_TRUE(dialog.Apply());
     const auto after = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(after);
-    const std::multiset<int> plain = VerticalLineXs(DrawLog(*after)->canvas);
+    const std::multiset<int> plain = VerticalLineXs(DrawBodyPage(*after, 31.0)->canvas);
 
     std::multiset<int> lost;
     std::set_difference(framed.begin(), framed.end(), plain.begin(), plain.end(), std::inserter(lost, lost.end()));
