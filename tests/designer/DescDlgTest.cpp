@@ -313,25 +313,25 @@ TEST_F(DescDlgTest, CloseWithoutApplyKeepsTheColumnAndUndoRestoresIt)
 TEST_F(DescDlgTest, CompiledDescriptionsTakeTheNewColour)
 {
     TldDescription &column = SampleColumn();
-    auto textsIn = [](std::unique_ptr<TQDBaseList> log, TColor colour) {
+    auto textsIn = [](TQDBaseList &log, TColor colour) {
         int count = 0;
-        const auto canvas = DrawPages(std::move(log));
-        for (const TCanvasRecord &record : canvas->Records())
+        const auto recording = DrawBodyPage(log, 31.0);
+        for (const TCanvasRecord &record : recording->canvas.Records())
             if (record.As<TTextOp>() && record.State.Font.Color == colour)
                 ++count;
         return count;
     };
-    auto before = CompileWith(QStringLiteral("MW-3.ldat8"));
+    const auto before = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(before);
-    EXPECT_EQ(textsIn(std::move(before), clMaroon), 0);
+    EXPECT_EQ(textsIn(*before, clMaroon), 0);
 
     TDescSetupDlg dialog(column);
     dialog.ColorBtn->SetColor(clMaroon);
     ASSERT_TRUE(dialog.Apply());
-    auto after = CompileWith(QStringLiteral("MW-3.ldat8"));
+    const auto after = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(after);
     // Every interval's keyword and description, eight intervals.
-    EXPECT_GE(textsIn(std::move(after), clMaroon), 8);
+    EXPECT_GE(textsIn(*after, clMaroon), 8);
 }
 
 }  // namespace

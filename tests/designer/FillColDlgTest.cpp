@@ -188,9 +188,10 @@ TEST_F(FillColDlgTest, CompiledBarsTakeTheNewBrushAndOutline)
     auto barsDrawn = [&](TColor outline) {
         TQDCompiler compiler(*data, window->OList(), path, nullptr);
         EXPECT_TRUE(compiler.Process());
+        const auto log = compiler.TakeLog();
         std::vector<TBrush> brushes;
-        const auto canvas = DrawPages(compiler.TakeLog());
-        for (const TCanvasRecord &record : canvas->Records())
+        const auto recording = DrawBodyPage(*log, 31.0);
+        for (const TCanvasRecord &record : recording->canvas.Records())
             if (const TShapeOp *shape = record.As<TShapeOp>();
                 shape && shape->Kind == TShapeKind::Rectangle && record.State.Pen.Color == outline)
                 brushes.push_back(record.State.Brush);

@@ -248,23 +248,22 @@ std::multiset<int> VerticalLineXs(const RecordingCanvas &canvas)
 TEST_F(LithColDlgTest, CompiledColumnLosesItsFrame)
 {
     TldLithology &column = SampleColumn();
-    auto before = CompileWith(QStringLiteral("MW-3.ldat8"));
+    const auto before = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(before);
-    const std::multiset<int> framed = VerticalLineXs(*DrawPages(std::move(before)));
+    const std::multiset<int> framed = VerticalLineXs(DrawBodyPage(*before, 31.0)->canvas);
 
     TLithSetupDlg dialog(column);
     dialog.FrameCb->setChecked(false);
     ASSERT_TRUE(dialog.Apply());
-    auto after = CompileWith(QStringLiteral("MW-3.ldat8"));
+    const auto after = CompileWith(QStringLiteral("MW-3.ldat8"));
     ASSERT_TRUE(after);
-    const std::multiset<int> plain = VerticalLineXs(*DrawPages(std::move(after)));
+    const std::multiset<int> plain = VerticalLineXs(DrawBodyPage(*after, 31.0)->canvas);
 
     std::multiset<int> lost;
     std::set_difference(framed.begin(), framed.end(), plain.begin(), plain.end(), std::inserter(lost, lost.end()));
-    // Its two edges (on every page), 0.9 inch apart at 96 pixels per inch.
-    const std::set<int> edges(lost.begin(), lost.end());
-    ASSERT_EQ(edges.size(), 2u);
-    EXPECT_NEAR(*edges.rbegin() - *edges.begin(), 86, 1);
+    // Its two edges, 0.9 inch apart at 96 pixels per inch.
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_NEAR(*lost.rbegin() - *lost.begin(), 86, 1);
 }
 
 TEST_F(LithColDlgTest, DoubleClickOpensTheLithologyDialog)

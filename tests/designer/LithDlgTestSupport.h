@@ -2,12 +2,18 @@
 // Checks shared by the tests of the lithology, description and fill bar
 // dialogs.
 
+#include "../log/LogTestSupport.h"
+
 #include "designer/ui/PropertyDialog.h"
+#include "log/QDBaseList.h"
 #include "platform/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 // Whether the dialog's focus is on the control of that name (or on the edit
 // inside it, as with an editable combo box).
@@ -30,4 +36,32 @@ inline void ExpectRefusal(ScriptedUiServices &ui, TPropertyDialog &dialog, const
     EXPECT_TRUE(FocusIsOn(dialog, focus)) << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString()
                                                                       : std::string("no focus"));
     EXPECT_FALSE(dialog.Applied());
+}
+
+// The body of a compiled log from depth 0 to base on one page (ten depth
+// units an inch, the body from half an inch down), every object drawn on a
+// recording canvas at 96 pixels per inch.
+inline std::unique_ptr<RecordingDraw> DrawBodyPage(TQDBaseList &log, double base)
+{
+    auto recording = std::make_unique<RecordingDraw>(96);
+    TQDDraw &draw = recording->draw;
+    draw.YScale = 10.0;
+    draw.StartDepth = 0.0;
+    draw.TotalDepth = base;
+    draw.PattFactor = 1.0;
+    draw.CurrPage = TLVPage();
+    draw.CurrPage.Top = 0.0;
+    draw.CurrPage.Base = base;
+    draw.CurrPage.BodyStart = 0.5;
+    draw.CurrPage.BodyEnd = 0.5 + base / draw.YScale;
+    draw.CurrPage.TopPage = true;
+    draw.CurrPage.LastPage = true;
+    draw.CurrPageRect = {0, 0, 816, draw.RealToPixels(draw.CurrPage.BodyEnd + 0.5)};
+    draw.SetBodyClipRegions(draw.CurrPageRect);
+    draw.CurrPageBodyTop = draw.BodyRect.Top;
+    draw.CurrPageBodyBase = std::min(draw.BodyRect.Bottom, draw.DepthToPixels(draw.TotalDepth));
+    for (int i = 0; i < log.Count(); ++i)
+        log.Items(i)->Draw(draw);
+    draw.DeleteBodyClipRegions();
+    return recording;
 }

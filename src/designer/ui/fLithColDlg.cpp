@@ -3,6 +3,7 @@
 #include "design/ldFillColumns.h"
 #include "design/ldLithColumns.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/GenericItemDlg.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/TypedNameCombo.h"
 #include "designer/ui/fDescDlg.h"
@@ -225,15 +226,23 @@ bool ShowLithSetupDlg(TldLithology &item)
     return RunPropertyDialogFor(dialog);
 }
 
+namespace {
+
+// The dialog of an item of the class T, or the generic one for another class
+// that reports the same kind.
+template <class T, class D>
+std::unique_ptr<TPropertyDialog> DialogFor(TldBase &item)
+{
+    if (auto *column = dynamic_cast<T *>(&item))
+        return std::make_unique<D>(*column);
+    return MakeGenericItemDlg(item);
+}
+
+}  // namespace
+
 void RegisterLithologyDialogs()
 {
-    RegisterDesignDialog(ldLith, [](TldBase &item) {
-        return std::make_unique<TLithSetupDlg>(static_cast<TldLithology &>(item));
-    });
-    RegisterDesignDialog(ldLithDesc, [](TldBase &item) {
-        return std::make_unique<TDescSetupDlg>(static_cast<TldDescription &>(item));
-    });
-    RegisterDesignDialog(ldFillCol, [](TldBase &item) {
-        return std::make_unique<TFillColDlg>(static_cast<TldFillColumn &>(item));
-    });
+    RegisterDesignDialog(ldLith, &DialogFor<TldLithology, TLithSetupDlg>);
+    RegisterDesignDialog(ldLithDesc, &DialogFor<TldDescription, TDescSetupDlg>);
+    RegisterDesignDialog(ldFillCol, &DialogFor<TldFillColumn, TFillColDlg>);
 }
