@@ -8,6 +8,7 @@
 #include "log/QDGraphics.h"
 #include "log/QDBaseList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,8 +22,10 @@ T *FirstCompiled(TQDBaseList &log)
     return nullptr;
 }
 
-// The object drawn alone as one page from top to base depth.
-inline std::unique_ptr<RecordingDraw> DrawColumnPage(TQDBase &column, double top, double base)
+// One page from top to base depth (ten inches of body) on a recording
+// canvas; drawObjects puts the compiled objects on it.
+inline std::unique_ptr<RecordingDraw> DrawOnePage(double top, double base,
+                                                  const std::function<void(TQDDraw &)> &drawObjects)
 {
     auto recording = std::make_unique<RecordingDraw>(96);
     TQDDraw &draw = recording->draw;
@@ -41,9 +44,15 @@ inline std::unique_ptr<RecordingDraw> DrawColumnPage(TQDBase &column, double top
     draw.SetBodyClipRegions(draw.CurrPageRect);
     draw.CurrPageBodyTop = draw.BodyRect.Top;
     draw.CurrPageBodyBase = std::min(draw.BodyRect.Bottom, draw.DepthToPixels(draw.TotalDepth));
-    column.Draw(draw);
+    drawObjects(draw);
     draw.DeleteBodyClipRegions();
     return recording;
+}
+
+// The object drawn alone as one page from top to base depth.
+inline std::unique_ptr<RecordingDraw> DrawColumnPage(TQDBase &column, double top, double base)
+{
+    return DrawOnePage(top, base, [&column](TQDDraw &draw) { column.Draw(draw); });
 }
 
 // How many shapes (of the kind, when one is given) were drawn with a pen of

@@ -2,7 +2,7 @@
 // Checks shared by the tests of the lithology, description and fill bar
 // dialogs.
 
-#include "../log/LogTestSupport.h"
+#include "CompiledColumnDrawing.h"
 
 #include "designer/ui/PropertyDialog.h"
 #include "log/QDBaseList.h"
@@ -38,30 +38,12 @@ inline void ExpectRefusal(ScriptedUiServices &ui, TPropertyDialog &dialog, const
     EXPECT_FALSE(dialog.Applied());
 }
 
-// The body of a compiled log from depth 0 to base on one page (ten depth
-// units an inch, the body from half an inch down), every object drawn on a
-// recording canvas at 96 pixels per inch.
+// The body of a compiled log from depth 0 to base on one page, every object
+// drawn on a recording canvas at 96 pixels per inch.
 inline std::unique_ptr<RecordingDraw> DrawBodyPage(TQDBaseList &log, double base)
 {
-    auto recording = std::make_unique<RecordingDraw>(96);
-    TQDDraw &draw = recording->draw;
-    draw.YScale = 10.0;
-    draw.StartDepth = 0.0;
-    draw.TotalDepth = base;
-    draw.PattFactor = 1.0;
-    draw.CurrPage = TLVPage();
-    draw.CurrPage.Top = 0.0;
-    draw.CurrPage.Base = base;
-    draw.CurrPage.BodyStart = 0.5;
-    draw.CurrPage.BodyEnd = 0.5 + base / draw.YScale;
-    draw.CurrPage.TopPage = true;
-    draw.CurrPage.LastPage = true;
-    draw.CurrPageRect = {0, 0, 816, draw.RealToPixels(draw.CurrPage.BodyEnd + 0.5)};
-    draw.SetBodyClipRegions(draw.CurrPageRect);
-    draw.CurrPageBodyTop = draw.BodyRect.Top;
-    draw.CurrPageBodyBase = std::min(draw.BodyRect.Bottom, draw.DepthToPixels(draw.TotalDepth));
-    for (int i = 0; i < log.Count(); ++i)
-        log.Items(i)->Draw(draw);
-    draw.DeleteBodyClipRegions();
-    return recording;
+    return DrawOnePage(0.0, base, [&log](TQDDraw &draw) {
+        for (int i = 0; i < log.Count(); ++i)
+            log.Items(i)->Draw(draw);
+    });
 }
