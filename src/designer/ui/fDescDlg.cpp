@@ -237,7 +237,7 @@ void TDescSetupDlg::ColorChange()
 void TDescSetupDlg::LoadItem()
 {
     const TldDescription &item = Column();
-    LoadNameCombo(*NameCmb, item, TDesignTypes{ldLith, ldLithDesc}, item.EntName, qdLithology);
+    LoadNameCombo(*NameCmb, item, TDesignTypes{ldLith, ldLithDesc}, item.EntName);
     AddMissingStrings({item.EntName}, NameCmb);
     NameCmb->setCurrentText(item.EntName);
     Position->Load();

@@ -167,7 +167,7 @@ void TLithSetupDlg::ProfileCbClick()
 void TLithSetupDlg::LoadItem()
 {
     const TldLithology &item = Column();
-    LoadNameCombo(*EntNamesCmb, item, TDesignTypes{ldLith, ldLithDesc}, item.EntName, qdLithology);
+    LoadNameCombo(*EntNamesCmb, item, TDesignTypes{ldLith, ldLithDesc}, item.EntName);
     AddMissingStrings({item.EntName}, EntNamesCmb);
     EntNamesCmb->setCurrentText(item.EntName);
     Position->Load();
