@@ -14,6 +14,7 @@
 #include "designer/ui/FillPatternStrip.h"
 #include "designer/ui/GridPage.h"
 #include "designer/ui/LogScaleRules.h"
+#include "designer/ui/TypedNameCombo.h"
 #include "designer/ui/fHistogramDlg.h"
 #include "log/LVHeader.h"
 #include "platform/RecordingCanvas.h"
@@ -500,7 +501,7 @@ TEST_F(HistoDlgTest, NameListsOfferTheBargraphColumnsAndTakeATypedName)
     values->EntName = QStringLiteral("Moisture");
     THistValueFrm dialog(*values);
     dialog.show();
-    TBarNameCombo &names = *dialog.NameCmb;
+    TTypedNameCombo &names = *dialog.NameCmb;
     EXPECT_GE(names.findText(QStringLiteral("SPT N")), 0);  // the bargraph's name
     EXPECT_GE(names.findText(QStringLiteral("Moisture")), 0);  // its own, added
     EXPECT_EQ(names.currentText(), QStringLiteral("Moisture"));

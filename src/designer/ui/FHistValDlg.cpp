@@ -2,6 +2,7 @@
 
 #include "design/ldBarColumns.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/TypedNameCombo.h"
 #include "designer/ui/fHistogramDlg.h"
 #include "resources/ui/HXColorButton.h"
 
@@ -28,7 +29,7 @@ THistValueFrm::THistValueFrm(TldHistText &item, QWidget *parent)
     setObjectName(QStringLiteral("HistValueFrm"));
 
     auto *names = new QFormLayout;
-    NameCmb = new TBarNameCombo(this, QStringLiteral("NameCmb"));
+    NameCmb = new TTypedNameCombo(this, QStringLiteral("NameCmb"), false);
     GroupCmb = MakeNameCombo(this, QStringLiteral("GroupCmb"), 60);
     names->addRow(QStringLiteral("Name"), NameCmb);
     names->addRow(QStringLiteral("Group"), GroupCmb);

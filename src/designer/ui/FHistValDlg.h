@@ -13,7 +13,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TBarNameCombo;
+class TTypedNameCombo;
 class TPositionEdits;
 class TldHistText;
 class ThxColorButton;
@@ -27,7 +27,7 @@ public:
     // The font the next Apply stores (face, size, styles and colour).
     const TFont &WorkingFont() const { return m_font; }
 
-    TBarNameCombo *NameCmb = nullptr;
+    TTypedNameCombo *NameCmb = nullptr;
     QComboBox *GroupCmb = nullptr;
     TPositionEdits *Position = nullptr;  // LeftEd, RightEd
     QPushButton *Button1 = nullptr;      // "&Font"

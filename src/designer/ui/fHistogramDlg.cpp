@@ -8,6 +8,7 @@
 #include "designer/ui/GridPage.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/LogScaleRules.h"
+#include "designer/ui/TypedNameCombo.h"
 #include "platform/PainterCanvas.h"
 #include "platform/UiServices.h"
 #include "resources/HSVColorConversion.h"
@@ -81,24 +82,6 @@ void CheckOneOf(QButtonGroup &group, QAbstractButton *button)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-TBarNameCombo::TBarNameCombo(QWidget *parent, const QString &name) : QComboBox(parent)
-{
-    setObjectName(name);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    lineEdit()->setMaxLength(60);
-}
-
-void TBarNameCombo::showPopup()
-{
-    const QString typed = currentText();
-    if (!typed.isEmpty() && findText(typed, Qt::MatchFixedString) < 0) {
-        addItem(typed);
-        setCurrentIndex(count() - 1);
-    }
-    QComboBox::showPopup();
-}
 
 void LoadBarNameCombo(QComboBox &combo, const TldBase &item)
 {
@@ -176,7 +159,7 @@ QWidget *THistoDlg::MakeMainPage()
     auto *layout = new QVBoxLayout(page);
 
     auto *names = new QFormLayout;
-    NameCmb = new TBarNameCombo(page, QStringLiteral("NameCmb"));
+    NameCmb = new TTypedNameCombo(page, QStringLiteral("NameCmb"), false);
     GroupCmb = MakeNameCombo(page, QStringLiteral("GroupCmb"), 60);
     names->addRow(QStringLiteral("Name"), NameCmb);
     names->addRow(QStringLiteral("Group"), GroupCmb);

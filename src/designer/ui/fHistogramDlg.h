@@ -26,17 +26,9 @@ class TFillPatternStrip;
 class TGridPage;
 class TLogScaleRules;
 class TPositionEdits;
+class TTypedNameCombo;
 class TldHistogram;
 class ThxColorButton;
-
-// An editable name box that, as its list drops down, appends the typed text
-// when it is neither empty nor listed yet.
-class TBarNameCombo : public QComboBox {
-    Q_OBJECT
-public:
-    explicit TBarNameCombo(QWidget *parent, const QString &name);
-    void showPopup() override;
-};
 
 // The sorted names of the design's bargraph, bargraph value and interval
 // text columns, with the item's own name added when missing; the text is the
@@ -72,7 +64,7 @@ public:
     QTabWidget *Pages = nullptr;
 
     // Main
-    TBarNameCombo *NameCmb = nullptr;
+    TTypedNameCombo *NameCmb = nullptr;
     QComboBox *GroupCmb = nullptr;
     TPositionEdits *Position = nullptr;  // LeftIe, RightIe
     QCheckBox *LogarithmicCb = nullptr;
