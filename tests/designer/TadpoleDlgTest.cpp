@@ -10,6 +10,7 @@
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/FTadpoleDlg.h"
 #include "designer/ui/GridPage.h"
+#include "designer/ui/LengthEdit.h"
 #include "designer/ui/fFractureDlg.h"
 #include "log/QDBodyMarkers.h"
 #include "resources/ui/HXColorButton.h"

@@ -3,6 +3,7 @@
 #include "design/ldStructureColumns.h"
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/GridPage.h"
+#include "designer/ui/LengthEdit.h"
 #include "resources/ui/HXColorButton.h"
 
 #include <QCheckBox>
@@ -26,8 +27,6 @@ namespace {
 // inch value.
 constexpr int SizeDecimals = 3;
 constexpr double SizeLimit = 100.0;
-
-const char *const LoadedInches = "loadedInches";
 
 QRadioButton *AddRadio(QGroupBox *box, QLayout *layout, const char *name, const QString &caption)
 {
@@ -120,7 +119,7 @@ QWidget *TTadpoleOpsFrm::MakeMainPage()
     FixedGp = new QGroupBox(size);
     FixedGp->setObjectName(QStringLiteral("FixedGp"));
     auto *fixedForm = new QFormLayout(FixedGp);
-    FixedSizeEd = MakeNumberEdit(FixedGp, QStringLiteral("FixedSizeEd"), SizeDecimals, 0.0, SizeLimit);
+    FixedSizeEd = new TLengthEdit(FixedGp, QStringLiteral("FixedSizeEd"), UnitFactor(), SizeDecimals, SizeLimit);
     FixedSizeEd->setSingleStep(0.05);
     fixedForm->addRow(QStringLiteral("Size"), FixedSizeEd);
     ValueBasedRb = new QRadioButton(QStringLiteral("Value Based"), size);
@@ -128,8 +127,8 @@ QWidget *TTadpoleOpsFrm::MakeMainPage()
     ValueGp = new QGroupBox(size);
     ValueGp->setObjectName(QStringLiteral("ValueGp"));
     auto *valueForm = new QFormLayout(ValueGp);
-    MinSizeEd = MakeNumberEdit(ValueGp, QStringLiteral("MinSizeEd"), SizeDecimals, 0.0, SizeLimit);
-    MaxSizeEd = MakeNumberEdit(ValueGp, QStringLiteral("MaxSizeEd"), SizeDecimals, 0.0, SizeLimit);
+    MinSizeEd = new TLengthEdit(ValueGp, QStringLiteral("MinSizeEd"), UnitFactor(), SizeDecimals, SizeLimit);
+    MaxSizeEd = new TLengthEdit(ValueGp, QStringLiteral("MaxSizeEd"), UnitFactor(), SizeDecimals, SizeLimit);
     MinSizeEd->setSingleStep(0.05);
     MaxSizeEd->setSingleStep(0.05);
     valueForm->addRow(QStringLiteral("Minimum Size"), MinSizeEd);
@@ -151,21 +150,6 @@ double TTadpoleOpsFrm::UnitFactor() const
     return UnitsToReal(Item(), 1000);
 }
 
-void TTadpoleOpsFrm::LoadSize(QDoubleSpinBox *edit, double inches)
-{
-    edit->setValue(inches * UnitFactor());
-    edit->setProperty(LoadedInches, inches);
-    edit->setProperty("loadedShown", edit->value());
-}
-
-double TTadpoleOpsFrm::SavedSize(const QDoubleSpinBox *edit) const
-{
-    // The edit rounds what it shows: an untouched size keeps its stored value.
-    if (edit->value() == edit->property("loadedShown").toDouble())
-        return edit->property(LoadedInches).toDouble();
-    return edit->value() / UnitFactor();
-}
-
 void TTadpoleOpsFrm::LoadItem()
 {
     m_loading = true;
@@ -184,9 +168,9 @@ void TTadpoleOpsFrm::LoadItem()
     (item.ValueColor ? ColumnBasedRb : FixedColorRb)->setChecked(true);
     ColorBtn->SetColor(item.Foreground);
     (item.Scale ? ValueBasedRb : FixedSizeRb)->setChecked(true);
-    LoadSize(FixedSizeEd, item.Size);
-    LoadSize(MinSizeEd, item.MinSize);
-    LoadSize(MaxSizeEd, item.MaxSize);
+    FixedSizeEd->SetStored(item.Size);
+    MinSizeEd->SetStored(item.MinSize);
+    MaxSizeEd->SetStored(item.MaxSize);
     Grid->Load(item.HorzGrid, item.VertGrid);
     m_loading = false;
 }
@@ -209,7 +193,7 @@ bool TTadpoleOpsFrm::Validate()
     if (!Position->LeftBeforeRight())
         return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
     // A fixed size of nothing would leave the column empty without a word.
-    if (FixedSizeRb->isChecked() && SavedSize(FixedSizeEd) <= 0.0)
+    if (FixedSizeRb->isChecked() && FixedSizeEd->Stored() <= 0.0)
         return Refuse(FixedSizeEd, QStringLiteral("The tadpole size must be greater than 0."));
     QString message;
     if (QWidget *interval = Grid->UnusableInterval(message))
@@ -230,9 +214,9 @@ void TTadpoleOpsFrm::SaveItem()
     item.ValueColor = ColumnBasedRb->isChecked();
     item.Foreground = ColorBtn->Color();
     item.Scale = ValueBasedRb->isChecked();
-    item.Size = SavedSize(FixedSizeEd);
-    item.MinSize = SavedSize(MinSizeEd);
-    item.MaxSize = SavedSize(MaxSizeEd);
+    item.Size = FixedSizeEd->Stored();
+    item.MinSize = MinSizeEd->Stored();
+    item.MaxSize = MaxSizeEd->Stored();
     item.HorzGrid.CopyFrom(Grid->ValueGrid());
     item.VertGrid.CopyFrom(Grid->DepthGrid());
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class TGridPage;
+class TLengthEdit;
 class TPositionEdits;
 class ThxColorButton;
 class TldTadpole;
@@ -37,11 +38,11 @@ public:
     ThxColorButton *ColorBtn = nullptr;
     QRadioButton *FixedSizeRb = nullptr;
     QGroupBox *FixedGp = nullptr;
-    QDoubleSpinBox *FixedSizeEd = nullptr;
+    TLengthEdit *FixedSizeEd = nullptr;
     QRadioButton *ValueBasedRb = nullptr;
     QGroupBox *ValueGp = nullptr;
-    QDoubleSpinBox *MinSizeEd = nullptr;
-    QDoubleSpinBox *MaxSizeEd = nullptr;
+    TLengthEdit *MinSizeEd = nullptr;
+    TLengthEdit *MaxSizeEd = nullptr;
     TGridPage *Grid = nullptr;
 
     // The enabling rules of the size groups and the grid page.
@@ -57,8 +58,6 @@ private:
     QWidget *MakeMainPage();
     // Inches into a size edit in the current unit, and back; an edit left as
     // it was loaded gives back the very value it was loaded with.
-    void LoadSize(QDoubleSpinBox *edit, double inches);
-    double SavedSize(const QDoubleSpinBox *edit) const;
     double UnitFactor() const;
 
     bool m_loading = false;
