@@ -17,6 +17,7 @@
 #include "editor/ui/EditorDlgScreens.h"
 #include "editor/ui/EditorScreens.h"
 #include "editor/ui/GridScreens.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -265,6 +266,11 @@ int main(int argc, char **argv)
     }
     // The data editor's picker, rows and date dialogs and the raster log calibrator.
     for (auto &[name, widget] : EditorDlgScreens(home.path())) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The LAS, table and Excel wizards and dialogs.
+    for (auto &[name, widget] : ExchangeScreens(samples, home.filePath(QStringLiteral("exchange")))) {
         widget->show();
         Save(*widget, name);
     }

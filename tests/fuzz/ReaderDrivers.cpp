@@ -1,5 +1,7 @@
 #include "fuzz/ReaderDrivers.h"
 
+#include "fuzz/ExchangeDrivers.h"
+
 #include "compile/Btc8Batch.h"
 #include "compile/CmdLineBatch.h"
 #include "data/DataLoader.h"
@@ -469,7 +471,7 @@ ReaderOutcome ParseCommandFile(const QByteArray &bytes)
     return {true, errors.join(u'\n')};
 }
 
-const std::array<ReaderDriver, 17> kDrivers = {{
+const std::array<ReaderDriver, 21> kDrivers = {{
     {"datafile", &ReadDataFile},
     {"previousdata", &ReadPreviousDataFile},
     {"design", &ReadDesignFile},
@@ -487,9 +489,23 @@ const std::array<ReaderDriver, 17> kDrivers = {{
     {"compiledlog", &ReadCompiledLog},
     {"batch", &ReadBatchFile},
     {"commands", &ParseCommandFile},
+    {"las", &ReadLasFile},
+    {"dbase", &ReadDbaseTable},
+    {"blocks", &ReadTextBlocks},
+    {"xlsx", &ReadXlsxWorkbook},
 }};
 
 }  // namespace
+
+QString SandboxFile(const QString &name, const QByteArray &bytes)
+{
+    return Box().Write(name, bytes);
+}
+
+QString SandboxLastNotice()
+{
+    return Box().ui ? Box().ui->LastNotice : QString();
+}
 
 std::span<const ReaderDriver> ReaderDrivers()
 {

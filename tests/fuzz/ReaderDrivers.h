@@ -32,6 +32,12 @@ struct ReaderDriver {
     ReaderOutcome (*Run)(const QByteArray &bytes);
 };
 
+// For drivers kept in files of their own: writes the bytes into the running
+// reader's sandbox folder and returns the path; the text of the last notice
+// the run showed.
+QString SandboxFile(const QString &name, const QByteArray &bytes);
+QString SandboxLastNotice();
+
 // Every driver, in a fixed order.
 std::span<const ReaderDriver> ReaderDrivers();
 // The driver of that name, or nullptr.

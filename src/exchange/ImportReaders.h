@@ -1,0 +1,172 @@
+#pragma once
+// Block readers: an input file delivered as a sequence of blocks, each one
+// table of text cells with column titles, the name the file gives it and the
+// title the program knows it by. One reader per source kind: tagged or
+// delimited text, dBASE tables (one block "Data") and Excel workbooks (one
+// block per worksheet); the AGS readers derive from the line-based reader.
+
+#include "exchange/FastDBFWriter.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TXlArray;
+class TXlValue;
+class TXlWorkbook;
+
+// The text of a spreadsheet cell as the user's locale shows it: numbers in
+// the user's format (shortest form, up to 15 significant digits), booleans
+// "True"/"False", texts and dates as they are, errors and empty cells empty.
+QString XlCellText(const TXlValue &value);
+
+// One block of rows of text cells.
+class TInputBlock {
+public:
+    TInputBlock();
+    virtual ~TInputBlock();
+    TInputBlock(const TInputBlock &) = delete;
+    TInputBlock &operator=(const TInputBlock &) = delete;
+
+    virtual void Clear();
+
+    int Capacity() const { return m_capacity; }
+    void SetCapacity(int value);
+    int LineCount() const { return m_lineCount; }
+    void SetLineCount(int value);
+    int LineWidth() const { return m_lineWidth; }
+    void SetLineWidth(int value);
+
+    // One text line: the title row while there are no titles, else a data row.
+    void AddDelimString(const QString &s, QChar Delim);
+    // The rows of a spreadsheet block (the first becomes the titles while
+    // there are none).
+    void AddVarArray(const TXlArray &v);
+    // The first title equal to Name ignoring ASCII case; raises when none is.
+    int ColumnByName(const QString &Name) const;
+
+    // Cell c of row r (both from 0); empty outside the stored cells.
+    const QString &Cell(int r, int c) const;
+    void SetCell(int r, int c, const QString &text);
+
+    int ColCount = 0;
+    bool hasColTitles = true;
+    QString Title;
+    QString Name;
+    QStringList ColTitles;
+
+private:
+    int m_capacity = 0;
+    int m_lineCount = 0;
+    int m_lineWidth = 0;
+    std::vector<std::vector<QString>> m_lines;
+};
+
+// The reader contract: FirstBlock rewinds, NextBlock delivers the next wanted
+// block into Block, FindBlock positions on a named block.
+class TCustomReader {
+public:
+    TCustomReader();
+    virtual ~TCustomReader();
+    TCustomReader(const TCustomReader &) = delete;
+    TCustomReader &operator=(const TCustomReader &) = delete;
+
+    const QString &Filename() const { return m_filename; }
+    virtual void SetFilename(const QString &Value);
+    const QString &Path() const { return m_path; }
+
+    virtual void OpenFile();
+    virtual void CloseFile();
+    virtual void FirstBlock() = 0;
+    virtual bool NextBlock();
+    virtual void GetAvailableBlocks();
+    virtual void ClearExpectedBlocks();
+    virtual bool FindBlock(const QString &BlockName) = 0;
+    virtual bool TestDelimiter(QChar &aDelim);
+
+    bool IsOpen() const { return FileIsOpen; }
+    TInputBlock &Block() { return *m_block; }
+
+    QStringList AvailableBlocks;
+    QStringList ExpectedBlocks;  // "title=name" pairs
+
+protected:
+    // Called once by the most derived constructor's base: makes the block.
+    virtual std::unique_ptr<TInputBlock> CreateBlock();
+    virtual void InitExpectedBlocks();
+    // Descendants whose block is of their own class call this in their constructor.
+    void ReplaceBlock(std::unique_ptr<TInputBlock> block) { m_block = std::move(block); }
+
+    bool FileIsOpen = false;
+
+private:
+    QString m_filename;
+    QString m_path;
+    std::unique_ptr<TInputBlock> m_block;
+};
+
+// A reader of text files held whole in memory as lines.
+class TCustomASCIIReader : public TCustomReader {
+public:
+    TCustomASCIIReader();
+    void OpenFile() override;
+    // The next non-empty trimmed line; false at the end of the file.
+    virtual bool ReadLine(QString &s);
+
+protected:
+    int fLineIndex = -1;
+    QStringList ASCIIFile;
+};
+
+// Tagged ("<Name>" ... "</Name>") or plain delimited text.
+class TASCIIReader : public TCustomASCIIReader {
+public:
+    TASCIIReader();
+    void FirstBlock() override;
+    bool NextBlock() override;
+    void GetAvailableBlocks() override;
+    bool FindBlock(const QString &BlockName) override;
+    bool TestDelimiter(QChar &aDelim) override;
+
+    QChar Delim = u'\t';
+};
+
+// A dBASE table as one block "Data".
+class TDBFReadr : public TCustomReader {
+public:
+    TDBFReadr();
+    void SetFilename(const QString &Value) override;
+    void OpenFile() override;
+    void CloseFile() override;
+    void FirstBlock() override;
+    bool NextBlock() override;
+    void GetAvailableBlocks() override;
+    bool FindBlock(const QString &BlockName) override;
+
+    TDbfReader &DbfReader() { return m_dbf; }
+
+private:
+    TDbfReader m_dbf;
+};
+
+// An Excel workbook, one block per worksheet.
+class TExcelReader : public TCustomReader {
+public:
+    TExcelReader();
+    ~TExcelReader() override;
+    void OpenFile() override;
+    void CloseFile() override;
+    void FirstBlock() override;
+    bool NextBlock() override;
+    void GetAvailableBlocks() override;
+    bool FindBlock(const QString &BlockName) override;
+    // Hands the workbook to the user (opens the file in the desktop's program).
+    void ShowExcel();
+
+private:
+    int fCurExBlock = -1;
+    std::unique_ptr<TXlWorkbook> m_workbook;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// A well-log file in the Log ASCII Standard, version 2.0 or earlier (the 1.2
+// layout of the well section is recognised): setting the file name parses the
+// header into variables and curve definitions; afterwards the data section is
+// scanned for every curve's range or the chosen curves are extracted as rows
+// of numbers, with decimation, a depth window, a depth factor and null-value
+// replacement.
+
+#include "platform/Compat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+enum TUnits { tuFeet, tuMeters, tuUnknown };
+
+// A fatal header finding; the message names the finding and the line.
+class ELASException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One header line of the ~Well, ~Parameter or ~Curve section.
+class TLASVar {
+public:
+    explicit TLASVar(const QString &line);
+    virtual ~TLASVar() = default;
+
+    QString Name;
+    QString Units;
+    QString Value;      // for a curve line, the API code
+    QString Desc;
+    QString FieldName;  // for a curve: the point table it is imported into
+    bool Include = false;
+    QString Section;    // "Well", "Params" or "Curves"
+};
+
+// One curve definition, with its value range in the data section.
+class TLASColVar : public TLASVar {
+public:
+    explicit TLASColVar(const QString &line);
+
+    double Min = -1e300;
+    double Max = 1e300;
+};
+
+// The extracted rows: InclColCount doubles a row, the depth first.
+using TLASRows = std::vector<double>;
+
+class TLASReader {
+public:
+    TLASReader();
+    ~TLASReader();
+    TLASReader(const TLASReader &) = delete;
+    TLASReader &operator=(const TLASReader &) = delete;
+
+    // Reads the header of the file (nothing happens for the name already held).
+    // A fatal finding raises ELASException; a file that cannot be read raises
+    // the file system's error.
+    void SetFilename(const QString &fileName);
+    const QString &Filename() const { return m_fileName; }
+    bool Wrapped() const { return m_wrapped; }
+    int InclColCount() const;
+
+    // Fills Min and Max of every curve; false when the file has no data section.
+    bool GetMinMaxVals(bool IgnoreNulls);
+    // The included curves of every extracted row into Data (replaced); the
+    // number of rows. Fewer than two included curves: 0 and Data untouched.
+    int ExtractData(TLASRows &Data);
+
+    QString WellName;
+    double Version = 0;
+    double Start = 0;
+    double Stop = 0;
+    double Step = 0;
+    double NullVal = -999.25;
+    bool FilterDepths = false;
+    double FilterMin = 0;
+    double FilterMax = 0;
+    bool ConvertDepths = false;
+    double DepthConversion = 1.0;
+    bool ConvertNullVals = false;
+    double NullConversion = 0;
+    int DecimateInterval = 1;
+    int ErrorCode = 0;
+    TUnits DepthUnit = tuUnknown;
+    QStringList Comments;
+    std::vector<std::unique_ptr<TLASVar>> WellIdent;
+    std::vector<std::unique_ptr<TLASColVar>> DataCols;
+
+    // The text of an error code ("Unknown" for codes without one).
+    static QString ErrorText(int code);
+
+private:
+    void Clear();
+
+    QString m_fileName;
+    bool m_wrapped = false;
+};

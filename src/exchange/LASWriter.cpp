@@ -1,0 +1,3 @@
+#include "exchange/LASWriter.h"
+
+void TLASWriter::Import() {}

@@ -1,0 +1,38 @@
+#pragma once
+// Moves what a LAS reader holds into a data module: the chosen header
+// variables become borehole-information entries, every chosen curve a point
+// table of depth and value, and optionally two curves one orientation table.
+
+class TLASReader;
+class TQDDataModule;
+
+class TLASWriter {
+public:
+    TLASWriter() = default;
+
+    // The whole import; every option and both references set before.
+    void Import();
+
+    TLASReader *LasImp_Ref = nullptr;
+    TQDDataModule *TheList_Ref = nullptr;
+    bool UpdateBhInfo = true;
+    bool IgnoreNullVals = false;
+    bool ImportOrientation = false;
+    int AzimuthIndex = -1;
+    int InclinationIndex = -1;
+    int OrientationDecimateInterval = 1;
+    // The dip convention of the inclination curve (as the transfer options'
+    // survey page counts them): 0 dips negatively from the horizontal (-90 =
+    // straight down, Quendal's own), 90 positively from the vertical (0 =
+    // straight down, the usual survey inclination), 180 positively from the
+    // horizontal (+90 = straight down). The orientation table is converted to 0.
+    int InclinationConvention = 90;
+
+    // What the last Import did: items added, and whether Cancel stopped it.
+    int ItemsAdded() const { return m_itemsAdded; }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    int m_itemsAdded = 0;
+    bool m_cancelled = false;
+};

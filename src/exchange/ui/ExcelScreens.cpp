@@ -1,0 +1,3 @@
+#include "exchange/ui/ExchangeScreens.h"
+
+TScreenList ExcelScreens(const QString &, const QString &) { return {}; }

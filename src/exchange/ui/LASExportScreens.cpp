@@ -1,0 +1,3 @@
+#include "exchange/ui/ExchangeScreens.h"
+
+TScreenList LasExportScreens(const QString &, const QString &) { return {}; }

@@ -1,0 +1,3 @@
+#include "exchange/ui/ExchangeScreens.h"
+
+TScreenList LasImportScreens(const QString &, const QString &) { return {}; }

@@ -1,0 +1,43 @@
+#include "exchange/ui/UIRoutines.h"
+
+#include <QGroupBox>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+void EnableGroupBoxControls(QGroupBox *GroupBox, bool Enabled)
+{
+    if (!GroupBox)
+        return;
+    // The caption's colour follows the state even where the style would not grey it.
+    QPalette palette = GroupBox->palette();
+    palette.setColor(QPalette::WindowText, Enabled ? QColor(Qt::black) : palette.color(QPalette::Disabled, QPalette::Text));
+    GroupBox->setPalette(palette);
+    GroupBox->setEnabled(true);
+    for (QObject *child : GroupBox->children())
+        if (auto *control = qobject_cast<QWidget *>(child); control && control->isWindow() == false)
+            control->setEnabled(Enabled);
+    // The box itself last: a disabled box would disable its children by inheritance
+    // and hide their own state.
+    GroupBox->setEnabled(Enabled);
+}
+
+void DrawGridCheckBox(bool Checked, const QWidget *Grid, QPainter &Canvas, const QRect &Rect)
+{
+    QStyleOptionButton option;
+    const int side = Grid ? Grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Grid) : 13;
+    option.rect = QRect(0, 0, side, side);
+    option.rect.moveCenter(Rect.center());
+    option.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
+    if (Grid) {
+        option.palette = Grid->palette();
+        Grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &Canvas, Grid);
+    } else {
+        Canvas.drawRect(option.rect.adjusted(0, 0, -1, -1));
+        if (Checked) {
+            Canvas.drawLine(option.rect.topLeft(), option.rect.bottomRight());
+            Canvas.drawLine(option.rect.bottomLeft(), option.rect.topRight());
+        }
+    }
+}

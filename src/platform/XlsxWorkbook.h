@@ -1,0 +1,130 @@
+#pragma once
+// Excel workbooks (.xlsx) without Excel: a workbook in memory with its
+// worksheets of typed cells, read from a file (libzip + pugixml) and written
+// to one (libxlsxwriter). It offers what the workbook import, export and block
+// reader need of a spreadsheet application: sheets by index or name, cells
+// and blocks addressed from 1, the used range from A1, text-formatted columns,
+// sorting the rows below a header row, and moving a sheet.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One cell value. Dates of date-styled cells arrive as text in the reader's
+// date format; formulas as their cached value.
+struct TXlValue {
+    enum TKind : uint8_t { xvEmpty, xvNumber, xvText, xvBoolean, xvError };
+    TKind Kind = xvEmpty;
+    double Number = 0;  // xvNumber; 1 or 0 for xvBoolean
+    QString Text;       // xvText; the error's code ("#DIV/0!") for xvError
+
+    static TXlValue FromNumber(double value);
+    static TXlValue FromText(const QString &text);
+    static TXlValue FromBoolean(bool value);
+    static TXlValue FromError(const QString &code);
+    bool IsEmpty() const { return Kind == xvEmpty; }
+    bool operator==(const TXlValue &other) const = default;
+};
+
+// A block of values, rows then columns, both counted from 1.
+class TXlArray {
+public:
+    TXlArray() = default;
+    TXlArray(int rows, int cols);
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    bool IsEmpty() const { return m_rows == 0 || m_cols == 0; }
+    const TXlValue &At(int row, int col) const;
+    TXlValue &At(int row, int col);
+
+private:
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<TXlValue> m_values;
+};
+
+// How the reader turns date-styled numbers into text.
+struct TXlReadOptions {
+    QString ShortDateFormat = QStringLiteral("M/d/yyyy");  // QDate::toString pattern
+    QString TimeFormat = QStringLiteral("h:mm:ss AP");     // for values with a time of day
+    // Refuses workbooks whose parts unpack to more than this (zip bombs).
+    int64_t MaxUnpackedBytes = int64_t(4) << 30;
+};
+
+class TXlWorksheet {
+public:
+    explicit TXlWorksheet(const QString &name);
+    ~TXlWorksheet();
+    TXlWorksheet(const TXlWorksheet &) = delete;
+    TXlWorksheet &operator=(const TXlWorksheet &) = delete;
+
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &name) { m_name = name; }
+
+    // The used range always starts at A1: the last row and column holding a
+    // value (0 and 0 for an empty sheet).
+    int UsedRows() const;
+    int UsedCols() const;
+    // The used range as one block; empty for an empty sheet.
+    TXlArray UsedRange() const;
+
+    // Rows and columns from 1; outside the sheet a cell reads as empty.
+    const TXlValue &Cell(int row, int col) const;
+    void SetCell(int row, int col, const TXlValue &value);
+    // The block from (row1, col1) to (row2, col2), ends included.
+    TXlArray Range(int row1, int col1, int row2, int col2) const;
+    // Fills the block from its top-left cell (row, col).
+    void SetRange(int row, int col, const TXlArray &values);
+
+    // Columns whose cells are kept as text ("@" number format).
+    void SetTextColumn(int col);
+    bool IsTextColumn(int col) const;
+
+    // Sorts the rows 2 .. UsedRows() (row 1 is the header) by up to three key
+    // columns, compared as the spreadsheet does: numbers before texts, texts
+    // without regard to case, empty cells last; equal rows keep their order.
+    struct TSortKey {
+        int Col = 1;
+        bool Descending = false;
+    };
+    void SortBelowHeader(const std::vector<TSortKey> &keys);
+
+private:
+    struct TStore;
+    QString m_name;
+    std::unique_ptr<TStore> m_store;
+};
+
+class TXlWorkbook {
+public:
+    TXlWorkbook();
+    ~TXlWorkbook();
+    TXlWorkbook(const TXlWorkbook &) = delete;
+    TXlWorkbook &operator=(const TXlWorkbook &) = delete;
+
+    // Reads an .xlsx file; nullptr with the reason in error when it cannot
+    // (".xls" files are refused with a message saying to save them as .xlsx).
+    static std::unique_ptr<TXlWorkbook> Open(const QString &fileName, QString &error,
+                                             const TXlReadOptions &options = {});
+    // Writes the workbook as an .xlsx file; false with the reason in error.
+    bool SaveAs(const QString &fileName, QString &error) const;
+
+    int Count() const { return int(m_sheets.size()); }
+    // 1-based; nullptr outside 1..Count().
+    TXlWorksheet *Sheet(int index) const;
+    // Compared without regard to case; nullptr when there is none.
+    TXlWorksheet *SheetByName(const QString &name) const;
+    // Appends a sheet of that name.
+    TXlWorksheet &AddSheet(const QString &name);
+    // Moves sheet `index` before sheet `before` (both 1-based).
+    void MoveSheet(int index, int before);
+
+    // At most 31 characters, none of * / : ? [ \ ] (the spreadsheet's rule).
+    static constexpr int MaxSheetNameLength = 31;
+
+private:
+    std::vector<std::unique_ptr<TXlWorksheet>> m_sheets;
+};

@@ -1,0 +1,3 @@
+#include "fuzz/ExchangeDrivers.h"
+
+ReaderOutcome ReadDbaseTable(const QByteArray &) { return {}; }

@@ -1,0 +1,3 @@
+#include "fuzz/ExchangeDrivers.h"
+
+ReaderOutcome ReadLasFile(const QByteArray &) { return {}; }

@@ -1,0 +1,3 @@
+#include "fuzz/ExchangeDrivers.h"
+
+ReaderOutcome ReadXlsxWorkbook(const QByteArray &) { return {}; }
