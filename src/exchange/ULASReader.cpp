@@ -1,4 +1,4 @@
-#include "exchange/LASReader.h"
+#include "exchange/ULASReader.h"
 
 TLASVar::TLASVar(const QString &line) : Name(line.trimmed()) {}
 

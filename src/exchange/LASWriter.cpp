@@ -1,3 +1,0 @@
-#include "exchange/LASWriter.h"
-
-void TLASWriter::Import() {}

@@ -1,0 +1,3 @@
+#include "exchange/ULASWriter.h"
+
+void TLASWriter::Import() {}
