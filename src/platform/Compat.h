@@ -33,6 +33,13 @@ public:
     using Exception::Exception;
 };
 
+// The silent abort: ends a user command without a message of its own (what
+// needed saying was already reported). Command levels catch it and show nothing.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
 // ---------------------------------------------------------------------------
 // Integer arithmetic
 // ---------------------------------------------------------------------------
