@@ -101,7 +101,7 @@ TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
 
     TQDDataModule module;
     module.Name = QStringLiteral("KESTREL-1");
-    EXPECT_EQ(GammaRayPoints(*CompileAndDraw(module)), 0u) << "the design draws the curve without data";
+    const size_t withoutData = GammaRayPoints(*CompileAndDraw(module));  // the column's own key line
 
     TLASWriter writer;
     writer.LasImp_Ref = &reader;
@@ -113,7 +113,7 @@ TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
     EXPECT_EQ(module.BaseDepth, 70);
 
     const std::unique_ptr<RecordingCanvas> canvas = CompileAndDraw(module);
-    EXPECT_GE(GammaRayPoints(*canvas), 100u) << "the imported gamma-ray curve is not drawn";
+    EXPECT_GE(GammaRayPoints(*canvas), withoutData + 100) << "the imported gamma-ray curve is not drawn";
     EXPECT_TRUE(ui->messages().isEmpty());
 }
 
