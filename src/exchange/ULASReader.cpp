@@ -145,9 +145,14 @@ public:
         size_t known = 0;  // bytes after m_pos already seen to hold no line end
         for (;;) {
             const char *data = m_buffer.data();
-            size_t i = m_pos + known;
-            while (i < m_len && data[i] != '\n' && data[i] != '\r')
-                ++i;
+            const size_t from = m_pos + known;
+            // The next LF is remembered: in a file of lone CRs it lies far ahead.
+            if (m_lfAt == Unknown || m_lfAt < from) {
+                const void *lf = std::memchr(data + from, '\n', m_len - from);
+                m_lfAt = lf ? size_t(static_cast<const char *>(lf) - data) : m_len;
+            }
+            const void *cr = std::memchr(data + from, '\r', m_lfAt - from);
+            const size_t i = cr ? size_t(static_cast<const char *>(cr) - data) : m_lfAt;
             const bool crMayPairWithNext = i + 1 == m_len && data[i] == '\r' && m_fileAt < m_end;
             if (i < m_len && !crMayPairWithNext) {
                 const std::string_view line(data + m_pos, i - m_pos);
@@ -174,6 +179,7 @@ private:
     // it, and reads the next piece of the range.
     void Fill()
     {
+        m_lfAt = Unknown;  // to be looked for again
         if (m_pos > 0) {
             std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_len - m_pos);
             m_len -= m_pos;
@@ -203,6 +209,8 @@ private:
     std::vector<char> m_buffer;
     size_t m_pos = 0;
     size_t m_len = 0;
+    static constexpr size_t Unknown = size_t(-1);
+    size_t m_lfAt = Unknown;  // the next LF at or after m_pos (m_len: none); stale when below m_pos
 };
 
 // Where the data begins: just after the first line that begins with "~A"
