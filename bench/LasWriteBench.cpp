@@ -1,8 +1,9 @@
 // Writing a LAS file from a data module: 20 point tables of 100,000 samples
 // every 0.1 m, exported on a grid that falls on the samples (100,000 rows x 20
 // curves, about 20 MB). Reports the throughput in bytes of LAS text per
-// second for the whole export (resampling, formatting and writing), and the
-// process's peak memory.
+// second of processor time for the whole export (resampling, formatting and
+// writing; the machine may be shared, so the wall time beside it can be far
+// longer), and the process's peak memory.
 
 #include "BenchHome.h"
 
@@ -90,8 +91,7 @@ BENCHMARK(BM_WriteLas)
     ->Args({1, -1})
     ->Args({0, 10})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -162,9 +162,9 @@ struct TGrid {
     double Step;      // the absolute step
     int Rows;
     double Direction; // +1 or -1
-    const std::vector<double> *Depths;  // the row depths themselves
+    const double *Depths;  // the row depths themselves
 
-    double rowAt(int row) const { return Direction * (*Depths)[size_t(row)]; }
+    double rowAt(int row) const { return Direction * Depths[row]; }
 };
 
 // Samples ordered along the grid; samples of equal depth keep their table order.
@@ -176,9 +176,10 @@ void orderAlong(std::vector<TSample> &samples)
         std::stable_sort(samples.begin(), samples.end(), before);
 }
 
-std::vector<TPointSample> pointSamples(const TColumnSource &source, double direction)
+// The samples of a table into a buffer that serves every column in turn.
+void pointSamples(const TColumnSource &source, double direction, std::vector<TPointSample> &samples)
 {
-    std::vector<TPointSample> samples;
+    samples.clear();
     samples.reserve(size_t(source.List->Count()));
     for (const TBaseData *item : *source.List) {
         const TFloatValue &depth = static_cast<const TPointBaseData *>(item)->Depth;
@@ -186,12 +187,11 @@ std::vector<TPointSample> pointSamples(const TColumnSource &source, double direc
             samples.push_back({direction * depth.Value(), source.ValueOf(*item, source.Field)});
     }
     orderAlong(samples);
-    return samples;
 }
 
 // Rows above the first sample and below the last one get no value: a log says
 // nothing about depths it was not run over.
-void fillPointColumn(std::vector<double> &cells, const TGrid &grid, const std::vector<TPointSample> &samples,
+void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointSample> &samples,
                      bool closest)
 {
     size_t k = 0;
@@ -200,7 +200,7 @@ void fillPointColumn(std::vector<double> &cells, const TGrid &grid, const std::v
         const double x = grid.rowAt(row);
         while (k < count && samples[k].At < x - DepthTolerance)
             ++k;
-        double &cell = cells[size_t(row)];
+        double &cell = cells[row];
         if (k == count)
             continue;
         const TPointSample &next = samples[k];
@@ -227,7 +227,7 @@ void fillPointColumn(std::vector<double> &cells, const TGrid &grid, const std::v
 }
 
 // Each row takes the value of the first interval of the table holding it.
-void fillIntervalColumn(std::vector<double> &cells, const TGrid &grid, const TColumnSource &source)
+void fillIntervalColumn(double *cells, const TGrid &grid, const TColumnSource &source)
 {
     std::vector<char> taken(size_t(grid.Rows), 0);
     for (const TBaseData *item : *source.List) {
@@ -248,7 +248,7 @@ void fillIntervalColumn(std::vector<double> &cells, const TGrid &grid, const TCo
             const double x = grid.rowAt(row);
             if (!taken[size_t(row)] && x >= low && x <= high) {
                 taken[size_t(row)] = 1;
-                cells[size_t(row)] = value;
+                cells[row] = value;
             }
         }
     }
@@ -262,7 +262,7 @@ struct TOrientationSample {
 
 // Every row takes the azimuth and dip of the last station at or above it;
 // rows above the first station take the first station's.
-void fillOrientationColumns(std::vector<double> &azimuths, std::vector<double> &dips, const TGrid &grid,
+void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid,
                             const TBaseDataList &list)
 {
     std::vector<TOrientationSample> stations;
@@ -281,8 +281,8 @@ void fillOrientationColumns(std::vector<double> &azimuths, std::vector<double> &
         const double x = grid.rowAt(row);
         while (k < stations.size() && x >= stations[k].At - DepthTolerance)
             current = stations[k++];
-        azimuths[size_t(row)] = current.Azimuth;
-        dips[size_t(row)] = current.Dip;
+        azimuths[row] = current.Azimuth;
+        dips[row] = current.Dip;
     }
 }
 
@@ -290,25 +290,72 @@ void fillOrientationColumns(std::vector<double> &azimuths, std::vector<double> &
 // Text
 // ---------------------------------------------------------------------------
 
-// " %*.*f": one blank, then the number with `decimals` decimals right-aligned
-// in width characters (left-aligned in -width when width is negative; never cut).
+// One blank, then the text right-aligned in width characters (never cut); a
+// width below 1 writes it at its natural length.
 void appendPadded(std::string &out, const char *text, size_t length, int width)
 {
     out.push_back(' ');
-    const size_t field = size_t(std::abs(width));
-    const size_t padding = field > length ? field - length : 0;
-    if (width > 0)
-        out.append(padding, ' ');
+    if (width > 0 && size_t(width) > length)
+        out.append(size_t(width) - length, ' ');
     out.append(text, length);
-    if (width < 0)
-        out.append(padding, ' ');
+}
+
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// The value with `decimals` decimals, exactly rounded (half to even on the
+// exact binary value), as "%.*f" writes it. Most values take a short way
+// through one integer; where that integer might be off by one, the general
+// conversion decides.
+size_t formatFixed(char *text, size_t size, double value, int decimals)
+{
+    if (decimals < int(std::size(PowersOfTen)) && std::fabs(value) < 1e9) {
+        const double scale = PowersOfTen[decimals];
+        const double rounded = std::nearbyint(value * scale);
+        // The exact distance of the scaled value from that integer.
+        const double residue = std::fma(value, scale, -rounded);
+        if (std::fabs(residue) < 0.5 - 1e-6) {
+            // The digits, last first, two at a time.
+            char digits[24];
+            char *first = digits + sizeof digits;
+            uint64_t n = uint64_t(std::fabs(rounded));
+            while (n >= 100) {
+                first -= 2;
+                std::memcpy(first, DigitPairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            if (n >= 10) {
+                first -= 2;
+                std::memcpy(first, DigitPairs + 2 * n, 2);
+            } else {
+                *--first = char('0' + n);
+            }
+            while (digits + sizeof digits - first <= decimals)
+                *--first = '0';
+            const size_t whole = size_t(digits + sizeof digits - first) - size_t(decimals);
+            char *p = text;
+            if (std::signbit(value))
+                *p++ = '-';
+            std::memcpy(p, first, whole);
+            p += whole;
+            if (decimals > 0) {
+                *p++ = '.';
+                std::memcpy(p, first + whole, size_t(decimals));
+                p += decimals;
+            }
+            return size_t(p - text);
+        }
+    }
+    return size_t(std::to_chars(text, text + size, value, std::chars_format::fixed, decimals).ptr - text);
 }
 
 void appendFixed(std::string &out, double value, int width, int decimals)
 {
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    appendPadded(out, text, size_t(result.ptr - text), width);
+    appendPadded(out, text, formatFixed(text, sizeof text, value, decimals), width);
 }
 
 QString padLeft(const QString &text, int width) { return PadStr(text, width, true, u' '); }
@@ -435,37 +482,36 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
     OutRowCnt = int(rows);
     OutCol = 1;
 
-    Output.assign(size_t(ColCnt), {});
-    std::vector<double> &depths = Output[0];
-    depths.resize(size_t(OutRowCnt));
+    Output.assign(size_t(ColCnt) * size_t(OutRowCnt), LasNoValue);
+    double *depths = column(0);
     const double direction = Stop < Start ? -1 : 1;
     // Each row from Start itself, so no error piles up over many rows.
     for (int row = 0; row < OutRowCnt; ++row)
-        depths[size_t(row)] = Start + direction * row * Interval;
-    if (std::fabs(depths.back() - Stop) <= Interval * 1e-9)
-        depths.back() = Stop;
-    for (int col = 1; col < ColCnt; ++col)
-        Output[size_t(col)].assign(size_t(OutRowCnt), LasNoValue);
+        depths[row] = Start + direction * row * Interval;
+    if (std::fabs(depths[OutRowCnt - 1] - Stop) <= Interval * 1e-9)
+        depths[OutRowCnt - 1] = Stop;
 }
 
 void TLASExport::fillColumns(const TQDDataModule &aList, const TDataRecList &Curves, bool Closest)
 {
     const double direction = Stop < Start ? -1 : 1;
-    const TGrid grid{direction * Start, Interval, OutRowCnt, direction, &Output[0]};
+    const TGrid grid{direction * Start, Interval, OutRowCnt, direction, column(0)};
+    std::vector<TPointSample> samples;
     for (size_t i = 1; i < Curves.size(); ++i) {
         OutCol = int(i);
         const TColumnSource source = findSource(aList, *Curves[i]);
         switch (source.Shape) {
         case TColumnShape::Point:
-            fillPointColumn(Output[i], grid, pointSamples(source, direction), Closest);
+            pointSamples(source, direction, samples);
+            fillPointColumn(column(i), grid, samples, Closest);
             break;
         case TColumnShape::Interval:
-            fillIntervalColumn(Output[i], grid, source);
+            fillIntervalColumn(column(i), grid, source);
             break;
         case TColumnShape::Orientation:
             // The pair is the last of the list: azimuth here, dip in the next column.
             if (i + 1 < Curves.size())
-                fillOrientationColumns(Output[i], Output[i + 1], grid, *source.List);
+                fillOrientationColumns(column(i), column(i + 1), grid, *source.List);
             OutCol = int(Curves.size());
             return;
         case TColumnShape::None:
@@ -528,12 +574,12 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
             throw Exception(QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, file.errorString()));
         out.clear();
     };
-    const std::vector<double> &depths = Output[0];
+    const double *depths = column(0);
     for (int row = 0; row < OutRowCnt; ++row) {
-        const double depth = std::fabs(depths[size_t(row)]);
+        const double depth = std::fabs(depths[row]);
         appendFixed(out, PosD ? depth : -depth, widths[0], DepthDecs);
         for (size_t col = 1; col < Curves.size(); ++col) {
-            const double value = Output[col][size_t(row)];
+            const double value = column(col)[row];
             if (value == LasNoValue)
                 appendPadded(out, nullText.data(), nullText.size(), widths[col]);
             else

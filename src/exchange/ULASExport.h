@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ public:
 
     // Cell of the grid: column 0 holds the row depths in the data's own
     // coordinates, the others the values or LasNoValue.
-    double Cell(int col, int row) const { return Output[size_t(col)][size_t(row)]; }
+    double Cell(int col, int row) const { return Output[size_t(col) * size_t(OutRowCnt) + size_t(row)]; }
 
     QString LASFilename;
     int DepthDecs = 4;
@@ -104,12 +105,14 @@ public:
     int ColCnt = 0;
     int OutRowCnt = 0;
     int OutCol = 1;
-    // The grid by column, then row.
-    std::vector<std::vector<double>> Output;
+    // The grid by column, then row: ColCnt columns of OutRowCnt cells, one after the other.
+    std::vector<double> Output;
     // The date of the banner line.
     QDate WrittenOn = QDate::currentDate();
 
 private:
+    double *column(size_t col) { return Output.data() + col * size_t(OutRowCnt); }
+    const double *column(size_t col) const { return Output.data() + col * size_t(OutRowCnt); }
     void fillColumns(const TQDDataModule &aList, const TDataRecList &Curves, bool Closest);
     std::string headerText(const TQDDataModule &aList, const TDataRecList &Curves, const TMNEMRecList &Info) const;
     void writeFile(const std::string &header, const TDataRecList &Curves) const;

@@ -13,6 +13,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <optional>
 #include <string>
 
@@ -458,6 +460,42 @@ TEST_F(LasExportTest, NumbersAreRoundedExactlyAndReadBackAsWritten)
             const std::string written = QByteArray(c.text).toStdString();
             std::from_chars(written.data(), written.data() + written.size(), back);
             EXPECT_EQ(back, c.value);
+        }
+    }
+}
+
+// Values of every size through every number of decimals, against the C library's "%.*f".
+TEST_F(LasExportTest, NumbersMatchTheCLibrarysFixedFormat)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    TQDDataModule module;
+    TBaseDataList *table = module.AddNewList(QStringLiteral("V"), QString(), qdPoint);
+    std::vector<double> values;
+    for (int row = 0; row < 3000; ++row) {
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        if (row % 7 == 0)
+            value = std::round(value * 1000) / 1000 + (row % 2 ? 0.0005 : -0.0005);  // near ties
+        values.push_back(value);
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(row, fkReal);
+        item->Value.SetValue(value, fkReal);
+        table->AddData(std::move(item));
+    }
+    for (int decimals : {0, 1, 3, 4, 6, 9, 12}) {
+        TLASExport writer(path(), 0, decimals);
+        writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QString(), 2);
+        writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
+        const QStringList rows = dataLines();
+        ASSERT_EQ(rows.size(), 3000);
+        for (int row = 0; row < 3000; ++row) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, " %d %.*f", row, decimals, values[size_t(row)]);
+            if (rows[row] != QLatin1String(expected)) {
+                ADD_FAILURE() << rows[row].toStdString() << " instead of" << expected;
+                break;
+            }
         }
     }
 }
