@@ -70,7 +70,7 @@ void generateLasFile()
         std::exit(1);
     }
     std::mt19937 random(2024);
-    std::uniform_int_distribution<int> reading(0, 199999);
+    std::uniform_int_distribution<int> reading(0, 1999999);
     char number[32];
     for (int row = 0; row < Rows; ++row) {
         std::snprintf(number, sizeof number, "%.1f", 1000.0 + row / 10.0);
@@ -149,7 +149,7 @@ void BM_ReadAndImport(benchmark::State &state)
 
 // One thread first: the peak memory only grows, so its figure is its own.
 BENCHMARK(BM_ExtractData)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
