@@ -2,57 +2,31 @@
 // module, the module compiled with the shipped deep-well design, and the
 // pages drawn on a recording canvas, where the gamma-ray curve must appear.
 
-#include "compile/CompileHeaderItems.h"
-#include "compile/DataCompile.h"
-#include "compile/LogDocument.h"
-#include "data/QDDataModule.h"
-#include "design/ldBaseList.h"
+#include "designer/ItemDialogTestSupport.h"
 #include "exchange/LasTestSupport.h"
 #include "exchange/ULASReader.h"
 #include "exchange/ULASWriter.h"
-#include "log/QDBaseList.h"
-#include "platform/RecordingCanvas.h"
-#include "platform/ScreenMetrics.h"
-#include "shell/QdDna.h"
-#include "support/SampleProject.h"
-#include "support/ShippedLibraries.h"
-
-#include <QDir>
 
 #include <cmath>
 
 namespace {
 
-class LasEndToEndTest : public las_test::LasFileTest {
+// The design window on the shipped deep-well design.
+class LasEndToEndTest : public ItemDialogTest {
 protected:
     void SetUp() override
     {
-        LasFileTest::SetUp();
-        DNA().Inches = true;
-        DNA().CreatePreviews = false;
-        ScreenMetrics::setScreenPpi(96);
-        SetCompileMeasureCanvas(std::make_unique<RecordingCanvas>(96));
-        design.LoadFromXMLFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("DeepWell1.LDFX8")));
+        ItemDialogTest::SetUp();
+        OpenSample(QStringLiteral("DeepWell1.LDFX8"));
     }
 
     // Every page of the module compiled with the design, drawn at 96 dpi.
     std::unique_ptr<RecordingCanvas> CompileAndDraw(TQDDataModule &module)
     {
-        TQDCompiler compiler(module, design, folder.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
+        TQDCompiler compiler(module, window->OList(), dir.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
         EXPECT_TRUE(compiler.Process());
-        std::unique_ptr<TQDBaseList> log = compiler.TakeLog();
-        auto canvas = std::make_unique<RecordingCanvas>(96);
-        if (!log)
-            return canvas;
-        TLogDocument document;
-        document.LoadFromList(log);
-        document.GetPageCount();
-        const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-        const TLVHeader &header = document.Header();
-        const TRect page{0, 0, header.PageWidth * 96 / 1000, header.PageHeight * 96 / 1000};
-        for (int i = 0; i < pages->Count(); ++i)
-            document.DrawPage(*canvas, 96, *pages, i, page, 0, 0);
-        return canvas;
+        std::unique_ptr<RecordingCanvas> canvas = DrawPages(compiler.TakeLog());
+        return canvas ? std::move(canvas) : std::make_unique<RecordingCanvas>(96);
     }
 
     // The points of the lines drawn in the gamma-ray curve's pen.
@@ -72,8 +46,14 @@ protected:
         return points;
     }
 
-    ShippedLibraries libraries;
-    TldBaseList design{true};
+    QString Write(const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(QStringLiteral("well.las"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
 };
 
 TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
@@ -114,7 +94,7 @@ TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
 
     const std::unique_ptr<RecordingCanvas> canvas = CompileAndDraw(module);
     EXPECT_GE(GammaRayPoints(*canvas), withoutData + 100) << "the imported gamma-ray curve is not drawn";
-    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 }  // namespace
