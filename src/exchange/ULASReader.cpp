@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -314,8 +315,13 @@ void RunPieces(int count, int threads, const std::function<void(int)> &work)
     };
     std::vector<std::thread> helpers;
     helpers.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(worker);
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(worker);
+        } catch (const std::system_error &) {
+            break;  // the threads there are share the work
+        }
+    }
     worker();
     for (std::thread &helper : helpers)
         helper.join();
