@@ -521,6 +521,23 @@ TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
     EXPECT_EQ(reader.ExtractData(rows), 2);
     EXPECT_EQ(rows, (Rows{5, 1.25, 1.25, 6, 7, 8}));
 
+    // Wrapped rows of thousands of values, one a line; the last row cut short.
+    QStringList manyCurves;
+    for (int k = 0; k < 4999; ++k)
+        manyCurves << QStringLiteral("W%1.U :").arg(k);
+    QStringList oneALine;
+    for (int value = 0; value < 5000 * 2 + 10; ++value)
+        oneALine << QString::number(value % 5000);
+    TLASReader wrapped;
+    wrapped.SetFilename(Write(LasText(oneALine, true, manyCurves), "wrapped.las"));
+    for (const auto &curve : wrapped.DataCols)
+        curve->Include = true;
+    EXPECT_EQ(wrapped.ExtractData(rows), 3);
+    ASSERT_EQ(rows.size(), 3u * 5000u);
+    EXPECT_EQ(rows[4999], 4999);
+    EXPECT_EQ(rows[2 * 5000 + 9], 9);
+    EXPECT_EQ(rows.back(), -999.25);
+
     // Many curves declared and data lines that hold almost none of them.
     QStringList curves;
     for (int k = 0; k < 20000; ++k)
