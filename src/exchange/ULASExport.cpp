@@ -1,0 +1,604 @@
+#include "exchange/ULASExport.h"
+
+#include "data/ClassDefs.h"
+#include "data/IntervalData.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "platform/Encoding.h"
+#include "platform/XmlDoc.h"
+#include "shell/HXStrings.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Depths closer than this count as the same depth.
+constexpr double DepthTolerance = 1e-7;
+// The ~Other text is wrapped at this many characters.
+constexpr int OtherLineWidth = 78;
+// Decimals beyond this are written as this many (a number has no more to give).
+constexpr int MaxDecimals = 100;
+
+const QString RuleLine = QLatin1Char('#') + QString(77, u'-');
+const QString SectionDashes = QStringLiteral("#----------     ------------              ------------------------------");
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+double numberOf(const TFloatValue &value) { return value.IsReal() ? value.Value() : LasNoValue; }
+
+// ---------------------------------------------------------------------------
+// Where a column's values come from
+// ---------------------------------------------------------------------------
+
+enum class TColumnShape { None, Point, Interval, Orientation };
+
+// A value of an item of the source table; field picks it where the table has several.
+using TValueOf = double (*)(const TBaseData &item, int field);
+
+struct TColumnSource {
+    TColumnShape Shape = TColumnShape::None;
+    const TBaseDataList *List = nullptr;
+    TValueOf ValueOf = nullptr;
+    int Field = 0;
+};
+
+double pointValue(const TBaseData &item, int) { return numberOf(static_cast<const TPointData &>(item).Value); }
+double intervalValue(const TBaseData &item, int) { return numberOf(static_cast<const TIntervalData &>(item).Value); }
+double percentValue(const TBaseData &item, int field)
+{
+    const TRow &values = static_cast<const TPercentData &>(item).Values;
+    return field < values.Count() ? numberOf(values[field]) : LasNoValue;
+}
+
+// The value indexes of tadpole and fracture columns, by the text after "<table>_".
+struct TStructureValue {
+    const char *Rest;
+    int Index;
+};
+constexpr TStructureValue StructureValues[] = {{"Depth", 0}, {"Azimuth", 1}, {"Dip", 2}, {"Color", 3},
+                                               {"Value", 4}, {"Radius", 4},  {"Aperture", 5}};
+
+double tadpoleValue(const TBaseData &item, int field)
+{
+    const auto &tadpole = static_cast<const TTadpoleData &>(item);
+    switch (field) {
+    case 1: return numberOf(tadpole.Azimuth);
+    case 2: return numberOf(tadpole.Dip);
+    case 3: return double(tadpole.Color);
+    case 4: return numberOf(tadpole.Value);
+    default: return numberOf(tadpole.Depth);
+    }
+}
+
+double fractureValue(const TBaseData &item, int field)
+{
+    const auto &fracture = static_cast<const TFractureData &>(item);
+    switch (field) {
+    case 4: return numberOf(fracture.Radius);
+    case 5: return numberOf(fracture.Aperture());
+    default: return tadpoleValue(item, field);
+    }
+}
+
+int structureField(const QString &rest)
+{
+    for (const TStructureValue &entry : StructureValues)
+        if (sameName(rest, QLatin1String(entry.Rest)))
+            return entry.Index;
+    throw Exception(QStringLiteral("Invalid curve \"") + rest + QStringLiteral("\"."));
+}
+
+// The first table of the module that feeds the column (a second table of the
+// same name would only overfill the grid).
+TColumnSource findSource(const TQDDataModule &module, const TDataRec &rec)
+{
+    if (!TQDDataSet{qdPoint, qdInterval, qdPercentage, qdTadpole, qdFracture, qdOrientation}.Contains(rec.QDData))
+        throw Exception(QStringLiteral("Invalid data type ") + DataTypeName(rec.QDData));
+    for (int i = 0; i < module.Count(); ++i) {
+        const TBaseDataList *list = module.Items(i);
+        if (list->TableType() != rec.QDData)
+            continue;
+        switch (rec.QDData) {
+        case qdPoint:
+            if (dynamic_cast<const TPointDataList *>(list) && sameName(list->TableName, rec.Name) &&
+                sameName(list->GroupName, rec.Group))
+                return {TColumnShape::Point, list, pointValue, 0};
+            break;
+        case qdInterval:
+            if (dynamic_cast<const TIntervalDataList *>(list) && sameName(list->TableName, rec.Name) &&
+                sameName(list->GroupName, rec.Group))
+                return {TColumnShape::Interval, list, intervalValue, 0};
+            break;
+        case qdPercentage:
+            if (const auto *percent = dynamic_cast<const TPercentDataList *>(list);
+                percent && sameName(list->TableName, rec.Group)) {
+                for (int field = 0; field < percent->Fields.size(); ++field)
+                    if (sameName(percent->Fields[field], rec.Name))
+                        return {TColumnShape::Interval, list, percentValue, field};
+            }
+            break;
+        case qdTadpole:
+        case qdFracture: {
+            const QString prefix = list->TableName + u'_';
+            const bool isTable = rec.QDData == qdTadpole ? dynamic_cast<const TTadpoleDataList *>(list) != nullptr
+                                                         : dynamic_cast<const TFractureDataList *>(list) != nullptr;
+            if (isTable && rec.Name.startsWith(prefix, Qt::CaseInsensitive)) {
+                const int field = structureField(rec.Name.mid(prefix.size(), 99));
+                return {TColumnShape::Point, list, rec.QDData == qdTadpole ? tadpoleValue : fractureValue, field};
+            }
+            break;
+        }
+        case qdOrientation:
+            if (dynamic_cast<const TOrientationDataList *>(list) && sameName(list->TableName, rec.Group))
+                return {TColumnShape::Orientation, list, nullptr, 0};
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Resampling. Depths are handled "along the grid": the depth times the
+// grid's direction, so the rows always run towards larger values whichever way
+// the grid runs and whatever the sign of the data file's depths.
+// ---------------------------------------------------------------------------
+
+struct TPointSample {
+    double At;
+    double Value;
+};
+
+struct TGrid {
+    double First;     // the first row along the grid
+    double Step;      // the absolute step
+    int Rows;
+    double Direction; // +1 or -1
+    const double *Depths;  // the row depths themselves
+
+    double rowAt(int row) const { return Direction * Depths[row]; }
+};
+
+// Samples ordered along the grid; samples of equal depth keep their table order.
+template <class TSample>
+void orderAlong(std::vector<TSample> &samples)
+{
+    auto before = [](const TSample &a, const TSample &b) { return a.At < b.At; };
+    if (!std::is_sorted(samples.begin(), samples.end(), before))
+        std::stable_sort(samples.begin(), samples.end(), before);
+}
+
+// The samples of a table into a buffer that serves every column in turn.
+void pointSamples(const TColumnSource &source, double direction, std::vector<TPointSample> &samples)
+{
+    samples.clear();
+    samples.reserve(size_t(source.List->Count()));
+    for (const TBaseData *item : *source.List) {
+        const TFloatValue &depth = static_cast<const TPointBaseData *>(item)->Depth;
+        if (depth.IsReal())
+            samples.push_back({direction * depth.Value(), source.ValueOf(*item, source.Field)});
+    }
+    orderAlong(samples);
+}
+
+// Rows above the first sample and below the last one get no value: a log says
+// nothing about depths it was not run over.
+void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointSample> &samples,
+                     bool closest)
+{
+    size_t k = 0;
+    const size_t count = samples.size();
+    for (int row = 0; row < grid.Rows; ++row) {
+        const double x = grid.rowAt(row);
+        while (k < count && samples[k].At < x - DepthTolerance)
+            ++k;
+        double &cell = cells[row];
+        if (k == count)
+            continue;
+        const TPointSample &next = samples[k];
+        if (std::fabs(x - next.At) <= DepthTolerance) {
+            cell = next.Value;
+            continue;
+        }
+        if (k == 0)
+            continue;
+        const TPointSample &previous = samples[k - 1];
+        const double toPrevious = x - previous.At;
+        const double toNext = next.At - x;
+        if (closest)
+            cell = toPrevious < toNext ? previous.Value : next.Value;
+        else if (previous.Value == LasNoValue)
+            cell = next.Value;
+        else if (next.Value == LasNoValue)
+            cell = previous.Value;
+        else {
+            const double span = toPrevious + toNext;
+            cell = previous.Value * (1 - toPrevious / span) + next.Value * (1 - toNext / span);
+        }
+    }
+}
+
+// Each row takes the value of the first interval of the table holding it.
+void fillIntervalColumn(double *cells, const TGrid &grid, const TColumnSource &source)
+{
+    std::vector<char> taken(size_t(grid.Rows), 0);
+    for (const TBaseData *item : *source.List) {
+        const auto &line = static_cast<const TLineData &>(*item);
+        if (!line.Top.IsReal() || !line.Base.IsReal())
+            continue;
+        const double top = grid.Direction * line.Top.Value(), base = grid.Direction * line.Base.Value();
+        const double low = std::min(top, base) - DepthTolerance, high = std::max(top, base) + DepthTolerance;
+        // The rows that can lie inside, one more on each side for rounding.
+        const double firstRow = std::ceil((low - grid.First) / grid.Step) - 1;
+        const double lastRow = std::floor((high - grid.First) / grid.Step) + 1;
+        if (lastRow < 0 || firstRow >= grid.Rows)
+            continue;
+        const int from = int(std::max(0.0, firstRow));
+        const int to = int(std::min(double(grid.Rows - 1), lastRow));
+        const double value = source.ValueOf(*item, source.Field);
+        for (int row = from; row <= to; ++row) {
+            const double x = grid.rowAt(row);
+            if (!taken[size_t(row)] && x >= low && x <= high) {
+                taken[size_t(row)] = 1;
+                cells[row] = value;
+            }
+        }
+    }
+}
+
+struct TOrientationSample {
+    double At;
+    double Azimuth;
+    double Dip;
+};
+
+// Every row takes the azimuth and dip of the last station at or above it;
+// rows above the first station take the first station's.
+void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid,
+                            const TBaseDataList &list)
+{
+    std::vector<TOrientationSample> stations;
+    for (const TBaseData *item : list) {
+        const auto &orientation = static_cast<const TOrientationData &>(*item);
+        if (orientation.Depth.IsReal())
+            stations.push_back({grid.Direction * orientation.Depth.Value(), numberOf(orientation.Azimuth),
+                                numberOf(orientation.Dip)});
+    }
+    if (stations.empty())
+        return;
+    orderAlong(stations);
+    size_t k = 0;
+    TOrientationSample current = stations.front();
+    for (int row = 0; row < grid.Rows; ++row) {
+        const double x = grid.rowAt(row);
+        while (k < stations.size() && x >= stations[k].At - DepthTolerance)
+            current = stations[k++];
+        azimuths[row] = current.Azimuth;
+        dips[row] = current.Dip;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+
+// One blank, then the text right-aligned in width characters (never cut); a
+// width below 1 writes it at its natural length.
+void appendPadded(std::string &out, const char *text, size_t length, int width)
+{
+    out.push_back(' ');
+    if (width > 0 && size_t(width) > length)
+        out.append(size_t(width) - length, ' ');
+    out.append(text, length);
+}
+
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// The value with `decimals` decimals, exactly rounded (half to even on the
+// exact binary value), as "%.*f" writes it. Most values take a short way
+// through one integer; where that integer might be off by one, the general
+// conversion decides.
+size_t formatFixed(char *text, size_t size, double value, int decimals)
+{
+    if (decimals < int(std::size(PowersOfTen)) && std::fabs(value) < 1e9) {
+        const double scale = PowersOfTen[decimals];
+        const double rounded = std::nearbyint(value * scale);
+        // The exact distance of the scaled value from that integer.
+        const double residue = std::fma(value, scale, -rounded);
+        if (std::fabs(residue) < 0.5 - 1e-6) {
+            // The digits, last first, two at a time.
+            char digits[24];
+            char *first = digits + sizeof digits;
+            uint64_t n = uint64_t(std::fabs(rounded));
+            while (n >= 100) {
+                first -= 2;
+                std::memcpy(first, DigitPairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            if (n >= 10) {
+                first -= 2;
+                std::memcpy(first, DigitPairs + 2 * n, 2);
+            } else {
+                *--first = char('0' + n);
+            }
+            while (digits + sizeof digits - first <= decimals)
+                *--first = '0';
+            const size_t whole = size_t(digits + sizeof digits - first) - size_t(decimals);
+            char *p = text;
+            if (std::signbit(value))
+                *p++ = '-';
+            std::memcpy(p, first, whole);
+            p += whole;
+            if (decimals > 0) {
+                *p++ = '.';
+                std::memcpy(p, first + whole, size_t(decimals));
+                p += decimals;
+            }
+            return size_t(p - text);
+        }
+    }
+    return size_t(std::to_chars(text, text + size, value, std::chars_format::fixed, decimals).ptr - text);
+}
+
+void appendFixed(std::string &out, double value, int width, int decimals)
+{
+    char text[400];
+    appendPadded(out, text, formatFixed(text, sizeof text, value, decimals), width);
+}
+
+QString padLeft(const QString &text, int width) { return PadStr(text, width, true, u' '); }
+
+void appendSection(QStringList &lines, const QString &title, const QString &columns, const TMNEMRecList &info,
+                   QChar section, bool always)
+{
+    const bool any = std::any_of(info.begin(), info.end(), [&](const auto &rec) { return rec->Section == section; });
+    if (!any && !always)
+        return;
+    lines << RuleLine << title << columns << SectionDashes;
+    for (const auto &rec : info)
+        if (rec->Section == section)
+            lines << rec->LASFormat();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+TDataRec::TDataRec(const QString &aName, const QString &aGroup, TQDData aKind)
+    : QDData(aKind), Name(aName), Group(aGroup)
+{
+}
+
+TMNEMRec::TMNEMRec(const QString &aMnemonic, const QString &aUnits, const QString &aData,
+                   const QString &aDescription, const QString &aSection)
+    : Mnemonic(MakeIdentifier(aMnemonic).toUpper()), Units(aUnits), Data(aData), Description(aDescription),
+      Section(aSection.isEmpty() ? QChar() : aSection.at(0).toUpper())
+{
+}
+
+QString TMNEMRec::LASFormat() const { return LASHeaderLine(Mnemonic, Units, Data, Description); }
+
+QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data,
+                      const QString &description)
+{
+    QString unitText = units.trimmed();
+    if (unitText.isEmpty())
+        unitText = QStringLiteral("  ");
+    QString line = PadStr(MakeIdentifier(mnemonic).toUpper(), 4, false, u' ') + u'.' + unitText + u' ';
+    line = PadStr(line, 12, false, u' ') + data;
+    return PadStr(line, 41, false, u' ') + u':' + description;
+}
+
+QString LasOtherLines(const QString &comments, const QString &eol)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = comments;
+    text.replace(lineBreak, QStringLiteral("\r\n"));
+    text = XmlUnescape(text.trimmed());
+    if (text.size() <= 4)
+        return {};
+
+    // Line breaks of the text end lines too, written with the file's own line end.
+    QString out;
+    QString buffer;
+    qsizetype lastBlank = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += buffer + eol;
+            buffer.clear();
+            lastBlank = -1;
+            continue;
+        }
+        if (buffer.size() >= OtherLineWidth) {
+            if (lastBlank >= 0) {
+                out += buffer.left(lastBlank) + eol;
+                buffer = buffer.mid(lastBlank + 1);
+            } else {
+                // A run without a blank is cut where the line is full.
+                out += buffer + eol;
+                buffer.clear();
+            }
+            lastBlank = -1;
+        }
+        buffer += ch;
+        if (ch == u' ')
+            lastBlank = buffer.size() - 1;
+    }
+    if (!buffer.isEmpty())
+        out += buffer + eol;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The writer
+// ---------------------------------------------------------------------------
+
+TLASExport::TLASExport(const QString &AFilename, int DepthDecimals, int DataDecimals)
+    : LASFilename(AFilename), DepthDecs(std::clamp(DepthDecimals, 0, MaxDecimals)),
+      DataDecs(std::clamp(DataDecimals, 0, MaxDecimals))
+{
+}
+
+void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, const QString &NullSt, bool PosDepth,
+                          bool aEol, const QString &DUnits, int Cols)
+{
+    Interval = std::fabs(Incr);
+    if (!(Interval > 0) || !std::isfinite(Interval) || !std::isfinite(StartDepth) || !std::isfinite(StopDepth))
+        throw Exception(QStringLiteral("Enter a valid starting and stopping depth and step interval."));
+    if (Cols < 1)
+        throw Exception(QStringLiteral("A LAS file needs at least the depth column."));
+    const double steps = std::fabs(StopDepth - StartDepth) / Interval;
+    // A step a hair short of a whole number of steps still reaches Stop.
+    const double rows = std::floor(steps + 1e-9) + 1;
+    if (!(rows <= LasMaxRows))
+        throw Exception(QStringLiteral("The depth range and step would give more than 10,000,000 rows."));
+
+    Start = StartDepth;
+    Stop = StopDepth;
+    InputPos = Stop > Start;
+    NULLSTR = NullSt;
+    PosD = PosDepth;
+    DOSEol = aEol;
+    EOL = DOSEol ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    Units = DUnits;
+    ColCnt = Cols;
+    OutRowCnt = int(rows);
+    OutCol = 1;
+
+    Output.assign(size_t(ColCnt) * size_t(OutRowCnt), LasNoValue);
+    double *depths = column(0);
+    const double direction = Stop < Start ? -1 : 1;
+    // Each row from Start itself, so no error piles up over many rows.
+    for (int row = 0; row < OutRowCnt; ++row)
+        depths[row] = Start + direction * row * Interval;
+    if (std::fabs(depths[OutRowCnt - 1] - Stop) <= Interval * 1e-9)
+        depths[OutRowCnt - 1] = Stop;
+}
+
+void TLASExport::fillColumns(const TQDDataModule &aList, const TDataRecList &Curves, bool Closest)
+{
+    const double direction = Stop < Start ? -1 : 1;
+    const TGrid grid{direction * Start, Interval, OutRowCnt, direction, column(0)};
+    std::vector<TPointSample> samples;
+    for (size_t i = 1; i < Curves.size(); ++i) {
+        OutCol = int(i);
+        const TColumnSource source = findSource(aList, *Curves[i]);
+        switch (source.Shape) {
+        case TColumnShape::Point:
+            pointSamples(source, direction, samples);
+            fillPointColumn(column(i), grid, samples, Closest);
+            break;
+        case TColumnShape::Interval:
+            fillIntervalColumn(column(i), grid, source);
+            break;
+        case TColumnShape::Orientation:
+            // The pair is the last of the list: azimuth here, dip in the next column.
+            if (i + 1 < Curves.size())
+                fillOrientationColumns(column(i), column(i + 1), grid, *source.List);
+            OutCol = int(Curves.size());
+            return;
+        case TColumnShape::None:
+            break;
+        }
+    }
+    OutCol = int(Curves.size());
+}
+
+std::string TLASExport::headerText(const TQDDataModule &aList, const TDataRecList &Curves,
+                                   const TMNEMRecList &Info) const
+{
+    QStringList lines;
+    lines << RuleLine
+          << QStringLiteral("# LAS 2.0 file written by Quendal 8 on ") + WrittenOn.toString(Qt::ISODate)
+          << RuleLine << QStringLiteral("~Version Information")
+          << LASHeaderLine(QStringLiteral("VERS"), {}, QStringLiteral("2.0"),
+                           QStringLiteral("CWLS Log ASCII Standard (LAS) - Version 2.0"))
+          << LASHeaderLine(QStringLiteral("WRAP"), {}, QStringLiteral("NO"), QStringLiteral("One line per depth step"));
+    appendSection(lines, QStringLiteral("~Well Information Block"),
+                  QStringLiteral("#MNEM.UNIT        DATA TYPE               Information"), Info, u'W', true);
+    appendSection(lines, QStringLiteral("~Curve Information Block"),
+                  QStringLiteral("#MNEM.UNIT         API Code               Curve Description"), Info, u'C', false);
+    appendSection(lines, QStringLiteral("~Parameter Information Block"),
+                  QStringLiteral("#MNEM.UNIT            Value               Description"), Info, u'P', false);
+
+    QString text = JoinLines(lines, EOL);
+    const QString other = LasOtherLines(aList.Comments, EOL);
+    if (!other.isEmpty())
+        text += RuleLine + EOL + QStringLiteral("~Other Information Block") + EOL + other + RuleLine + EOL;
+
+    const TDataRec &depth = *Curves.front();
+    QString titles = u'#' + padLeft(depth.Name, depth.ColWidth - 1);
+    QString dashes = QStringLiteral("# ") + QString(std::max(0, depth.ColWidth - 2), u'-');
+    for (size_t i = 1; i < Curves.size(); ++i) {
+        titles += u' ' + padLeft(Curves[i]->Name, Curves[i]->ColWidth - 1);
+        dashes += u' ' + QString(std::max(0, Curves[i]->ColWidth - 1), u'-');
+    }
+    text += JoinLines({RuleLine, titles, dashes, QStringLiteral("~ASCII Data Block")}, EOL);
+    return EncodeWindows1252(text).toStdString();
+}
+
+void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves) const
+{
+    QSaveFile file(LASFilename);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot create the LAS file %1: %2").arg(LASFilename, file.errorString()));
+
+    const std::string eol = EOL.toStdString();
+    const std::string nullText = EncodeWindows1252(NULLSTR).toStdString();
+    std::vector<int> widths;
+    for (const auto &rec : Curves)
+        widths.push_back(rec->ColWidth - 1);
+
+    constexpr size_t FlushSize = size_t(1) << 20;
+    std::string out = header;
+    out.reserve(FlushSize + 4096);
+    auto flush = [&] {
+        if (file.write(out.data(), qint64(out.size())) != qint64(out.size()))
+            throw Exception(QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, file.errorString()));
+        out.clear();
+    };
+    const double *depths = column(0);
+    for (int row = 0; row < OutRowCnt; ++row) {
+        const double depth = std::fabs(depths[row]);
+        appendFixed(out, PosD ? depth : -depth, widths[0], DepthDecs);
+        for (size_t col = 1; col < Curves.size(); ++col) {
+            const double value = column(col)[row];
+            if (value == LasNoValue)
+                appendPadded(out, nullText.data(), nullText.size(), widths[col]);
+            else
+                appendFixed(out, value, widths[col], DataDecs);
+        }
+        out += eol;
+        if (out.size() >= FlushSize)
+            flush();
+    }
+    flush();
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, file.errorString()));
+}
+
+void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curves, const TMNEMRecList &Info,
+                           bool Closest)
+{
+    if (Output.empty() || int(Curves.size()) != ColCnt)
+        throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
+    fillColumns(aList, Curves, Closest);
+    writeFile(headerText(aList, Curves, Info), Curves);
+}

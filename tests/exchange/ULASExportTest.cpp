@@ -1,0 +1,580 @@
+#include "exchange/ULASExport.h"
+
+#include "data/IntervalData.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <optional>
+#include <string>
+
+namespace {
+
+const double NoValue = LasNoValue;
+const std::optional<double> none;
+
+void setReal(TFloatValue &cell, std::optional<double> value)
+{
+    if (value)
+        cell.SetValue(*value, fkReal);
+    else
+        cell.SetValue(QString());
+}
+
+// A point table of (depth, value) pairs; an empty optional is an empty cell.
+void addPoints(TQDDataModule &module, const QString &name, const QString &group,
+               std::initializer_list<std::pair<std::optional<double>, std::optional<double>>> rows)
+{
+    TBaseDataList *table = module.AddNewList(name, group, qdPoint);
+    for (const auto &[depth, value] : rows) {
+        auto item = std::make_unique<TPointData>();
+        setReal(item->Depth, depth);
+        setReal(item->Value, value);
+        table->AddData(std::move(item));
+    }
+}
+
+struct IntervalRow {
+    double top, base, value;
+};
+
+void addIntervals(TQDDataModule &module, const QString &name, std::initializer_list<IntervalRow> rows)
+{
+    TBaseDataList *table = module.AddNewList(name, QString(), qdInterval);
+    for (const IntervalRow &row : rows) {
+        auto item = std::make_unique<TIntervalData>();
+        item->Top.SetValue(row.top, fkReal);
+        item->Base.SetValue(row.base, fkReal);
+        item->Value.SetValue(row.value, fkReal);
+        table->AddData(std::move(item));
+    }
+}
+
+TDataRecList curves(std::initializer_list<TDataRec> recs)
+{
+    TDataRecList list;
+    list.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
+    for (const TDataRec &rec : recs)
+        list.push_back(std::make_unique<TDataRec>(rec));
+    return list;
+}
+
+class LasExportTest : public ::testing::Test {
+protected:
+    QString path() const { return m_folder.filePath(QStringLiteral("out.las")); }
+
+    // Runs a whole export on the grid and returns the writer for its cells.
+    std::unique_ptr<TLASExport> run(const TQDDataModule &module, const TDataRecList &list, double start, double stop,
+                                    double step, bool closest = false, const TMNEMRecList &info = {})
+    {
+        auto writer = std::make_unique<TLASExport>(path(), 2, 3);
+        writer->InitData(start, stop, step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"),
+                         int(list.size()));
+        writer->ExportLas(module, list, info, closest);
+        return writer;
+    }
+
+    std::vector<double> column(const TLASExport &writer, int col) const
+    {
+        std::vector<double> cells;
+        for (int row = 0; row < writer.OutRowCnt; ++row)
+            cells.push_back(writer.Cell(col, row));
+        return cells;
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList lines() const { return QString::fromLatin1(bytes()).split(QStringLiteral("\r\n")); }
+    // The lines after "~ASCII Data Block", without the empty text after the last line end.
+    QStringList dataLines() const
+    {
+        QStringList all = lines();
+        all = all.mid(all.indexOf(QStringLiteral("~ASCII Data Block")) + 1);
+        if (!all.isEmpty() && all.back().isEmpty())
+            all.pop_back();
+        return all;
+    }
+
+    TestHome m_home;
+    QTemporaryDir m_folder;
+};
+
+// ---------------------------------------------------------------------------
+// Header lines
+// ---------------------------------------------------------------------------
+
+TEST(LasHeaderLineTest, DataInColumn13AndTheColonInColumn42)
+{
+    struct Case {
+        const char *mnemonic, *units, *data, *description, *expected;
+    } cases[] = {
+        {"VERS", "", "2.0", "CWLS Log ASCII Standard (LAS) - Version 2.0",
+         "VERS.       2.0                          :CWLS Log ASCII Standard (LAS) - Version 2.0"},
+        {"STRT", " M ", "400.00", "Start Depth", "STRT.M      400.00                       :Start Depth"},
+        {"x", "FT", "", "", "X   .FT                                  :"},
+        {"gr-1 api", "GAPI", "", "Gamma", "GR1API.GAPI                              :Gamma"},
+        {"LONGMNEMONIC", "OHMM", "0", "", "LONGMNEMONIC.OHMM 0                      :"},
+        {"WELL", "", "A very long well name that runs past the colon column", "Well Name",
+         "WELL.       A very long well name that runs past the colon column:Well Name"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LASHeaderLine(QString::fromUtf8(c.mnemonic), QString::fromUtf8(c.units), QString::fromUtf8(c.data),
+                                QString::fromUtf8(c.description)),
+                  QString::fromUtf8(c.expected))
+            << c.mnemonic;
+}
+
+TEST(LasHeaderLineTest, RecordsTakeAnIdentifierInCapitalsAndTheSectionLetter)
+{
+    const TMNEMRec rec(QStringLiteral("Company name"), QStringLiteral("u"), QStringLiteral("Corvane"),
+                       QStringLiteral("Operator"), QStringLiteral("well"));
+    EXPECT_EQ(rec.Mnemonic, QStringLiteral("COMPANYNAME"));
+    EXPECT_EQ(rec.Section, QChar(u'W'));
+    EXPECT_EQ(rec.Units, QStringLiteral("u"));
+    EXPECT_EQ(rec.LASFormat(), QStringLiteral("COMPANYNAME.u Corvane                    :Operator"));
+}
+
+TEST_F(LasExportTest, SectionsBannerAndVersionLines)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), {{0.0, 1.0}, {10.0, 2.0}});
+    TMNEMRecList info;
+    info.push_back(std::make_unique<TMNEMRec>("Depth", "M", "", "Depth", "C"));
+    info.push_back(std::make_unique<TMNEMRec>("GR", "GAPI", "", "Gamma", "C"));
+    info.push_back(std::make_unique<TMNEMRec>("WELL", "", "Kestrel-1", "Well Name", "W"));
+    info.push_back(std::make_unique<TMNEMRec>("BHT", "DEGC", "88", "Bottom hole temperature", "P"));
+    TLASExport writer(path(), 2, 3);
+    writer.WrittenOn = QDate(2026, 12, 14);
+    writer.InitData(0, 10, 5, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
+    writer.ExportLas(module, curves({{"GR", "", qdPoint}}), info, false);
+
+    const QString rule = QLatin1Char('#') + QString(77, u'-');
+    const QString dashes = QStringLiteral("#----------     ------------              ------------------------------");
+    const QStringList expected = {
+        rule,
+        "# LAS 2.0 file written by Quendal 8 on 2026-12-14",
+        rule,
+        "~Version Information",
+        "VERS.       2.0                          :CWLS Log ASCII Standard (LAS) - Version 2.0",
+        "WRAP.       NO                           :One line per depth step",
+        rule,
+        "~Well Information Block",
+        "#MNEM.UNIT        DATA TYPE               Information",
+        dashes,
+        "WELL.       Kestrel-1                    :Well Name",
+        rule,
+        "~Curve Information Block",
+        "#MNEM.UNIT         API Code               Curve Description",
+        dashes,
+        "DEPTH.M                                  :Depth",
+        "GR  .GAPI                                :Gamma",
+        rule,
+        "~Parameter Information Block",
+        "#MNEM.UNIT            Value               Description",
+        dashes,
+        "BHT .DEGC   88                           :Bottom hole temperature",
+        rule,
+        "#Depth GR",
+        "#  ",
+        "~ASCII Data Block",
+        " 0.00 1.000",
+        " 5.00 1.500",
+        " 10.00 2.000",
+        "",
+    };
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(LasExportTest, WellSectionAlwaysCurveAndParameterSectionsOnlyWithRecords)
+{
+    TQDDataModule module;
+    run(module, curves({}), 0, 1, 1);
+    const QStringList written = lines();
+    EXPECT_TRUE(written.contains(QStringLiteral("~Well Information Block")));
+    EXPECT_FALSE(written.contains(QStringLiteral("~Curve Information Block")));
+    EXPECT_FALSE(written.contains(QStringLiteral("~Parameter Information Block")));
+    EXPECT_FALSE(written.contains(QStringLiteral("~Other Information Block")));
+}
+
+// ---------------------------------------------------------------------------
+// The depth grid
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportTest, GridRowsRunFromStartTowardsStopAndNeverPastIt)
+{
+    struct Case {
+        double start, stop, step;
+        int rows;
+        double first, second, last;
+    } cases[] = {
+        {0, 100, 10, 11, 0, 10, 100},
+        {0, 100, 30, 4, 0, 30, 90},       // 120 would lie past Stop
+        {0, -100, 10, 11, 0, -10, -100},  // a data file of negative depths
+        {100, 0, 10, 11, 100, 90, 0},     // an upward grid
+        {0, 100, -10, 11, 0, 10, 100},    // the step's sign does not matter
+        {0, 0.3, 0.1, 4, 0, 0.1, 0.3},
+        {400, 1800, 0.25, 5601, 400, 400.25, 1800},
+    };
+    for (const Case &c : cases) {
+        TLASExport writer(path(), 2, 2);
+        writer.InitData(c.start, c.stop, c.step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
+        ASSERT_EQ(writer.OutRowCnt, c.rows) << c.start << " " << c.stop << " " << c.step;
+        EXPECT_DOUBLE_EQ(writer.Cell(0, 0), c.first);
+        EXPECT_DOUBLE_EQ(writer.Cell(0, 1), c.second);
+        EXPECT_EQ(writer.Cell(0, c.rows - 1), c.last);
+        EXPECT_EQ(writer.Cell(1, c.rows - 1), NoValue);
+    }
+}
+
+TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
+{
+    struct Case {
+        double start, stop, step;
+        int cols;
+        const char *message;
+    } cases[] = {
+        {0, 10'000'000, 1, 2, "The depth range and step would give more than 10,000,000 rows."},
+        {0, 1e300, 1e-300, 2, "The depth range and step would give more than 10,000,000 rows."},
+        {0, 100, 0, 2, "Enter a valid starting and stopping depth and step interval."},
+        {0, 100, NAN, 2, "Enter a valid starting and stopping depth and step interval."},
+        {0, INFINITY, 1, 2, "Enter a valid starting and stopping depth and step interval."},
+        {0, 100, 1, 0, "A LAS file needs at least the depth column."},
+    };
+    for (const Case &c : cases) {
+        TLASExport writer(path(), 2, 2);
+        try {
+            writer.InitData(c.start, c.stop, c.step, QString(), true, true, QString(), c.cols);
+            ADD_FAILURE() << "accepted " << c.stop << " " << c.step;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_TRUE(writer.Output.empty());
+    }
+    TLASExport writer(path(), 2, 2);
+    writer.InitData(0, 9'999'999, 1, QString(), true, true, QString(), 1);  // exactly the most rows allowed
+    EXPECT_EQ(writer.OutRowCnt, 10'000'000);
+}
+
+// ---------------------------------------------------------------------------
+// Resampling
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportTest, PointColumnsTakeTheNearestOrInterpolatedValueInsideTheSampledRangeOnly)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QStringLiteral("Logs"), {{5.0, 10.0}, {none, 99.0}, {15.0, 30.0}, {17.5, 50.0}});
+    // Rows 0, 2.5, ... 20: above the first sample, on it, between, on the last, below it.
+    const std::vector<double> closest = {NoValue, NoValue, 10, 10, 30, 30, 30, 50, NoValue};
+    const std::vector<double> interpolated = {NoValue, NoValue, 10, 15, 20, 25, 30, 50, NoValue};
+    EXPECT_EQ(column(*run(module, curves({{"GR", "Logs", qdPoint}}), 0, 20, 2.5, true), 1), closest);
+    EXPECT_EQ(column(*run(module, curves({{"gr", "LOGS", qdPoint}}), 0, 20, 2.5, false), 1), interpolated)
+        << "names match ignoring case";
+    EXPECT_EQ(column(*run(module, curves({{"GR", "Other", qdPoint}}), 0, 20, 2.5, false), 1),
+              std::vector<double>(9, NoValue))
+        << "the group must match too";
+}
+
+TEST_F(LasExportTest, NearestTieGoesToTheSampleFurtherAlongTheGrid)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), {{5.0, 1.0}, {15.0, 3.0}});
+    EXPECT_EQ(column(*run(module, curves({{"GR", "", qdPoint}}), 10, 10.5, 1, true), 1), std::vector<double>{3});
+    EXPECT_EQ(column(*run(module, curves({{"GR", "", qdPoint}}), 10, 10.5, 1, false), 1), std::vector<double>{2});
+}
+
+TEST_F(LasExportTest, UpwardGridsAndNegativeDepthsSampleTheSameCurve)
+{
+    TQDDataModule down, negative;
+    addPoints(down, QStringLiteral("GR"), QString(), {{0.0, 0.0}, {10.0, 10.0}, {20.0, 40.0}});
+    addPoints(negative, QStringLiteral("GR"), QString(), {{0.0, 0.0}, {-10.0, 10.0}, {-20.0, 40.0}});
+    const TDataRecList list = curves({{"GR", "", qdPoint}});
+    EXPECT_EQ(column(*run(down, list, 20, 0, 5), 1), (std::vector<double>{40, 25, 10, 5, 0}));
+    EXPECT_EQ(column(*run(negative, list, 0, -20, 5), 1), (std::vector<double>{0, 5, 10, 25, 40}));
+    // Samples out of order in the table are taken in depth order.
+    TQDDataModule shuffled;
+    addPoints(shuffled, QStringLiteral("GR"), QString(), {{20.0, 40.0}, {0.0, 0.0}, {10.0, 10.0}});
+    EXPECT_EQ(column(*run(shuffled, list, 0, 20, 5), 1), (std::vector<double>{0, 5, 10, 25, 40}));
+}
+
+TEST_F(LasExportTest, EmptyValuesGiveWayToTheirNeighbourWhenInterpolating)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), {{0.0, 4.0}, {10.0, none}, {20.0, 8.0}});
+    EXPECT_EQ(column(*run(module, curves({{"GR", "", qdPoint}}), 0, 20, 5), 1),
+              (std::vector<double>{4, 4, NoValue, 8, 8}));
+}
+
+TEST_F(LasExportTest, IntervalAndPercentageColumnsTakeTheFirstIntervalHoldingTheRow)
+{
+    TQDDataModule module;
+    addIntervals(module, QStringLiteral("Porosity"), {{0, 10, 1}, {10, 20, 2}, {5, 25, 3}});
+    auto *percent = static_cast<TPercentDataList *>(module.AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
+    for (const char *field : {"Sand", "Silt", "Clay"})
+        percent->AddCol(QString::fromLatin1(field));
+    for (const IntervalRow &row : {IntervalRow{0, 0.3, 0}, IntervalRow{0.3, 20, 0}}) {
+        auto item = std::make_unique<TPercentData>(3);
+        item->Top.SetValue(row.top, fkReal);
+        item->Base.SetValue(row.base, fkReal);
+        for (int i = 0; i < 3; ++i)
+            item->Values[i].SetValue(row.top * 100 + 10 * (i + 1), fkReal);
+        percent->AddData(std::move(item));
+    }
+    const auto writer = run(module,
+                            curves({{"Clay", "Grain", qdPercentage},
+                                    {"Porosity", "", qdInterval},
+                                    {"Sand", "Grain", qdPercentage}}),
+                            0, 30, 5);
+    EXPECT_EQ(column(*writer, 1), (std::vector<double>{30, 60, 60, 60, 60, NoValue, NoValue}));
+    EXPECT_EQ(column(*writer, 2), (std::vector<double>{1, 1, 1, 2, 2, 3, NoValue}));
+    EXPECT_EQ(column(*writer, 3), (std::vector<double>{10, 40, 40, 40, 40, NoValue, NoValue}));
+    // A row at 0.3 on a grid of tenths is held by the interval ending there.
+    const auto tenths = run(module, curves({{"Sand", "Grain", qdPercentage}}), 0, 0.4, 0.1);
+    EXPECT_EQ(column(*tenths, 1), (std::vector<double>{10, 10, 10, 10, 40}));
+}
+
+TEST_F(LasExportTest, TadpoleAndFractureColumnsByTheNameAfterTheTable)
+{
+    TQDDataModule module;
+    auto *tadpoles = module.AddNewList(QStringLiteral("Tad"), QString(), qdTadpole);
+    auto *fractures = module.AddNewList(QStringLiteral("Frac"), QString(), qdFracture);
+    for (double depth : {0.0, 10.0}) {
+        auto tadpole = std::make_unique<TTadpoleData>();
+        tadpole->Depth.SetValue(depth, fkReal);
+        tadpole->Azimuth.SetValue(100 + depth, fkReal);
+        tadpole->Dip.SetValue(20 + depth, fkReal);
+        tadpole->Value.SetValue(1 + depth, fkReal);
+        tadpole->Color = 255;
+        tadpoles->AddData(std::move(tadpole));
+        auto fracture = std::make_unique<TFractureData>();
+        fracture->Depth.SetValue(depth, fkReal);
+        fracture->Radius.SetValue(3 + depth, fkReal);
+        fracture->Aperture().SetValue(0.5 + depth, fkReal);
+        fractures->AddData(std::move(fracture));
+    }
+    const auto writer = run(module,
+                            curves({{"Tad_Azimuth", "Tad_", qdTadpole},
+                                    {"Tad_Dip", "Tad_", qdTadpole},
+                                    {"tad_color", "Tad_", qdTadpole},
+                                    {"Tad_Value", "Tad_", qdTadpole},
+                                    {"Frac_Radius", "Frac_", qdFracture},
+                                    {"Frac_Aperture", "Frac_", qdFracture}}),
+                            0, 10, 10);
+    const std::vector<std::vector<double>> expected = {{100, 110}, {20, 30}, {255, 255}, {1, 11}, {3, 13}, {0.5, 10.5}};
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(column(*writer, col), expected[size_t(col - 1)]) << "column " << col;
+
+    try {
+        run(module, curves({{"Tad_Strike", "Tad_", qdTadpole}}), 0, 10, 10);
+        ADD_FAILURE() << "an unknown value name was accepted";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid curve \"Strike\"."));
+    }
+}
+
+TEST_F(LasExportTest, OrientationPairHoldsTheLastStationAtOrAboveEachRow)
+{
+    TQDDataModule module;
+    auto *survey = module.AddNewList(QStringLiteral("Survey"), QString(), qdOrientation);
+    for (double depth : {0.0, 30.0, 60.0, 90.0}) {
+        auto station = std::make_unique<TOrientationData>();
+        station->Depth.SetValue(depth, fkReal);
+        station->Azimuth.SetValue(depth + 1, fkReal);
+        station->Dip.SetValue(depth / 10, fkReal);
+        survey->AddData(std::move(station));
+    }
+    // A grid starting below several stations takes the right one at once.
+    const auto writer = run(module,
+                            curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}),
+                            65, 100, 10);
+    EXPECT_EQ(column(*writer, 1), (std::vector<double>{61, 61, 61, 91}));
+    EXPECT_EQ(column(*writer, 2), (std::vector<double>{6, 6, 6, 9}));
+
+    TQDDataModule empty;
+    empty.AddNewList(QStringLiteral("Survey"), QString(), qdOrientation);
+    const auto nothing = run(empty, curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}),
+                             0, 10, 10);
+    EXPECT_EQ(column(*nothing, 1), (std::vector<double>{NoValue, NoValue}));
+}
+
+// ---------------------------------------------------------------------------
+// The data block
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportTest, FixedWidthsRightAlignValuesTitlesAndNulls)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), {{400.0, 12.5}, {401.0, -3.25}});
+    TDataRecList list = curves({{"GR", "", qdPoint}, {"ILD", "", qdPoint}});
+    list[0]->ColWidth = 10;
+    list[1]->ColWidth = 8;
+    list[2]->ColWidth = 10;
+    TLASExport writer(path(), 4, 2);
+    writer.InitData(400, 401, 1, QStringLiteral("-999.25"), false, true, QStringLiteral("M"), 3);
+    writer.ExportLas(module, list, {}, true);
+    const QStringList all = lines();
+    EXPECT_TRUE(all.contains(QStringLiteral("#    Depth      GR       ILD")));
+    EXPECT_TRUE(all.contains(QStringLiteral("# -------- ------- ---------")));
+    EXPECT_EQ(dataLines(), QStringList({" -400.0000   12.50   -999.25", " -401.0000   -3.25   -999.25"}));
+}
+
+TEST_F(LasExportTest, NumbersAreRoundedExactlyAndReadBackAsWritten)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {2.675, 2, "2.67"},  // 2.67499999999999982236431605997495353221893310546875
+        {0.125, 2, "0.12"},  // an exact half goes to the even neighbour
+        {0.1 + 0.2, 4, "0.3000"},
+        {1e-5, 4, "0.0000"},
+        {-0.0004, 3, "-0.000"},
+        {123456789.123456789, 9, "123456789.123456791"},
+        {1e20, 0, "100000000000000000000"},
+        {0.1, 17, "0.10000000000000001"},
+    };
+    for (const Case &c : cases) {
+        TQDDataModule module;
+        addPoints(module, QStringLiteral("V"), QString(), {{0.0, c.value}});
+        TLASExport writer(path(), 1, c.decimals);
+        writer.InitData(0, 0.5, 1, QStringLiteral("-999.25"), true, false, QString(), 2);
+        writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
+        const QByteArray text = bytes();
+        const QByteArray row = text.mid(text.indexOf("~ASCII Data Block\n") + 18);
+        EXPECT_EQ(row, QByteArray(" 0.0 ") + c.text + "\n") << c.text;
+        if (c.decimals == 17) {
+            double back = 0;
+            const std::string written = QByteArray(c.text).toStdString();
+            std::from_chars(written.data(), written.data() + written.size(), back);
+            EXPECT_EQ(back, c.value);
+        }
+    }
+}
+
+// Values of every size through every number of decimals, against the C library's "%.*f".
+TEST_F(LasExportTest, NumbersMatchTheCLibrarysFixedFormat)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    TQDDataModule module;
+    TBaseDataList *table = module.AddNewList(QStringLiteral("V"), QString(), qdPoint);
+    std::vector<double> values;
+    for (int row = 0; row < 3000; ++row) {
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        if (row % 7 == 0)
+            value = std::round(value * 1000) / 1000 + (row % 2 ? 0.0005 : -0.0005);  // near ties
+        values.push_back(value);
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(row, fkReal);
+        item->Value.SetValue(value, fkReal);
+        table->AddData(std::move(item));
+    }
+    for (int decimals : {0, 1, 3, 4, 6, 9, 12}) {
+        TLASExport writer(path(), 0, decimals);
+        writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QString(), 2);
+        writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
+        const QStringList rows = dataLines();
+        ASSERT_EQ(rows.size(), 3000);
+        for (int row = 0; row < 3000; ++row) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, " %d %.*f", row, decimals, values[size_t(row)]);
+            if (rows[row] != QLatin1String(expected)) {
+                ADD_FAILURE() << rows[row].toStdString() << " instead of" << expected;
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(LasExportTest, LineEndsFollowTheChosenFormatThroughout)
+{
+    TQDDataModule module;
+    module.Comments = QStringLiteral("First line<br>Second line");
+    addPoints(module, QStringLiteral("GR"), QString(), {{0.0, 1.0}});
+    TLASExport writer(path(), 1, 1);
+    writer.InitData(0, 2, 1, QStringLiteral("-999.25"), true, false, QStringLiteral("M"), 2);
+    writer.ExportLas(module, curves({{"GR", "", qdPoint}}), {}, false);
+    const QByteArray text = bytes();
+    EXPECT_FALSE(text.contains('\r'));
+    EXPECT_TRUE(text.contains("~Other Information Block\nFirst line\nSecond line\n#---"));
+    EXPECT_TRUE(text.endsWith("~ASCII Data Block\n 0.0 1.0\n 1.0 -999.25\n 2.0 -999.25\n"));
+}
+
+TEST_F(LasExportTest, HeaderTextIsWrittenInWindows1252)
+{
+    TQDDataModule module;
+    TMNEMRecList info;
+    info.push_back(std::make_unique<TMNEMRec>("LOC", "", QStringLiteral("52°N"), "Location", "W"));
+    TLASExport writer(path(), 1, 1);
+    writer.InitData(0, 1, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);
+    writer.ExportLas(module, curves({}), info, false);
+    EXPECT_TRUE(bytes().contains("52\xB0N"));
+}
+
+TEST_F(LasExportTest, AFailedExportLeavesThePreviousFile)
+{
+    {
+        QFile previous(path());
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    TQDDataModule module;
+    module.AddNewList(QStringLiteral("Tad"), QString(), qdTadpole);
+    TLASExport writer(path(), 1, 1);
+    writer.InitData(0, 1, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
+    EXPECT_THROW(writer.ExportLas(module, curves({{"Tad_Strike", "Tad_", qdTadpole}}), {}, false), Exception);
+    EXPECT_EQ(bytes(), QByteArray("previous"));
+
+    TLASExport nowhere(m_folder.filePath(QStringLiteral("missing/out.las")), 1, 1);
+    nowhere.InitData(0, 1, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);
+    try {
+        nowhere.ExportLas(module, curves({}), {}, false);
+        ADD_FAILURE() << "a file in a missing folder was written";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create the LAS file "))) << e.Message().toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ~Other
+// ---------------------------------------------------------------------------
+
+TEST(LasOtherLinesTest, CommentsAreWrappedAtTheLastBlankBefore78Characters)
+{
+    const QString words = QStringLiteral("Grey shale with thin sand beds and a coal seam near the base of the "
+                                         "interval, logged in February.");
+    struct Case {
+        QString comments;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("abcd"), QString()},
+        {QStringLiteral("  <br>ab<BR>  "), QString()},
+        {QStringLiteral("Line A<br>Line B"), QStringLiteral("Line A\nLine B\n")},
+        {QStringLiteral("Sand &amp; gravel"), QStringLiteral("Sand & gravel\n")},
+        {words,
+         QStringLiteral("Grey shale with thin sand beds and a coal seam near the base of the interval,\n"
+                        "logged in February.\n")},
+        {QString(80, u'x') + QStringLiteral(" end"), QString(78, u'x') + QStringLiteral("\nxx end\n")},
+        {QStringLiteral("Short<br>") + words,
+         QStringLiteral("Short\nGrey shale with thin sand beds and a coal seam near the base of the interval,\n"
+                        "logged in February.\n")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LasOtherLines(c.comments, QStringLiteral("\n")), c.expected) << c.comments.toStdString();
+}
+
+}  // namespace
