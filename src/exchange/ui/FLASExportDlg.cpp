@@ -278,7 +278,9 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
     grdWellInfo->verticalHeader()->setDefaultSectionSize(rowHeight);
     grdCurves->verticalHeader()->setDefaultSectionSize(rowHeight);
     grdParameters->verticalHeader()->setDefaultSectionSize(rowHeight);
-    resize(640, 520);
+    grdWellInfo->viewport()->installEventFilter(this);
+    grdParameters->viewport()->installEventFilter(this);
+    resize(800, 540);
 }
 
 TLASExportFrm::~TLASExportFrm() = default;
@@ -576,15 +578,7 @@ void TLASExportFrm::FormShow()
     pcWizard->setCurrentWidget(tsFile);
 
     grdCurves->setRowCount(1);
-    const QFontMetrics metrics(grdCurves->font());
-    const int selectWidth = metrics.horizontalAdvance(QStringLiteral("Select")) * 7 / 5;
-    const int client = grdCurves->viewport()->width();
-    const int curveWidth =
-        std::max(metrics.horizontalAdvance(QStringLiteral("Fixed Column Width")) * 7 / 5, (client - selectWidth) / 5);
-    grdCurves->setColumnWidth(ccSelect, selectWidth);
-    for (int col = ccName; col <= ccWidth; ++col)
-        grdCurves->setColumnWidth(col, curveWidth);
-    grdCurves->setColumnWidth(ccUnits, curveWidth / 3);
+    sizeColumns(grdCurves);
 
     grdWellInfo->setRowCount(int(std::size(WellInfoPresets)));
     fillItems(*this, grdWellInfo);
@@ -595,13 +589,8 @@ void TLASExportFrm::FormShow()
         ++row;
     }
     RefreshDepthRows();
-    for (QTableWidget *grid : {grdWellInfo, grdParameters}) {
-        const int width = grid->viewport()->width();
-        grid->setColumnWidth(wcMnemonic, width / 4);
-        grid->setColumnWidth(wcUnits, width / 12);
-        grid->setColumnWidth(wcData, width / 4);
-        grid->setColumnWidth(wcDescription, width / 2);
-    }
+    sizeColumns(grdWellInfo);
+    sizeColumns(grdParameters);
     grdWellInfo->setCurrentCell(DepthRows, wcData);
     fillItems(*this, grdParameters);
 
@@ -912,8 +901,34 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
 // Curves grid
 // ---------------------------------------------------------------------------
 
+// The columns share the grid's width; the grids of pages not yet shown are
+// sized again when their page first shows them at their real width.
+void TLASExportFrm::sizeColumns(QTableWidget *grid)
+{
+    const int client = grid->viewport()->width();
+    if (grid == grdCurves) {
+        const QFontMetrics metrics(grid->font());
+        const int selectWidth = metrics.horizontalAdvance(QStringLiteral("Select")) * 7 / 5;
+        const int curveWidth = std::max(metrics.horizontalAdvance(QStringLiteral("Fixed Column Width")) * 7 / 5,
+                                        (client - selectWidth) / 5);
+        grid->setColumnWidth(ccSelect, selectWidth);
+        for (int col = ccName; col <= ccWidth; ++col)
+            grid->setColumnWidth(col, curveWidth);
+        grid->setColumnWidth(ccUnits, curveWidth / 3);
+        return;
+    }
+    grid->setColumnWidth(wcMnemonic, client / 4);
+    grid->setColumnWidth(wcUnits, client / 12);
+    grid->setColumnWidth(wcData, client / 4);
+    grid->setColumnWidth(wcDescription, client / 2);
+}
+
 bool TLASExportFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize)
+        for (QTableWidget *grid : {grdCurves, grdWellInfo, grdParameters})
+            if (grid && watched == grid->viewport())
+                sizeColumns(grid);
     if (watched == grdCurves->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = grdCurves->indexAt(mouse->position().toPoint());

@@ -130,6 +130,7 @@ private:
     void LoadCurves();
     void AddWellInfoRow(const QString &Mnemonic, const QString &Description);
     int wellInfoRowOf(const QString &mnemonic) const;
+    void sizeColumns(QTableWidget *grid);
     bool checkEntries(double &start, double &stop, double &step);
     void RunExport(double start, double stop, double step);
     void refuse(QWidget *page, QWidget *focus, bool selectAll, const QString &message);
