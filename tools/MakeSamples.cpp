@@ -7,7 +7,8 @@
 //   GB-12      a geotechnical borehole: samples, lithology, descriptions and
 //              standard penetration test blow counts as bars and values
 //   Kestrel-1  a deep well: gamma ray, resistivity, density and neutron
-//              curves, lithology, a deviation survey and dipmeter tadpoles
+//              curves, lithology, a deviation survey and dipmeter tadpoles;
+//              its logs and survey also as a LAS file (Kestrel-1.las)
 //
 // Every number here is made up; the curves come from a small deterministic
 // generator, so the files are the same at every build:
@@ -34,6 +35,7 @@
 #include "design/ldLithColumns.h"
 #include "design/ldPatternSymbolColumns.h"
 #include "design/ldStructureColumns.h"
+#include "exchange/ULASExport.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "resources/Key99.h"
@@ -910,6 +912,64 @@ void WriteCommandFiles(const QString &folder)
                              "HTMLFILE=Kestrel-1.html\n"));
 }
 
+// Kestrel-1 as a LAS file, laid out as the LAS export wizard writes one:
+// the five logs and the survey every half metre, fixed columns of ten.
+void MakeDeepWellLas(const QString &folder)
+{
+    std::unique_ptr<TQDDataModule> data;
+    if (!LoadDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), data) || !data)
+        throw Exception(QStringLiteral("Cannot read Kestrel-1.ldat8 back"));
+    struct Curve {
+        const char *name, *units, *description;
+    };
+    const Curve logs[] = {{"GR", "GAPI", "Gamma Ray"},
+                          {"ILD", "OHMM", "Deep Induction Resistivity"},
+                          {"SFL", "OHMM", "Spherically Focused Resistivity"},
+                          {"RHOB", "G/C3", "Bulk Density"},
+                          {"NPHI", "V/V", "Neutron Porosity"}};
+    auto rec = [](const char *mnemonic, const char *units, const QString &data, const char *description,
+                  const char *section) {
+        return std::make_unique<TMNEMRec>(QLatin1String(mnemonic), QLatin1String(units), data,
+                                          QLatin1String(description), QLatin1String(section));
+    };
+    TDataRecList columns;
+    TMNEMRecList info;
+    columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
+    info.push_back(rec("Depth", "M", QString(), "Depth", "C"));
+    for (const Curve &log : logs) {
+        columns.push_back(std::make_unique<TDataRec>(QLatin1String(log.name), QString(), qdPoint));
+        info.push_back(rec(log.name, log.units, QString(), log.description, "C"));
+    }
+    columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Azimuth"), QStringLiteral("Survey"), qdOrientation));
+    columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Dip"), QStringLiteral("Survey"), qdOrientation));
+    info.push_back(rec("Azimuth", "DEG", QString(), "Survey Azimuth", "C"));
+    info.push_back(rec("Dip", "DEG", QString(), "Survey Inclination", "C"));
+    for (const auto &column : columns)
+        column->ColWidth = 10;
+
+    info.push_back(rec("STRT", "M", QStringLiteral("400.00"), "Start Depth", "W"));
+    info.push_back(rec("STOP", "M", QStringLiteral("1800.00"), "Stop Depth", "W"));
+    info.push_back(rec("STEP", "M", QStringLiteral("0.50"), "Step", "W"));
+    info.push_back(rec("NULL", "", QStringLiteral("-999.25"), "NULL Value", "W"));
+    info.push_back(rec("COMP", "", QStringLiteral("Corvane Energy"), "Company Name", "W"));
+    info.push_back(rec("WELL", "", QStringLiteral("Kestrel-1"), "Well Name", "W"));
+    info.push_back(rec("FLD", "", QStringLiteral("Orrin Basin"), "Field Name", "W"));
+    info.push_back(rec("LOC", "", QStringLiteral("Licence block 7, E 388120 N 7402515"), "Location / Lease", "W"));
+    info.push_back(rec("CTRY", "", QStringLiteral("Norvania"), "Country Name", "W"));
+    info.push_back(rec("SRVC", "", QStringLiteral("Stalwart Wireline"), "Service Company", "W"));
+    info.push_back(rec("DATE", "", QStringLiteral("27-FEB-2024"), "Service Date", "W"));
+    info.push_back(rec("EKB", "M", QStringLiteral("268.3"), "Kelly Bushing Elevation", "P"));
+    info.push_back(rec("EGL", "M", QStringLiteral("262.1"), "Ground Level Elevation", "P"));
+    info.push_back(rec("BS", "MM", QStringLiteral("216"), "Bit Size", "P"));
+    info.push_back(rec("MUD", "", QStringLiteral("Water based"), "Mud Type", "P"));
+
+    TLASExport writer(folder + QStringLiteral("/Kestrel-1.las"), 2, 4);
+    // The date of the data, so the file is the same at every build.
+    writer.WrittenOn = QDate(2024, 3, 1);
+    writer.InitData(400, 1800, 0.5, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), int(columns.size()));
+    writer.ExportLas(*data, columns, info, false);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -938,6 +998,7 @@ int main(int argc, char **argv)
         MakeWaterWell(folder, keys);
         MakeGeotechnical(folder, keys);
         MakeDeepWell(folder, keys);
+        MakeDeepWellLas(folder);
         WriteCommandFiles(folder);
         for (const char *sub : {"Backup", "Previews"})
             QDir(folder + u'/' + QLatin1String(sub)).removeRecursively();

@@ -1,0 +1,564 @@
+#include "exchange/ui/FLASExportDlg.h"
+
+#include "compile/ui/DialogEdits.h"
+#include "data/DataLoader.h"
+#include "data/FieldData.h"
+#include "data/IntervalData.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "exchange/ULASReader.h"
+#include "platform/ScriptedUiServices.h"
+#include "shell/QdDna.h"
+#include "shell/USIniFile.h"
+
+#include "support/SampleProject.h"
+#include "support/TestHome.h"
+#include "support/WidgetInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+// Data row r of a wizard grid (row 0 being the titles).
+QString cell(const QTableWidget *grid, int col, int row)
+{
+    const QTableWidgetItem *item = grid->item(row - 1, col);
+    return item ? item->text() : QString();
+}
+
+void setCell(QTableWidget *grid, int col, int row, const QString &text) { grid->item(row - 1, col)->setText(text); }
+
+void addPoints(TQDDataModule &module, const QString &name, const QString &group, double from, double to)
+{
+    TBaseDataList *table = module.AddNewList(name, group, qdPoint);
+    for (double depth = from; depth <= to; depth += 1) {
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(depth, fkReal);
+        item->Value.SetValue(depth * 2, fkReal);
+        table->AddData(std::move(item));
+    }
+}
+
+void addText(TQDDataModule &module, const QString &field, const QString &text)
+{
+    TBaseDataList *texts = module.AddNewList(QString(), QString(), qdText);
+    texts->AddData(std::make_unique<TEditData>(QString(), field, text, texts->Count()));
+}
+
+// Every exportable kind once, and some that are not.
+std::unique_ptr<TQDDataModule> mixedModule()
+{
+    auto module = std::make_unique<TQDDataModule>();
+    module->TopDepth = 0;
+    module->BaseDepth = 20;
+    addPoints(*module, QStringLiteral("Gamma"), QStringLiteral("Logs"), 0, 20);
+    module->AddNewList(QStringLiteral("Cuttings"), QString(), qdLithology);
+    auto *grain = static_cast<TPercentDataList *>(module->AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
+    for (const char *field : {"Sand", "Silt", "Clay"})
+        grain->AddCol(QString::fromLatin1(field));
+    module->AddNewList(QStringLiteral("Tad"), QString(), qdTadpole);
+    module->AddNewList(QStringLiteral("Frac"), QString(), qdFracture);
+    module->AddNewList(QStringLiteral("Porosity"), QStringLiteral("Core"), qdInterval);
+    auto *survey = module->AddNewList(QStringLiteral("Survey"), QString(), qdOrientation);
+    for (double depth : {0.0, 10.0}) {
+        auto station = std::make_unique<TOrientationData>();
+        station->Depth.SetValue(depth, fkReal);
+        station->Azimuth.SetValue(90 + depth, fkReal);
+        station->Dip.SetValue(depth, fkReal);
+        survey->AddData(std::move(station));
+    }
+    addText(*module, QStringLiteral("Company"), QStringLiteral("Corvane Energy"));
+    addText(*module, QStringLiteral("COMP"), QStringLiteral("Corvane"));
+    addText(*module, QStringLiteral("well"), QStringLiteral("Kestrel-1"));
+    addText(*module, QStringLiteral("Logged by"), QStringLiteral("A. Lindqvist"));
+    return module;
+}
+
+class LasExportDlgTest : public ::testing::Test {
+protected:
+    LasExportDlgTest()
+    {
+        ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    }
+    ~LasExportDlgTest() override { installUiServices(nullptr); }
+
+    // A shown wizard on the module.
+    std::unique_ptr<TLASExportFrm> open(TQDDataModule &module)
+    {
+        auto wizard = std::make_unique<TLASExportFrm>();
+        wizard->TheList = &module;
+        wizard->show();
+        return wizard;
+    }
+
+    QString outPath(const QString &name = QStringLiteral("out.las")) const { return m_folder.filePath(name); }
+
+    // Finish pressed on the last page.
+    void finish(TLASExportFrm &wizard)
+    {
+        wizard.pcWizard->setCurrentIndex(wizard.pcWizard->count() - 1);
+        ClickWidget(wizard.btnFinish);
+    }
+
+    QStringList fileLines(const QString &path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    }
+
+    TestHome m_home;
+    ScriptedUiServices *ui = nullptr;
+    QTemporaryDir m_folder;
+};
+
+// ---------------------------------------------------------------------------
+// Listing
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportDlgTest, LoadCurvesListsEveryExportableColumnInModuleOrder)
+{
+    const auto module = mixedModule();
+    const auto wizard = open(*module);
+    struct Expected {
+        const char *name, *group;
+        TQDData kind;
+    } expected[] = {
+        {"Gamma", "Logs", qdPoint},
+        {"Sand", "Grain", qdPercentage},
+        {"Silt", "Grain", qdPercentage},
+        {"Clay", "Grain", qdPercentage},
+        {"Tad_Azimuth", "Tad_", qdTadpole},
+        {"Tad_Dip", "Tad_", qdTadpole},
+        {"Tad_Color", "Tad_", qdTadpole},
+        {"Tad_Value", "Tad_", qdTadpole},
+        {"Frac_Azimuth", "Frac_", qdFracture},
+        {"Frac_Dip", "Frac_", qdFracture},
+        {"Frac_Color", "Frac_", qdFracture},
+        {"Frac_Radius", "Frac_", qdFracture},
+        {"Frac_Aperture", "Frac_", qdFracture},
+        {"Porosity", "Core", qdInterval},
+    };
+    ASSERT_EQ(wizard->Curves.size(), std::size(expected));
+    ASSERT_EQ(wizard->grdCurves->rowCount(), int(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(wizard->Curves[i]->Name, QLatin1String(expected[i].name));
+        EXPECT_EQ(wizard->Curves[i]->Group, QLatin1String(expected[i].group));
+        EXPECT_EQ(wizard->Curves[i]->QDData, expected[i].kind);
+        EXPECT_TRUE(wizard->Curves[i]->Enabled);
+        EXPECT_EQ(cell(wizard->grdCurves, 1, int(i) + 1), QLatin1String(expected[i].name));
+    }
+    // Only the cells describing a curve can be edited.
+    EXPECT_FALSE(wizard->grdCurves->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(wizard->grdCurves->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(wizard->grdWellInfo->item(3, 2)->flags() & Qt::ItemIsEditable) << "NULL is the wizard's";
+    EXPECT_TRUE(wizard->grdWellInfo->item(4, 2)->flags() & Qt::ItemIsEditable);
+
+    EXPECT_EQ(wizard->cmbOrientation->currentText(), QStringLiteral("Survey"));
+    EXPECT_TRUE(wizard->cbOrientation->isChecked());
+    EXPECT_TRUE(wizard->gbOrientation->isEnabled());
+    EXPECT_EQ(wizard->edtStopDepth->text(), QStringLiteral("20.0"));
+
+    // Edit texts: a well-information mnemonic fills its row, the others become parameters.
+    EXPECT_EQ(cell(wizard->grdWellInfo, 2, 5), QStringLiteral("Corvane"));
+    EXPECT_EQ(cell(wizard->grdWellInfo, 2, 6), QStringLiteral("Kestrel-1"));
+    ASSERT_EQ(wizard->grdParameters->rowCount(), 2);
+    const QStringList first = {cell(wizard->grdParameters, 0, 1), cell(wizard->grdParameters, 1, 1),
+                               cell(wizard->grdParameters, 2, 1), cell(wizard->grdParameters, 3, 1)};
+    EXPECT_EQ(first, QStringList({"COMPANY", "", "Corvane Energy", "Company"}));
+    EXPECT_EQ(cell(wizard->grdParameters, 0, 2), QStringLiteral("LOGGEDBY"));
+    EXPECT_EQ(cell(wizard->grdParameters, 3, 2), QStringLiteral("Logged By"));
+}
+
+TEST_F(LasExportDlgTest, WithoutAnOrientationTableTheGroupIsDisabledAndNoPairIsExported)
+{
+    TQDDataModule module;
+    module.BaseDepth = 4;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    const auto wizard = open(module);
+    EXPECT_FALSE(wizard->gbOrientation->isEnabled());
+    EXPECT_FALSE(wizard->cmbOrientation->isEnabled());
+    EXPECT_FALSE(wizard->cbOrientation->isEnabled());
+    EXPECT_EQ(wizard->grdParameters->rowCount(), 1) << "one empty row to type into";
+    wizard->edtLASName->setText(outPath());
+    ui->reply(mrOk);
+    finish(*wizard);
+    EXPECT_EQ(ui->messages(), QStringList({"LAS export complete."}));
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    const QStringList lines = fileLines(outPath());
+    EXPECT_TRUE(lines.contains(QStringLiteral("#    Depth        GR"))) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("AZIMUTH")));
+}
+
+TEST_F(LasExportDlgTest, CheckBoxesOfTheCurveGridFollowClicksAndTheAllAndNoneButtons)
+{
+    const auto module = mixedModule();
+    const auto wizard = open(*module);
+    wizard->pcWizard->setCurrentWidget(wizard->tsCurves);
+    QTableWidget *grid = wizard->grdCurves;
+    const QRect box = grid->visualRect(grid->model()->index(1, 0));
+    ClickWidget(grid->viewport(), box.center());
+    EXPECT_FALSE(wizard->Curves[1]->Enabled);
+    EXPECT_TRUE(wizard->Curves[0]->Enabled);
+    ClickWidget(grid->viewport(), box.center());
+    EXPECT_TRUE(wizard->Curves[1]->Enabled);
+    ClickWidget(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
+    EXPECT_TRUE(wizard->Curves[1]->Enabled) << "only the check box column toggles";
+
+    ClickWidget(wizard->btnUnselectAll);
+    EXPECT_TRUE(std::none_of(wizard->Curves.begin(), wizard->Curves.end(), [](const auto &c) { return c->Enabled; }));
+    ClickWidget(wizard->btnSelectAll);
+    EXPECT_TRUE(std::all_of(wizard->Curves.begin(), wizard->Curves.end(), [](const auto &c) { return c->Enabled; }));
+}
+
+// ---------------------------------------------------------------------------
+// Depth rows
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportDlgTest, DepthRowsOfTheWellInformationFollowTheDepthPage)
+{
+    TQDDataModule module;
+    const auto wizard = open(module);
+    struct Case {
+        bool positive;
+        const char *start, *stop, *step;
+        int decimals;
+        const char *unit;  // "FT", "M" or another unit typed
+        const char *strt, *stopText, *stepText;
+    } cases[] = {
+        {false, "10", "20", "0.5", 2, "M", "-10.00", "-20.00", "-0.50"},
+        {false, "-3", "-9", "1", 2, "FT", "-3.00", "-9.00", "-1.00"},
+        {false, "0", "5", "1", 1, "M", "-0.0", "-5.0", "-1.00"},
+        {true, "-3", "7.25", "-0.25", 3, "KM", "3.000", "7.250", "0.25"},
+    };
+    for (const Case &c : cases) {
+        wizard->cbPositiveDepth->setChecked(c.positive);
+        wizard->edtStartDepth->setText(QString::fromLatin1(c.start));
+        wizard->edtStopDepth->setText(QString::fromLatin1(c.stop));
+        wizard->edtStepDepth->setText(QString::fromLatin1(c.step));
+        wizard->edtDepthDec->setValue(c.decimals);
+        const QString unit = QString::fromLatin1(c.unit);
+        (unit == u"FT" ? wizard->rbFeet : unit == u"M" ? wizard->rbMeters : wizard->rbOtherUnits)->setChecked(true);
+        wizard->edtOtherUnits->setText(unit);
+        wizard->edtNull->setText(QStringLiteral("-9999"));
+        EXPECT_EQ(wizard->RefreshDepthRows(), unit);
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 1), QLatin1String(c.strt)) << c.start;
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 2), QLatin1String(c.stopText)) << c.stop;
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 3), QLatin1String(c.stepText)) << c.step;
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 4), QStringLiteral("-9999"));
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(cell(wizard->grdWellInfo, 1, row), unit);
+        EXPECT_EQ(cell(wizard->grdWellInfo, 1, 4), QString());
+        EXPECT_FALSE(wizard->edtStepDepth->text().startsWith(u'-')) << "the step edit keeps the step's size";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Finish
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportDlgTest, FinishRefusesIncompleteEntriesOnTheirPage)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    struct Case {
+        const char *start, *stop, *step, *name, *otherUnits;
+        const char *message;
+        int page;
+        const char *focus;
+    } cases[] = {
+        {"x", "4", "1", "a.las", nullptr, "Invalid Start or Stop depth.", 1, "edtStartDepth"},
+        {"0", "4", "", "a.las", nullptr, "Invalid Start or Stop depth.", 1, "edtStartDepth"},
+        {"0", "4", "1", "", nullptr, "Enter a name for your LAS file.", 0, "edtLASNameText"},
+        {"0", "4", "1", "a.las", "", "Enter your depth units.", 1, "edtOtherUnits"},
+        {"0", "0", "1", "a.las", nullptr, "Enter a valid starting and stopping depth and step interval.", 1,
+         "edtStartDepth"},
+        {"0", "4", "0.00000001", "a.las", nullptr, "Enter a valid starting and stopping depth and step interval.", 1,
+         "edtStartDepth"},
+    };
+    for (const Case &c : cases) {
+        const auto wizard = open(module);
+        wizard->edtStartDepth->setText(QString::fromLatin1(c.start));
+        wizard->edtStopDepth->setText(QString::fromLatin1(c.stop));
+        wizard->edtStepDepth->setText(QString::fromLatin1(c.step));
+        wizard->edtLASName->setText(c.name[0] ? outPath(QString::fromLatin1(c.name)) : QString());
+        if (c.otherUnits) {
+            wizard->rbOtherUnits->setChecked(true);
+            wizard->edtOtherUnits->setText(QString::fromLatin1(c.otherUnits));
+        }
+        ui->reply(mrOk);
+        finish(*wizard);
+        EXPECT_EQ(ui->messages().back(), QLatin1String(c.message));
+        EXPECT_EQ(wizard->pcWizard->currentIndex(), c.page) << c.message;
+        ASSERT_TRUE(wizard->focusWidget());
+        EXPECT_EQ(wizard->focusWidget()->objectName(), QLatin1String(c.focus)) << c.message;
+        EXPECT_EQ(wizard->result(), QDialog::Rejected);
+        EXPECT_FALSE(QFile::exists(outPath(QStringLiteral("a.las"))));
+    }
+}
+
+TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
+{
+    TQDDataModule module;
+    module.BaseDepth = 4;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    {
+        const auto wizard = open(module);
+        // The defaults of a first run.
+        EXPECT_TRUE(wizard->rbFeet->isChecked());
+        EXPECT_TRUE(wizard->rbWindows->isChecked());
+        EXPECT_TRUE(wizard->rbClosest->isChecked());
+        EXPECT_TRUE(wizard->cbPositiveDepth->isChecked());
+        EXPECT_EQ(wizard->edtStepDepth->text(), QStringLiteral("1.0"));
+        EXPECT_TRUE(wizard->cbFixedColumnWidth->isChecked());
+        EXPECT_TRUE(wizard->edtDefColWidth->isEnabled());
+        EXPECT_EQ(wizard->edtDefColWidth->value(), 10);
+        EXPECT_EQ(wizard->edtNull->text(), QStringLiteral("-999.25"));
+        EXPECT_EQ(wizard->edtDepthDec->value(), 4);
+        EXPECT_EQ(wizard->edtDataDec->value(), 4);
+
+        wizard->rbMeters->setChecked(true);
+        wizard->rbUnix->setChecked(true);
+        wizard->rbWeighted->setChecked(true);
+        wizard->cbPositiveDepth->setChecked(false);
+        wizard->edtStepDepth->setText(QStringLiteral("0.25"));
+        wizard->cbFixedColumnWidth->setChecked(false);
+        EXPECT_FALSE(wizard->edtDefColWidth->isEnabled());
+        wizard->edtDefColWidth->setValue(12);
+        wizard->edtNull->setText(QStringLiteral("-9999"));
+        wizard->edtDepthDec->setValue(2);
+        wizard->edtDataDec->setValue(6);
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    }
+    const TUSIniFile saved(DNA().QdINI->FileName());
+    EXPECT_EQ(saved.ReadSection(QStringLiteral("LAS")),
+              QStringList({"Feet", "Windows", "ClosestPt", "PositiveDepth", "ColumnWidth", "FixedColumnWidth",
+                           "ExportNull", "DepthDec", "Decimals", "Step"}));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("Step"), QString()), QStringLiteral("0.25"));
+
+    const auto again = open(module);
+    EXPECT_TRUE(again->rbMeters->isChecked());
+    EXPECT_TRUE(again->rbUnix->isChecked());
+    EXPECT_TRUE(again->rbWeighted->isChecked());
+    EXPECT_FALSE(again->cbPositiveDepth->isChecked());
+    EXPECT_EQ(again->edtStepDepth->text(), QStringLiteral("0.25"));
+    EXPECT_FALSE(again->cbFixedColumnWidth->isChecked());
+    EXPECT_FALSE(again->edtDefColWidth->isEnabled());
+    EXPECT_EQ(again->edtDefColWidth->value(), 12);
+    EXPECT_EQ(again->edtNull->text(), QStringLiteral("-9999"));
+    EXPECT_EQ(again->edtDepthDec->value(), 2);
+    EXPECT_EQ(again->edtDataDec->value(), 6);
+}
+
+// ---------------------------------------------------------------------------
+// Well information
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportDlgTest, AddFieldsAddsEachMnemonicOnce)
+{
+    TQDDataModule module;
+    const auto wizard = open(module);
+    ASSERT_EQ(wizard->grdWellInfo->rowCount(), 15);
+    wizard->miAddCanada->trigger();
+    wizard->miAddCanada->trigger();
+    wizard->miAddLatLong->trigger();
+    wizard->miAddXY->trigger();
+    QStringList added;
+    for (int row = 16; row <= wizard->grdWellInfo->rowCount(); ++row)
+        added << cell(wizard->grdWellInfo, 0, row) + u'=' + cell(wizard->grdWellInfo, 3, row);
+    EXPECT_EQ(added, QStringList({"PROV=Province", "LIC=License Number", "LATI=Latitude", "LONG=Longitude",
+                                  "GDAT=Geodetic Datum", "X=X or East-West coordinate",
+                                  "Y=Y or North South coordinate", "HZCS=Horizontal Co-ordinate System"}));
+}
+
+TEST_F(LasExportDlgTest, MnemonicFilesRoundTripAndAppendUnknownMnemonics)
+{
+    TQDDataModule module;
+    const QString file = m_folder.filePath(QStringLiteral("well.csv"));
+    {
+        const auto wizard = open(module);
+        setCell(wizard->grdWellInfo, 2, 5, QStringLiteral("Corvane, Energy"));
+        setCell(wizard->grdWellInfo, 2, 6, QStringLiteral("Kestrel \"1\""));
+        setCell(wizard->grdWellInfo, 2, 8, QStringLiteral("Block 7"));
+        wizard->miAddCanada->trigger();
+        setCell(wizard->grdWellInfo, 2, 16, QStringLiteral("Alberta"));
+        ui->reply(FileAnswer{true, file, 1});
+        wizard->btnSave->click();
+        const auto *request = std::get_if<FileRequest>(&ui->requests().back());
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->filter, QStringLiteral("LAS Mnemonic File (*.csv)|*.csv|All Files |*.*"));
+        EXPECT_EQ(request->defaultExt, QStringLiteral("csv"));
+    }
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("COMP,,\"Corvane, Energy\",\"Company Name\"\r\n"));
+    EXPECT_TRUE(text.contains("WELL,,\"Kestrel \"\"1\"\"\",\"Well Name\"\r\n"));
+    EXPECT_TRUE(text.contains("PROV,,Alberta,Province\r\n"));
+    saved.close();
+
+    // Reopened in a fresh wizard, with a line of our own added: values split at
+    // blanks outside quotes, a short line, an empty line.
+    ASSERT_TRUE(saved.open(QIODevice::Append));
+    saved.write("\r\nELEV, M ,268.3 , Elevation extra words\r\nBHT\r\n");
+    saved.close();
+    const auto reopened = open(module);
+    ui->reply(FileAnswer{true, file, 1});
+    reopened->btnOpen->click();
+    EXPECT_EQ(cell(reopened->grdWellInfo, 2, 5), QStringLiteral("Corvane, Energy"));
+    EXPECT_EQ(cell(reopened->grdWellInfo, 2, 6), QStringLiteral("Kestrel \"1\""));
+    EXPECT_EQ(cell(reopened->grdWellInfo, 2, 8), QStringLiteral("Block 7"));
+    ASSERT_EQ(reopened->grdWellInfo->rowCount(), 19);
+    QStringList appended;
+    for (int row = 16; row <= 19; ++row)
+        appended << QStringList{cell(reopened->grdWellInfo, 0, row), cell(reopened->grdWellInfo, 1, row),
+                                cell(reopened->grdWellInfo, 2, row), cell(reopened->grdWellInfo, 3, row)}
+                        .join(u'|');
+    EXPECT_EQ(appended, QStringList({"PROV| |Alberta|Province", "LIC| | |License Number", "ELEV|M|268.3|Elevation",
+                                     "BHT| | | "}));
+}
+
+TEST_F(LasExportDlgTest, RepeatedMnemonicsAreWrittenOnceFirstOneWinning)
+{
+    TQDDataModule module;
+    module.BaseDepth = 4;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    addText(module, QStringLiteral("WELL"), QStringLiteral("Kestrel-1"));
+    addText(module, QStringLiteral("Operator"), QStringLiteral("Corvane"));
+    const auto wizard = open(module);
+    setCell(wizard->grdWellInfo, 0, 7, QStringLiteral("well"));  // the FLD row renamed
+    setCell(wizard->grdWellInfo, 2, 7, QStringLiteral("second"));
+    wizard->grdParameters->setRowCount(2);
+    wizard->grdParameters->setItem(1, 0, new QTableWidgetItem(QStringLiteral("WELL")));
+    wizard->grdParameters->setItem(1, 2, new QTableWidgetItem(QStringLiteral("third")));
+    wizard->edtLASName->setText(outPath());
+    ui->reply(mrOk);
+    finish(*wizard);
+    const QString text = fileLines(outPath()).join(u'\n');
+    EXPECT_EQ(text.count(QStringLiteral("\nWELL.")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("WELL.       Kestrel-1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("OPERATOR.   Corvane")));
+    EXPECT_FALSE(text.contains(QStringLiteral("second")));
+    EXPECT_FALSE(text.contains(QStringLiteral("third")));
+}
+
+// ---------------------------------------------------------------------------
+// Export
+// ---------------------------------------------------------------------------
+
+TEST_F(LasExportDlgTest, FixedWidthCellsThatAreNoPositiveWholeNumberTakeTheDefault)
+{
+    TQDDataModule module;
+    module.BaseDepth = 2;
+    for (const char *name : {"A", "B", "C", "D"})
+        addPoints(module, QString::fromLatin1(name), QString(), 0, 2);
+    const auto wizard = open(module);
+    wizard->edtDefColWidth->setValue(8);
+    setCell(wizard->grdCurves, 5, 1, QStringLiteral("12"));
+    setCell(wizard->grdCurves, 5, 2, QStringLiteral("0"));
+    setCell(wizard->grdCurves, 5, 3, QStringLiteral("-4"));
+    setCell(wizard->grdCurves, 5, 4, QStringLiteral("wide"));
+    wizard->edtLASName->setText(outPath());
+    ui->reply(mrOk);
+    finish(*wizard);
+    EXPECT_TRUE(fileLines(outPath()).contains(QStringLiteral("#  Depth           A       B       C       D")));
+}
+
+TEST_F(LasExportDlgTest, ASecondFinishAfterAFailedWriteExportsTheSameColumns)
+{
+    const auto module = mixedModule();
+    const auto wizard = open(*module);
+    wizard->cbFixedColumnWidth->setChecked(false);
+    for (size_t i = 1; i < wizard->Curves.size(); ++i)
+        wizard->Curves[i]->Enabled = false;
+    wizard->edtLASName->setText(m_folder.filePath(QStringLiteral("missing/out.las")));
+    ui->reply(mrOk);
+    finish(*wizard);
+    EXPECT_TRUE(ui->messages().back().startsWith(QStringLiteral("Cannot create the LAS file ")));
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+    EXPECT_EQ(wizard->Curves.size(), 14u);
+
+    wizard->Curves[13]->Enabled = true;  // Porosity as well now
+    wizard->edtLASName->setText(outPath());
+    ui->reply(mrOk);
+    finish(*wizard);
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+    const QStringList lines = fileLines(outPath());
+    EXPECT_TRUE(lines.contains(QStringLiteral("#Depth Gamma Porosity Azimuth Dip"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(DEPTH|GAMMA|POROSITY|AZIMUTH|DIP) *\\."))).size(), 5);
+}
+
+// The shipped deep well through the whole wizard, read back with the LAS reader.
+TEST_F(LasExportDlgTest, KestrelExportReadsBackAsTheSameCurves)
+{
+    std::unique_ptr<TQDDataModule> module;
+    ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("Kestrel-1.ldat8")), module));
+    const auto wizard = open(*module);
+    wizard->edtLASName->setText(outPath());
+    wizard->rbMeters->setChecked(true);
+    wizard->rbWeighted->setChecked(true);
+    wizard->edtStartDepth->setText(QStringLiteral("400"));
+    wizard->edtStopDepth->setText(QStringLiteral("1800"));
+    wizard->edtStepDepth->setText(QStringLiteral("0.25"));
+    wizard->edtDataDec->setValue(6);
+    setCell(wizard->grdWellInfo, 2, 6, QStringLiteral("Kestrel-1"));
+    setCell(wizard->grdWellInfo, 2, 7, QStringLiteral("Orrin Basin"));
+    for (size_t i = 0; i < wizard->Curves.size(); ++i)
+        wizard->Curves[i]->Enabled = wizard->Curves[i]->QDData == qdPoint;
+    ui->reply(mrOk);
+    finish(*wizard);
+    ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+
+    TLASReader reader;
+    reader.SetFilename(outPath());
+    EXPECT_EQ(reader.WellName, QStringLiteral("Kestrel-1"));
+    EXPECT_EQ(reader.DepthUnit, tuMeters);
+    EXPECT_DOUBLE_EQ(reader.Start, 400);
+    EXPECT_DOUBLE_EQ(reader.Stop, 1800);
+    EXPECT_DOUBLE_EQ(reader.Step, 0.25);
+    QStringList names;
+    for (const auto &curve : reader.DataCols) {
+        names << curve->Name;
+        curve->Include = true;
+    }
+    EXPECT_EQ(names, QStringList({"DEPTH", "GR", "ILD", "SFL", "RHOB", "NPHI", "AZIMUTH", "DIP"}));
+    TLASRows rows;
+    const int count = reader.ExtractData(rows);
+    ASSERT_EQ(count, 5601);
+    // The grid falls on the samples: every value comes back as it was, to the decimals written.
+    const std::vector<TBaseDataList *> tables = module->FindDataLists({qdPoint});
+    ASSERT_EQ(tables.size(), 5u);
+    const size_t width = names.size();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        ASSERT_EQ(tables[t]->Count(), count);
+        for (int row = 0; row < count; row += 97) {
+            const auto *item = static_cast<const TPointData *>(tables[t]->Items(row));
+            EXPECT_DOUBLE_EQ(rows[size_t(row) * width], item->Depth.Value());
+            EXPECT_NEAR(rows[size_t(row) * width + 1 + t], item->Value.Value(), 5e-7) << names[int(t) + 1].toStdString();
+        }
+    }
+    // The survey holds each station's values down to the next.
+    EXPECT_DOUBLE_EQ(rows[(size_t(count) - 1) * width + 7], 24.0);
+}
+
+}  // namespace
