@@ -5,6 +5,9 @@
 // scanned for every curve's range or the chosen curves are extracted as rows
 // of numbers, with decimation, a depth window, a depth factor and null-value
 // replacement.
+//
+// Data sections of unwrapped files are read in pieces split at line ends, on
+// several threads; the rows come out exactly as one sequential pass gives them.
 
 #include "platform/Compat.h"
 
@@ -12,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 enum TUnits { tuFeet, tuMeters, tuUnknown };
@@ -90,11 +94,25 @@ public:
     std::vector<std::unique_ptr<TLASVar>> WellIdent;
     std::vector<std::unique_ptr<TLASColVar>> DataCols;
 
+    // Threads that read the data section of an unwrapped file (1: the calling
+    // thread alone). Not reset by a new file name.
+    int ThreadCount = int(std::max(1u, std::thread::hardware_concurrency()));
+
     // The text of an error code ("Unknown" for codes without one).
     static QString ErrorText(int code);
 
 private:
+    struct THeaderCursor;
+
     void Clear();
+    void ParseHeader();
+    void ReadVersionSection(THeaderCursor &cursor);
+    void ReadWellSection(THeaderCursor &cursor);
+    void ReadListSection(THeaderCursor &cursor, char kind);
+    TUnits DetectUnit(const QString &unitText);
+    // Records a finding; a fatal one already held is never replaced by a warning.
+    void Record(int code);
+    int ExtractRows(TLASRows &Data);
 
     QString m_fileName;
     bool m_wrapped = false;

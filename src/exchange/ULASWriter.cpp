@@ -1,3 +1,263 @@
 #include "exchange/ULASWriter.h"
 
-void TLASWriter::Import() {}
+#include "data/FieldData.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "platform/UiServices.h"
+#include "shell/ZardozFrm.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kPointGroup = QStringLiteral("Point Data");
+
+// Closes the status window however the import ends.
+struct TStatusWindowCloser {
+    ~TStatusWindowCloser() { ZardozClose(); }
+};
+
+// The edit-text entries by name (ignoring case), the first of each name, so
+// that many header variables are matched without searching the list for each.
+class TEntryIndex {
+public:
+    explicit TEntryIndex(const TEditList &list)
+    {
+        for (int i = 0; i < list.Count(); ++i)
+            Note(list.GetData(i));
+    }
+    TEditData *Find(const QString &name) const { return m_first.value(UpperCase(name), nullptr); }
+    // An entry counts as present only when its text is not empty.
+    bool Present(const QString &name) const
+    {
+        const TEditData *entry = Find(name);
+        return entry && !entry->Text.isEmpty();
+    }
+    void Note(TEditData *entry)
+    {
+        if (entry)
+            m_first.insert(UpperCase(entry->FieldName), entry);  // keeps the first of a name
+    }
+    // "name (n)" with the smallest n from 1 up that is not present.
+    QString FreeName(const QString &name)
+    {
+        int &next = m_nextNumber[UpperCase(name)];
+        next = std::max(next, 1);
+        // Numbers below `next` were present when last looked at; entries only
+        // ever gain a text here, so they still are.
+        while (Present(QStringLiteral("%1 (%2)").arg(name).arg(next)))
+            ++next;
+        return QStringLiteral("%1 (%2)").arg(name).arg(next);
+    }
+    void Taken(const QString &name, const QString &freeName)
+    {
+        if (Present(freeName))
+            ++m_nextNumber[UpperCase(name)];
+    }
+
+private:
+    QHash<QString, TEditData *> m_first;
+    QHash<QString, int> m_nextNumber;
+};
+
+}  // namespace
+
+void TLASWriter::Import()
+{
+    m_itemsAdded = 0;
+    m_cancelled = false;
+    TLASReader &reader = *LasImp_Ref;
+    {
+        const TStatusWindowCloser closer;
+        ZardozStatus(QStringLiteral("Extracting data from ") + reader.Filename());
+        TLASRows rows;
+        const int rowCount = reader.ExtractData(rows);
+        if (rowCount > 0) {
+            if (UpdateBhInfo)
+                UpdateBoreholeInfo();
+            AddHeaderEntries();
+            AddCurveTables(rows, rowCount);
+            rows = TLASRows();
+            if (ImportOrientation && !m_cancelled)
+                BuildOrientationTable();
+        }
+    }
+    if (m_cancelled)
+        ZardozWarning(QStringLiteral("The LAS import was cancelled."));
+    else if (m_itemsAdded == 0)
+        ZardozWarning(QStringLiteral("No data was imported from %1.").arg(reader.Filename()));
+}
+
+void TLASWriter::UpdateBoreholeInfo()
+{
+    const TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
+    module.TopDepth = reader.Start;
+    module.BaseDepth = reader.Stop;
+    // The ~Other lines are plain text; the comments are formatted text.
+    QString text;
+    for (const QString &line : reader.Comments)
+        text += line.toHtmlEscaped() + QStringLiteral("<br>");
+    if (module.Comments.isEmpty() || module.Comments == QLatin1String("<br>"))
+        module.Comments = text + QStringLiteral("<br>");
+    else
+        module.Comments += text + QStringLiteral("<br>");
+}
+
+void TLASWriter::AddHeaderEntries()
+{
+    const TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    auto *list = static_cast<TEditList *>(module.AddNewList(QString(), QString(), qdText));
+    TEntryIndex entries(*list);
+    int order = list->Count();
+    for (const auto &var : reader.WellIdent) {
+        if (!var->Include)
+            continue;
+        const bool present = entries.Present(var->Name);
+        if (UpdateBhInfo && present) {
+            entries.Find(var->Name)->Text = var->Value;
+            ++m_itemsAdded;
+            continue;
+        }
+        const QString name = present ? entries.FreeName(var->Name) : var->Name;
+        auto entry = std::make_unique<TEditData>(QStringLiteral("Well Information"), name, var->Value, order++);
+        TEditData *added = entry.get();
+        list->AddData(std::move(entry));
+        entries.Note(added);
+        if (present)
+            entries.Taken(var->Name, name);
+        ++m_itemsAdded;
+    }
+    if (list->Count() == 0)
+        module.Delete(module.IndexOf(list));
+}
+
+void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)
+{
+    const TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    // The point tables already there, by name (ignoring case), the first of each.
+    QHash<QString, TBaseDataList *> tables;
+    for (TBaseDataList *table : module.FindDataLists(TQDDataSet{qdPoint}))
+        tables.insert(UpperCase(table->TableName), table);  // keeps the first of a name
+
+    const size_t rowSize = size_t(reader.InclColCount());
+    size_t slot = 0;  // the curve's place within a row
+    for (const auto &curve : reader.DataCols) {
+        if (!curve->Include)
+            continue;
+        const size_t column = slot++;
+        if (SameText(curve->FieldName, QStringLiteral("Depth")))
+            continue;
+        try {
+            TBaseDataList *&table = tables[UpperCase(curve->FieldName)];
+            if (!table) {
+                auto created = std::make_unique<TPointDataList>(curve->FieldName, kPointGroup, true);
+                module.Add(created.get());
+                table = created.release();
+            }
+            ZardozStatus(QStringLiteral("  Writing data..."));
+            table->SetCapacity(table->Count() + rowCount);
+            m_percentShown = 0;
+            for (int row = 0; row < rowCount; ++row) {
+                const double *values = rows.data() + size_t(row) * rowSize;
+                const double value = values[column];
+                if (!(IgnoreNullVals && value == reader.NullVal)) {
+                    auto item = std::make_unique<TPointData>();
+                    item->Depth.SetValue(values[0], fkReal);
+                    item->Value.SetValue(value, fkReal);
+                    table->AddData(std::move(item));
+                    ++m_itemsAdded;
+                }
+                if (StepAndCancelled(row, rowCount))
+                    return;  // Cancel stops the whole import, not just this curve
+            }
+        } catch (const std::exception &error) {
+            uiServices().message(MessageKind::Error, QString(),
+                                 QString::fromUtf8(error.what()) + QStringLiteral(" - Failure writing the data to the editor."),
+                                 DialogButton::OK);
+        }
+    }
+}
+
+void TLASWriter::BuildOrientationTable()
+{
+    TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    for (TBaseDataList *old : module.FindDataLists(TQDDataSet{qdOrientation}))
+        module.Delete(module.IndexOf(old));
+    auto *table = static_cast<TOrientationDataList *>(module.AddNewList(QStringLiteral("Orientation"), QString(), qdOrientation));
+
+    // The reader extracts the two curves alone, then gets its own choices back.
+    struct TSavedChoices {
+        TLASReader &Reader;
+        int Decimate = Reader.DecimateInterval;
+        std::vector<bool> Include;
+        explicit TSavedChoices(TLASReader &reader) : Reader(reader)
+        {
+            for (const auto &curve : reader.DataCols)
+                Include.push_back(curve->Include);
+        }
+        ~TSavedChoices()
+        {
+            Reader.DecimateInterval = Decimate;
+            for (size_t k = 1; k < Include.size() && k < Reader.DataCols.size(); ++k)
+                Reader.DataCols[k]->Include = Include[k];
+        }
+    } saved(reader);
+    const int curves = int(reader.DataCols.size());
+    for (int k = 1; k < curves; ++k)
+        reader.DataCols[size_t(k)]->Include = k == InclinationIndex || k == AzimuthIndex;
+    reader.DecimateInterval = OrientationDecimateInterval > 1 ? OrientationDecimateInterval : 1;
+
+    TLASRows rows;
+    const int rowCount = reader.ExtractData(rows);
+    ZardozStatus(QStringLiteral("  Writing Orientation data..."));
+    // The places of the two curves within a row.
+    auto slotOf = [&](int index) {
+        if (index < 1 || index >= curves)
+            return -1;
+        int slot = 0;
+        for (int k = 0; k < index; ++k)
+            slot += reader.DataCols[size_t(k)]->Include ? 1 : 0;
+        return slot;
+    };
+    const int inclinationSlot = slotOf(InclinationIndex);
+    const int azimuthSlot = slotOf(AzimuthIndex);
+    if (rowCount > 0 && inclinationSlot >= 0 && azimuthSlot >= 0) {
+        const size_t rowSize = size_t(reader.InclColCount());
+        table->SetCapacity(rowCount);
+        m_percentShown = 0;
+        for (int row = 0; row < rowCount; ++row) {
+            const double *values = rows.data() + size_t(row) * rowSize;
+            const double inclination = values[inclinationSlot];
+            const double azimuth = values[azimuthSlot];
+            if (inclination != reader.NullVal && azimuth != reader.NullVal) {
+                auto item = std::make_unique<TOrientationData>();
+                item->Depth.SetValue(values[0], fkReal);
+                item->Azimuth.SetValue(azimuth, fkReal);
+                item->Dip.SetValue(inclination, fkReal);
+                table->AddData(std::move(item));
+                ++m_itemsAdded;
+            }
+            if (StepAndCancelled(row, rowCount))
+                break;
+        }
+    }
+    // The file's inclinations in the program's own dip convention.
+    table->ConvertDips(InclinationConvention, 0);
+}
+
+bool TLASWriter::StepAndCancelled(int row, int rowCount)
+{
+    const int percent = int(int64_t(row + 1) * 100 / rowCount);
+    if (percent != m_percentShown) {
+        m_percentShown = percent;
+        ZardozProgress(row + 1, rowCount);
+    }
+    if (ZardozCancelled())
+        m_cancelled = true;
+    return m_cancelled;
+}

@@ -3,7 +3,8 @@
 // variables become borehole-information entries, every chosen curve a point
 // table of depth and value, and optionally two curves one orientation table.
 
-class TLASReader;
+#include "exchange/ULASReader.h"
+
 class TQDDataModule;
 
 class TLASWriter {
@@ -33,6 +34,15 @@ public:
     bool Cancelled() const { return m_cancelled; }
 
 private:
+    void UpdateBoreholeInfo();
+    void AddHeaderEntries();
+    void AddCurveTables(const TLASRows &rows, int rowCount);
+    void BuildOrientationTable();
+    // Shows the progress of row `row` of `rowCount` when its whole percentage
+    // is new, and answers whether Cancel was pressed.
+    bool StepAndCancelled(int row, int rowCount);
+
     int m_itemsAdded = 0;
     bool m_cancelled = false;
+    int m_percentShown = 0;
 };

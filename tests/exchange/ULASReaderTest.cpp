@@ -1,0 +1,545 @@
+#include "exchange/ULASReader.h"
+
+#include "exchange/LasTestSupport.h"
+
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace {
+
+using las_test::LasFileTest;
+using las_test::LasText;
+using Rows = std::vector<double>;
+
+// ---------------------------------------------------------------------------
+// Header lines
+// ---------------------------------------------------------------------------
+
+struct VarCase {
+    const char *line;
+    const char *name, *units, *value, *desc;
+};
+
+TEST(LasVarTest, HeaderLinesCutIntoNameUnitsValueAndDescription)
+{
+    const VarCase cases[] = {
+        {"DATE.   13-DEC-86 12:30:00 : LOG DATE", "DATE", "", "13-DEC-86 12:30:00", "LOG DATE"},
+        {"TIME.   13-DEC-86 12:30:00 : LOG DATE", "TIME", "", "13-DEC-86 12", "30:00 : LOG DATE"},
+        {"STRT.M 1670.0 : START DEPTH", "STRT", "M", "1670.0", "START DEPTH"},
+        {"STRT. 1670.0 :", "STRT", "", "1670.0", ""},
+        {"JUST A NAME", "JUST A NAME", "", "", ""},
+        {"GR.GAPI: GAMMA", "GR", "GAPI:", "GAMMA", ""},
+        {"DEPT.M  : 1 DEPTH", "DEPT", "M", "", "1 DEPTH"},
+        {"UWI .  100123401234W500 : UNIQUE WELL ID", "UWI", "", "100123401234W500", "UNIQUE WELL ID"},
+        {"RHOB.K/M3    45 350 02 00 : BULK DENSITY", "RHOB", "K/M3", "45 350 02 00", "BULK DENSITY"},
+        {"NOVALUE.", "NOVALUE", "", "", ""},
+    };
+    for (const VarCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        const TLASVar var(QString::fromUtf8(c.line));
+        EXPECT_EQ(var.Name, c.name);
+        EXPECT_EQ(var.Units, c.units);
+        EXPECT_EQ(var.Value, c.value);
+        EXPECT_EQ(var.Desc, c.desc);
+        EXPECT_FALSE(var.Include);
+    }
+    const TLASColVar curve(QStringLiteral("GR.GAPI : Gamma"));
+    EXPECT_EQ(curve.FieldName, " none");
+    EXPECT_EQ(curve.Min, -1e300);
+    EXPECT_EQ(curve.Max, 1e300);
+}
+
+// ---------------------------------------------------------------------------
+// The header
+// ---------------------------------------------------------------------------
+
+struct HeaderCase {
+    const char *what;
+    QStringList lines;
+    int errorCode;
+    double version, start, stop, step, nullVal;
+    bool wrapped;
+    TUnits unit;
+    const char *wellName;  // nullptr: a made-up name
+    int curves;
+};
+
+class LasHeaderTest : public LasFileTest {};
+
+TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
+{
+    const QStringList curve = {"~Curve", "DEPT.M : depth", "GR.GAPI : gamma"};
+    const HeaderCase cases[] = {
+        {"a plain 2.0 file", QStringList{"~Version", "VERS. 2.0 :", "WRAP. YES :", "~Well", "STRT.M 10 :", "STOP.M 20 :",
+                                         "STEP.M 0.5 :", "NULL. -9999 :", "WELL. ALPHA 1 : name"} + curve,
+         0, 2.0, 10, 20, 0.5, -9999, true, tuMeters, "ALPHA 1", 2},
+        {"a later version is read on without its wrap line",
+         QStringList{"~Version", "VERS. 3.0 :", "WRAP. YES :", "~Well", "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :",
+                     "WELL. BETA :"} + curve,
+         1, 3.0, 10, 20, 1, -999.25, false, tuFeet, "BETA", 2},
+        {"a version that is no number", QStringList{"~Version", "VERS. two :", "~Well", "WELL. G :"} + curve, 1, 0, 0, 0, 0,
+         -999.25, false, tuMeters, "G", 2},
+        {"version 1.2 swaps value and description, not for LAT or STRT",
+         QStringList{"~Version", "VERS. 1.2 :", "~Well", "STRT.M 5 : START", "STOP.M 6 :", "STEP.M 1 :",
+                     "LAT. 51.5 : LATITUDE", "WELL. WELL: ANY ET AL 12-34"} + curve,
+         0, 1.2, 5, 6, 1, -999.25, false, tuMeters, "ANY ET AL 12-34", 2},
+        {"no STEP line: the units differ", QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 9 :", "WELL. W :"} + curve,
+         5, 2.0, 1, 9, 0, -999.25, false, tuMeters, "W", 2},
+        {"a step that is no number", QStringList{"~Version", "VERS. 2.0 :", "~Well", "STEP. x :", "WELL. W :"} + curve, 3, 2.0, 0, 0, 0,
+         -999.25, false, tuMeters, "W", 2},
+        {"a null value that is no number, beyond the double range",
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "NULL. 1e999 :", "WELL. W :"} + curve, 4, 2.0, 0, 0, 0, -999.25,
+         false, tuMeters, "W", 2},
+        {"UWI names the well when WELL is empty", QStringList{"~Version", "VERS. 2.0 :", "~Well", "WELL. :", "UWI. 100/01 :"} + curve,
+         0, 2.0, 0, 0, 0, -999.25, false, tuMeters, "100/01", 2},
+        {"no name at all", QStringList{"~Version", "VERS. 2.0 :", "~Well", "COMP. ACME :"} + curve, 6, 2.0, 0, 0, 0,
+         -999.25, false, tuMeters, nullptr, 2},
+        {"the depth curve's unit wins over the well section's",
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :", "WELL. W :", "~Curve",
+                     "DEPT.FT : depth", "GR.GAPI : gamma", "SP.MV : sp"},
+         0, 2.0, 1, 2, 1, -999.25, false, tuFeet, "W", 3},
+        {"tabs, comments and unknown sections",
+         QStringList{"# written by hand", "~Version", "VERS.\t2.0\t:", "", "~Xtra", "whatever . this : is", "~Well",
+                     "#STRT.M nonsense", "WELL.\tTAB WELL\t: name"} + curve,
+         0, 2.0, 0, 0, 0, -999.25, false, tuMeters, "TAB WELL", 2},
+    };
+    for (const HeaderCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        ASSERT_NO_THROW(reader.SetFilename(Write((c.lines.join('\n') + "\n~A\n1 2\n").toUtf8())));
+        EXPECT_EQ(reader.ErrorCode, c.errorCode);
+        EXPECT_DOUBLE_EQ(reader.Version, c.version);
+        EXPECT_EQ(reader.Start, c.start);
+        EXPECT_EQ(reader.Stop, c.stop);
+        EXPECT_EQ(reader.Step, c.step);
+        EXPECT_EQ(reader.NullVal, c.nullVal);
+        EXPECT_EQ(reader.Wrapped(), c.wrapped);
+        EXPECT_EQ(reader.DepthUnit, c.unit);
+        if (c.wellName)
+            EXPECT_EQ(reader.WellName, c.wellName);
+        else
+            EXPECT_TRUE(QRegularExpression("^W\\d{1,10}$").match(reader.WellName).hasMatch()) << reader.WellName.toStdString();
+        ASSERT_EQ(int(reader.DataCols.size()), c.curves);
+        EXPECT_TRUE(reader.DataCols[0]->Include);
+        EXPECT_EQ(reader.DataCols[0]->FieldName, "Depth");
+        EXPECT_FALSE(reader.DataCols[1]->Include);
+        EXPECT_EQ(reader.DataCols[1]->Section, "Curves");
+    }
+}
+
+TEST_F(LasHeaderTest, SectionsFillTheirLists)
+{
+    TLASReader reader;
+    reader.SetFilename(Write(QStringList{"~VERSION", "VERS. 2.0 :", "~WELL", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :",
+                                         "WELL. W :", "~PARAMETER", "BHT.DEGC 35.5 : Bottom hole temperature",
+                                         "~CURVE", "DEPT.M :", "GR.GAPI :", "~OTHER", "First remark", "  Second: remark  ",
+                                         "~ASCII", "1 2"}
+                                 .join("\r\n")
+                                 .toUtf8()));
+    ASSERT_EQ(reader.WellIdent.size(), 5u);
+    EXPECT_EQ(reader.WellIdent[0]->Section, "Well");
+    EXPECT_EQ(reader.WellIdent[0]->Desc, "Starting Depth");
+    EXPECT_EQ(reader.WellIdent[1]->Desc, "Ending Depth");
+    EXPECT_EQ(reader.WellIdent[2]->Desc, "Depth Step");
+    EXPECT_EQ(reader.WellIdent[4]->Section, "Params");
+    EXPECT_EQ(reader.WellIdent[4]->Units, "DEGC");
+    EXPECT_EQ(reader.Comments, (QStringList{"First remark", "Second: remark"}));
+    EXPECT_EQ(reader.DataCols.size(), 2u);
+}
+
+struct FatalCase {
+    const char *what;
+    QStringList lines;
+    const char *message;
+};
+
+TEST_F(LasHeaderTest, FatalFindingsNameTheLine)
+{
+    const FatalCase cases[] = {
+        {"no version section: the line of ~A",
+         {"~Well", "WELL. X :", "~Curve", "DEPT.M :", "~A", "1"},
+         "Fatal Error: Missing ~Version Section on line 5 of import file."},
+        {"no curve lines: the line of ~A",
+         {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :", "", "~Curve", "# none", "~A", "1"},
+         "Fatal Error: Missing ~Curve Section on line 8 of import file."},
+        {"no data section: one more than the lines of the file",
+         {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :"},
+         "Fatal Error: Missing ~Curve Section on line 5 of import file."},
+        {"an empty file", {}, "Fatal Error: Missing ~Version Section on line 1 of import file."},
+        {"a bad start: the next line that is not empty or a comment",
+         {"~Version", "VERS. 2.0 :", "~Well", "STRT. abc :", "", "# note", "STOP. 10 :", "~Curve", "DEPT.M :", "~A"},
+         "Fatal Error: Missing or Invalid Start on line 7 of import file."},
+        {"a bad start with a unit stays fatal",
+         {"~Version", "VERS. 2.0 :", "~Well", "STRT.M abc :", "STOP.M 10 :", "~Curve", "DEPT.M :", "~A"},
+         "Fatal Error: Missing or Invalid Start on line 5 of import file."},
+        {"a bad stop", {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :", "STOP. 1,5 :"},
+         "Fatal Error: Missing or Invalid Stop on line 6 of import file."},
+    };
+    for (const FatalCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        const QByteArray text = c.lines.isEmpty() ? QByteArray() : (c.lines.join('\n') + '\n').toUtf8();
+        try {
+            reader.SetFilename(Write(text));
+            ADD_FAILURE() << "not refused";
+        } catch (const ELASException &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_EQ(TLASReader::ErrorText(2), "Unknown Units");
+    EXPECT_EQ(TLASReader::ErrorText(105), "Invalid LAS file");
+    EXPECT_EQ(TLASReader::ErrorText(7), "Unknown");
+}
+
+TEST_F(LasHeaderTest, MissingFileAndTheSameNameTwice)
+{
+    TLASReader reader;
+    EXPECT_THROW(reader.SetFilename(folder.filePath("absent.las")), Exception);
+
+    const QString path = Write(LasText({"1 2 3"}));
+    TLASReader again;
+    again.SetFilename(path);
+    again.DecimateInterval = 4;
+    again.FilterDepths = true;
+    again.FilterMin = 7;
+    again.SetFilename(path);  // the same name: nothing read, nothing cleared
+    EXPECT_EQ(again.DecimateInterval, 4);
+    EXPECT_TRUE(again.FilterDepths);
+    Write(LasText({"1 2 3"}), "other.las");
+    again.SetFilename(folder.filePath("other.las"));
+    EXPECT_EQ(again.DecimateInterval, 1);
+    EXPECT_FALSE(again.FilterDepths);
+    EXPECT_EQ(again.FilterMin, 7);  // the window's bounds stay
+}
+
+// ---------------------------------------------------------------------------
+// Text encodings and line ends
+// ---------------------------------------------------------------------------
+
+TEST_F(LasHeaderTest, EncodingsAndLineEndsReadAlike)
+{
+    const QByteArray plain = "~Version\nVERS. 2.0 :\n~Well\nWELL. W :\n~Curve\nDEPT.M :\nDIP.DEG : dip \xC2\xB0 angle\n~A\n"
+                             "1 2\n3 4\n";
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *desc;
+    };
+    QByteArray windows = plain;
+    windows.replace("\xC2\xB0", "\xB0");
+    QByteArray crlf = plain;
+    crlf.replace("\n", "\r\n");
+    QByteArray cr = plain;
+    cr.replace("\n", "\r");
+    const Case cases[] = {
+        {"UTF-8", plain, "dip \u00B0 angle"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + plain, "dip \u00B0 angle"},
+        {"Windows-1252", windows, "dip \u00B0 angle"},
+        {"CR LF", crlf, "dip \u00B0 angle"},
+        {"CR alone", cr, "dip \u00B0 angle"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        reader.SetFilename(Write(c.bytes));
+        ASSERT_EQ(reader.DataCols.size(), 2u);
+        EXPECT_EQ(reader.DataCols[1]->Desc, QString::fromUtf8(c.desc));
+        reader.DataCols[1]->Include = true;
+        Rows rows;
+        EXPECT_EQ(reader.ExtractData(rows), 2);
+        EXPECT_EQ(rows, (Rows{1, 2, 3, 4}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The data section
+// ---------------------------------------------------------------------------
+
+class LasDataTest : public LasFileTest {
+protected:
+    // The reader on a file of the data lines, every curve included.
+    void Open(TLASReader &reader, const QStringList &dataLines, bool wrapped = false)
+    {
+        reader.SetFilename(Write(LasText(dataLines, wrapped)));
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+    }
+};
+
+struct ExtractCase {
+    const char *what;
+    QStringList data;
+    bool wrapped;
+    std::function<void(TLASReader &)> options;
+    Rows expected;
+};
+
+TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
+{
+    const double N = -999.25;
+    const auto none = [](TLASReader &) {};
+    const ExtractCase cases[] = {
+        {"blanks and tabs", {"100.0  20.5\t2.31", "\t100.5\t21 2.4 ", "101.0 -999.25 2.5"}, false, none,
+         {100, 20.5, 2.31, 100.5, 21, 2.4, 101, N, 2.5}},
+        {"decreasing depths, values run together, words",
+         {"12 1.5-3 2", "11 x 2.5e1", "10 +4 .5"}, false, none, {12, N, 2, 11, N, 25, 10, 4, 0.5}},
+        {"a short row reads null values, never 0", {"100.0 2.5", "101"}, false, none, {100, 2.5, N, 101, N, N}},
+        {"a comma-delimited row is one token", {"100.0,2.5,3"}, false, none, {N, N, N}},
+        {"blank and comment lines, also at the end", {"", "1 2 3", "# note", "   ", "4 5 6", "#", ""}, false, none,
+         {1, 2, 3, 4, 5, 6}},
+        {"null replacement also of the depth and of missing values",
+         {"-999.25 1 -999.25", "5 -999.25"}, false,
+         [](TLASReader &r) {
+             r.ConvertNullVals = true;
+             r.NullConversion = 0;
+         },
+         {0, 1, 0, 5, 0, 0}},
+        {"decimation counts data lines from the first",
+         {"1 0 0", "2 0 0", "", "3 0 0", "4 0 0", "5 0 0", "6 0 0", "# x", "7 0 0", "8 0 0", "9 0 0", "10 0 0", "11 0 0", "12 0 0"},
+         false, [](TLASReader &r) { r.DecimateInterval = 5; }, {1, 0, 0, 6, 0, 0, 11, 0, 0}},
+        {"the window applies to converted depths",
+         {"900 1 1", "1000 2 2"}, false,
+         [](TLASReader &r) {
+             r.ConvertDepths = true;
+             r.DepthConversion = 0.3048;
+             r.FilterDepths = true;
+             r.FilterMin = 0;
+             r.FilterMax = 300;
+         },
+         {900 * 0.3048, 1, 1}},
+        {"only some curves", {"1 2 3", "4 5 6"}, false, [](TLASReader &r) { r.DataCols[1]->Include = false; }, {1, 3, 4, 6}},
+        {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
+        {"a wrapped row cut short by the end of the file", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3, 4, N, N}},
+        {"wrapped: every row begins on a new line", {"1 2 3 99", "4 5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const ExtractCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        Open(reader, c.data, c.wrapped);
+        c.options(reader);
+        Rows rows = {42};
+        const int count = reader.ExtractData(rows);
+        EXPECT_EQ(size_t(count) * size_t(reader.InclColCount()), rows.size());
+        ASSERT_EQ(rows.size(), c.expected.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_DOUBLE_EQ(rows[i], c.expected[i]) << "value " << i;
+        EXPECT_TRUE(ui->messages().isEmpty());
+    }
+}
+
+TEST_F(LasDataTest, FewerThanTwoCurvesLeaveTheRowsAlone)
+{
+    TLASReader reader;
+    reader.SetFilename(Write(LasText({"1 2 3"})));
+    Rows rows = {7, 8};
+    EXPECT_EQ(reader.ExtractData(rows), 0);
+    EXPECT_EQ(rows, (Rows{7, 8}));
+}
+
+TEST_F(LasDataTest, FailuresAreShownAndTheRowsSoFarKept)
+{
+    TLASReader reader;
+    Open(reader, {"1 2 3"});
+    reader.DecimateInterval = 0;
+    Rows rows = {7};
+    ui->reply(mrOk);
+    EXPECT_EQ(reader.ExtractData(rows), 0);
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(" Unable to read the LAS data.The decimation interval must be at least 1."))
+        << ui->messages()[0].toStdString();
+
+    reader.DecimateInterval = 1;
+    QFile::remove(reader.Filename());
+    ui->reply(mrOk);
+    EXPECT_EQ(reader.ExtractData(rows), 0);
+    ASSERT_EQ(ui->messages().size(), 2);
+    EXPECT_TRUE(ui->messages()[1].contains(" Unable to read the LAS data.Cannot open file")) << ui->messages()[1].toStdString();
+    EXPECT_THROW(reader.GetMinMaxVals(false), Exception);
+}
+
+TEST_F(LasDataTest, RangesOfTheCurves)
+{
+    struct Case {
+        const char *what;
+        QStringList data;
+        bool wrapped, ignoreNulls;
+        Rows minMax;  // min and max of each curve
+    };
+    const Case cases[] = {
+        {"nulls counted", {"3 -999.25 2", "1 5 4"}, false, false, {1, 3, -999.25, 5, 2, 4}},
+        {"nulls ignored", {"3 -999.25 2", "1 5 4"}, false, true, {1, 3, 5, 5, 2, 4}},
+        {"a short row's missing values are null values", {"3 7 2", "1"}, false, false, {1, 3, -999.25, 7, -999.25, 2}},
+        {"wrapped", {"3", "7 2", "1 5", "4"}, true, false, {1, 3, 5, 7, 2, 4}},
+        {"no rows", {"# nothing"}, false, false, {1e300, -1e300, 1e300, -1e300, 1e300, -1e300}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        Open(reader, c.data, c.wrapped);
+        EXPECT_TRUE(reader.GetMinMaxVals(c.ignoreNulls));
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(reader.DataCols[k]->Min, c.minMax[2 * k]) << "curve " << k;
+            EXPECT_EQ(reader.DataCols[k]->Max, c.minMax[2 * k + 1]) << "curve " << k;
+        }
+    }
+    TLASReader noData;
+    noData.SetFilename(Write("~Version\nVERS. 2.0 :\n~Well\nWELL. W :\n~Curve\nDEPT.M :\n"));
+    EXPECT_FALSE(noData.GetMinMaxVals(false));
+    EXPECT_EQ(noData.DataCols[0]->Min, -1e300);
+    EXPECT_EQ(noData.DataCols[0]->Max, 1e300);
+}
+
+TEST_F(LasDataTest, NumbersReadBackBitExact)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-1e4, 1e4);
+    QStringList lines;
+    Rows written;
+    for (int row = 0; row < 200; ++row) {
+        QStringList values;
+        for (int k = 0; k < 3; ++k) {
+            const double v = k == 0 ? row * 0.1 : spread(random) * std::pow(10.0, int(random() % 40) - 20);
+            char text[64];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;  // the shortest exact form
+            values << QString::fromLatin1(text, end - text);
+            written.push_back(v);
+        }
+        lines << values.join(' ');
+    }
+    TLASReader reader;
+    Open(reader, lines);
+    Rows rows;
+    ASSERT_EQ(reader.ExtractData(rows), 200);
+    ASSERT_EQ(rows.size(), written.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(std::memcmp(&rows[i], &written[i], sizeof(double)), 0) << "value " << i;
+}
+
+// A data section of many kinds of line, big enough to be read in pieces.
+QStringList AwkwardDataLines()
+{
+    QStringList lines;
+    std::mt19937 random(99);
+    for (int row = 0; row < 9000; ++row) {
+        QString line;
+        switch (row % 17) {
+        case 3: line = ""; break;
+        case 5: line = "# a remark 1 2 3"; break;
+        case 7: line = QString::number(row * 0.25); break;  // depth only
+        case 11: line = QString::number(row * 0.25) + "\t-999.25\t" + QString::number(random() % 1000) + ".5"; break;
+        case 13: line = "-999.25 1 2"; break;  // an index that is null
+        default:
+            line = QString::number(row * 0.25) + "  " + QString::number(int(random() % 2000) - 1000) + "." +
+                   QString::number(random() % 10000) + " " + QString::number(random() % 3) + ".25";
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
+{
+    QByteArray bytes = LasText(AwkwardDataLines());
+    // Some lines end with CR LF and some with CR alone.
+    for (qsizetype at = bytes.indexOf('\n', 400); at >= 0; at = bytes.indexOf('\n', at + 5000)) {
+        bytes.insert(at, '\r');
+        const qsizetype lone = bytes.indexOf('\n', at + 2000);
+        if (lone >= 0)
+            bytes[lone] = '\r';
+    }
+    const QString path = Write(bytes);
+    ASSERT_GT(bytes.size(), 200 * 1024);
+
+    struct Options {
+        const char *what;
+        std::function<void(TLASReader &)> set;
+    };
+    const Options options[] = {
+        {"every row", [](TLASReader &) {}},
+        {"decimated, nulls replaced, a depth window",
+         [](TLASReader &r) {
+             r.DecimateInterval = 3;
+             r.ConvertNullVals = true;
+             r.NullConversion = -1;
+             r.FilterDepths = true;
+             r.FilterMin = 100;
+             r.FilterMax = 1500;
+         }},
+        {"one curve left out, depths converted",
+         [](TLASReader &r) {
+             r.DataCols[1]->Include = false;
+             r.ConvertDepths = true;
+             r.DepthConversion = 3.28084;
+         }},
+    };
+    for (const Options &o : options) {
+        SCOPED_TRACE(o.what);
+        Rows sequential;
+        std::vector<double> ranges;
+        for (int threads : {1, 3, 8}) {
+            TLASReader reader;
+            reader.ThreadCount = threads;
+            reader.SetFilename(path);
+            for (const auto &curve : reader.DataCols)
+                curve->Include = true;
+            o.set(reader);
+            Rows rows;
+            const int count = reader.ExtractData(rows);
+            ASSERT_TRUE(reader.GetMinMaxVals(true));
+            std::vector<double> found;
+            for (const auto &curve : reader.DataCols)
+                found.insert(found.end(), {curve->Min, curve->Max});
+            if (threads == 1) {
+                EXPECT_GT(count, 1000);
+                sequential = rows;
+                ranges = found;
+            } else {
+                EXPECT_EQ(rows, sequential) << threads << " threads";
+                EXPECT_EQ(found, ranges) << threads << " threads";
+            }
+        }
+    }
+}
+
+TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
+{
+    // A data line of several megabytes is one row.
+    QByteArray longLine = "5";
+    while (longLine.size() < 3 * 1024 * 1024)
+        longLine += " 1.25";
+    TLASReader reader;
+    reader.SetFilename(Write(LasText({}) + longLine + "\n6 7 8\n"));
+    for (const auto &curve : reader.DataCols)
+        curve->Include = true;
+    Rows rows;
+    EXPECT_EQ(reader.ExtractData(rows), 2);
+    EXPECT_EQ(rows, (Rows{5, 1.25, 1.25, 6, 7, 8}));
+
+    // Many curves declared and data lines that hold almost none of them.
+    QStringList curves;
+    for (int k = 0; k < 20000; ++k)
+        curves << QStringLiteral("C%1.U :").arg(k);
+    QStringList sparse;
+    for (int row = 0; row < 20000; ++row)
+        sparse << QString::number(row);
+    TLASReader wide;
+    wide.SetFilename(Write(LasText(sparse, false, curves), "wide.las"));
+    for (const auto &curve : wide.DataCols)
+        curve->Include = true;
+    EXPECT_TRUE(wide.GetMinMaxVals(false));
+    EXPECT_EQ(wide.DataCols.back()->Min, -999.25);
+    EXPECT_EQ(wide.DataCols[0]->Max, 19999);
+    ui->reply(mrOk);
+    EXPECT_EQ(wide.ExtractData(rows), 0);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains("20000 rows of 20001 curves are far more values than the data section holds."))
+        << ui->messages()[0].toStdString();
+}
+
+}  // namespace

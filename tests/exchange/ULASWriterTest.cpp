@@ -1,0 +1,348 @@
+#include "exchange/ULASWriter.h"
+
+#include "data/FieldData.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "exchange/LasTestSupport.h"
+#include "shell/ZardozFrm.h"
+
+#include <functional>
+
+namespace {
+
+using las_test::LasFileTest;
+using las_test::LasText;
+
+// Depth, gamma ray and density; the second row holds null values.
+const QStringList kRows = {"100.0 20 2.5", "100.5 -999.25 2.6", "101.0 22 -999.25", "101.5 23 2.7"};
+
+class LasWriterTest : public LasFileTest {
+protected:
+    // The file read, every curve included under its own name (the depth as
+    // "Depth"), `setup` given the last word, and imported into the module.
+    void Import(TQDDataModule &module, const QByteArray &text,
+                const std::function<void(TLASReader &, TLASWriter &)> &setup = {})
+    {
+        reader = std::make_unique<TLASReader>();
+        reader->SetFilename(Write(text));
+        for (const auto &curve : reader->DataCols) {
+            curve->Include = true;
+            if (curve->FieldName != "Depth")
+                curve->FieldName = curve->Name;
+        }
+        writer = std::make_unique<TLASWriter>();
+        writer->LasImp_Ref = reader.get();
+        writer->TheList_Ref = &module;
+        if (setup)
+            setup(*reader, *writer);
+        writer->Import();
+    }
+
+    static std::vector<TBaseDataList *> Tables(const TQDDataModule &module, TQDData kind)
+    {
+        return module.FindDataLists(TQDDataSet{kind});
+    }
+    // (depth, value) of every item of a point table.
+    static std::vector<std::pair<double, double>> PointsOf(const TBaseDataList *table)
+    {
+        std::vector<std::pair<double, double>> points;
+        for (const TBaseData *item : *table) {
+            const auto *point = static_cast<const TPointData *>(item);
+            points.emplace_back(point->Depth.Value(), point->Value.Value());
+        }
+        return points;
+    }
+    static TEditList *EditList(const TQDDataModule &module)
+    {
+        const auto lists = Tables(module, qdText);
+        return lists.empty() ? nullptr : static_cast<TEditList *>(lists.front());
+    }
+
+    std::unique_ptr<TLASReader> reader;
+    std::unique_ptr<TLASWriter> writer;
+};
+
+using Points = std::vector<std::pair<double, double>>;
+
+TEST_F(LasWriterTest, CurvesBecomePointTables)
+{
+    TQDDataModule module;
+    auto first = std::make_unique<TPointData>();
+    first->Depth.SetValue(0, fkReal);
+    first->Value.SetValue(0, fkReal);
+    module.AddNewList("gr", "Logs", qdPoint)->AddData(std::move(first));
+    Import(module, LasText(kRows));
+
+    const auto tables = Tables(module, qdPoint);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->TableName, "gr");  // the existing table takes the new items after its own
+    EXPECT_EQ(tables[0]->GroupName, "Logs");
+    const Points gamma = PointsOf(tables[0]);
+    EXPECT_EQ(gamma, (Points{{0, 0}, {100, 20}, {100.5, -999.25}, {101, 22}, {101.5, 23}}));
+    EXPECT_EQ(tables[1]->TableName, "RHOB");
+    EXPECT_EQ(tables[1]->GroupName, "Point Data");
+    EXPECT_EQ(PointsOf(tables[1]), (Points{{100, 2.5}, {100.5, 2.6}, {101, -999.25}, {101.5, 2.7}}));
+    EXPECT_EQ(writer->ItemsAdded(), 8);
+    EXPECT_FALSE(writer->Cancelled());
+    EXPECT_EQ(module.TopDepth, 100);
+    EXPECT_EQ(module.BaseDepth, 102);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(LasWriterTest, NullValuesAndConvertedDepths)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TLASReader &, TLASWriter &)> setup;
+        Points gamma, density;
+    };
+    const Case cases[] = {
+        {"null values left out, curve by curve", [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; },
+         {{100, 20}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101.5, 2.7}}},
+        {"replaced null values are values",
+         [](TLASReader &r, TLASWriter &w) {
+             w.IgnoreNullVals = true;
+             r.ConvertNullVals = true;
+             r.NullConversion = 0;
+         },
+         {{100, 20}, {100.5, 0}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101, 0}, {101.5, 2.7}}},
+        {"converted depths in the items, not in the header",
+         [](TLASReader &r, TLASWriter &) {
+             r.ConvertDepths = true;
+             r.DepthConversion = 2;
+             r.DecimateInterval = 2;
+         },
+         {{200, 20}, {202, 22}}, {{200, 2.5}, {202, -999.25}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        Import(module, LasText(kRows), c.setup);
+        const auto tables = Tables(module, qdPoint);
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(PointsOf(tables[0]), c.gamma);
+        EXPECT_EQ(PointsOf(tables[1]), c.density);
+        EXPECT_EQ(module.TopDepth, 100);
+        EXPECT_EQ(module.BaseDepth, 102);
+    }
+}
+
+TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::pair<QString, QString>> before;  // entries: name, text
+        bool update;
+        std::vector<std::pair<QString, QString>> after;
+    };
+    const Case cases[] = {
+        {"a new entry", {}, true, {{"WELL", "KESTREL-1"}}},
+        {"the entry of the name takes the value", {{"Well", "OLD"}}, true, {{"Well", "KESTREL-1"}}},
+        {"without updating, a numbered entry", {{"WELL", "OLD"}}, false, {{"WELL", "OLD"}, {"WELL (1)", "KESTREL-1"}}},
+        {"the next free number",
+         {{"WELL", "OLD"}, {"well (1)", "OLDER"}},
+         false,
+         {{"WELL", "OLD"}, {"well (1)", "OLDER"}, {"WELL (2)", "KESTREL-1"}}},
+        {"an entry without text counts as absent", {{"WELL", ""}}, true, {{"WELL", ""}, {"WELL", "KESTREL-1"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        auto *list = static_cast<TEditList *>(module.AddNewList(QString(), QString(), qdText));
+        for (const auto &[name, text] : c.before)
+            list->AddData(std::make_unique<TEditData>("Site", name, text, list->Count()));
+        Import(module, LasText(kRows), [&c](TLASReader &r, TLASWriter &w) {
+            w.UpdateBhInfo = c.update;
+            for (const auto &var : r.WellIdent)
+                var->Include = var->Name == "WELL";
+        });
+        ASSERT_EQ(list->Count(), int(c.after.size()));
+        for (int i = 0; i < list->Count(); ++i) {
+            EXPECT_EQ(list->GetData(i)->FieldName, c.after[size_t(i)].first);
+            EXPECT_EQ(list->GetData(i)->Text, c.after[size_t(i)].second);
+            EXPECT_EQ(list->GetData(i)->Order, i);
+        }
+        const TEditData *last = list->GetData(list->Count() - 1);
+        if (c.before.empty() || !c.update || c.before[0].second.isEmpty()) {
+            EXPECT_EQ(last->Group, "Well Information");
+        }
+    }
+
+    // Nothing chosen: an edit-text list that was empty goes.
+    TQDDataModule module;
+    module.AddNewList(QString(), QString(), qdText);
+    Import(module, LasText(kRows));
+    EXPECT_EQ(EditList(module), nullptr);
+    EXPECT_EQ(Tables(module, qdPoint).size(), 2u);
+}
+
+TEST_F(LasWriterTest, OtherSectionJoinsTheComments)
+{
+    struct Case {
+        const char *what, *before;
+        QStringList other;
+        bool update;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"empty comments", "", {"A", "B"}, true, "A<br>B<br><br>"},
+        {"a lone line break", "<br>", {"A", "B"}, true, "A<br>B<br><br>"},
+        {"after the old text", "Old text", {"A", "B"}, true, "Old textA<br>B<br><br>"},
+        {"plain text stays text", "", {"x < y & z"}, true, "x &lt; y &amp; z<br><br>"},
+        {"no update", "Old text", {"A"}, false, "Old text"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        module.Comments = c.before;
+        QByteArray text = LasText(kRows);
+        text.replace("~Curve", "~Other\n" + c.other.join('\n').toUtf8() + "\n~Curve");
+        Import(module, text, [&c](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = c.update; });
+        EXPECT_EQ(module.Comments, c.after);
+    }
+}
+
+// Depth, azimuth and inclination (the file's 0 is vertical).
+const QStringList kSurvey = {"10 -999.25 0", "20 45 0", "30 90 10", "40 135 -999.25", "50 180 90", "60 225 30"};
+const QStringList kSurveyCurves = {"AZI.DEG : azimuth", "INC.DEG : inclination"};
+
+TEST_F(LasWriterTest, OrientationTable)
+{
+    struct Case {
+        const char *what;
+        int decimate, convention;
+        std::vector<std::array<double, 3>> items;  // depth, azimuth, dip
+    };
+    const Case cases[] = {
+        {"vertical holes dip -90; null rows give nothing", 1, 90,
+         {{20, 45, -90}, {30, 90, -80}, {50, 180, 0}, {60, 225, -60}}},
+        {"decimation 0 reads every row", 0, 90, {{20, 45, -90}, {30, 90, -80}, {50, 180, 0}, {60, 225, -60}}},
+        {"every fifth row", 5, 90, {{60, 225, -60}}},
+        {"dips in the program's own convention stay", 1, 0, {{20, 45, 0}, {30, 90, 10}, {50, 180, 90}, {60, 225, 30}}},
+        {"dips from the horizontal, downwards positive", 1, 180,
+         {{20, 45, 0}, {30, 90, -10}, {50, 180, -90}, {60, 225, -30}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        module.AddNewList("Old one", QString(), qdOrientation);
+        module.AddNewList("Old two", QString(), qdOrientation);
+        Import(module, LasText(kSurvey, false, kSurveyCurves), [&c](TLASReader &r, TLASWriter &w) {
+            r.DecimateInterval = 2;
+            r.DataCols[1]->Include = false;
+            w.ImportOrientation = true;
+            w.AzimuthIndex = 1;
+            w.InclinationIndex = 2;
+            w.OrientationDecimateInterval = c.decimate;
+            w.InclinationConvention = c.convention;
+        });
+        const auto orientation = Tables(module, qdOrientation);
+        ASSERT_EQ(orientation.size(), 1u);
+        EXPECT_EQ(orientation[0]->TableName, "Orientation");
+        std::vector<std::array<double, 3>> items;
+        for (const TBaseData *item : *orientation[0]) {
+            const auto *o = static_cast<const TOrientationData *>(item);
+            items.push_back({o->Depth.Value(), o->Azimuth.Value(), o->Dip.Value()});
+        }
+        EXPECT_EQ(items, c.items);
+        // The curve tables keep the reader's own choices, which it gets back.
+        const auto points = Tables(module, qdPoint);
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_EQ(points[0]->TableName, "INC");
+        EXPECT_EQ(PointsOf(points[0]), (Points{{10, 0}, {30, 10}, {50, 90}}));
+        EXPECT_EQ(reader->DecimateInterval, 2);
+        EXPECT_FALSE(reader->DataCols[1]->Include);
+        EXPECT_TRUE(reader->DataCols[2]->Include);
+    }
+}
+
+// A status window that presses Cancel at the n-th progress step.
+class CancellingView : public TZardozView {
+public:
+    explicit CancellingView(int cancelAt) : m_cancelAt(cancelAt) {}
+    void ShowStatus() override {}
+    void AddLine(const QString &) override {}
+    void SetProgress(int) override
+    {
+        if (++Steps == m_cancelAt)
+            ZardozCancelled() = true;
+    }
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override {}
+
+    int Steps = 0;
+
+private:
+    int m_cancelAt;
+};
+
+TEST_F(LasWriterTest, CancelStopsTheWholeImport)
+{
+    QStringList rows;
+    for (int i = 0; i < 10; ++i)
+        rows << QStringLiteral("%1 %2 %3 %4").arg(i).arg(i + 1).arg(i + 2).arg(i + 3);
+    CancellingView view(15);  // the fifth row of the second curve
+    ZardozGlobal().SetView(&view);
+    TQDDataModule module;
+    ui->reply(mrOk);
+    Import(module, LasText(rows, false, {"A.U :", "B.U :", "C.U :"}), [](TLASReader &, TLASWriter &w) {
+        w.ImportOrientation = true;
+        w.AzimuthIndex = 1;
+        w.InclinationIndex = 2;
+    });
+    ZardozGlobal().SetView(nullptr);
+
+    EXPECT_TRUE(writer->Cancelled());
+    const auto tables = Tables(module, qdPoint);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->Count(), 10);
+    EXPECT_EQ(tables[1]->Count(), 5);
+    EXPECT_TRUE(Tables(module, qdOrientation).empty());
+    EXPECT_EQ(writer->ItemsAdded(), 15);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains("The LAS import was cancelled."));
+    EXPECT_FALSE(ZardozCancelled());  // the closed status window resets it
+}
+
+TEST_F(LasWriterTest, ProgressOnlyWhenTheWholePercentageChanges)
+{
+    QStringList rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << QStringLiteral("%1 %2").arg(i).arg(i * 2);
+    CancellingView view(-1);
+    ZardozGlobal().SetView(&view);
+    TQDDataModule module;
+    Import(module, LasText(rows, false, {"GR.GAPI :"}));
+    ZardozGlobal().SetView(nullptr);
+    EXPECT_EQ(writer->ItemsAdded(), 1000);
+    EXPECT_EQ(view.Steps, 100);
+}
+
+TEST_F(LasWriterTest, AnImportThatBringsNothingSaysSo)
+{
+    struct Case {
+        const char *what;
+        QStringList rows;
+        std::function<void(TLASReader &, TLASWriter &)> setup;
+    };
+    const Case cases[] = {
+        {"only the depth chosen", kRows, [](TLASReader &r, TLASWriter &) { r.DataCols[1]->Include = r.DataCols[2]->Include = false; }},
+        {"no data rows", {"# none"}, {}},
+        {"only null values, left out", {"1 -999.25 -999.25"}, [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        ui->reply(mrOk);
+        Import(module, LasText(c.rows), c.setup);
+        EXPECT_EQ(writer->ItemsAdded(), 0);
+        ASSERT_FALSE(ui->messages().isEmpty());
+        EXPECT_TRUE(ui->messages().last().contains("No data was imported from " + reader->Filename() + "."))
+            << ui->messages().last().toStdString();
+    }
+}
+
+}  // namespace
