@@ -115,13 +115,32 @@ TEST_F(HxWizardHeaderTest, CaptionSitsTopLeftAndCommentIsCentredBelowIt)
 
 TEST_F(HxWizardHeaderTest, LongCommentWrapsWithinTheTextRectangle)
 {
-    header.SetComments({"Select which two curves to use for orientation / borehole survey information (optional)"});
+    header.SetComments({"Select which curves to use for the orientation table"});
     const auto texts = Painted().Texts();
-    ASSERT_GT(texts.size(), 2u);
-    for (std::size_t i = 1; i < texts.size(); ++i) {
-        EXPECT_EQ(texts[i]->Origin.X, 40);
+    ASSERT_EQ(texts.size(), 3u);
+    // Two 16-pixel lines centred in 23..55.
+    EXPECT_EQ(texts[1]->Origin, (TPoint{40, 23}));
+    EXPECT_EQ(texts[2]->Origin, (TPoint{40, 39}));
+    for (std::size_t i = 1; i < texts.size(); ++i)
         EXPECT_LE(40 + texts[i]->Text.trimmed().size() * 8, 340) << texts[i]->Text.toStdString();
+}
+
+TEST_F(HxWizardHeaderTest, CommentTooLongStartsBelowTheCaptionAndIsCut)
+{
+    header.SetComments({"Select which two curves to use for orientation / borehole survey information (optional); "
+                        "the depth curve is never offered for either of the two."});
+    const RecordingCanvas &painted = Painted();
+    const auto texts = painted.Texts();
+    ASSERT_GT(texts.size(), 3u);
+    EXPECT_EQ(texts[1]->Origin, (TPoint{40, 23}));
+    for (const TCanvasRecord &record : painted.Records()) {
+        if (const TTextOp *text = record.As<TTextOp>(); text && text != texts[0]) {
+            ASSERT_TRUE(record.State.Clip.has_value());
+            EXPECT_EQ(record.State.Clip->boundingRect(), QRect(40, 23, 300, 32));
+        }
     }
+    // The symbol and the edge are not cut.
+    EXPECT_FALSE(painted.Records().back().State.Clip.has_value());
 }
 
 TEST_F(HxWizardHeaderTest, SymbolIsCutToOneCharacterOnTheHighlightSquare)

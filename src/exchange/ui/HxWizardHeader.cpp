@@ -214,9 +214,14 @@ void THxWizardHeader::Paint(Canvas &canvas)
     const QString comment = CurrentComment();
     TRect commentRect = text;
     canvas.DrawText(comment, commentRect, DT_WORDBREAK | DT_CALCRECT);
-    // Centred in what the caption leaves of the text rectangle.
-    commentRect = commentRect.Offset(0, (text.Bottom - commentRect.Bottom) / 2);
+    // Centred in what the caption leaves of the text rectangle. A comment too
+    // long for it starts below the caption and is cut at the bottom, rather
+    // than being pushed up over the caption.
+    commentRect = commentRect.Offset(0, std::max(0, (text.Bottom - commentRect.Bottom) / 2));
+    const std::optional<QRegion> clip = canvas.ClipRegion();
+    canvas.IntersectClipRect(text);
     canvas.DrawText(comment, commentRect, DT_WORDBREAK);
+    canvas.SelectClipRegion(clip);
 
     if (BitmapHasImage(m_glyph)) {
         const int d = (client.Height() - m_glyph.height()) / 2;
