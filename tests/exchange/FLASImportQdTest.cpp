@@ -639,6 +639,27 @@ TEST_F(LasImportWizardTest, AnImportWithoutRowsSaysSoAndImportsNothing)
     EXPECT_EQ(module->Count(), 2);
 }
 
+TEST_F(LasImportWizardTest, CancelClosesWithoutImporting)
+{
+    Open(Write(QStringLiteral("three.las"), kThreeCurves));
+    wizard.btnSelectAll2Click(true);
+    wizard.btnCancel->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    EXPECT_FALSE(wizard.Imported());
+    EXPECT_EQ(module->Count(), 2);
+    EXPECT_EQ(module->FindDataList(QStringLiteral("gr"), TQDDataSet{qdPoint})->Count(), 0);
+}
+
+TEST_F(LasImportWizardTest, HelpOpensTheLasImportTopic)
+{
+    UrlCatcher catcher;
+    DNA().HelpBaseUrl = QStringLiteral("https://help.example/quendal8/WebHelp/");
+    Open();
+    wizard.btnHelp->click();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://help.example/quendal8/WebHelp/data_editor_import_las.htm")));
+}
+
 TEST_F(LasImportWizardTest, DataEditorPageShowsTheImportedTables)
 {
     ShippedLibraries libraries;
