@@ -1,5 +1,7 @@
 #include "exchange/ui/UIRoutines.h"
 
+#include "platform/Compat.h"
+
 #include <QGroupBox>
 #include <QPainter>
 #include <QPalette>
@@ -12,7 +14,7 @@ void EnableGroupBoxControls(QGroupBox *GroupBox, bool Enabled)
         return;
     // The caption's colour follows the state even where the style would not grey it.
     QPalette palette = GroupBox->palette();
-    palette.setColor(QPalette::WindowText, Enabled ? QColor(Qt::black) : palette.color(QPalette::Disabled, QPalette::Text));
+    palette.setColor(QPalette::WindowText, Enabled ? QColor(Qt::black) : ToQColor(clGrayText));
     GroupBox->setPalette(palette);
     GroupBox->setEnabled(true);
     for (QObject *child : GroupBox->children())
