@@ -104,6 +104,9 @@ TdlgDBFView::TdlgDBFView(QWidget *owner) : QDialog(owner)
     layout->addWidget(m_grid);
     resize(640, 420);
     NormalizeFormFonts(this);
+    // Rows as tight as a string grid's, so the text drawn 2 pixels from the
+    // top of a banded cell sits level with the text of the other rows.
+    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
 TdlgDBFView::~TdlgDBFView() = default;

@@ -65,6 +65,7 @@ QByteArray LithologyTable()
 TScreenList DbfViewScreens(const QString &, const QString &work)
 {
     TScreenList screens;
+    QDir().mkpath(work);
     const QString path = QDir(work).filePath(QStringLiteral("Lithology.dbf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(LithologyTable()) < 0)
