@@ -29,7 +29,11 @@ const char *LocalName(const char *name)
     return colon ? colon + 1 : name;
 }
 
-bool Is(const pugi::xml_node &node, const char *localName) { return std::strcmp(LocalName(node.name()), localName) == 0; }
+bool Is(const pugi::xml_node &node, const char *localName)
+{
+    const char *name = node.name();
+    return std::strcmp(name, localName) == 0 || std::strcmp(LocalName(name), localName) == 0;
+}
 
 pugi::xml_node Child(const pugi::xml_node &parent, const char *localName)
 {
@@ -221,9 +225,9 @@ public:
     // Unpacks a part. The declared size sizes the buffer only when the packed
     // bytes could really give it; the bytes actually unpacked are counted
     // against the budget as they come.
-    TResult Read(const std::string &name, std::string &data)
+    TResult Read(const std::string &name, TPartBytes &data)
     {
-        data.clear();
+        data.Clear();
         const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
         if (index < 0)
             return zrMissing;
@@ -233,31 +237,18 @@ public:
             return zrBroken;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(m_budget))
             return zrTooBig;
+        // One byte more than declared, so that the end is seen without growing.
         if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE) &&
             stat.size <= stat.comp_size * 1100 + 65536)
-            data.reserve(size_t(stat.size));
+            data.Reserve(size_t(stat.size) + 1);
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file)
             return zrBroken;
-        // Unpacked straight into the reserved room; past it (a size declared
-        // wrong, or none) through a scratch chunk, growing as bytes come.
-        constexpr size_t chunk = 1 << 18;
-        std::vector<char> scratch;
         TResult result = zrRead;
         for (;;) {
-            const size_t at = data.size();
-            const size_t room = data.capacity() - at;
-            zip_int64_t got = 0;
-            if (room > 0) {
-                data.resize(at + room);
-                got = zip_fread(file, data.data() + at, room);
-                data.resize(at + size_t(std::max<zip_int64_t>(got, 0)));
-            } else {
-                scratch.resize(chunk);
-                got = zip_fread(file, scratch.data(), chunk);
-                if (got > 0)
-                    data.append(scratch.data(), size_t(got));
-            }
+            if (data.Room() == 0)
+                data.Reserve(std::max<size_t>(data.size() * 2, 1 << 16));
+            const zip_int64_t got = zip_fread(file, data.data() + data.size(), data.Room());
             if (got < 0) {
                 result = zrBroken;
                 break;
@@ -267,12 +258,13 @@ public:
                 break;
             }
             m_budget -= got;
+            data.Grew(size_t(got));
             if (got == 0)
                 break;
         }
         zip_fclose(file);
         if (result != zrRead)
-            data.clear();
+            data.Clear();
         return result;
     }
 
@@ -280,6 +272,23 @@ private:
     zip_t *m_zip;
     int64_t m_budget;
 };
+
+void TXlsxReader::TPartBytes::Reserve(size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_size > 0)
+        std::memcpy(bytes.get(), m_bytes.get(), m_size);
+    m_bytes = std::move(bytes);
+    m_capacity = capacity;
+}
+
+void TXlsxReader::TPartBytes::Clear()
+{
+    m_bytes.reset();
+    m_size = m_capacity = 0;
+}
 
 // ---- the reader -------------------------------------------------------------------
 
@@ -317,7 +326,7 @@ bool TXlsxReader::CheckSignature()
     return Refuse(QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(m_fileName));
 }
 
-bool TXlsxReader::ReadPart(const std::string &name, std::string &data, bool required)
+bool TXlsxReader::ReadPart(const std::string &name, TPartBytes &data, bool required)
 {
     switch (m_zip->Read(name, data)) {
     case TZipParts::zrRead:
@@ -350,7 +359,7 @@ bool TXlsxReader::Read(TXlWorkbook &workbook)
     // The package's relationships name the workbook part; files without
     // them keep it where every writer puts it.
     std::string workbookPart = "xl/workbook.xml";
-    std::string data;
+    TPartBytes data;
     if (!ReadPart("_rels/.rels", data, false))
         return false;
     if (!data.empty()) {
@@ -385,7 +394,7 @@ bool TXlsxReader::ReadWorkbookPart(const std::string &workbookPart, std::vector<
                                    std::string &sharedStringsPart, std::string &stylesPart)
 {
     const QString partName = QString::fromStdString(workbookPart);
-    std::string relsData;
+    TPartBytes relsData;
     if (!ReadPart(RelsPartOf(workbookPart), relsData, true))
         return false;
     pugi::xml_document relsDoc;
@@ -399,7 +408,7 @@ bool TXlsxReader::ReadWorkbookPart(const std::string &workbookPart, std::vector<
             stylesPart = rel.Target;
     }
 
-    std::string data;
+    TPartBytes data;
     if (!ReadPart(workbookPart, data, true))
         return false;
     pugi::xml_document doc;
@@ -424,7 +433,7 @@ bool TXlsxReader::ReadSharedStrings(const std::string &part)
 {
     if (part.empty())
         return true;
-    std::string data;
+    TPartBytes data;
     if (!ReadPart(part, data, false))
         return false;
     if (data.empty())
@@ -442,7 +451,7 @@ bool TXlsxReader::ReadStyles(const std::string &part)
 {
     if (part.empty())
         return true;
-    std::string data;
+    TPartBytes data;
     if (!ReadPart(part, data, false))
         return false;
     if (data.empty())
@@ -473,7 +482,7 @@ bool TXlsxReader::ReadStyles(const std::string &part)
 
 bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
 {
-    std::string data;
+    TPartBytes data;
     if (!ReadPart(part, data, true))
         return false;
     pugi::xml_document doc;
@@ -482,8 +491,7 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
     TXlSheetStore &store = *sheet.m_store;
     const pugi::xml_node root = doc.document_element();
 
-    // Cells name their style in "s", columns in "style".
-    const auto styleKind = [this](const pugi::xml_node &node, const char *attribute = "s") {
+    const auto styleKind = [this](const pugi::xml_node &node, const char *attribute) {
         const unsigned style = node.attribute(attribute).as_uint(0);
         return style < m_styleKinds.size() ? TStyleKind(m_styleKinds[style]) : skPlain;
     };
@@ -506,7 +514,7 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
     };
 
     int rowNumber = 0;
-    TXlSheetStore::TRow cells;
+    std::vector<TXlSheetStore::TCell> cells;  // one row's cells, the buffer reused
     for (pugi::xml_node row = Child(root, "sheetData").first_child(); row; row = row.next_sibling()) {
         if (row.type() != pugi::node_element || !Is(row, "row"))
             continue;
@@ -523,10 +531,34 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
         for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element || !Is(c, "c"))
                 continue;
+            // The cell's attributes and parts, each looked at once.
+            const char *ref = nullptr;
+            const char *type = "";
+            unsigned style = 0;
+            for (pugi::xml_attribute attr = c.first_attribute(); attr; attr = attr.next_attribute()) {
+                const char *name = attr.name();
+                if (name[0] == 'r' && name[1] == '\0')
+                    ref = attr.value();
+                else if (name[0] == 't' && name[1] == '\0')
+                    type = attr.value();
+                else if (name[0] == 's' && name[1] == '\0')
+                    style = attr.as_uint(0);
+            }
+            pugi::xml_node v;
+            pugi::xml_node is;
+            for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
+                if (part.type() != pugi::node_element)
+                    continue;
+                if (Is(part, "v"))
+                    v = part;
+                else if (Is(part, "is"))
+                    is = part;
+            }
+
             int cellRow = rowNumber;
-            if (const pugi::xml_attribute r = c.attribute("r")) {
+            if (ref) {
                 int refRow = 0;
-                if (!ParseCellRef(r.value(), refRow, colNumber))
+                if (!ParseCellRef(ref, refRow, colNumber))
                     return Damaged(QStringLiteral("the worksheet '%1' has a cell outside the sheet").arg(sheet.Name()));
                 if (refRow != 0)
                     cellRow = refRow;
@@ -536,16 +568,34 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
 
             TXlSheetStore::TCell cell;
             cell.Col = uint16_t(colNumber);
-            const char *type = c.attribute("t").value();
-            const pugi::xml_node v = Child(c, "v");
             const char *value = v.child_value();
-            if (std::strcmp(type, "inlineStr") == 0) {
-                if (const pugi::xml_node is = Child(c, "is"))
+            if (type[0] == '\0' || std::strcmp(type, "n") == 0) {
+                double number = 0;
+                if (!v) {
+                    continue;  // a styled empty cell, or a formula never calculated
+                } else if (!ParseNumber(value, number)) {
+                    // Not a number the spreadsheet would have written: kept as
+                    // it stands rather than lost.
+                    addText(XlClipCellText(value), TXlValue::xvText, cell);
+                } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
+                    const QString dateText = XlDateSerialText(number, m_date1904, m_options);
+                    if (dateText.isEmpty()) {
+                        cell.Kind = TXlValue::xvNumber;
+                        cell.Number = number;
+                    } else {
+                        addText(dateText.toStdString(), TXlValue::xvText, cell);
+                    }
+                } else {
+                    cell.Kind = TXlValue::xvNumber;
+                    cell.Number = number;
+                }
+            } else if (std::strcmp(type, "inlineStr") == 0) {
+                if (is)
                     addText(StringItemText(is), TXlValue::xvText, cell);
                 else if (v)
                     addText(XlDecodeCellText(value), TXlValue::xvText, cell);
             } else if (!v) {
-                continue;  // a styled empty cell, or a formula never calculated
+                continue;
             } else if (std::strcmp(type, "s") == 0) {
                 int64_t index = 0;
                 if (ParseIndex(value, index) && size_t(index) < m_sharedStrings.size() &&
@@ -576,24 +626,6 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
                         text = dateText;
                 }
                 addText(XlClipCellText(text.toStdString()), TXlValue::xvText, cell);
-            } else {
-                double number = 0;
-                if (!ParseNumber(value, number)) {
-                    // Not a number the spreadsheet would have written: kept as
-                    // it stands rather than lost.
-                    addText(XlClipCellText(value), TXlValue::xvText, cell);
-                } else if (styleKind(c) == skDate) {
-                    const QString dateText = XlDateSerialText(number, m_date1904, m_options);
-                    if (dateText.isEmpty()) {
-                        cell.Kind = TXlValue::xvNumber;
-                        cell.Number = number;
-                    } else {
-                        addText(dateText.toStdString(), TXlValue::xvText, cell);
-                    }
-                } else {
-                    cell.Kind = TXlValue::xvNumber;
-                    cell.Number = number;
-                }
             }
             if (cell.Kind == TXlValue::xvEmpty)
                 continue;
@@ -602,8 +634,7 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
             else
                 store.Put(cellRow, cell.Col, cell.Kind, cell.Number, cell.Text);
         }
-        store.PutRow(rowNumber, std::move(cells));
-        cells = {};
+        store.PutRow(rowNumber, cells);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,23 @@ public:
 
 private:
     class TZipParts;
+    // An unpacked part: bytes left uninitialised until unpacked into, as a
+    // sheet's XML runs to tens of megabytes.
+    class TPartBytes {
+    public:
+        char *data() { return m_bytes.get(); }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        size_t Room() const { return m_capacity - m_size; }
+        void Reserve(size_t capacity);
+        void Grew(size_t bytes) { m_size += bytes; }
+        void Clear();
+
+    private:
+        std::unique_ptr<char[]> m_bytes;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
     struct TSheetEntry {
         QString Name;
         std::string Part;
@@ -37,7 +55,7 @@ private:
     bool Refuse(const QString &message);
     bool Damaged(const QString &detail);
     bool CheckSignature();
-    bool ReadPart(const std::string &name, std::string &data, bool required);
+    bool ReadPart(const std::string &name, TPartBytes &data, bool required);
     bool ReadWorkbookPart(const std::string &workbookPart, std::vector<TSheetEntry> &sheets,
                           std::string &sharedStringsPart, std::string &stylesPart);
     bool ReadSharedStrings(const std::string &part);

@@ -39,14 +39,47 @@ std::string_view TXlTextPool::Keep(std::string_view utf8)
     return {at, utf8.size()};
 }
 
+namespace {
+
+// FNV-1a: quick on the short texts cells mostly hold.
+uint32_t HashText(std::string_view text)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+void TXlTextPool::Grow()
+{
+    std::vector<TSlot> table(m_slots.empty() ? 1024 : m_slots.size() * 2);
+    const size_t mask = table.size() - 1;
+    for (const TSlot &slot : m_slots) {
+        if (slot.Index == 0)
+            continue;
+        size_t at = slot.Hash & mask;
+        while (table[at].Index != 0)
+            at = (at + 1) & mask;
+        table[at] = slot;
+    }
+    m_slots = std::move(table);
+}
+
 uint32_t TXlTextPool::Add(std::string_view utf8)
 {
-    if (const auto found = m_index.find(utf8); found != m_index.end())
-        return found->second;
-    const std::string_view kept = Keep(utf8);
+    if ((m_texts.size() + 1) * 2 > m_slots.size())
+        Grow();
+    const uint32_t hash = HashText(utf8);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (; m_slots[at].Index != 0; at = (at + 1) & mask)
+        if (m_slots[at].Hash == hash && m_texts[m_slots[at].Index - 1] == utf8)
+            return m_slots[at].Index - 1;
     const auto index = uint32_t(m_texts.size());
-    m_texts.push_back(kept);
-    m_index.emplace(kept, index);
+    m_texts.push_back(Keep(utf8));
+    m_slots[at] = {hash, index + 1};
     return index;
 }
 
@@ -73,19 +106,27 @@ int TXlSheetStore::UsedCols() const
 {
     if (!m_usedColsKnown) {
         m_usedCols = 0;
-        for (const TRow &row : m_rows)
-            if (!row.empty())
-                m_usedCols = std::max(m_usedCols, int(row.back().Col));
+        for (const TRowSpan &span : m_rows)
+            if (span.Size > 0)
+                m_usedCols = std::max(m_usedCols, int(m_cells[span.Begin + span.Size - 1].Col));
         m_usedColsKnown = true;
     }
     return m_usedCols;
 }
 
+std::span<const TXlSheetStore::TCell> TXlSheetStore::Row(int row) const
+{
+    if (row < 1 || row > UsedRows())
+        return {};
+    const TRowSpan &span = m_rows[size_t(row - 1)];
+    return {m_cells.data() + span.Begin, span.Size};
+}
+
 const TXlSheetStore::TCell *TXlSheetStore::Find(int row, int col) const
 {
-    if (row < 1 || row > UsedRows() || col < 1)
+    if (col < 1)
         return nullptr;
-    const TRow &cells = m_rows[size_t(row - 1)];
+    const std::span<const TCell> cells = Row(row);
     // Most rows are filled from column 1 on without gaps: look there first.
     if (size_t(col) <= cells.size() && cells[size_t(col - 1)].Col == col)
         return &cells[size_t(col - 1)];
@@ -116,6 +157,24 @@ TXlValue TXlSheetStore::Value(int row, int col) const
     return cell ? Value(*cell) : TXlValue{};
 }
 
+void TXlSheetStore::MakeRoom(TRowSpan &span)
+{
+    if (span.Size < span.Capacity)
+        return;
+    const uint32_t capacity = std::max<uint32_t>(4, span.Capacity * 2);
+    if (span.Capacity > 0 && span.Begin + span.Capacity == m_cells.size()) {
+        // The last row grows in place.
+        m_cells.resize(span.Begin + capacity);
+    } else {
+        // Any other row moves to the end; its old stretch stays unused.
+        const size_t begin = m_cells.size();
+        m_cells.resize(begin + capacity);
+        std::copy_n(m_cells.begin() + std::ptrdiff_t(span.Begin), span.Size, m_cells.begin() + std::ptrdiff_t(begin));
+        span.Begin = begin;
+    }
+    span.Capacity = capacity;
+}
+
 void TXlSheetStore::Put(int row, int col, TXlValue::TKind kind, double number, uint32_t text)
 {
     if (!InGrid(row, col))
@@ -123,28 +182,33 @@ void TXlSheetStore::Put(int row, int col, TXlValue::TKind kind, double number, u
     if (kind == TXlValue::xvEmpty) {
         if (row > UsedRows())
             return;
-        TRow &cells = m_rows[size_t(row - 1)];
-        const auto at = std::lower_bound(cells.begin(), cells.end(), col, ColumnBefore);
-        if (at == cells.end() || at->Col != col)
+        TRowSpan &span = m_rows[size_t(row - 1)];
+        const auto first = m_cells.begin() + std::ptrdiff_t(span.Begin);
+        const auto last = first + span.Size;
+        const auto at = std::lower_bound(first, last, col, ColumnBefore);
+        if (at == last || at->Col != col)
             return;
-        cells.erase(at);
+        std::copy(at + 1, last, at);
+        --span.Size;
         m_usedColsKnown = false;
         TrimTrailingRows();
         return;
     }
     if (row > UsedRows())
         m_rows.resize(size_t(row));
-    TRow &cells = m_rows[size_t(row - 1)];
+    TRowSpan &span = m_rows[size_t(row - 1)];
     const TCell cell{number, text, uint16_t(col), kind};
-    if (cells.empty() || cells.back().Col < col) {
-        // The reader's and the writer's order: appending.
-        cells.push_back(cell);
+    auto first = m_cells.begin() + std::ptrdiff_t(span.Begin);
+    auto at = std::lower_bound(first, first + span.Size, col, ColumnBefore);
+    if (at != first + span.Size && at->Col == col) {
+        *at = cell;
     } else {
-        const auto at = std::lower_bound(cells.begin(), cells.end(), col, ColumnBefore);
-        if (at != cells.end() && at->Col == col)
-            *at = cell;
-        else
-            cells.insert(at, cell);
+        const auto offset = at - first;
+        MakeRoom(span);
+        first = m_cells.begin() + std::ptrdiff_t(span.Begin);
+        std::copy_backward(first + offset, first + span.Size, first + span.Size + 1);
+        first[offset] = cell;
+        ++span.Size;
     }
     if (m_usedColsKnown)
         m_usedCols = std::max(m_usedCols, col);
@@ -173,43 +237,54 @@ void TXlSheetStore::Set(int row, int col, const TXlValue &value)
     }
 }
 
-void TXlSheetStore::PutRow(int row, TRow cells)
+void TXlSheetStore::PutRow(int row, std::span<const TCell> cells)
 {
     if (cells.empty() || row < 1 || row > TXlWorksheet::MaxRows)
         return;
-    if (row <= UsedRows() && !m_rows[size_t(row - 1)].empty()) {
+    if (row <= UsedRows() && m_rows[size_t(row - 1)].Size > 0) {
         // A row given twice: the second adds to the first.
         for (const TCell &cell : cells)
             Put(row, cell.Col, cell.Kind, cell.Number, cell.Text);
         return;
     }
-    const auto byColumn = [](const TCell &a, const TCell &b) { return a.Col < b.Col; };
-    if (!std::is_sorted(cells.begin(), cells.end(), byColumn)) {
-        std::stable_sort(cells.begin(), cells.end(), byColumn);
+    const auto valid = [](const TCell &cell) {
+        return cell.Col >= 1 && cell.Col <= TXlWorksheet::MaxCols && cell.Kind != TXlValue::xvEmpty;
+    };
+    bool ordered = true;
+    for (size_t i = 0; i < cells.size() && ordered; ++i)
+        ordered = valid(cells[i]) && (i == 0 || cells[i - 1].Col < cells[i].Col);
+    std::vector<TCell> kept;
+    if (!ordered) {
+        // Of cells sharing a column the last one stays.
+        kept.assign(cells.begin(), cells.end());
+        std::stable_sort(kept.begin(), kept.end(), [](const TCell &a, const TCell &b) { return a.Col < b.Col; });
+        size_t used = 0;
+        for (const TCell &cell : kept) {
+            if (!valid(cell))
+                continue;
+            if (used > 0 && kept[used - 1].Col == cell.Col)
+                kept[used - 1] = cell;
+            else
+                kept[used++] = cell;
+        }
+        kept.resize(used);
+        if (kept.empty())
+            return;
+        cells = kept;
     }
-    // Of cells sharing a column the last one stays.
-    TRow kept;
-    kept.reserve(cells.size());
-    for (const TCell &cell : cells) {
-        if (cell.Col < 1 || cell.Col > TXlWorksheet::MaxCols || cell.Kind == TXlValue::xvEmpty)
-            continue;
-        if (!kept.empty() && kept.back().Col == cell.Col)
-            kept.back() = cell;
-        else
-            kept.push_back(cell);
-    }
-    if (kept.empty())
-        return;
     if (row > UsedRows())
         m_rows.resize(size_t(row));
+    TRowSpan &span = m_rows[size_t(row - 1)];
+    span.Begin = m_cells.size();
+    span.Size = span.Capacity = uint32_t(cells.size());
+    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
     if (m_usedColsKnown)
-        m_usedCols = std::max(m_usedCols, int(kept.back().Col));
-    m_rows[size_t(row - 1)] = std::move(kept);
+        m_usedCols = std::max(m_usedCols, int(cells.back().Col));
 }
 
 void TXlSheetStore::TrimTrailingRows()
 {
-    while (!m_rows.empty() && m_rows.back().empty())
+    while (!m_rows.empty() && m_rows.back().Size == 0)
         m_rows.pop_back();
 }
 
@@ -316,9 +391,10 @@ void TXlSheetStore::SortBelowHeader(const std::vector<TXlWorksheet::TSortKey> &k
         }
         return false;
     });
-    std::vector<TRow> sorted(count);
+    // Rows are stretches of one vector: sorting moves their places only.
+    std::vector<TRowSpan> sorted(count);
     for (size_t i = 0; i < count; ++i)
-        sorted[i] = std::move(m_rows[order[i] + 1]);
-    std::move(sorted.begin(), sorted.end(), m_rows.begin() + 1);
+        sorted[i] = m_rows[order[i] + 1];
+    std::copy(sorted.begin(), sorted.end(), m_rows.begin() + 1);
     TrimTrailingRows();
 }

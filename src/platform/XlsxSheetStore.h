@@ -1,10 +1,10 @@
 #pragma once
 // The cells of one worksheet, kept compactly: a row holds only the cells that
-// have a value, 16 bytes each, in column order; texts live once each in a
-// pool of UTF-8 bytes shared by the sheet's cells. A sheet of a million
-// cells so costs little more than its numbers, and a hostile file that puts
-// one cell at the grid's far corner costs one row entry per row, not a cell
-// per grid position.
+// have a value, 16 bytes each, in column order, as one stretch of a vector
+// all rows share; texts live once each in a pool of UTF-8 bytes. A sheet of
+// a million cells so costs little more than its numbers and no allocation per
+// row, and a hostile file that puts one cell at the grid's far corner costs
+// one row entry per row, not a cell per grid position.
 
 #include "platform/XlsxWorkbook.h"
 
@@ -12,9 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Texts of one sheet, each stored once, addressed by a small index.
@@ -34,11 +34,19 @@ private:
     // while the pool grows.
     std::string_view Keep(std::string_view utf8);
 
+    void Grow();
+
     std::vector<std::unique_ptr<char[]>> m_chunks;
     size_t m_chunkUsed = 0;
     size_t m_chunkSize = 0;
     std::vector<std::string_view> m_texts;
-    std::unordered_map<std::string_view, uint32_t> m_index;
+    // Open addressing over the texts: a slot holds a text's index + 1 (0 is
+    // free) beside the hash, which spares most comparisons.
+    struct TSlot {
+        uint32_t Hash = 0;
+        uint32_t Index = 0;
+    };
+    std::vector<TSlot> m_slots;
 };
 
 class TXlSheetStore {
@@ -49,7 +57,6 @@ public:
         uint16_t Col = 0;   // from 1
         TXlValue::TKind Kind = TXlValue::xvEmpty;
     };
-    using TRow = std::vector<TCell>;  // ascending columns, no empty cells
 
     int UsedRows() const { return int(m_rows.size()); }
     int UsedCols() const;
@@ -61,11 +68,12 @@ public:
     void Set(int row, int col, const TXlValue &value);
     // Stores the cells of one row at once, in any column order (the last of
     // two cells of one column counts); cells outside the grid are dropped.
-    void PutRow(int row, TRow cells);
+    void PutRow(int row, std::span<const TCell> cells);
     uint32_t AddText(std::string_view utf8) { return m_texts.Add(utf8); }
     const TXlTextPool &Texts() const { return m_texts; }
 
-    const std::vector<TRow> &Rows() const { return m_rows; }
+    // The cells of a row (from 1), ascending columns, no empty cells.
+    std::span<const TCell> Row(int row) const;
     // The row's cell at that column, or nullptr.
     const TCell *Find(int row, int col) const;
 
@@ -76,9 +84,17 @@ public:
     void SortBelowHeader(const std::vector<TXlWorksheet::TSortKey> &keys);
 
 private:
+    struct TRowSpan {
+        size_t Begin = 0;  // into m_cells
+        uint32_t Size = 0;
+        uint32_t Capacity = 0;
+    };
     void TrimTrailingRows();
+    // Room for one more cell in the row, moving it to the end when full.
+    void MakeRoom(TRowSpan &span);
 
-    std::vector<TRow> m_rows;  // index = row - 1; trailing empty rows trimmed
+    std::vector<TCell> m_cells;
+    std::vector<TRowSpan> m_rows;  // index = row - 1; trailing empty rows trimmed
     mutable int m_usedCols = 0;
     mutable bool m_usedColsKnown = true;
     std::vector<bool> m_textColumns;  // index = col - 1

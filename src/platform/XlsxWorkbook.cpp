@@ -1,5 +1,6 @@
 #include "platform/XlsxWorkbook.h"
 
+#include "platform/Compat.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxSheetStore.h"
 #include "platform/XlsxWriter.h"
@@ -52,11 +53,16 @@ TXlArray TXlWorksheet::Range(int row1, int col1, int row2, int col2) const
     col2 = std::min(col2, MaxCols);
     if (row1 > row2 || col1 > col2)
         return {};
+    if (int64_t(row2 - row1 + 1) * (col2 - col1 + 1) > TXlArray::MaxCells)
+        throw Exception(QStringLiteral("The block of %1 rows and %2 columns of the worksheet '%3' is too large to read.")
+                            .arg(row2 - row1 + 1)
+                            .arg(col2 - col1 + 1)
+                            .arg(m_name));
     TXlArray block(row2 - row1 + 1, col2 - col1 + 1);
     // Only the rows that exist are visited; the rest of the block stays empty.
     const int lastRow = std::min(row2, UsedRows());
     for (int row = row1; row <= lastRow; ++row) {
-        for (const TXlSheetStore::TCell &cell : m_store->Rows()[size_t(row - 1)]) {
+        for (const TXlSheetStore::TCell &cell : m_store->Row(row)) {
             if (cell.Col < col1)
                 continue;
             if (cell.Col > col2)
@@ -72,6 +78,13 @@ void TXlWorksheet::SetRange(int row, int col, const TXlArray &values)
     for (int r = 1; r <= values.Rows(); ++r)
         for (int c = 1; c <= values.Cols(); ++c)
             SetCell(row + r - 1, col + c - 1, values.At(r, c));
+}
+
+void TXlWorksheet::ForEachCell(const std::function<void(int, int, const TXlValue &)> &visit) const
+{
+    for (int row = 1; row <= m_store->UsedRows(); ++row)
+        for (const TXlSheetStore::TCell &cell : m_store->Row(row))
+            visit(row, cell.Col, m_store->Value(cell));
 }
 
 void TXlWorksheet::SetTextColumn(int col) { m_store->SetTextColumn(col); }

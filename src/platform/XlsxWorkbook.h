@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct TXlValue {
 // A block of values, rows then columns, both counted from 1.
 class TXlArray {
 public:
+    // The largest block handed out at once (about 1.3 GB of values).
+    static constexpr int64_t MaxCells = int64_t(1) << 25;
+
     TXlArray() = default;
     TXlArray(int rows, int cols);
     int Rows() const { return m_rows; }
@@ -85,10 +89,14 @@ public:
     // Cells outside the grid are ignored; an empty text clears the cell, as
     // the spreadsheet keeps no empty texts.
     void SetCell(int row, int col, const TXlValue &value);
-    // The block from (row1, col1) to (row2, col2), ends included.
+    // The block from (row1, col1) to (row2, col2), ends included. A block of
+    // more than TXlArray::MaxCells cells raises an Exception: a sheet with a
+    // cell at its far corner holds more empty cells than memory does.
     TXlArray Range(int row1, int col1, int row2, int col2) const;
     // Fills the block from its top-left cell (row, col).
     void SetRange(int row, int col, const TXlArray &values);
+    // Every cell holding a value, row by row and left to right.
+    void ForEachCell(const std::function<void(int row, int col, const TXlValue &value)> &visit) const;
 
     // Columns whose cells are kept as text ("@" number format).
     void SetTextColumn(int col);

@@ -138,9 +138,9 @@ bool TXlsxWriter::WriteSheet(lxw_workbook *book, const TXlWorksheet &sheet, lxw_
 
     const TXlSheetStore &store = *sheet.m_store;
     std::string text;
-    for (size_t r = 0; r < store.Rows().size(); ++r) {
-        const auto row = lxw_row_t(r);
-        for (const TXlSheetStore::TCell &cell : store.Rows()[r]) {
+    for (int r = 1; r <= store.UsedRows(); ++r) {
+        const auto row = lxw_row_t(r - 1);
+        for (const TXlSheetStore::TCell &cell : store.Row(r)) {
             const auto col = lxw_col_t(cell.Col - 1);
             const bool asText = store.IsTextColumn(cell.Col);
             lxw_error error = LXW_NO_ERROR;

@@ -56,19 +56,28 @@ void ExpectSameValues(const TXlWorkbook &first, const TXlWorkbook &second)
             throw RoundTripFailure("workbook: the text columns of '" + a.Name().toStdString() + "' differ");
         if (a.UsedRows() != b.UsedRows() || a.UsedCols() != b.UsedCols())
             throw RoundTripFailure("workbook: the used range of '" + a.Name().toStdString() + "' differs");
-        for (int row = 1; row <= a.UsedRows(); ++row) {
-            const TXlArray x = a.Range(row, 1, row, a.UsedCols());
-            const TXlArray y = b.Range(row, 1, row, b.UsedCols());
-            for (int col = 1; col <= x.Cols(); ++col) {
-                const TWrittenValue expected = Written(x.At(1, col), a.IsTextColumn(col));
-                const TXlValue &got = y.At(1, col);
-                const bool same = expected.Kind == got.Kind &&
-                                  (expected.Kind == TXlValue::xvNumber ? SameNumber(expected.Number, got.Number)
-                                                                       : expected.Number == got.Number) &&
-                                  expected.Text == got.Text;
-                if (!same)
-                    throw RoundTripFailure("workbook: " + Where(a, row, col) + " reads back differently");
-            }
+        // Cell by cell as held, never as blocks: a sheet may have a cell at
+        // its far corner.
+        struct TPlaced {
+            int Row, Col;
+            TXlValue Value;
+        };
+        std::vector<TPlaced> expected;
+        std::vector<TPlaced> got;
+        a.ForEachCell([&](int row, int col, const TXlValue &value) { expected.push_back({row, col, value}); });
+        b.ForEachCell([&](int row, int col, const TXlValue &value) { got.push_back({row, col, value}); });
+        if (expected.size() != got.size())
+            throw RoundTripFailure("workbook: the sheet '" + a.Name().toStdString() + "' holds another number of cells");
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const TPlaced &x = expected[i];
+            const TPlaced &y = got[i];
+            const TWrittenValue written = Written(x.Value, a.IsTextColumn(x.Col));
+            const bool same = x.Row == y.Row && x.Col == y.Col && written.Kind == y.Value.Kind &&
+                              (written.Kind == TXlValue::xvNumber ? SameNumber(written.Number, y.Value.Number)
+                                                                  : written.Number == y.Value.Number) &&
+                              written.Text == y.Value.Text;
+            if (!same)
+                throw RoundTripFailure("workbook: " + Where(a, x.Row, x.Col) + " reads back differently");
         }
     }
 }

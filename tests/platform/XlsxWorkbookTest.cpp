@@ -1,3 +1,4 @@
+#include "platform/Compat.h"
 #include "platform/XlsxDates.h"
 #include "platform/XlsxText.h"
 #include "platform/XlsxWorkbook.h"
@@ -183,6 +184,24 @@ TEST_F(XlsxWorkbookTest, CellsRangesAndTheUsedRangeFromA1)
     sheet.SetCell(2, 4, Empty);
     EXPECT_EQ(sheet.UsedRows(), 3);
     EXPECT_EQ(sheet.UsedCols(), 2);
+}
+
+TEST_F(XlsxWorkbookTest, AFarCornerCellCostsNoGridOfEmptyCells)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    sheet.SetCell(1, 1, Num(1));
+    sheet.SetCell(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols, Txt("corner"));
+    EXPECT_EQ(sheet.UsedRows(), TXlWorksheet::MaxRows);
+    EXPECT_EQ(sheet.UsedCols(), TXlWorksheet::MaxCols);
+    EXPECT_CELL(sheet, TXlWorksheet::MaxRows, TXlWorksheet::MaxCols, Txt("corner"));
+    // The whole used range is refused as one block; its cells are listed.
+    EXPECT_THROW(sheet.UsedRange(), Exception);
+    std::vector<std::pair<int, int>> cells;
+    sheet.ForEachCell([&cells](int row, int col, const TXlValue &) { cells.emplace_back(row, col); });
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}, {TXlWorksheet::MaxRows, TXlWorksheet::MaxCols}}));
+    EXPECT_EQ(sheet.Range(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols - 1, TXlWorksheet::MaxRows + 5,
+                          TXlWorksheet::MaxCols).Cols(), 2);
 }
 
 TEST_F(XlsxWorkbookTest, CellsWrittenOutOfColumnOrderReadInOrder)
