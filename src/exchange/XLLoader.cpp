@@ -426,6 +426,9 @@ public:
         const auto &list = static_cast<const TPercentDataList &>(List);
         auto item = std::make_unique<TPercentData>(int(list.Fields.size()));
         SetTopBase(*item, Data, Row);
+        // Columns this sheet does not have stay empty rather than 0.
+        for (int i = 0; i < item->Values.Count(); ++i)
+            item->Values[i].SetValue(QString());
         for (int i = 0; i < m_columns.size(); ++i)
             SetNumber(item->Values[m_columns[i]], CellText(Data, Row, i + 3));
         List.AddData(std::move(item));

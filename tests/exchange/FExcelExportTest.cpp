@@ -15,6 +15,7 @@
 #include "support/ScriptedHome.h"
 #include "support/ShippedLibraries.h"
 #include "support/UrlCatcher.h"
+#include "support/WidgetInput.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,12 @@ namespace {
 
 class ExcelExportDialogTest : public ::testing::Test {
 protected:
-    void click(QButtonGroup *group, int id) { QTest::mouseClick(group->button(id), Qt::LeftButton); }
+    // A click on the radio button's circle.
+    static void click(QButtonGroup *group, int id)
+    {
+        QAbstractButton *button = group->button(id);
+        ClickWidget(button, QPoint(6, button->height() / 2));
+    }
 
     ScriptedHome home;
 };
@@ -108,7 +114,7 @@ TEST_F(ExcelExportDialogTest, OptionsPreselectTheChoicesAndComeBackFromThem)
     ScopedDialogRunner closing([](QDialog &dialog) {
         auto &form = dynamic_cast<TExcelExportFrm &>(dialog);
         form.show();
-        QTest::mouseClick(form.ExportButtons()->button(3), Qt::LeftButton);
+        click(form.ExportButtons(), 3);
         QTest::mouseClick(form.CancelBtn(), Qt::LeftButton);
         return dialog.result();
     });

@@ -102,8 +102,9 @@ TEST_F(XLLoaderTest, ValueColumnWithoutValuesLeavesNoTableButTextColumnsKeepThei
         const bool produced = read(c.kind, c.titles, c.rows, "Table");
         EXPECT_EQ(produced, c.items >= 0) << int(c.kind);
         ASSERT_EQ(module.Count(), c.items >= 0 ? 1 : 0) << int(c.kind);
-        if (c.items >= 0)
+        if (c.items >= 0) {
             EXPECT_EQ(module.Items(0)->Count(), c.items) << int(c.kind);
+        }
     }
 }
 
@@ -316,8 +317,9 @@ TEST_F(XLLoaderTest, EveryKindReadsItsColumns)
             EXPECT_EQ(interval->Top.Value(), -1);
             EXPECT_EQ(interval->Base.Value(), -2);
         }
-        if (auto *point = dynamic_cast<const TPointBaseData *>(&d))
+        if (auto *point = dynamic_cast<const TPointBaseData *>(&d)) {
             EXPECT_EQ(point->Depth.Value(), -1);
+        }
         c.check(d);
     }
 }
