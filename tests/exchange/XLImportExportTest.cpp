@@ -137,7 +137,9 @@ protected:
     }
     // The imported module shown on grid pages as the user would see it,
     // against the pages it was exported from.
-    static void ExpectSamePages(TEditor &original, std::unique_ptr<TQDDataModule> imported)
+    // A multi-borehole import sorts each sheet by its key columns, so rows of
+    // overlapping intervals may come back in another order.
+    static void ExpectSamePages(TEditor &original, std::unique_ptr<TQDDataModule> imported, bool anyRowOrder = false)
     {
         TEditor shown;
         shown.doc.SetQdData(std::move(imported));
@@ -153,9 +155,21 @@ protected:
             const TStringGrid &b = shown.pages.PageGrid(q);
             ASSERT_EQ(b.ColCount(), a.ColCount()) << caption.toStdString();
             ASSERT_EQ(b.RowCount(), a.RowCount()) << caption.toStdString();
-            for (int r = 0; r < a.RowCount(); ++r)
-                for (int c = 0; c < a.ColCount(); ++c)
-                    ASSERT_EQ(b.Cell(c, r), a.Cell(c, r)) << caption.toStdString() << " row " << r << " col " << c;
+            QStringList rowsA, rowsB;
+            for (int r = 0; r < a.RowCount(); ++r) {
+                QStringList cellsA, cellsB;
+                for (int c = 0; c < a.ColCount(); ++c) {
+                    cellsA << a.Cell(c, r);
+                    cellsB << b.Cell(c, r);
+                }
+                rowsA << cellsA.join(u'|');
+                rowsB << cellsB.join(u'|');
+            }
+            if (anyRowOrder) {
+                rowsA.sort();
+                rowsB.sort();
+            }
+            EXPECT_EQ(rowsB, rowsA) << caption.toStdString();
         }
     }
     static TBoreList OneBore(const char *name)
@@ -220,8 +234,8 @@ TEST_F(XLImportExportTest, TwoBoreholesInOneWorkbookComeBackEachWithItsOwnData)
     EXPECT_EQ(importer->Modules()[0]->Name, "GB-12");
     EXPECT_EQ(importer->Modules()[1]->Name, "MW-3");
     auto modules = importer->TakeModules();
-    ExpectSamePages(*hole, std::move(modules[0]));
-    ExpectSamePages(*well, std::move(modules[1]));
+    ExpectSamePages(*hole, std::move(modules[0]), true);
+    ExpectSamePages(*well, std::move(modules[1]), true);
 }
 
 // ---------------------------------------------------------------------------
