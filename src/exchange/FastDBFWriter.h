@@ -53,13 +53,21 @@ public:
     uint32_t RecNo() const { return fRecNo; }
     uint32_t RecordCount() const { return Header.NumRecs; }
 
-    // The field's text (8-bit, the system code page), converted by type.
+    // The field's text (8-bit, the system code page), converted by type:
+    // dates and numbers in the user's format, logicals "True"/"False". A
+    // number that does not read as one keeps its text; the second form tells
+    // the caller so.
     QByteArray AsString(int FieldIndex) const;
+    QByteArray AsString(int FieldIndex, bool &unreadableNumber) const;
     bool GetField(const QByteArray &FieldName, QByteArray &Value) const;
 
+    // yyyymmdd as the user's short date; anything else (or no such day) empty.
     static void ConvertDate(QByteArray &st);
+    // T/t/Y/y "True", F/f/N/n "False", anything else ("?", blank) empty.
     static void ConvertLogical(QByteArray &st);
-    static void ConvertNumeric(QByteArray &st);
+    // A '.'-decimal number in the user's format; false (st unchanged) when
+    // the text is no number.
+    static bool ConvertNumeric(QByteArray &st);
 
     TDbfHeader Header;
     std::vector<TDbfField> Fields;
@@ -73,4 +81,7 @@ private:
     QString fFileName;
     mutable QFile fDBF;
     uint32_t fRecNo = 0;
+
+    void ReadStructure();
+    void CheckRecordLoaded() const;
 };

@@ -6,6 +6,7 @@
 // block per worksheet); the AGS readers derive from the line-based reader.
 
 #include "exchange/FastDBFWriter.h"
+#include "platform/Compat.h"
 
 #include <QChar>
 #include <QString>
@@ -50,6 +51,7 @@ public:
 
     // Cell c of row r (both from 0); empty outside the stored cells.
     const QString &Cell(int r, int c) const;
+    // Stores a cell, raising LineWidth (and the rows held) when it lies outside.
     void SetCell(int r, int c, const QString &text);
 
     int ColCount = 0;
@@ -59,10 +61,17 @@ public:
     QStringList ColTitles;
 
 private:
+    // Appends a data row and returns it, empty, for its cells.
+    std::vector<QString> &NewDataRow();
+
     int m_capacity = 0;
     int m_lineCount = 0;
     int m_lineWidth = 0;
+    // Every row reads as LineWidth cells wide, but a row holds only the cells
+    // stored in it: a wide block of short rows costs no empty strings, and a
+    // wider LineWidth never rewrites the rows already read.
     std::vector<std::vector<QString>> m_lines;
+    size_t m_lastRowCells = 0;
 };
 
 // The reader contract: FirstBlock rewinds, NextBlock delivers the next wanted
@@ -88,17 +97,19 @@ public:
     virtual bool TestDelimiter(QChar &aDelim);
 
     bool IsOpen() const { return FileIsOpen; }
-    TInputBlock &Block() { return *m_block; }
+    // The one block every NextBlock refills. It is made by CreateBlock on first
+    // use rather than in the constructor, where a virtual call would never
+    // reach a descendant's override.
+    TInputBlock &Block();
 
     QStringList AvailableBlocks;
     QStringList ExpectedBlocks;  // "title=name" pairs
 
 protected:
-    // Called once by the most derived constructor's base: makes the block.
+    // Makes the block object: a TInputBlock, or a descendant that carries
+    // extra per-block data. Runs once per reader.
     virtual std::unique_ptr<TInputBlock> CreateBlock();
     virtual void InitExpectedBlocks();
-    // Descendants whose block is of their own class call this in their constructor.
-    void ReplaceBlock(std::unique_ptr<TInputBlock> block) { m_block = std::move(block); }
 
     bool FileIsOpen = false;
 
@@ -117,6 +128,9 @@ public:
     virtual bool ReadLine(QString &s);
 
 protected:
+    // The line without leading and trailing blanks and control characters.
+    virtual QString TrimLine(const QString &line) const;
+
     int fLineIndex = -1;
     QStringList ASCIIFile;
 };
@@ -132,6 +146,23 @@ public:
     bool TestDelimiter(QChar &aDelim) override;
 
     QChar Delim = u'\t';
+
+protected:
+    // Keeps a delimiter at either end of the line: it stands for an empty
+    // first or last cell, and dropping it would shift the row's columns.
+    QString TrimLine(const QString &line) const override;
+
+private:
+    // Reads the rows of the open block into block (nullptr: passes over them)
+    // up to the tag line that ends it, given in tagLine (empty at the end of
+    // the file). An opening tag ends the block only when keepOpeningTag is
+    // set (the file's blocks are known): it is then left for the next block,
+    // and the result is true. Any other tag line is consumed.
+    bool ReadToBlockEnd(TInputBlock *block, QString &tagLine, bool keepOpeningTag);
+    // The same for NextBlock, reporting a block's missing or unmatched closing tag.
+    void ReadBlockBody(TInputBlock *block, const QString &name);
+    bool NextOpeningTag(QString &name);
+    void ReportTagError(const QString &message, const QString &tagLine, const QString &name);
 };
 
 // A dBASE table as one block "Data".
@@ -170,3 +201,8 @@ private:
     int fCurExBlock = -1;
     std::unique_ptr<TXlWorkbook> m_workbook;
 };
+
+// A date pattern of the user's format settings ("d/m/yyyy") as a QDate
+// pattern ("d'/'M'/'yyyy"), the separators and literals quoted; the time
+// letters (h, n, s, am/pm) are converted too.
+QString DatePatternToQt(const QString &pattern, const TFormatSettings &settings);

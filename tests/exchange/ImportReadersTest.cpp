@@ -1,0 +1,521 @@
+#include "exchange/ImportReaders.h"
+
+#include "exchange/DbfImage.h"
+#include "platform/Compat.h"
+#include "platform/Encoding.h"
+#include "platform/XlsxWorkbook.h"
+#include "shell/ErrorUnit.h"
+#include "shell/HXStrings.h"
+#include "shell/ZardozFrm.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rows of a block, each as its first `width` cells.
+QList<QStringList> Rows(const TInputBlock &block, int width)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < block.LineCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < width; ++c)
+            row << block.Cell(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+// A home of the test's own, a folder for input files, and a reporter that
+// logs to a file the test reads back.
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLocalFormatSettings(TFormatSettings::Invariant());
+        TErrorObj &reporter = SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("ImportError.log"))));
+        reporter.SetMode(elmFile);
+        ZardozCancelled() = false;
+    }
+    void TearDown() override
+    {
+        FreeErrorObj();
+        ZardozCancelled() = false;
+    }
+
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("input.txt"))
+    {
+        return WriteFileBytes(dir.filePath(name), bytes);
+    }
+    // The reports logged so far.
+    QString log() const
+    {
+        QFile file(dir.filePath(QStringLiteral("ImportError.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    int reports() const { return ErrorObj().ErrorCount; }
+
+    TestHome home;
+    QTemporaryDir dir;
+};
+
+// ===========================================================================
+// TInputBlock
+// ===========================================================================
+TEST(InputBlockTest, RowsGrowInStepsAndWidthNeverShrinks)
+{
+    TInputBlock block;
+    EXPECT_EQ(block.Capacity(), 8);
+    EXPECT_EQ(block.LineWidth(), 25);
+    QList<int> capacities;
+    for (int n = 1; n <= 100; ++n) {
+        block.SetLineCount(n);
+        if (capacities.isEmpty() || capacities.last() != block.Capacity())
+            capacities << block.Capacity();
+    }
+    EXPECT_EQ(capacities, (QList<int>{8, 12, 28, 44, 60, 76, 95, 118}));
+
+    block.SetLineWidth(10);
+    EXPECT_EQ(block.LineWidth(), 25);
+    block.Clear();
+    block.SetLineWidth(30);
+    block.Clear();
+    EXPECT_EQ(block.LineWidth(), 30);
+    EXPECT_EQ(block.Capacity(), 8);
+    EXPECT_EQ(block.LineCount(), 0);
+}
+
+TEST(InputBlockTest, TheTwentySixthCellWidensTheBlockAndKeepsEarlierRows)
+{
+    TInputBlock block;
+    block.hasColTitles = false;
+    QStringList narrow;
+    QStringList wide;
+    for (int c = 0; c < 26; ++c) {
+        if (c < 3)
+            narrow << QString::number(c);
+        wide << QStringLiteral("w%1").arg(c);
+    }
+    block.AddDelimString(narrow.join(u','), u',');
+    block.AddDelimString(wide.join(u','), u',');
+    EXPECT_EQ(block.LineWidth(), 26);
+    EXPECT_EQ(block.ColCount, 26);
+    EXPECT_EQ(block.Cell(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(block.Cell(0, 25), QString());
+    EXPECT_EQ(block.Cell(1, 25), QStringLiteral("w25"));
+    EXPECT_EQ(block.Cell(5, 0), QString());
+}
+
+// Titles and data rows are cut by one rule, so every cell stays under its title.
+TEST(InputBlockTest, TitlesAndRowsAreCutAlike)
+{
+    const struct {
+        const char *what;
+        QChar delim;
+        QString titles;
+        QString row;
+        QStringList expectedTitles;
+        QStringList expectedCells;
+    } cases[] = {
+        {"empty cells kept", u',', "A,,B", "1,,2", {"A", "", "B"}, {"1", "", "2"}},
+        {"trailing delimiter adds no cell", u',', "A,B,", "1,2,", {"A", "B"}, {"1", "2"}},
+        {"leading delimiter", u',', ",B", ",2", {"", "B"}, {"", "2"}},
+        {"cells not trimmed", u',', "A, B", "1, 2", {"A", " B"}, {"1", " 2"}},
+        {"quoted delimiter", u',', "\"Depth, m\",Value", "\"1,5\",2", {"Depth, m", "Value"}, {"1,5", "2"}},
+        {"doubled quotes", u',', "A,B", "\"say \"\"hi\"\"\",x", {"A", "B"}, {"say \"hi\"", "x"}},
+        {"empty quoted cell", u',', "A,B,C", "\"\",,3", {"A", "B", "C"}, {"", "", "3"}},
+        {"unterminated quote", u',', "A,B", "1,\"2,3", {"A", "B"}, {"1", "2,3"}},
+        {"text after the closing quote", u',', "A,B", "\"a\"b,c", {"A", "B"}, {"ab", "c"}},
+        {"single quotes are text", u',', "A,B", "5',6", {"A", "B"}, {"5'", "6"}},
+        {"space runs", u' ', "A   B", "1   2", {"A", "B"}, {"1", "2"}},
+        {"quoted spaces", u' ', "\"Top depth\" Base", "1 2", {"Top depth", "Base"}, {"1", "2"}},
+        {"tab", u'\t', "A\t\tC", "1\t\t3", {"A", "", "C"}, {"1", "", "3"}},
+        {"semicolon", u';', "A;B", "1,5;2,5", {"A", "B"}, {"1,5", "2,5"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TInputBlock block;
+        block.AddDelimString(c.titles, c.delim);
+        block.AddDelimString(c.row, c.delim);
+        EXPECT_EQ(block.ColTitles, c.expectedTitles);
+        EXPECT_EQ(block.ColCount, c.expectedTitles.size());
+        ASSERT_EQ(block.LineCount(), 1);
+        EXPECT_EQ(Rows(block, int(c.expectedCells.size())).first(), c.expectedCells);
+        EXPECT_EQ(block.Cell(0, int(c.expectedCells.size())), QString());
+    }
+}
+
+TEST(InputBlockTest, BlankLinesAddNothingAndUntitledBlocksCountTheirWidestRow)
+{
+    TInputBlock block;
+    block.AddDelimString(QStringLiteral("  \t "), u',');
+    EXPECT_TRUE(block.ColTitles.isEmpty());
+    block.hasColTitles = false;
+    block.AddDelimString(QStringLiteral("1,2,3"), u',');
+    block.AddDelimString(QStringLiteral("4"), u',');
+    EXPECT_EQ(block.LineCount(), 2);
+    EXPECT_EQ(block.ColCount, 3);
+}
+
+TEST(InputBlockTest, ColumnByNameIgnoresCase)
+{
+    TInputBlock block;
+    block.AddDelimString(QStringLiteral("DEPTH,Gamma"), u',');
+    EXPECT_EQ(block.ColumnByName(QStringLiteral("depth")), 0);
+    EXPECT_EQ(block.ColumnByName(QStringLiteral("GAMMA")), 1);
+    try {
+        block.ColumnByName(QStringLiteral("Density"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The column 'Density' was not found in input block"));
+    }
+}
+
+// ===========================================================================
+// Spreadsheet blocks
+// ===========================================================================
+TEST(InputBlockTest, SpreadsheetCellsAsTheUserSeesThem)
+{
+    TFormatSettings european = TFormatSettings::Invariant();
+    european.DecimalSeparator = u',';
+    european.ThousandSeparator = u'.';
+    SetLocalFormatSettings(european);
+    const struct {
+        TXlValue value;
+        QString text;
+    } cases[] = {
+        {TXlValue::FromNumber(1234.5), "1234,5"},
+        {TXlValue::FromNumber(0.1 + 0.2), "0,3"},
+        {TXlValue::FromNumber(-2), "-2"},
+        {TXlValue::FromNumber(123456789012345678.0), "1,23456789012346E17"},
+        {TXlValue::FromText(" Sand "), " Sand "},
+        {TXlValue::FromBoolean(true), "True"},
+        {TXlValue::FromBoolean(false), "False"},
+        {TXlValue::FromError("#DIV/0!"), ""},
+        {TXlValue(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XlCellText(c.value), c.text);
+    SetLocalFormatSettings(TFormatSettings::Invariant());
+}
+
+TEST(InputBlockTest, SpreadsheetRowsBecomeTitlesAndTrimmedCells)
+{
+    TXlArray values(3, 4);
+    values.At(1, 1) = TXlValue::FromText(" Depth ");
+    values.At(1, 2) = TXlValue::FromText("Key");
+    values.At(1, 4) = TXlValue::FromNumber(7);
+    values.At(2, 1) = TXlValue::FromNumber(1.5);
+    values.At(2, 2) = TXlValue::FromText("  Sand ");
+    values.At(2, 3) = TXlValue::FromError("#N/A");
+    values.At(3, 4) = TXlValue::FromBoolean(true);
+    TInputBlock block;
+    block.AddVarArray(values);
+    EXPECT_EQ(block.ColTitles, (QStringList{"Depth", "Key", "Column C", "7"}));
+    EXPECT_EQ(block.ColCount, 4);
+    EXPECT_EQ(Rows(block, 4), (QList<QStringList>{{"1.5", "Sand", "", ""}, {"", "", "", "True"}}));
+
+    TInputBlock single;
+    TXlArray one(1, 1);
+    single.AddVarArray(one);
+    EXPECT_EQ(single.ColTitles, QStringList{"Column A"});
+    EXPECT_EQ(single.LineCount(), 0);
+
+    TInputBlock wide;
+    wide.AddVarArray(TXlArray(1, 28));
+    EXPECT_EQ(wide.LineWidth(), 28);
+    EXPECT_EQ(wide.ColTitles.value(25), QStringLiteral("Column Z"));
+    EXPECT_EQ(wide.ColTitles.value(27), QStringLiteral("Column AB"));
+
+    TInputBlock none;
+    none.AddVarArray(TXlArray());
+    EXPECT_TRUE(none.ColTitles.isEmpty());
+}
+
+TEST(InputBlockTest, DatePatternsOfTheUsersFormatForSpreadsheetDates)
+{
+    TFormatSettings settings = TFormatSettings::Invariant();
+    settings.DateSeparator = u'.';
+    const struct {
+        const char *pattern;
+        const char *qt;
+    } cases[] = {
+        {"dd/mm/yyyy", "dd'.'MM'.'yyyy"},
+        {"M/d/yy", "M'.'d'.'yy"},
+        {"yyyy-mm-dd", "yyyy-MM-dd"},
+        {"d mmm yyyy", "d MMM yyyy"},
+        {"h:nn:ss AMPM", "h':'mm':'ss AP"},
+        {"hh:nn 'Uhr'", "hh':'mm 'Uhr'"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DatePatternToQt(QString::fromLatin1(c.pattern), settings), QString::fromLatin1(c.qt)) << c.pattern;
+}
+
+// ===========================================================================
+// TASCIIReader
+// ===========================================================================
+class AsciiReaderTest : public ReaderTest {
+protected:
+    // Reads every block the reader delivers: "title|name|titles|rows".
+    QStringList readAll(const QByteArray &text, bool listBlocks, const QStringList &expected = {})
+    {
+        reader.CloseFile();
+        reader.SetFilename(write(text, QStringLiteral("blocks%1.txt").arg(++files)));
+        if (listBlocks) {
+            reader.GetAvailableBlocks();
+            reader.ExpectedBlocks = expected;
+        }
+        QStringList blocks;
+        while (reader.NextBlock()) {
+            const TInputBlock &block = reader.Block();
+            QStringList rows;
+            for (const QStringList &row : Rows(block, block.ColCount))
+                rows << row.join(u',');
+            blocks << block.Title + u'|' + block.Name + u'|' + block.ColTitles.join(u',') + u'|' + rows.join(u';');
+        }
+        return blocks;
+    }
+
+    TASCIIReader reader;
+    int files = 0;
+};
+
+TEST_F(AsciiReaderTest, AFileWithoutTagsIsOneUntitledBlock)
+{
+    reader.Delim = u',';
+    EXPECT_EQ(readAll("\r\n  Depth,Value  \r\n\r\n1,10\n2,20\r3,30\r\n", false),
+              QStringList{"untitled|untitled|Depth,Value|1,10;2,20;3,30"});
+    EXPECT_EQ(reports(), 0);
+    EXPECT_FALSE(reader.NextBlock());
+}
+
+TEST_F(AsciiReaderTest, TaggedBlocksByTheirExpectedTitles)
+{
+    const QByteArray file = "<LITHOLOGY>\nDepth\tKeyword\n10\tSand\n</LITHOLOGY>\n"
+                            "stray line outside blocks\n"
+                            "<Notes>\nText\nignored\n</Notes>\n"
+                            "<Gamma>\nDepth\tGR\n1\t50\n2\t55\n</Gamma>\n";
+    reader.SetFilename(write(file));
+    reader.GetAvailableBlocks();
+    EXPECT_EQ(reader.AvailableBlocks, (QStringList{"Lithology", "Notes", "Gamma"}));
+    EXPECT_EQ(readAll(file, true, {"Lith=lithology", "GR=GAMMA"}),
+              (QStringList{"Lith|LITHOLOGY|Depth,Keyword|10,Sand", "untitled|untitled|stray line outside blocks|",
+                           "GR|Gamma|Depth,GR|1,50;2,55"}));
+    EXPECT_EQ(reports(), 0);
+}
+
+TEST_F(AsciiReaderTest, ATaggedFileReadWithoutItsBlockListIsAnEmptyUntitledBlock)
+{
+    EXPECT_EQ(readAll("<Lithology>\nDepth\tKeyword\n10\tSand\n</Lithology>\n", false),
+              (QStringList{"untitled|untitled||", "untitled|untitled|Depth,Keyword|10,Sand"}));
+    EXPECT_EQ(reports(), 2);
+    EXPECT_TRUE(log().contains(" unmatched closing tag: <Lithology>\r\n Looking for ''"));
+    EXPECT_TRUE(log().contains(" unmatched closing tag: </Lithology>\r\n Looking for ''"));
+}
+
+// An opening tag ends a block whose closing tag is missing; nothing of the
+// next block is lost or given another name.
+TEST_F(AsciiReaderTest, AMissingClosingTagEndsTheBlockAtTheNextOpeningTag)
+{
+    const QByteArray file = "<A>\nx\ty\n1\t2\n<B>\nz\n3\n</B>\n<C>\nw\n4\n";
+    reader.SetFilename(write(file));
+    reader.GetAvailableBlocks();
+    EXPECT_EQ(reader.AvailableBlocks, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(readAll(file, true, {"a=A", "b=B", "c=C"}), (QStringList{"a|A|x,y|1,2", "b|B|z|3", "c|C|w|4"}));
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(log().contains(" missing closing tag before: <B>\r\n Looking for 'A'"));
+}
+
+TEST_F(AsciiReaderTest, UnmatchedClosingTagsAreReportedAndTheBlockDelivered)
+{
+    const QByteArray file = "<A>\nx\n1\n</B>\n</A>\n<C>\nw\n4\n</C>\n";
+    EXPECT_EQ(readAll(file, true, {"a=A", "c=C"}), (QStringList{"a|A|x|1", "c|C|w|4"}));
+    EXPECT_EQ(reports(), 2);
+    EXPECT_TRUE(log().contains(" unmatched closing tag: </B>\r\n Looking for 'A'"));
+    EXPECT_TRUE(log().contains(" unmatched closing tag: </A>\r\n Looking for ''"));
+}
+
+TEST_F(AsciiReaderTest, UnwantedBlocksArePassedOverWithinOneCall)
+{
+    const QByteArray file = "<A>\nx\n1\n</A>\n<B>\ny\n2\n<C>\nz\n3\n</C>\n";
+    EXPECT_EQ(readAll(file, true, {"c=C"}), QStringList{"c|C|z|3"});
+    EXPECT_EQ(reports(), 1);  // B's missing closing tag
+}
+
+TEST_F(AsciiReaderTest, FindBlockPositionsOnTheNamedBlock)
+{
+    reader.SetFilename(write("<A>\nx\n1\n</A>\n<B>\ny\n2\n<C>\nz\n3\n</C>\n"));
+    reader.GetAvailableBlocks();
+    reader.ExpectedBlocks = QStringList{"a=A", "b=B", "c=C"};
+    ASSERT_TRUE(reader.FindBlock(QStringLiteral("c")));
+    ASSERT_TRUE(reader.NextBlock());
+    EXPECT_EQ(reader.Block().Title, QStringLiteral("c"));
+    EXPECT_EQ(reader.Block().Cell(0, 0), QStringLiteral("3"));
+    EXPECT_TRUE(reader.FindBlock(QStringLiteral("B")));
+    ASSERT_TRUE(reader.NextBlock());
+    EXPECT_EQ(reader.Block().Name, QStringLiteral("B"));
+    EXPECT_FALSE(reader.FindBlock(QStringLiteral("D")));
+}
+
+TEST_F(AsciiReaderTest, TestDelimiterProposesTheFirstCandidateOfTheSampleLine)
+{
+    const struct {
+        QByteArray file;
+        QChar given;
+        bool result;
+        QChar proposed;
+    } cases[] = {
+        {"Depth;Value\n1;2\n", u',', false, u';'},
+        {"Depth,Value\n", u',', true, u','},
+        {"<A>\nDepth|Value\n1|2\n</A>\n", u',', false, u'|'},
+        {"Depth Value,Unit\n", u'\t', false, u','},
+        {"Depth/m\tValue\n", u';', false, u'\t'},
+        {"Top\\Base\n", u',', false, u'\\'},
+        {"Top\xC2\xA6" "Base\n", u',', false, QChar(0x00A6)},
+        {"Top Base\n", u',', false, u' '},
+        {"TopBase\n", u',', false, u','},
+        {"<A>\n</A>\n", u';', false, u';'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        reader.CloseFile();
+        reader.SetFilename(write(c.file, QStringLiteral("delim%1.txt").arg(++files)));
+        QChar delim = c.given;
+        EXPECT_EQ(reader.TestDelimiter(delim), c.result);
+        EXPECT_EQ(delim, c.proposed);
+        EXPECT_EQ(reader.Delim, u'\t');
+    }
+}
+
+TEST_F(AsciiReaderTest, ByteOrderMarksAndEightBitText)
+{
+    const QString text = QStringLiteral("Température,Ω\n1,2\n");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString firstTitle;
+    } cases[] = {
+        {"UTF-8 with mark", EncodeText(text, TextEncoding::Utf8, true), "Température"},
+        {"UTF-8 without mark", EncodeText(text, TextEncoding::Utf8, false), "Température"},
+        {"UTF-16 LE", EncodeText(text, TextEncoding::Utf16LE, true), "Température"},
+        {"UTF-16 BE", EncodeText(text, TextEncoding::Utf16BE, true), "Température"},
+        {"ANSI", EncodeWindows1252(QStringLiteral("Température,x\n1,2\n")), "Température"},
+    };
+    reader.Delim = u',';
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList blocks = readAll(c.bytes, false);
+        ASSERT_EQ(blocks.size(), 1);
+        EXPECT_TRUE(blocks[0].startsWith(QStringLiteral("untitled|untitled|") + c.firstTitle + u','));
+        EXPECT_TRUE(blocks[0].endsWith(QStringLiteral("|1,2")));
+    }
+}
+
+TEST_F(AsciiReaderTest, AnEmptyFirstCellOfATabRowKeepsItsColumn)
+{
+    EXPECT_EQ(readAll("\tDepth\tValue\nA\t1\t2\n\t3\t4\n", false),
+              QStringList{"untitled|untitled|,Depth,Value|A,1,2;,3,4"});
+}
+
+TEST_F(AsciiReaderTest, AMissingFileIsReportedAndAbortsSilently)
+{
+    reader.SetFilename(dir.filePath(QStringLiteral("nothing.txt")));
+    EXPECT_THROW(reader.NextBlock(), EAbort);
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Import error")));
+    EXPECT_TRUE(log().contains(QStringLiteral(" file does not exist \"") + dir.filePath(QStringLiteral("nothing.txt")) + u'"'));
+}
+
+TEST_F(AsciiReaderTest, CancelStopsEveryFurtherBlock)
+{
+    reader.SetFilename(write("<A>\nx\n1\n</A>\n<B>\ny\n2\n</B>\n"));
+    reader.GetAvailableBlocks();
+    reader.ExpectedBlocks = QStringList{"a=A", "b=B"};
+    ASSERT_TRUE(reader.NextBlock());
+    ZardozCancelled() = true;
+    EXPECT_FALSE(reader.NextBlock());
+}
+
+TEST_F(AsciiReaderTest, OpeningEmptiesTheExpectedBlocksAndCloseEmptiesBothLists)
+{
+    reader.SetFilename(write("<A>\nx\n1\n</A>\n"));
+    reader.ExpectedBlocks = QStringList{"a=A"};
+    reader.FirstBlock();
+    EXPECT_TRUE(reader.ExpectedBlocks.isEmpty());
+    reader.GetAvailableBlocks();
+    reader.CloseFile();
+    EXPECT_TRUE(reader.AvailableBlocks.isEmpty());
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.Path(), dir.path() + u'/');
+}
+
+// ===========================================================================
+// TDBFReadr
+// ===========================================================================
+class DbfBlockReaderTest : public ReaderTest {
+protected:
+    TDBFReadr reader;
+};
+
+TEST_F(DbfBlockReaderTest, TheTableIsOneBlockOfItsLiveRecords)
+{
+    TFormatSettings european = TFormatSettings::Invariant();
+    european.DecimalSeparator = u',';
+    SetLocalFormatSettings(european);
+    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 8, 2}, {"KEY", 'C', 10}, {"WET", 'L', 1}},
+                                      {{{"   12.50", "Sand", "Y"}}, {{"   13.00", "Gone", "N"}, true},
+                                       {{"    4.25", "Caf\xE9", "F"}}}),
+                             QStringLiteral("lith.dbf")));
+    reader.GetAvailableBlocks();
+    EXPECT_EQ(reader.AvailableBlocks, QStringList{"Data"});
+    EXPECT_TRUE(reader.FindBlock(QStringLiteral("data")));
+    EXPECT_FALSE(reader.FindBlock(QStringLiteral("Lithology")));
+    ASSERT_TRUE(reader.NextBlock());
+    const TInputBlock &block = reader.Block();
+    EXPECT_EQ(block.Title, QStringLiteral("Data"));
+    EXPECT_EQ(block.ColTitles, (QStringList{"DEPTH", "KEY", "WET"}));
+    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{{"12,5", "Sand", "True"}, {"4,25", "Café", "False"}}));
+    EXPECT_EQ(reports(), 0);
+    SetLocalFormatSettings(TFormatSettings::Invariant());
+}
+
+TEST_F(DbfBlockReaderTest, UnreadableNumbersKeepTheirTextAndAreReportedOnce)
+{
+    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 6}, {"GR", 'F', 6}},
+                                      {{{"*****", "1"}}, {{"2", "x"}}, {{"3", "4"}}}),
+                             QStringLiteral("stars.dbf")));
+    ASSERT_TRUE(reader.NextBlock());
+    EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"*****", "1"}, {"2", "x"}, {"3", "4"}}));
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("2 numeric cells are no numbers and keep their text, the first in field DEPTH of record 1: \"*****\"")));
+}
+
+TEST_F(DbfBlockReaderTest, AnEmptyTableGivesTitlesOnly)
+{
+    reader.SetFilename(write(DbfImage({{"A", 'C', 4}, {"B", 'N', 4}}, {}), QStringLiteral("empty.dbf")));
+    ASSERT_TRUE(reader.NextBlock());
+    EXPECT_EQ(reader.Block().ColTitles, (QStringList{"A", "B"}));
+    EXPECT_EQ(reader.Block().LineCount(), 0);
+    EXPECT_GE(reader.Block().LineWidth(), 2);
+}
+
+TEST_F(DbfBlockReaderTest, ARefusedTableLeavesTheReaderClosed)
+{
+    reader.SetFilename(write(DbfImage({{"A", 'C', 4}}, {{{"x"}}}, 0x30), QStringLiteral("foxpro.dbf")));
+    try {
+        reader.NextBlock();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Not a DBF file"));
+    }
+    EXPECT_FALSE(reader.IsOpen());
+    reader.SetFilename(dir.filePath(QStringLiteral("none.dbf")));
+    EXPECT_THROW(reader.FirstBlock(), EAbort);
+    EXPECT_TRUE(log().contains(QStringLiteral("Import error")));
+}
+
+}  // namespace
