@@ -8,8 +8,10 @@
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
+#include "exchange/DbfImage.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
 #include "shell/QdDna.h"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -73,14 +74,17 @@ protected:
         file.write(bytes);
         return path;
     }
-    // The file chosen in the file dialog with that filter in use.
-    void browse(const QString &path, int filterIndex)
+    // The file chosen in the file dialog with that filter in use; then the
+    // replies to what reading it asks.
+    void browse(const QString &path, int filterIndex, std::initializer_list<ModalResult> replies = {})
     {
         FileAnswer answer;
         answer.accepted = true;
         answer.path = path;
         answer.filterIndex = filterIndex;
         home.ui.reply(answer);
+        for (ModalResult reply : replies)
+            home.ui.reply(reply);
         dlg->edtFilename()->browseButton()->click();
     }
     void chooseDelimiter(const QString &caption)
@@ -224,10 +228,9 @@ TEST_F(FImportDlgTest, DelimiterChosenBeforeAFileSetsTheFileFilter)
 
 TEST_F(FImportDlgTest, TaggedFileGivesAnEmptyBlockAndTheUnmatchedTagNotice)
 {
-    home.ui.reply(mrOk);
     dlg->SetReader(QStringLiteral("text"));
     dlg->show();
-    browse(write(QStringLiteral("tagged.txt"), "<Lithology>\nDepth\tKeyword\n10\tSand\n</Lithology>\n"), 1);
+    browse(write(QStringLiteral("tagged.txt"), "<Lithology>\nDepth\tKeyword\n10\tSand\n</Lithology>\n"), 1, {mrOk});
 
     ASSERT_FALSE(home.ui.messages().isEmpty());
     EXPECT_TRUE(home.ui.messages().constLast().contains(" unmatched closing tag: <Lithology>"));
@@ -279,7 +282,7 @@ TEST_P(StartRows, BlockRowsLandFromTheStartRowAndOtherRowsStay)
             EXPECT_EQ(row(r), (QStringList{"", "", ""})) << r;
         }
     }
-    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(editor->Modified(), c.lastNew >= c.firstNew);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartRows,
@@ -433,34 +436,12 @@ TEST_F(FImportDlgTest, PageButtonsWalkTheDataPagesPastBhInfo)
 // dBASE tables
 // ---------------------------------------------------------------------------
 
-// A table of two fields: DEPTH (numeric 6.1) and NAME (character 8); the
-// second of three records is deleted.
+// Two fields, DEPTH (numeric 6.1) and NAME (character 8); the second of
+// three records is deleted.
 QByteArray DbaseTable()
 {
-    const int headerSize = 32 + 2 * 32 + 1;
-    const int recordSize = 1 + 6 + 8;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out << quint8(0x03) << quint8(125) << quint8(3) << quint8(16) << quint32(3) << quint16(headerSize)
-        << quint16(recordSize);
-    bytes.append(20, '\0');
-    auto field = [&bytes](const char *name, char type, int len, int dec) {
-        QByteArray descriptor(32, '\0');
-        descriptor.replace(0, int(qstrlen(name)), name);
-        descriptor[11] = type;
-        descriptor[16] = char(len);
-        descriptor[17] = char(dec);
-        bytes += descriptor;
-    };
-    field("DEPTH", 'N', 6, 1);
-    field("NAME", 'C', 8, 0);
-    bytes += '\r';
-    bytes += "   1.5Sand    ";
-    bytes += "*  2.5Deleted ";
-    bytes += "  12.0Clay    ";
-    bytes += '\x1a';
-    return bytes;
+    return DbfImage({{"DEPTH", 'N', 6, 1}, {"NAME", 'C', 8, 0}},
+                    {{{"   1.5", "Sand"}}, {{"   2.5", "Deleted"}, true}, {{"  12.0", "Clay"}}});
 }
 
 TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
@@ -480,6 +461,16 @@ TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
             cells << structure->item(r, c)->text();
     EXPECT_EQ(cells, (QStringList{"DEPTH", "Numeric", "6", "1", "NAME", "Character", "8", "0"}));
     EXPECT_EQ(pairings(), (QStringList{"DEPTH>", "NAME>"}));
+
+    QString viewed;
+    {
+        const ScopedDialogRunner runner([&viewed](QDialog &viewer) {
+            viewed = viewer.windowTitle();
+            return int(QDialog::Accepted);
+        });
+        dlg->btnViewDBF()->click();
+    }
+    EXPECT_TRUE(viewed.endsWith("beds.dbf")) << viewed.toStdString();
 
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));

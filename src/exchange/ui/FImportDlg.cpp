@@ -6,10 +6,12 @@
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
 #include "exchange/ImportReaders.h"
+#include "exchange/ui/DBFFileViewDlg.h"
 #include "exchange/ui/HxWizardHeader.h"
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
 #include "platform/UiServices.h"
+#include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HelpTopic.h"
@@ -586,6 +588,11 @@ void TdlgImport::btnViewDBFClick()
 {
     if (!FileChosen())
         return;
+    Guarded([this] {
+        TdlgDBFView viewer(this);
+        viewer.SetFilename(m_edtFilename->text());
+        RunPickerDialog(viewer);
+    });
 }
 
 void TdlgImport::btnViewExcelClick()
