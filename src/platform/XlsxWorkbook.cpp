@@ -1,5 +1,9 @@
 #include "platform/XlsxWorkbook.h"
 
+#include "platform/XlsxReader.h"
+#include "platform/XlsxSheetStore.h"
+#include "platform/XlsxWriter.h"
+
 #include <algorithm>
 
 TXlValue TXlValue::FromNumber(double value) { return TXlValue{xvNumber, value, {}}; }
@@ -10,43 +14,98 @@ TXlValue TXlValue::FromError(const QString &code) { return TXlValue{xvError, 0, 
 TXlArray::TXlArray(int rows, int cols)
     : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)), m_values(size_t(m_rows) * size_t(m_cols))
 {
+    if (m_values.empty())
+        m_rows = m_cols = 0;
 }
 
 const TXlValue &TXlArray::At(int row, int col) const { return m_values[size_t(row - 1) * m_cols + (col - 1)]; }
 TXlValue &TXlArray::At(int row, int col) { return m_values[size_t(row - 1) * m_cols + (col - 1)]; }
 
-struct TXlWorksheet::TStore {};
+// ---- worksheet ----------------------------------------------------------------
 
-TXlWorksheet::TXlWorksheet(const QString &name) : m_name(name), m_store(std::make_unique<TStore>()) {}
+TXlWorksheet::TXlWorksheet(const QString &name) : m_name(name), m_store(std::make_unique<TXlSheetStore>()) {}
 TXlWorksheet::~TXlWorksheet() = default;
-int TXlWorksheet::UsedRows() const { return 0; }
-int TXlWorksheet::UsedCols() const { return 0; }
-TXlArray TXlWorksheet::UsedRange() const { return {}; }
-const TXlValue &TXlWorksheet::Cell(int, int) const
+
+int TXlWorksheet::UsedRows() const { return m_store->UsedRows(); }
+int TXlWorksheet::UsedCols() const { return m_store->UsedCols(); }
+
+TXlArray TXlWorksheet::UsedRange() const
 {
-    static const TXlValue empty;
-    return empty;
+    if (UsedRows() == 0)
+        return {};
+    return Range(1, 1, UsedRows(), UsedCols());
 }
-void TXlWorksheet::SetCell(int, int, const TXlValue &) {}
-TXlArray TXlWorksheet::Range(int, int, int, int) const { return {}; }
-void TXlWorksheet::SetRange(int, int, const TXlArray &) {}
-void TXlWorksheet::SetTextColumn(int) {}
-bool TXlWorksheet::IsTextColumn(int) const { return false; }
-void TXlWorksheet::SortBelowHeader(const std::vector<TSortKey> &) {}
+
+TXlValue TXlWorksheet::Cell(int row, int col) const { return m_store->Value(row, col); }
+
+void TXlWorksheet::SetCell(int row, int col, const TXlValue &value) { m_store->Set(row, col, value); }
+
+TXlArray TXlWorksheet::Range(int row1, int col1, int row2, int col2) const
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (col1 > col2)
+        std::swap(col1, col2);
+    row1 = std::max(row1, 1);
+    col1 = std::max(col1, 1);
+    row2 = std::min(row2, MaxRows);
+    col2 = std::min(col2, MaxCols);
+    if (row1 > row2 || col1 > col2)
+        return {};
+    TXlArray block(row2 - row1 + 1, col2 - col1 + 1);
+    // Only the rows that exist are visited; the rest of the block stays empty.
+    const int lastRow = std::min(row2, UsedRows());
+    for (int row = row1; row <= lastRow; ++row) {
+        for (const TXlSheetStore::TCell &cell : m_store->Rows()[size_t(row - 1)]) {
+            if (cell.Col < col1)
+                continue;
+            if (cell.Col > col2)
+                break;
+            block.At(row - row1 + 1, cell.Col - col1 + 1) = m_store->Value(cell);
+        }
+    }
+    return block;
+}
+
+void TXlWorksheet::SetRange(int row, int col, const TXlArray &values)
+{
+    for (int r = 1; r <= values.Rows(); ++r)
+        for (int c = 1; c <= values.Cols(); ++c)
+            SetCell(row + r - 1, col + c - 1, values.At(r, c));
+}
+
+void TXlWorksheet::SetTextColumn(int col) { m_store->SetTextColumn(col); }
+bool TXlWorksheet::IsTextColumn(int col) const { return m_store->IsTextColumn(col); }
+std::vector<int> TXlWorksheet::TextColumns() const { return m_store->TextColumns(); }
+
+void TXlWorksheet::SortBelowHeader(const std::vector<TSortKey> &keys) { m_store->SortBelowHeader(keys); }
+
+// ---- workbook -------------------------------------------------------------------
 
 TXlWorkbook::TXlWorkbook() = default;
 TXlWorkbook::~TXlWorkbook() = default;
 
-std::unique_ptr<TXlWorkbook> TXlWorkbook::Open(const QString &, QString &error, const TXlReadOptions &)
+std::unique_ptr<TXlWorkbook> TXlWorkbook::Open(const QString &fileName, QString &error, const TXlReadOptions &options)
 {
-    error = QStringLiteral("not built yet");
-    return nullptr;
+    auto workbook = std::make_unique<TXlWorkbook>();
+    TXlsxReader reader(fileName, options);
+    if (!reader.Read(*workbook)) {
+        error = reader.Error();
+        return nullptr;
+    }
+    error.clear();
+    return workbook;
 }
 
-bool TXlWorkbook::SaveAs(const QString &, QString &error) const
+bool TXlWorkbook::SaveAs(const QString &fileName, QString &error) const
 {
-    error = QStringLiteral("not built yet");
-    return false;
+    TXlsxWriter writer(fileName);
+    if (!writer.Write(*this)) {
+        error = writer.Error();
+        return false;
+    }
+    error.clear();
+    return true;
 }
 
 TXlWorksheet *TXlWorkbook::Sheet(int index) const
@@ -68,4 +127,26 @@ TXlWorksheet &TXlWorkbook::AddSheet(const QString &name)
     return *m_sheets.back();
 }
 
-void TXlWorkbook::MoveSheet(int, int) {}
+void TXlWorkbook::MoveSheet(int index, int before)
+{
+    if (!Sheet(index) || !Sheet(before) || index == before)
+        return;
+    const TXlWorksheet *target = Sheet(before);
+    std::unique_ptr<TXlWorksheet> moving = std::move(m_sheets[size_t(index - 1)]);
+    m_sheets.erase(m_sheets.begin() + (index - 1));
+    const auto at = std::find_if(m_sheets.begin(), m_sheets.end(),
+                                 [target](const std::unique_ptr<TXlWorksheet> &sheet) { return sheet.get() == target; });
+    m_sheets.insert(at, std::move(moving));
+}
+
+bool TXlWorkbook::IsValidSheetName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > MaxSheetNameLength)
+        return false;
+    if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
+        return false;
+    for (const QChar c : name)
+        if (c < QLatin1Char(' ') || QStringView(u"*/:?[\\]").contains(c))
+            return false;
+    return true;
+}

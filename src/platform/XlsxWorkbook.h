@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TXlSheetStore;
+
 // One cell value. Dates of date-styled cells arrive as text in the reader's
 // date format; formulas as their cached value.
 struct TXlValue {
@@ -56,6 +58,12 @@ struct TXlReadOptions {
 
 class TXlWorksheet {
 public:
+    // The spreadsheet's grid: cells outside it cannot exist.
+    static constexpr int MaxRows = 1048576;
+    static constexpr int MaxCols = 16384;
+    // The longest text one cell holds.
+    static constexpr int MaxTextLength = 32767;
+
     explicit TXlWorksheet(const QString &name);
     ~TXlWorksheet();
     TXlWorksheet(const TXlWorksheet &) = delete;
@@ -71,8 +79,11 @@ public:
     // The used range as one block; empty for an empty sheet.
     TXlArray UsedRange() const;
 
-    // Rows and columns from 1; outside the sheet a cell reads as empty.
-    const TXlValue &Cell(int row, int col) const;
+    // Rows and columns from 1; outside the sheet a cell reads as empty. Cells
+    // are stored compactly, so a cell is handed out as a value of its own.
+    TXlValue Cell(int row, int col) const;
+    // Cells outside the grid are ignored; an empty text clears the cell, as
+    // the spreadsheet keeps no empty texts.
     void SetCell(int row, int col, const TXlValue &value);
     // The block from (row1, col1) to (row2, col2), ends included.
     TXlArray Range(int row1, int col1, int row2, int col2) const;
@@ -82,6 +93,8 @@ public:
     // Columns whose cells are kept as text ("@" number format).
     void SetTextColumn(int col);
     bool IsTextColumn(int col) const;
+    // The text columns in ascending order.
+    std::vector<int> TextColumns() const;
 
     // Sorts the rows 2 .. UsedRows() (row 1 is the header) by up to three key
     // columns, compared as the spreadsheet does: numbers before texts, texts
@@ -93,9 +106,12 @@ public:
     void SortBelowHeader(const std::vector<TSortKey> &keys);
 
 private:
-    struct TStore;
+    // The reader and the writer reach the compact cells directly, so texts
+    // pass as the file's UTF-8 without a detour through QString.
+    friend class TXlsxReader;
+    friend class TXlsxWriter;
     QString m_name;
-    std::unique_ptr<TStore> m_store;
+    std::unique_ptr<TXlSheetStore> m_store;
 };
 
 class TXlWorkbook {
@@ -119,11 +135,16 @@ public:
     TXlWorksheet *SheetByName(const QString &name) const;
     // Appends a sheet of that name.
     TXlWorksheet &AddSheet(const QString &name);
-    // Moves sheet `index` before sheet `before` (both 1-based).
+    // Moves sheet `index` before sheet `before` (both 1-based); indexes
+    // outside 1..Count() change nothing.
     void MoveSheet(int index, int before);
 
     // At most 31 characters, none of * / : ? [ \ ] (the spreadsheet's rule).
     static constexpr int MaxSheetNameLength = 31;
+    // Whether a file can carry the name: not empty, within the length, none
+    // of the forbidden characters nor control characters, no apostrophe at
+    // either end.
+    static bool IsValidSheetName(const QString &name);
 
 private:
     std::vector<std::unique_ptr<TXlWorksheet>> m_sheets;

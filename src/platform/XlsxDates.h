@@ -1,0 +1,20 @@
+#pragma once
+// Dates in workbooks: numbers that a date-like number format shows as dates,
+// counted in days from the workbook's epoch with the time of day as fraction.
+
+#include <QString>
+
+struct TXlReadOptions;
+
+// Whether the number format shows its numbers as dates or times: the built-in
+// formats 14-22 and 45-47, or a format code with d, m, y, h or s outside
+// quoted texts, brackets and escaped characters. A given code decides over
+// the built-in meaning of its id.
+bool XlIsDateFormat(int numFmtId, const QString &formatCode);
+
+// The text of a date serial: the date in the short date format, followed by
+// the time when the day's fraction is not zero. In the 1900 system the
+// spreadsheet's day 60 is 29 February 1900 (a day that never was) and day 0
+// holds only a time; the 1904 system counts from 1 January 1904. Empty when
+// the serial is no date (negative, or past 31 December 9999).
+QString XlDateSerialText(double serial, bool date1904, const TXlReadOptions &options);

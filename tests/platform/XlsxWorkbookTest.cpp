@@ -1,0 +1,622 @@
+#include "platform/XlsxDates.h"
+#include "platform/XlsxText.h"
+#include "platform/XlsxWorkbook.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+TXlValue Num(double v) { return TXlValue::FromNumber(v); }
+TXlValue Txt(const char *s) { return TXlValue::FromText(QString::fromUtf8(s)); }
+TXlValue Bool(bool b) { return TXlValue::FromBoolean(b); }
+TXlValue Err(const char *code) { return TXlValue::FromError(QString::fromUtf8(code)); }
+const TXlValue Empty;
+
+std::string Describe(const TXlValue &v)
+{
+    static const char *kinds[] = {"empty", "number", "text", "boolean", "error"};
+    return std::string(kinds[v.Kind]) + "(" + (v.Kind == TXlValue::xvText || v.Kind == TXlValue::xvError
+                                                   ? v.Text.toStdString()
+                                                   : std::to_string(v.Number)) + ")";
+}
+
+#define EXPECT_CELL(sheet, row, col, expected) \
+    EXPECT_EQ(Describe((sheet).Cell(row, col)), Describe(expected)) << "cell " << (row) << "," << (col)
+
+class XlsxWorkbookTest : public ::testing::Test {
+protected:
+    QString Path(const char *name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+
+    // A zip of the given parts, packed as any zip tool packs them.
+    QString WriteZip(const char *name, const Parts &parts) const
+    {
+        const QString path = Path(name);
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        EXPECT_NE(zip, nullptr);
+        for (const auto &[partName, content] : parts) {
+            zip_source_t *source = zip_source_buffer(zip, content.data(), content.size(), 0);
+            EXPECT_GE(zip_file_add(zip, partName.c_str(), source, ZIP_FL_OVERWRITE), 0);
+        }
+        EXPECT_EQ(zip_close(zip), 0);
+        return path;
+    }
+
+    QString WriteBytes(const char *name, const QByteArray &bytes) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    std::unique_ptr<TXlWorkbook> OpenOk(const QString &path, const TXlReadOptions &options = {}) const
+    {
+        QString error;
+        auto workbook = TXlWorkbook::Open(path, error, options);
+        EXPECT_TRUE(workbook) << error.toStdString();
+        EXPECT_TRUE(!workbook || error.isEmpty());
+        return workbook;
+    }
+
+    QString OpenError(const QString &path, const TXlReadOptions &options = {}) const
+    {
+        QString error;
+        auto workbook = TXlWorkbook::Open(path, error, options);
+        EXPECT_FALSE(workbook);
+        return error;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// The parts every hand-built workbook shares; sheets and extras come on top.
+Parts MinimalPackage(const std::string &workbookXml, const std::string &workbookRels)
+{
+    return {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+         R"(</Relationships>)"},
+        {"xl/workbook.xml", workbookXml},
+        {"xl/_rels/workbook.xml.rels", workbookRels},
+    };
+}
+
+const char *kWorksheetRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+
+std::string Rel(const char *id, const char *type, const char *target)
+{
+    return std::string(R"(<Relationship Id=")") + id + R"(" Type=")" + type + R"(" Target=")" + target + R"("/>)";
+}
+
+std::string Rels(const std::string &items)
+{
+    return R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + items +
+           "</Relationships>";
+}
+
+std::string Workbook(const std::string &sheets, const std::string &pr = {})
+{
+    return R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
+           pr + "<sheets>" + sheets + "</sheets></workbook>";
+}
+
+std::string Sheet(const std::string &sheetData, const std::string &before = {})
+{
+    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + before +
+           "<sheetData>" + sheetData + "</sheetData></worksheet>";
+}
+
+// One sheet "Data" at xl/worksheets/sheet1.xml with the given cells.
+Parts OneSheetPackage(const std::string &sheetXml, const std::string &pr = {})
+{
+    Parts parts = MinimalPackage(Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)", pr),
+                                 Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml")));
+    parts.emplace_back("xl/worksheets/sheet1.xml", sheetXml);
+    return parts;
+}
+
+// ---- the workbook in memory ---------------------------------------------------
+
+TEST_F(XlsxWorkbookTest, CellsRangesAndTheUsedRangeFromA1)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    EXPECT_EQ(sheet.UsedRows(), 0);
+    EXPECT_EQ(sheet.UsedCols(), 0);
+    EXPECT_TRUE(sheet.UsedRange().IsEmpty());
+
+    sheet.SetCell(3, 2, Num(1.5));
+    sheet.SetCell(2, 4, Txt("x"));
+    sheet.SetCell(2, 1, Bool(true));
+    sheet.SetCell(3, 1, Err("#N/A"));
+    sheet.SetCell(0, 1, Num(9));                          // outside the grid: ignored
+    sheet.SetCell(1, TXlWorksheet::MaxCols + 1, Num(9));  // ditto
+    sheet.SetCell(2, 3, Txt(""));                         // empty text keeps no cell
+    EXPECT_EQ(sheet.UsedRows(), 3);
+    EXPECT_EQ(sheet.UsedCols(), 4);
+
+    const TXlArray used = sheet.UsedRange();
+    ASSERT_EQ(used.Rows(), 3);
+    ASSERT_EQ(used.Cols(), 4);
+    EXPECT_EQ(Describe(used.At(1, 1)), Describe(Empty));
+    EXPECT_EQ(Describe(used.At(2, 1)), Describe(Bool(true)));
+    EXPECT_EQ(Describe(used.At(2, 4)), Describe(Txt("x")));
+    EXPECT_EQ(Describe(used.At(3, 1)), Describe(Err("#N/A")));
+    EXPECT_EQ(Describe(used.At(3, 2)), Describe(Num(1.5)));
+
+    // A block reaching past the used range reads empty there.
+    const TXlArray block = sheet.Range(3, 2, 5, 3);
+    ASSERT_EQ(block.Rows(), 3);
+    ASSERT_EQ(block.Cols(), 2);
+    EXPECT_EQ(Describe(block.At(1, 1)), Describe(Num(1.5)));
+    EXPECT_EQ(Describe(block.At(3, 2)), Describe(Empty));
+
+    // SetRange fills from its top-left cell; overwriting replaces.
+    TXlArray values(2, 2);
+    values.At(1, 1) = Txt("a");
+    values.At(2, 2) = Num(7);
+    sheet.SetRange(3, 2, values);
+    EXPECT_CELL(sheet, 3, 2, Txt("a"));
+    EXPECT_CELL(sheet, 4, 3, Num(7));
+    EXPECT_EQ(sheet.UsedRows(), 4);
+
+    // Clearing the last cells shrinks the used range again.
+    sheet.SetCell(4, 3, Empty);
+    sheet.SetCell(2, 4, Empty);
+    EXPECT_EQ(sheet.UsedRows(), 3);
+    EXPECT_EQ(sheet.UsedCols(), 2);
+}
+
+TEST_F(XlsxWorkbookTest, CellsWrittenOutOfColumnOrderReadInOrder)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    for (const int col : {5, 1, 3, 2, 4, 3})
+        sheet.SetCell(1, col, Num(col * 10));
+    const TXlArray row = sheet.Range(1, 1, 1, 5);
+    for (int col = 1; col <= 5; ++col)
+        EXPECT_EQ(Describe(row.At(1, col)), Describe(Num(col * 10)));
+}
+
+TEST_F(XlsxWorkbookTest, SortBelowHeaderOrdersAsTheSpreadsheet)
+{
+    struct Case {
+        const char *what;
+        bool descending;
+        std::vector<TXlValue> keys;      // rows 2.., column 1
+        std::vector<int> expectedOrder;  // the column-2 tags after sorting
+    };
+    const std::vector<Case> cases = {
+        {"numbers, then texts ignoring case, empty last", false,
+         {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2), Txt("alpha")}, {5, 2, 4, 6, 1, 3}},
+        {"descending keeps empty last", true,
+         {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2)}, {1, 4, 2, 5, 3}},
+        {"logical values after texts, errors after them", false,
+         {Err("#N/A"), Bool(true), Txt("z"), Bool(false), Num(1)}, {5, 3, 4, 2, 1}},
+        {"equal keys keep their order", false, {Txt("B"), Txt("a"), Txt("b"), Txt("A")}, {2, 4, 1, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TXlWorkbook book;
+        TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+        sheet.SetCell(1, 1, Txt("Key"));
+        sheet.SetCell(1, 2, Txt("Tag"));
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            sheet.SetCell(int(i) + 2, 1, c.keys[i]);
+            sheet.SetCell(int(i) + 2, 2, Num(double(i + 1)));
+        }
+        sheet.SortBelowHeader({{1, c.descending}});
+        EXPECT_CELL(sheet, 1, 1, Txt("Key"));
+        std::vector<int> order;
+        for (int row = 2; row <= sheet.UsedRows(); ++row)
+            order.push_back(int(sheet.Cell(row, 2).Number));
+        EXPECT_EQ(order, c.expectedOrder);
+    }
+}
+
+TEST_F(XlsxWorkbookTest, SortBelowHeaderUsesTheFurtherKeysOnTies)
+{
+    // One borehole's rows gather together, depths descending within it.
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    const std::vector<std::pair<const char *, double>> rows = {{"BH2", 1}, {"bh1", 5}, {"BH1", 7}, {"BH2", 3}, {"BH1", 6}};
+    sheet.SetCell(1, 1, Txt("Bore"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sheet.SetCell(int(i) + 2, 1, Txt(rows[i].first));
+        sheet.SetCell(int(i) + 2, 2, Num(rows[i].second));
+    }
+    sheet.SortBelowHeader({{1, false}, {2, true}});
+    std::vector<double> depths;
+    for (int row = 2; row <= 6; ++row)
+        depths.push_back(sheet.Cell(row, 2).Number);
+    EXPECT_EQ(depths, (std::vector<double>{7, 6, 5, 3, 1}));
+}
+
+TEST_F(XlsxWorkbookTest, MoveSheetPlacesItBeforeTheOther)
+{
+    struct Case {
+        int index, before;
+        const char *expected;
+    };
+    for (const Case &c : {Case{3, 1, "CAB"}, Case{1, 3, "BAC"}, Case{2, 2, "ABC"}, Case{1, 4, "ABC"}, Case{0, 1, "ABC"}}) {
+        TXlWorkbook book;
+        for (const char *name : {"A", "B", "C"})
+            book.AddSheet(QString::fromLatin1(name));
+        book.MoveSheet(c.index, c.before);
+        QString order;
+        for (int i = 1; i <= book.Count(); ++i)
+            order += book.Sheet(i)->Name();
+        EXPECT_EQ(order.toStdString(), c.expected) << c.index << " before " << c.before;
+    }
+    TXlWorkbook book;
+    book.AddSheet(QStringLiteral("Setupgrd"));
+    EXPECT_EQ(book.SheetByName(QStringLiteral("SETUPGRD")), book.Sheet(1));
+    EXPECT_EQ(book.SheetByName(QStringLiteral("missing")), nullptr);
+}
+
+// ---- dates and texts ------------------------------------------------------------
+
+TEST(XlsxDates, DateFormatsAreRecognisedOutsideQuotesAndBrackets)
+{
+    const std::vector<std::tuple<int, const char *, bool>> cases = {
+        {14, "", true},         {22, "", true},           {45, "", true},           {13, "", false},
+        {0, "", false},         {49, "", false},          {164, "dd/mm/yyyy", true}, {164, "h:mm", true},
+        {164, "0.00", false},   {164, "\"days\" 0", false}, {164, "[Red]0.0", false}, {164, "#,##0\\d", false},
+        {164, "General", false}, {14, "0.00", false},      {164, "[$-409]mmm yy", true}, {164, "0_m", false},
+    };
+    for (const auto &[id, code, isDate] : cases)
+        EXPECT_EQ(XlIsDateFormat(id, QString::fromUtf8(code)), isDate) << id << " " << code;
+}
+
+TEST(XlsxDates, SerialsBecomeDateTextsInBothSystems)
+{
+    TXlReadOptions options;
+    options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    options.TimeFormat = QStringLiteral("HH:mm:ss");
+    const std::vector<std::tuple<double, bool, const char *>> cases = {
+        {1, false, "1900-01-01"},
+        {59, false, "1900-02-28"},
+        {60, false, "1900-02-29"},  // the spreadsheet's leap day that never was
+        {61, false, "1900-03-01"},
+        {45000, false, "2023-03-15"},
+        {45000.75, false, "2023-03-15 18:00:00"},
+        {0.5, false, "12:00:00"},
+        {45000.9999999, false, "2023-03-16"},  // rounds to the next midnight
+        {0, true, "1904-01-01"},
+        {1461, true, "1908-01-01"},
+        {-1, false, ""},
+        {2958466, false, ""},
+    };
+    for (const auto &[serial, date1904, expected] : cases)
+        EXPECT_EQ(XlDateSerialText(serial, date1904, options).toStdString(), expected) << serial << " " << date1904;
+}
+
+TEST(XlsxText, EscapesRoundTripAndLiteralEscapeShapesSurvive)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {std::string("a\x01" "b", 3), "a_x0001_b"},
+        {"tab\tand\nline", "tab\tand\nline"},
+        {"cr\r", "cr_x000D_"},
+        {"_x0041_", "_x005F_x0041_"},
+        {"_x00G1_", "_x00G1_"},
+        {std::string("nul\0", 4), "nul_x0000_"},
+    };
+    for (const auto &[text, written] : cases) {
+        EXPECT_EQ(XlEncodeCellText(text), written);
+        EXPECT_EQ(XlDecodeCellText(written), text);
+    }
+    EXPECT_EQ(XlDecodeCellText("_xD83D__xDE00_"), "\xF0\x9F\x98\x80");  // a surrogate pair
+    EXPECT_EQ(XlDecodeCellText("_xD83D_"), "\xEF\xBF\xBD");             // a lone one
+    // The limit counts characters as written: each escape takes seven.
+    EXPECT_EQ(XlClipCellText(std::string(40000, 'a')).size(), size_t(TXlWorksheet::MaxTextLength));
+    EXPECT_EQ(XlClipCellText(std::string(5000, '\x01')).size(), size_t(TXlWorksheet::MaxTextLength / 7));
+    EXPECT_EQ(XlClipCellText(std::string(20000, '\xC3')).size(), size_t(20000));  // broken, yet short
+    std::string umlauts;
+    for (int i = 0; i < 40000; ++i)
+        umlauts += "\xC3\xA4";
+    EXPECT_EQ(XlClipCellText(umlauts).size(), size_t(2 * TXlWorksheet::MaxTextLength));
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+// A workbook as the spreadsheet writes it: shared strings, styles, formulas.
+TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
+{
+    const QString path = Path("written.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_format *dateFormat = workbook_add_format(wb);
+    format_set_num_format_index(dateFormat, 14);
+    lxw_format *dateTimeFormat = workbook_add_format(wb);
+    format_set_num_format(dateTimeFormat, "dd/mm/yyyy hh:mm");
+    lxw_format *decimals = workbook_add_format(wb);
+    format_set_num_format(decimals, "0.00");
+    lxw_worksheet *first = workbook_add_worksheet(wb, "DATA");
+    worksheet_write_string(first, 0, 0, "Depth", nullptr);
+    worksheet_write_string(first, 0, 1, "Köy ✓", nullptr);
+    worksheet_write_number(first, 1, 0, 12.5, decimals);
+    worksheet_write_boolean(first, 1, 1, 1, nullptr);
+    worksheet_write_formula_num(first, 1, 2, "=A2*2", nullptr, 25);
+    worksheet_write_formula_str(first, 1, 3, "=\"a\"&\"b\"", nullptr, "ab");
+    worksheet_write_formula(first, 1, 4, "=A2", nullptr);  // no cached value written: reads as its 0
+    worksheet_write_number(first, 4, 0, 45000, dateFormat);  // rows 3 and 4 stay empty
+    worksheet_write_number(first, 4, 1, 45000.25, dateTimeFormat);
+    worksheet_merge_range(first, 5, 0, 6, 2, "merged", nullptr);
+    workbook_add_worksheet(wb, "Notes");
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    TXlReadOptions options;
+    options.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    options.TimeFormat = QStringLiteral("HH:mm");
+    const auto book = OpenOk(path, options);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->Count(), 2);
+    EXPECT_EQ(book->Sheet(1)->Name(), QStringLiteral("DATA"));
+    EXPECT_EQ(book->Sheet(2)->Name(), QStringLiteral("Notes"));
+    const TXlWorksheet &sheet = *book->Sheet(1);
+    EXPECT_CELL(sheet, 1, 1, Txt("Depth"));
+    EXPECT_CELL(sheet, 1, 2, Txt("Köy ✓"));
+    EXPECT_CELL(sheet, 2, 1, Num(12.5));
+    EXPECT_CELL(sheet, 2, 2, Bool(true));
+    EXPECT_CELL(sheet, 2, 3, Num(25));
+    EXPECT_CELL(sheet, 2, 4, Txt("ab"));
+    EXPECT_CELL(sheet, 2, 5, Num(0));
+    EXPECT_CELL(sheet, 3, 1, Empty);
+    EXPECT_CELL(sheet, 5, 1, Txt("15.03.2023"));
+    EXPECT_CELL(sheet, 5, 2, Txt("15.03.2023 06:00"));
+    // Only the top-left cell of a merged block holds its value.
+    EXPECT_CELL(sheet, 6, 1, Txt("merged"));
+    EXPECT_CELL(sheet, 6, 2, Empty);
+    EXPECT_CELL(sheet, 7, 1, Empty);
+    EXPECT_EQ(sheet.UsedRows(), 6);
+    EXPECT_EQ(sheet.UsedCols(), 5);
+    EXPECT_EQ(book->Sheet(2)->UsedRows(), 0);
+}
+
+TEST_F(XlsxWorkbookTest, ReadsHandWrittenPartsOfOtherWriters)
+{
+    // Inline strings, rich-text runs with a phonetic guide, an error, cells
+    // and rows without references, a namespace prefix, escapes, the 1904
+    // system, an absolute relationship target and a text-formatted column.
+    Parts parts = MinimalPackage(
+        Workbook(R"(<sheet name="Chart" sheetId="1" r:id="rId9"/><sheet name="Logs" sheetId="2" r:id="rId1"/>)",
+                 R"(<workbookPr date1904="1"/>)"),
+        Rels(Rel("rId1", kWorksheetRel, "/xl/worksheets/logs.xml") +
+             Rel("rId9", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet",
+                 "chartsheets/sheet1.xml") +
+             Rel("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings",
+                 "sharedStrings.xml") +
+             Rel("rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml")));
+    parts.emplace_back("xl/sharedStrings.xml",
+                       R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                       R"(<si><t>plain</t></si>)"
+                       R"(<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space="preserve"> part</t></r><rPh><t>ignored</t></rPh></si>)"
+                       R"(<si><t>a_x000D_b_x005F_x0041_</t></si></sst>)");
+    parts.emplace_back("xl/styles.xml",
+                       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                       R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd"/></numFmts>)"
+                       R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="49"/></cellXfs></styleSheet>)");
+    parts.emplace_back(
+        "xl/worksheets/logs.xml",
+        R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<x:dimension ref="A1:XFD1048576"/><x:cols><x:col min="3" max="4" style="2"/></x:cols><x:sheetData>)"
+        R"(<x:row r="1"><x:c r="A1" t="s"><x:v>0</x:v></x:c><x:c t="s"><x:v>1</x:v></x:c><x:c t="s"><x:v>2</x:v></x:c></x:row>)"
+        R"(<x:row><x:c t="inlineStr"><x:is><x:r><x:t>in</x:t></x:r><x:r><x:t>line</x:t></x:r></x:is></x:c>)"
+        R"(<x:c t="e"><x:v>#DIV/0!</x:v></x:c><x:c s="1"><x:v>0</x:v></x:c><x:c s="1"><x:v>1461.5</x:v></x:c></x:row>)"
+        R"(<x:row r="5"><x:c r="B5"><x:v> 1e3 </x:v></x:c><x:c r="D5" t="b"><x:v>0</x:v></x:c></x:row>)"
+        R"(</x:sheetData></x:worksheet>)");
+    TXlReadOptions options;
+    options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    options.TimeFormat = QStringLiteral("HH:mm");
+    const auto book = OpenOk(WriteZip("other.xlsx", parts), options);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->Count(), 1);  // the chart sheet holds no cells
+    const TXlWorksheet &sheet = *book->Sheet(1);
+    EXPECT_EQ(sheet.Name(), QStringLiteral("Logs"));
+    EXPECT_CELL(sheet, 1, 1, Txt("plain"));
+    EXPECT_CELL(sheet, 1, 2, Txt("bold part"));
+    EXPECT_CELL(sheet, 1, 3, Txt("a\rb_x0041_"));
+    EXPECT_CELL(sheet, 2, 1, Txt("inline"));
+    EXPECT_CELL(sheet, 2, 2, Err("#DIV/0!"));
+    EXPECT_CELL(sheet, 2, 3, Txt("1904-01-01"));
+    EXPECT_CELL(sheet, 2, 4, Txt("1908-01-01 12:00"));
+    EXPECT_CELL(sheet, 5, 2, Num(1000));
+    EXPECT_CELL(sheet, 5, 4, Bool(false));
+    // The declared dimension sizes nothing: the used range is what is there.
+    EXPECT_EQ(sheet.UsedRows(), 5);
+    EXPECT_EQ(sheet.UsedCols(), 4);
+    EXPECT_EQ(sheet.TextColumns(), (std::vector<int>{3, 4}));
+}
+
+TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
+{
+    const Parts valid = OneSheetPackage(Sheet(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
+    auto without = [&valid](const char *part) {
+        Parts parts;
+        for (const auto &p : valid)
+            if (p.first != part)
+                parts.push_back(p);
+        return parts;
+    };
+    QByteArray zipBytes;
+    {
+        QFile file(WriteZip("valid.xlsx", valid));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        zipBytes = file.readAll();
+    }
+    const QString xls = WriteBytes("old.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    const QString xlsNamed = WriteBytes("renamed.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    const QString text = WriteBytes("notes.xlsx", "Depth;Value\n1;2\n");
+    const QString empty = WriteBytes("empty.xlsx", "");
+    const QString truncated = WriteBytes("truncated.xlsx", zipBytes.left(zipBytes.size() / 2));
+    const QString noWorkbook = WriteZip("noworkbook.xlsx", without("xl/workbook.xml"));
+    const QString noTypes = WriteZip("notypes.xlsx", without("[Content_Types].xml"));
+    const QString noSheet = WriteZip("nosheet.xlsx", without("xl/worksheets/sheet1.xml"));
+    const QString noRels = WriteZip("norels.xlsx", without("xl/_rels/workbook.xml.rels"));
+    const QString badXml = WriteZip("badxml.xlsx", OneSheetPackage("<worksheet><sheetData><row>"));
+    const QString farRow = WriteZip("farrow.xlsx", OneSheetPackage(Sheet(R"(<row r="1048577"><c><v>1</v></c></row>)")));
+    const QString farCol = WriteZip("farcol.xlsx", OneSheetPackage(Sheet(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")));
+    const QString noSheets = WriteZip("nosheets.xlsx", MinimalPackage(Workbook(""), Rels("")));
+
+    const auto expectStarts = [](const QString &error, const QString &start) {
+        EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
+    };
+    EXPECT_EQ(OpenError(xls), QStringLiteral("The file '%1' is an Excel 97-2003 workbook (.xls). Please open it in a "
+                                             "spreadsheet program and save it as an Excel workbook (.xlsx).")
+                                  .arg(xls));
+    EXPECT_TRUE(OpenError(xlsNamed).contains(QLatin1String("Excel 97-2003")));
+    for (const QString &junk : {text, empty, truncated, noWorkbook, noTypes})
+        EXPECT_EQ(OpenError(junk), QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(junk));
+    const QString damaged = QStringLiteral("The workbook '%1' is damaged: ");
+    expectStarts(OpenError(noSheet), damaged.arg(noSheet) + QLatin1String("the part 'xl/worksheets/sheet1.xml' is missing"));
+    expectStarts(OpenError(noRels), damaged.arg(noRels));
+    expectStarts(OpenError(badXml), damaged.arg(badXml));
+    expectStarts(OpenError(farRow), damaged.arg(farRow) + QLatin1String("the worksheet 'Data' has a row outside"));
+    expectStarts(OpenError(farCol), damaged.arg(farCol) + QLatin1String("the worksheet 'Data' has a cell outside"));
+    expectStarts(OpenError(noSheets), damaged.arg(noSheets) + QLatin1String("it holds no worksheet"));
+    expectStarts(OpenError(Path("missing.xlsx")), QStringLiteral("The file '%1' cannot be opened").arg(Path("missing.xlsx")));
+}
+
+TEST_F(XlsxWorkbookTest, RefusesWorkbooksUnpackingPastTheCap)
+{
+    // 2 MB of one repeated row packs into a few kilobytes.
+    std::string rows;
+    for (int r = 1; rows.size() < (2u << 20); ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c><v>1</v></c><c><v>2</v></c></row>";
+    const QString path = WriteZip("bomb.xlsx", OneSheetPackage(Sheet(rows)));
+    EXPECT_LT(QFileInfo(path).size(), 400 * 1024);
+    TXlReadOptions options;
+    options.MaxUnpackedBytes = 1 << 20;
+    EXPECT_EQ(OpenError(path, options),
+              QStringLiteral("The workbook '%1' is not read: its parts unpack to more than 1 MB, "
+                             "more than a workbook of data holds.")
+                  .arg(path));
+    options.MaxUnpackedBytes = 4 << 20;
+    const auto book = OpenOk(path, options);
+    ASSERT_TRUE(book);
+    EXPECT_GT(book->Sheet(1)->UsedRows(), 20000);
+}
+
+// ---- writing ------------------------------------------------------------------
+
+void ExpectSameWorkbook(const TXlWorkbook &a, const TXlWorkbook &b)
+{
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int i = 1; i <= a.Count(); ++i) {
+        const TXlWorksheet &x = *a.Sheet(i);
+        const TXlWorksheet &y = *b.Sheet(i);
+        SCOPED_TRACE(x.Name().toStdString());
+        EXPECT_EQ(x.Name(), y.Name());
+        EXPECT_EQ(x.TextColumns(), y.TextColumns());
+        ASSERT_EQ(x.UsedRows(), y.UsedRows());
+        ASSERT_EQ(x.UsedCols(), y.UsedCols());
+        for (int r = 1; r <= x.UsedRows(); ++r)
+            for (int c = 1; c <= x.UsedCols(); ++c)
+                EXPECT_EQ(Describe(x.Cell(r, c)), Describe(y.Cell(r, c))) << r << "," << c;
+    }
+}
+
+TEST_F(XlsxWorkbookTest, SavedWorkbooksReadBackTheSame)
+{
+    TXlWorkbook book;
+    TXlWorksheet &setup = book.AddSheet(QStringLiteral("SETUPGRD"));
+    setup.SetCell(1, 1, Txt("Start Depth"));
+    setup.SetCell(2, 1, Num(0));
+    setup.SetCell(2, 2, Num(-45.25));
+    setup.SetCell(2, 3, Num(1.0e-300));
+    setup.SetCell(2, 4, Num(123456789.125));
+    TXlWorksheet &lith = book.AddSheet(QStringLiteral("LTH_Lithology ÄÖ"));
+    lith.SetTextColumn(4);
+    lith.SetTextColumn(5);
+    lith.SetCell(1, 1, Txt("Top"));
+    lith.SetCell(2, 1, Num(1.5));
+    lith.SetCell(2, 2, Bool(false));
+    lith.SetCell(2, 4, Txt("007"));
+    lith.SetCell(2, 5, Txt("  spaced  "));
+    lith.SetCell(3, 1, Txt("ctl\x01\r\nchars_x0041_\t"));
+    lith.SetCell(3, 2, Txt("<&>\"'"));
+    lith.SetCell(200, 30, Txt("far"));
+    book.AddSheet(QStringLiteral("Empty"));
+    book.MoveSheet(3, 1);
+
+    const QString path = Path("saved.xlsx");
+    QString error;
+    ASSERT_TRUE(book.SaveAs(path, error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const auto read = OpenOk(path);
+    ASSERT_TRUE(read);
+    ExpectSameWorkbook(book, *read);
+    EXPECT_EQ(read->Sheet(1)->Name(), QStringLiteral("Empty"));
+}
+
+TEST_F(XlsxWorkbookTest, TextColumnsHoldTheirCellsAsText)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    sheet.SetTextColumn(2);
+    sheet.SetCell(1, 1, Num(0.1));
+    sheet.SetCell(1, 2, Num(0.1));
+    sheet.SetCell(2, 2, Bool(true));
+    sheet.SetCell(3, 2, Err("#REF!"));
+    sheet.SetCell(4, 1, Err("#REF!"));  // errors are written as their texts
+    QString error;
+    ASSERT_TRUE(book.SaveAs(Path("text.xlsx"), error)) << error.toStdString();
+    const auto read = OpenOk(Path("text.xlsx"));
+    ASSERT_TRUE(read);
+    const TXlWorksheet &back = *read->Sheet(1);
+    EXPECT_CELL(back, 1, 1, Num(0.1));
+    EXPECT_CELL(back, 1, 2, Txt("0.1"));
+    EXPECT_CELL(back, 2, 2, Txt("TRUE"));
+    EXPECT_CELL(back, 3, 2, Txt("#REF!"));
+    EXPECT_CELL(back, 4, 1, Txt("#REF!"));
+    EXPECT_EQ(back.TextColumns(), std::vector<int>{2});
+}
+
+TEST_F(XlsxWorkbookTest, SaveAsRefusesWhatNoFileCanHold)
+{
+    struct Case {
+        std::vector<const char *> names;
+        const char *path;
+        const char *errorPart;
+    };
+    const std::vector<Case> cases = {
+        {{}, "none.xlsx", "it has no worksheet"},
+        {{"Data", "DATA"}, "twice.xlsx", "two sheets are named 'DATA'"},
+        {{"a/b"}, "slash.xlsx", "'a/b' cannot be a sheet name"},
+        {{"'quoted'"}, "quote.xlsx", "cannot be a sheet name"},
+        {{""}, "blank.xlsx", "'' cannot be a sheet name"},
+        {{"12345678901234567890123456789012"}, "long.xlsx", "cannot be a sheet name"},
+        {{"Data"}, "no/such/folder/x.xlsx", "could not be written"},
+    };
+    for (const Case &c : cases) {
+        TXlWorkbook book;
+        for (const char *name : c.names)
+            book.AddSheet(QString::fromUtf8(name));
+        QString error;
+        EXPECT_FALSE(book.SaveAs(Path(c.path), error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(c.path))) << c.path;
+    }
+    EXPECT_TRUE(TXlWorkbook::IsValidSheetName(QStringLiteral("CRV_Gamma Ray")));
+    EXPECT_TRUE(TXlWorkbook::IsValidSheetName(QStringLiteral("1234567890123456789012345678901")));
+}
+
+}  // namespace
