@@ -11,6 +11,7 @@
 #include "exchange/DbfImage.h"
 #include "exchange/ImportReaders.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "platform/XlsxWorkbook.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
@@ -481,6 +482,72 @@ TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
     EXPECT_EQ(row(1), (QStringList{"1.5", "", "Sand"}));
     EXPECT_EQ(row(2), (QStringList{"12", "", "Clay"}));
     EXPECT_EQ(row(3).constFirst(), "old 3.0");
+}
+
+// ---------------------------------------------------------------------------
+// Workbooks
+// ---------------------------------------------------------------------------
+
+TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
+{
+    TXlWorkbook book;
+    TXlWorksheet &data = book.AddSheet(QStringLiteral("DATA"));
+    data.SetCell(1, 1, TXlValue::FromText(QStringLiteral("Depth")));
+    data.SetCell(1, 2, TXlValue::FromText(QStringLiteral("Gamma")));
+    for (int r = 2; r <= 4; ++r) {
+        data.SetCell(r, 1, TXlValue::FromNumber(r * 0.5));
+        data.SetCell(r, 2, TXlValue::FromNumber(r * 10));
+    }
+    TXlWorksheet &notes = book.AddSheet(QStringLiteral("Notes"));
+    notes.SetCell(1, 1, TXlValue::FromText(QStringLiteral("Remark")));
+    notes.SetCell(1, 3, TXlValue::FromText(QStringLiteral("Who")));
+    notes.SetCell(2, 1, TXlValue::FromText(QStringLiteral("checked")));
+    QString error;
+    const QString path = work.filePath(QStringLiteral("logs.xlsx"));
+    ASSERT_TRUE(book.SaveAs(path, error)) << error.toStdString();
+
+    dlg->SetReader(QStringLiteral("Excel"));
+    EXPECT_EQ(dlg->pcImportType()->currentWidget(), dlg->tsExcel());
+    EXPECT_EQ(dlg->Help_Page, "data_editor_import_excel_single");
+    EXPECT_FALSE(dlg->btnViewExcel()->isVisibleTo(dlg.get()));
+    dlg->show();
+    dlg->edtFilename()->setText(path);
+    ASSERT_EQ(dlg->cbxWorksheet()->count(), 2);
+    EXPECT_EQ(dlg->cbxWorksheet()->itemText(0), "Data");
+    EXPECT_EQ(dlg->cbxWorksheet()->itemText(1), "Notes");
+    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+    dlg->btnNext()->click();
+    pair(1, QStringLiteral("Depth"));
+
+    auto chooseSheet = [this](int index) {
+        dlg->cbxWorksheet()->setCurrentIndex(index);
+        emit dlg->cbxWorksheet()->activated(index);
+    };
+    chooseSheet(1);
+    EXPECT_EQ(pairings(), (QStringList{"Remark>", "Column B>", "Who>"}));
+    chooseSheet(0);
+    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+
+    dlg->edtSkipLinesxls()->setValue(1);
+    pair(1, QStringLiteral("Depth"));
+    pair(2, QStringLiteral("SP"));
+    dlg->btnFinish()->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(row(1), (QStringList{"1.5", "", "30"}));
+    EXPECT_EQ(row(2), (QStringList{"2", "", "40"}));
+    EXPECT_EQ(row(3).constFirst(), "old 3.0");
+}
+
+TEST_F(FImportDlgTest, OldWorkbookFormatIsRefusedWithTheReadersMessage)
+{
+    dlg->SetReader(QStringLiteral("excel"));
+    dlg->show();
+    home.ui.reply(mrOk);
+    dlg->edtFilename()->setText(write(QStringLiteral("old.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')));
+
+    ASSERT_EQ(home.ui.messages().size(), 1);
+    EXPECT_TRUE(home.ui.messages().constFirst().contains("(.xls)")) << home.ui.messages().constFirst().toStdString();
+    EXPECT_EQ(dlg->cbxWorksheet()->count(), 0);
 }
 
 }  // namespace
