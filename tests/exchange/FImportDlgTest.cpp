@@ -414,6 +414,9 @@ TEST_F(FImportDlgTest, BhInfoActiveOpensOnTheSecondPage)
     EXPECT_EQ(dlg->cbxCurFields()->count(), 4);
     EXPECT_EQ(dlg->WizardHeader()->PageNo(), 0);
     EXPECT_EQ(dlg->WizardHeader()->CurrentCaption(), "File Selection");
+    EXPECT_FALSE(dlg->btnBack()->isEnabled());
+    EXPECT_FALSE(dlg->btnNext()->isEnabled());
+    EXPECT_FALSE(dlg->btnFinish()->isVisible());
 }
 
 TEST_F(FImportDlgTest, PageButtonsWalkTheDataPagesPastBhInfo)

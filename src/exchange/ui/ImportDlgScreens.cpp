@@ -1,6 +1,7 @@
 #include "exchange/ui/ExchangeScreens.h"
 
 #include "compile/ui/DialogEdits.h"
+#include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
 #include "exchange/ui/FImportDlg.h"
 #include "platform/XlsxWorkbook.h"
@@ -94,6 +95,12 @@ std::unique_ptr<TdlgImport> Wizard(const QString &samples, const QString &kind, 
     auto *editor = new TDataEditorFrm;
     editor->setParent(wizard.get(), Qt::Window);
     editor->OpenDataFile(QDir(samples).filePath(QStringLiteral("Kestrel-1.ldat8")), false);
+    // The logs' point data page receives the rows.
+    for (int i = 0; TBaseGrid *grid = editor->GridPage(i); ++i)
+        if (grid->Grid().Tag == qdPoint) {
+            editor->PageControl()->setCurrentWidget(grid);
+            break;
+        }
     wizard->SetEditor(*editor);
     wizard->SetReader(kind);
     wizard->edtFilename()->setText(file);
