@@ -487,6 +487,20 @@ TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
     EXPECT_EQ(row(3).constFirst(), "old 3.0");
 }
 
+TEST_F(FImportDlgTest, UnreadableTableIsShownAndLeavesTheStructureEmpty)
+{
+    dlg->SetReader(QStringLiteral("dbf"));
+    dlg->show();
+    QByteArray bytes = DbaseTable();
+    bytes[0] = char(0x30);
+    home.ui.reply(mrOk);
+    dlg->edtFilename()->setText(write(QStringLiteral("other.dbf"), bytes));
+
+    EXPECT_EQ(home.ui.messages(), QStringList{"Not a DBF file"});
+    EXPECT_EQ(dlg->grdDBFStruct()->item(0, 0), nullptr);
+    EXPECT_EQ(dlg->CurveRowCount(), 2);
+}
+
 // ---------------------------------------------------------------------------
 // Workbooks
 // ---------------------------------------------------------------------------
