@@ -35,9 +35,12 @@ void TFileNameEdit::Browse()
     request.initialDir = InitialDir;
     request.mustExist = MustExist;
     request.overwritePrompt = m_mode == FileDialogMode::Save;
+    request.filterIndex = FilterIndex;
     const FileAnswer answer = uiServices().chooseFile(request);
-    if (answer.accepted && !answer.path.isEmpty())
+    if (answer.accepted && !answer.path.isEmpty()) {
+        FilterIndex = answer.filterIndex;
         setText(answer.path);
+    }
 }
 
 TFloatEdit::TFloatEdit(const QString &name, int decimals, QWidget *parent) : QLineEdit(parent), m_decimals(decimals)

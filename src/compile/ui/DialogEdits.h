@@ -38,6 +38,8 @@ public:
     QString Title = QStringLiteral("Select");
     QString InitialDir;
     bool MustExist = false;
+    // The filter shown first, counted from 1; the chooser leaves the one last used.
+    int FilterIndex = 1;
 
     // Shows the chooser; a chosen file replaces the text.
     void Browse();
