@@ -74,6 +74,32 @@ void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
     }
 }
 
+// SplitCells for a line without quotes, giving each cell as a span of the
+// line (start and length) instead of a copy.
+template <typename OnSpan>
+void SplitCellSpans(QStringView line, QChar delim, OnSpan &&onSpan)
+{
+    const qsizetype size = line.size();
+    const QChar *data = line.data();
+    const bool spaceDelim = delim == u' ';
+    qsizetype pos = 0;
+    for (;;) {
+        if (spaceDelim)
+            while (pos < size && data[pos] == u' ')
+                ++pos;
+        if (pos >= size)
+            return;
+        qsizetype end = line.indexOf(delim, pos);
+        if (end < 0)
+            end = size;
+        onSpan(pos, end - pos);
+        pos = end;
+        if (pos >= size)
+            return;
+        ++pos;  // the delimiter
+    }
+}
+
 // The text without leading and trailing characters up to the blank (blanks
 // and control characters), except `keep`.
 QString TrimBlanks(const QString &text, QChar keep)
@@ -254,7 +280,7 @@ void TInputBlock::Clear()
     Name.clear();
     ColCount = 0;
     m_lineCount = 0;
-    m_lastRowCells = 0;
+    m_spans.clear();
     SetCapacity(kInitialCapacity);
 }
 
@@ -277,7 +303,7 @@ void TInputBlock::SetLineCount(int value)
     if (value > m_capacity)
         SetCapacity(value);
     for (int r = std::max(value, 0); r < m_lineCount; ++r)
-        m_lines[size_t(r)].clear();
+        m_lines[size_t(r)] = TRow{};
     m_lineCount = std::max(value, 0);
 }
 
@@ -286,13 +312,50 @@ void TInputBlock::SetLineWidth(int value)
     m_lineWidth = std::max(m_lineWidth, value);
 }
 
-std::vector<QString> &TInputBlock::NewDataRow()
+void TInputBlock::StoreRow(TRow &row, const QString &text, const std::vector<TSpan> &spans)
+{
+    row.Text = text;
+    row.FirstSpan = m_spans.size();
+    row.Cells = int(spans.size());
+    m_spans.insert(m_spans.end(), spans.begin(), spans.end());
+    SetLineWidth(row.Cells);
+}
+
+void TInputBlock::ReserveRows(int rows, int cellsPerRow)
+{
+    if (rows <= 0 || cellsPerRow <= 0)
+        return;
+    m_lines.reserve(size_t(rows) + 1);
+    m_spans.reserve(size_t(rows) * size_t(cellsPerRow));
+}
+
+void TInputBlock::AddRow(const QString &text, const std::vector<TSpan> &spans)
 {
     SetLineCount(m_lineCount + 1);
-    std::vector<QString> &row = m_lines[size_t(m_lineCount - 1)];
-    row.clear();
-    row.reserve(m_lastRowCells);
-    return row;
+    StoreRow(m_lines[size_t(m_lineCount - 1)], text, spans);
+}
+
+void TInputBlock::AddRow(const std::vector<QString> &cells)
+{
+    QString text;
+    std::vector<TSpan> spans;
+    spans.reserve(cells.size());
+    for (const QString &cell : cells) {
+        spans.push_back({int(text.size()), int(cell.size())});
+        text += cell;
+    }
+    AddRow(text, spans);
+}
+
+std::vector<QString> TInputBlock::RowCells(const TRow &row) const
+{
+    std::vector<QString> cells;
+    cells.reserve(size_t(row.Cells));
+    for (int c = 0; c < row.Cells; ++c) {
+        const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
+        cells.push_back(row.Text.mid(span.Start, span.Length));
+    }
+    return cells;
 }
 
 void TInputBlock::AddDelimString(const QString &s, QChar Delim)
@@ -305,12 +368,24 @@ void TInputBlock::AddDelimString(const QString &s, QChar Delim)
         SetLineWidth(ColCount);
         return;
     }
-    std::vector<QString> &row = NewDataRow();
-    SplitCells(s, Delim, [&row](QString &&cell) { row.push_back(std::move(cell)); });
-    m_lastRowCells = row.size();
-    SetLineWidth(int(row.size()));
+    int cells = 0;
+    if (!s.contains(kQuote)) {
+        // The usual line: its cells are spans of the line itself, which the
+        // row shares instead of copying.
+        m_rowSpans.clear();
+        SplitCellSpans(s, Delim, [this](qsizetype start, qsizetype length) {
+            m_rowSpans.push_back({int(start), int(length)});
+        });
+        AddRow(s, m_rowSpans);
+        cells = int(m_rowSpans.size());
+    } else {
+        std::vector<QString> row;
+        SplitCells(s, Delim, [&row](QString &&cell) { row.push_back(std::move(cell)); });
+        AddRow(row);
+        cells = int(row.size());
+    }
     if (ColTitles.isEmpty())
-        ColCount = std::max(ColCount, int(row.size()));
+        ColCount = std::max(ColCount, cells);
 }
 
 void TInputBlock::AddVarArray(const TXlArray &v)
@@ -327,10 +402,11 @@ void TInputBlock::AddVarArray(const TXlArray &v)
             ColCount = int(ColTitles.size());
             continue;
         }
-        std::vector<QString> &row = NewDataRow();
+        std::vector<QString> row;
+        row.reserve(size_t(v.Cols()));
         for (int c = 1; c <= v.Cols(); ++c)
             row.push_back(XlCellText(v.At(r, c)).trimmed());
-        m_lastRowCells = row.size();
+        AddRow(row);
         ColCount = v.Cols();
     }
 }
@@ -343,13 +419,15 @@ int TInputBlock::ColumnByName(const QString &Name) const
     throw Exception(Format(QStringLiteral("The column '%s' was not found in input block"), {Name}));
 }
 
-const QString &TInputBlock::Cell(int r, int c) const
+QString TInputBlock::Cell(int r, int c) const
 {
-    static const QString empty;
     if (r < 0 || size_t(r) >= m_lines.size() || c < 0)
-        return empty;
-    const std::vector<QString> &row = m_lines[size_t(r)];
-    return size_t(c) < row.size() ? row[size_t(c)] : empty;
+        return {};
+    const TRow &row = m_lines[size_t(r)];
+    if (c >= row.Cells)
+        return {};
+    const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
+    return row.Text.mid(span.Start, span.Length);
 }
 
 void TInputBlock::SetCell(int r, int c, const QString &text)
@@ -359,10 +437,20 @@ void TInputBlock::SetCell(int r, int c, const QString &text)
     if (r > m_capacity)
         SetCapacity(r);
     SetLineWidth(c + 1);
-    std::vector<QString> &row = m_lines[size_t(r)];
-    if (size_t(c) >= row.size())
-        row.resize(size_t(c) + 1);
-    row[size_t(c)] = text;
+    // Rare: the row is rebuilt from its cells with the new one in place.
+    TRow &row = m_lines[size_t(r)];
+    std::vector<QString> cells = RowCells(row);
+    if (size_t(c) >= cells.size())
+        cells.resize(size_t(c) + 1);
+    cells[size_t(c)] = text;
+    QString joined;
+    std::vector<TSpan> spans;
+    spans.reserve(cells.size());
+    for (const QString &cell : cells) {
+        spans.push_back({int(joined.size()), int(cell.size())});
+        joined += cell;
+    }
+    StoreRow(row, joined, spans);
 }
 
 // ===========================================================================
@@ -566,6 +654,9 @@ bool TASCIIReader::NextBlock()
             ReportTagError(QStringLiteral(" unmatched closing tag: "), line, QString());
             return true;
         }
+        // A plain delimited file is one block of all its lines: room for them
+        // up front saves growing the rows step by step.
+        block.ReserveRows(int(ASCIIFile.size()) - fLineIndex, int(line.count(Delim)) + 1);
         block.AddDelimString(line, Delim);
         ReadBlockBody(&block, QString());
         return true;

@@ -50,7 +50,9 @@ public:
     int ColumnByName(const QString &Name) const;
 
     // Cell c of row r (both from 0); empty outside the stored cells.
-    const QString &Cell(int r, int c) const;
+    QString Cell(int r, int c) const;
+    // Room for that many rows of that many cells; Capacity is not changed.
+    void ReserveRows(int rows, int cellsPerRow);
     // Stores a cell, raising LineWidth (and the rows held) when it lies outside.
     void SetCell(int r, int c, const QString &text);
 
@@ -61,8 +63,24 @@ public:
     QStringList ColTitles;
 
 private:
-    // Appends a data row and returns it, empty, for its cells.
-    std::vector<QString> &NewDataRow();
+    // One row: its cells are spans of one text (the line read, shared rather
+    // than copied, or the cells joined when they had to be rebuilt), and the
+    // spans of every row live in one block-wide vector. A block of a million
+    // rows so costs no string per cell.
+    struct TSpan {
+        int Start = 0;
+        int Length = 0;
+    };
+    struct TRow {
+        QString Text;
+        size_t FirstSpan = 0;
+        int Cells = 0;
+    };
+    // Appends a data row holding these cells.
+    void AddRow(const QString &text, const std::vector<TSpan> &spans);
+    void AddRow(const std::vector<QString> &cells);
+    void StoreRow(TRow &row, const QString &text, const std::vector<TSpan> &spans);
+    std::vector<QString> RowCells(const TRow &row) const;
 
     int m_capacity = 0;
     int m_lineCount = 0;
@@ -70,8 +88,9 @@ private:
     // Every row reads as LineWidth cells wide, but a row holds only the cells
     // stored in it: a wide block of short rows costs no empty strings, and a
     // wider LineWidth never rewrites the rows already read.
-    std::vector<std::vector<QString>> m_lines;
-    size_t m_lastRowCells = 0;
+    std::vector<TRow> m_lines;
+    std::vector<TSpan> m_spans;
+    std::vector<TSpan> m_rowSpans;  // scratch of the row being split
 };
 
 // The reader contract: FirstBlock rewinds, NextBlock delivers the next wanted

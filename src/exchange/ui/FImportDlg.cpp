@@ -148,7 +148,7 @@ void TdlgImport::BuildForm()
     m_header->SetCaptions({QStringLiteral("File Selection"), QStringLiteral("Field Selection")});
     m_header->SetComments(
         {QStringLiteral("Select the file to import and destination datasheet"), QStringLiteral("Select which fields to import")});
-    m_header->SetSymbol(QStringLiteral("X"));
+    ApplyWizardLook(*m_header);
     m_header->SetPageNo(0);
 
     m_pcWizard = TablessPages(QStringLiteral("pcWizard"));

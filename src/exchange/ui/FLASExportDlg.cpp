@@ -219,7 +219,7 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
                                QStringLiteral("Enter the depth units"), QStringLiteral("Select which curves to export"),
                                QStringLiteral("Enter standard well information"),
                                QStringLiteral("Enter various parameters relating to this well")});
-    WizardHeader->SetSymbol(QStringLiteral("X"));
+    ApplyWizardLook(*WizardHeader);
 
     pcWizard = new QTabWidget(this);
     pcWizard->setObjectName(QStringLiteral("pcWizard"));
