@@ -23,8 +23,10 @@ const QChar kQuote = u'"';
 // run of spaces counts as one delimiter when the delimiter is a space, and a
 // cell that begins with a double quote runs to its closing quote (holding
 // delimiters; a doubled quote inside stands for one), the quotes removed.
-template <typename OnCell>
-void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
+// Plain cells come as spans of the line (start, length), quoted ones as
+// texts of their own.
+template <typename OnSpan, typename OnQuoted>
+void ScanCells(QStringView line, QChar delim, OnSpan &&onSpan, OnQuoted &&onQuoted)
 {
     const qsizetype size = line.size();
     const QChar *data = line.data();
@@ -60,12 +62,12 @@ void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
                 end = size;
             cell += line.sliced(pos, end - pos);
             pos = end;
-            onCell(std::move(cell));
+            onQuoted(std::move(cell));
         } else {
             qsizetype end = line.indexOf(delim, pos);
             if (end < 0)
                 end = size;
-            onCell(line.sliced(pos, end - pos).toString());
+            onSpan(pos, end - pos);
             pos = end;
         }
         if (pos >= size)
@@ -74,30 +76,13 @@ void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
     }
 }
 
-// SplitCells for a line without quotes, giving each cell as a span of the
-// line (start and length) instead of a copy.
-template <typename OnSpan>
-void SplitCellSpans(QStringView line, QChar delim, OnSpan &&onSpan)
+// The cells of a line as strings of their own.
+template <typename OnCell>
+void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
 {
-    const qsizetype size = line.size();
-    const QChar *data = line.data();
-    const bool spaceDelim = delim == u' ';
-    qsizetype pos = 0;
-    for (;;) {
-        if (spaceDelim)
-            while (pos < size && data[pos] == u' ')
-                ++pos;
-        if (pos >= size)
-            return;
-        qsizetype end = line.indexOf(delim, pos);
-        if (end < 0)
-            end = size;
-        onSpan(pos, end - pos);
-        pos = end;
-        if (pos >= size)
-            return;
-        ++pos;  // the delimiter
-    }
+    ScanCells(
+        line, delim, [&](qsizetype start, qsizetype length) { onCell(line.sliced(start, length).toString()); },
+        onCell);
 }
 
 // The text without leading and trailing characters up to the blank (blanks
@@ -180,6 +165,15 @@ void ShowReading(const TInputBlock &block)
 // ===========================================================================
 // Cell texts of spreadsheets and date patterns
 // ===========================================================================
+TXlReadOptions XlReadOptions()
+{
+    const TFormatSettings &local = LocalFormatSettings();
+    TXlReadOptions options;
+    options.ShortDateFormat = QtDatePattern(local.ShortDateFormat, local);
+    options.TimeFormat = QtDatePattern(local.LongTimeFormat, local);
+    return options;
+}
+
 QString XlCellText(const TXlValue &value)
 {
     switch (value.Kind) {
@@ -196,70 +190,6 @@ QString XlCellText(const TXlValue &value)
     return {};
 }
 
-QString DatePatternToQt(const QString &pattern, const TFormatSettings &settings)
-{
-    const auto quoted = [](const QString &text) {
-        QString out = QStringLiteral("'");
-        for (QChar c : text)
-            out += c == u'\'' ? QStringLiteral("''") : QString(c);
-        return out + u'\'';
-    };
-    QString out;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QString rest = pattern.mid(i).toLower();
-        if (rest.startsWith(QStringLiteral("am/pm")) || rest.startsWith(QStringLiteral("ampm"))) {
-            out += QStringLiteral("AP");
-            i += rest.startsWith(QStringLiteral("ampm")) ? 4 : 5;
-            continue;
-        }
-        const QChar c = pattern[i];
-        if (c == u'\'' || c == u'"') {
-            qsizetype end = pattern.indexOf(c, i + 1);
-            if (end < 0)
-                end = pattern.size();
-            out += quoted(pattern.mid(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        if (c == u'/' || c == u':') {
-            out += quoted(QString(c == u'/' ? settings.DateSeparator : settings.TimeSeparator));
-            ++i;
-            continue;
-        }
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == c.toLower())
-            ++run;
-        const int n = int(run);
-        switch (c.toLower().unicode()) {
-        case u'd':
-            out += QString(std::min(n, 4), u'd');
-            break;
-        case u'm':
-            out += QString(std::min(n, 4), u'M');
-            break;
-        case u'y':
-            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            break;
-        case u'h':
-            out += QString(std::min(n, 2), u'h');
-            break;
-        case u'n':
-            out += QStringLiteral("mm");
-            break;
-        case u's':
-            out += QString(std::min(n, 2), u's');
-            break;
-        case u'z':
-            out += QStringLiteral("zzz");
-            break;
-        default:
-            out += c.isLetter() ? quoted(pattern.mid(i, run)) : pattern.mid(i, run);
-            break;
-        }
-        i += run;
-    }
-    return out;
-}
 
 // ===========================================================================
 // TInputBlock
@@ -373,9 +303,9 @@ void TInputBlock::AddDelimString(const QString &s, QChar Delim)
         // The usual line: its cells are spans of the line itself, which the
         // row shares instead of copying.
         m_rowSpans.clear();
-        SplitCellSpans(s, Delim, [this](qsizetype start, qsizetype length) {
-            m_rowSpans.push_back({int(start), int(length)});
-        });
+        ScanCells(
+            s, Delim, [this](qsizetype start, qsizetype length) { m_rowSpans.push_back({int(start), int(length)}); },
+            [](QString &&) {});
         AddRow(s, m_rowSpans);
         cells = int(m_rowSpans.size());
     } else {
@@ -832,12 +762,8 @@ void TExcelReader::OpenFile()
 {
     TCustomReader::OpenFile();
     ZardozStatus(QStringLiteral("Opening Excel ..."));
-    const TFormatSettings &local = LocalFormatSettings();
-    TXlReadOptions options;
-    options.ShortDateFormat = DatePatternToQt(local.ShortDateFormat, local);
-    options.TimeFormat = DatePatternToQt(local.LongTimeFormat, local);
     QString error;
-    m_workbook = TXlWorkbook::Open(Filename(), error, options);
+    m_workbook = TXlWorkbook::Open(Filename(), error, XlReadOptions());
     if (!m_workbook) {
         FileIsOpen = false;
         throw Exception(error);

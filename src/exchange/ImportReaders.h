@@ -16,6 +16,7 @@
 #include <vector>
 
 class TXlArray;
+struct TXlReadOptions;
 class TXlValue;
 class TXlWorkbook;
 
@@ -23,6 +24,8 @@ class TXlWorkbook;
 // the user's format (shortest form, up to 15 significant digits), booleans
 // "True"/"False", texts and dates as they are, errors and empty cells empty.
 QString XlCellText(const TXlValue &value);
+// Reading options that give date cells as the user's short date (and time).
+TXlReadOptions XlReadOptions();
 
 // One block of rows of text cells.
 class TInputBlock {
@@ -221,7 +224,3 @@ private:
     std::unique_ptr<TXlWorkbook> m_workbook;
 };
 
-// A date pattern of the user's format settings ("d/m/yyyy") as a QDate
-// pattern ("d'/'M'/'yyyy"), the separators and literals quoted; the time
-// letters (h, n, s, am/pm) are converted too.
-QString DatePatternToQt(const QString &pattern, const TFormatSettings &settings);

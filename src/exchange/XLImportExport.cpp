@@ -40,48 +40,7 @@ const QString kImportCaption = QStringLiteral("Excel Import");
 // Characters a sheet name cannot hold.
 const QString kBadSheetChars = QStringLiteral("*/:?[\\]");
 
-QString Quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 
-// A date or time pattern of the format settings as the workbook reader's
-// pattern, so that date cells arrive as text the user's format reads back.
-QString ReaderPattern(const QString &pattern, const TFormatSettings &settings)
-{
-    QString out;
-    for (int i = 0; i < pattern.size();) {
-        const QString rest = pattern.mid(i).toLower();
-        const QChar c = rest[0];
-        if (rest.startsWith(QLatin1String("am/pm")) || rest.startsWith(QLatin1String("ampm"))) {
-            out += QStringLiteral("AP");
-            i += rest.startsWith(QLatin1String("ampm")) ? 4 : 5;
-        } else if (rest.startsWith(QLatin1String("a/p"))) {
-            out += QStringLiteral("ap");
-            i += 3;
-        } else if (c == u'\'' || c == u'"') {
-            const int end = int(pattern.indexOf(pattern[i], i + 1));
-            const int stop = end < 0 ? int(pattern.size()) : end;
-            out += Quoted(pattern.mid(i + 1, stop - i - 1));
-            i = stop + 1;
-        } else {
-            if (c == u'/')
-                out += Quoted(QString(settings.DateSeparator));
-            else if (c == u':')
-                out += Quoted(QString(settings.TimeSeparator));
-            else if (c == u'm')
-                out += u'M';
-            else if (c == u'n')
-                out += u'm';
-            else if (QStringLiteral("dyhsz").contains(c))
-                out += c;
-            else
-                out += Quoted(QString(pattern[i]));
-            ++i;
-        }
-    }
-    return out;
-}
 
 bool IsDepthTitle(const QString &title)
 {
@@ -352,11 +311,8 @@ bool TXLExport::Finish()
 
 TXLImport::TXLImport(const QString &Filename)
 {
-    TXlReadOptions options;
-    options.ShortDateFormat = ReaderPattern(LocalFormatSettings().ShortDateFormat, LocalFormatSettings());
-    options.TimeFormat = ReaderPattern(LocalFormatSettings().LongTimeFormat, LocalFormatSettings());
     QString reason;
-    m_book = TXlWorkbook::Open(Filename, reason, options);
+    m_book = TXlWorkbook::Open(Filename, reason, XlReadOptions());
     if (!m_book)
         Error = QStringLiteral("Unable to open [") + Filename + QStringLiteral("] - ") + reason;
 }

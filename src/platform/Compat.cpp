@@ -2011,3 +2011,91 @@ bool WebColorNameToColor(const QString &name, TColor &color)
     color = RGB(int(found->rgb >> 16), int(found->rgb >> 8), int(found->rgb));
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Date patterns of the format settings as Qt patterns
+// ---------------------------------------------------------------------------
+namespace {
+
+QString QtPatternRun(QChar letter, int length, bool afterHour)
+{
+    switch (letter.toLower().unicode()) {
+    case 'd': return QString(qMin(length, 4), u'd');
+    case 'm': return afterHour ? QString(qMin(length, 2), u'm') : QString(qMin(length, 4), u'M');
+    case 'n': return QString(qMin(length, 2), u'm');
+    case 'y': return length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case 'h': return QString(qMin(length, 2), u'h');
+    case 's': return QString(qMin(length, 2), u's');
+    case 'z': return length >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
+    default: return {};
+    }
+}
+
+QString QuotedPatternText(const QString &literal)
+{
+    if (literal.isEmpty())
+        return {};
+    bool letters = false;
+    for (QChar c : literal)
+        letters = letters || c.isLetter() || c == u'\'';
+    if (!letters)
+        return literal;
+    QString escaped = literal;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + escaped + u'\'';
+}
+
+}  // namespace
+
+QString QtDatePattern(const QString &delphi, const TFormatSettings &settings)
+{
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < delphi.size();) {
+        const QChar c = delphi[i];
+        const QString rest = delphi.mid(i).toLower();
+        if (rest.startsWith(QStringLiteral("ampm")) || rest.startsWith(QStringLiteral("am/pm"))) {
+            out += QStringLiteral("AP");
+            i += rest.startsWith(QStringLiteral("ampm")) ? 4 : 5;
+            continue;
+        }
+        if (rest.startsWith(QStringLiteral("a/p"))) {
+            out += QStringLiteral("ap");
+            i += 3;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            const int end = delphi.indexOf(c, i + 1);
+            const int stop = end < 0 ? int(delphi.size()) : end;
+            out += QuotedPatternText(delphi.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+            continue;
+        }
+        if (c == u'/') {
+            out += QuotedPatternText(QString(settings.DateSeparator));
+            ++i;
+            continue;
+        }
+        if (c == u':') {
+            out += QuotedPatternText(QString(settings.TimeSeparator));
+            ++i;
+            continue;
+        }
+        int length = 1;
+        while (i + length < delphi.size() && delphi[i + length].toLower() == c.toLower())
+            ++length;
+        const QString run = QtPatternRun(c, length, afterHour);
+        if (run.isEmpty()) {
+            out += QuotedPatternText(delphi.mid(i, length));
+        } else {
+            out += run;
+            const QChar lower = c.toLower();
+            if (lower == u'h')
+                afterHour = true;
+            else if (lower == u'm' || lower == u'n' || lower == u'd' || lower == u'y')
+                afterHour = false;
+        }
+        i += length;
+    }
+    return out;
+}

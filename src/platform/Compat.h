@@ -110,6 +110,12 @@ struct TFormatSettings {
     static TFormatSettings FromLocale(const class QLocale &locale);
 };
 
+// A date or time pattern of the format settings ("d/m/yyyy", "hh:nn:ss
+// am/pm") as a Qt date/time pattern that gives the same text: "/" and ":"
+// become the settings' separators, "m" after an hour means minutes, quoted
+// and other non-pattern text stays literal.
+QString QtDatePattern(const QString &delphi, const TFormatSettings &settings);
+
 // ---------------------------------------------------------------------------
 // Format: the Delphi format grammar  %[index:][-][width][.prec]type
 // '*' in place of the index, width or precision takes it from the argument list;

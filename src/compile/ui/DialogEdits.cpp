@@ -2,6 +2,10 @@
 
 #include "shell/HXStrings.h"
 
+#include <QVBoxLayout>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -78,6 +82,24 @@ const QStringList &FooterChoices()
     static const QStringList items = {QStringLiteral("No Footer"), QStringLiteral("Footer 1"),
                                       QStringLiteral("Footer 2")};
     return items;
+}
+
+QGroupBox *RadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &choices,
+                      QButtonGroup *&group, bool stretch)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto *button = new QRadioButton(choices[i], box);
+        button->setObjectName(name + QString::number(i));
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    if (stretch)
+        layout->addStretch(1);
+    return box;
 }
 
 QComboBox *ChoiceCombo(QWidget *parent, const QString &name, const QStringList &items)

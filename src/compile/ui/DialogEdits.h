@@ -8,7 +8,9 @@
 
 #include "platform/UiServices.h"
 
+class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QToolButton;
 
 // The file filter of log designs, newest kind first.
@@ -20,6 +22,10 @@ const QStringList &HeaderChoices();  // "No Header", "Header 1", "Header 2"
 const QStringList &FooterChoices();  // "No Footer", "Footer 1", "Footer 2"
 // A named list of the items.
 QComboBox *ChoiceCombo(QWidget *parent, const QString &name, const QStringList &items);
+// A titled group of radio buttons, one per choice, with the ids 0, 1, ... in
+// `group` and the names name0, name1, ...; `stretch` keeps them at the top.
+QGroupBox *RadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &choices,
+                      QButtonGroup *&group, bool stretch = true);
 
 // A file name typed or chosen through the file chooser of UiServices.
 class TFileNameEdit : public QWidget {

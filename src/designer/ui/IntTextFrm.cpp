@@ -1,5 +1,6 @@
 #include "designer/ui/IntTextFrm.h"
 
+#include "compile/ui/DialogEdits.h"
 #include "design/ldBodyText.h"
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/LengthEdit.h"
@@ -13,27 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A titled group of three radio buttons, ids 0..2.
-QGroupBox *MakeRadioGroup(QWidget *parent, const char *name, const QString &title, const QStringList &choices,
-                          QButtonGroup *&group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (int i = 0; i < choices.size(); ++i) {
-        auto *button = new QRadioButton(choices[i], box);
-        button->setObjectName(QString::fromLatin1(name) + QString::number(i));
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return box;
-}
-
-}  // namespace
-
 TIntTextFrm::TIntTextFrm(TldIntervalText &item, QWidget *parent)
     : TTextColumnDlgBase(item, QStringLiteral("Interval Text Options"),
                          QStringLiteral("log_designer_body_interval_text"), QStringLiteral("NameCmb"), parent)
@@ -46,10 +26,10 @@ TIntTextFrm::TIntTextFrm(TldIntervalText &item, QWidget *parent)
     AutoOffsetCb->setObjectName(QStringLiteral("AutoOffsetCb"));
     OptionsLayout()->addWidget(AutoOffsetCb);
     auto *groups = new QHBoxLayout;
-    VertGrp = MakeRadioGroup(Options, "VertGrp", QStringLiteral("&Vertical Alignment"),
-                             {QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}, m_vert);
-    HorzGrp = MakeRadioGroup(Options, "HorzGrp", QStringLiteral("&Horizontal Alignment"),
-                             {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, m_horz);
+    VertGrp = RadioGroup(Options, QStringLiteral("VertGrp"), QStringLiteral("&Vertical Alignment"),
+                             {QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}, m_vert, false);
+    HorzGrp = RadioGroup(Options, QStringLiteral("HorzGrp"), QStringLiteral("&Horizontal Alignment"),
+                             {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, m_horz, false);
     groups->addWidget(VertGrp);
     groups->addWidget(HorzGrp);
     OptionsLayout()->addLayout(groups);

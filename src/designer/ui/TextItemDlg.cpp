@@ -1,5 +1,6 @@
 #include "designer/ui/TextItemDlg.h"
 
+#include "compile/ui/DialogEdits.h"
 #include "design/ldHeaderTextObjs.h"
 #include "designer/ui/DialogControls.h"
 #include "resources/ui/HXColorButton.h"
@@ -15,26 +16,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-QGroupBox *RadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &choices,
-                      QButtonGroup *&group)
-{
-    auto *box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    auto *layout = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (int i = 0; i < choices.size(); ++i) {
-        auto *button = new QRadioButton(choices[i], box);
-        layout->addWidget(button);
-        group->addButton(button, i);
-    }
-    layout->addStretch(1);
-    return box;
-}
-
-}  // namespace
 
 TTextItemDlg::TTextItemDlg(TldStaticText &item, const QString &caption, const QString &helpTopic,
                            const QString &fontButton, const QString &colorButton, int maxAngle)

@@ -1,5 +1,7 @@
 #include "exchange/ui/FExcelExport.h"
 
+#include "compile/ui/DialogEdits.h"
+
 #include "data/QDDataModule.h"
 #include "editor/DataEditorDoc.h"
 #include "editor/DataPages.h"
@@ -32,23 +34,6 @@ const QString kMultiLogsKey = QStringLiteral("XLS_MULTILOGS");
 const QString kTemplateKey = QStringLiteral("XLS_AS_TEMPLATE");
 const QString kAsDepthKey = QStringLiteral("XLS_AS_DEPTH");
 
-QGroupBox *RadioGroup(QWidget *parent, const char *name, const QString &title, const QStringList &choices,
-                      QButtonGroup *&group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (int i = 0; i < choices.size(); ++i) {
-        auto *button = new QRadioButton(choices[i], box);
-        button->setObjectName(QString::fromLatin1(name) + QString::number(i));
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    layout->addStretch(1);
-    return box;
-}
-
 QPushButton *PanelButton(QWidget *panel, const char *name, const QString &caption, const QString &hint,
                          QStyle::StandardPixmap icon)
 {
@@ -71,12 +56,12 @@ TExcelExportFrm::TExcelExportFrm(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
-    m_exportGrb = RadioGroup(this, "ExportGrb", QStringLiteral("What to Export"),
+    m_exportGrb = RadioGroup(this, QStringLiteral("ExportGrb"), QStringLiteral("What to Export"),
                              {QStringLiteral("&Template Only (no data)"),
                               QStringLiteral("&Multiple Logs Template Only (no data)"), QStringLiteral("&Current Log"),
                               QStringLiteral("&All Open Logs")},
                              m_exportButtons);
-    m_depthRG = RadioGroup(this, "DepthRG", QStringLiteral("Export Depth as"),
+    m_depthRG = RadioGroup(this, QStringLiteral("DepthRG"), QStringLiteral("Export Depth as"),
                            {QStringLiteral("&Depth"), QStringLiteral("&Elevation")}, m_depthButtons);
     connect(m_exportButtons, &QButtonGroup::idClicked, this, [this] { ExportGrbClick(); });
 
