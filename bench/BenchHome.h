@@ -44,6 +44,24 @@ private:
     QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/quendal-bench-XXXXXX")};
 };
 
+// The folder of the big input files a benchmark program generates once.
+inline QTemporaryDir &BenchWorkFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// Runs the registered benchmarks (main's last step); 1 on an unknown argument.
+inline int RunBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // The process's peak resident memory so far, in megabytes.
 inline double PeakMegabytes()
 {

@@ -101,10 +101,5 @@ int main(int argc, char **argv)
     csvFile() = home.filePath(QStringLiteral("big.csv"));
     generateCsv(csvFile());
     std::printf("csv file: %.1f MB\n", double(fileBytes()) / 1e6);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -35,13 +35,7 @@ namespace {
 
 constexpr int Rows = 1000000;
 
-QTemporaryDir &workFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString dataFile() { return workFolder().filePath(QStringLiteral("million.ldat8")); }
+QString dataFile() { return BenchWorkFolder().filePath(QStringLiteral("million.ldat8")); }
 
 
 double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
@@ -153,7 +147,7 @@ void SavePage(benchmark::State &state)
         state.SkipWithError("the data file did not open");
         return;
     }
-    const QString copy = workFolder().filePath(QStringLiteral("copy.ldat8"));
+    const QString copy = BenchWorkFolder().filePath(QStringLiteral("copy.ldat8"));
     for (auto _ : state) {
         page.SaveEditor();
         SaveDataFile(copy, page.DataModule());

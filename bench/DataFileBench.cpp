@@ -42,13 +42,7 @@ constexpr int PointTables = 10;
 constexpr int PointRows = 100000;
 constexpr int LithologyRows = 2000;
 
-QTemporaryDir &workFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString dataFile() { return workFolder().filePath(QStringLiteral("big.ldat8")); }
+QString dataFile() { return BenchWorkFolder().filePath(QStringLiteral("big.ldat8")); }
 
 
 double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
@@ -145,7 +139,7 @@ void BM_SaveDataFile(benchmark::State &state)
         state.SkipWithError("the data file did not load");
         return;
     }
-    const QString copy = workFolder().filePath(QStringLiteral("copy.ldat8"));
+    const QString copy = BenchWorkFolder().filePath(QStringLiteral("copy.ldat8"));
     for (auto _ : state)
         SaveDataFile(copy, module.get());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(copy).size());
@@ -249,10 +243,5 @@ int main(int argc, char **argv)
     generateInChildProcess();
     startMegabytes() = PeakMegabytes();
     std::printf("data file: %.1f MB, peak memory before loading: %.1f MB\n", fileMegabytes(), startMegabytes());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -29,13 +29,7 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int Curves = 20;  // the depth included
 
-QTemporaryDir &workFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString lasFile() { return workFolder().filePath(QStringLiteral("big.las")); }
+QString lasFile() { return BenchWorkFolder().filePath(QStringLiteral("big.las")); }
 
 double fileMegabytes() { return double(QFileInfo(lasFile()).size()) / (1024.0 * 1024.0); }
 
@@ -166,10 +160,5 @@ int main(int argc, char **argv)
     }
     startMegabytes() = PeakMegabytes();
     std::printf("LAS file: %.1f MB, peak memory before reading: %.1f MB\n", fileMegabytes(), startMegabytes());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -136,10 +136,5 @@ int main(int argc, char **argv)
     const BenchHome home;
     // Plain numbers with a decimal point, as an English-speaking user has them.
     SetLocalFormatSettings(TFormatSettings::Invariant());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

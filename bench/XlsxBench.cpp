@@ -31,13 +31,7 @@ constexpr int Sheets = 20;
 constexpr int Rows = 50000;
 constexpr int Cols = 10;
 
-QTemporaryDir &workFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString workbookFile() { return workFolder().filePath(QStringLiteral("big.xlsx")); }
+QString workbookFile() { return BenchWorkFolder().filePath(QStringLiteral("big.xlsx")); }
 
 // Depths every 0.1 m, readings with four decimals, lithology keys, borehole
 // names, sample numbers and a short remark.
@@ -172,7 +166,7 @@ void BM_SaveWorkbook(benchmark::State &state)
         state.SkipWithError(qPrintable(error));
         return;
     }
-    const QString copy = workFolder().filePath(QStringLiteral("copy.xlsx"));
+    const QString copy = BenchWorkFolder().filePath(QStringLiteral("copy.xlsx"));
     for (auto _ : state)
         if (!workbook->SaveAs(copy, error))
             state.SkipWithError(qPrintable(error));
@@ -193,10 +187,5 @@ int main(int argc, char **argv)
     generateInChildProcess();
     std::printf("workbook: %d sheets x %d rows x %d columns, %.1f MB on disk, %.1f MB of sheet XML\n", Sheets, Rows,
                 Cols, double(QFileInfo(workbookFile()).size()) / (1024.0 * 1024.0), sheetXmlMegabytes());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

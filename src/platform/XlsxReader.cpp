@@ -344,6 +344,18 @@ bool TXlsxReader::ReadPart(const std::string &name, TPartBytes &data, bool requi
     return Damaged(QStringLiteral("the part '%1' cannot be unpacked").arg(QString::fromStdString(name)));
 }
 
+bool TXlsxReader::LoadXmlPart(const std::string &name, bool required, const QString &what, TPartBytes &data,
+                              pugi::xml_document &doc)
+{
+    if (!ReadPart(name, data, required))
+        return false;
+    if (data.empty() && !required)
+        return true;  // an optional part that is missing or empty: no document
+    if (!doc.load_buffer_inplace(data.data(), data.size(), kParseFlags))
+        return Damaged(what + QStringLiteral(" not well-formed XML"));
+    return true;
+}
+
 bool TXlsxReader::Read(TXlWorkbook &workbook)
 {
     if (!CheckSignature())
@@ -360,12 +372,10 @@ bool TXlsxReader::Read(TXlWorkbook &workbook)
     // them keep it where every writer puts it.
     std::string workbookPart = "xl/workbook.xml";
     TPartBytes data;
-    if (!ReadPart("_rels/.rels", data, false))
+    pugi::xml_document rels;
+    if (!LoadXmlPart("_rels/.rels", false, QStringLiteral("the part '_rels/.rels' is"), data, rels))
         return false;
-    if (!data.empty()) {
-        pugi::xml_document rels;
-        if (!rels.load_buffer_inplace(data.data(), data.size(), kParseFlags))
-            return Damaged(QStringLiteral("the part '_rels/.rels' is not well-formed XML"));
+    if (rels.document_element()) {
         for (const auto &[id, rel] : Relationships(rels, std::string()))
             if (EndsWith(rel.Type.c_str(), "/officeDocument"))
                 workbookPart = rel.Target;
@@ -395,11 +405,10 @@ bool TXlsxReader::ReadWorkbookPart(const std::string &workbookPart, std::vector<
 {
     const QString partName = QString::fromStdString(workbookPart);
     TPartBytes relsData;
-    if (!ReadPart(RelsPartOf(workbookPart), relsData, true))
-        return false;
     pugi::xml_document relsDoc;
-    if (!relsDoc.load_buffer_inplace(relsData.data(), relsData.size(), kParseFlags))
-        return Damaged(QStringLiteral("the relationships of '%1' are not well-formed XML").arg(partName));
+    if (!LoadXmlPart(RelsPartOf(workbookPart), true, QStringLiteral("the relationships of '%1' are").arg(partName),
+                     relsData, relsDoc))
+        return false;
     const std::map<std::string, TRelationship> rels = Relationships(relsDoc, workbookPart);
     for (const auto &[id, rel] : rels) {
         if (EndsWith(rel.Type.c_str(), "/sharedStrings"))
@@ -409,11 +418,9 @@ bool TXlsxReader::ReadWorkbookPart(const std::string &workbookPart, std::vector<
     }
 
     TPartBytes data;
-    if (!ReadPart(workbookPart, data, true))
-        return false;
     pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(data.data(), data.size(), kParseFlags))
-        return Damaged(QStringLiteral("the part '%1' is not well-formed XML").arg(partName));
+    if (!LoadXmlPart(workbookPart, true, QStringLiteral("the part '%1' is").arg(partName), data, doc))
+        return false;
     const pugi::xml_node root = doc.document_element();
     const char *date1904 = Child(root, "workbookPr").attribute("date1904").value();
     m_date1904 = std::strcmp(date1904, "1") == 0 || std::strcmp(date1904, "true") == 0;
@@ -434,13 +441,9 @@ bool TXlsxReader::ReadSharedStrings(const std::string &part)
     if (part.empty())
         return true;
     TPartBytes data;
-    if (!ReadPart(part, data, false))
-        return false;
-    if (data.empty())
-        return true;
     pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(data.data(), data.size(), kParseFlags))
-        return Damaged(QStringLiteral("the shared texts are not well-formed XML"));
+    if (!LoadXmlPart(part, false, QStringLiteral("the shared texts are"), data, doc))
+        return false;
     for (pugi::xml_node item = doc.document_element().first_child(); item; item = item.next_sibling())
         if (item.type() == pugi::node_element && Is(item, "si"))
             m_sharedStrings.push_back(StringItemText(item));
@@ -452,13 +455,9 @@ bool TXlsxReader::ReadStyles(const std::string &part)
     if (part.empty())
         return true;
     TPartBytes data;
-    if (!ReadPart(part, data, false))
-        return false;
-    if (data.empty())
-        return true;
     pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(data.data(), data.size(), kParseFlags))
-        return Damaged(QStringLiteral("the styles are not well-formed XML"));
+    if (!LoadXmlPart(part, false, QStringLiteral("the styles are"), data, doc))
+        return false;
     const pugi::xml_node root = doc.document_element();
     std::map<int, QString> formatCodes;
     for (pugi::xml_node format = Child(root, "numFmts").first_child(); format; format = format.next_sibling())
@@ -483,11 +482,9 @@ bool TXlsxReader::ReadStyles(const std::string &part)
 bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
 {
     TPartBytes data;
-    if (!ReadPart(part, data, true))
-        return false;
     pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(data.data(), data.size(), kParseFlags))
-        return Damaged(QStringLiteral("the worksheet '%1' is not well-formed XML").arg(sheet.Name()));
+    if (!LoadXmlPart(part, true, QStringLiteral("the worksheet '%1' is").arg(sheet.Name()), data, doc))
+        return false;
     TXlSheetStore &store = *sheet.m_store;
     const pugi::xml_node root = doc.document_element();
 

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
 class TXlsxReader {
 public:
     TXlsxReader(const QString &fileName, const TXlReadOptions &options);
@@ -56,6 +60,11 @@ private:
     bool Damaged(const QString &detail);
     bool CheckSignature();
     bool ReadPart(const std::string &name, TPartBytes &data, bool required);
+    // Reads and parses an XML part (parsed in place: data holds its text);
+    // `what` names it in the damage message ("the styles are"). An optional
+    // part that is missing or empty leaves doc without a document element.
+    bool LoadXmlPart(const std::string &name, bool required, const QString &what, TPartBytes &data,
+                     pugi::xml_document &doc);
     bool ReadWorkbookPart(const std::string &workbookPart, std::vector<TSheetEntry> &sheets,
                           std::string &sharedStringsPart, std::string &stylesPart);
     bool ReadSharedStrings(const std::string &part);

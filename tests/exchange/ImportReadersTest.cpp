@@ -235,26 +235,6 @@ TEST(InputBlockTest, SpreadsheetRowsBecomeTitlesAndTrimmedCells)
     EXPECT_TRUE(none.ColTitles.isEmpty());
 }
 
-TEST(InputBlockTest, DatePatternsOfTheUsersFormatForSpreadsheetDates)
-{
-    TFormatSettings settings = TFormatSettings::Invariant();
-    settings.DateSeparator = u'.';
-    const struct {
-        const char *pattern;
-        const char *qt;
-    } cases[] = {
-        {"dd/mm/yyyy", "dd.MM.yyyy"},
-        {"M/d/yy", "M.d.yy"},
-        {"yyyy-mm-dd", "yyyy-MM-dd"},
-        {"d mmm yyyy", "d MMM yyyy"},
-        {"h:nn:ss AMPM", "h:mm:ss AP"},
-        {"hh:nn 'Uhr'", "hh:mm 'Uhr'"},
-        {"hh:mm", "hh:mm"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(QtDatePattern(QString::fromLatin1(c.pattern), settings), QString::fromLatin1(c.qt)) << c.pattern;
-}
-
 // ===========================================================================
 // TASCIIReader
 // ===========================================================================

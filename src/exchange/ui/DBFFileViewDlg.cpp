@@ -1,5 +1,7 @@
 #include "exchange/ui/DBFFileViewDlg.h"
 
+#include "exchange/ui/UIRoutines.h"
+
 #include "exchange/FastDBFWriter.h"
 #include "platform/Encoding.h"
 #include "shell/ui/Font_Crud.h"
@@ -69,16 +71,8 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const QColor band = TdlgDBFView::BandColor();
-        painter->save();
-        painter->fillRect(option.rect, band);
-        painter->setPen(band);
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-        painter->setPen(option.palette.color(QPalette::Text));
-        painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data().toString());
-        painter->restore();
+        DrawBandedCell(*painter, option.rect, index.data().toString(), TdlgDBFView::BandColor(), option.font,
+                       option.palette);
     }
 };
 

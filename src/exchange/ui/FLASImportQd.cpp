@@ -106,14 +106,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (index.row() % 2 == 0) {
-            painter->save();
-            painter->fillRect(option.rect, kBandColour);
-            painter->setPen(m_grid->palette().color(QPalette::Text));
-            painter->setFont(option.font);
-            const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
-            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                              index.data(Qt::DisplayRole).toString());
-            painter->restore();
+            DrawBandedCell(*painter, option.rect, index.data(Qt::DisplayRole).toString(), kBandColour, option.font,
+                           m_grid->palette());
         } else {
             QStyledItemDelegate::paint(painter, option, index);
         }

@@ -25,6 +25,19 @@ void EnableGroupBoxControls(QGroupBox *GroupBox, bool Enabled)
     GroupBox->setEnabled(Enabled);
 }
 
+void DrawBandedCell(QPainter &Canvas, const QRect &Rect, const QString &Text, const QColor &Band, const QFont &Font,
+                    const QPalette &Palette)
+{
+    Canvas.save();
+    Canvas.fillRect(Rect, Band);
+    Canvas.setPen(Band);
+    Canvas.drawRect(Rect.adjusted(0, 0, -1, -1));
+    Canvas.setPen(Palette.color(QPalette::Text));
+    Canvas.setFont(Font);
+    Canvas.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
+    Canvas.restore();
+}
+
 void DrawGridCheckBox(bool Checked, const QWidget *Grid, QPainter &Canvas, const QRect &Rect)
 {
     QStyleOptionButton option;

@@ -2,7 +2,11 @@
 // Small routines shared by the wizards and option dialogs: enabling a group
 // box with what is in it, and the check box of a grid cell.
 
+class QColor;
+class QFont;
 class QGroupBox;
+class QPalette;
+class QString;
 class QPainter;
 class QRect;
 class QWidget;
@@ -11,6 +15,11 @@ class QWidget;
 // the caption turns grey while disabled. Grandchildren follow only through
 // their own parent's state.
 void EnableGroupBoxControls(QGroupBox *GroupBox, bool Enabled);
+
+// Paints a banded grid cell: filled and framed in the band colour, its text
+// 2 pixels in from the left and top edges in the palette's text colour.
+void DrawBandedCell(QPainter &Canvas, const QRect &Rect, const QString &Text, const QColor &Band, const QFont &Font,
+                    const QPalette &Palette);
 
 // Draws a check box into the cell rectangle in the grid's style.
 void DrawGridCheckBox(bool Checked, const QWidget *Grid, QPainter &Canvas, const QRect &Rect);
