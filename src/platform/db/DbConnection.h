@@ -1,0 +1,286 @@
+#pragma once
+// The database layer: one connection to a project database (or to one of the
+// program's own SQLite dictionaries), queries that fetch all their rows at
+// once, prepared commands, and the row editor that inserts or updates one row.
+//
+// Statement texts are written once for every engine: identifiers in the
+// escape {id Name}, constant texts in the escape {s Text}; the connection's
+// engine profile turns them into that engine's quoting. Values never go into
+// statement texts: they are bound to named parameters (":Name"). Names that
+// come from a file or a database are checked against the database's own lists
+// (RequireTable, RequireColumn) before they are used.
+//
+// A connection opens on its first query (or Open) and closes when destroyed.
+// Every failure of the engine raises EDbError with the engine's message.
+
+#include "platform/Compat.h"
+#include "platform/db/DbProfile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A failure of the database engine, or a name the database does not know.
+class EDbError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The connection parameters, in order: name=value pairs such as DriverId,
+// Database, Server, User_Name, Password, OSAuthent, LockingMode, ODBCDriver.
+// Names compare without regard to case.
+class TDbParams {
+public:
+    TDbParams() = default;
+    // "Name=Value" lines (blank lines and lines without "=" are skipped).
+    static TDbParams FromLines(const QStringList &lines);
+    // "Name=Value;Name=Value" (a connection-definition string).
+    static TDbParams FromConnectionString(const QString &text);
+
+    QString Value(const QString &name) const;  // empty when absent
+    bool Has(const QString &name) const;
+    void Set(const QString &name, const QString &value);  // replaces or appends
+    void Remove(const QString &name);
+    bool IsEmpty() const { return m_items.empty(); }
+    int Count() const { return int(m_items.size()); }
+    QStringList Lines() const;            // "Name=Value", in order
+    QString ConnectionString() const;     // "Name=Value;Name=Value"
+    // The lines with every secret (Password, PWD, and a password inside an
+    // ODBC string) replaced by "*****": for reports and logs.
+    QStringList MaskedLines() const;
+    QString MaskedConnectionString() const;
+
+private:
+    std::vector<std::pair<QString, QString>> m_items;
+};
+
+// Column types as the program reads and binds them.
+enum class TDbFieldType { Unknown, Boolean, Integer, Float, String, Memo, DateTime, Blob };
+
+struct TDbColumnInfo {
+    QString Name;
+    TDbFieldType Type = TDbFieldType::Unknown;
+    int Size = 0;  // characters of a String column; 0 when unknown or not text
+};
+
+// The login asked for when a connection has LoginPrompt set: fills user and
+// password and answers true, or false when the user cancels.
+using TDbLoginHandler = std::function<bool(const TDbParams &params, QString &user, QString &password)>;
+
+class TDbConnection {
+public:
+    // The engine comes from DriverId: "SQLite" (native), "MSSQL" (ODBC through
+    // FreeTDS), "MSAcc" (ODBC through MDBTools: read only), "ODBC" (the driver
+    // named by ODBCDriver; its dialect is taken from that name).
+    explicit TDbConnection(TDbParams params);
+    ~TDbConnection();
+    TDbConnection(const TDbConnection &) = delete;
+    TDbConnection &operator=(const TDbConnection &) = delete;
+
+    const TDbParams &Params() const { return m_params; }
+    TDbParams &Params() { return m_params; }  // changes take effect on the next Open
+    QString DriverId() const { return m_params.Value(QStringLiteral("DriverId")); }
+    QString ConnectionString() const { return m_params.ConnectionString(); }
+    const TDbProfile &Profile() const;
+
+    bool LoginPrompt = false;
+    // Asked on Open when LoginPrompt is set; without one, Open goes on with
+    // the parameters as they are.
+    static void SetLoginHandler(TDbLoginHandler handler);
+
+    // A SQLite database file that does not exist is refused ("The database
+    // file ... does not exist.") unless this is set: only the program's own
+    // generators create databases.
+    bool CreateSQLiteFile = false;
+
+    void Open();  // EDbError on failure
+    void Close();
+    bool Connected() const;
+
+    // Tables and views of the own scope, as the database names them (quotes
+    // and brackets removed). Cached until Close or RefreshMetadata.
+    QStringList Tables();
+    bool HasTable(const QString &name);  // without regard to case
+    std::vector<TDbColumnInfo> Columns(const QString &table);
+    void RefreshMetadata();
+    // The database's own spelling of a table or column; EDbError
+    // "Unknown table \"x\"." / "Unknown column \"x\" in table \"y\"." otherwise.
+    QString RequireTable(const QString &name);
+    QString RequireColumn(const QString &table, const QString &column);
+
+    // The statement text with its escapes expanded for this engine.
+    QString Expand(const QString &sqlWithEscapes) const;
+    // Runs a statement without result; answers the number of rows affected.
+    int ExecSQL(const QString &sqlWithEscapes);
+    // Same, with named parameters.
+    int ExecSQL(const QString &sqlWithEscapes, const std::vector<std::pair<QString, QVariant>> &params);
+    // The id the engine gave the last inserted row on this connection.
+    qint64 LastInsertId();
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // Refuses writes on a read-only engine (MS Access through MDBTools) with
+    // EDbError "The database ... can only be read on this system.".
+    void CheckWritable() const;
+
+    // The Qt connection name (for the layer's own classes).
+    QString QtName() const { return m_qtName; }
+
+private:
+    TDbParams m_params;
+    QString m_qtName;
+    bool m_inTransaction = false;
+    std::optional<QStringList> m_tables;
+    std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;
+};
+
+// One transaction that rolls back unless committed (a failure anywhere in
+// between leaves the database as it was).
+class TDbTransaction {
+public:
+    explicit TDbTransaction(TDbConnection &conn);
+    ~TDbTransaction();
+    void Commit();
+
+private:
+    TDbConnection &m_conn;
+    bool m_done = false;
+};
+
+// One value of a fetched row.
+class TDbField {
+public:
+    TDbField() = default;
+    TDbField(QString name, TDbFieldType type, QVariant value)
+        : m_name(std::move(name)), m_type(type), m_value(std::move(value)) {}
+    const QString &Name() const { return m_name; }
+    TDbFieldType Type() const { return m_type; }
+    bool IsNull() const { return m_value.isNull() || !m_value.isValid(); }
+    const QVariant &Value() const { return m_value; }
+    // Conversions; NULL gives empty text, 0, false. A text that is not a
+    // number raises EConvertError. Numbers as text use the invariant format.
+    QString AsString() const;
+    double AsFloat() const;
+    qint64 AsInteger() const;
+    bool AsBoolean() const;
+    TDateTime AsDateTime() const;  // NULL gives 0
+
+private:
+    QString m_name;
+    TDbFieldType m_type = TDbFieldType::Unknown;
+    QVariant m_value;
+};
+
+// A select statement whose rows are fetched all at once, walked like a
+// dataset (First, Next, Eof).
+class TDbQuery {
+public:
+    explicit TDbQuery(TDbConnection &conn);
+    ~TDbQuery();
+
+    void SetSQL(const QString &sqlWithEscapes);  // replaces the text; closes
+    void AddSQL(const QString &line);            // appends a line
+    void ClearSQL();
+    const QString &SQL() const { return m_sql; }
+    void SetParam(const QString &name, const QVariant &value);
+
+    void Open();  // runs the statement and fetches every row; EDbError on failure
+    void Close();
+    bool Active() const { return m_active; }
+
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const { return m_rows.empty(); }
+    bool Eof() const { return m_row >= int(m_rows.size()); }
+    void First() { m_row = 0; }
+    void Next() { ++m_row; }
+    int RecNo() const { return m_row; }
+    void MoveTo(int row) { m_row = row; }
+
+    int FieldCount() const { return int(m_fieldNames.size()); }
+    const QString &FieldName(int index) const { return m_fieldNames[index]; }
+    int FieldIndex(const QString &name) const;  // without regard to case; -1
+    bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    // The field of the current row; EDbError "Field 'x' not found" for an
+    // unknown name, and when there is no current row.
+    TDbField Field(const QString &name) const;
+    TDbField Field(int index) const;
+    // The first row (from the start) whose column equals the value; text
+    // compares without regard to case. Moves there; false leaves the row.
+    bool Locate(const QString &column, const QVariant &value);
+
+private:
+    TDbConnection &m_conn;
+    QString m_sql;
+    std::vector<std::pair<QString, QVariant>> m_params;
+    bool m_active = false;
+    QStringList m_fieldNames;
+    std::vector<TDbFieldType> m_fieldTypes;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_row = 0;
+};
+
+// A statement without result, prepared once and executed once per row: bind
+// the values, execute.
+class TDbCommand {
+public:
+    explicit TDbCommand(TDbConnection &conn);
+    ~TDbCommand();
+
+    void SetSQL(const QString &sqlWithEscapes);  // unprepares
+    void AddSQL(const QString &line);
+    void ClearSQL();
+    const QString &SQL() const { return m_sql; }
+    // The type a parameter is bound with (so that a NULL has its type).
+    void SetParamType(const QString &name, TDbFieldType type);
+    // Binds a value; an invalid QVariant binds NULL of the parameter's type.
+    void Bind(const QString &name, const QVariant &value);
+    void BindNull(const QString &name);
+    // "Name" and the bound value as text, in the order of the statement.
+    std::vector<std::pair<QString, QString>> BoundValues() const;
+    void Prepare();  // done by the first Execute when not yet
+    int Execute();   // rows affected; EDbError on failure
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    TDbConnection &m_conn;
+    QString m_sql;
+};
+
+// Inserts one row or updates the row of a key: columns are checked against
+// the table's columns, quoted by the engine, and their values bound.
+class TDbRowEditor {
+public:
+    TDbRowEditor(TDbConnection &conn, const QString &table, const QString &keyColumn);
+    void BeginInsert();
+    void BeginEdit(const QVariant &keyValue);
+    bool HasColumn(const QString &column) const;
+    TDbColumnInfo Column(const QString &column) const;  // EDbError when unknown
+    void SetValue(const QString &column, const QVariant &value);  // EDbError when unknown
+    void SetNull(const QString &column);
+    // Executes the INSERT or UPDATE; answers the row's key (the new id after
+    // an insert, through the engine's last-id query).
+    qint64 Post();
+    void Cancel();
+
+private:
+    TDbConnection &m_conn;
+    QString m_table;
+    QString m_keyColumn;
+    std::vector<TDbColumnInfo> m_columns;
+    bool m_inserting = false;
+    QVariant m_key;
+    std::vector<std::pair<QString, QVariant>> m_values;
+};
+
+// A typed NULL for binding.
+QVariant DbNull(TDbFieldType type);
