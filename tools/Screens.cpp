@@ -18,6 +18,7 @@
 #include "editor/ui/EditorScreens.h"
 #include "editor/ui/GridScreens.h"
 #include "exchange/ui/ExchangeScreens.h"
+#include "projectdb/ui/ProjectDbScreens.h"
 #include "platform/AppContext.h"
 #include "resources/ui/KeyEditorScreens.h"
 #include "resources/ui/PatDesignerScreens.h"
@@ -271,6 +272,11 @@ int main(int argc, char **argv)
     }
     // The LAS, table and Excel wizards and dialogs.
     for (auto &[name, widget] : ExchangeScreens(samples, home.filePath(QStringLiteral("exchange")))) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The project-database windows.
+    for (auto &[name, widget] : ProjectDbScreens(samples, home.filePath(QStringLiteral("projectdb")))) {
         widget->show();
         Save(*widget, name);
     }

@@ -1,0 +1,3 @@
+#include "projectdb/ui/ProjectDbScreens.h"
+
+TScreenList ChoosePatternScreens(const QString &, const QString &) { return {}; }
