@@ -31,6 +31,7 @@ struct TDbCommand::Impl {
     std::vector<int> ParamOfPosition;   // the parameter of each "?" of the text
     bool SchemaChange = false;
     std::optional<QSqlQuery> Query;     // the prepared statement
+    const TDbProfile *Profile = nullptr; // the engine it was prepared for
     bool ConnectionGone = false;
 
     // Reads the parameters of the statement text (no connection needed).
@@ -150,7 +151,10 @@ std::vector<std::pair<QString, QString>> TDbCommand::BoundValues() const
 
 void TDbCommand::Prepare()
 {
+    // Commands write: a read-only engine refuses them before anything opens.
+    m_conn.CheckWritable();
     Impl &impl = *m_impl;
+    impl.Profile = &m_conn.Profile();
     impl.Parse(m_conn, m_sql);
     if (!impl.Query) {
         QSqlQuery query(m_conn.Database());
@@ -163,10 +167,13 @@ void TDbCommand::Prepare()
 
 int TDbCommand::Execute()
 {
-    m_conn.CheckWritable();
-    Prepare();
     Impl &impl = *m_impl;
-    const TDbProfile &profile = m_conn.Profile();
+    // The engine is fixed while the statement stays prepared: a change of the
+    // connection's parameters takes effect on its next Open, after a Close
+    // that drops every prepared statement.
+    if (!impl.Query)
+        Prepare();
+    const TDbProfile &profile = *impl.Profile;
     QSqlQuery &query = *impl.Query;
     for (std::size_t position = 0; position < impl.ParamOfPosition.size(); ++position) {
         const Impl::Param &param = impl.Params[impl.ParamOfPosition[position]];

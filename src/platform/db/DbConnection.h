@@ -256,7 +256,10 @@ private:
     // Every value of every row, row after row (one allocation for all rows).
     std::vector<QVariant> m_values;
     int m_rowCount = 0;
-    const QVariant &ValueAt(int row, int column) const { return m_values[std::size_t(row) * m_fieldTypes.size() + column]; }
+    const QVariant &ValueAt(int row, int column) const
+    {
+        return m_values[std::size_t(row) * m_fieldTypes.size() + std::size_t(column)];
+    }
     int m_row = 0;
 };
 
