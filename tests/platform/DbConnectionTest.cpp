@@ -317,6 +317,14 @@ TEST_P(DbConnectionTest, TablesAndColumnsInTheDatabasesSpelling)
         EXPECT_EQ(e.Message(), QStringLiteral("Unknown column \"Colour\" in table \"Location\"."));
     }
 
+    // An empty table still tells its columns through its first-row query.
+    TDbQuery firstRow(*m_conn);
+    firstRow.SetSQL(m_conn->Profile().SelectFirstRow(QStringLiteral("Lithology")));
+    firstRow.Open();
+    EXPECT_TRUE(firstRow.IsEmpty());
+    EXPECT_TRUE(firstRow.HasField(QStringLiteral("depth1")));
+    EXPECT_TRUE(firstRow.HasField(QStringLiteral("LineAmp")));
+
     // A column added through the layer is known at once.
     EXPECT_THROW(m_conn->RequireColumn(QStringLiteral("Lithology"), QStringLiteral("Extra Note")), EDbError);
     m_conn->ExecSQL(QStringLiteral("ALTER TABLE {id Lithology} ADD {id Extra Note} %1 ;")
