@@ -285,24 +285,36 @@ TEST_P(DbWritersTest, LayerDepthsDescriptionsAndLines)
                                       "l.LineColor, l.LineAmp FROM %1 l JOIN %2 t ON t.%3 = l.%3 ORDER BY l.Depth2")
                            .arg(table, QLatin1String(c.typeTable), QLatin1String(c.typeColumn))),
                   (QStringList{QStringLiteral("%1|2|Clay|stiff & grey\r\nwith sand!|1|3|255|0.5").arg(QLatin1String(c.emptyTop)),
-                               QStringLiteral("2|4|Undefined||0|1|0|0")}));
+                               QStringLiteral("2|4|Undefined|NULL|0|1|0|0")}));
     }
 }
 
+// The columns are added on their own, or within the transaction a transfer
+// holds open.
 TEST_P(DbWritersTest, LithologyLineColumnsAreAddedWhenMissing)
 {
-    TProjectDbOptions options;
-    options.LithLineColumns = false;
-    open(options);
-    TBaseDataList &layers = list(qdLithology, QStringLiteral("Lithology"));
-    auto &layer = AddItem<TLithologyData>(layers);
-    SetReal(layer.Top, 0);
-    SetReal(layer.Base, 1);
-    layer.Key = QStringLiteral("Sand");
-    layer.Contact = QStringLiteral("2/1/65280/0");
-    write(qdLithology, QStringLiteral("Lithology"), layers);
-
-    EXPECT_EQ(rows(QStringLiteral("SELECT Depth2, LineStyle, LineColor FROM Lithology")), QStringList{QStringLiteral("1|2|65280")});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        TProjectDbOptions options;
+        options.LithLineColumns = false;
+        open(options);
+        TBaseDataList &layers = list(qdLithology, QStringLiteral("Lithology"));
+        layers.Clear();
+        auto &layer = AddItem<TLithologyData>(layers);
+        SetReal(layer.Top, 0);
+        SetReal(layer.Base, 1);
+        layer.Key = QStringLiteral("Sand");
+        layer.Contact = QStringLiteral("2/1/65280/0");
+        if (inTransaction) {
+            TDbTransaction transaction(*conn);
+            write(qdLithology, QStringLiteral("Lithology"), layers);
+            transaction.Commit();
+        } else {
+            write(qdLithology, QStringLiteral("Lithology"), layers);
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT Depth2, LineStyle, LineColor FROM Lithology")),
+                  QStringList{QStringLiteral("1|2|65280")});
+    }
 }
 
 // Only the two layer tables take a lithology list: a group named like another
@@ -411,10 +423,31 @@ TEST_P(DbWritersTest, TadpolesFracturesWaterLevelsAndWells)
               QStringList{QStringLiteral("10|Casing|0.1|0.15|NULL|PVC\r\nslotted")});
 }
 
+// Databases before version 17 keep sample dates in the column "Date".
+TEST_P(DbWritersTest, OlderDatabasesUseTheirDateColumn)
+{
+    TProjectDbOptions options;
+    options.Version = 16;
+    open(options);
+    TBaseDataList &water = list(qdWaterLevel, QStringLiteral("Water"));
+    auto &level = AddItem<TWaterLevelData>(water);
+    SetReal(level.Top, 4);
+    SetReal(level.Base, 5);
+    level.Key = QStringLiteral("Perched");
+    level.SampleDate = EncodeDate(2023, 11, 2);
+    write(qdWaterLevel, QStringLiteral("Aquifer"), water);
+    const QStringList dates = rows(QStringLiteral("SELECT \"Date\" FROM Aquifer"));
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_TRUE(dates[0].startsWith(QStringLiteral("2023-11-02"))) << dates[0].toStdString();
+}
+
 // Symbols lose base and size (reported once per list); a raster symbol is
-// stored as symbol 1 in colour 0.
+// stored as symbol 1 in colour 0. Symbols and point symbols share their
+// table: the borehole's old rows go, the two lists keep each other's.
 TEST_P(DbWritersTest, SymbolsReportDataLossOnce)
 {
+    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO Symbol (BhId, Depth) VALUES (?, 99)"), {bhId});
+    DeleteSharedRows() = true;
     TBaseDataList &symbols = list(qdSymbol, QStringLiteral("Symbols"));
     auto &vector = AddItem<TSymbolData>(symbols);
     SetReal(vector.Top, 1);
