@@ -4,11 +4,13 @@
 // when they are missing.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
 
 class TDbConnection;
+class TDbProfile;
 
 // Value type of an optional column.
 enum TLocFieldType { lfUnknown, lfBoolean, lfDateTime, lfFloat, lfInteger, lfString, lfList };
@@ -41,4 +43,9 @@ public:
     // rolled back, and answers False. Columns of the types without a column
     // type of their own (unknown, Boolean, date-time, list) are passed over.
     bool AddFieldsToDB(TDbConnection &conn, const QString &tableName) const;
+    // The statements (with the layer's escapes) that add the listed columns
+    // missing from existingColumns (compared without regard to case), typed
+    // for the engine of the profile.
+    QStringList AddFieldStatements(const TDbProfile &profile, const QString &tableName,
+                                   const QStringList &existingColumns) const;
 };

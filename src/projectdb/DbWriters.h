@@ -2,26 +2,38 @@
 // The database writers: one class per transferred data kind writes one data
 // list of a module into its table of the project database, one prepared
 // INSERT per row; a failing row is reported and skipped.
+//
+// A writer removes the borehole's rows it is about to replace before its
+// first row. Within one transfer a table (or a track of a table) is cleared
+// only the first time a list is written to it, so two lists that go to one
+// table keep each other's rows; the driver starts every transfer with
+// ResetClearedTables. The writers start no transaction of their own.
 
 #include "data/DataDefs.h"
+#include "platform/db/DbConnection.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBaseData;
 class TBaseDataList;
 class TDBTypeTbl;
-class TDbCommand;
-class TDbConnection;
 class TFloatValue;
+class TLineData;
 class TLoaderSettings;
 
 // Whether a named track of a kind is transferred, and under which database
 // name (HxField, in and out).
 using TCheckIncludeField = std::function<bool(TQDData QdType, const QString &QdField, QString &HxField)>;
+
+// Forgets which tables the writers have cleared: the next list written to a
+// table first removes the borehole's rows there. Called at the start of every
+// transfer.
+void ResetClearedTables();
 
 class TDBWriteBase {
 public:
@@ -40,12 +52,50 @@ public:
     static double ValueOrDefault(double Default, const TFloatValue &value);
 
 protected:
+    // One column of an INSERT: the column, the parameter bound to it and the
+    // parameter's type.
+    struct TInsertColumn {
+        QString Column;
+        QString Param;
+        TDbFieldType Type;
+    };
+
     virtual void DeleteRows(const QString &Table, int BhId, const QString &TypeColumn, int TypeId);
     virtual int GetTypeId(const QString &TypeName);
     virtual bool BuildInsert(const QString &TableName, int BhId);
     virtual void WriteRow(TBaseData &Item);
     virtual void WriteRows(TBaseDataList &List);
     virtual bool CheckIncludeField(const QString &QdField, QString &HxField);
+
+    // Binds one item's values to the command's parameters; raises on a value
+    // the row cannot be written with, answers false for a row that is left
+    // out without a fault.
+    virtual bool BindRow(TBaseData &Item);
+
+    // DeleteRows, but only the first time this transfer clears the table (and
+    // the type, for a track) for the borehole.
+    void DeleteRowsOnce(const QString &Table, int BhId, const QString &TypeColumn, int TypeId);
+    // The database's spelling of TableName; EDbError when it has no such table.
+    QString RequireTable(const QString &TableName);
+    // Puts "INSERT INTO ... (BhId, [type id column,] columns)" and
+    // "VALUES (BhId, [type id,] :params)" into the command and types its
+    // parameters. TypeColumn empty: no type id in the statement.
+    void PrepareInsert(const QString &Table, int BhId, const QString &TypeColumn, int TypeId,
+                       const std::vector<TInsertColumn> &Columns);
+    // A number, or NULL for an empty or text value (NaN or infinity).
+    void BindNumber(const QString &Param, const TFloatValue &value);
+    void BindNumber(const QString &Param, double value);
+    void BindDate(const QString &Param, double dateTime);  // 0: no date, NULL
+    // Depth1 from the required top, Depth2 from the base or, without one, the
+    // top (a row without thickness).
+    void BindIntervalDepths(const TLineData &Item);
+    void BindText(const QString &Param, const QString &text);
+    void BindInteger(const QString &Param, qint64 value);
+    void LogSaving(const QString &Msg);
+
+    // The item as the class the writer expects; raises for any other.
+    template <class T>
+    T &ItemAs(TBaseData &Item) const;
 
     std::unique_ptr<TDbCommand> cmd;
     QString fTableName;
@@ -55,6 +105,201 @@ protected:
     std::unique_ptr<TDBTypeTbl> TypeTbl;
     TDbConnection &fConn;
     TLoaderSettings &fSettings;
+};
+
+// ---------------------------------------------------------------------------
+// Tracks: point, interval, time interval, interval text and point text lists
+// are named tracks whose rows carry the id of their track's type row.
+// ---------------------------------------------------------------------------
+class TDBWriteTrack : public TDBWriteBase {
+public:
+    using TDBWriteBase::TDBWriteBase;
+    bool IsTransferred() const override { return true; }
+
+protected:
+    bool BuildInsert(const QString &TableName, int BhId) override;
+    // The value columns after BhId and the type id.
+    virtual std::vector<TInsertColumn> ValueColumns() const = 0;
+};
+
+class TDBWritePoint : public TDBWriteTrack {
+public:
+    TDBWritePoint(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> ValueColumns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteInterval : public TDBWriteTrack {
+public:
+    TDBWriteInterval(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> ValueColumns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteTmInterval : public TDBWriteTrack {
+public:
+    TDBWriteTmInterval(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> ValueColumns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteIntervalText : public TDBWriteTrack {
+public:
+    TDBWriteIntervalText(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> ValueColumns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWritePointText : public TDBWriteTrack {
+public:
+    TDBWritePointText(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> ValueColumns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+// ---------------------------------------------------------------------------
+// Tables without tracks: the borehole's rows of the table are replaced
+// (always, or only while DeleteSharedRows is set for the shared tables).
+// ---------------------------------------------------------------------------
+class TDBWriteTable : public TDBWriteBase {
+public:
+    using TDBWriteBase::TDBWriteBase;
+    bool IsTransferred() const override { return true; }
+
+protected:
+    bool BuildInsert(const QString &TableName, int BhId) override;
+    // The table the list goes to (its rows deleted and inserted).
+    virtual QString TargetTable(const QString &TableName);
+    virtual std::vector<TInsertColumn> Columns() const = 0;
+    // True: the borehole's rows are deleted only while DeleteSharedRows is set.
+    virtual bool SharedTable() const { return false; }
+    // Work after the command is prepared.
+    virtual void AfterPrepare(const QString &) {}
+};
+
+class TDBWriteLithology : public TDBWriteTable {
+public:
+    TDBWriteLithology(TLoaderSettings &Settings, TDbConnection &aConn);
+
+    // The table this writer fills: "Lithology" or "Stratigraphy".
+    QString Dest;
+
+protected:
+    QString TargetTable(const QString &TableName) override;
+    std::vector<TInsertColumn> Columns() const override;
+    void AfterPrepare(const QString &Table) override;
+    // Failures are not caught here: they reach WriteRows' report.
+    void WriteRow(TBaseData &Item) override;
+    bool BindRow(TBaseData &Item) override;
+
+private:
+    void BindLayerDepth(const QString &Param, const TFloatValue &value);
+};
+
+class TDBWriteWaterLevel : public TDBWriteTable {
+public:
+    TDBWriteWaterLevel(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteWellConstruction : public TDBWriteTable {
+public:
+    TDBWriteWellConstruction(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteOrientation : public TDBWriteTable {
+public:
+    TDBWriteOrientation(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteTadpole : public TDBWriteTable {
+public:
+    TDBWriteTadpole(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteFracture : public TDBWriteTable {
+public:
+    TDBWriteFracture(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteSymbol : public TDBWriteTable {
+public:
+    TDBWriteSymbol(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool SharedTable() const override { return true; }
+    void AfterPrepare(const QString &Table) override;
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWritePtSymbol : public TDBWriteTable {
+public:
+    TDBWritePtSymbol(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool SharedTable() const override { return true; }
+    bool BindRow(TBaseData &Item) override;
+};
+
+class TDBWriteFill : public TDBWriteTable {
+public:
+    TDBWriteFill(TLoaderSettings &Settings, TDbConnection &aConn);
+
+protected:
+    std::vector<TInsertColumn> Columns() const override;
+    bool SharedTable() const override { return true; }
+    bool BindRow(TBaseData &Item) override;
+};
+
+// Pictures: the row names the picture by its bare file name; the picture
+// itself is copied into the project folder.
+class TDBWriteBitmap : public TDBWriteBase {
+public:
+    TDBWriteBitmap(TLoaderSettings &Settings, TDbConnection &aConn);
+    bool IsTransferred() const override { return true; }
+
+protected:
+    bool BuildInsert(const QString &TableName, int BhId) override;
+    bool BindRow(TBaseData &Item) override;
+
+private:
+    // The bare name under which the picture lies in DbFolder (copied there
+    // when it lies elsewhere).
+    QString PictureInProjectFolder(const QString &FileName);
+
+    bool hasTypeTable = false;
+    int fTypeId = 0;
 };
 
 // The writer of a data kind (DBWriterClasses).

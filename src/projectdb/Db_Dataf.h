@@ -11,8 +11,11 @@
 
 #include <memory>
 
+class TDbCommand;
 class TDbConnection;
 class TDbParams;
+class TDbQuery;
+class TUSIniFile;
 
 // There is no connection to ask.
 class EDatabaseMissing : public Exception {
@@ -48,6 +51,11 @@ public:
     virtual QString GetIniFile(const QString &aFolder, const QString &aPrefix);
     static bool FindDatabaseOnDisk(const QString &aFolder, const QString &extn, QString &dbFilename);
     static bool SearchForDbOnDisk(const QString &aFolder, QStringList &aParams);
+    // Keeps a database file in the project folder: a file of another folder
+    // becomes <folder>/<folder's name><first extension>; the first extension
+    // of the list whose file exists (names without regard to case) is taken.
+    // False, and the parameters unchanged, when none exists.
+    static bool FixDataSource(TDbParams &params, const QString &aFolder, const QStringList &extensions);
 
     bool TableExists(const QString &name);
     bool HasProjectInfo();
@@ -66,10 +74,21 @@ public:
     bool DataSourceFixed = true;
 
 private:
+    // The connection's parameters from the INI file (or a search on disk);
+    // false when there is no database.
+    bool ParamsFromIni(const QString &iniFile, QStringList &params, bool &loginPrompt);
+    bool ParamsFromDataSource(TUSIniFile &ini, QStringList &params);
+    void OfferToRecord(TUSIniFile &ini, const QStringList &params);
+    // The information table's select, made on first need; false without the table.
+    bool InfoQueryReady();
+
     QString fFolder;
     int fDbVersion = -1;
     int fDictVersion = -1;
     bool fOwned = true;
     bool NoProjectInfo = false;
     std::unique_ptr<TDbConnection> m_ownedConn;
+    // Declared after the connection, so they go before it.
+    std::unique_ptr<TDbCommand> qInsertInfoVal;
+    std::unique_ptr<TDbQuery> qInfoVal;
 };

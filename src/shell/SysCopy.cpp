@@ -18,8 +18,9 @@
 
 namespace {
 
-// The default libraries the settings fall back on, in the program-data folder.
-constexpr std::array<const char *, 3> kDefaultLibraries{"Quendal8.HxPat", "Quendal8.qdkey", "hx_sym.Sym"};
+// The default libraries the settings fall back on and the field dictionary,
+// in the program-data folder.
+constexpr std::array<const char *, 4> kDefaultLibraries{"Quendal8.HxPat", "Quendal8.qdkey", "hx_sym.Sym", "LocFields.sqlite"};
 
 // How one file of a walk is handed on: copy it, or leave it.
 using FileHandler = std::function<void(TFolderProgress &progress, const QFileInfo &source, const QString &destFolder)>;
