@@ -8,6 +8,7 @@
 #include "data/QDDataModule.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/LocFieldsDictionary.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "shell/QdDna.h"
 
@@ -120,5 +121,8 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     QCoreApplication app(argc, argv);
+    // The field dictionary the transfers look tables and columns up in.
+    QDir().mkpath(DNA().PrgData);
+    TLocFieldsDictionary::Write(DNA().PrgData + QStringLiteral("LocFields.sqlite"));
     return RunBenchmarks(argc, argv);
 }

@@ -23,7 +23,6 @@
 #include "platform/Paths.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 const TQDDataArray<const char *> DBTableNames = {
     "",       "",        "",           "Point", "Interval", "TmInterval", "Lithology", "Aquifer",
@@ -242,6 +241,7 @@ public:
         m_conn.CheckWritable();
         if (!ApplyPolicy(asked))
             return false;
+        ResetClearedTables();
         try {
             TDbTransaction transaction(m_conn);
             if (m_replacedId > 0)
@@ -477,7 +477,6 @@ private:
     {
         if (m_kind == Kind::OnConnection)
             DeleteSharedRows() = true;
-        QSet<QString> tablesWritten;
         const int count = m_module.Count();
         for (int i = 0; i < count; ++i) {
             if (ZardozCancelled())
@@ -510,10 +509,10 @@ private:
             writer->TableList = &m_tableList;
             writer->DbFolder = m_settings.FileFldr;
             writer->OnCheckIncludeField = m_checkInclude;
-            const QString tableKey = target.toLower();
-            if (m_updating && !tablesWritten.contains(tableKey))
+            // The writers clear a table once per transfer, so two lists of
+            // one shared table keep each other's rows.
+            if (m_updating)
                 DeleteSharedRows() = true;
-            tablesWritten.insert(tableKey);
             writer->WriteData(target, bhId, list);
             DeleteSharedRows() = false;
         }
@@ -708,8 +707,9 @@ bool TDBLoader::DB_WriteHx(TLoaderSettings &Settings, TQDDataModule &TheList)
             Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project ..."), {Settings.BhName});
         ErrorObj().LogError(esInformation, kSavingCaption, saving);
         ZardozStatus(saving);
+        const QStringList noColumnMap;
         TBoreholeWrite write(TBoreholeWrite::Kind::OnConnection, Settings, TheList, *Settings.Conn, dict, *Opts,
-                             *location, tableList, {},
+                             *location, tableList, noColumnMap,
                              [this](TQDData kind, const QString &field, QString &hxField) {
                                  return CheckIncludeField(kind, field, hxField);
                              });

@@ -4,6 +4,7 @@
 // the SQLite ODBC driver (a project INI whose connection parameters name the
 // file), and the program's field dictionary in the program-data folder.
 
+#include "projectdb/LocFieldsDictionary.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "shell/QdDna.h"
 
@@ -44,7 +45,7 @@ public:
         if (QFile::exists(target))
             return;
         QDir().mkpath(DNA().PrgData);
-        QFile::copy(QStringLiteral(QUENDAL_SOURCE_DIR "/share/quendal8/LocFields.sqlite"), target);
+        TLocFieldsDictionary::Write(target);
     }
 
 private:
