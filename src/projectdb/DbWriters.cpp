@@ -270,7 +270,14 @@ void TDBWriteBase::BindIntervalDepths(const TLineData &Item)
     BindNumber(QStringLiteral("Depth2"), ValueOrDefault(top, Item.Base));
 }
 
-void TDBWriteBase::BindText(const QString &Param, const QString &text) { cmd->Bind(Param, text); }
+void TDBWriteBase::BindText(const QString &Param, const QString &text)
+{
+    // No text is NULL on every engine, whether the string is null or empty.
+    if (text.isEmpty())
+        cmd->BindNull(Param);
+    else
+        cmd->Bind(Param, text);
+}
 
 void TDBWriteBase::BindInteger(const QString &Param, qint64 value) { cmd->Bind(Param, value); }
 
@@ -476,21 +483,31 @@ void TDBWriteLithology::AfterPrepare(const QString &Table)
     lineFields.Add(QStringLiteral("LineColor"), QStringLiteral("Line Color"), lfInteger, 4);
     lineFields.Add(QStringLiteral("LineAmp"), QStringLiteral("Line Amplitude"), lfFloat, 8);
 
+    const auto existingColumns = [&] {
+        QStringList names;
+        for (const TDbColumnInfo &column : fConn.Columns(Table))
+            names << column.Name;
+        return names;
+    };
     const auto missingColumns = [&] {
         QStringList missing;
-        const std::vector<TDbColumnInfo> columns = fConn.Columns(Table);
+        const QStringList existing = existingColumns();
         for (const auto &field : lineFields) {
-            const bool present = std::any_of(columns.begin(), columns.end(), [&](const TDbColumnInfo &c) {
-                return c.Name.compare(field->FieldName, Qt::CaseInsensitive) == 0;
-            });
-            if (!present)
+            if (!existing.contains(field->FieldName, Qt::CaseInsensitive))
                 missing << field->FieldName;
         }
         return missing;
     };
     if (missingColumns().isEmpty())
         return;
-    lineFields.AddFieldsToDB(fConn, Table);
+    if (fConn.InTransaction()) {
+        // Inside the transfer's transaction the columns are added as part of
+        // it: they go again with everything else when the transfer fails.
+        for (const QString &statement : lineFields.AddFieldStatements(fConn.Profile(), Table, existingColumns()))
+            fConn.ExecSQL(statement);
+    } else {
+        lineFields.AddFieldsToDB(fConn, Table);
+    }
     fConn.RefreshMetadata();
     const QStringList stillMissing = missingColumns();
     if (!stillMissing.isEmpty())

@@ -89,7 +89,7 @@ protected:
     // Depth1 from the required top, Depth2 from the base or, without one, the
     // top (a row without thickness).
     void BindIntervalDepths(const TLineData &Item);
-    void BindText(const QString &Param, const QString &text);
+    void BindText(const QString &Param, const QString &text);  // no text: NULL
     void BindInteger(const QString &Param, qint64 value);
     void LogSaving(const QString &Msg);
 
