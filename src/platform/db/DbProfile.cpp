@@ -40,6 +40,32 @@ int SkipQuoted(const QString &sql, int at, bool brackets)
     return i;
 }
 
+// A statement text with the pieces outside quoted texts and names rewritten:
+// `rewrite` (text, index, result) appends its replacement of what starts at
+// the index and answers the index after it, or answers the index itself to
+// leave that character as it is.
+template <typename Rewrite>
+QString RewriteUnquoted(const QString &sql, bool brackets, Rewrite rewrite)
+{
+    QString result;
+    result.reserve(sql.size() + 16);
+    int i = 0;
+    while (i < sql.size()) {
+        const int pastQuoted = SkipQuoted(sql, i, brackets);
+        if (pastQuoted != i) {
+            result += QStringView(sql).mid(i, pastQuoted - i);
+            i = pastQuoted;
+            continue;
+        }
+        const int next = rewrite(sql, i, result);
+        if (next == i)
+            result += sql.at(i++);
+        else
+            i = next;
+    }
+    return result;
+}
+
 bool IsParamStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsParamChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -103,24 +129,13 @@ QString TDbProfile::QuoteString(const QString &text) const
 
 QString TDbProfile::Expand(const QString &sqlWithEscapes) const
 {
-    QString result;
-    result.reserve(sqlWithEscapes.size() + 16);
-    int i = 0;
-    while (i < sqlWithEscapes.size()) {
-        const int pastQuoted = SkipQuoted(sqlWithEscapes, i, BracketQuotes());
-        if (pastQuoted != i) {
-            result += QStringView(sqlWithEscapes).mid(i, pastQuoted - i);
-            i = pastQuoted;
-            continue;
-        }
-        if (sqlWithEscapes.at(i) != u'{') {
-            result += sqlWithEscapes.at(i++);
-            continue;
-        }
-        const int close = sqlWithEscapes.indexOf(u'}', i + 1);
+    return RewriteUnquoted(sqlWithEscapes, BracketQuotes(), [&](const QString &sql, int at, QString &result) {
+        if (sql.at(at) != u'{')
+            return at;
+        const int close = sql.indexOf(u'}', at + 1);
         if (close < 0)
-            throw EDbError(QStringLiteral("Unclosed escape in the statement: %1").arg(sqlWithEscapes.mid(i)));
-        const QString body = sqlWithEscapes.mid(i + 1, close - i - 1);
+            throw EDbError(QStringLiteral("Unclosed escape in the statement: %1").arg(sql.mid(at)));
+        const QString body = sql.mid(at + 1, close - at - 1);
         int keywordEnd = 0;
         while (keywordEnd < body.size() && body.at(keywordEnd).isLetter())
             ++keywordEnd;
@@ -135,39 +150,25 @@ QString TDbProfile::Expand(const QString &sqlWithEscapes) const
             result += QuoteString(text);
         else
             throw EDbError(QStringLiteral("Unknown escape {%1} in the statement.").arg(body));
-        i = close + 1;
-    }
-    return result;
+        return close + 1;
+    });
 }
 
 QString TDbProfile::PositionalParams(const QString &expandedSql, QStringList &names) const
 {
     names.clear();
-    QString result;
-    result.reserve(expandedSql.size());
-    int i = 0;
-    while (i < expandedSql.size()) {
-        const int pastQuoted = SkipQuoted(expandedSql, i, BracketQuotes());
-        if (pastQuoted != i) {
-            result += QStringView(expandedSql).mid(i, pastQuoted - i);
-            i = pastQuoted;
-            continue;
-        }
-        const QChar c = expandedSql.at(i);
-        if (c == u':' && i + 1 < expandedSql.size() && IsParamStart(expandedSql.at(i + 1))
-            && (i == 0 || expandedSql.at(i - 1) != u':')) {
-            int end = i + 1;
-            while (end < expandedSql.size() && IsParamChar(expandedSql.at(end)))
-                ++end;
-            names << expandedSql.mid(i + 1, end - i - 1);
-            result += u'?';
-            i = end;
-            continue;
-        }
-        result += c;
-        ++i;
-    }
-    return result;
+    return RewriteUnquoted(expandedSql, BracketQuotes(), [&](const QString &sql, int at, QString &result) {
+        // ":Name", but not the second colon of a "::" cast.
+        if (sql.at(at) != u':' || at + 1 >= sql.size() || !IsParamStart(sql.at(at + 1))
+            || (at > 0 && sql.at(at - 1) == u':'))
+            return at;
+        int end = at + 1;
+        while (end < sql.size() && IsParamChar(sql.at(end)))
+            ++end;
+        names << sql.mid(at + 1, end - at - 1);
+        result += u'?';
+        return end;
+    });
 }
 
 QString TDbProfile::SelectFirstRow(const QString &table) const
