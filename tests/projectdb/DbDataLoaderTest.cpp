@@ -13,6 +13,7 @@
 #include "data/IntervalText.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "platform/db/DbConnection.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/TransferOptions.h"
@@ -737,6 +738,39 @@ TEST_P(DbDataLoaderTest, AFailingTransferLeavesTheDatabaseAsItWas)
         EXPECT_TRUE(LogText().contains(QString::fromLatin1(kase.logged))) << LogText().toStdString();
         ZardozCancelled() = false;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The variants on the caller's connection
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, TheVariantsWorkOnTheCallersConnectionByModuleNameAndId)
+{
+    TDbConnection conn(TDbParams::FromLines(GetParam() == TProjectAccess::Native
+                                                ? TProjectDbSchema::NativeParamLines(project->DbFile())
+                                                : TProjectDbSchema::OdbcParamLines(project->DbFile())));
+    TLoaderSettings settings;
+    settings.FileFldr = project->Folder();
+    settings.Conn = &conn;
+    auto module = Module(QStringLiteral("HX-1"));
+    AddPoints(*module, QStringLiteral("Moisture"), 3);
+    {
+        TDBLoader loader;
+        ASSERT_TRUE(loader.DB_WriteHx(settings, *module));
+    }
+    EXPECT_EQ(settings.BhName, QStringLiteral("HX-1"));
+    EXPECT_EQ(Count(QStringLiteral("Point")), 3);
+
+    settings.BhId = BhIdOf(QStringLiteral("HX-1"));
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> read;
+    ASSERT_TRUE(loader.DB_ReadHX(settings, read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, QStringLiteral("HX-1"));
+    EXPECT_EQ(Signatures(*read, qdPoint), Signatures(*module, qdPoint));
+
+    settings.BhId = 9999;
+    EXPECT_THROW(loader.DB_ReadHX(settings, read), Exception);
 }
 
 // ---------------------------------------------------------------------------
