@@ -645,6 +645,26 @@ TEST_P(DbDataLoaderTest, ALithologyListNamingAnotherTableIsRefused)
     EXPECT_TRUE(LogText().contains(QStringLiteral("The table \"Point\" is not a lithology table")));
 }
 
+TEST_P(DbDataLoaderTest, AListWithoutATableIsWarnedAboutByKindExceptEditTexts)
+{
+    auto module = Module(QStringLiteral("NM-1"));
+    TBaseDataList *marks = module->AddNewList(QStringLiteral("Marks"), QString(), qdSymbol);
+    auto mark = std::make_unique<TSymbolData>();
+    SetDepths(*mark, 1, 2);
+    marks->AddData(std::move(mark));
+    module->AddNewList(QString(), QString(), qdNote);
+    AddPoints(*module, QStringLiteral("Moisture"), 2);
+    home.ui.reply(mrOk).reply(mrNo);  // the one warning; no review of the log
+
+    ASSERT_TRUE(Write(*module, QStringLiteral("NM-1")));
+
+    const QStringList shown = home.ui.messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("The table \"Marks\" (type: Symbol) has no mapping to a Gantrelia table, no data "
+                                       "was transferred for it."));
+    EXPECT_EQ(Count(QStringLiteral("Point")), 2);
+}
+
 TEST_P(DbDataLoaderTest, TheDatabaseVersionNamesTheGValueAndDateColumns)
 {
     const struct {
