@@ -534,6 +534,27 @@ private:
     bool m_refused = false;
 };
 
+// The Location columns the options offer as targets of the edit texts: the
+// user's own columns, and the two coordinates under their display names.
+void OfferedLocationFields(const TDbQuery &location, TDataDict &dict, QStringList &choices, QStringList &columnMap)
+{
+    choices = {QStringLiteral("<add a new field>"), QStringLiteral("<none>")};
+    columnMap.clear();
+    for (int i = 0; i < location.FieldCount(); ++i) {
+        const QString column = location.FieldName(i);
+        QString description;
+        if (!dict.IsHxField(column, description)) {
+            choices << column;
+        } else if (SameText(column, QStringLiteral("dd_lon"))) {
+            choices << QStringLiteral("Longitude");
+            columnMap << QStringLiteral("Longitude=") + column;
+        } else if (SameText(column, QStringLiteral("dd_lat"))) {
+            choices << QStringLiteral("Latitude");
+            columnMap << QStringLiteral("Latitude=") + column;
+        }
+    }
+}
+
 // The reporter of one write: the project's "ImportError.log", on screen too.
 void StartWriteLog(const QString &folder)
 {
@@ -638,22 +659,9 @@ bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
                 QStringList tableList;
                 location = OpenLocation(*base, tableList, Settings.BhName);
 
-                QStringList locFieldChoices{QStringLiteral("<add a new field>"), QStringLiteral("<none>")};
+                QStringList locFieldChoices;
                 QStringList locColumnMap;
-                for (int i = 0; i < location->FieldCount(); ++i) {
-                    const QString column = location->FieldName(i);
-                    QString description;
-                    if (!dict->IsHxField(column, description)) {
-                        locFieldChoices << column;
-                    } else if (SameText(column, QStringLiteral("dd_lon"))) {
-                        locFieldChoices << QStringLiteral("Longitude");
-                        locColumnMap << QStringLiteral("Longitude=") + column;
-                    } else if (SameText(column, QStringLiteral("dd_lat"))) {
-                        locFieldChoices << QStringLiteral("Latitude");
-                        locColumnMap << QStringLiteral("Latitude=") + column;
-                    }
-                }
-
+                OfferedLocationFields(*location, *dict, locFieldChoices, locColumnMap);
                 if (Opts->Execute(TheList, *base, locFieldChoices)) {
                     Opts->ConvertQdDataList();
                     const QString saving = Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project at \"%s\" ..."),
