@@ -63,7 +63,10 @@ QString Signature(const TBaseData &item)
         parts << Num(point->Depth);
     if (const auto *line = dynamic_cast<const TLineData *>(&item))
         parts << Num(line->Top) << Num(line->Base);
-    if (const auto *value = dynamic_cast<const TPointData *>(&item))
+    // An orientation has no value of its own; tadpoles and fractures keep theirs.
+    const bool plainOrientation =
+        dynamic_cast<const TOrientationData *>(&item) && !dynamic_cast<const TTadpoleData *>(&item);
+    if (const auto *value = dynamic_cast<const TPointData *>(&item); value && !plainOrientation)
         parts << Num(value->Value);
     if (const auto *orientation = dynamic_cast<const TOrientationData *>(&item))
         parts << Num(orientation->Azimuth) << Num(orientation->Dip);
