@@ -27,10 +27,12 @@ public:
 
 // The transfer keyword table, or null; loaded on first need.
 TKeyList *LoaderKeyList();
-// Puts a table in place (the driver frees it through FreeKeyWordFile).
+// Puts a table in place, freeing an earlier one (the driver frees it through
+// FreeKeyWordFile, which takes it back with TakeLoaderKeyList).
 void SetLoaderKeyList(std::unique_ptr<TKeyList> list);
 std::unique_ptr<TKeyList> TakeLoaderKeyList();
-// Loads the transfer keyword table from a file once (null when it fails).
+// Loads the transfer keyword table from a file once; a file that cannot be
+// read leaves no table.
 void LoadKeyList(const QString &FileName);
 
 // "GValue"/"SampleDate" above database version 16, "G-Value"/"Date" otherwise.
@@ -46,7 +48,12 @@ extern const QString SkippedTrackFmt;   // "The %s track \"%s\" was skipped as r
 extern const QString SavedTrackFmt;     // "The track \"%s\" saved to %s."
 extern const QString SavedTableFmt;     // "Saving data from \"%s\" saved to the table \"%s\"."
 
+// The transfer keyword table's pattern of a keyword (names compared without
+// regard to case); the default pattern and False when the keyword is empty,
+// unknown or no table could be loaded.
 bool KeywordToPattern(const QString &Keyword, Pattern_Rec &Pattern);
+// The first keyword, in table order, whose pattern equals the given one. The
+// default pattern answers True with an empty keyword, without loading a table.
 bool PatternToKeyword(const Pattern_Rec &Pattern, QString &Keyword);
 
 // One picture row as the picture writer checks it.
@@ -63,5 +70,11 @@ struct bitmap_type {
     int height = 0;
 };
 
+// The size in pixels of a picture file; False when it holds no loadable picture.
 bool GetPictureSize(const QString &FileName, int &Width, int &Height);
+// Checks a picture row against its file in Folder and completes it: depths in
+// top-to-base order, the picture's size, the footer row (0 or -1: the
+// picture's height) and the depths of its first and last pixel rows. Msg gets
+// one line per fault or change; the result is Rec.ok. A row whose header and
+// footer rows are the same is refused, since its depth scale is undefined.
 bool CheckBitmapRow(const QString &Folder, QString &Msg, bitmap_type &Rec);

@@ -1,8 +1,15 @@
 #pragma once
 // The database readers: one class per transferred data kind turns the rows
 // of one borehole in one database table into data lists of a data module.
+//
+// The track kinds (point, interval, time, interval text, point text) join
+// their type table and give one list per type name; the layer kinds hand
+// every type name to the layer type table, which keeps the transfer keyword
+// table and the database in step on each name's pattern. A reader reads one
+// table once and is then freed.
 
 #include "data/DataDefs.h"
+#include "platform/Compat.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +20,7 @@ class TBaseDataList;
 class TDBTypeTbl;
 class TDbConnection;
 class TDbQuery;
+class TFloatValue;
 class TLoaderSettings;
 class TQDDataModule;
 
@@ -20,20 +28,51 @@ class TDBReadBase {
 public:
     TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn);
     virtual ~TDBReadBase();
+    TDBReadBase(const TDBReadBase &) = delete;
+    TDBReadBase &operator=(const TDBReadBase &) = delete;
 
     // False for the base class: a kind that is not transferred.
-    virtual bool IsTransferred() const { return false; }
-    // Reads every row of the borehole from the table into lists of List.
+    bool IsTransferred() const { return fType != qdBase; }
+    TQDData Kind() const { return fType; }
+    // Reads every row of the borehole from the table into lists of List. A
+    // kind that is not transferred reads nothing: when its table holds rows of
+    // the borehole, a notice goes to the error reporter's log. Failures of
+    // the database raise EDbError; lists read before a failure stay in List.
     virtual void ReadData(const QString &TableName, int BhId, TDbConnection &Conn, TQDDataModule &List);
 
     QString DbFolder;                          // the writers use it, the readers do not
     const QStringList *TableList = nullptr;    // all tables of the database; borrowed
 
 protected:
+    TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDData kind);
+
+    // Converts the current row into one new item appended to List.
     virtual void ReadRow(TBaseDataList &List);
+    // Hands a layer name to the layer type table (made on first use).
     virtual void SetKeyword(const QString &Keyword);
+    // Puts the select statement into the query: every row of the borehole,
+    // in depth order.
     virtual void BuildSQL(const QString &TableName, int BhId);
+    // The name of the single list of a kind that is not grouped.
     virtual QString GetTableName() const { return fTableName; }
+    // The group of the lists of a table read per type name.
+    virtual QString TypeListGroup() const;
+
+    // SELECT * of the borehole's rows of a table the database lists.
+    void SelectBoreholeRows(const QString &TableName, int BhId, const QString &orderColumns);
+    // Appends the join of a data table with its type table (the type's Name
+    // with every column of the data row), the borehole's rows only.
+    void AppendTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
+                        const QString &orderLine);
+
+    // The columns of the current row. A NULL number or date reads as empty
+    // (an empty cell, no date), never as 0; a NULL text as empty text.
+    void ReadCell(TFloatValue &cell, const QString &column) const;
+    QString ReadText(const QString &column) const;
+    qint64 ReadInteger(const QString &column, qint64 whenNull) const;
+    TDateTime ReadDate(const QString &column) const;  // 0 (no date) for NULL
+
+    TDbConnection &QueryConnection() const { return *fQryConn; }
 
     std::unique_ptr<TDbQuery> qry;
     QString fTableName;
@@ -43,7 +82,170 @@ protected:
     std::unique_ptr<TDBTypeTbl> TypeTbl;
     TDbConnection &fConn;
     TLoaderSettings &fSettings;
+
+private:
+    void ReadTypeLists(TQDDataModule &List);
+    void ReadSingleList(TQDDataModule &List);
+    void NoticeUntransferred(const QString &TableName, int BhId);
+
+    TDbConnection *fQryConn;  // the connection of qry
 };
 
-// The reader of a data kind (DBReaderClasses).
+// The base of the reader of one data kind.
+template <TQDData ReadKind>
+class TDBReadOf : public TDBReadBase {
+public:
+    TDBReadOf(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, ReadKind) {}
+};
+
+class TDBReadPoint : public TDBReadOf<qdPoint> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+class TDBReadInterval : public TDBReadOf<qdInterval> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+class TDBReadTmInterval : public TDBReadOf<qdTmInterval> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+class TDBReadIntervalText : public TDBReadOf<qdIntervalText> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+class TDBReadPointText : public TDBReadOf<qdPointText> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+// Lithology, or stratigraphy (in the order of the types' G-values) for any
+// other table name.
+class TDBReadLithology : public TDBReadOf<qdLithology> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+
+private:
+    // The contact line's text form from the line columns; empty without them.
+    QString ReadContact() const;
+};
+
+class TDBReadWaterLevel : public TDBReadOf<qdWaterLevel> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+    QString GetTableName() const override;
+};
+
+class TDBReadWellConstruction : public TDBReadOf<qdWellConstruction> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+    QString GetTableName() const override;
+};
+
+class TDBReadSymbol : public TDBReadOf<qdSymbol> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+};
+
+class TDBReadPtSymbol : public TDBReadOf<qdPtSymbol> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+};
+
+class TDBReadOrientation : public TDBReadOf<qdOrientation> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+};
+
+class TDBReadTadpole : public TDBReadOf<qdTadpole> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+};
+
+class TDBReadFracture : public TDBReadOf<qdFracture> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+};
+
+class TDBReadFill : public TDBReadOf<qdFill> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+};
+
+// Pictures: one list per type name when the database has a BitmapType
+// table, else one list named after the table.
+class TDBReadBitmap : public TDBReadOf<qdBitmap> {
+public:
+    using TDBReadOf::TDBReadOf;
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+    QString TypeListGroup() const override { return QString(); }
+
+private:
+    // The item's file name: the stored one, or the copy in the project folder.
+    QString PictureFileName(const QString &stored) const;
+    QString CopyIntoProjectFolder(const QString &stored, const QString &fileName) const;
+
+    bool hasTypeTable = false;
+};
+
+// The reader of a data kind (DBReaderClasses); the base reader for a kind
+// that is not transferred.
 std::unique_ptr<TDBReadBase> CreateDBReader(TQDData kind, TLoaderSettings &Settings, TDbConnection &aConn);

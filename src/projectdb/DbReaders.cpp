@@ -1,0 +1,616 @@
+#include "projectdb/DbReaders.h"
+
+#include "data/ClassDefs.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "platform/Paths.h"
+#include "platform/db/DbConnection.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/DbTypeTables.h"
+#include "shell/ErrorUnit.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+const QString NameColumn = QStringLiteral("Name");
+
+// The kinds whose type table carries a pattern per name.
+constexpr TQDDataSet LayerDataTypes{qdLithology, qdWaterLevel, qdWellConstruction, qdBitmap};
+
+bool IsTextValue(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray;
+}
+
+// Files of the same size and bytes.
+bool SameContent(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!first.atEnd())
+        if (first.read(chunk) != second.read(chunk))
+            return false;
+    return true;
+}
+
+// "name.png", "name_1.png", "name_2.png"... in the folder.
+QString NumberedName(const QString &folder, const QString &fileName, int n)
+{
+    if (n == 0)
+        return JoinPath(folder, fileName);
+    const QString ext = ExtractFileExt(fileName);
+    return JoinPath(folder, fileName.left(fileName.size() - ext.size()) + u'_' + QString::number(n) + ext);
+}
+
+void LogPictureWarning(const QString &msg)
+{
+    ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), msg);
+}
+
+}  // namespace
+
+// ===========================================================================
+// TDBReadBase
+// ===========================================================================
+TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, qdBase) {}
+
+TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDData kind)
+    : qry(std::make_unique<TDbQuery>(aConn)), fType(kind), fConn(aConn), fSettings(Settings), fQryConn(&aConn)
+{
+}
+
+TDBReadBase::~TDBReadBase() = default;
+
+QString TDBReadBase::TypeListGroup() const { return DataTypeName(fType); }
+
+void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Conn, TQDDataModule &List)
+{
+    fTableName = TableName;
+    isGrouped = GroupedDataTypes.Contains(fType);
+    if (&Conn != fQryConn) {
+        qry = std::make_unique<TDbQuery>(Conn);
+        fQryConn = &Conn;
+    }
+    if (!IsTransferred()) {
+        NoticeUntransferred(TableName, BhId);
+        return;
+    }
+    BuildSQL(TableName, BhId);
+    qry->Open();
+    if (qry->IsEmpty())
+        return;
+    if (isGrouped)
+        ReadTypeLists(List);
+    else
+        ReadSingleList(List);
+}
+
+void TDBReadBase::ReadSingleList(TQDDataModule &List)
+{
+    TBaseDataList *list = List.AddNewList(GetTableName(), fGroupName, fType);
+    if (!list)
+        return;
+    list->SetCapacity(list->Count() + qry->RecordCount());
+    for (qry->First(); !qry->Eof(); qry->Next())
+        ReadRow(*list);
+}
+
+// The statement orders by type name, so each type's rows arrive together; a
+// run of rows of one name (in any letter case) goes into the list of that
+// name. Rows without a type name are read into a list named after the kind,
+// so that none is lost.
+void TDBReadBase::ReadTypeLists(TQDDataModule &List)
+{
+    const QString group = TypeListGroup();
+    std::vector<TBaseDataList *> joined;  // lists that received a second run
+    qry->First();
+    while (!qry->Eof()) {
+        const QString typeName = qry->Field(NameColumn).AsString();
+        const int runStart = qry->RecNo();
+        int runEnd = runStart + 1;
+        for (qry->MoveTo(runEnd); !qry->Eof() && SameText(qry->Field(NameColumn).AsString(), typeName); qry->Next())
+            ++runEnd;
+        qry->MoveTo(runStart);
+
+        const QString listName = typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName;
+        TBaseDataList *list = List.AddNewList(listName, group, fType);
+        if (!list)
+            return;
+        if (list->Count() > 0)
+            joined.push_back(list);
+        list->SetCapacity(list->Count() + runEnd - runStart);
+        for (; qry->RecNo() < runEnd; qry->Next())
+            ReadRow(*list);
+    }
+    // Names that differ only in letter case may be sorted apart by the
+    // engine; their rows end in one list, which is put back in depth order.
+    for (TBaseDataList *list : joined)
+        list->DoSort(sfDepth);
+}
+
+void TDBReadBase::NoticeUntransferred(const QString &TableName, int BhId)
+{
+    QString reason;
+    try {
+        SelectBoreholeRows(TableName, BhId, QString());
+        qry->Open();
+        if (qry->IsEmpty())
+            return;
+        reason = QStringLiteral("its kind of data is not transferred from the database.");
+    } catch (const Exception &e) {
+        reason = e.Message();
+    }
+    ErrorObj().LogError(esInformation, QStringLiteral("Database Read"),
+                        Format("The table \"%s\" was skipped: %s", {TableName, reason}));
+}
+
+void TDBReadBase::ReadRow(TBaseDataList &) {}
+
+void TDBReadBase::SetKeyword(const QString &Keyword)
+{
+    if (!TypeTbl) {
+        if (!LayerDataTypes.Contains(fType))
+            throw Exception(fTableName + QStringLiteral(" does not have a type table."));
+        TypeTbl = std::make_unique<TDBLayerTbl>(fConn, fTableName);
+    }
+    TypeTbl->SetKeyword(Keyword);
+}
+
+void TDBReadBase::BuildSQL(const QString &TableName, int BhId)
+{
+    SelectBoreholeRows(TableName, BhId, QStringLiteral(" ORDER BY {id Depth}"));
+}
+
+// The table name comes from the database's data dictionary: it must name a
+// table the database lists before it goes into the statement.
+void TDBReadBase::SelectBoreholeRows(const QString &TableName, int BhId, const QString &orderBy)
+{
+    const QString table = QueryConnection().RequireTable(TableName);
+    qry->SetSQL(Format("SELECT * FROM {id %s} WHERE {id BhId} = %d", {table, BhId}) + orderBy);
+}
+
+void TDBReadBase::AppendTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
+                                 const QString &orderLine)
+{
+    qry->AddSQL(QStringLiteral("SELECT {id %1}.*, {id %2}.{id Name} ").arg(table, typeTable));
+    qry->AddSQL(QStringLiteral(" FROM {id %1} INNER JOIN {id %2} ON {id %1}.{id %3}={id %2}.{id %3} ")
+                    .arg(table, typeTable, key));
+    qry->AddSQL(QStringLiteral(" WHERE {id %1}.{id BhId} = ").arg(table) + QString::number(BhId));
+    qry->AddSQL(orderLine);
+}
+
+// A number stored as text (SQLite keeps what it was given) reads in the file
+// format: a number when it is one, else a text cell; nothing is lost.
+void TDBReadBase::ReadCell(TFloatValue &cell, const QString &column) const
+{
+    const TDbField field = qry->Field(column);
+    if (field.IsNull())
+        cell.SetValue(NaN, fkEmpty);
+    else if (IsTextValue(field.Value())) {
+        // Drivers that hand numbers over as text (ODBC) give the same cell.
+        cell.USSetValue(field.AsString());
+        if (cell.IsReal())
+            cell.SetValue(cell.Value(), fkReal);
+    } else
+        cell.SetValue(field.AsFloat(), fkReal);
+}
+
+QString TDBReadBase::ReadText(const QString &column) const { return qry->Field(column).AsString(); }
+
+qint64 TDBReadBase::ReadInteger(const QString &column, qint64 whenNull) const
+{
+    const TDbField field = qry->Field(column);
+    return field.IsNull() ? whenNull : field.AsInteger();
+}
+
+TDateTime TDBReadBase::ReadDate(const QString &column) const
+{
+    const TDbField field = qry->Field(column);
+    return field.IsNull() ? TDateTime(0) : field.AsDateTime();
+}
+
+// ===========================================================================
+// Track kinds: one list per type name
+// ===========================================================================
+void TDBReadPoint::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("Point"), QStringLiteral("PointType"), QStringLiteral("PointTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id PointType}.{id Name}, {id Point}.{id Depth}"));
+}
+
+void TDBReadPoint::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TPointData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadCell(item->Value, QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadInterval::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("Interval"), QStringLiteral("IntervalType"), QStringLiteral("IntervalTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id IntervalType}.{id Name}, {id Interval}.{id Depth1}, "
+                                  "{id Interval}.{id Depth2}"));
+}
+
+void TDBReadInterval::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TIntervalData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadCell(item->Value, QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadTmInterval::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("TmInterval"), QStringLiteral("TmIntervalType"), QStringLiteral("TmIntervalTypeId"),
+                   BhId,
+                   QStringLiteral(" ORDER BY {id TmIntervalType}.{id Name}, {id TmInterval}.{id Depth1}, "
+                                  "{id TmInterval}.{id Depth2}, {id TmInterval}.{id ") +
+                       SampleDateColumn() + u'}');
+}
+
+void TDBReadTmInterval::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TTmIntervalData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    item->SampleDate = ReadDate(SampleDateColumn());
+    ReadCell(item->Value, QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadIntervalText::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("IText"), QStringLiteral("ITextType"), QStringLiteral("ITextTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id ITextType}.{id Name}, {id IText}.{id Depth1}, {id IText}.{id Depth2}"));
+}
+
+void TDBReadIntervalText::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TIntervalTextData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    item->Text = ReadText(QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadPointText::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("PText"), QStringLiteral("PTextType"), QStringLiteral("PTextTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id PTextType}.{id Name}, {id PText}.{id Depth}"));
+}
+
+void TDBReadPointText::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TPointTextData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    item->Text = ReadText(QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+// ===========================================================================
+// Layer kinds: one list, the type's name as the item's keyword
+// ===========================================================================
+void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
+{
+    if (SameText(TableName, QStringLiteral("Lithology")))
+        AppendTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
+                       QStringLiteral(" ORDER BY {id Lithology}.{id Depth1}, {id Lithology}.{id Depth2}"));
+    else
+        AppendTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
+                       QStringLiteral(" ORDER BY {id StratType}.{id ") + GValueColumn() + u'}');
+}
+
+void TDBReadLithology::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TLithologyData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    item->Key = ReadText(NameColumn);
+    item->Description = ReadText(QStringLiteral("Comment"));
+    SetKeyword(item->Key);
+    item->Contact = ReadContact();
+    List.AddData(std::move(item));
+}
+
+// The line columns may be missing in older databases, and any of them NULL
+// in rows written before they were added: no contact then.
+QString TDBReadLithology::ReadContact() const
+{
+    static const QString columns[] = {QStringLiteral("LineStyle"), QStringLiteral("LineWidth"),
+                                      QStringLiteral("LineColor"), QStringLiteral("LineAmp")};
+    if (!qry->HasField(columns[0]))
+        return QString();
+    QStringList parts;
+    try {
+        for (const QString &column : columns) {
+            const TDbField field = qry->Field(column);
+            if (field.IsNull())
+                return QString();
+            parts << (&column == &columns[3] ? FloatToStr(field.AsFloat(), TFormatSettings::Invariant())
+                                              : QString::number(field.AsInteger()));
+        }
+    } catch (const Exception &) {
+        return QString();
+    }
+    return parts.join(u'/');
+}
+
+void TDBReadWaterLevel::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("Aquifer"), QStringLiteral("AquiferType"), QStringLiteral("AquiferTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id Aquifer}.{id Depth1}, {id Aquifer}.{id Depth2}"));
+}
+
+QString TDBReadWaterLevel::GetTableName() const { return DataTypeName(qdWaterLevel); }
+
+void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TWaterLevelData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    item->Key = ReadText(NameColumn);
+    item->SampleDate = ReadDate(SampleDateColumn());
+    SetKeyword(item->Key);
+    List.AddData(std::move(item));
+}
+
+void TDBReadWellConstruction::BuildSQL(const QString &, int BhId)
+{
+    AppendTypeJoin(QStringLiteral("WellConstruction"), QStringLiteral("WellConstructionType"),
+                   QStringLiteral("WellConstTypeId"), BhId,
+                   QStringLiteral(" ORDER BY {id WellConstruction}.{id Depth1}, {id WellConstruction}.{id Depth2}"));
+}
+
+QString TDBReadWellConstruction::GetTableName() const { return DataTypeName(qdWellConstruction); }
+
+void TDBReadWellConstruction::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TWellConstructionData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadCell(item->InnerDiam, QStringLiteral("Diameter1"));
+    ReadCell(item->OuterDiam, QStringLiteral("Diameter2"));
+    ReadCell(item->Offset, QStringLiteral("Offset"));
+    item->Key = ReadText(NameColumn);
+    item->Description = ReadText(QStringLiteral("Comment"));
+    SetKeyword(item->Key);
+    List.AddData(std::move(item));
+}
+
+// ===========================================================================
+// Kinds without a type table
+// ===========================================================================
+namespace {
+
+// A vector symbol from its type id and colour ("12/255"); NULL columns take
+// the default symbol's values.
+void ReadSymbol(TSymbolRec &symbol, const TDbQuery &qry)
+{
+    const auto text = [&](const QString &column) {
+        const TDbField field = qry.Field(column);
+        return field.IsNull() ? QString() : QString::number(field.AsInteger());
+    };
+    symbol.SetSymbol(text(QStringLiteral("SymbolTypeId")) + u'/' + text(QStringLiteral("Color")), u'/');
+}
+
+}  // namespace
+
+void TDBReadSymbol::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TSymbolData>();
+    ReadCell(item->Top, QStringLiteral("Depth"));
+    item->Base.SetValue(NaN, fkEmpty);
+    item->Size.SetValue(fSettings.Default_Symbol_Size, fkReal);
+    ReadSymbol(item->Symbol, *qry);
+    List.AddData(std::move(item));
+}
+
+void TDBReadPtSymbol::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TPtSymbolData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    item->Text = ReadText(QStringLiteral("Comment"));
+    ReadSymbol(item->Symbol, *qry);
+    List.AddData(std::move(item));
+}
+
+void TDBReadOrientation::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TOrientationData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
+    ReadCell(item->Dip, QStringLiteral("Inclination"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadTadpole::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TTadpoleData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
+    ReadCell(item->Dip, QStringLiteral("Inclination"));
+    item->Color = TColor(ReadInteger(QStringLiteral("Color"), item->Color));
+    ReadCell(item->Value, QStringLiteral("Value"));
+    List.AddData(std::move(item));
+}
+
+void TDBReadFracture::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TFractureData>();
+    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
+    ReadCell(item->Dip, QStringLiteral("Inclination"));
+    ReadCell(item->Aperture(), QStringLiteral("Aperture"));
+    ReadCell(item->Radius, QStringLiteral("Radius"));
+    item->Color = TColor(ReadInteger(QStringLiteral("Color"), item->Color));
+    List.AddData(std::move(item));
+}
+
+void TDBReadFill::BuildSQL(const QString &TableName, int BhId)
+{
+    isGrouped = false;
+    fGroupName = TableName;
+    SelectBoreholeRows(TableName, BhId, QStringLiteral(" ORDER BY {id Depth1}, {id Depth2}"));
+}
+
+// The row stores its fill as a pattern: the first keyword of that pattern
+// names it, the default pattern is the empty keyword, and a pattern no
+// keyword has falls back to the row's comment.
+void TDBReadFill::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TFillData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    Pattern_Rec pattern;
+    pattern.Number = int(ReadInteger(QStringLiteral("PatternTypeId"), pattern.Number));
+    const TDbField size = qry->Field(QStringLiteral("PatternSize"));
+    if (!size.IsNull())
+        pattern.Size = size.AsFloat();
+    pattern.Background = TColor(ReadInteger(QStringLiteral("Background"), pattern.Background));
+    pattern.Foreground = TColor(ReadInteger(QStringLiteral("Foreground"), pattern.Foreground));
+    pattern.Thickness = int(ReadInteger(QStringLiteral("PatternThick"), pattern.Thickness));
+    QString keyword;
+    item->Key = PatternToKeyword(pattern, keyword) ? keyword : ReadText(QStringLiteral("Comment"));
+    List.AddData(std::move(item));
+}
+
+// ===========================================================================
+// Pictures
+// ===========================================================================
+void TDBReadBitmap::BuildSQL(const QString &, int BhId)
+{
+    const QString typeTable = QStringLiteral("BitmapType");
+    hasTypeTable = TableList ? TableList->contains(typeTable, Qt::CaseInsensitive) : QueryConnection().HasTable(typeTable);
+    if (hasTypeTable) {
+        AppendTypeJoin(QStringLiteral("Bitmap"), typeTable, QStringLiteral("BitmapTypeId"), BhId,
+                       QStringLiteral(" ORDER BY {id BitmapType}.{id Name}, {id Bitmap}.{id Depth1}, "
+                                      "{id Bitmap}.{id Depth2}"));
+        isGrouped = true;
+        fGroupName.clear();
+        return;
+    }
+    qry->AddSQL(QStringLiteral("SELECT {id Bitmap}.*, {s Bitmap} as {id Name} "));
+    qry->AddSQL(QStringLiteral(" FROM {id Bitmap}  "));
+    qry->AddSQL(QStringLiteral(" WHERE {id Bitmap}.{id BhId} = ") + QString::number(BhId));
+    qry->AddSQL(QStringLiteral(" ORDER BY {id Bitmap}.{id Depth1}, {id Bitmap}.{id Depth2}"));
+}
+
+void TDBReadBitmap::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TBitmapData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    // -1 is the data model's "not given" for the two pixel rows.
+    item->HeaderPixels = int(ReadInteger(QStringLiteral("Header"), -1));
+    item->FooterPixels = int(ReadInteger(QStringLiteral("Footer"), -1));
+    item->Filename = PictureFileName(ReadText(QStringLiteral("Filename")));
+    List.AddData(std::move(item));
+}
+
+// A picture outside the project folder is copied into it when the settings
+// ask for it; otherwise the stored name stays as it is (a bare name bare).
+QString TDBReadBitmap::PictureFileName(const QString &stored) const
+{
+    const QString folder = ExtractFilePath(stored);
+    if (folder.isEmpty() || SameText(folder, fSettings.FileFldr) || !fSettings.CopyFile)
+        return stored;
+    return CopyIntoProjectFolder(stored, ExtractFileName(stored));
+}
+
+// Only an existing regular file is copied, and never over another file: a
+// file of that name already in the project folder gets a numbered neighbour
+// (unless it is the same picture). The item follows the copy; a picture that
+// cannot be copied keeps its stored name, with a warning in the log.
+QString TDBReadBitmap::CopyIntoProjectFolder(const QString &stored, const QString &fileName) const
+{
+    const QString source = ToLocalPath(stored);
+    const QFileInfo info(source);
+    if (!info.exists() || !info.isFile()) {
+        LogPictureWarning(Format("The picture file \"%s\" was not found; it was not copied into the project folder.",
+                                 {stored}));
+        return stored;
+    }
+    if (fSettings.FileFldr.isEmpty() || fileName.isEmpty() || fileName == u"." || fileName == u"..") {
+        LogPictureWarning(Format("The picture file \"%s\" could not be copied into the project folder.", {stored}));
+        return stored;
+    }
+    constexpr int maxNumber = 9999;
+    for (int n = 0; n <= maxNumber; ++n) {
+        const QString target = NumberedName(fSettings.FileFldr, fileName, n);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            if (SameFile(source, target) || (QFileInfo(target).isFile() && SameContent(source, target)))
+                return target;
+            continue;
+        }
+        // QFile::copy never replaces an existing file.
+        if (QFile::copy(source, target))
+            return target;
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    LogPictureWarning(Format("The picture file \"%s\" could not be copied into the project folder.", {stored}));
+    return stored;
+}
+
+// ===========================================================================
+// DBReaderClasses
+// ===========================================================================
+namespace {
+
+using TReaderFactory = std::unique_ptr<TDBReadBase> (*)(TLoaderSettings &, TDbConnection &);
+
+template <class Reader>
+std::unique_ptr<TDBReadBase> MakeReader(TLoaderSettings &Settings, TDbConnection &aConn)
+{
+    return std::make_unique<Reader>(Settings, aConn);
+}
+
+const TQDDataArray<TReaderFactory> DBReaderClasses = {
+    MakeReader<TDBReadBase>,         // qdBase
+    MakeReader<TDBReadBase>,         // qdNote
+    MakeReader<TDBReadBase>,         // qdText
+    MakeReader<TDBReadPoint>,        // qdPoint
+    MakeReader<TDBReadInterval>,     // qdInterval
+    MakeReader<TDBReadTmInterval>,   // qdTmInterval
+    MakeReader<TDBReadLithology>,    // qdLithology
+    MakeReader<TDBReadWaterLevel>,   // qdWaterLevel
+    MakeReader<TDBReadWellConstruction>,  // qdWellConstruction
+    MakeReader<TDBReadIntervalText>, // qdIntervalText
+    MakeReader<TDBReadSymbol>,       // qdSymbol
+    MakeReader<TDBReadPtSymbol>,     // qdPtSymbol
+    MakeReader<TDBReadBase>,         // qdPercentage
+    MakeReader<TDBReadOrientation>,  // qdOrientation
+    MakeReader<TDBReadBase>,         // qdScales
+    MakeReader<TDBReadTadpole>,      // qdTadpole
+    MakeReader<TDBReadFracture>,     // qdFracture
+    MakeReader<TDBReadFill>,         // qdFill
+    MakeReader<TDBReadBase>,         // qdHorzLine
+    MakeReader<TDBReadBitmap>,       // qdBitmap
+    MakeReader<TDBReadPointText>,    // qdPointText
+    MakeReader<TDBReadBase>,         // qdInterbed
+    MakeReader<TDBReadBase>,         // qdVerticalText
+};
+
+}  // namespace
+
+std::unique_ptr<TDBReadBase> CreateDBReader(TQDData kind, TLoaderSettings &Settings, TDbConnection &aConn)
+{
+    if (!IsValidQDData(kind))
+        return MakeReader<TDBReadBase>(Settings, aConn);
+    return DBReaderClasses[kind](Settings, aConn);
+}
