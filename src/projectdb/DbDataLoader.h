@@ -19,20 +19,26 @@ extern const TQDDataArray<const char *> DBTableNames;
 
 class TDBLoader {
 public:
-    TDBLoader() = default;
+    TDBLoader();
     // Saves a modified transfer keyword table and frees the shared state.
     ~TDBLoader();
+    TDBLoader(const TDBLoader &) = delete;
+    TDBLoader &operator=(const TDBLoader &) = delete;
 
     // Reads the borehole BhName of the project in FileFldr into a new module
     // (owned by the caller). False and null when the folder has no database;
-    // database errors raise.
+    // a borehole the database does not hold and database errors raise.
     bool DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList);
     // Writes the module as the borehole BhName; reports failures through the
     // error log and the status window. One transaction: a failure leaves the
     // database as it was. Answers whether the borehole was written.
     bool DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList);
+    // The same on the settings' connection and borehole id; DB_WriteHx uses
+    // the options put in place with SetOptions (the plain ones otherwise) and
+    // the caller's error reporter and status window.
     bool DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList);
     bool DB_WriteHx(TLoaderSettings &Settings, TQDDataModule &TheList);
+    void SetOptions(std::unique_ptr<TTransferOptions> options);
 
     static void SetKeyWordFile(const QString &aFilename);
     static void FreeKeyWordFile();

@@ -1,0 +1,771 @@
+#include "projectdb/DbDataLoader.h"
+
+#include "data/ClassDefs.h"
+#include "data/FieldData.h"
+#include "data/QDDataModule.h"
+#include "platform/Compat.h"
+#include "platform/UiServices.h"
+#include "platform/XmlDoc.h"
+#include "platform/db/DbConnection.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/DbReaders.h"
+#include "projectdb/DbTypeTables.h"
+#include "projectdb/DbWriters.h"
+#include "projectdb/Db_Dataf.h"
+#include "projectdb/HxDD.h"
+#include "projectdb/TransferOptions.h"
+#include "resources/Key99.h"
+#include "shell/ErrorUnit.h"
+#include "shell/HXFiles_OS.h"
+#include "shell/HXStrings.h"
+#include "shell/SettingsFacade.h"
+#include "shell/ZardozFrm.h"
+#include "platform/Paths.h"
+
+#include <QRegularExpression>
+
+const TQDDataArray<const char *> DBTableNames = {
+    "",       "",        "",           "Point", "Interval", "TmInterval", "Lithology", "Aquifer",
+    "WellConstruction", "IText", "Symbol", "Symbol", "",    "Orientation", "",        "Vector",
+    "Fracture", "Pattern", "",         "Bitmap", "PText",   "",           ""};
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLocation = QStringLiteral("Location");
+const QString kBhId = QStringLiteral("BhId");
+const QString kComments = QStringLiteral("Comments");
+const QString kSavingCaption = QStringLiteral("Saving data to Gantrelia");
+const QString kNoMapping = QStringLiteral("No Mapping");
+
+// The columns the driver itself fills (or that key the row): an edit-text
+// entry never writes them, whatever its target says.
+const QStringList kCoreLocationColumns = {
+    QStringLiteral("BhId"),           QStringLiteral("Name"),         QStringLiteral("Easting"),
+    QStringLiteral("Northing"),       QStringLiteral("Elevation"),    QStringLiteral("CollarElevation"),
+    QStringLiteral("CollarOffset"),   QStringLiteral("TotalDepth"),   QStringLiteral("Comments"),
+    QStringLiteral("SymbolTypeId"),   QStringLiteral("Color")};
+
+// The user cancelled a transfer in the status window.
+class ETransferCancelled : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The status window closes however the operation ends.
+struct ZardozCloser {
+    ~ZardozCloser() { ZardozClose(); }
+};
+
+// The value of a name=value pair list, or empty.
+QString PairValue(const QStringList &pairs, const QString &name)
+{
+    for (const QString &pair : pairs) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq > 0 && SameText(pair.left(eq), name))
+            return pair.mid(eq + 1);
+    }
+    return {};
+}
+
+// The tables and views of the database, without the quotes or brackets some
+// engines put around their names.
+QStringList GetTableList(TDbConnection &conn)
+{
+    QStringList list;
+    for (QString name : conn.Tables()) {
+        if (name.size() >= 2 && (name.startsWith(u'[') || name.startsWith(u'"')))
+            name = name.mid(1, name.size() - 2);
+        list << name;
+    }
+    return list;
+}
+
+// Sets the column names of the database version, fills the table list and
+// opens the Location row of a borehole name.
+std::unique_ptr<TDbQuery> OpenLocation(TDBBaseData &base, QStringList &tableList, const QString &bhName)
+{
+    SetColumnNamesForVersion(base.DBVersion());
+    tableList = GetTableList(*base.Conn);
+    auto location = std::make_unique<TDbQuery>(*base.Conn);
+    location->SetSQL(QStringLiteral("SELECT * FROM {id Location} WHERE {id Name} = :vname "));
+    location->SetParam(QStringLiteral("vname"), bhName);
+    location->Open();
+    return location;
+}
+
+// The Location row of a borehole id; the column names stay as they are.
+std::unique_ptr<TDbQuery> OpenLocationById(TDbConnection &conn, QStringList &tableList, int bhId)
+{
+    tableList = GetTableList(conn);
+    auto location = std::make_unique<TDbQuery>(conn);
+    location->SetSQL(QStringLiteral("SELECT * FROM {id Location} WHERE {id BhId} = ") + QString::number(bhId));
+    location->Open();
+    return location;
+}
+
+// The first of name_01, name_02 ... that the database does not hold; the
+// query is left open on it.
+QString UniqueBoreholeName(TDbQuery &location, const QString &bhName)
+{
+    QString name = bhName;
+    for (int n = 1; !location.IsEmpty(); ++n) {
+        name = Format(QStringLiteral("%s_%.2d"), {bhName, n});
+        location.Close();
+        location.SetParam(QStringLiteral("vname"), name);
+        location.Open();
+    }
+    return name;
+}
+
+// A new Location row starts true in every Boolean column.
+void SetBooleanFields(TDbConnection &conn, TDbRowEditor &row)
+{
+    for (const TDbColumnInfo &column : conn.Columns(kLocation))
+        if (column.Type == TDbFieldType::Boolean)
+            row.SetValue(column.Name, true);
+}
+
+// Database comments as the module's formatted text: a line end after every
+// line of more than one character, each marked with <br>.
+QString CommentsFromDatabase(QString text)
+{
+    if (text.size() >= 2 && !text.endsWith(kCrLf))
+        text += kCrLf;
+    text.replace(kCrLf, QStringLiteral("<br>") + kCrLf);
+    return text;
+}
+
+// The module's formatted comments as plain database text.
+QString CommentsToDatabase(const QString &formatted)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = formatted;
+    text.replace(lineBreak, kCrLf);
+    return XmlUnescape(text.trimmed());
+}
+
+// The header values and optional fields of the Location row.
+void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
+{
+    module.Name = location.Field(QStringLiteral("Name")).AsString();
+    module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
+    module.Northing = location.Field(QStringLiteral("Northing")).AsFloat();
+    module.Elevation = location.Field(QStringLiteral("Elevation")).AsFloat();
+    if (location.HasField(QStringLiteral("CollarElevation")))
+        module.Collar = location.Field(QStringLiteral("CollarElevation")).AsFloat();
+    else if (location.HasField(QStringLiteral("CollarOffset")))
+        module.Collar = module.Elevation + location.Field(QStringLiteral("CollarOffset")).AsFloat();
+    else
+        module.Collar = module.Elevation;
+    // The database keeps the base of the hole only: TotalDepth is the depth of
+    // the hole's bottom below the collar, written from BaseDepth.
+    module.TopDepth = 0;
+    module.BaseDepth = location.Field(QStringLiteral("TotalDepth")).AsFloat();
+    const TDbField comments = location.Field(kComments);
+    if (!comments.IsNull())
+        module.Comments = CommentsFromDatabase(comments.AsString());
+
+    TBaseDataList *fields = module.AddNewList(QString(), QString(), qdText);
+    int order = 1;
+    for (int i = 0; i < location.FieldCount(); ++i) {
+        const TDbField field = location.Field(i);
+        if (field.IsNull())
+            continue;
+        const QString column = location.FieldName(i);
+        QString entryName = column;
+        QString description;
+        if (dict.IsHxField(column, description)) {
+            if (SameText(column, QStringLiteral("dd_lon")) && field.AsFloat() != 0)
+                entryName = QStringLiteral("Longitude");
+            else if (SameText(column, QStringLiteral("dd_lat")) && field.AsFloat() != 0)
+                entryName = QStringLiteral("Latitude");
+            else
+                continue;
+        }
+        fields->AddData(std::make_unique<TEditData>(QStringLiteral("Optional Fields"), entryName, field.AsString(), order));
+        ++order;
+    }
+    if (order == 1)
+        module.Delete(module.IndexOf(fields));
+}
+
+// Builds the module of the borehole whose Location row is current: header,
+// optional fields, then the rows of every table the dictionary knows.
+std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnection &conn, TDataDict &dict,
+                                            TDbQuery &location, const QStringList &tableList)
+{
+    auto module = std::make_unique<TQDDataModule>();
+    const int bhId = int(location.Field(kBhId).AsInteger());
+    ReadLocationRow(location, dict, *module);
+    for (int i = 0; i < tableList.size(); ++i) {
+        if (ZardozCancelled())
+            throw ETransferCancelled(
+                Format(QStringLiteral("Reading data for \"%s\" was cancelled."), {module->Name}));
+        ZardozProgress(i, tableList.size() - 1);
+        const QString &table = tableList[i];
+        TQDData kind = qdBase;
+        if (!dict.QdDataType(table, kind))
+            continue;
+        ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" from \"%s\" table ..."), {DataTypeName(kind), table});
+        std::unique_ptr<TDBReadBase> reader = CreateDBReader(kind, settings, conn);
+        if (!reader->IsTransferred())
+            continue;
+        reader->TableList = &tableList;
+        reader->ReadData(table, bhId, conn, *module);
+    }
+    module->LastModified = Now();
+    return module;
+}
+
+// One write of a module as a borehole: what DB_Write and DB_WriteHx share
+// once the Location query is open.
+class TBoreholeWrite {
+public:
+    enum class Kind { Project, OnConnection };
+
+    TBoreholeWrite(Kind kind, TLoaderSettings &settings, TQDDataModule &module, TDbConnection &conn,
+                   TDataDict &dict, TTransferOptions &opts, TDbQuery &location, const QStringList &tableList,
+                   const QStringList &locColumnMap, TCheckIncludeField checkInclude)
+        : m_kind(kind), m_settings(settings), m_module(module), m_conn(conn), m_dict(dict), m_opts(opts),
+          m_location(location), m_tableList(tableList), m_locColumnMap(locColumnMap),
+          m_checkInclude(std::move(checkInclude))
+    {
+    }
+
+    // Stores the borehole in one transaction; false when the policy skips it.
+    // A failure or a cancellation raises, and the database stays as it was.
+    bool Run()
+    {
+        const QString asked = m_settings.BhName;
+        m_conn.CheckWritable();
+        if (!ApplyPolicy(asked))
+            return false;
+        ResetClearedTables();
+        try {
+            TDbTransaction transaction(m_conn);
+            if (m_replacedId > 0)
+                DeleteBorehole(m_replacedId);
+            const int bhId = WriteLocationRow();
+            WriteDataLists(bhId);
+            transaction.Commit();
+        } catch (...) {
+            DeleteSharedRows() = false;
+            m_settings.BhName = asked;
+            throw;
+        }
+        return true;
+    }
+
+private:
+    void LogInfo(const QString &caption, const QString &text)
+    {
+        ErrorObj().LogError(esInformation, caption, text);
+    }
+
+    // Step of the existing-borehole policy; false: skip.
+    bool ApplyPolicy(const QString &asked)
+    {
+        if (m_location.IsEmpty()) {
+            LogInfo(m_kind == Kind::Project ? QStringLiteral("Borehole does not exist - New")
+                                            : QStringLiteral("Borehole does not exist - Create New"),
+                    Format(QStringLiteral("Borehole \"%s\" does not exist in the database, a new borehole is being "
+                                          "added."),
+                           {asked}));
+            return true;
+        }
+        const int existingId = int(m_location.Field(kBhId).AsInteger());
+        switch (m_opts.LocReplaceOpts()) {
+        case lroSkip:
+            LogInfo(QStringLiteral("Borehole Exists - Skip"),
+                    Format(QStringLiteral("Borehole \"%s\" exists in the database, saving data was skipped."), {asked}));
+            return false;
+        case lroReplace:
+            // The old borehole goes inside the same transaction as the new one
+            // comes, so a failure keeps the old one.
+            LogInfo(QStringLiteral("Borehole Exists - Replace"),
+                    Format(QStringLiteral("Borehole \"%s\" exists in the database, it is being replaced."), {asked}));
+            m_replacedId = existingId;
+            return true;
+        case lroCreate: {
+            const QString newName = UniqueBoreholeName(m_location, asked);
+            LogInfo(QStringLiteral("Borehole Exists - Create New"),
+                    Format(QStringLiteral("Borehole \"%s\" exists in the database, a new borehole is being added "
+                                          "\"%s\"."),
+                           {asked, newName}));
+            m_settings.BhName = newName;
+            return true;
+        }
+        case lroUpdate:
+            LogInfo(QStringLiteral("Borehole Exists - Update"),
+                    Format(QStringLiteral("Borehole \"%s\" exists in the database, the borehole is being updated."),
+                           {asked}));
+            m_editedId = existingId;
+            // The shared tables hold no track of their own: their old rows are
+            // replaced, not doubled.
+            m_updating = true;
+            return true;
+        }
+        return false;
+    }
+
+    // The borehole's rows of every data table, then its Location row.
+    void DeleteBorehole(int bhId)
+    {
+        const QString id = QString::number(bhId);
+        for (const QString &table : m_tableList) {
+            TQDData kind = qdBase;
+            if (SameText(table, kLocation) || !m_dict.QdDataType(table, kind))
+                continue;
+            bool hasBhId = false;
+            for (const TDbColumnInfo &column : m_conn.Columns(table))
+                hasBhId = hasBhId || SameText(column.Name, kBhId);
+            if (hasBhId)
+                m_conn.ExecSQL(QStringLiteral("DELETE FROM {id %1} WHERE {id BhId} = %2")
+                                   .arg(m_conn.RequireTable(table), id));
+        }
+        m_conn.ExecSQL(QStringLiteral("DELETE FROM {id Location} WHERE {id BhId} = ") + id);
+    }
+
+    int WriteLocationRow()
+    {
+        TDbRowEditor row(m_conn, kLocation, kBhId);
+        QString comments;
+        if (m_editedId > 0) {
+            row.BeginEdit(m_editedId);
+            if (m_location.HasField(kComments))
+                comments = m_location.Field(kComments).AsString();
+        } else {
+            row.BeginInsert();
+            if (row.HasColumn(QStringLiteral("SymbolTypeId")))
+                row.SetValue(QStringLiteral("SymbolTypeId"), m_opts.Default_Symbol_Number());
+            if (row.HasColumn(QStringLiteral("Color")))
+                row.SetValue(QStringLiteral("Color"), qint64(m_opts.Default_Symbol_Color()));
+            SetBooleanFields(m_conn, row);
+        }
+        row.SetValue(QStringLiteral("Name"), m_settings.BhName);
+        row.SetValue(QStringLiteral("Easting"), m_module.Easting);
+        row.SetValue(QStringLiteral("Northing"), m_module.Northing);
+        row.SetValue(QStringLiteral("Elevation"), m_module.Elevation);
+        if (row.HasColumn(QStringLiteral("CollarElevation")))
+            row.SetValue(QStringLiteral("CollarElevation"), m_module.Collar);
+        else if (row.HasColumn(QStringLiteral("CollarOffset")))
+            row.SetValue(QStringLiteral("CollarOffset"), m_module.Collar - m_module.Elevation);
+        // The depth of the hole's bottom, so that it reads back as BaseDepth.
+        row.SetValue(QStringLiteral("TotalDepth"), m_module.BaseDepth);
+        if (!m_module.Comments.trimmed().isEmpty()) {
+            comments = CommentsToDatabase(m_module.Comments);
+            row.SetValue(kComments, comments);
+        }
+        if (m_opts.OptFieldMap() != ofmIgnore)
+            WriteOptionalFields(row, comments);
+        return int(row.Post());
+    }
+
+    void WriteOptionalFields(TDbRowEditor &row, QString &comments)
+    {
+        for (TBaseDataList *list : m_module.FindDataLists({qdText}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &entry = static_cast<const TEditData &>(*list->Items(i));
+                if (m_opts.OptFieldMap() == ofmComment) {
+                    comments += kCrLf + DotLeader(entry.FieldName, 20) + QStringLiteral(": ") + entry.Text;
+                    row.SetValue(kComments, comments);
+                } else {
+                    MapEntry(row, entry);
+                }
+            }
+    }
+
+    // An entry into its optional Location column.
+    void MapEntry(TDbRowEditor &row, const TEditData &entry)
+    {
+        QString target = entry.FieldName;
+        if (!m_opts.CheckIncludeField(qdText, entry.FieldName, target) || target.isEmpty())
+            return;
+        QString column = target;
+        bool mapped = false;
+        if (m_kind == Kind::Project) {
+            const QString value = PairValue(m_locColumnMap, target);
+            if (!value.isEmpty()) {
+                column = value;
+                mapped = true;
+            }
+        }
+        if (!row.HasColumn(column)) {
+            if (!entry.Text.isEmpty())
+                ErrorObj().ReportError(
+                    QStringLiteral("Missing field"),
+                    Format(QStringLiteral("The field \"%s\" was not found in the Gantrelia Location table."),
+                           {entry.FieldName}));
+            return;
+        }
+        column = m_conn.RequireColumn(kLocation, column);
+        QString description;
+        if (kCoreLocationColumns.contains(column, Qt::CaseInsensitive) ||
+            (!mapped && m_dict.IsHxField(column, description))) {
+            ErrorObj().ReportError(
+                QStringLiteral("Protected field"),
+                Format(QStringLiteral("The field \"%s\" is not an optional field of the Gantrelia Location table, "
+                                      "it was not written."),
+                       {entry.FieldName}));
+            return;
+        }
+        const TDbColumnInfo info = row.Column(column);
+        if (info.Type == TDbFieldType::String || info.Type == TDbFieldType::Memo) {
+            QString value = entry.Text;
+            if (info.Size > 0 && value.size() > info.Size) {
+                value.truncate(info.Size);
+                ErrorObj().ReportError(QStringLiteral("Data Truncation"),
+                                       Format(QStringLiteral("Value for \"%s\" was truncated to %d characters."),
+                                              {entry.FieldName, info.Size}));
+            }
+            row.SetValue(column, value);
+        } else {
+            row.SetValue(column, ColumnValue(info.Type, entry.Text));
+        }
+    }
+
+    // An entry's text as a value of a column that is not text; a text the
+    // column cannot take raises EConvertError (and ends the write).
+    static QVariant ColumnValue(TDbFieldType type, const QString &text)
+    {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return DbNull(type);
+        switch (type) {
+        case TDbFieldType::Float:
+            return StrToFloat(trimmed, USFormatSettings());
+        case TDbFieldType::Integer:
+            return StrToInt(trimmed);
+        default:
+            return text;
+        }
+    }
+
+    // The lithology group names the table; only a lithology table of the
+    // database may be the target.
+    QString LithologyTarget(const TBaseDataList &list)
+    {
+        const QString &group = list.GroupName;
+        if (group.isEmpty())
+            return {};
+        TQDData kind = qdBase;
+        const bool lithologyTable = (m_dict.QdDataType(group, kind) && kind == qdLithology) ||
+                                    SameText(group, QLatin1String(LayerTableNames[lttLith])) ||
+                                    SameText(group, QLatin1String(LayerTableNames[lttStrat]));
+        if (!lithologyTable || !m_conn.HasTable(group)) {
+            ErrorObj().ReportError(kNoMapping,
+                                   Format(QStringLiteral("The table \"%s\" is not a lithology table of the Gantrelia "
+                                                         "database, no data was transferred for \"%s\"."),
+                                          {group, list.TableName}));
+            m_refused = true;
+            return {};
+        }
+        return m_conn.RequireTable(group);
+    }
+
+    QString TargetTable(const TBaseDataList &list)
+    {
+        if (list.TableType() == qdLithology)
+            return LithologyTarget(list);
+        if (m_kind == Kind::Project)
+            return m_dict.HxTablename(list.TableName, list.TableType());
+        return QString::fromLatin1(DBTableNames[list.TableType()]);
+    }
+
+    void WriteDataLists(int bhId)
+    {
+        if (m_kind == Kind::OnConnection)
+            DeleteSharedRows() = true;
+        const int count = m_module.Count();
+        for (int i = 0; i < count; ++i) {
+            if (ZardozCancelled())
+                throw ETransferCancelled(QStringLiteral("Cancelled"));
+            ZardozProgress(i, count - 1);
+            TBaseDataList &list = *m_module.Items(i);
+            const TQDData kind = list.TableType();
+            m_refused = false;
+            const QString target = TargetTable(list);
+            if (m_refused)
+                continue;
+            if (target.isEmpty()) {
+                if (kind != qdNote && kind != qdText)
+                    ErrorObj().ReportError(
+                        kNoMapping,
+                        Format(QStringLiteral("The table \"%s\" (type: %s) has no mapping to a Gantrelia table, no "
+                                              "data was transferred for it."),
+                               {list.TableName, TDataDict::QdDataTypeName(kind).mid(2)}));
+                continue;
+            }
+            std::unique_ptr<TDBWriteBase> writer = CreateDBWriter(kind, m_settings, m_conn);
+            if (!writer->IsTransferred()) {
+                ErrorObj().ReportError(
+                    kNoMapping, Format(QStringLiteral("The table \"%s\" has no mapping to a Gantrelia table, no data "
+                                                      "was transferred for it."),
+                                       {list.TableName}));
+                continue;
+            }
+            ZardozStatusFmt(QStringLiteral("  Saving data from \"%s\" to the \"%s\" table ..."), {list.TableName, target});
+            writer->TableList = &m_tableList;
+            writer->DbFolder = m_settings.FileFldr;
+            writer->OnCheckIncludeField = m_checkInclude;
+            // The writers clear a table once per transfer, so two lists of
+            // one shared table keep each other's rows.
+            if (m_updating)
+                DeleteSharedRows() = true;
+            writer->WriteData(target, bhId, list);
+            DeleteSharedRows() = false;
+        }
+    }
+
+    Kind m_kind;
+    TLoaderSettings &m_settings;
+    TQDDataModule &m_module;
+    TDbConnection &m_conn;
+    TDataDict &m_dict;
+    TTransferOptions &m_opts;
+    TDbQuery &m_location;
+    const QStringList &m_tableList;
+    const QStringList &m_locColumnMap;
+    TCheckIncludeField m_checkInclude;
+    int m_replacedId = 0;
+    int m_editedId = 0;
+    bool m_updating = false;
+    bool m_refused = false;
+};
+
+// The Location columns the options offer as targets of the edit texts: the
+// user's own columns, and the two coordinates under their display names.
+void OfferedLocationFields(const TDbQuery &location, TDataDict &dict, QStringList &choices, QStringList &columnMap)
+{
+    choices = {QStringLiteral("<add a new field>"), QStringLiteral("<none>")};
+    columnMap.clear();
+    for (int i = 0; i < location.FieldCount(); ++i) {
+        const QString column = location.FieldName(i);
+        QString description;
+        if (!dict.IsHxField(column, description)) {
+            choices << column;
+        } else if (SameText(column, QStringLiteral("dd_lon"))) {
+            choices << QStringLiteral("Longitude");
+            columnMap << QStringLiteral("Longitude=") + column;
+        } else if (SameText(column, QStringLiteral("dd_lat"))) {
+            choices << QStringLiteral("Latitude");
+            columnMap << QStringLiteral("Latitude=") + column;
+        }
+    }
+}
+
+// The reporter of one write: the project's "ImportError.log", on screen too.
+void StartWriteLog(const QString &folder)
+{
+    const QString errorTable = ZardozGlobal().Error_File_Path;
+    auto reporter =
+        std::make_unique<TErrorObj>(errorTable, IncludeTrailingPathDelimiter(folder) + QStringLiteral("ImportError.log"));
+    reporter->Error_File_Path = errorTable;
+    reporter->ShowDisableMsgCbx = true;
+    reporter->SetSuppressDlg(false);
+    reporter->SetMode(elmScreenAndFile);
+    SetErrorObj(std::move(reporter));
+}
+
+// Why a write stored nothing, in the log.
+void LogWriteFailure(const QString &bhName, const std::exception &failure)
+{
+    if (const auto *cancelled = dynamic_cast<const ETransferCancelled *>(&failure)) {
+        (void)cancelled;
+        ErrorObj().LogError(esInformation, kSavingCaption,
+                            Format(QStringLiteral("Saving data for \"%s\" was cancelled; nothing was saved."), {bhName}));
+        ZardozStatus(QStringLiteral("Cancelled."));
+        return;
+    }
+    const auto *exception = dynamic_cast<const Exception *>(&failure);
+    ErrorObj().ReportError(esError, QStringLiteral("Error writing to Gantrelia database"),
+                           exception ? exception->Message() : QString::fromUtf8(failure.what()), -1);
+    ErrorObj().LogError(
+        esInformation, kSavingCaption,
+        Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName}));
+}
+
+}  // namespace
+
+TDBLoader::TDBLoader() = default;
+
+TDBLoader::~TDBLoader()
+{
+    if (std::unique_ptr<TKeyList> keys = TakeLoaderKeyList(); keys && keys->Modified) {
+        try {
+            keys->SaveKeysToFile(GetKeywordFile());
+        } catch (const Exception &e) {
+            ZardozLog(e.Message());
+        }
+    }
+    FreePatternChooser();
+}
+
+void TDBLoader::SetOptions(std::unique_ptr<TTransferOptions> options) { Opts = std::move(options); }
+
+bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
+{
+    TheList.reset();
+    ZardozCloser closer;
+    TDBBaseData base(Settings.FileFldr);
+    if (!base.Conn)
+        return false;
+    TDataDict dict;
+    ZardozStatusFmt(QStringLiteral("Reading data for \"%s\" from Gantrelia project at \"%s\" ..."),
+                    {Settings.BhName, Settings.FileFldr});
+    QStringList tableList;
+    std::unique_ptr<TDbQuery> location = OpenLocation(base, tableList, Settings.BhName);
+    if (location->IsEmpty())
+        throw Exception(Format(QStringLiteral("Borehole \"%s\" was not found in the Gantrelia project at \"%s\"."),
+                               {Settings.BhName, Settings.FileFldr}));
+    TheList = ReadBorehole(Settings, *base.Conn, dict, *location, tableList);
+    return true;
+}
+
+bool TDBLoader::DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
+{
+    TheList.reset();
+    if (!Settings.Conn)
+        return false;
+    TDataDict dict;
+    QStringList tableList;
+    std::unique_ptr<TDbQuery> location = OpenLocationById(*Settings.Conn, tableList, Settings.BhId);
+    if (location->IsEmpty())
+        throw Exception(Format(QStringLiteral("Borehole %d was not found in the Gantrelia project at \"%s\"."),
+                               {Settings.BhId, Settings.FileFldr}));
+    ZardozStatusFmt(QStringLiteral("Reading data for \"%s\" from Gantrelia project at \"%s\" ..."),
+                    {location->Field(QStringLiteral("Name")).AsString(), Settings.FileFldr});
+    TheList = ReadBorehole(Settings, *Settings.Conn, dict, *location, tableList);
+    return true;
+}
+
+bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
+{
+    bool written = false;
+    StartWriteLog(Settings.FileFldr);
+    Opts = CreateTransferOptions();
+    {
+        std::unique_ptr<TDBBaseData> base;
+        std::unique_ptr<TDataDict> dict;
+        std::unique_ptr<TDbQuery> location;
+        try {
+            base = std::make_unique<TDBBaseData>(Settings.FileFldr);
+            dict = std::make_unique<TDataDict>();
+            if (!base->Conn) {
+                ZardozWarning(QStringLiteral("You are not in a Gantrelia project folder.  \r\nChange to the Gantrelia "
+                                             "project folder where you wish to save this Quendal Data."));
+            } else {
+                QStringList tableList;
+                location = OpenLocation(*base, tableList, Settings.BhName);
+
+                QStringList locFieldChoices;
+                QStringList locColumnMap;
+                OfferedLocationFields(*location, *dict, locFieldChoices, locColumnMap);
+                if (Opts->Execute(TheList, *base, locFieldChoices)) {
+                    Opts->ConvertQdDataList();
+                    const QString saving = Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project at \"%s\" ..."),
+                                                  {Settings.BhName, base->Folder()});
+                    ErrorObj().LogError(esInformation, kSavingCaption, saving);
+                    ZardozStatus(saving);
+                    Opts->ClearUnusedLocFields();
+                    if (Opts->OptFieldMap() == ofmMap && Opts->AddFieldsToDB(kLocation, locColumnMap)) {
+                        base->Conn->RefreshMetadata();
+                        location->Close();
+                        location->Open();
+                    }
+                    TBoreholeWrite write(TBoreholeWrite::Kind::Project, Settings, TheList, *base->Conn, *dict, *Opts,
+                                         *location, tableList, locColumnMap,
+                                         [this](TQDData kind, const QString &field, QString &hxField) {
+                                             return CheckIncludeField(kind, field, hxField);
+                                         });
+                    written = write.Run();
+                }
+            }
+        } catch (const std::exception &failure) {
+            LogWriteFailure(Settings.BhName, failure);
+        }
+    }
+    FreeKeyWordFile();
+    if (ErrorObj().ErrorCount > 0 &&
+        uiServices().message(MessageKind::Confirmation, QString(), QStringLiteral("Do you wish to review the log file?"),
+                             DialogButton::Yes | DialogButton::No) == mrYes)
+        ShellOpen(ErrorObj().ErrFilename());
+    FreeErrorObj();
+    Opts.reset();
+    ZardozClose();
+    return written;
+}
+
+bool TDBLoader::DB_WriteHx(TLoaderSettings &Settings, TQDDataModule &TheList)
+{
+    if (!Settings.Conn)
+        return false;
+    if (!Opts)
+        Opts = CreateTransferOptions();
+    bool written = false;
+    Settings.BhName = TheList.Name;
+    try {
+        TDBBaseData base(Settings.Conn, Settings.FileFldr);
+        // The dictionary tells the optional Location columns from the suite's own.
+        TDataDict dict;
+        QStringList tableList;
+        std::unique_ptr<TDbQuery> location = OpenLocation(base, tableList, Settings.BhName);
+        const QString saving =
+            Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project ..."), {Settings.BhName});
+        ErrorObj().LogError(esInformation, kSavingCaption, saving);
+        ZardozStatus(saving);
+        const QStringList noColumnMap;
+        TBoreholeWrite write(TBoreholeWrite::Kind::OnConnection, Settings, TheList, *Settings.Conn, dict, *Opts,
+                             *location, tableList, noColumnMap,
+                             [this](TQDData kind, const QString &field, QString &hxField) {
+                                 return CheckIncludeField(kind, field, hxField);
+                             });
+        written = write.Run();
+    } catch (const std::exception &failure) {
+        LogWriteFailure(Settings.BhName, failure);
+    }
+    FreeKeyWordFile();
+    return written;
+}
+
+void TDBLoader::SetKeyWordFile(const QString &aFilename)
+{
+    FreeKeyWordFile();
+    LoadKeyList(aFilename);
+}
+
+void TDBLoader::FreeKeyWordFile()
+{
+    std::unique_ptr<TKeyList> keys = TakeLoaderKeyList();
+    if (!keys || !keys->Modified)
+        return;
+    try {
+        keys->SaveKeysToFile(keys->CurrFile);
+    } catch (const Exception &e) {
+        ZardozLog(e.Message());
+    }
+}
+
+bool TDBLoader::CheckIncludeField(TQDData QdType, const QString &QdField, QString &HxField)
+{
+    if (!Opts) {
+        HxField = QdField;
+        return true;
+    }
+    return Opts->CheckIncludeField(QdType, QdField, HxField);
+}
+
+QStringList DB_BoreholeNames(const QString &aFolder)
+{
+    TDBBaseData base(aFolder);
+    QStringList names;
+    if (!base.Conn)
+        return names;
+    TDbQuery query(*base.Conn);
+    query.SetSQL(QStringLiteral("SELECT {id Name} FROM {id Location} ORDER BY {id Name}"));
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        names << query.Field(0).AsString();
+    return names;
+}

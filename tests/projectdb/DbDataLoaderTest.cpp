@@ -1,0 +1,837 @@
+// The borehole transfer driver against project databases made by the schema
+// builder, on both access paths (native SQLite and the SQLite ODBC driver):
+// module -> database -> module round trips per data kind, the policies for an
+// existing borehole, the comments and optional-field rules, the column names
+// of the database versions, and failing transfers that must leave the
+// database as it was.
+
+#include "projectdb/ProjectFolderFixture.h"
+
+#include "data/ClassDefs.h"
+#include "data/FieldData.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "platform/db/DbConnection.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/TransferOptions.h"
+#include "shell/ZardozFrm.h"
+#include "support/ScriptedHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The options of the next write, as a test sets them.
+struct TOptionAnswers {
+    TLocReplaceOpts ReplaceOpts = lroUpdate;
+    TOptFieldMap FieldMap = ofmMap;
+    int SymbolNumber = 7;
+    TColor SymbolColor = 0x00FF00;
+    bool Transfer = true;
+    QStringList *Offered = nullptr;  // receives the fields offered
+};
+
+class RecordingOptions : public TPlainTransferOptions {
+public:
+    explicit RecordingOptions(QStringList *offered) : m_offered(offered) {}
+    bool Execute(TQDDataModule &TheList, TDBBaseData &aDB, const QStringList &Fields) override
+    {
+        if (m_offered)
+            *m_offered = Fields;
+        return TPlainTransferOptions::Execute(TheList, aDB, Fields);
+    }
+
+private:
+    QStringList *m_offered;
+};
+
+QString Num(const TFloatValue &value) { return QString::number(value.Value(), 'g', 10); }
+
+// What of an item the database keeps, as one text.
+QString Signature(const TBaseData &item)
+{
+    QStringList parts;
+    if (const auto *point = dynamic_cast<const TPointBaseData *>(&item))
+        parts << Num(point->Depth);
+    if (const auto *line = dynamic_cast<const TLineData *>(&item))
+        parts << Num(line->Top) << Num(line->Base);
+    // An orientation has no value of its own; tadpoles and fractures keep theirs.
+    const bool plainOrientation =
+        dynamic_cast<const TOrientationData *>(&item) && !dynamic_cast<const TTadpoleData *>(&item);
+    if (const auto *value = dynamic_cast<const TPointData *>(&item); value && !plainOrientation)
+        parts << Num(value->Value);
+    if (const auto *orientation = dynamic_cast<const TOrientationData *>(&item))
+        parts << Num(orientation->Azimuth) << Num(orientation->Dip);
+    if (const auto *tadpole = dynamic_cast<const TTadpoleData *>(&item))
+        parts << QString::number(tadpole->Color);
+    if (const auto *fracture = dynamic_cast<const TFractureData *>(&item))
+        parts << Num(fracture->Radius);
+    if (const auto *text = dynamic_cast<const TPointTextData *>(&item))
+        parts << text->Text;
+    if (const auto *symbol = dynamic_cast<const TPtSymbolData *>(&item))
+        parts << symbol->Symbol.AsString(u',');
+    if (const auto *interval = dynamic_cast<const TIntervalData *>(&item))
+        parts << Num(interval->Value);
+    if (const auto *timed = dynamic_cast<const TTmIntervalData *>(&item))
+        parts << QString::number(double(timed->SampleDate), 'f', 4);
+    if (const auto *text = dynamic_cast<const TIntervalTextData *>(&item))
+        parts << text->Text;
+    if (const auto *fill = dynamic_cast<const TFillData *>(&item))
+        parts << fill->Key;
+    if (const auto *water = dynamic_cast<const TWaterLevelData *>(&item))
+        parts << QString::number(double(water->SampleDate), 'f', 4);
+    if (const auto *description = dynamic_cast<const TDescriptionData *>(&item))
+        parts << description->Description;
+    if (const auto *well = dynamic_cast<const TWellConstructionData *>(&item))
+        parts << Num(well->InnerDiam) << Num(well->OuterDiam) << Num(well->Offset);
+    if (const auto *symbol = dynamic_cast<const TSymbolData *>(&item))
+        parts << symbol->Symbol.AsString(u',');
+    if (const auto *picture = dynamic_cast<const TBitmapData *>(&item))
+        parts << picture->Filename;
+    return parts.join(u'|');
+}
+
+// The signatures of every item of every list of a kind, sorted.
+QStringList Signatures(const TQDDataModule &module, TQDData kind)
+{
+    QStringList result;
+    for (TBaseDataList *list : module.FindDataLists({kind}))
+        for (int i = 0; i < list->Count(); ++i)
+            result << Signature(*list->Items(i));
+    result.sort();
+    return result;
+}
+
+void SetDepths(TLineData &item, double top, double base)
+{
+    item.Top.SetValue(top, fkReal);
+    item.Base.SetValue(base, fkReal);
+}
+
+// Two rows of one list of each transferred kind.
+struct KindCase {
+    TQDData Kind;
+    const char *TableName;
+    const char *GroupName;
+    std::function<std::unique_ptr<TBaseData>(int row)> MakeItem;
+};
+
+std::vector<KindCase> KindCases()
+{
+    return {
+        {qdPoint, "Moisture", "", [](int row) {
+             auto item = std::make_unique<TPointData>();
+             item->Depth.SetValue(1.5 + row, fkReal);
+             item->Value.SetValue(12.25 * (row + 1), fkReal);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdInterval, "Recovery", "", [](int row) {
+             auto item = std::make_unique<TIntervalData>();
+             SetDepths(*item, row * 2.0, row * 2.0 + 1.5);
+             item->Value.SetValue(80 + row, fkReal);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdTmInterval, "Benzene", "", [](int row) {
+             auto item = std::make_unique<TTmIntervalData>();
+             SetDepths(*item, row * 2.0, row * 2.0 + 1.0);
+             item->Value.SetValue(0.5 + row, fkReal);
+             item->SampleDate = TDateTime(45000 + row);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdLithology, "Lithology", "Lithology", [](int row) {
+             auto item = std::make_unique<TLithologyData>();
+             SetDepths(*item, row * 3.0, row * 3.0 + 3.0);
+             item->Key = row == 0 ? QStringLiteral("Sand") : QStringLiteral("Clay");
+             item->Description = QStringLiteral("Layer %1").arg(row + 1);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdWaterLevel, "Water Levels", "", [](int row) {
+             auto item = std::make_unique<TWaterLevelData>();
+             SetDepths(*item, 4.0 + row, 6.0 + row);
+             item->Key = QStringLiteral("Static");
+             item->SampleDate = TDateTime(44000 + row);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdWellConstruction, "Construction", "", [](int row) {
+             auto item = std::make_unique<TWellConstructionData>();
+             SetDepths(*item, row * 5.0, row * 5.0 + 5.0);
+             item->Key = row == 0 ? QStringLiteral("Casing") : QStringLiteral("Screen");
+             item->InnerDiam.SetValue(2, fkReal);
+             item->OuterDiam.SetValue(6, fkReal);
+             item->Offset.SetValue(0.5, fkReal);
+             item->Description = QStringLiteral("PVC");
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdIntervalText, "Notes", "", [](int row) {
+             auto item = std::make_unique<TIntervalTextData>();
+             SetDepths(*item, row * 1.0, row * 1.0 + 0.5);
+             item->Text = QStringLiteral("note %1").arg(row);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdPtSymbol, "Samples", "", [](int row) {
+             auto item = std::make_unique<TPtSymbolData>();
+             item->Depth.SetValue(2.5 + row, fkReal);
+             item->Symbol.SetSymbol(QStringLiteral("%1,255").arg(3 + row), u',');
+             item->Text = QStringLiteral("S-%1").arg(row + 1);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdOrientation, "Survey", "", [](int row) {
+             auto item = std::make_unique<TOrientationData>();
+             item->Depth.SetValue(10.0 * (row + 1), fkReal);
+             item->Azimuth.SetValue(45 + row, fkReal);
+             item->Dip.SetValue(80 - row, fkReal);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdTadpole, "Dips", "", [](int row) {
+             auto item = std::make_unique<TTadpoleData>();
+             item->Depth.SetValue(3.0 + row, fkReal);
+             item->Azimuth.SetValue(120 + row, fkReal);
+             item->Dip.SetValue(30 + row, fkReal);
+             item->Value.SetValue(1.5, fkReal);
+             item->Color = 0x0000FF;
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdFracture, "Joints", "", [](int row) {
+             auto item = std::make_unique<TFractureData>();
+             item->Depth.SetValue(7.0 + row, fkReal);
+             item->Azimuth.SetValue(200 + row, fkReal);
+             item->Dip.SetValue(60, fkReal);
+             item->Aperture().SetValue(0.25, fkReal);
+             item->Radius.SetValue(2, fkReal);
+             item->Color = 0xFF0000;
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdFill, "Fill", "", [](int row) {
+             auto item = std::make_unique<TFillData>();
+             SetDepths(*item, row * 4.0, row * 4.0 + 2.0);
+             item->Key = QStringLiteral("Gravel");
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+        {qdPointText, "Remarks", "", [](int row) {
+             auto item = std::make_unique<TPointTextData>();
+             item->Depth.SetValue(0.5 + row, fkReal);
+             item->Text = QStringLiteral("remark %1").arg(row);
+             return std::unique_ptr<TBaseData>(std::move(item));
+         }},
+    };
+}
+
+class DbDataLoaderTest : public ::testing::TestWithParam<TProjectAccess> {
+protected:
+    void SetUp() override
+    {
+        project = std::make_unique<TestProjectFolder>(GetParam(), dbOptions);
+        SetTransferOptionsFactory([this] {
+            auto options = std::make_unique<RecordingOptions>(answers.Offered);
+            options->ReplaceOpts = answers.ReplaceOpts;
+            options->FieldMap = answers.FieldMap;
+            options->SymbolNumber = answers.SymbolNumber;
+            options->SymbolColor = answers.SymbolColor;
+            options->Transfer = answers.Transfer;
+            return std::unique_ptr<TTransferOptions>(std::move(options));
+        });
+    }
+    void TearDown() override
+    {
+        SetTransferOptionsFactory(nullptr);
+        ZardozCancelled() = false;
+    }
+
+    // Replaces the project with one of other schema options.
+    void Rebuild(const TProjectDbOptions &options)
+    {
+        dbOptions = options;
+        project = std::make_unique<TestProjectFolder>(GetParam(), options);
+    }
+
+    static std::unique_ptr<TQDDataModule> Module(const QString &name)
+    {
+        auto module = std::make_unique<TQDDataModule>();
+        module->Name = name;
+        module->Easting = 1000.5;
+        module->Northing = 2000.25;
+        module->Elevation = 100;
+        module->Collar = 101.5;
+        module->TopDepth = 0;
+        module->BaseDepth = 30;
+        return module;
+    }
+    static void AddEntry(TQDDataModule &module, const QString &name, const QString &text)
+    {
+        TBaseDataList *list = module.AddNewList(QString(), QString(), qdText);
+        list->AddData(std::make_unique<TEditData>(QStringLiteral("Optional Fields"), name, text, list->Count() + 1));
+    }
+    static void AddPoints(TQDDataModule &module, const QString &table, int count)
+    {
+        TBaseDataList *list = module.AddNewList(table, QString(), qdPoint);
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_unique<TPointData>();
+            item->Depth.SetValue(i * 0.5, fkReal);
+            item->Value.SetValue(i, fkReal);
+            list->AddData(std::move(item));
+        }
+    }
+
+    // Writes the module as name. The test scripts the boxes it expects (each
+    // warning, then No to "Do you wish to review the log file?"); every one
+    // of them must have been asked.
+    bool Write(TQDDataModule &module, const QString &name, QString *storedAs = nullptr)
+    {
+        TLoaderSettings settings;
+        settings.FileFldr = project->Folder();
+        settings.BhName = name;
+        TDBLoader loader;
+        const bool written = loader.DB_Write(settings, module);
+        if (storedAs)
+            *storedAs = settings.BhName;
+        EXPECT_EQ(home.ui.pendingReplies(), 0) << home.ui.asked().join(u'\n').toStdString();
+        return written;
+    }
+    std::unique_ptr<TQDDataModule> Read(const QString &name)
+    {
+        TLoaderSettings settings;
+        settings.FileFldr = project->Folder();
+        settings.BhName = name;
+        TDBLoader loader;
+        std::unique_ptr<TQDDataModule> module;
+        EXPECT_TRUE(loader.DB_Read(settings, module));
+        return module;
+    }
+
+    QVariant Scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return TProjectDbSchema::Scalar(project->DbFile(), sql, values);
+    }
+    int Count(const QString &table)
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
+    }
+    int BhIdOf(const QString &name)
+    {
+        const QVariant id = Scalar(QStringLiteral("SELECT BhId FROM Location WHERE Name = ?"), {name});
+        return id.isValid() ? id.toInt() : 0;
+    }
+    QString LogText()
+    {
+        QFile log(project->FilePath(QStringLiteral("ImportError.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+    // Every row of every table, as text: the database's whole content.
+    QStringList Content()
+    {
+        QStringList rows;
+        const auto tables =
+            TProjectDbSchema::Rows(project->DbFile(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                                     "'table' ORDER BY name"));
+        for (const QVariantList &table : tables) {
+            const QString name = table.value(0).toString();
+            for (const QVariantList &row :
+                 TProjectDbSchema::Rows(project->DbFile(), QStringLiteral("SELECT * FROM \"%1\"").arg(name))) {
+                QStringList cells{name};
+                for (const QVariant &cell : row)
+                    cells << cell.toString();
+                rows << cells.join(u'|');
+            }
+            rows << QStringLiteral("columns of %1: %2")
+                        .arg(name)
+                        .arg(TProjectDbSchema::Rows(project->DbFile(),
+                                                    QStringLiteral("PRAGMA table_info(\"%1\")").arg(name))
+                                 .size());
+        }
+        return rows;
+    }
+
+    ScriptedHome home;
+    TProjectDbOptions dbOptions;
+    std::unique_ptr<TestProjectFolder> project;
+    TOptionAnswers answers;
+};
+
+// ---------------------------------------------------------------------------
+// Round trips
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, EveryTransferredKindSurvivesARoundTrip)
+{
+    for (const KindCase &kase : KindCases()) {
+        SCOPED_TRACE(DataTypeName(kase.Kind).toStdString());
+        const QString name = QStringLiteral("BH-") + QString::fromLatin1(kase.TableName);
+        auto module = Module(name);
+        TBaseDataList *list =
+            module->AddNewList(QString::fromLatin1(kase.TableName), QString::fromLatin1(kase.GroupName), kase.Kind);
+        for (int row = 0; row < 2; ++row)
+            list->AddData(kase.MakeItem(row));
+        ASSERT_TRUE(Write(*module, name));
+
+        auto read = Read(name);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(Signatures(*read, kase.Kind), Signatures(*module, kase.Kind));
+    }
+}
+
+TEST_P(DbDataLoaderTest, HeaderValuesSurviveARoundTripAndANonZeroTopReadsAsZero)
+{
+    auto module = Module(QStringLiteral("MW-1"));
+    module->TopDepth = 5;
+    module->BaseDepth = 42.5;
+    ASSERT_TRUE(Write(*module, QStringLiteral("MW-1")));
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT TotalDepth FROM Location")).toDouble(), 42.5);
+
+    auto read = Read(QStringLiteral("MW-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, QStringLiteral("MW-1"));
+    EXPECT_DOUBLE_EQ(read->Easting, 1000.5);
+    EXPECT_DOUBLE_EQ(read->Northing, 2000.25);
+    EXPECT_DOUBLE_EQ(read->Elevation, 100);
+    EXPECT_DOUBLE_EQ(read->Collar, 101.5);
+    // The database has no column for the top: the base survives, the top is 0.
+    EXPECT_DOUBLE_EQ(read->TopDepth, 0);
+    EXPECT_DOUBLE_EQ(read->BaseDepth, 42.5);
+    EXPECT_GT(double(read->LastModified), 0);
+}
+
+TEST_P(DbDataLoaderTest, CollarIsStoredAsAnOffsetWhereTheLocationTableHasOne)
+{
+    TProjectDbOptions options;
+    options.CollarElevation = false;
+    Rebuild(options);
+    auto module = Module(QStringLiteral("MW-2"));
+    ASSERT_TRUE(Write(*module, QStringLiteral("MW-2")));
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT CollarOffset FROM Location")).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(Read(QStringLiteral("MW-2"))->Collar, 101.5);
+}
+
+// ---------------------------------------------------------------------------
+// Comments
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, CommentsReadFromTheDatabaseGetLineBreakMarks)
+{
+    const struct {
+        const char *stored;
+        const char *module;
+    } cases[] = {
+        {"abc", "abc<br>\r\n"},
+        {"a", "a"},
+        {"first\r\nsecond\r\n", "first<br>\r\nsecond<br>\r\n"},
+        {"first\r\nsecond", "first<br>\r\nsecond<br>\r\n"},
+    };
+    for (const auto &kase : cases) {
+        SCOPED_TRACE(kase.stored);
+        const QString name = QString::fromLatin1(kase.stored).left(5);
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("DELETE FROM Location"));
+        TProjectDbSchema::AddBorehole(project->DbFile(), name);
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET Comments = ?"),
+                               {QString::fromLatin1(kase.stored)});
+        EXPECT_EQ(Read(name)->Comments, QString::fromLatin1(kase.module));
+    }
+}
+
+TEST_P(DbDataLoaderTest, CommentsAreWrittenAsPlainText)
+{
+    auto module = Module(QStringLiteral("MW-3"));
+    module->Comments = QStringLiteral("Sand &amp; gravel<BR>\r\nwet &#233;<br>\r\n");
+    ASSERT_TRUE(Write(*module, QStringLiteral("MW-3")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Comments FROM Location")).toString(),
+              QStringLiteral("Sand & gravel\r\n\r\nwet \u00e9"));
+}
+
+// ---------------------------------------------------------------------------
+// Optional fields
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, OptionalFieldsAreReadFromUserColumnsAndNonZeroCoordinates)
+{
+    const int id = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("OF-1"));
+    TProjectDbSchema::Exec(project->DbFile(),
+                           QStringLiteral("UPDATE Location SET dd_lon = 7.25, dd_lat = 0, Driller = 'Acme' WHERE "
+                                          "BhId = ?"),
+                           {id});
+    auto module = Read(QStringLiteral("OF-1"));
+    ASSERT_TRUE(module);
+    auto lists = module->FindDataLists({qdText});
+    ASSERT_EQ(lists.size(), 1u);
+    auto *fields = static_cast<TEditList *>(lists[0]);
+    EXPECT_EQ(fields->FindText(QStringLiteral("Longitude")), QStringLiteral("7.25"));
+    EXPECT_EQ(fields->FindText(QStringLiteral("Driller")), QStringLiteral("Acme"));
+    QStringList names;
+    for (int i = 0; i < fields->Count(); ++i) {
+        names << fields->GetData(i)->FieldName;
+        EXPECT_EQ(fields->GetData(i)->Group, QStringLiteral("Optional Fields"));
+        EXPECT_EQ(fields->GetData(i)->Order, i + 1);
+    }
+    EXPECT_FALSE(names.contains(QStringLiteral("Latitude")));
+}
+
+TEST_P(DbDataLoaderTest, ALocationRowOfSuiteColumnsOnlyGivesNoOptionalFieldList)
+{
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("OF-2"), 1, 2, 3, 4);
+    auto module = Read(QStringLiteral("OF-2"));
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->FindDataLists({qdText}).empty());
+}
+
+TEST_P(DbDataLoaderTest, MappedEntriesFillTheirColumnsAndProblemsAreWarnedAbout)
+{
+    QStringList offered;
+    answers.Offered = &offered;
+    auto module = Module(QStringLiteral("OF-3"));
+    AddEntry(*module, QStringLiteral("Longitude"), QStringLiteral("-71.5"));
+    AddEntry(*module, QStringLiteral("Driller"), QStringLiteral("Acme Drilling"));
+    AddEntry(*module, QStringLiteral("Client"), QStringLiteral("A client name longer than twenty"));
+    AddEntry(*module, QStringLiteral("Nowhere"), QStringLiteral("lost"));
+    AddEntry(*module, QStringLiteral("Empty"), QString());
+    AddEntry(*module, QStringLiteral("Name"), QStringLiteral("Renamed"));
+    home.ui.reply(mrOk).reply(mrOk).reply(mrOk);  // truncation, missing field, protected field
+    home.ui.reply(mrNo);                            // no review of the log
+
+    ASSERT_TRUE(Write(*module, QStringLiteral("OF-3")));
+
+    EXPECT_TRUE(offered.contains(QStringLiteral("Longitude")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Driller")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("dd_lon")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Easting")));
+    const auto row = TProjectDbSchema::Rows(project->DbFile(),
+                                            QStringLiteral("SELECT Name, dd_lon, Driller, Client FROM Location"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toString(), QStringLiteral("OF-3"));
+    EXPECT_DOUBLE_EQ(row[0][1].toDouble(), -71.5);
+    EXPECT_EQ(row[0][2].toString(), QStringLiteral("Acme Drilling"));
+    EXPECT_EQ(row[0][3].toString(), QStringLiteral("A client name longer"));
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Value for \"Client\" was truncated to 20 characters.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The field \"Nowhere\" was not found in the Gantrelia Location table.")));
+    EXPECT_FALSE(log.contains(QStringLiteral("\"Empty\"")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\"Name\" is not an optional field")));
+}
+
+TEST_P(DbDataLoaderTest, EntriesAddedToCommentsLineUpBehindDotLeaders)
+{
+    answers.FieldMap = ofmComment;
+    auto module = Module(QStringLiteral("OF-4"));
+    module->Comments = QStringLiteral("Remark");
+    AddEntry(*module, QStringLiteral("Driller"), QStringLiteral("Acme"));
+    ASSERT_TRUE(Write(*module, QStringLiteral("OF-4")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Comments FROM Location")).toString(),
+              QStringLiteral("Remark\r\nDriller ........... : Acme"));
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Driller FROM Location")).isNull());
+}
+
+// ---------------------------------------------------------------------------
+// An existing borehole
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, ANewRowGetsTheDefaultSymbolAndTrueInEveryBooleanColumn)
+{
+    auto module = Module(QStringLiteral("NB-1"));
+    ASSERT_TRUE(Write(*module, QStringLiteral("NB-1")));
+    const auto row = TProjectDbSchema::Rows(project->DbFile(),
+                                            QStringLiteral("SELECT SymbolTypeId, Color, ShowOnMap, Plotted FROM Location"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toInt(), 7);
+    EXPECT_EQ(row[0][1].toInt(), 0x00FF00);
+    EXPECT_TRUE(row[0][2].toBool());
+    EXPECT_TRUE(row[0][3].toBool());
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("Borehole \"NB-1\" does not exist in the database, a new borehole is being added.")));
+}
+
+TEST_P(DbDataLoaderTest, CreateNewStoresTheFirstFreeName)
+{
+    answers.ReplaceOpts = lroCreate;
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("B1"));
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("B1_01"));
+    auto module = Module(QStringLiteral("B1"));
+    QString storedAs;
+    ASSERT_TRUE(Write(*module, QStringLiteral("B1"), &storedAs));
+    EXPECT_EQ(storedAs, QStringLiteral("B1_02"));
+    EXPECT_GT(BhIdOf(QStringLiteral("B1_02")), 0);
+    EXPECT_EQ(Count(QStringLiteral("Location")), 3);
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("Borehole \"B1\" exists in the database, a new borehole is being added \"B1_02\".")));
+}
+
+TEST_P(DbDataLoaderTest, SkipWritesNothing)
+{
+    answers.ReplaceOpts = lroSkip;
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("SK-1"), 1, 1, 1, 10);
+    const QStringList before = Content();
+    auto module = Module(QStringLiteral("SK-1"));
+    AddPoints(*module, QStringLiteral("Moisture"), 3);
+    EXPECT_FALSE(Write(*module, QStringLiteral("SK-1")));
+    EXPECT_EQ(Content(), before);
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("Borehole \"SK-1\" exists in the database, saving data was skipped.")));
+}
+
+TEST_P(DbDataLoaderTest, ReplaceRemovesTheOldBoreholeAndKeepsTheName)
+{
+    answers.ReplaceOpts = lroReplace;
+    auto first = Module(QStringLiteral("RP-1"));
+    AddPoints(*first, QStringLiteral("Moisture"), 5);
+    ASSERT_TRUE(Write(*first, QStringLiteral("RP-1")));
+    const int oldId = BhIdOf(QStringLiteral("RP-1"));
+    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET Driller = 'old' WHERE BhId = ?"),
+                           {oldId});
+
+    auto second = Module(QStringLiteral("RP-1"));
+    second->Easting = 5;
+    AddPoints(*second, QStringLiteral("Moisture"), 2);
+    QString storedAs;
+    ASSERT_TRUE(Write(*second, QStringLiteral("RP-1"), &storedAs));
+
+    EXPECT_EQ(storedAs, QStringLiteral("RP-1"));
+    EXPECT_EQ(Count(QStringLiteral("Location")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Point WHERE BhId = ?"), {oldId}).toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("Point")), 2);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Driller FROM Location")).isNull());
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT Easting FROM Location")).toDouble(), 5);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"RP-1\" exists in the database, it is being replaced.")));
+}
+
+TEST_P(DbDataLoaderTest, UpdateEditsTheRowAndReplacesSharedRowsInsteadOfDoublingThem)
+{
+    auto module = Module(QStringLiteral("UP-1"));
+    TBaseDataList *symbols = module->AddNewList(QStringLiteral("Samples"), QString(), qdPtSymbol);
+    for (const KindCase &kase : KindCases())
+        if (kase.Kind == qdPtSymbol)
+            for (int row = 0; row < 2; ++row)
+                symbols->AddData(kase.MakeItem(row));
+    ASSERT_TRUE(Write(*module, QStringLiteral("UP-1")));
+    const int id = BhIdOf(QStringLiteral("UP-1"));
+    TProjectDbSchema::Exec(project->DbFile(),
+                           QStringLiteral("UPDATE Location SET SymbolTypeId = 42, Color = 5, Plotted = 0"));
+    const int symbolRows = Count(QStringLiteral("Symbol"));
+    ASSERT_GT(symbolRows, 0);
+
+    module->Northing = 77;
+    ASSERT_TRUE(Write(*module, QStringLiteral("UP-1")));
+
+    EXPECT_EQ(BhIdOf(QStringLiteral("UP-1")), id);
+    EXPECT_EQ(Count(QStringLiteral("Symbol")), symbolRows);
+    const auto row = TProjectDbSchema::Rows(project->DbFile(),
+                                            QStringLiteral("SELECT Northing, SymbolTypeId, Color, Plotted FROM Location"));
+    EXPECT_DOUBLE_EQ(row[0][0].toDouble(), 77);
+    EXPECT_EQ(row[0][1].toInt(), 42);
+    EXPECT_EQ(row[0][2].toInt(), 5);
+    EXPECT_FALSE(row[0][3].toBool());
+}
+
+// ---------------------------------------------------------------------------
+// Lists without a table, refused targets, database versions
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, ALithologyListNamingAnotherTableIsRefused)
+{
+    auto keep = Module(QStringLiteral("LT-0"));
+    AddPoints(*keep, QStringLiteral("Moisture"), 3);
+    ASSERT_TRUE(Write(*keep, QStringLiteral("LT-0")));
+    const int points = Count(QStringLiteral("Point"));
+
+    auto module = Module(QStringLiteral("LT-1"));
+    TBaseDataList *lith = module->AddNewList(QStringLiteral("Lith"), QStringLiteral("Point"), qdLithology);
+    for (const KindCase &kase : KindCases())
+        if (kase.Kind == qdLithology)
+            lith->AddData(kase.MakeItem(0));
+    home.ui.reply(mrOk).reply(mrNo);  // the refusal; no review of the log
+    ASSERT_TRUE(Write(*module, QStringLiteral("LT-1")));
+    EXPECT_EQ(Count(QStringLiteral("Point")), points);
+    EXPECT_EQ(Count(QStringLiteral("Lithology")), 0);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("The table \"Point\" is not a lithology table")));
+}
+
+TEST_P(DbDataLoaderTest, AListWithoutATableIsWarnedAboutByKindExceptEditTexts)
+{
+    auto module = Module(QStringLiteral("NM-1"));
+    TBaseDataList *marks = module->AddNewList(QStringLiteral("Marks"), QString(), qdSymbol);
+    auto mark = std::make_unique<TSymbolData>();
+    SetDepths(*mark, 1, 2);
+    marks->AddData(std::move(mark));
+    module->AddNewList(QString(), QString(), qdNote);
+    AddPoints(*module, QStringLiteral("Moisture"), 2);
+    home.ui.reply(mrOk).reply(mrNo);  // the one warning; no review of the log
+
+    ASSERT_TRUE(Write(*module, QStringLiteral("NM-1")));
+
+    const QStringList shown = home.ui.messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("The table \"Marks\" (type: Symbol) has no mapping to a Gantrelia table, no data "
+                                       "was transferred for it."));
+    EXPECT_EQ(Count(QStringLiteral("Point")), 2);
+}
+
+TEST_P(DbDataLoaderTest, TheDatabaseVersionNamesTheGValueAndDateColumns)
+{
+    const struct {
+        int version;
+        bool projectInfo;
+        const char *gValue;
+        const char *date;
+    } cases[] = {{16, true, "G-Value", "Date"}, {17, true, "GValue", "SampleDate"}, {17, false, "G-Value", "Date"}};
+    for (const auto &kase : cases) {
+        SCOPED_TRACE(kase.version);
+        TProjectDbOptions options;
+        options.Version = kase.version;
+        options.ProjectInfo = kase.projectInfo;
+        Rebuild(options);
+        auto module = Module(QStringLiteral("V-1"));
+        TBaseDataList *list = module->AddNewList(QStringLiteral("Benzene"), QString(), qdTmInterval);
+        for (const KindCase &kase2 : KindCases())
+            if (kase2.Kind == qdTmInterval)
+                list->AddData(kase2.MakeItem(0));
+        ASSERT_TRUE(Write(*module, QStringLiteral("V-1")));
+        EXPECT_EQ(GValueColumn(), QString::fromLatin1(kase.gValue));
+        EXPECT_EQ(SampleDateColumn(), QString::fromLatin1(kase.date));
+        auto read = Read(QStringLiteral("V-1"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(Signatures(*read, qdTmInterval), Signatures(*module, qdTmInterval));
+    }
+}
+
+TEST_P(DbDataLoaderTest, ABoreholeMissingFromTheDatabaseIsNotFound)
+{
+    TLoaderSettings settings;
+    settings.FileFldr = project->Folder();
+    settings.BhName = QStringLiteral("Nope");
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> module;
+    try {
+        loader.DB_Read(settings, module);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Borehole \"Nope\" was not found in the Gantrelia project at \"%1\".")
+                                   .arg(project->Folder()));
+    }
+    EXPECT_FALSE(module);
+}
+
+// ---------------------------------------------------------------------------
+// Failing transfers: nothing half-written, nothing lost
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, AFailingTransferLeavesTheDatabaseAsItWas)
+{
+    struct FailureCase {
+        const char *name;
+        TLocReplaceOpts policy;
+        std::function<void(TQDDataModule &)> breakIt;
+        bool errorShown;  // a cancel is no error: it is only logged
+        const char *logged;
+    };
+    const FailureCase cases[] = {
+        {"an entry its column cannot convert", lroUpdate,
+         [](TQDDataModule &module) { AddEntry(module, QStringLiteral("Longitude"), QStringLiteral("west")); }, true,
+         "'west' is not a valid floating point value"},
+        {"the same while replacing", lroReplace,
+         [](TQDDataModule &module) { AddEntry(module, QStringLiteral("Longitude"), QStringLiteral("west")); }, true,
+         "'west' is not a valid floating point value"},
+        {"a cancel in the status window", lroUpdate, [](TQDDataModule &) { ZardozCancelled() = true; }, false,
+         "was cancelled; nothing was saved"},
+        {"a cancel while creating a new name", lroCreate, [](TQDDataModule &) { ZardozCancelled() = true; }, false,
+         "was cancelled; nothing was saved"},
+    };
+    auto original = Module(QStringLiteral("FT-1"));
+    AddPoints(*original, QStringLiteral("Moisture"), 4);
+    AddEntry(*original, QStringLiteral("Driller"), QStringLiteral("Acme"));
+    ASSERT_TRUE(Write(*original, QStringLiteral("FT-1")));
+
+    for (const FailureCase &kase : cases) {
+        SCOPED_TRACE(kase.name);
+        answers.ReplaceOpts = kase.policy;
+        const QStringList before = Content();
+        auto module = Module(QStringLiteral("FT-1"));
+        module->Easting = -1;
+        AddPoints(*module, QStringLiteral("Moisture"), 2);
+        AddPoints(*module, QStringLiteral("Porosity"), 2);
+        kase.breakIt(*module);
+        if (kase.errorShown)
+            home.ui.reply(mrOk).reply(mrNo);  // the error box; no review of the log
+        QString storedAs;
+        EXPECT_FALSE(Write(*module, QStringLiteral("FT-1"), &storedAs));
+        EXPECT_EQ(storedAs, QStringLiteral("FT-1"));
+        EXPECT_EQ(Content(), before);
+        EXPECT_TRUE(LogText().contains(QString::fromLatin1(kase.logged))) << LogText().toStdString();
+        ZardozCancelled() = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The variants on the caller's connection
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, TheVariantsWorkOnTheCallersConnectionByModuleNameAndId)
+{
+    TDbConnection conn(TDbParams::FromLines(GetParam() == TProjectAccess::Native
+                                                ? TProjectDbSchema::NativeParamLines(project->DbFile())
+                                                : TProjectDbSchema::OdbcParamLines(project->DbFile())));
+    TLoaderSettings settings;
+    settings.FileFldr = project->Folder();
+    settings.Conn = &conn;
+    auto module = Module(QStringLiteral("HX-1"));
+    AddPoints(*module, QStringLiteral("Moisture"), 3);
+    {
+        TDBLoader loader;
+        ASSERT_TRUE(loader.DB_WriteHx(settings, *module));
+    }
+    EXPECT_EQ(settings.BhName, QStringLiteral("HX-1"));
+    EXPECT_EQ(Count(QStringLiteral("Point")), 3);
+
+    settings.BhId = BhIdOf(QStringLiteral("HX-1"));
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> read;
+    ASSERT_TRUE(loader.DB_ReadHX(settings, read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, QStringLiteral("HX-1"));
+    EXPECT_EQ(Signatures(*read, qdPoint), Signatures(*module, qdPoint));
+
+    settings.BhId = 9999;
+    EXPECT_THROW(loader.DB_ReadHX(settings, read), Exception);
+}
+
+// ---------------------------------------------------------------------------
+// No database
+// ---------------------------------------------------------------------------
+
+TEST_P(DbDataLoaderTest, AFolderWithoutADatabaseReadsNothingAndWarnsOnWrite)
+{
+    QTemporaryDir empty;
+    TLoaderSettings settings;
+    settings.FileFldr = empty.path() + u'/';
+    settings.BhName = QStringLiteral("X");
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> module;
+    EXPECT_FALSE(loader.DB_Read(settings, module));
+    EXPECT_FALSE(module);
+
+    home.ui.reply(mrOk);
+    auto data = Module(QStringLiteral("X"));
+    EXPECT_FALSE(loader.DB_Write(settings, *data));
+    ASSERT_FALSE(home.ui.messages().isEmpty());
+    EXPECT_TRUE(home.ui.messages().last().startsWith(QStringLiteral("You are not in a Gantrelia project folder.")));
+}
+
+TEST_P(DbDataLoaderTest, BoreholeNamesComeInNameOrder)
+{
+    for (const char *name : {"C-3", "A-1", "B-2"})
+        TProjectDbSchema::AddBorehole(project->DbFile(), QString::fromLatin1(name));
+    EXPECT_EQ(DB_BoreholeNames(project->Folder()),
+              (QStringList{QStringLiteral("A-1"), QStringLiteral("B-2"), QStringLiteral("C-3")}));
+    QTemporaryDir empty;
+    EXPECT_TRUE(DB_BoreholeNames(empty.path()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPaths, DbDataLoaderTest,
+                         ::testing::Values(TProjectAccess::Native, TProjectAccess::Odbc),
+                         [](const ::testing::TestParamInfo<TProjectAccess> &info) {
+                             return info.param == TProjectAccess::Native ? "Native" : "Odbc";
+                         });
+
+}  // namespace
