@@ -1,56 +1,25 @@
 #include "platform/ZipArchiveWriter.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
-#include <map>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// Every entry of an archive with its content.
-std::map<QString, QByteArray> ReadArchive(const QString &path)
-{
-    std::map<QString, QByteArray> entries;
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
-        QByteArray content(qsizetype(stat.size), '\0');
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        entries[QString::fromUtf8(stat.name)] = content;
-    }
-    zip_close(archive);
-    return entries;
-}
 
 class ZipArchiveWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteFile(root("System/AMenus.ini"), "[Menu]\n");
-        WriteFile(root("System/bmenus.INI"), "[Other]\n");
-        WriteFile(root("System/Table.xml"), "<Table/>");
-        WriteFile(root("System/notes.txt"), "not wanted");
-        WriteFile(root("Project.sqlite"), QByteArray(20000, 'd'));
-        WriteFile(root("Other/x.xml"), "<x/>");
+        for (const auto &[name, content] : std::map<QString, QByteArray>{
+                 {"System/AMenus.ini", "[Menu]\n"}, {"System/bmenus.INI", "[Other]\n"},
+                 {"System/Table.xml", "<Table/>"}, {"System/notes.txt", "not wanted"},
+                 {"Project.sqlite", QByteArray(20000, 'd')}, {"Other/x.xml", "<x/>"}})
+            ASSERT_TRUE(WriteTestFile(root(name), content));
         QDir().mkpath(out.path());
     }
     QString root(const QString &name) const { return QDir(project.path()).filePath(name); }
@@ -101,10 +70,7 @@ TEST_F(ZipArchiveWriterTest, SpecificationsChooseTheEntries)
             EXPECT_FALSE(QFileInfo::exists(archive()));
             continue;
         }
-        QStringList names;
-        for (const auto &[name, content] : ReadArchive(archive()))
-            names << name;
-        EXPECT_EQ(names, c.entries);
+        EXPECT_EQ(ZipEntryNames(archive()), c.entries);
     }
 }
 
@@ -112,7 +78,7 @@ TEST_F(ZipArchiveWriterTest, ArchiveHoldsTheFilesContent)
 {
     TZipArchiveWriter zip = Writer({"Project.sqlite", "System\\*Menus.ini"});
     ASSERT_EQ(zip.Add(), zrOk) << zip.ErrMessage().toStdString();
-    const auto entries = ReadArchive(archive());
+    const auto entries = ReadZipEntries(archive());
     EXPECT_EQ(entries.at("Project.sqlite"), QByteArray(20000, 'd'));
     EXPECT_EQ(entries.at("System/AMenus.ini"), QByteArray("[Menu]\n"));
     EXPECT_EQ(zip.AddedEntries(), (QStringList{"Project.sqlite", "System/AMenus.ini", "System/bmenus.INI"}));
@@ -153,12 +119,10 @@ TEST_F(ZipArchiveWriterTest, AbortLeavesNoArchive)
 
 TEST_F(ZipArchiveWriterTest, NeverReplacesAnExistingFile)
 {
-    WriteFile(archive(), "an older backup");
+    ASSERT_TRUE(WriteTestFile(archive(), "an older backup"));
     TZipArchiveWriter zip = Writer({"Project.sqlite"});
     EXPECT_EQ(zip.Add(), zrArchiveExists);
-    QFile file(archive());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("an older backup"));
+    EXPECT_EQ(ReadTestFile(archive()), QByteArray("an older backup"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "projectdb/ui/BackupDescDlg.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ZardozFrm.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList EntriesOf(const QString &archivePath)
-{
-    QStringList names;
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
-    zip_close(archive);
-    names.sort();
-    return names;
-}
 
 // ---------------------------------------------------------------------------
 // Archive names
@@ -79,7 +50,7 @@ TEST(NewBackupFileNameTest, FirstFreeNameOfTheDay)
         SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.existing.size()) + " files");
         QTemporaryDir dir;
         for (const QString &name : c.existing)
-            WriteFile(dir.filePath(name), "zip");
+            ASSERT_TRUE(WriteTestFile(dir.filePath(name), "zip"));
         const QString path = dir.path() + u'/';
         if (c.expected) {
             EXPECT_EQ(NewBackupFileName(path, c.name, QDate(2017, 3, 5)), QString::fromUtf8(c.expected));
@@ -113,7 +84,7 @@ TEST(BackupArchiveNameTest, TypedNameStaysInTheFolder)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         for (const QString &name : c.existing)
-            WriteFile(dir.filePath(name), "zip");
+            ASSERT_TRUE(WriteTestFile(dir.filePath(name), "zip"));
         EXPECT_EQ(BackupArchiveName(dir.path() + u'/', c.name, QStringLiteral("Alpha170305.zip")),
                   QString::fromUtf8(c.expected));
     }
@@ -143,10 +114,10 @@ protected:
         RegisterBackupDescDialog();
         QDir().mkpath(project());
         TProjectDbSchema::Create(project("Alpha.sqlite"));
-        WriteFile(project("System/AlphaMenus.ini"), "[Menus]\n");
-        WriteFile(project("System/Table.xml"), "<Table/>");
-        WriteFile(project("System/readme.txt"), "left out");
-        WriteFile(project("Data/B1.ldat8"), "left out");
+        ASSERT_TRUE(WriteTestFile(project("System/AlphaMenus.ini"), "[Menus]\n"));
+        ASSERT_TRUE(WriteTestFile(project("System/Table.xml"), "<Table/>"));
+        ASSERT_TRUE(WriteTestFile(project("System/readme.txt"), "left out"));
+        ASSERT_TRUE(WriteTestFile(project("Data/B1.ldat8"), "left out"));
     }
     void TearDown() override { installUiServices(nullptr); }
 
@@ -193,7 +164,7 @@ TEST_F(BackupProjectDatabaseTest, ArchiveHoldsDatabaseAndSettings)
     EXPECT_EQ(proposed, expected);
     EXPECT_EQ(ui->dialogs, QStringList{"Backup File Description"});
     ASSERT_EQ(Archives(), QStringList{expected});
-    EXPECT_EQ(EntriesOf(backup(expected)), (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
+    EXPECT_EQ(ZipEntryNames(backup(expected)), (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages().at(0).contains(QStringLiteral("A backup was saved as :\r\n \"") + backup(expected) + u'"'))
         << ui->messages().at(0).toStdString();
@@ -215,7 +186,7 @@ TEST_F(BackupProjectDatabaseTest, WithoutDatabaseFileOnlySettingsAndTheServerNot
     BackupProjectDatabase(project(), QString());
 
     ASSERT_EQ(Archives().size(), 1);
-    EXPECT_EQ(EntriesOf(backup(Archives().at(0))), (QStringList{"System/AlphaMenus.ini", "System/Table.xml"}));
+    EXPECT_EQ(ZipEntryNames(backup(Archives().at(0))), (QStringList{"System/AlphaMenus.ini", "System/Table.xml"}));
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages().at(0).contains(
         QStringLiteral("The database must be backed up through the database server (MS SQL Server).")));
@@ -245,15 +216,15 @@ TEST_F(BackupProjectDatabaseTest, SecondBackupOfTheDay)
 // Cancel in the dialog: no archive and the index file as it was.
 TEST_F(BackupProjectDatabaseTest, CancelLeavesNoArchiveAndTheIndexUnchanged)
 {
-    WriteFile(backup("Old.zip"), "older backup");
+    ASSERT_TRUE(WriteTestFile(backup("Old.zip"), "older backup"));
     const QByteArray before = R"({"version":1,"backups":[{"Filename":"Gone.zip","FileDate":"","Description":"x"}]})";
-    WriteFile(backup("Backups.json"), before);
+    ASSERT_TRUE(WriteTestFile(backup("Backups.json"), before));
     auto runner = Describe(QStringLiteral("New.zip"), QStringLiteral("never made"), false);
 
     BackupProjectDatabase(project(), project("Alpha.sqlite"));
 
     EXPECT_EQ(Archives(), QStringList{"Old.zip"});
-    EXPECT_EQ(ReadFile(backup("Backups.json")), before);
+    EXPECT_EQ(ReadTestFile(backup("Backups.json")), before);
     EXPECT_TRUE(ui->messages().isEmpty());
 }
 
@@ -307,7 +278,7 @@ TEST_F(BackupProjectDatabaseTest, FailedZipLeavesNoArchiveAndNoEntry)
 
 TEST_F(BackupProjectDatabaseTest, BackupFolderThatCannotBeMade)
 {
-    WriteFile(project("Backup"), "a file in the way");
+    ASSERT_TRUE(WriteTestFile(project("Backup"), "a file in the way"));
     try {
         BackupProjectDatabase(project(), project("Alpha.sqlite"));
         ADD_FAILURE() << "no exception";
@@ -323,7 +294,7 @@ TEST_F(BackupProjectDatabaseTest, StatusLines)
     auto runner = Describe(QString(), QString(), true);
     ui->reply(mrOk);
     BackupProjectDatabase(project(), project("Alpha.sqlite"));
-    const QString log = QString::fromUtf8(ReadFile(ZardozGlobal().Log_File_Path));
+    const QString log = QString::fromUtf8(ReadTestFile(ZardozGlobal().Log_File_Path));
     EXPECT_TRUE(log.contains(QStringLiteral("Backing up Gantrelia.")));
     EXPECT_TRUE(log.contains(QStringLiteral("  Back up filename: ") + backup(Archives().value(0))));
     EXPECT_TRUE(log.contains(QStringLiteral("Done backing up Gantrelia.")));

@@ -1,5 +1,6 @@
 #include "projectdb/RestoreDlg.h"
 
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 #include "shell/ZardozFrm.h"
 
@@ -13,13 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 void SetFileTime(const QString &path, const QDateTime &time)
 {
@@ -57,9 +51,9 @@ protected:
 TEST_F(RestoreDlgTest, MissingIndexIsMadeFromTheArchives)
 {
     const QDateTime made(QDate(2017, 3, 5), QTime(14, 20, 0));
-    WriteFile(file("Alpha170305.zip"), "zip");
-    WriteFile(file("Alpha170306.ZIP"), "zip");
-    WriteFile(file("notes.txt"), "text");
+    ASSERT_TRUE(WriteTestFile(file("Alpha170305.zip"), "zip"));
+    ASSERT_TRUE(WriteTestFile(file("Alpha170306.ZIP"), "zip"));
+    ASSERT_TRUE(WriteTestFile(file("notes.txt"), "text"));
     SetFileTime(file("Alpha170305.zip"), made);
 
     index.LoadIndex();
@@ -76,11 +70,11 @@ TEST_F(RestoreDlgTest, MissingIndexIsMadeFromTheArchives)
 // words. Key names and archive names match without regard to case.
 TEST_F(RestoreDlgTest, SyncDropsStaleEntriesAndAddsNewArchives)
 {
-    WriteFile(index.IndexFile(), R"({"VERSION": 1, "Backups": [
+    ASSERT_TRUE(WriteTestFile(index.IndexFile(), R"({"VERSION": 1, "Backups": [
         {"filename": "Gone.zip", "FILEDATE": "2017-03-01T10:00:00", "description": "deleted since"},
-        {"Filename": "KEPT.zip", "Filedate": "2017-03-02T11:30:00", "Description": "before the transfer"}]})");
-    WriteFile(file("kept.zip"), "zip");
-    WriteFile(file("New.zip"), "zip");
+        {"Filename": "KEPT.zip", "Filedate": "2017-03-02T11:30:00", "Description": "before the transfer"}]})"));
+    ASSERT_TRUE(WriteTestFile(file("kept.zip"), "zip"));
+    ASSERT_TRUE(WriteTestFile(file("New.zip"), "zip"));
 
     index.LoadIndex();
 
@@ -102,10 +96,10 @@ TEST_F(RestoreDlgTest, UnreadableIndexIsRebuiltWithAWarning)
         R"([{"Filename": "Alpha.zip"}])",
         R"({"backups": [1, 2]})",
     };
-    WriteFile(file("Alpha.zip"), "zip");
+    ASSERT_TRUE(WriteTestFile(file("Alpha.zip"), "zip"));
     for (const QByteArray &content : damaged) {
         SCOPED_TRACE(content.toStdString());
-        WriteFile(index.IndexFile(), content);
+        ASSERT_TRUE(WriteTestFile(index.IndexFile(), content));
         index.LoadIndex();
         EXPECT_EQ(NamesOf(index), QStringList{"Alpha.zip"});
         EXPECT_TRUE(LogText().contains(QStringLiteral("could not be read"))) << LogText().toStdString();
@@ -115,12 +109,12 @@ TEST_F(RestoreDlgTest, UnreadableIndexIsRebuiltWithAWarning)
 // What is saved is read back as it was, in our own layout.
 TEST_F(RestoreDlgTest, SavedIndexReadsBack)
 {
-    WriteFile(file("Alpha170305.zip"), "zip");
+    ASSERT_TRUE(WriteTestFile(file("Alpha170305.zip"), "zip"));
     index.LoadIndex();
     index.Insert({QStringLiteral("Alpha170305_00.zip"), QDateTime(QDate(2017, 3, 5), QTime(16, 0)),
                   QStringLiteral("second run, \"quoted\" and ümlaut")});
     index.Post();
-    WriteFile(file("Alpha170305_00.zip"), "zip");
+    ASSERT_TRUE(WriteTestFile(file("Alpha170305_00.zip"), "zip"));
     index.SaveIndex();
 
     TdlgRestore again;
