@@ -6,6 +6,7 @@
 #include "designer/ui/VertLogDesign.h"
 #include "editor/ui/DataEditor.h"
 #include "platform/DocumentHandOff.h"
+#include "projectdb/ui/BackupDescDlg.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ui/EditText.h"
@@ -26,6 +27,7 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     RegisterHorzDesignerPage();
     RegisterPropertyDialogs();
     RegisterDataEditorPage();
+    RegisterBackupDescDialog();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();

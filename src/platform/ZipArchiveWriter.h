@@ -1,0 +1,78 @@
+#pragma once
+// Writes a new zip archive from files chosen by specifications relative to a
+// root folder ("System\*.xml", "Project.sqlite"): '\' and '/' both separate
+// folders, '*' and '?' match within the file name, and folder and file names
+// match without regard to case. With AddDirNames the entries keep their
+// folders relative to the root ("System/Menus.ini"); without it they are
+// stored by file name alone.
+//
+// The archive is written under a temporary name in its folder and renamed
+// when it is complete, so a failed or cancelled run leaves no half archive,
+// and an existing file is never replaced. Progress and messages go to the
+// callbacks; the abort callback is polled while the files are compressed.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// What a progress report says.
+enum class TZipProgressKind {
+    TotalSize2Process,  // the bytes about to be compressed (TotalSize)
+    NewFile,            // a file is added (FileName)
+    ProgressUpdate,     // TotalPercent of the work is done
+};
+
+struct TZipProgressDetails {
+    TZipProgressKind Kind = TZipProgressKind::ProgressUpdate;
+    int TotalPercent = 0;
+    std::int64_t TotalSize = 0;
+    QString FileName;  // the entry name, for NewFile
+};
+
+// Result codes of Add: 0 is success.
+enum TZipResult : int {
+    zrOk = 0,
+    zrNothingToDo = 1,     // no file matches the specifications
+    zrFileNotFound = 2,    // a specification without wildcards matches no file
+    zrBadSpec = 3,         // a specification leaves the root folder
+    zrArchiveExists = 4,   // ZipFileName names an existing file
+    zrWriteError = 5,      // the archive could not be written
+    zrAborted = 6,         // the abort callback asked to stop
+};
+
+class TZipArchiveWriter {
+public:
+    QString RootDir;
+    QString ZipFileName;
+    QStringList FSpecArgs;
+    bool AddDirNames = true;
+
+    // Messages: an error code (0 for a plain message) and its text.
+    std::function<void(int errCode, const QString &message)> OnMessage;
+    std::function<void(const TZipProgressDetails &details)> OnProgress;
+    // Returns true to stop.
+    std::function<bool()> OnCheckTerminate;
+
+    // Adds every file the specifications match to the new archive ZipFileName;
+    // zrOk on success, otherwise a TZipResult with the reason in ErrMessage().
+    int Add();
+    const QString &ErrMessage() const { return m_errMessage; }
+    // The entry names written by the last successful Add, in order.
+    const QStringList &AddedEntries() const { return m_added; }
+
+private:
+    struct Source {
+        QString path;   // file on disk
+        QString entry;  // name inside the archive
+    };
+    int Fail(int code, const QString &message);
+    // Lists the files to add; zrOk or the failure's code.
+    int Collect(std::vector<Source> &sources);
+    bool Terminated() const;
+
+    QString m_errMessage;
+    QStringList m_added;
+};
