@@ -26,6 +26,10 @@
 #include <optional>
 #include <vector>
 
+class QSqlDatabase;
+class QSqlError;
+class TDbCommand;
+
 // A failure of the database engine, or a name the database does not know.
 class EDbError : public Exception {
 public:
@@ -55,6 +59,9 @@ public:
     // ODBC string) replaced by "*****": for reports and logs.
     QStringList MaskedLines() const;
     QString MaskedConnectionString() const;
+    // A value as it stands in a "name=value;..." string: as it is, or wrapped
+    // in braces ("}" doubled) when it holds ";" or braces or outer blanks.
+    static QString QuoteValue(const QString &value);
 
 private:
     std::vector<std::pair<QString, QString>> m_items;
@@ -88,6 +95,13 @@ public:
     QString DriverId() const { return m_params.Value(QStringLiteral("DriverId")); }
     QString ConnectionString() const { return m_params.ConnectionString(); }
     const TDbProfile &Profile() const;
+    TDbAccess Access() const;
+    // The QtSql driver Open uses ("QSQLITE" or "QODBC"), and for ODBC the
+    // connection string it hands the driver manager (with or without the
+    // password). EDbError for a driver id the program cannot reach.
+    QString QtDriverName() const;
+    QString OdbcConnectionString() const;
+    QString MaskedOdbcConnectionString() const;
 
     bool LoginPrompt = false;
     // Asked on Open when LoginPrompt is set; without one, Open goes on with
@@ -134,13 +148,28 @@ public:
 
     // The Qt connection name (for the layer's own classes).
     QString QtName() const { return m_qtName; }
+    // For the layer's own classes: the open QtSql connection (opened when
+    // needed), and the failures raised as EDbError with secrets masked.
+    QSqlDatabase Database();
+    [[noreturn]] void Raise(const QSqlError &error) const;
+    [[noreturn]] void Raise(const QString &message) const;
 
 private:
+    friend class TDbCommand;
+    // Commands hold a prepared statement of the connection: it is dropped
+    // when the connection closes, before the Qt connection goes.
+    void Attach(TDbCommand *command);
+    void Detach(TDbCommand *command);
+    QString OdbcConnectionString(bool masked) const;
+    QString MaskSecrets(const QString &text) const;
+    QString DatabaseFile() const;
+
     TDbParams m_params;
     QString m_qtName;
     bool m_inTransaction = false;
     std::optional<QStringList> m_tables;
     std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;
+    std::vector<TDbCommand *> m_commands;
 };
 
 // One transaction that rolls back unless committed (a failure anywhere in
@@ -250,6 +279,10 @@ public:
     int Execute();   // rows affected; EDbError on failure
 
 private:
+    friend class TDbConnection;
+    void Unprepare();
+    void ConnectionGone();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     TDbConnection &m_conn;

@@ -5,6 +5,7 @@
 // Pure text work, so every engine's SQL is tested without a server.
 
 #include <QString>
+#include <QStringList>
 
 enum class TDbEngine { SQLite, MSSQL, MSAccess, ODBC };
 
@@ -30,8 +31,13 @@ public:
     // Expands the escapes {id Name} and {s Text} of a statement text. Any
     // other brace escape, or an unclosed one, raises EDbError.
     QString Expand(const QString &sqlWithEscapes) const;
-    // "SELECT * FROM <table> LIMIT 1" or "SELECT TOP 1 * FROM <table>".
+    // "SELECT * FROM <table> LIMIT 1" or "SELECT TOP 1 * FROM <table>", the
+    // table name quoted for the engine (the text needs no further expansion).
     QString SelectFirstRow(const QString &table) const;
+    // An expanded statement text with its named parameters (":Name", outside
+    // quoted texts and identifiers) turned into positional "?" markers; the
+    // names, in the order of the markers, go to `names`.
+    QString PositionalParams(const QString &expandedSql, QStringList &names) const;
     // The column type of an added optional column: "FLOAT NULL",
     // "INTEGER NULL ", "TEXT (n) NULL" (MS Access) or "NVARCHAR (n) NULL".
     QString FloatColumnType() const;
@@ -42,6 +48,11 @@ public:
     // Constants of the engine for true and false in statement texts.
     QString BooleanLiteral(bool value) const;
     bool ReadOnly() const { return m_engine == TDbEngine::MSAccess; }
+    // The engine is SQLite (natively or through its ODBC driver): its column
+    // types are read from the declared types, and date-times are stored as text.
+    bool SQLiteDialect() const { return m_engine == TDbEngine::SQLite; }
+    // Identifiers are quoted in brackets rather than double quotes.
+    bool BracketQuotes() const { return m_engine == TDbEngine::MSSQL || m_engine == TDbEngine::MSAccess; }
 
 private:
     explicit TDbProfile(TDbEngine engine) : m_engine(engine) {}

@@ -1,0 +1,419 @@
+#include "platform/db/DbConnection.h"
+
+#include "platform/db/DbValues.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+// The driver ids the program reaches, with the engine and the way to it.
+struct TDriverKind {
+    const char *DriverId;
+    TDbEngine Engine;  // ODBC: taken from the ODBC driver's name
+    TDbAccess Access;
+};
+
+constexpr TDriverKind kDriverKinds[] = {
+    {"SQLite", TDbEngine::SQLite, TDbAccess::Native},
+    {"MSSQL", TDbEngine::MSSQL, TDbAccess::Odbc},
+    {"MSAcc", TDbEngine::MSAccess, TDbAccess::Odbc},
+    {"ODBC", TDbEngine::ODBC, TDbAccess::Odbc},
+};
+
+const TDriverKind *DriverKindOf(const QString &driverId)
+{
+    for (const TDriverKind &kind : kDriverKinds)
+        if (driverId.compare(QLatin1String(kind.DriverId), Qt::CaseInsensitive) == 0)
+            return &kind;
+    return nullptr;
+}
+
+const QString kMask = QStringLiteral("*****");
+
+TDbLoginHandler &LoginHandler()
+{
+    static TDbLoginHandler handler;
+    return handler;
+}
+
+QString NewQtName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("QuendalDb-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString BracedDriver(const QString &driver)
+{
+    QString escaped = driver;
+    return u'{' + escaped.replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
+QString StripIdentifierQuotes(const QString &name)
+{
+    if (name.size() >= 2
+        && ((name.startsWith(u'"') && name.endsWith(u'"')) || (name.startsWith(u'[') && name.endsWith(u']'))))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+bool IsYes(const QString &value)
+{
+    return value.compare(u"Yes", Qt::CaseInsensitive) == 0 || value.compare(u"True", Qt::CaseInsensitive) == 0
+           || value == u"1";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TDbConnection::TDbConnection(TDbParams params) : m_params(std::move(params)), m_qtName(NewQtName()) {}
+
+TDbConnection::~TDbConnection()
+{
+    Close();
+    for (TDbCommand *command : m_commands)
+        command->ConnectionGone();
+    m_commands.clear();
+    if (QSqlDatabase::contains(m_qtName))
+        QSqlDatabase::removeDatabase(m_qtName);
+}
+
+void TDbConnection::SetLoginHandler(TDbLoginHandler handler) { LoginHandler() = std::move(handler); }
+
+const TDbProfile &TDbConnection::Profile() const
+{
+    const TDriverKind *kind = DriverKindOf(DriverId());
+    if (!kind)
+        return TDbProfile::For(TDbEngine::ODBC);
+    if (kind->Engine == TDbEngine::ODBC)
+        return TDbProfile::For(TDbProfile::EngineOfOdbcDriver(m_params.Value(QStringLiteral("ODBCDriver"))));
+    return TDbProfile::For(kind->Engine);
+}
+
+TDbAccess TDbConnection::Access() const
+{
+    const TDriverKind *kind = DriverKindOf(DriverId());
+    return kind ? kind->Access : TDbAccess::Odbc;
+}
+
+QString TDbConnection::QtDriverName() const
+{
+    const TDriverKind *kind = DriverKindOf(DriverId());
+    if (!kind)
+        throw EDbError(QStringLiteral("The database driver \"%1\" is not available on this system.").arg(DriverId()));
+    return kind->Access == TDbAccess::Native ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+}
+
+QString TDbConnection::DatabaseFile() const { return m_params.Value(QStringLiteral("Database")); }
+
+QString TDbConnection::OdbcConnectionString() const { return OdbcConnectionString(false); }
+
+QString TDbConnection::MaskedOdbcConnectionString() const { return OdbcConnectionString(true); }
+
+QString TDbConnection::OdbcConnectionString(bool masked) const
+{
+    const TDriverKind *kind = DriverKindOf(DriverId());
+    if (!kind || kind->Access != TDbAccess::Odbc)
+        return {};
+    QString driver = m_params.Value(QStringLiteral("ODBCDriver"));
+    if (driver.isEmpty()) {
+        if (kind->Engine == TDbEngine::MSSQL)
+            driver = QStringLiteral("FreeTDS");
+        else if (kind->Engine == TDbEngine::MSAccess)
+            driver = QStringLiteral("MDBTools");
+        else
+            throw EDbError(QStringLiteral("The connection names no ODBC driver (parameter ODBCDriver)."));
+    }
+    QString text = QStringLiteral("Driver=") + BracedDriver(driver) + u';';
+    const auto add = [&](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            text += QLatin1String(key) + u'=' + TDbParams::QuoteValue(value) + u';';
+    };
+    switch (Profile().Engine()) {
+    case TDbEngine::SQLite: add("Database", DatabaseFile()); break;
+    case TDbEngine::MSAccess: add("DBQ", DatabaseFile()); break;
+    case TDbEngine::MSSQL:
+    case TDbEngine::ODBC: {
+        add("Server", m_params.Value(QStringLiteral("Server")));
+        add("Database", DatabaseFile());
+        add("UID", m_params.Value(QStringLiteral("User_Name")));
+        const QString password = m_params.Value(QStringLiteral("Password"));
+        if (!password.isEmpty())
+            text += QStringLiteral("PWD=") + (masked ? kMask : TDbParams::QuoteValue(password)) + u';';
+        break;
+    }
+    }
+    return text;
+}
+
+QString TDbConnection::MaskSecrets(const QString &text) const
+{
+    QString masked = text;
+    const QString password = m_params.Value(QStringLiteral("Password"));
+    if (!password.isEmpty())
+        masked.replace(password, kMask);
+    return masked;
+}
+
+void TDbConnection::Raise(const QSqlError &error) const
+{
+    QString message = error.text().trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("The database engine failed without a message.");
+    Raise(message);
+}
+
+void TDbConnection::Raise(const QString &message) const { throw EDbError(MaskSecrets(message)); }
+
+// ---------------------------------------------------------------------------
+
+void TDbConnection::Open()
+{
+    if (Connected())
+        return;
+    const QString driver = QtDriverName();
+    const TDbProfile &profile = Profile();
+
+    if (LoginPrompt && LoginHandler()) {
+        QString user = m_params.Value(QStringLiteral("User_Name"));
+        QString password = m_params.Value(QStringLiteral("Password"));
+        if (!LoginHandler()(m_params, user, password))
+            throw EDbError(QStringLiteral("Login cancelled."));
+        m_params.Set(QStringLiteral("User_Name"), user);
+        m_params.Set(QStringLiteral("Password"), password);
+    }
+    if (profile.Engine() == TDbEngine::MSSQL && m_params.Value(QStringLiteral("User_Name")).isEmpty()
+        && IsYes(m_params.Value(QStringLiteral("OSAuthent"))))
+        throw EDbError(QStringLiteral("Windows authentication to the SQL Server \"%1\" is not available on this "
+                                      "system: the connection needs a user name and password.")
+                           .arg(m_params.Value(QStringLiteral("Server"))));
+
+    const bool fileDatabase = profile.SQLiteDialect() || profile.Engine() == TDbEngine::MSAccess;
+    if (fileDatabase) {
+        const QString file = DatabaseFile();
+        if (file.isEmpty())
+            throw EDbError(QStringLiteral("The connection names no database file."));
+        // Only the program's own generators make new database files; a
+        // mistyped name must not leave an empty database behind.
+        const bool mayCreate = profile.SQLiteDialect() && CreateSQLiteFile;
+        if (!mayCreate && !QFileInfo(file).isFile())
+            throw EDbError(QStringLiteral("The database file \"%1\" does not exist.").arg(file));
+    }
+
+    if (QSqlDatabase::contains(m_qtName))
+        QSqlDatabase::removeDatabase(m_qtName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtName);
+    if (!db.isValid())
+        throw EDbError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+    db.setDatabaseName(Access() == TDbAccess::Native ? DatabaseFile() : OdbcConnectionString(false));
+    if (!db.open())
+        Raise(db.lastError());
+}
+
+void TDbConnection::Close()
+{
+    for (TDbCommand *command : m_commands)
+        command->Unprepare();
+    if (QSqlDatabase::contains(m_qtName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_inTransaction = false;
+    RefreshMetadata();
+}
+
+bool TDbConnection::Connected() const
+{
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+QSqlDatabase TDbConnection::Database()
+{
+    Open();
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+void TDbConnection::Attach(TDbCommand *command) { m_commands.push_back(command); }
+
+void TDbConnection::Detach(TDbCommand *command) { std::erase(m_commands, command); }
+
+// ---------------------------------------------------------------------------
+
+QStringList TDbConnection::Tables()
+{
+    if (!m_tables) {
+        QSqlDatabase db = Database();
+        QStringList names;
+        for (const QString &name : db.tables(QSql::TableType(QSql::Tables | QSql::Views)))
+            names << StripIdentifierQuotes(name);
+        if (names.isEmpty() && db.lastError().isValid())
+            Raise(db.lastError());
+        m_tables = names;
+    }
+    return *m_tables;
+}
+
+bool TDbConnection::HasTable(const QString &name)
+{
+    return Tables().contains(name, Qt::CaseInsensitive);
+}
+
+QString TDbConnection::RequireTable(const QString &name)
+{
+    for (const QString &table : Tables())
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    throw EDbError(QStringLiteral("Unknown table \"%1\".").arg(name));
+}
+
+std::vector<TDbColumnInfo> TDbConnection::Columns(const QString &table)
+{
+    const QString name = RequireTable(table);
+    for (const auto &[cached, columns] : m_columns)
+        if (cached == name)
+            return columns;
+
+    std::vector<TDbColumnInfo> columns;
+    if (Profile().SQLiteDialect()) {
+        // The declared types tell text lengths and date-times apart, which
+        // SQLite's storage classes do not.
+        TDbQuery info(*this);
+        info.SetSQL(QStringLiteral("PRAGMA table_info(%1)").arg(Profile().QuoteIdentifier(name)));
+        info.Open();
+        for (info.First(); !info.Eof(); info.Next()) {
+            TDbColumnInfo column;
+            column.Name = info.Field(QStringLiteral("name")).AsString();
+            column.Type = DeclaredFieldType(info.Field(QStringLiteral("type")).AsString(), column.Size);
+            columns.push_back(column);
+        }
+    } else {
+        const QSqlRecord record = Database().record(name);
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            TDbColumnInfo column;
+            column.Name = field.name();
+            column.Type = QtFieldType(field.metaType(), field.typeID(), Access() == TDbAccess::Odbc);
+            column.Size = column.Type == TDbFieldType::String ? std::max(0, int(field.length())) : 0;
+            columns.push_back(column);
+        }
+    }
+    m_columns.emplace_back(name, columns);
+    return columns;
+}
+
+QString TDbConnection::RequireColumn(const QString &table, const QString &column)
+{
+    const QString tableName = RequireTable(table);
+    for (const TDbColumnInfo &info : Columns(tableName))
+        if (info.Name.compare(column, Qt::CaseInsensitive) == 0)
+            return info.Name;
+    throw EDbError(QStringLiteral("Unknown column \"%1\" in table \"%2\".").arg(column, tableName));
+}
+
+void TDbConnection::RefreshMetadata()
+{
+    m_tables.reset();
+    m_columns.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+QString TDbConnection::Expand(const QString &sqlWithEscapes) const { return Profile().Expand(sqlWithEscapes); }
+
+int TDbConnection::ExecSQL(const QString &sqlWithEscapes) { return ExecSQL(sqlWithEscapes, {}); }
+
+int TDbConnection::ExecSQL(const QString &sqlWithEscapes, const std::vector<std::pair<QString, QVariant>> &params)
+{
+    TDbCommand command(*this);
+    command.SetSQL(sqlWithEscapes);
+    for (const auto &[name, value] : params)
+        command.Bind(name, value);
+    return command.Execute();
+}
+
+qint64 TDbConnection::LastInsertId()
+{
+    TDbQuery query(*this);
+    query.SetSQL(Profile().LastIdQuery());
+    query.Open();
+    return query.IsEmpty() ? 0 : query.Field(0).AsInteger();
+}
+
+void TDbConnection::StartTransaction()
+{
+    if (m_inTransaction)
+        throw EDbError(QStringLiteral("A transaction is already open on this connection."));
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+        Raise(db.lastError());
+    m_inTransaction = true;
+}
+
+void TDbConnection::Commit()
+{
+    if (!m_inTransaction)
+        throw EDbError(QStringLiteral("No transaction is open on this connection."));
+    QSqlDatabase db = Database();
+    // A failed commit leaves the transaction open, for the rollback.
+    if (!db.commit())
+        Raise(db.lastError());
+    m_inTransaction = false;
+}
+
+void TDbConnection::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    if (db.isOpen() && !db.rollback())
+        Raise(db.lastError());
+}
+
+void TDbConnection::CheckWritable() const
+{
+    if (Profile().ReadOnly())
+        throw EDbError(QStringLiteral("The database \"%1\" can only be read on this system.").arg(DatabaseFile()));
+}
+
+// ---------------------------------------------------------------------------
+
+TDbTransaction::TDbTransaction(TDbConnection &conn) : m_conn(conn) { m_conn.StartTransaction(); }
+
+TDbTransaction::~TDbTransaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_conn.Rollback();
+    } catch (const EDbError &) {
+        // Already unwinding from the failure that matters.
+    }
+}
+
+void TDbTransaction::Commit()
+{
+    m_conn.Commit();
+    m_done = true;
+}
+
+QVariant DbNull(TDbFieldType type)
+{
+    switch (type) {
+    case TDbFieldType::Boolean: return QVariant(QMetaType::fromType<bool>());
+    case TDbFieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case TDbFieldType::Float: return QVariant(QMetaType::fromType<double>());
+    case TDbFieldType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case TDbFieldType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    case TDbFieldType::String:
+    case TDbFieldType::Memo:
+    case TDbFieldType::Unknown: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}

@@ -1,0 +1,338 @@
+#include "platform/db/DbConnection.h"
+
+#include "platform/db/DbValues.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace {
+
+const TFormatSettings &Invariant()
+{
+    static const TFormatSettings settings = TFormatSettings::Invariant();
+    return settings;
+}
+
+bool IsIntegerType(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+bool IsFloatType(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool IsTextType(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::QString || id == QMetaType::QByteArray;
+}
+
+// A date-time as SQLite keeps it in text ("yyyy-MM-dd hh:mm:ss", the ISO
+// "T" form, either with milliseconds, or a date alone).
+bool TryDateTimeText(const QString &text, TDateTime &value)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        QString isoForm = trimmed;
+        if (isoForm.size() > 10 && isoForm.at(10) == u' ')
+            isoForm[10] = u'T';
+        parsed = QDateTime::fromString(isoForm, Qt::ISODateWithMs);
+    }
+    if (!parsed.isValid()) {
+        const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+        if (!date.isValid())
+            return false;
+        parsed = QDateTime(date, QTime(0, 0));
+    }
+    // The wall-clock time as written, whatever zone the text names.
+    value = QDateTimeToDateTime(QDateTime(parsed.date(), parsed.time()));
+    return true;
+}
+
+[[noreturn]] void NotAFloat(const QString &text)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+// The declared types of a native SQLite result: SQLite's storage classes
+// vary from row to row, the declared type of a column does not.
+bool SQLiteDeclaredTypes(const QSqlQuery &query, std::vector<TDbFieldType> &types)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    if (!statement)
+        return false;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const char *declared = sqlite3_column_decltype(statement, int(i));
+        int size = 0;
+        if (declared)
+            types[i] = DeclaredFieldType(QString::fromUtf8(declared), size);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TDbField
+
+QString TDbField::AsString() const
+{
+    if (IsNull())
+        return {};
+    if (IsFloatType(m_value))
+        return FloatToStr(m_value.toDouble(), Invariant());
+    switch (m_value.metaType().id()) {
+    case QMetaType::Bool: return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime: return SQLiteDateTimeText(m_value.toDateTime());
+    case QMetaType::QByteArray: return QString::fromUtf8(m_value.toByteArray());
+    default: return m_value.toString();
+    }
+}
+
+double TDbField::AsFloat() const
+{
+    if (IsNull())
+        return 0;
+    if (IsFloatType(m_value) || IsIntegerType(m_value))
+        return m_value.toDouble();
+    switch (m_value.metaType().id()) {
+    case QMetaType::Bool: return m_value.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return AsDateTime();
+    default: break;
+    }
+    const QString text = m_value.toString();
+    double value = 0;
+    if (!TryStrToFloat(text, value, Invariant()))
+        NotAFloat(text);
+    return value;
+}
+
+qint64 TDbField::AsInteger() const
+{
+    if (IsNull())
+        return 0;
+    if (IsIntegerType(m_value))
+        return m_value.toLongLong();
+    if (IsFloatType(m_value))
+        return Round(m_value.toDouble());
+    if (m_value.metaType().id() == QMetaType::Bool)
+        return m_value.toBool() ? 1 : 0;
+    const QString text = m_value.toString();
+    long long value = 0;
+    if (!TryStrToInt64(text.trimmed(), value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+bool TDbField::AsBoolean() const
+{
+    if (IsNull())
+        return false;
+    if (m_value.metaType().id() == QMetaType::Bool)
+        return m_value.toBool();
+    if (IsIntegerType(m_value) || IsFloatType(m_value))
+        return m_value.toDouble() != 0;
+    const QString text = m_value.toString().trimmed();
+    static const char *const trueTexts[] = {"true", "yes", "t", "y", "-1", "1"};
+    static const char *const falseTexts[] = {"false", "no", "f", "n", "0", ""};
+    for (const char *word : trueTexts)
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char *word : falseTexts)
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return false;
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+}
+
+TDateTime TDbField::AsDateTime() const
+{
+    if (IsNull())
+        return 0;
+    switch (m_value.metaType().id()) {
+    case QMetaType::QDateTime: {
+        const QDateTime value = m_value.toDateTime();
+        return QDateTimeToDateTime(QDateTime(value.date(), value.time()));
+    }
+    case QMetaType::QDate: return QDateTimeToDateTime(QDateTime(m_value.toDate(), QTime(0, 0)));
+    default: break;
+    }
+    if (IsFloatType(m_value) || IsIntegerType(m_value))
+        return m_value.toDouble();
+    const QString text = m_value.toString();
+    TDateTime value = 0;
+    if (TryDateTimeText(text, value) || TryStrToFloat(text, value, Invariant()))
+        return value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+}
+
+// ---------------------------------------------------------------------------
+// TDbQuery
+
+TDbQuery::TDbQuery(TDbConnection &conn) : m_conn(conn) {}
+
+TDbQuery::~TDbQuery() = default;
+
+void TDbQuery::SetSQL(const QString &sqlWithEscapes)
+{
+    Close();
+    m_sql = sqlWithEscapes;
+    m_params.clear();
+}
+
+void TDbQuery::AddSQL(const QString &line)
+{
+    Close();
+    if (!m_sql.isEmpty())
+        m_sql += u'\n';
+    m_sql += line;
+}
+
+void TDbQuery::ClearSQL() { SetSQL(QString()); }
+
+void TDbQuery::SetParam(const QString &name, const QVariant &value)
+{
+    for (auto &param : m_params)
+        if (param.first.compare(name, Qt::CaseInsensitive) == 0) {
+            param.second = value;
+            return;
+        }
+    m_params.emplace_back(name, value);
+}
+
+void TDbQuery::Open()
+{
+    Close();
+    const TDbProfile &profile = m_conn.Profile();
+    QStringList names;
+    const QString sql = profile.PositionalParams(m_conn.Expand(m_sql), names);
+    for (const auto &param : m_params)
+        if (!names.contains(param.first, Qt::CaseInsensitive))
+            throw EDbError(QStringLiteral("Parameter '%1' not found.").arg(param.first));
+
+    QSqlQuery query(m_conn.Database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        m_conn.Raise(query.lastError());
+    for (int i = 0; i < names.size(); ++i) {
+        const auto found = std::find_if(m_params.begin(), m_params.end(), [&](const auto &param) {
+            return param.first.compare(names[i], Qt::CaseInsensitive) == 0;
+        });
+        if (found == m_params.end())
+            throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(names[i]));
+        query.bindValue(i, BindableValue(found->second, profile));
+    }
+    if (!query.exec())
+        m_conn.Raise(query.lastError());
+
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    const bool odbc = m_conn.Access() == TDbAccess::Odbc;
+    m_fieldTypes.assign(columns, TDbFieldType::Unknown);
+    for (int i = 0; i < columns; ++i) {
+        const QSqlField field = record.field(i);
+        m_fieldNames << field.name();
+        m_fieldTypes[i] = QtFieldType(field.metaType(), field.typeID(), odbc);
+    }
+    if (!odbc && profile.SQLiteDialect())
+        SQLiteDeclaredTypes(query, m_fieldTypes);
+
+    while (query.next()) {
+        std::vector<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.push_back(query.value(i));
+        m_rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        m_conn.Raise(query.lastError());
+    m_active = true;
+    m_row = 0;
+}
+
+void TDbQuery::Close()
+{
+    m_active = false;
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    m_rows.clear();
+    m_row = 0;
+}
+
+int TDbQuery::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TDbField TDbQuery::Field(const QString &name) const
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EDbError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(index);
+}
+
+TDbField TDbQuery::Field(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDbError(QStringLiteral("Field %1 not found").arg(index));
+    if (m_row < 0 || Eof())
+        throw EDbError(QStringLiteral("Field '%1': the query has no current row").arg(m_fieldNames[index]));
+    return TDbField(m_fieldNames[index], m_fieldTypes[index], m_rows[m_row][index]);
+}
+
+bool TDbQuery::Locate(const QString &column, const QVariant &value)
+{
+    const int index = FieldIndex(column);
+    if (index < 0)
+        throw EDbError(QStringLiteral("Field '%1' not found").arg(column));
+    const TDbField wanted(column, TDbFieldType::Unknown, value);
+    const bool numeric = IsIntegerType(value) || IsFloatType(value);
+    for (int row = 0; row < RecordCount(); ++row) {
+        const TDbField field(column, m_fieldTypes[index], m_rows[row][index]);
+        bool equal = false;
+        if (field.IsNull() || wanted.IsNull()) {
+            equal = field.IsNull() && wanted.IsNull();
+        } else if (numeric && !IsTextType(field.Value())) {
+            equal = field.AsFloat() == wanted.AsFloat();
+        } else {
+            equal = field.AsString().compare(wanted.AsString(), Qt::CaseInsensitive) == 0;
+        }
+        if (equal) {
+            m_row = row;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,444 @@
+#include "platform/db/DbConnection.h"
+#include "projectdb/ProjectDbSchema.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The same work on both ways to a SQLite project database: Qt's own SQLite
+// driver, and the SQLite ODBC driver through the ODBC driver manager.
+
+class DbConnectionTest : public ::testing::TestWithParam<TDbAccess> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("Wells.sqlite"));
+        TProjectDbSchema::Create(m_file);
+        m_conn = std::make_unique<TDbConnection>(ParamsFor(m_file));
+    }
+
+    TDbParams ParamsFor(const QString &file) const
+    {
+        return TDbParams::FromLines(GetParam() == TDbAccess::Native ? TProjectDbSchema::NativeParamLines(file)
+                                                                    : TProjectDbSchema::OdbcParamLines(file));
+    }
+
+    int Count(const QString &table) const
+    {
+        return TProjectDbSchema::Scalar(m_file, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    std::unique_ptr<TDbConnection> m_conn;
+};
+
+TEST_P(DbConnectionTest, ReachesTheDatabaseThroughTheChosenDriver)
+{
+    EXPECT_EQ(m_conn->Access(), GetParam());
+    EXPECT_EQ(m_conn->Profile().Engine(), TDbEngine::SQLite);
+    EXPECT_FALSE(m_conn->Connected());
+    // The first query opens the connection.
+    TDbQuery query(*m_conn);
+    query.SetSQL(QStringLiteral("SELECT {id Value} FROM {id ProjectInfo} WHERE {id Item} = {s Version}"));
+    query.Open();
+    EXPECT_TRUE(m_conn->Connected());
+    ASSERT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.Field(QStringLiteral("VALUE")).AsInteger(), 17);
+}
+
+TEST_P(DbConnectionTest, QueriesBindNamedParameters)
+{
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("B-1"), 100.5, 10);
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("b-2"), 200.25, 20);
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("B-3"), 300, 30);
+
+    TDbQuery query(*m_conn);
+    query.SetSQL(QStringLiteral("SELECT {id Name}, {id Easting}, {id BhId} FROM {id Location}"));
+    query.AddSQL(QStringLiteral("WHERE {id Easting} > :MinE AND {id Name} <> :Skip AND {id Northing} < :MinE"));
+    query.AddSQL(QStringLiteral("ORDER BY {id Easting}"));
+    query.SetParam(QStringLiteral("mine"), 150.0);
+    query.SetParam(QStringLiteral("Skip"), QStringLiteral("B-3"));
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.Field(QStringLiteral("Name")).AsString(), QStringLiteral("b-2"));
+    EXPECT_EQ(query.Field(QStringLiteral("Easting")).AsFloat(), 200.25);
+    EXPECT_EQ(query.Field(QStringLiteral("Easting")).AsString(), QStringLiteral("200.25"));
+    EXPECT_EQ(query.Field(QStringLiteral("Name")).Type(), TDbFieldType::String);
+    EXPECT_EQ(query.Field(QStringLiteral("Easting")).Type(), TDbFieldType::Float);
+    EXPECT_EQ(query.Field(QStringLiteral("BhId")).Type(), TDbFieldType::Integer);
+
+    // Walking, locating (text without case), and the end of the rows.
+    query.SetSQL(QStringLiteral("SELECT * FROM {id Location} ORDER BY {id BhId}"));
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_TRUE(query.Locate(QStringLiteral("Name"), QStringLiteral("B-2")));
+    EXPECT_EQ(query.RecNo(), 1);
+    EXPECT_TRUE(query.Locate(QStringLiteral("Easting"), 300));
+    EXPECT_EQ(query.Field(QStringLiteral("Name")).AsString(), QStringLiteral("B-3"));
+    EXPECT_FALSE(query.Locate(QStringLiteral("Name"), QStringLiteral("B-9")));
+    EXPECT_EQ(query.RecNo(), 2);
+    int rows = 0;
+    for (query.First(); !query.Eof(); query.Next())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+    EXPECT_THROW(query.Field(QStringLiteral("Name")), EDbError);
+    query.First();
+    EXPECT_THROW(query.Field(QStringLiteral("NoSuchField")), EDbError);
+}
+
+TEST_P(DbConnectionTest, ParameterMistakesAndEngineFailuresRaise)
+{
+    TDbQuery query(*m_conn);
+    query.SetSQL(QStringLiteral("SELECT * FROM {id Location} WHERE {id Name} = :Name"));
+    EXPECT_THROW(query.Open(), EDbError);  // no value for :Name
+    query.SetParam(QStringLiteral("Name"), QStringLiteral("B"));
+    query.SetParam(QStringLiteral("Other"), 1);
+    EXPECT_THROW(query.Open(), EDbError);  // :Other is not in the text
+
+    query.SetSQL(QStringLiteral("SELECT * FROM {id NoSuchTable}"));
+    try {
+        query.Open();
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("NoSuchTable"))) << e.Message().toStdString();
+    }
+    TDbCommand command(*m_conn);
+    command.SetSQL(QStringLiteral("DELETE FROM {id Location} WHERE {id Name} = :Name"));
+    EXPECT_THROW(command.Bind(QStringLiteral("Nme"), 1), EDbError);
+    EXPECT_THROW(command.Execute(), EDbError);  // :Name never bound
+}
+
+TEST_P(DbConnectionTest, CommandsBindEachRowAndNullsKeepTheirType)
+{
+    const int bh = TProjectDbSchema::AddBorehole(m_file, QStringLiteral("B"));
+    TDbCommand insert(*m_conn);
+    insert.SetSQL(QStringLiteral("INSERT INTO {id Point} ({id BhId}, {id Depth}, {id Value}) VALUES (%1, :Depth, :Value)")
+                      .arg(bh));
+    insert.SetParamType(QStringLiteral("Value"), TDbFieldType::Float);
+    for (int row = 0; row < 3; ++row) {
+        insert.Bind(QStringLiteral("Depth"), row * 1.5);
+        if (row == 1)
+            insert.BindNull(QStringLiteral("Value"));
+        else
+            insert.Bind(QStringLiteral("value"), row * 10.0);
+        EXPECT_EQ(insert.Execute(), 1);
+    }
+    // The values of the last row, in the order of the text, for error logs.
+    const auto bound = insert.BoundValues();
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(bound[0], std::make_pair(QStringLiteral("Depth"), QStringLiteral("3")));
+    EXPECT_EQ(bound[1], std::make_pair(QStringLiteral("Value"), QStringLiteral("20")));
+    insert.BindNull(QStringLiteral("Value"));
+    EXPECT_EQ(insert.BoundValues()[1].second, QStringLiteral("NULL"));
+
+    const QList<QVariantList> rows = TProjectDbSchema::Rows(
+        m_file, QStringLiteral("SELECT \"Depth\", typeof(\"Value\"), \"Value\" FROM \"Point\" ORDER BY \"Depth\""));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][0].toDouble(), 1.5);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("null"));
+    EXPECT_EQ(rows[2][1].toString(), QStringLiteral("real"));
+    EXPECT_EQ(rows[2][2].toDouble(), 20.0);
+
+    // NULLs of every type read back as NULL, and as the conversions' zero values.
+    TDbRowEditor editor(*m_conn, QStringLiteral("TmInterval"), QStringLiteral("TmIntervalId"));
+    editor.BeginInsert();
+    editor.SetValue(QStringLiteral("BhId"), bh);
+    for (const char *column : {"Depth1", "TmIntervalTypeId", "SampleDate", "Value"})
+        editor.SetNull(QString::fromUtf8(column));
+    const qint64 id = editor.Post();
+    TDbQuery query(*m_conn);
+    query.SetSQL(QStringLiteral("SELECT * FROM {id TmInterval} WHERE {id TmIntervalId} = :Id"));
+    query.SetParam(QStringLiteral("Id"), id);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 1);
+    for (const char *column : {"Depth1", "TmIntervalTypeId", "SampleDate", "Value"}) {
+        const TDbField field = query.Field(QString::fromUtf8(column));
+        EXPECT_TRUE(field.IsNull()) << column;
+        EXPECT_EQ(field.AsString(), QString()) << column;
+        EXPECT_EQ(field.AsFloat(), 0.0) << column;
+        EXPECT_EQ(field.AsDateTime(), 0.0) << column;
+    }
+}
+
+TEST_P(DbConnectionTest, DateTimesReadBackUnchanged)
+{
+    const int bh = TProjectDbSchema::AddBorehole(m_file, QStringLiteral("B"));
+    const QDateTime stamps[] = {QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30, 250)),
+                                QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                                QDateTime(QDate(1987, 7, 1), QTime(23, 59, 59))};
+    TDbCommand insert(*m_conn);
+    insert.SetSQL(QStringLiteral("INSERT INTO {id TmInterval} ({id BhId}, {id SampleDate}, {id Value}) "
+                                 "VALUES (:Bh, :When, :Value)"));
+    for (int i = 0; i < 3; ++i) {
+        insert.Bind(QStringLiteral("Bh"), bh);
+        insert.Bind(QStringLiteral("When"), stamps[i]);
+        insert.Bind(QStringLiteral("Value"), i);
+        insert.Execute();
+    }
+    // Stored as SQLite keeps date-times, whichever driver wrote them.
+    EXPECT_EQ(TProjectDbSchema::Scalar(m_file, QStringLiteral("SELECT \"SampleDate\" FROM \"TmInterval\" "
+                                                              "WHERE \"Value\" = 0"))
+                  .toString(),
+              QStringLiteral("2024-02-29 13:45:30.250"));
+
+    TDbQuery query(*m_conn);
+    query.SetSQL(QStringLiteral("SELECT {id SampleDate} FROM {id TmInterval} ORDER BY {id Value}"));
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(query.Field(QStringLiteral("SampleDate")).Type(), TDbFieldType::DateTime);
+    for (int i = 0; i < 3; ++i, query.Next())
+        EXPECT_DOUBLE_EQ(query.Field(QStringLiteral("SampleDate")).AsDateTime(), QDateTimeToDateTime(stamps[i]))
+            << stamps[i].toString(Qt::ISODateWithMs).toStdString();
+}
+
+TEST_P(DbConnectionTest, RollbackLeavesTheTableUnchanged)
+{
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("Kept"));
+    const auto addTwo = [&] {
+        TDbCommand insert(*m_conn);
+        insert.SetSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"));
+        for (const char *name : {"N1", "N2"}) {
+            insert.Bind(QStringLiteral("Name"), QString::fromUtf8(name));
+            insert.Execute();
+        }
+    };
+    try {
+        TDbTransaction transaction(*m_conn);
+        addTwo();
+        EXPECT_TRUE(m_conn->InTransaction());
+        EXPECT_THROW(m_conn->StartTransaction(), EDbError);  // no nesting
+        // The unique name makes this fail; the guard rolls everything back.
+        m_conn->ExecSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"),
+                        {{QStringLiteral("Name"), QStringLiteral("Kept")}});
+        transaction.Commit();
+        FAIL() << "the duplicate name was accepted";
+    } catch (const EDbError &) {
+    }
+    EXPECT_FALSE(m_conn->InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("Location")), 1);
+
+    m_conn->StartTransaction();
+    addTwo();
+    m_conn->Rollback();
+    EXPECT_EQ(Count(QStringLiteral("Location")), 1);
+
+    {
+        TDbTransaction transaction(*m_conn);
+        addTwo();
+        transaction.Commit();
+    }
+    EXPECT_EQ(Count(QStringLiteral("Location")), 3);
+    EXPECT_THROW(m_conn->Commit(), EDbError);
+}
+
+TEST_P(DbConnectionTest, RowEditorInsertsAndUpdatesCheckedColumns)
+{
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("First"));
+    TDbRowEditor editor(*m_conn, QStringLiteral("location"), QStringLiteral("bhid"));
+    EXPECT_TRUE(editor.HasColumn(QStringLiteral("EASTING")));
+    EXPECT_EQ(editor.Column(QStringLiteral("driller")).Size, 40);
+    EXPECT_THROW(editor.SetValue(QStringLiteral("Eastings"), 1), EDbError);
+
+    editor.BeginInsert();
+    editor.SetValue(QStringLiteral("name"), QStringLiteral("O'Brien {1}"));
+    editor.SetValue(QStringLiteral("Easting"), 12.5);
+    editor.SetValue(QStringLiteral("ShowOnMap"), true);
+    const qint64 id = editor.Post();
+    EXPECT_EQ(id, TProjectDbSchema::Scalar(m_file, QStringLiteral("SELECT MAX(\"BhId\") FROM \"Location\"")).toLongLong());
+    EXPECT_EQ(m_conn->LastInsertId(), id);
+
+    editor.BeginEdit(id);
+    editor.SetValue(QStringLiteral("Easting"), 13.0);
+    editor.SetNull(QStringLiteral("ShowOnMap"));
+    EXPECT_EQ(editor.Post(), id);
+    const QVariantList row = TProjectDbSchema::Rows(m_file, QStringLiteral("SELECT \"Name\", \"Easting\", \"ShowOnMap\" "
+                                                                           "FROM \"Location\" WHERE \"BhId\" = ?"),
+                                                    {id})
+                                 .value(0);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0].toString(), QStringLiteral("O'Brien {1}"));
+    EXPECT_EQ(row[1].toDouble(), 13.0);
+    EXPECT_TRUE(row[2].isNull());
+
+    // A key that names no row is a failure, not a silent no-op.
+    editor.BeginEdit(id + 100);
+    editor.SetValue(QStringLiteral("Easting"), 1.0);
+    EXPECT_THROW(editor.Post(), EDbError);
+    EXPECT_THROW(TDbRowEditor(*m_conn, QStringLiteral("Location"), QStringLiteral("NoKey")), EDbError);
+}
+
+TEST_P(DbConnectionTest, TablesAndColumnsInTheDatabasesSpelling)
+{
+    const QStringList tables = m_conn->Tables();
+    for (const char *table : {"Location", "ProjectInfo", "ddTable", "Lithology", "TmInterval"})
+        EXPECT_TRUE(tables.contains(QString::fromUtf8(table))) << table;
+    EXPECT_TRUE(m_conn->HasTable(QStringLiteral("DDTABLE")));
+    EXPECT_EQ(m_conn->RequireTable(QStringLiteral("lithology")), QStringLiteral("Lithology"));
+    EXPECT_EQ(m_conn->RequireColumn(QStringLiteral("LITHTYPE"), QStringLiteral("gvalue")), QStringLiteral("GValue"));
+
+    struct Expected {
+        const char *table;
+        const char *column;
+        TDbFieldType type;
+        int size;
+    };
+    for (const Expected &e : {Expected{"Location", "BhId", TDbFieldType::Integer, 0},
+                              Expected{"Location", "Name", TDbFieldType::String, 50},
+                              Expected{"Location", "Easting", TDbFieldType::Float, 0},
+                              Expected{"Location", "Comments", TDbFieldType::Memo, 0},
+                              Expected{"Location", "ShowOnMap", TDbFieldType::Boolean, 0},
+                              Expected{"TmInterval", "SampleDate", TDbFieldType::DateTime, 0}}) {
+        const auto columns = m_conn->Columns(QString::fromUtf8(e.table));
+        const auto found = std::find_if(columns.begin(), columns.end(), [&](const TDbColumnInfo &c) {
+            return c.Name == QString::fromUtf8(e.column);
+        });
+        ASSERT_NE(found, columns.end()) << e.column;
+        EXPECT_EQ(found->Type, e.type) << e.column;
+        EXPECT_EQ(found->Size, e.size) << e.column;
+    }
+
+    try {
+        m_conn->RequireTable(QStringLiteral("Point; DROP TABLE Location"));
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unknown table \"Point; DROP TABLE Location\"."));
+    }
+    try {
+        m_conn->RequireColumn(QStringLiteral("location"), QStringLiteral("Colour"));
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unknown column \"Colour\" in table \"Location\"."));
+    }
+
+    // A column added through the layer is known at once.
+    EXPECT_THROW(m_conn->RequireColumn(QStringLiteral("Lithology"), QStringLiteral("Extra Note")), EDbError);
+    m_conn->ExecSQL(QStringLiteral("ALTER TABLE {id Lithology} ADD {id Extra Note} %1 ;")
+                        .arg(m_conn->Profile().TextColumnType(40)));
+    EXPECT_EQ(m_conn->RequireColumn(QStringLiteral("Lithology"), QStringLiteral("extra note")),
+              QStringLiteral("Extra Note"));
+}
+
+TEST_P(DbConnectionTest, AMissingDatabaseFileIsNotCreated)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("Missing.sqlite"));
+    TDbConnection conn(ParamsFor(missing));
+    try {
+        conn.Open();
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("does not exist"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+
+    conn.CreateSQLiteFile = true;
+    conn.ExecSQL(QStringLiteral("CREATE TABLE {id T} ({id A} INTEGER)"));
+    EXPECT_TRUE(QFile::exists(missing));
+    EXPECT_TRUE(conn.HasTable(QStringLiteral("T")));
+}
+
+// A connection that goes while a command still holds its prepared statement
+// takes the statement along: no "connection still in use" from QtSql.
+TEST_P(DbConnectionTest, ClosingDropsPreparedStatements)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        warnings << text;
+    });
+    {
+        auto conn = std::make_unique<TDbConnection>(ParamsFor(m_file));
+        TDbCommand command(*conn);
+        command.SetSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"));
+        command.Bind(QStringLiteral("Name"), QStringLiteral("A"));
+        command.Execute();
+        // Closed and opened again: the command prepares itself anew.
+        conn->Close();
+        command.Bind(QStringLiteral("Name"), QStringLiteral("B"));
+        command.Execute();
+        conn.reset();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Location")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPaths, DbConnectionTest, ::testing::Values(TDbAccess::Native, TDbAccess::Odbc),
+                         [](const ::testing::TestParamInfo<TDbAccess> &info) {
+                             return info.param == TDbAccess::Native ? std::string("NativeSQLite")
+                                                                    : std::string("OdbcSQLite3");
+                         });
+
+// ---------------------------------------------------------------------------
+// Engines that are not reached here
+
+TEST(DbConnectionEngines, ReadOnlyEngineRefusesEveryWrite)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Wells.mdb"));
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+    const QString message = QStringLiteral("The database \"%1\" can only be read on this system.").arg(file);
+    try {
+        conn.ExecSQL(QStringLiteral("DELETE FROM {id Point}"));
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    TDbCommand command(conn);
+    command.SetSQL(QStringLiteral("INSERT INTO {id Point} ({id Depth}) VALUES (:Depth)"));
+    command.Bind(QStringLiteral("Depth"), 1.0);
+    EXPECT_THROW(command.Execute(), EDbError);
+    EXPECT_THROW(conn.CheckWritable(), EDbError);
+    EXPECT_FALSE(conn.Connected());
+}
+
+TEST(DbConnectionEngines, SqlServerWithoutAUserNeedsOne)
+{
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=Srv"),
+                                             QStringLiteral("Database=Site"), QStringLiteral("OSAuthent=Yes")}));
+    try {
+        conn.Open();
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("user name and password"))) << e.Message().toStdString();
+    }
+}
+
+TEST(DbConnectionEngines, LoginPromptAsksOnOpen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Wells.sqlite"));
+    TProjectDbSchema::Create(file);
+    int asked = 0;
+    bool answer = false;
+    TDbConnection::SetLoginHandler([&](const TDbParams &, QString &user, QString &password) {
+        ++asked;
+        user = QStringLiteral("geo");
+        password = QStringLiteral("s3cret");
+        return answer;
+    });
+    TDbConnection conn(TDbParams::FromLines(TProjectDbSchema::NativeParamLines(file)));
+    conn.LoginPrompt = true;
+    try {
+        conn.Open();
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Login cancelled."));
+    }
+    EXPECT_FALSE(conn.Connected());
+    answer = true;
+    conn.Open();
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(conn.Params().Value(QStringLiteral("User_Name")), QStringLiteral("geo"));
+    EXPECT_FALSE(conn.Params().MaskedLines().join(u'\n').contains(QStringLiteral("s3cret")));
+    TDbConnection::SetLoginHandler({});
+}
+
+}  // namespace
