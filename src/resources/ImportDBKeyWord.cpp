@@ -4,9 +4,6 @@
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/db/DbConnection.h"
-#include "shell/HXStrings.h"
-
-#include <QMetaType>
 
 namespace {
 
@@ -17,20 +14,13 @@ const QString KeywordHeader = QStringLiteral("<KEY2.0>");
 // ("Y") and the line width and G-value follow.
 const char *const LeadingColumns[] = {"PatternTypeId", "PatternSize", "Background", "Foreground", "FillPercent"};
 
-// A field as keyword text. Reals are written in the invariant form, since the
-// keyword file reads them that way whatever the user's number format. A TAB
-// or a line break inside a value would split the keyword line, so each
+// A field as keyword text. The layer writes reals in the invariant form,
+// which is how the keyword file reads them whatever the user's number format.
+// A TAB or a line break inside a value would split the keyword line, so each
 // becomes a blank.
 QString KeywordFieldText(const TDbField &field)
 {
-    QString text;
-    if (!field.IsNull()) {
-        const int type = field.Value().typeId();
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            text = FloatToStr(field.Value().toDouble(), USFormatSettings());
-        else
-            text = field.AsString();
-    }
+    QString text = field.AsString();
     for (QChar &c : text)
         if (c == u'\t' || c == u'\r' || c == u'\n')
             c = u' ';

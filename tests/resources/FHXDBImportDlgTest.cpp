@@ -106,7 +106,11 @@ TEST_F(FHXDBImportDlgTest, FolderWithoutDatabaseHasNoConnection)
 
 TEST_F(FHXDBImportDlgTest, DatabaseThatFailsToOpenIsReportedAndDisablesEveryBox)
 {
-    WriteTestFile(files, QStringLiteral("Broken.sqlite"), QByteArray(4096, 'x'));
+    // The project's settings name a database file that is not there.
+    QDir(files.path()).mkdir(QStringLiteral("System"));
+    WriteTestFile(files, QStringLiteral("System/ProjectMenus.Ini"),
+                  "[CONNPARAMS]\r\nDriverId=SQLite\r\nDatabase=" + files.filePath("gone.sqlite").toUtf8() +
+                      "\r\n[GENERAL]\r\nDATA_SOURCE_FIXED=0\r\n");
     ui->reply(mrOk);
     auto dlg = Shown(files.path());
     ASSERT_EQ(ui->messages().size(), 1);

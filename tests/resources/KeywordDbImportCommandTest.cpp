@@ -36,6 +36,7 @@ protected:
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         keyFile = WriteTestFile(files, QStringLiteral("edited.qdkey"), EditedTable);
         DNA().SetQdKeyWords(keyFile);
+        DNA().SetQdPatterns(QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/Quendal8.HxPat"));
         DNA().ProjectFolder = project.folder();
         newFile = files.filePath(QStringLiteral("imported.qdkey"));
         project.Add(lttLith, {QStringLiteral("SAND"), 9, 4.0});
@@ -102,7 +103,7 @@ TEST_F(KeywordDbImportCommandTest, NewFileHoldsTheChosenTablesInDatabaseOrder)
     EXPECT_FALSE(dlg.Modified());
     EXPECT_EQ(dlg.lbKeywords()->currentIndex().row(), 0);
     EXPECT_EQ(ReadTestFile(keyFile), EditedTable);
-    EXPECT_TRUE(ui->requests().empty());
+    EXPECT_TRUE(ui->requests().empty()) << ui->asked().join(u'\n').toStdString();
 }
 
 TEST_F(KeywordDbImportCommandTest, OnlyTheCheckedTableIsRead)
@@ -150,7 +151,7 @@ TEST_F(KeywordDbImportCommandTest, AppendSavesTheTableFirstAndKeepsItsEntriesOfT
     EXPECT_DOUBLE_EQ(keys.Items(keys.IndexOfName(QStringLiteral("Peat")))->Density, 1.5);
     // The temporary file is gone again.
     EXPECT_EQ(QDir(TempFolder()).entryList(QDir::Files), tempBefore);
-    EXPECT_TRUE(ui->requests().empty());
+    EXPECT_TRUE(ui->requests().empty()) << ui->asked().join(u'\n').toStdString();
 }
 
 TEST_F(KeywordDbImportCommandTest, EmptyTablesWarnAndWriteNothing)
@@ -209,7 +210,7 @@ TEST_F(KeywordDbImportCommandTest, CancelledWindowChangesNothing)
         return int(QDialog::Rejected);
     });
     Import(dlg);
-    EXPECT_TRUE(ui->requests().empty());
+    EXPECT_TRUE(ui->requests().empty()) << ui->asked().join(u'\n').toStdString();
     EXPECT_EQ(Names(dlg), (QStringList{"Clay", "Sand"}));
     EXPECT_EQ(ReadTestFile(keyFile), EditedTable);
 }
