@@ -89,7 +89,7 @@ TEST_F(KeyEditDlgTest, OpensOnTheSettingsTableAndShowsTheEntry)
     EXPECT_EQ(CurrentName(dlg), QStringLiteral("Clay"));
     EXPECT_EQ(dlg.lblPat()->text(), QStringLiteral("Index: 1, Density: 2.0"));
     EXPECT_FALSE(AllWhite(dlg.PreviewImage()));
-    EXPECT_FALSE(dlg.miImpGantreliaMdb()->isEnabled());
+    EXPECT_TRUE(dlg.miImpGantreliaMdb()->isEnabled());
 
     ClickRow(dlg, 2);
     EXPECT_EQ(dlg.lblPat()->text(), QStringLiteral("Index: 2, Density: 2.5"));

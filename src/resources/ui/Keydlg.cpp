@@ -4,8 +4,11 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/db/DbConnection.h"
+#include "resources/ImportDBKeyWord.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
+#include "resources/ui/FHXDBImportDlg.h"
 #include "resources/ui/PatPicker.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +114,18 @@ void Warn(const QString &text)
     uiServices().message(MessageKind::Warning, QString(), text);
 }
 
+// Deletes a temporary file however the work with it ends.
+class TempFileRemover {
+public:
+    explicit TempFileRemover(QString fileName) : m_fileName(std::move(fileName)) {}
+    ~TempFileRemover() { QFile::remove(m_fileName); }
+    TempFileRemover(const TempFileRemover &) = delete;
+    TempFileRemover &operator=(const TempFileRemover &) = delete;
+
+private:
+    QString m_fileName;
+};
+
 }  // namespace
 
 TKeyEditDlg::TKeyEditDlg(QWidget *parent) : QDialog(parent)
@@ -151,9 +167,8 @@ void TKeyEditDlg::BuildFileMenu()
     QMenu *import = m_fileMenu->addMenu(QStringLiteral("&Import"));
     connect(import->addAction(QStringLiteral("&Quendal 7")), &QAction::triggered, this,
             &TKeyEditDlg::ImportQuendal7Click);
-    // The import from a project database is not available yet.
     m_importProject = import->addAction(QStringLiteral("&Gantrelia Project"));
-    m_importProject->setEnabled(false);
+    connect(m_importProject, &QAction::triggered, this, &TKeyEditDlg::miImpGantreliaDbClick);
     m_fileMenu->addSeparator();
     connect(m_fileMenu->addAction(QStringLiteral("&View as text...")), &QAction::triggered, this,
             &TKeyEditDlg::ViewAsTextClick);
@@ -570,6 +585,62 @@ void TKeyEditDlg::ImportQuendal7Click()
     const QString target = ChosenFile(save);
     if (!target.isEmpty())
         MergeStep(source, target, false);
+}
+
+void TKeyEditDlg::miImpGantreliaDbClick()
+{
+    QString source = DNA().ProjectFolder;
+    QString keywordFile = DNA().QdKeyWords();
+    QString gValue;
+    int tables = AllKeyTypeBits;
+    bool append = false;
+    if (!ShowImportDBKeyDlg(source, keywordFile, gValue, tables, append))
+        return;
+    RunCommand([&] {
+        TDBKeyWordReader reader(source);
+        reader.fGValue = gValue;
+        {
+            const WaitCursor wait;
+            for (const TKeyType type : AllKeyTypes)
+                if ((tables & KeyTypeBit(type)) != 0)
+                    reader.ReadKeys(type);
+        }
+        if (!reader.HasKeywords()) {
+            // The connection string may hold a password: it is shown masked.
+            Warn(QStringLiteral("No keywords found in database.\r\n") +
+                 TDbParams::FromConnectionString(source).MaskedConnectionString());
+            return;
+        }
+        if (append)
+            AppendImportedKeywords(reader);
+        else
+            ReplaceByImportedKeywords(reader, keywordFile);
+    });
+}
+
+void TKeyEditDlg::AppendImportedKeywords(const TDBKeyWordReader &reader)
+{
+    SaveStep(DNA().StoredQdKeyWords());
+    const QString temporary = TempFileName(QStringLiteral("Key8"));
+    if (temporary.isEmpty())
+        throw Exception(QStringLiteral("Unable to create a temporary file for the imported keywords."));
+    const TempFileRemover remover(temporary);
+    reader.SaveToFile(temporary);
+    MergeStep(temporary, QString(), true);
+}
+
+void TKeyEditDlg::ReplaceByImportedKeywords(const TDBKeyWordReader &reader, const QString &keywordFile)
+{
+    if (!SaveQuestion())
+        return;
+    reader.SaveToFile(keywordFile);
+    DNA().SetQdKeyWords(keywordFile);
+    ShowFileCaption(keywordFile);
+    // The table becomes the file just written, so no changes are pending.
+    if (!m_model.Load(keywordFile))
+        ZardozError(QStringLiteral("Unable to load keyword file: ") + keywordFile, 0);
+    RefreshList();
+    LoadKey();
 }
 
 void TKeyEditDlg::ViewAsTextClick()

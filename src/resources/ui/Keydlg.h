@@ -19,6 +19,7 @@ class QListView;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class TDBKeyWordReader;
 class TKeyListItemModel;
 
 class TKeyEditDlg : public QDialog {
@@ -54,6 +55,9 @@ public:
     void SaveAsClick();
     void AppendToCurrentFileClick();
     void ImportQuendal7Click();
+    // Reads the keyword types of a Gantrelia project database into a new
+    // keyword file, or appends them to the table after saving it.
+    void miImpGantreliaDbClick();
     void ViewAsTextClick();
 
     // Every way of closing asks the save question first; Cancel keeps the window open.
@@ -91,6 +95,9 @@ private:
     // True when the action that asked may go on.
     bool SaveQuestion();
     void MergeStep(const QString &fileName, const QString &saveName, bool append);
+    // The two ends of the import from a project database.
+    void AppendImportedKeywords(const TDBKeyWordReader &reader);
+    void ReplaceByImportedKeywords(const TDBKeyWordReader &reader, const QString &keywordFile);
     // Runs a command; a file error it raises is shown, not passed on.
     void RunCommand(const std::function<void()> &command);
     void ShowFileCaption(const QString &fileName);
