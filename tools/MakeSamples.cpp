@@ -10,12 +10,20 @@
 //              curves, lithology, a deviation survey and dipmeter tadpoles;
 //              its logs and survey also as a LAS file (Kestrel-1.las)
 //
+// The three boreholes are also written into a project database of the
+// folder (Samples.sqlite), so the project tree lists them and a borehole can
+// be opened from and written to a project database right away.
+//
 // Every number here is made up; the curves come from a small deterministic
 // generator, so the files are the same at every build:
 //
 //     MakeSamples <samples folder> <keyword table>
 
 #include "data/DataLoader.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/ProjectDbSchema.h"
+#include "projectdb/TransferOptions.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/IntervalText.h"
@@ -970,6 +978,38 @@ void MakeDeepWellLas(const QString &folder)
     writer.ExportLas(*data, columns, info, false);
 }
 
+// The three boreholes in a new project database of the samples folder,
+// written the way the data editor writes a page to a project database.
+void MakeProjectDatabase(const QString &folder, const QString &dictionary)
+{
+    const QString database = folder + QStringLiteral("/Samples.sqlite");
+    TProjectDbSchema::Create(database);
+    // The field dictionary the transfer reads lives in the program-data folder.
+    QDir().mkpath(DNA().PrgData);
+    QFile::remove(DNA().PrgData + QStringLiteral("LocFields.sqlite"));
+    if (!QFile::copy(dictionary, DNA().PrgData + QStringLiteral("LocFields.sqlite")))
+        throw Exception(QStringLiteral("Cannot copy the field dictionary ") + dictionary);
+    SetTransferOptionsFactory([] {
+        auto options = std::make_unique<TPlainTransferOptions>();
+        options->ReplaceOpts = lroReplace;
+        return options;
+    });
+    for (const char *name : {"MW-3", "GB-12", "Kestrel-1"}) {
+        std::unique_ptr<TQDDataModule> data;
+        const QString file = folder + u'/' + QLatin1String(name) + QStringLiteral(".ldat8");
+        if (!LoadDataFile(file, data) || !data)
+            throw Exception(QStringLiteral("Cannot read ") + file + QStringLiteral(" back"));
+        TDBLoader loader;
+        TLoaderSettings settings;
+        settings.FileFldr = folder + u'/';
+        settings.BhName = QLatin1String(name);
+        if (!loader.DB_Write(settings, *data))
+            throw Exception(QStringLiteral("Cannot write ") + QLatin1String(name) + QStringLiteral(" to ") + database);
+    }
+    SetTransferOptionsFactory({});
+    QFile::remove(folder + QStringLiteral("/ImportError.log"));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -999,6 +1039,12 @@ int main(int argc, char **argv)
         MakeGeotechnical(folder, keys);
         MakeDeepWell(folder, keys);
         MakeDeepWellLas(folder);
+        // Its keyword table copied, so the transfer never changes the shipped one.
+        const QString keywordCopy = home.filePath(QStringLiteral("Quendal8.qdkey"));
+        QFile::copy(QString::fromLocal8Bit(argv[2]), keywordCopy);
+        DNA().SetQdKeyWords(keywordCopy);
+        MakeProjectDatabase(folder, QFileInfo(QString::fromLocal8Bit(argv[2])).absolutePath() +
+                                        QStringLiteral("/LocFields.sqlite"));
         WriteCommandFiles(folder);
         for (const char *sub : {"Backup", "Previews"})
             QDir(folder + u'/' + QLatin1String(sub)).removeRecursively();

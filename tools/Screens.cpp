@@ -136,6 +136,11 @@ int main(int argc, char **argv)
         window.OpenAnyFile(QDir(samples).filePath(QStringLiteral("MW-3.ldat8")));
         Save(window, QStringLiteral("MainWindow-DataFile"));
 
+        // A borehole of the samples' project database, opened from the tree.
+        window.ProjectTree()->BoreholeSection()->setExpanded(true);
+        window.OpenBorehole(QStringLiteral("GB-12"));
+        Save(window, QStringLiteral("MainWindow-Borehole"));
+
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
         // The log settings asked for first, processed as they are.
         QTimer::singleShot(0, [] {

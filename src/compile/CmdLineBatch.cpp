@@ -16,8 +16,12 @@
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
 #include "shell/HXStrings.h"
+#include "shell/QdDna.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -490,9 +494,19 @@ bool TCommands::LoadData()
         std::unique_ptr<TQDDataModule> module;
         if (LoadDataFile(FileName, module))
             Data = std::move(module);
+    } else if (ext.isEmpty()) {
+        // A name without an extension is a borehole of the project database
+        // of its folder (the project folder when it has none).
+        TDBLoader loader;
+        TLoaderSettings settings;
+        const QString folder = ExtractFilePath(FileName);
+        settings.FileFldr = IncludeTrailingPathDelimiter(folder.isEmpty() ? DNA().ProjectFolder : folder);
+        settings.BhName = ExtractFileName(FileName);
+        std::unique_ptr<TQDDataModule> module;
+        if (loader.DB_Read(settings, module))
+            Data = std::move(module);
     }
-    // A name without an extension is a borehole of the project database,
-    // which this program cannot reach yet; other extensions load nothing.
+    // Other extensions load nothing.
     return Data != nullptr;
 }
 

@@ -9,6 +9,9 @@
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
 #include "platform/Paths.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/TransferOptions.h"
 #include "platform/UiServices.h"
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
@@ -383,6 +386,67 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
     return true;
 }
 
+bool TDataEditorDoc::OpenBhLog(const QString &BhName)
+{
+    ClearEditor(true);
+    const QString folder = DNA().ProjectFolder;
+    try {
+        TDBLoader loader;
+        TLoaderSettings settings;
+        settings.FileFldr = IncludeTrailingPathDelimiter(folder);
+        settings.BhName = BhName;
+        std::unique_ptr<TQDDataModule> data;
+        if (!loader.DB_Read(settings, data) || !data) {
+            ShowLoadFailure(BhName, QStringLiteral("No Gantrelia project database was found in \"") + folder +
+                                        QStringLiteral("\"."));
+            return false;
+        }
+        m_data = std::move(data);
+        LoadEditor();
+        SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), BhName));
+        return true;
+    } catch (const std::exception &error) {
+        ClearEditor(true);
+        ShowLoadFailure(BhName, MessageOf(error));
+    }
+    return false;
+}
+
+bool TDataEditorDoc::SaveToDatabase()
+{
+    if (m_source.IsUntitled())
+        return false;
+    // A file's borehole name is its name up to the first "."; a borehole
+    // source keeps its own name.
+    const QString name = m_source.Kind() == TDataSourceKind::Borehole ? m_source.Title() : TitleOfFile(m_source.Text());
+    if (m_source.Kind() == TDataSourceKind::File && !m_source.HasFolder())
+        return false;
+    const QString folder = DNA().ProjectFolder;
+    bool written = false;
+    try {
+        SaveEditor();
+        TDBLoader loader;
+        TLoaderSettings settings;
+        settings.FileFldr = IncludeTrailingPathDelimiter(folder);
+        settings.BhName = name;
+        written = loader.DB_Write(settings, *m_data);
+        if (written) {
+            SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), settings.BhName));
+            if (OnProjectChanged)
+                OnProjectChanged(folder);
+            SetModified(false);
+        }
+    } catch (const std::exception &error) {
+        ShowSaveFailure(m_source.PanelText(), MessageOf(error));
+        written = false;
+    }
+    // The write converts the module (depths, name, lists): the page's data is
+    // built afresh from its grids, carrying the comments over.
+    if (m_data)
+        SaveEditor();
+    return written;
+}
+
 bool TDataEditorDoc::WriteFile(const QString &fileName)
 {
     SaveEditor();
@@ -392,10 +456,10 @@ bool TDataEditorDoc::WriteFile(const QString &fileName)
 
 bool TDataEditorDoc::Save()
 {
-    // The database link writes boreholes of the project database; until a
-    // page can hold one, such a source is saved to a file like untitled data.
-    if (m_source.IsUntitled() || !m_source.HasFolder() || m_source.Kind() == TDataSourceKind::Borehole)
+    if (m_source.IsUntitled() || !m_source.HasFolder())
         return SaveAs();
+    if (m_source.Kind() == TDataSourceKind::Borehole)
+        return SaveToDatabase();
     const QString fileName = m_source.FileName();
     try {
         WriteFile(fileName);

@@ -114,6 +114,12 @@ public:
     // Imports a previous-version data file; the source becomes the ".ldat8"
     // beside it and the user is offered to save at once.
     bool OpenQD7(const QString &fileName);
+    // Reads the borehole of the project database of the project folder; its
+    // source becomes the folder, "$" and the name.
+    bool OpenBhLog(const QString &BhName);
+    // Writes the page as a borehole of the project database of the project
+    // folder, named after the source; the page then keeps only its grids.
+    bool SaveToDatabase();
     // Save: to the source's file, or through Save As when there is none.
     // True when the data was written.
     bool Save();
@@ -129,6 +135,8 @@ public:
     std::function<void()> OnSourceChanged;
     // "BH Info" changed from here (load, clear, comments).
     std::function<void()> OnBhInfoChanged;
+    // A borehole was written to the project database of this folder.
+    std::function<void(const QString &folder)> OnProjectChanged;
 
 private:
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);

@@ -54,6 +54,9 @@ public:
     virtual bool OpenDataFile(const QString &fileName, bool isTemplate) = 0;
     // Reads a previous-version data file.
     virtual bool OpenQD7(const QString &fileName) = 0;
+    // Reads a borehole of the project folder's project database; false (with
+    // a notice) when it cannot be read.
+    virtual bool OpenBhLog(const QString &BhName) = 0;
     // Takes new data (a template built from a design) as an untitled, unmodified document.
     virtual void LoadEditor(std::unique_ptr<TQDDataModule> data) = 0;
     // The data module in memory, if any (an editor may hold its data only in its grids).

@@ -41,6 +41,7 @@ public:
     }
     bool OpenDataFile(const QString &, bool) override { return true; }
     bool OpenQD7(const QString &) override { return true; }
+    bool OpenBhLog(const QString &) override { return true; }
     void LoadEditor(std::unique_ptr<TQDDataModule> data) override { module = std::move(data); }
     const TQDDataModule *DataModule() const override { return module.get(); }
     bool IsEmpty() const override { return empty; }

@@ -2,7 +2,10 @@
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
 
+#include "data/DataLists.h"
+#include "data/QDDataModule.h"
 #include "platform/DirMon.h"
+#include "projectdb/ProjectDbSchema.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ui/PlaceholderPages.h"
@@ -434,3 +437,56 @@ TEST_F(MainWindowTest, MonitoringOffStopsTheWatcherAndOnRecreatesIt)
 }
 
 }  // namespace
+
+// A project database beside the project's files, holding two boreholes and
+// the field dictionary the transfer reads.
+class MainWindowDatabaseTest : public MainWindowTest {
+protected:
+    MainWindowDatabaseTest()
+    {
+        TProjectDbSchema::Create(database);
+        const int second = TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-2"), 10, 20, 30, 12);
+        TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-1"), 1, 2, 3, 40);
+        const int gamma = TProjectDbSchema::TypeId(database, QStringLiteral("PointType"), QStringLiteral("Gamma"));
+        for (int row = 0; row < 3; ++row)
+            TProjectDbSchema::Exec(database,
+                                   QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
+                                                  "VALUES (?, ?, ?, ?)"),
+                                   {second, gamma, row * 2.0, 50.0 + row});
+        QDir().mkpath(DNA().PrgData);
+        QFile::copy(QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/LocFields.sqlite"),
+                    DNA().PrgData + QStringLiteral("LocFields.sqlite"));
+    }
+    const QString database = project.filePath(QStringLiteral("Project.sqlite"));
+};
+
+TEST_F(MainWindowDatabaseTest, TreeListsTheBoreholesAndOpensOneIntoADataEditor)
+{
+    TQd8MainFrm &w = open();
+    EXPECT_EQ(Children(w.ProjectTree()->BoreholeSection()), (QStringList{"BH-1", "BH-2"}));
+
+    doubleClick(entry(QStringLiteral("BH-2")));
+    const std::vector<TDocumentPage *> editors = w.FindAllForms(pEditor);
+    ASSERT_FALSE(editors.empty());
+    auto *editor = dynamic_cast<TDataEditorPage *>(editors.back());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Caption(), QStringLiteral("BH-2"));
+    TQDDataModule &data = editor->EditData();
+    EXPECT_EQ(data.Name, QStringLiteral("BH-2"));
+    EXPECT_DOUBLE_EQ(data.Easting, 10);
+    const std::vector<TBaseDataList *> points = data.FindDataLists(TQDDataSet{qdPoint});
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0]->TableName, QStringLiteral("Gamma"));
+    EXPECT_EQ(points[0]->Count(), 3);
+}
+
+TEST_F(MainWindowDatabaseTest, CompileSelectedReadsBoreholesFromTheDatabase)
+{
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("BH-2"))->setSelected(true);
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
+    w.CompileAllSelected();
+    const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]->Caption(), QStringLiteral("Log - BH-2"));
+}

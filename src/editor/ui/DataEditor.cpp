@@ -143,6 +143,10 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
     m_doc->OnModifiedChanged = [this] { ShowModified(); };
     m_doc->OnSourceChanged = [this] { ShowSource(); };
     m_doc->OnBhInfoChanged = [this] { ShowBhInfo(); };
+    m_doc->OnProjectChanged = [this](const QString &folder) {
+        if (TQd8MainFrm *main = MainFrm())
+            main->UpdateProjectMngr(folder);
+    };
     ShowSource();
     ShowBhInfo();
     m_doc->SetModified(false);
@@ -565,6 +569,14 @@ bool TDataEditorFrm::ExecuteCommand(const QString &name)
 bool TDataEditorFrm::OpenDataFile(const QString &fileName, bool isTemplate)
 {
     const bool opened = m_doc->OpenDataFile(fileName, isTemplate);
+    if (opened && m_pages->count() > 0)
+        m_pages->setCurrentIndex(0);
+    return opened;
+}
+
+bool TDataEditorFrm::OpenBhLog(const QString &BhName)
+{
+    const bool opened = m_doc->OpenBhLog(BhName);
     if (opened && m_pages->count() > 0)
         m_pages->setCurrentIndex(0);
     return opened;

@@ -9,7 +9,6 @@ TScreenList ChoosePatternScreens(const QString &samples, const QString &work);  
 TScreenList LoginScreens(const QString &samples, const QString &work);          // database login
 TScreenList BackupScreens(const QString &samples, const QString &work);         // backup description
 TScreenList KeywordImportScreens(const QString &samples, const QString &work);  // keyword import dialog
-TScreenList ProjectTreeScreens(const QString &samples, const QString &work);    // main window with boreholes
 
 // All of them, in the order above.
 TScreenList ProjectDbScreens(const QString &samples, const QString &work);

@@ -42,6 +42,7 @@ public:
     QString Caption() const override { return CaptionText(); }
     bool OpenDataFile(const QString &fileName, bool isTemplate) override;
     bool OpenQD7(const QString &fileName) override;
+    bool OpenBhLog(const QString &) override { return false; }
     void LoadEditor(std::unique_ptr<TQDDataModule> data) override;
     const TQDDataModule *DataModule() const override { return m_inMemory ? m_data.get() : nullptr; }
     bool IsEmpty() const override { return !DataModule() && m_source.isEmpty(); }

@@ -1,5 +1,6 @@
 #include "shell/ui/ProjectTree.h"
 
+#include "projectdb/ui/DbFillBoreholeNode.h"
 #include "shell/QdDna.h"
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
@@ -85,8 +86,11 @@ void TProjectTree::UpdateProjectMngr(const QString &folder)
             entry->setIcon(0, TreeIcon(kEntryIcons[info.Section]));
         }
     }
-    // The project database link fills the boreholes; until then the section stays empty.
-    qDeleteAll(m_boreholes->takeChildren());
+    DB_FillBoreholeNode(m_boreholes, folder);
+    for (int i = 0; i < m_boreholes->childCount(); ++i) {
+        m_boreholes->child(i)->setFlags(kEntryFlags);
+        m_boreholes->child(i)->setIcon(0, TreeIcon(TTreeIcon::Borehole));
+    }
 }
 
 void TProjectTree::RefreshSystemFileNodes(TDNA &dna)

@@ -17,7 +17,11 @@
 #include "editor/DataTemplate.h"
 #include "platform/AppContext.h"
 #include "platform/DirMon.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
 #include "shell/DownloadedFile.h"
 #include "shell/HelpTopic.h"
@@ -690,6 +694,16 @@ TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
     return editor;
 }
 
+TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
+{
+    CloseEmptyEditor();
+    TDocumentWindow *window = CreatePage(pEditor, false);
+    auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
+    if (editor)
+        editor->OpenBhLog(BhName);
+    return editor;
+}
+
 void TQd8MainFrm::OpenCompiledLog(const QString &fn)
 {
     TDocumentWindow *window = CreatePage(pLogview, false);
@@ -937,8 +951,11 @@ void TQd8MainFrm::OpenTreeItem(QTreeWidgetItem *Item)
             ZardozWarning(QStringLiteral("Unknown file type: .") + QFileInfo(path).suffix());
         return;
     }
-    // The library nodes open their editors, which are not part of the program yet;
-    // the project database's boreholes come with the database link.
+    if (Item->parent() && Item->parent()->text(0) == kBoreholeSectionCaption) {
+        OpenBorehole(Item->text(0));
+        return;
+    }
+    // The library nodes open their editors, which are not part of the program yet.
 }
 
 void TQd8MainFrm::CompileAllSelected()
@@ -1001,8 +1018,19 @@ bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldB
         data = std::make_unique<TQDDataModule>();
         TQD7Import importer(data.get());
         loaded = importer.BuildDataLists(Source);
+    } else if (Kind == int(TCompileSource::Borehole)) {
+        TDBLoader loader;
+        TLoaderSettings settings;
+        settings.FileFldr = IncludeTrailingPathDelimiter(DNA().ProjectFolder);
+        settings.BhName = Source;
+        try {
+            loaded = loader.DB_Read(settings, data) && data;
+        } catch (const std::exception &error) {
+            // One borehole that cannot be read does not stop the others.
+            ZardozError(QStringLiteral("Failed to load data [%1].\r\n%2").arg(Source, QString::fromUtf8(error.what())), 0);
+            return false;
+        }
     }
-    // Boreholes of the project database are read by the database link, not yet here.
     if (!loaded) {
         ZardozError(QStringLiteral("Failed to load data [%1].").arg(Source), 0);
         return false;

@@ -77,6 +77,8 @@ public:
     TQD8FileType OpenAnyFile(const QString &fn);
     bool OpenDesignFile(const QString &fn);
     TDataEditorPage *OpenLogDataFile(const QString &fn, bool IsDat7);
+    // A new data editor page on a borehole of the project database.
+    TDataEditorPage *OpenBorehole(const QString &BhName);
     void OpenCompiledLog(const QString &fn);
     void OpenLogBatchFile(const QString &fn);
     // Files handed over by a second start or the desktop: the window comes to

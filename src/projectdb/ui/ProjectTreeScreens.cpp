@@ -1,3 +1,0 @@
-#include "projectdb/ui/ProjectDbScreens.h"
-
-TScreenList ProjectTreeScreens(const QString &, const QString &) { return {}; }
