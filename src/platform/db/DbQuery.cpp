@@ -23,26 +23,12 @@ const TFormatSettings &Invariant()
 
 bool IsIntegerType(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return true;
-    default: return false;
-    }
+    return QtFieldType(value.metaType(), 0, false) == TDbFieldType::Integer;
 }
 
 bool IsFloatType(const QVariant &value)
 {
-    const int id = value.metaType().id();
-    return id == QMetaType::Double || id == QMetaType::Float;
+    return QtFieldType(value.metaType(), 0, false) == TDbFieldType::Float;
 }
 
 bool IsTextType(const QVariant &value)
