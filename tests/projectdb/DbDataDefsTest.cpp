@@ -89,6 +89,7 @@ protected:
     }
     QString Log() const
     {
+        reporter->CloseErrFile();
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }

@@ -496,13 +496,21 @@ TEST(TableExists, MissingAndUnopenableDatabases)
         EXPECT_EQ(e.Message(), "No Database found to open ");
     }
 
-    QFile junk(dir.filePath(QStringLiteral("Broken.sqlite")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    // A source that is not kept in the folder may name a file that is gone.
+    QDir().mkpath(dir.filePath(QStringLiteral("System")));
+    TUSIniFile ini(dir.filePath(QStringLiteral("System/Menus.Ini")));
+    ini.WriteString(QStringLiteral("GENERAL"), QStringLiteral("DATA_SOURCE_FIXED"), QStringLiteral("0"));
+    ini.WriteString(QStringLiteral("CONNPARAMS"), QStringLiteral("DriverId"), QStringLiteral("SQLite"));
+    ini.WriteString(QStringLiteral("CONNPARAMS"), QStringLiteral("Database"), dir.filePath(QStringLiteral("Gone.sqlite")));
+    ini.UpdateFile();
     TDBBaseData broken(dir.path());
     ASSERT_NE(broken.Conn, nullptr);
-    EXPECT_THROW(broken.TableExists(QStringLiteral("Location")), EDatabaseOpenError);
+    try {
+        broken.TableExists(QStringLiteral("Location"));
+        ADD_FAILURE() << "no exception";
+    } catch (const EDatabaseOpenError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Gone.sqlite"))) << e.what();
+    }
 }
 
 TEST(Report, ListsVersionsAndMasksThePassword)

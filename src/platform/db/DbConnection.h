@@ -226,9 +226,9 @@ public:
     void Close();
     bool Active() const { return m_active; }
 
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.empty(); }
-    bool Eof() const { return m_row >= int(m_rows.size()); }
+    int RecordCount() const { return m_rowCount; }
+    bool IsEmpty() const { return m_rowCount == 0; }
+    bool Eof() const { return m_row >= m_rowCount; }
     void First() { m_row = 0; }
     void Next() { ++m_row; }
     int RecNo() const { return m_row; }
@@ -253,7 +253,10 @@ private:
     bool m_active = false;
     QStringList m_fieldNames;
     std::vector<TDbFieldType> m_fieldTypes;
-    std::vector<std::vector<QVariant>> m_rows;
+    // Every value of every row, row after row (one allocation for all rows).
+    std::vector<QVariant> m_values;
+    int m_rowCount = 0;
+    const QVariant &ValueAt(int row, int column) const { return m_values[std::size_t(row) * m_fieldTypes.size() + column]; }
     int m_row = 0;
 };
 

@@ -266,11 +266,9 @@ void TDbQuery::Open()
         SQLiteDeclaredTypes(query, m_fieldTypes);
 
     while (query.next()) {
-        std::vector<QVariant> row;
-        row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.push_back(query.value(i));
-        m_rows.push_back(std::move(row));
+            m_values.push_back(query.value(i));
+        ++m_rowCount;
     }
     if (query.lastError().isValid())
         m_conn.Raise(query.lastError());
@@ -283,7 +281,8 @@ void TDbQuery::Close()
     m_active = false;
     m_fieldNames.clear();
     m_fieldTypes.clear();
-    m_rows.clear();
+    m_values.clear();
+    m_rowCount = 0;
     m_row = 0;
 }
 
@@ -309,7 +308,7 @@ TDbField TDbQuery::Field(int index) const
         throw EDbError(QStringLiteral("Field %1 not found").arg(index));
     if (m_row < 0 || Eof())
         throw EDbError(QStringLiteral("Field '%1': the query has no current row").arg(m_fieldNames[index]));
-    return TDbField(m_fieldNames[index], m_fieldTypes[index], m_rows[m_row][index]);
+    return TDbField(m_fieldNames[index], m_fieldTypes[index], ValueAt(m_row, index));
 }
 
 bool TDbQuery::Locate(const QString &column, const QVariant &value)
@@ -320,7 +319,7 @@ bool TDbQuery::Locate(const QString &column, const QVariant &value)
     const TDbField wanted(column, TDbFieldType::Unknown, value);
     const bool numeric = IsIntegerType(value) || IsFloatType(value);
     for (int row = 0; row < RecordCount(); ++row) {
-        const TDbField field(column, m_fieldTypes[index], m_rows[row][index]);
+        const TDbField field(column, m_fieldTypes[index], ValueAt(row, index));
         bool equal = false;
         if (field.IsNull() || wanted.IsNull()) {
             equal = field.IsNull() && wanted.IsNull();

@@ -1,0 +1,148 @@
+// The database layer on a SQLite project database (Qt's own driver): a
+// million prepared inserts in one transaction, as a database write of a long
+// log does, and the million rows read back at once through a query.
+//
+// The floor to compare with: the same inserts through a bare prepared
+// QSqlQuery, which the layer's command wraps.
+
+#include "BenchHome.h"
+
+#include "platform/db/DbConnection.h"
+#include "projectdb/ProjectDbSchema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+QString &workFolder()
+{
+    static QString path;
+    return path;
+}
+
+QString freshDatabase(const QString &name)
+{
+    const QString file = workFolder() + u'/' + name;
+    TProjectDbSchema::Create(file);
+    TProjectDbSchema::AddBorehole(file, QStringLiteral("BH-1"));
+    return file;
+}
+
+// Inserts the rows of one borehole through the layer; answers false on failure.
+bool insertRows(const QString &file)
+{
+    TDbConnection conn(TDbParams::FromLines(TProjectDbSchema::NativeParamLines(file)));
+    TDbTransaction transaction(conn);
+    TDbCommand insert(conn);
+    insert.SetSQL(QStringLiteral("INSERT INTO {id Point} ({id BhId}, {id PointTypeId}, {id Depth}, {id Value}) "
+                                 "VALUES (1, 1, :Depth, :Value)"));
+    insert.SetParamType(QStringLiteral("Value"), TDbFieldType::Float);
+    for (int row = 0; row < Rows; ++row) {
+        insert.Bind(QStringLiteral("Depth"), row * 0.01);
+        if (row % 10 == 9)
+            insert.BindNull(QStringLiteral("Value"));
+        else
+            insert.Bind(QStringLiteral("Value"), row * 0.5);
+        insert.Execute();
+    }
+    transaction.Commit();
+    return true;
+}
+
+void BM_InsertMillionRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file = freshDatabase(QStringLiteral("insert.sqlite"));
+        state.ResumeTiming();
+        try {
+            insertRows(file);
+        } catch (const Exception &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Rows);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_InsertMillionRowsBareQtSql(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file = freshDatabase(QStringLiteral("bare.sqlite"));
+        state.ResumeTiming();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+            db.setDatabaseName(file);
+            db.open();
+            db.transaction();
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
+                                          "VALUES (1, 1, ?, ?)"));
+            for (int row = 0; row < Rows; ++row) {
+                insert.bindValue(0, row * 0.01);
+                insert.bindValue(1, row % 10 == 9 ? QVariant(QMetaType::fromType<double>()) : QVariant(row * 0.5));
+                insert.exec();
+            }
+            insert.finish();
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Rows);
+}
+
+QString &readFile()
+{
+    static QString path;
+    return path;
+}
+
+void BM_ReadMillionRows(benchmark::State &state)
+{
+    TDbConnection conn(TDbParams::FromLines(TProjectDbSchema::NativeParamLines(readFile())));
+    for (auto _ : state) {
+        TDbQuery query(conn);
+        query.SetSQL(QStringLiteral("SELECT {id Depth}, {id Value} FROM {id Point} WHERE {id BhId} = :Bh "
+                                    "ORDER BY {id Depth}"));
+        query.SetParam(QStringLiteral("Bh"), 1);
+        query.Open();
+        double sum = 0;
+        const int depth = query.FieldIndex(QStringLiteral("Depth"));
+        const int value = query.FieldIndex(QStringLiteral("Value"));
+        for (query.First(); !query.Eof(); query.Next())
+            sum += query.Field(depth).AsFloat() + query.Field(value).AsFloat();
+        benchmark::DoNotOptimize(sum);
+        if (query.RecordCount() != Rows)
+            state.SkipWithError("rows missing");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Rows);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+BENCHMARK(BM_InsertMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsertMillionRowsBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const BenchHome home;
+    QCoreApplication app(argc, argv);
+    workFolder() = home.path();
+    readFile() = freshDatabase(QStringLiteral("read.sqlite"));
+    insertRows(readFile());
+    std::printf("read database: %d rows\n", Rows);
+    return RunBenchmarks(argc, argv);
+}
