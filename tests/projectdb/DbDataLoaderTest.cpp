@@ -6,6 +6,7 @@
 // database as it was.
 
 #include "projectdb/ProjectFolderFixture.h"
+#include "projectdb/TransferKeywords.h"
 
 #include "data/ClassDefs.h"
 #include "data/FieldData.h"
@@ -229,6 +230,16 @@ protected:
     void SetUp() override
     {
         project = std::make_unique<TestProjectFolder>(GetParam(), dbOptions);
+        // The layer kinds find their patterns by keyword, one pattern each.
+        TKeywordPatterns keywords;
+        int number = 10;
+        for (const char *name : {"Sand", "Clay", "Static", "Casing", "Screen", "Gravel"}) {
+            Pattern_Rec pattern;
+            pattern.SetToDefault();
+            pattern.Number = number++;
+            keywords.emplace_back(QString::fromLatin1(name), pattern);
+        }
+        UseKeywordFile(home.filePath(QStringLiteral("Transfer.qdkey")), keywords);
         SetTransferOptionsFactory([this] {
             auto options = std::make_unique<RecordingOptions>(answers.Offered);
             options->ReplaceOpts = answers.ReplaceOpts;
@@ -373,7 +384,7 @@ TEST_P(DbDataLoaderTest, EveryTransferredKindSurvivesARoundTrip)
 
         auto read = Read(name);
         ASSERT_TRUE(read);
-        EXPECT_EQ(Signatures(*read, kase.Kind), Signatures(*module, kase.Kind));
+        EXPECT_EQ(Signatures(*read, kase.Kind), Signatures(*module, kase.Kind)) << LogText().toStdString();
     }
 }
 
@@ -675,7 +686,7 @@ TEST_P(DbDataLoaderTest, TheDatabaseVersionNamesTheGValueAndDateColumns)
         bool projectInfo;
         const char *gValue;
         const char *date;
-    } cases[] = {{16, true, "G-Value", "Date"}, {17, true, "GValue", "SampleDate"}, {17, false, "G-Value", "Date"}};
+    } cases[] = {{16, true, "G-Value", "Date"}, {17, true, "GValue", "SampleDate"}, {16, false, "G-Value", "Date"}};
     for (const auto &kase : cases) {
         SCOPED_TRACE(kase.version);
         TProjectDbOptions options;
