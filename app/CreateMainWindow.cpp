@@ -7,6 +7,8 @@
 #include "editor/ui/DataEditor.h"
 #include "platform/DocumentHandOff.h"
 #include "projectdb/ui/BackupDescDlg.h"
+#include "projectdb/ui/DbLoginDlg.h"
+#include "projectdb/ui/QDPatternCompare.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ui/EditText.h"
@@ -28,6 +30,8 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     RegisterPropertyDialogs();
     RegisterDataEditorPage();
     RegisterBackupDescDialog();
+    RegisterDbLoginDialog();
+    RegisterChoosePatternForm();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();

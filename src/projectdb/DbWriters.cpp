@@ -1,5 +1,7 @@
 #include "projectdb/DbWriters.h"
 
+#include "projectdb/DbDataLoader.h"
+
 #include "data/ClassDefs.h"
 #include "data/DataLists.h"
 #include "data/IntervalData.h"
@@ -29,28 +31,7 @@ namespace {
 // The table each kind's rows go to, as named in the "Error saving <table>
 // record" captions; for the tracks also the stem of the type-id column.
 // (Empty: the kind is not written.)
-const TQDDataArray<const char *> WriterTableNames = [] {
-    TQDDataArray<const char *> names{};
-    names.fill("");
-    names[qdPoint] = "Point";
-    names[qdInterval] = "Interval";
-    names[qdTmInterval] = "TmInterval";
-    names[qdLithology] = "Lithology";
-    names[qdWaterLevel] = "Aquifer";
-    names[qdWellConstruction] = "WellConstruction";
-    names[qdIntervalText] = "IText";
-    names[qdSymbol] = "Symbol";
-    names[qdPtSymbol] = "Symbol";
-    names[qdOrientation] = "Orientation";
-    names[qdTadpole] = "Vector";
-    names[qdFracture] = "Fracture";
-    names[qdFill] = "Pattern";
-    names[qdBitmap] = "Bitmap";
-    names[qdPointText] = "PText";
-    return names;
-}();
-
-QString KindTableName(TQDData kind) { return QString::fromLatin1(WriterTableNames[kind]); }
+QString KindTableName(TQDData kind) { return QString::fromLatin1(DBTableNames[kind]); }
 
 // The tables (and tracks) cleared for a borehole during the current transfer:
 // borehole id, table in lower case, type id (0 for the whole table).
