@@ -992,6 +992,7 @@ void MakeProjectDatabase(const QString &folder, const QString &dictionary)
     SetTransferOptionsFactory([] {
         auto options = std::make_unique<TPlainTransferOptions>();
         options->ReplaceOpts = lroReplace;
+        options->FieldMap = ofmComment;
         return options;
     });
     for (const char *name : {"MW-3", "GB-12", "Kestrel-1"}) {
@@ -1007,7 +1008,8 @@ void MakeProjectDatabase(const QString &folder, const QString &dictionary)
             throw Exception(QStringLiteral("Cannot write ") + QLatin1String(name) + QStringLiteral(" to ") + database);
     }
     SetTransferOptionsFactory({});
-    QFile::remove(folder + QStringLiteral("/ImportError.log"));
+    for (const QString &log : QDir(folder).entryList({QStringLiteral("ImportError*.log")}, QDir::Files))
+        QFile::remove(folder + u'/' + log);
 }
 
 }  // namespace

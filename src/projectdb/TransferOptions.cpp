@@ -1,5 +1,8 @@
 #include "projectdb/TransferOptions.h"
 
+#include "data/DataLists.h"
+#include "data/QDDataModule.h"
+
 namespace {
 
 TTransferOptionsFactory &Factory()
@@ -10,10 +13,22 @@ TTransferOptionsFactory &Factory()
 
 }  // namespace
 
-bool TPlainTransferOptions::Execute(TQDDataModule &, TDBBaseData &, const QStringList &Fields)
+bool TPlainTransferOptions::Execute(TQDDataModule &TheList, TDBBaseData &, const QStringList &Fields)
 {
+    m_module = &TheList;
     OfferedFields = Fields;
     return Transfer;
+}
+
+void TPlainTransferOptions::ConvertQdDataList()
+{
+    if (!m_module)
+        return;
+    // A lithology sheet goes to the table its group names; one without a
+    // group goes to "Lithology", the options' default.
+    for (TBaseDataList *list : m_module->FindDataLists(TQDDataSet{qdLithology}))
+        if (list->GroupName.trimmed().isEmpty())
+            list->GroupName = QStringLiteral("Lithology");
 }
 
 bool TPlainTransferOptions::CheckIncludeField(TQDData, const QString &QdField, QString &HxField)
@@ -28,5 +43,9 @@ std::unique_ptr<TTransferOptions> CreateTransferOptions()
 {
     if (Factory())
         return Factory()();
-    return std::make_unique<TPlainTransferOptions>();
+    // Without the options window, the edit-text entries go into the
+    // comments, so none is lost for want of a Location column.
+    auto options = std::make_unique<TPlainTransferOptions>();
+    options->FieldMap = ofmComment;
+    return options;
 }

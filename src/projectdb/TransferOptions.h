@@ -40,7 +40,8 @@ public:
 class TPlainTransferOptions : public TTransferOptions {
 public:
     bool Execute(TQDDataModule &TheList, TDBBaseData &aDB, const QStringList &Fields) override;
-    void ConvertQdDataList() override {}
+    // Lithology sheets without a group go to the "Lithology" table.
+    void ConvertQdDataList() override;
     void ClearUnusedLocFields() override {}
     bool AddFieldsToDB(const QString &, QStringList &) override { return false; }
     TLocReplaceOpts LocReplaceOpts() const override { return ReplaceOpts; }
@@ -55,6 +56,9 @@ public:
     int SymbolNumber = 1;
     TColor SymbolColor = 0;
     QStringList OfferedFields;  // what Execute was given
+
+private:
+    TQDDataModule *m_module = nullptr;  // attached by Execute
 };
 
 // The options of the next write: the options window once it exists, the

@@ -3,6 +3,7 @@
 #include "compile/ui/LogSettingFrm.h"
 
 #include "data/DataLists.h"
+#include "editor/ui/DataEditor.h"
 #include "data/QDDataModule.h"
 #include "platform/DirMon.h"
 #include "projectdb/ProjectDbSchema.h"
@@ -444,6 +445,7 @@ class MainWindowDatabaseTest : public MainWindowTest {
 protected:
     MainWindowDatabaseTest()
     {
+        RegisterDataEditorPage();
         TProjectDbSchema::Create(database);
         const int second = TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-2"), 10, 20, 30, 12);
         TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-1"), 1, 2, 3, 40);
@@ -465,12 +467,19 @@ TEST_F(MainWindowDatabaseTest, TreeListsTheBoreholesAndOpensOneIntoADataEditor)
     TQd8MainFrm &w = open();
     EXPECT_EQ(Children(w.ProjectTree()->BoreholeSection()), (QStringList{"BH-1", "BH-2"}));
 
-    doubleClick(entry(QStringLiteral("BH-2")));
+    w.ProjectTree()->BoreholeSection()->setExpanded(true);
+    QTreeWidgetItem *bh2 = entry(QStringLiteral("BH-2"));
+    ASSERT_NE(bh2, nullptr);
+    EXPECT_TRUE(bh2->flags() & Qt::ItemIsSelectable);
+    const size_t before = w.FindAllForms(pEditor).size();
+    doubleClick(bh2);
+    // The empty start-up editor gives way to the borehole's.
+    EXPECT_EQ(w.FindAllForms(pEditor).size(), before);
     const std::vector<TDocumentPage *> editors = w.FindAllForms(pEditor);
     ASSERT_FALSE(editors.empty());
     auto *editor = dynamic_cast<TDataEditorPage *>(editors.back());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Caption(), QStringLiteral("BH-2"));
+    EXPECT_EQ(editor->Caption(), QStringLiteral("Data - BH-2"));
     TQDDataModule &data = editor->EditData();
     EXPECT_EQ(data.Name, QStringLiteral("BH-2"));
     EXPECT_DOUBLE_EQ(data.Easting, 10);
@@ -489,4 +498,25 @@ TEST_F(MainWindowDatabaseTest, CompileSelectedReadsBoreholesFromTheDatabase)
     const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0]->Caption(), QStringLiteral("Log - BH-2"));
+}
+
+TEST_F(MainWindowDatabaseTest, ABoreholePageIsSavedBackIntoTheDatabase)
+{
+    TQd8MainFrm &w = open();
+    auto *editor = dynamic_cast<TDataEditorFrm *>(w.OpenBorehole(QStringLiteral("BH-2")));
+    ASSERT_NE(editor, nullptr);
+    editor->EditData().Easting = 99;
+    editor->DataChanged();
+    ASSERT_TRUE(editor->Modified());
+
+    EXPECT_TRUE(editor->FileSaveExecute());
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(editor->Caption(), QStringLiteral("Data - BH-2"));
+    const QList<QVariantList> rows = TProjectDbSchema::Rows(
+        database, QStringLiteral("SELECT \"Easting\", (SELECT COUNT(*) FROM \"Point\" WHERE \"Point\".\"BhId\" = "
+                                 "\"Location\".\"BhId\") FROM \"Location\" WHERE \"Name\" = ?"),
+        {QStringLiteral("BH-2")});
+    ASSERT_EQ(rows.size(), 1);  // updated in place, not added again
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 99);
+    EXPECT_EQ(rows[0][1].toInt(), 3);
 }
