@@ -101,7 +101,7 @@ int TZipArchiveWriter::Collect(std::vector<Source> &sources)
         const bool leavesRoot = normal.startsWith(u'/') || (normal.size() >= 2 && normal.at(1) == u':')
             || parts.contains(QStringLiteral("..")) || parts.isEmpty();
         if (leavesRoot)
-            return Fail(zrBadSpec, QStringLiteral("Invalid file specification: %1").arg(spec));
+            return Fail(zrBadPattern, QStringLiteral("Invalid file pattern: %1").arg(spec));
         const QString mask = parts.takeLast();
         QDir dir = root;
         QStringList folders;  // as named on disk
@@ -152,7 +152,7 @@ int TZipArchiveWriter::Add()
     if (const int collected = Collect(sources); collected != zrOk)
         return collected;
     if (sources.empty())
-        return Fail(zrNothingToDo, QStringLiteral("Nothing to do: no file matches the specifications."));
+        return Fail(zrNothingToDo, QStringLiteral("Nothing to do: no file matches the file patterns."));
     if (QFileInfo::exists(ZipFileName))
         return Fail(zrArchiveExists, QStringLiteral("The archive already exists: %1").arg(ZipFileName));
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a new zip archive from files chosen by specifications relative to a
+// Writes a new zip archive from files chosen by file patterns relative to a
 // root folder ("System\*.xml", "Project.sqlite"): '\' and '/' both separate
 // folders, '*' and '?' match within the file name, and folder and file names
 // match without regard to case. With AddDirNames the entries keep their
@@ -35,9 +35,9 @@ struct TZipProgressDetails {
 // Result codes of Add: 0 is success.
 enum TZipResult : int {
     zrOk = 0,
-    zrNothingToDo = 1,     // no file matches the specifications
-    zrFileNotFound = 2,    // a specification without wildcards matches no file
-    zrBadSpec = 3,         // a specification leaves the root folder
+    zrNothingToDo = 1,     // no file matches the file patterns
+    zrFileNotFound = 2,    // a file pattern without wildcards matches no file
+    zrBadPattern = 3,      // a file pattern leaves the root folder
     zrArchiveExists = 4,   // ZipFileName names an existing file
     zrWriteError = 5,      // the archive could not be written
     zrAborted = 6,         // the abort callback asked to stop
@@ -56,7 +56,7 @@ public:
     // Returns true to stop.
     std::function<bool()> OnCheckTerminate;
 
-    // Adds every file the specifications match to the new archive ZipFileName;
+    // Adds every file the file patterns match to the new archive ZipFileName;
     // zrOk on success, otherwise a TZipResult with the reason in ErrMessage().
     int Add();
     const QString &ErrMessage() const { return m_errMessage; }

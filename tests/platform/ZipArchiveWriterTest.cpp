@@ -45,7 +45,7 @@ struct SpecCase {
     QStringList entries;  // when the result is zrOk
 };
 
-TEST_F(ZipArchiveWriterTest, SpecificationsChooseTheEntries)
+TEST_F(ZipArchiveWriterTest, FilePatternsChooseTheEntries)
 {
     const SpecCase cases[] = {
         {{"System\\*Menus.ini", "System\\*.xml", "Project.sqlite"}, true, zrOk,
@@ -56,8 +56,8 @@ TEST_F(ZipArchiveWriterTest, SpecificationsChooseTheEntries)
         {{"System\\*.xml", "System/Table.xml"}, true, zrOk, {"System/Table.xml"}},
         {{"System\\*.xml", "Missing.sqlite"}, true, zrFileNotFound, {}},
         {{"System\\*.none", "NoFolder\\*.xml"}, true, zrNothingToDo, {}},
-        {{"..\\Secret.txt"}, true, zrBadSpec, {}},
-        {{"/etc/passwd"}, true, zrBadSpec, {}},
+        {{"..\\Secret.txt"}, true, zrBadPattern, {}},
+        {{"/etc/passwd"}, true, zrBadPattern, {}},
     };
     for (const SpecCase &c : cases) {
         SCOPED_TRACE(c.specs.join(u' ').toStdString());
