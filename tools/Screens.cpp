@@ -5,6 +5,7 @@
 // Nothing of the user's is touched: the settings live in a temporary home
 // for the run, and every question a window asks is answered unattended.
 
+#include "ags/ui/AgsScreens.h"
 #include "compile/ui/ExportScreens.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/LogView.h"
@@ -282,6 +283,11 @@ int main(int argc, char **argv)
     }
     // The project-database windows.
     for (auto &[name, widget] : ProjectDbScreens(samples, home.filePath(QStringLiteral("projectdb")))) {
+        widget->show();
+        Save(*widget, name);
+    }
+    // The AGS import wizard, its field maps and the data viewer.
+    for (auto &[name, widget] : AgsScreens(samples, home.filePath(QStringLiteral("ags")))) {
         widget->show();
         Save(*widget, name);
     }

@@ -1,0 +1,175 @@
+#pragma once
+// The AGS import proper: one import run (TImportControl) holding the open
+// reader, the number format and the boreholes produced; the mapping of one
+// AGS group onto one program data table (TImportTable), of the location group
+// onto the boreholes themselves (TImportLocTable); and the transforms that
+// turn one AGS cell into the text a row converter takes.
+
+#include "data/DataDefs.h"
+#include "platform/Compat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IXMLTableType;
+class IXMLTableTypeList;
+class TAGSReader;
+class TInputBlock;
+class TQDDataModule;
+
+// One import run.
+class TImportControl {
+public:
+    TImportControl();
+    ~TImportControl();  // frees the reader first, then the boreholes still owned
+    TImportControl(const TImportControl &) = delete;
+    TImportControl &operator=(const TImportControl &) = delete;
+
+    std::unique_ptr<TAGSReader> Reader;
+    TFormatSettings FmtSettings;
+    // The boreholes produced, in the order of the location rows.
+    std::vector<std::unique_ptr<TQDDataModule>> QdDataList;
+};
+
+// One program field of a table; Multi marks a field that may take several
+// AGS headings ("Value" of a grouped kind, "Edit Text" of the location table).
+struct THxField {
+    QString Name;
+    bool Multi = false;
+};
+using THxFieldList = std::vector<THxField>;
+QStringList FieldNames(const THxFieldList &fields);
+
+// Progress of one table's import: (major, minor, message, out aborted).
+using TStatusCallback = std::function<void(int MajorProgress, int MinorProgress, const QString &StatusMessage,
+                                           bool &Aborted)>;
+
+// The mapping of one AGS group onto one program data table.
+class TImportTable {
+public:
+    TImportTable();
+    virtual ~TImportTable();
+    TImportTable(const TImportTable &) = delete;
+    TImportTable &operator=(const TImportTable &) = delete;
+
+    const QString &ImportTable() const { return m_importTable; }
+    void SetImportTable(const QString &name);  // stores it, then LoadBlock
+    const QString &HxTable() const { return m_hxTable; }
+    virtual void SetHxTable(const QString &name);
+
+    // The program fields of QdDataType, in order.
+    virtual THxFieldList HxTableFieldList() const;
+    // For each program field of OutFields, the index in InFields of the AGS
+    // heading proposed for it, or -1.
+    virtual void AutoMap(const QStringList &InFields, const QStringList &OutFields, std::vector<int> &Map) const;
+    virtual void ImportData();
+    virtual void SaveToTemplate(IXMLTableTypeList &Tables) const;
+    virtual void SetFromTemplate(const IXMLTableType &Table);
+    virtual void SetFromTemplateGrouped(const IXMLTableType &Table);
+
+    void SetFieldMapping(const QString &Name, const QString &Value);
+    void UpdateStatus(int MajorProgress, int MinorProgress, const QString &StatusMessage, bool &Aborted);
+    void LoadBlock();
+
+    TQDData QdDataType = qdBase;
+    TImportControl *Control = nullptr;  // not owned
+    QStringList FieldMap;               // "program field=AGS heading" lines
+    QString ImportTableDesc;
+    TStatusCallback StatusCallback;
+
+protected:
+    void ReportWarning(const QString &Caption, const QString &Msg) const;
+    void WriteTemplateTable(IXMLTableType &Table) const;
+    void WriteTemplateFields(IXMLTableType &Table) const;
+
+    QString m_importTable;
+    QString m_hxTable;
+    int m_lastMajor = 0;
+    int m_lastMinor = 0;
+};
+
+// The location group: one borehole per row, header values and edit texts.
+class TImportLocTable : public TImportTable {
+public:
+    void SetHxTable(const QString &name) override;  // always "BH Info"
+    THxFieldList HxTableFieldList() const override;
+    void ImportData() override;
+    void SaveToTemplate(IXMLTableTypeList &Tables) const override;
+    void SetFromTemplate(const IXMLTableType &Table) override;
+};
+
+// The name of the location table's program table.
+inline QString BhInfoTableName() { return QStringLiteral("BH Info"); }
+
+// The transform of one mapped field.
+class TImportTransform {
+public:
+    TImportTransform(const TInputBlock &Block, const QString &aQdField, const QString &aAGSField);
+    virtual ~TImportTransform() = default;
+    virtual QString ASGValue(const TInputBlock &Block, int LineNo) const;
+
+    QString QdField;
+    QString AGSField;
+    int Val_Idx = 0;
+
+protected:
+    int AGS_Idx = -1;
+};
+
+class TImportValueTransform : public TImportTransform {
+public:
+    using TImportTransform::TImportTransform;
+    QString ASGTitleValue(const TInputBlock &Block, int LineNo) const;
+
+    QString AGSTitleField;
+    int AGSTitle_Idx = -1;
+};
+
+class TImportDepthTransform : public TImportTransform {
+public:
+    using TImportTransform::TImportTransform;
+};
+
+class TImportDateTransform : public TImportTransform {
+public:
+    using TImportTransform::TImportTransform;
+    QString ASGValue(const TInputBlock &Block, int LineNo) const override;
+    // The date of a cell ("'%s' is not a valid date" when it holds none).
+    TDateTime GetDate(const TInputBlock &Block, int LineNo) const;
+};
+
+class TIdCode {
+public:
+    QString Code;
+    QString Desc;
+    int Id = 0;
+};
+
+class TIdCodeList {
+public:
+    int AddIdCodeItem(const QString &aCode, const QString &aDesc, int aId);
+    bool Find(const QString &aCode, int &aIdx) const;
+    bool FindDesc(const QString &aDesc, int &aIdx) const;
+    int Count() const { return int(m_items.size()); }
+    const TIdCode &Items(int index) const { return *m_items[std::size_t(index)]; }
+
+private:
+    std::vector<std::unique_ptr<TIdCode>> m_items;
+};
+
+class TImportLookupTransform : public TImportTransform {
+public:
+    // Reads the codes of the dictionary's open abbreviation query.
+    TImportLookupTransform(const TInputBlock &Block, const QString &aQdField, const QString &aAGSField);
+    QString ASGValue(const TInputBlock &Block, int LineNo) const override;
+
+    TIdCodeList LookupList;
+};
+
+// S up to, not including, the first blank at or after character From
+// (counted from 1); S itself when there is none.
+QString CutAtSpace(const QString &S, int From);

@@ -1,0 +1,51 @@
+#pragma once
+// Builds AGS dictionary databases: the schema every dictionary has (tables
+// GRP, HDNG, UNIT, ABBR, DTYP), and their content from a description in
+// memory. The dictionary generator writes the shipped "AGS3DD.sdb" and
+// "AGS4DD.sdb" with it, and tests build their small dictionaries with it.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TAgsDictHeading {
+    QString Name;     // DICT_HDNG
+    QString Status;   // DICT_STAT
+    QString Type;     // TYPE_TYPE of its data type (AGS 4), or empty
+    QString Unit;     // UNIT_UNIT of its unit, or empty
+    QString Desc;     // DICT_DESC
+    QString Example;  // DICT_EXMP
+};
+
+struct TAgsDictGroup {
+    QString Name;    // DICT_GRP
+    QString Desc;    // DICT_DESC
+    QString Parent;  // DICT_PGRP
+    std::vector<TAgsDictHeading> Headings;
+};
+
+struct TAgsDictAbbr {
+    QString Heading;
+    QString Code;
+    QString Desc;
+};
+
+struct TAgsDictionaryContent {
+    int Version = 4;  // SchemaVers of the rows
+    std::vector<TAgsDictGroup> Groups;
+    std::vector<std::pair<QString, QString>> Units;  // unit, description
+    std::vector<std::pair<QString, QString>> Types;  // type, description
+    std::vector<TAgsDictAbbr> Abbreviations;
+};
+
+// Creates (replacing any file of that name) a dictionary database holding
+// the content. Raises Exception when the file cannot be written.
+void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &content);
+
+// The content of an AGS 4 dictionary published as an AGS 4 file (DICT, UNIT,
+// TYPE and, when present, ABBR groups), read with the AGS 4 reader.
+TAgsDictionaryContent ReadAgs4Dictionary(const QString &agsFile);
+
+// Our AGS 3.1 dictionary: the groups and headings a borehole log needs.
+TAgsDictionaryContent Ags3Dictionary();

@@ -1,0 +1,6 @@
+#include "ags/ui/AgsScreens.h"
+
+TScreenList AgsFieldMapScreens(const QString &, const QString &)
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "ags/ui/AgsScreens.h"
+
+TScreenList AgsViewerScreens(const QString &, const QString &)
+{
+    return {};
+}

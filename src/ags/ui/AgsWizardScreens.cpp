@@ -1,0 +1,6 @@
+#include "ags/ui/AgsScreens.h"
+
+TScreenList AgsWizardScreens(const QString &, const QString &)
+{
+    return {};
+}
