@@ -3,6 +3,7 @@
 
 #include "ags/AgsDm.h"
 #include "ags/AgsTestFiles.h"
+#include "ags/ImportAGSReader.h"
 #include "shell/ErrorUnit.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,41 @@ TEST_F(AgsDmTest, AdditionsNeverReachTheInstalledDictionary)
     EXPECT_EQ(ReadTestFile(installed), before);
     // The copy went with the module.
     EXPECT_FALSE(QFileInfo::exists(copyFolder));
+}
+
+TEST_F(AgsDmTest, ImportOfAFileWithItsOwnDictionaryLeavesTheInstalledFileAlone)
+{
+    const QByteArray before = ReadTestFile(installed);
+    const QString ags = WriteAgsText(
+        sys.path(), S("own.ags"),
+        AgsText({R"("GROUP","PROJ")", R"("HEADING","PROJ_ID")", R"("UNIT","")", R"("TYPE","ID")", R"("DATA","P1")",
+                 "", R"("GROUP","UNIT")", R"("HEADING","UNIT_UNIT","UNIT_DESC")", R"("UNIT","","")",
+                 R"("TYPE","X","X")", R"("DATA","kPa","kilopascals")", "", R"("GROUP","DICT")",
+                 R"("HEADING","DICT_TYPE","DICT_GRP","DICT_HDNG","DICT_STAT","DICT_DTYP","DICT_DESC","DICT_UNIT")",
+                 R"("UNIT","","","","","","","")", R"("TYPE","PA","X","X","PA","PT","X","PU")",
+                 R"("DATA","GROUP","MYGP","","","","My group","")",
+                 R"("DATA","HEADING","MYGP","MYGP_PRES","OTHER","2DP","Pressure","kPa")",
+                 R"("DATA","HEADING","GEOL","GEOL_XTRA","OTHER","X","Extra","")", "", R"("GROUP","MYGP")",
+                 R"("HEADING","LOCA_ID","MYGP_PRES")", R"("UNIT","","kPa")", R"("TYPE","ID","2DP")",
+                 R"("DATA","BH1","12.50")"}));
+    {
+        TdmAGS dm;
+        SetDmAGS(&dm);
+        std::unique_ptr<TAGSReader> reader = OpenAgsFile(ags, sysFolder());
+        ASSERT_TRUE(reader);
+        reader->GetAvailableBlocks();
+        EXPECT_TRUE(reader->AvailableBlocks.contains(S("MYGP")));
+        bool found = false;
+        dm.SetFieldTable(S("MYGP"), found);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(dm.qField->Locate(S("DICT_HDNG"), S("MYGP_PRES")));
+        EXPECT_EQ(dm.qField->Field(S("RevMarker")).AsString(), S("New"));
+        EXPECT_FALSE(dm.qField->Field(S("UNITID")).IsNull());  // the unit the file itself defined
+        dm.SetFieldTable(S("GEOL"));
+        EXPECT_TRUE(dm.qField->Locate(S("DICT_HDNG"), S("GEOL_XTRA")));
+        SetDmAGS(nullptr);
+    }
+    EXPECT_EQ(ReadTestFile(installed), before);
 }
 
 TEST_F(AgsDmTest, ReadOnlyInstalledDictionaryStillTakesAdditions)
