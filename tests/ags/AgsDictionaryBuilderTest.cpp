@@ -7,6 +7,9 @@
 #include "ags/AgsTestFiles.h"
 #include "platform/db/DbConnection.h"
 #include "shell/ErrorUnit.h"
+#include "shell/QdDna.h"
+#include "shell/SysCopy.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,22 @@ TEST_F(GeneratedDictionaryTest, BothOpenInTheDictionaryModule)
         EXPECT_TRUE(found);
         EXPECT_TRUE(dm.IsFieldPickList(S("SAMP_TYPE")));
     }
+}
+
+TEST_F(GeneratedDictionaryTest, ProgramDataGetsTheDictionariesItLacks)
+{
+    TestHome home;
+    const QString share = home.filePath(S("share/quendal8/"));
+    QDir().mkpath(share);
+    for (const char *name : {"AGS3DD.sdb", "AGS4DD.sdb"})
+        ASSERT_TRUE(QFile::copy(Shared(S(name)), share + S(name))) << name;
+    QDir().mkpath(DNA().PrgData);
+    // A dictionary already in the program-data folder is the user's and stays.
+    ASSERT_TRUE(WriteTestFile(DNA().PrgData + S("AGS4DD.sdb"), "kept"));
+
+    InstallDefaultLibraries(DNA());
+    EXPECT_EQ(ReadTestFile(DNA().PrgData + S("AGS3DD.sdb")), ReadTestFile(share + S("AGS3DD.sdb")));
+    EXPECT_EQ(ReadTestFile(DNA().PrgData + S("AGS4DD.sdb")), QByteArray("kept"));
 }
 
 }  // namespace
