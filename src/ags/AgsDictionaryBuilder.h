@@ -40,11 +40,15 @@ struct TAgsDictionaryContent {
 };
 
 // Creates (replacing any file of that name) a dictionary database holding
-// the content. Raises Exception when the file cannot be written.
+// the content; a unit or type that a heading names but the lists lack is
+// added without description. The same content always gives the same bytes.
+// Raises Exception when the file cannot be written.
 void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &content);
 
 // The content of an AGS 4 dictionary published as an AGS 4 file (DICT, UNIT,
-// TYPE and, when present, ABBR groups), read with the AGS 4 reader.
+// TYPE and, when present, ABBR groups), read with the AGS 4 reader. Raises
+// Exception for a missing file, a file without DICT group, a DICT_TYPE other
+// than GROUP or HEADING, and a heading whose group no earlier row defines.
 TAgsDictionaryContent ReadAgs4Dictionary(const QString &agsFile);
 
 // Our AGS 3.1 dictionary: the groups and headings a borehole log needs.
