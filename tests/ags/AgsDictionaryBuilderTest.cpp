@@ -190,6 +190,9 @@ struct BadDictionaryCase {
     const char *message;
 };
 
+// Failure messages name the case.
+void PrintTo(const BadDictionaryCase &c, std::ostream *os) { *os << c.name; }
+
 class Ags4DictionaryRefusedTest : public Ags4DictionaryReadTest,
                                   public ::testing::WithParamInterface<BadDictionaryCase> {};
 

@@ -89,6 +89,9 @@ struct VersionCase {
     bool connected;
 };
 
+// Failure messages name the case.
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
+
 class AgsDmVersionTest : public AgsDmTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(AgsDmVersionTest, OpensOrReportsOnce)
@@ -255,6 +258,9 @@ struct AddCase {
     const char *a, *b, *c;  // heading, code, description / unit or type, description
     int added;
 };
+
+// Failure messages name the case.
+void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
 
 class AgsDmAddTest : public AgsDmTest, public ::testing::WithParamInterface<AddCase> {};
 
