@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // One AGS group.
 class TInputBlockAgs : public TInputBlock {
@@ -25,6 +26,38 @@ public:
     QStringList ColUnits;  // one per heading; empty where none
     QStringList ColTypes;  // AGS 4: as the TYPE row gives them (not padded)
     QStringList ColDescs;  // filled on demand by SetColDescs
+
+    // Rows as the readers store them: spans of the line read (shared, not
+    // copied), or cells of their own where a field had to be rebuilt.
+    using TInputBlock::AddRow;
+    using TInputBlock::TSpan;
+};
+
+// The fields of one AGS row line: each a span of the line, or (when quotes
+// inside it had to be undone) a text of its own.
+class TAgsFields {
+public:
+    void Split(const QString &line);
+    int Count() const { return int(m_fields.size()); }
+    QString Field(int index) const;
+    // Every field from `first` on.
+    QStringList Fields(int first = 0) const;
+    // The fields from `first` on appended to the block as one data row.
+    void AppendRow(TInputBlockAgs &block, int first) const;
+
+private:
+    struct TField {
+        int Start = 0;
+        int Length = 0;
+        int Own = -1;  // index into m_own, or -1 for a span of the line
+    };
+    void AddSpan(int start, int length) { m_fields.push_back({start, length, -1}); }
+    void AddOwn(QString text);
+
+    QString m_line;
+    std::vector<TField> m_fields;
+    std::vector<QString> m_own;
+    mutable std::vector<TInputBlockAgs::TSpan> m_spans;  // scratch of AppendRow
 };
 
 // The abstract AGS reader.
@@ -51,9 +84,38 @@ protected:
     // Reads the rows of the group whose group line was just read, up to the
     // next group, into AgsBlock (not cleared first).
     virtual void ReadAgsBlock() = 0;
+    // Whether a (trimmed) line starts a group, and the group's name.
+    virtual bool IsGroupLine(const QString &line) const = 0;
+    virtual QString GroupName(const QString &line) const = 0;
+
+    // The inherited opening, then the project and file lists emptied.
+    void OpenAgsText();
+    // The next group's block, for both editions.
+    bool NextAgsBlock();
+    bool FindAgsBlock(const QString &BlockName);
+    // The listing's common ending: descriptions, status and close.
+    void FinishAvailableBlocks();
+    // A group line whose name is empty is no group of the listing.
+    void ListGroup(const QString &name);
+    void ListBlockDescriptions();
+
+    // The special groups: each read into the block, taken in and cleared.
+    void ReadProjectGroup(const QString &title);
+    void ReadAbbreviations();
+    void ReadChemicalCodes();
+    void ReadUnits();
+    void ReadTypes();
+    void ReadFiles();
+    void ReadDictionary();
+    void ReadSpecialGroup(const QString &title, const QString &name);
+
+    // The 1-based number of the line last read (for messages).
+    int LineNumber() const { return fLineIndex + 1; }
+    void ReportColumnMismatch(int count, const char *what);
 
     QStringList fPROJ;
     QStringList fFILE;
+    TAgsFields fFields;  // the row being read
 };
 
 class TAGS3Reader : public TAGSReader {
@@ -67,6 +129,18 @@ public:
 protected:
     void InitExpectedBlocks() override;
     void ReadAgsBlock() override;
+    bool IsGroupLine(const QString &line) const override;
+    QString GroupName(const QString &line) const override;
+
+private:
+    void AddRow(const QString &line);
+    // Continuation texts are gathered into the last data row's cells and
+    // stored once, when the next row or the group's end comes.
+    void StoreContinuation();
+
+    std::vector<QString> m_contCells;
+    bool m_contPending = false;
+    int m_lastRowCells = 0;
 };
 
 class TAGS4Reader : public TAGSReader {
@@ -80,12 +154,21 @@ public:
 protected:
     void InitExpectedBlocks() override;
     void ReadAgsBlock() override;
+    bool IsGroupLine(const QString &line) const override;
+    QString GroupName(const QString &line) const override;
+
+private:
+    void AddRow(const QString &line);
 };
 
 // The reader of the file's edition (null when the file does not exist; raises
 // "The file is not an AGS file." when it is not one). Points dmAGS (when it
 // exists) at that edition's dictionary in SysFolder. The reader is not opened.
 std::unique_ptr<TAGSReader> OpenAgsFile(const QString &FileName, const QString &SysFolder);
+
+// The edition of an AGS file as OpenAgsFile decides it: 3, 4, or 0 when the
+// file is not one.
+int DetectAgsEdition(const QString &FileName);
 
 // AGS field splitting of one row line (commas; quoted fields with doubled
 // quotes; blanks before an opening quote ignored).

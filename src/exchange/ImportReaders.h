@@ -65,7 +65,7 @@ public:
     QString Name;
     QStringList ColTitles;
 
-private:
+protected:
     // One row: its cells are spans of one text (the line read, shared rather
     // than copied, or the cells joined when they had to be rebuilt), and the
     // spans of every row live in one block-wide vector. A block of a million
@@ -74,14 +74,16 @@ private:
         int Start = 0;
         int Length = 0;
     };
+    // Appends a data row holding these cells.
+    void AddRow(const QString &text, const std::vector<TSpan> &spans);
+    void AddRow(const std::vector<QString> &cells);
+
+private:
     struct TRow {
         QString Text;
         size_t FirstSpan = 0;
         int Cells = 0;
     };
-    // Appends a data row holding these cells.
-    void AddRow(const QString &text, const std::vector<TSpan> &spans);
-    void AddRow(const std::vector<QString> &cells);
     void StoreRow(TRow &row, const QString &text, const std::vector<TSpan> &spans);
     std::vector<QString> RowCells(const TRow &row) const;
 

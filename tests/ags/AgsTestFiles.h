@@ -25,3 +25,21 @@ inline QString WriteTestDictionary(const QString &sysFolder, int version, const 
     WriteAgsDictionary(path, content);
     return path;
 }
+
+// The lines of an AGS text joined by CR LF, with a line end after the last.
+inline QString AgsText(std::initializer_list<const char *> lines)
+{
+    QString text;
+    for (const char *line : lines)
+        text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    return text;
+}
+
+// Raw bytes of an AGS file (for encodings and line ends of its own) written
+// into folder under name; returns the path.
+inline QString WriteAgsBytes(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    WriteTestFile(path, bytes);
+    return path;
+}
