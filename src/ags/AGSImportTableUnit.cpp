@@ -760,13 +760,20 @@ bool TryIsoDate(const QString &text, TDateTime &value)
     // A date needs at least year, month and day in the extended form.
     if (trimmed.size() < 10 || trimmed[4] != u'-')
         return false;
-    QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    // A text without a zone is UTC: it is read so, never as local time, which
+    // would shift it or lose the hour a clock change leaves out.
+    QDateTime parsed;
+    if (trimmed.size() == 10) {
+        parsed = QDateTime(QDate::fromString(trimmed, Qt::ISODate), QTime(0, 0), QTimeZone::utc());
+    } else {
+        const QStringView timeText = QStringView(trimmed).mid(11);
+        const bool zoned =
+            timeText.endsWith(u'Z', Qt::CaseInsensitive) || timeText.contains(u'+') || timeText.contains(u'-');
+        parsed = QDateTime::fromString(zoned ? trimmed : trimmed + u'Z', Qt::ISODateWithMs);
+    }
     if (!parsed.isValid())
         return false;
-    if (parsed.timeSpec() == Qt::LocalTime)
-        parsed = QDateTime(parsed.date(), parsed.time(), QTimeZone::utc());
-    else
-        parsed = parsed.toUTC();
+    parsed = parsed.toUTC();
     const QDate date = parsed.date();
     const QTime time = parsed.time();
     TDateTime day = 0;
