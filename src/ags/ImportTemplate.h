@@ -3,6 +3,13 @@
 // program table it goes to and the AGS heading given to each program field,
 // and optionally the AGS file it was made from. Read and written as XML with
 // the root element "ImportTemplate".
+//
+// A file is written with the elements the import uses only: ConnectionString
+// (when not empty), then per table TableName, HxTableName and its Field
+// elements (HxField, ImField). Reading finds children by name in any order;
+// the other declared values (KeyDelims ... UTMDatum, a table's mode, ColName,
+// ColValue and Column) are read when present but never written. A missing
+// element reads as an empty text, a missing or unreadable number as 0.
 
 #include "platform/Compat.h"
 
