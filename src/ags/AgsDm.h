@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TdmAGS {
 public:
@@ -34,6 +36,7 @@ public:
     void SetAbbrTable(const QString &Hdng);
     bool IsFieldPickList(const QString &FieldName);
 
+    // Adds nothing when the heading and code are known in any letter case.
     void InsertAbbr(const QString &Hdng, const QString &Code, const QString &Desc);
     void InsertUnit(const QString &Dunit, const QString &Desc);
     void InsertType(const QString &Dtype, const QString &Desc);
@@ -43,10 +46,13 @@ public:
 
     // Adds a group (the DICT reader's GROUP row): Temp, RevMarker "New";
     // answers the new GRPID. Desc and PGrp are left NULL when null QStrings.
+    // qTable is read again and stands on the new group.
     qint64 AddGroup(const QString &Grp, const QString &Desc, const QString &PGrp);
     // Adds a heading to a group (the DICT reader's HEADING row); the values
     // are column name -> value of HDNG (DICT_HDNG, DICT_STAT, DICT_DESC,
-    // DICT_EXMP, UNITID, DTYPID); Temp and RevMarker "New" are set here.
+    // DICT_EXMP, UNITID, DTYPID; names HDNG lacks are passed over); GRPID,
+    // Temp and RevMarker "New" are set here. qField then holds the group's
+    // headings, the new one included.
     void AddHeading(qint64 GrpId, const std::vector<std::pair<QString, QVariant>> &values);
 
     TDbConnection &Connection() { return *cnAGS; }
@@ -74,6 +80,16 @@ public:
     static void EnsureOpen(TDbQuery &query);
 
 private:
+    void CloseQueries();
+    // The private copy of a dictionary (its folder made on first use).
+    QString PrivateCopyName(const QString &fileName);
+    static void MakePrivateCopy(const QString &installed, const QString &copy);
+    // Adds a unit or type unless the query (opened when closed) holds it,
+    // ignoring letter case.
+    static void InsertKeyText(TDbQuery &query, const QString &column, TDbCommand &insert, const QString &keyParam,
+                              const QString &text, const QString &desc);
+
+    // The folder of the private copy; it goes with the module.
     std::unique_ptr<QTemporaryDir> m_workDir;
 };
 

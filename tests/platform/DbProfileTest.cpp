@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{TDbEngine::SQLite, "SELECT '{id x}', \"a{b\" FROM t", "SELECT '{id x}', \"a{b\" FROM t"},
         ExpandCase{TDbEngine::SQLite, "SELECT 'it''s {' FROM t", "SELECT 'it''s {' FROM t"},
         ExpandCase{TDbEngine::MSSQL, "SELECT [a{b]]] FROM t", "SELECT [a{b]]] FROM t"},
+        // Boolean constants in the engine's own form.
+        ExpandCase{TDbEngine::SQLite, "VALUES ({l True}, {l false})", "VALUES (1, 0)"},
+        ExpandCase{TDbEngine::MSSQL, "VALUES ({l TRUE})", "VALUES (1)"},
+        ExpandCase{TDbEngine::MSAccess, "VALUES ({l True}, {l False})", "VALUES (True, False)"},
+        ExpandCase{TDbEngine::SQLite, "VALUES ({l yes})", nullptr},
         ExpandCase{TDbEngine::SQLite, "SELECT {fn NOW()}", nullptr},
         ExpandCase{TDbEngine::SQLite, "SELECT {d 2020-01-01}", nullptr},
         ExpandCase{TDbEngine::SQLite, "SELECT {id Location", nullptr},

@@ -69,6 +69,16 @@ QString RewriteUnquoted(const QString &sql, bool brackets, Rewrite rewrite)
 bool IsParamStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsParamChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// The value of a boolean escape: True or False in any letter case.
+bool BooleanEscapeValue(const QString &text, const QString &body)
+{
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    throw EDbError(QStringLiteral("Unknown escape {%1} in the statement.").arg(body));
+}
+
 }  // namespace
 
 const TDbProfile &TDbProfile::For(TDbEngine engine)
@@ -148,6 +158,8 @@ QString TDbProfile::Expand(const QString &sqlWithEscapes) const
             result += QuoteIdentifier(text);
         else if (keyword == u"s")
             result += QuoteString(text);
+        else if (keyword == u"l")
+            result += BooleanLiteral(BooleanEscapeValue(text, body));
         else
             throw EDbError(QStringLiteral("Unknown escape {%1} in the statement.").arg(body));
         return close + 1;

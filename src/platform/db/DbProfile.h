@@ -28,8 +28,9 @@ public:
     QString QuoteIdentifier(const QString &name) const;
     // 'Text' with embedded quotes doubled; control characters refused.
     QString QuoteString(const QString &text) const;
-    // Expands the escapes {id Name} and {s Text} of a statement text. Any
-    // other brace escape, or an unclosed one, raises EDbError.
+    // Expands the escapes {id Name}, {s Text} and {l True} / {l False} (the
+    // engine's boolean constant) of a statement text. Any other brace escape,
+    // or an unclosed one, raises EDbError.
     QString Expand(const QString &sqlWithEscapes) const;
     // "SELECT * FROM <table> LIMIT 1" or "SELECT TOP 1 * FROM <table>", the
     // table name quoted for the engine (the text needs no further expansion).
