@@ -10,6 +10,11 @@
 //              curves, lithology, a deviation survey and dipmeter tadpoles;
 //              its logs and survey also as a LAS file (Kestrel-1.las)
 //
+// Beside them the AGS sample: GB-14 and GB-15 of the same site in an AGS 4
+// file (Harrowgate-Bridge.ags) and an AGS 3.1 file, an import template for
+// it and a design that draws the tables its import makes
+// ("GeotechnicalAGS.LDFX8").
+//
 // The three boreholes are also written into a project database of the
 // folder (Samples.sqlite), so the project tree lists them and a borehole can
 // be opened from and written to a project database right away.
@@ -19,6 +24,7 @@
 //
 //     MakeSamples <samples folder> <keyword table>
 
+#include "HarrowgateBridge.h"
 #include "data/DataLoader.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
@@ -54,6 +60,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -524,6 +531,106 @@ void MakeWaterWell(const QString &folder, const TKeyList &keys)
     d.Save(folder + QStringLiteral("/Lithology1.LDFX8"));
 }
 
+// The table and entry names a geotechnical design draws from: those of
+// GB-12 by default; the AGS sample design names the tables its import makes.
+struct GeotechnicalNames {
+    QString strata = QStringLiteral("Strata");         // lithology: patterns and descriptions
+    QString blowCounts = QStringLiteral("SPT N");      // interval data: SPT N bars and values
+    QString samples = QStringLiteral("Samples");       // point symbols
+    QString sampleIds = QStringLiteral("Sample Ids");  // point texts; empty: no sample number column
+    QString groundwater = QStringLiteral("Groundwater");
+    // The title block's values, in the order of its labels.
+    std::array<const char *, 12> fields = {"Project",   "Client",      "Site",      "Coordinates",
+                                           "Borehole",  "Drilled",     "Contractor", "Method",
+                                           "Elevation", "Total Depth", "Logged By", "Hammer"};
+    QString footer = QStringLiteral("B bulk, U undisturbed U100, S standard penetration test, W water sample. "
+                                    "Groundwater struck at 2.30 m, rose to 2.05 m after 20 minutes.");
+};
+
+void MakeGeotechnicalDesign(const QString &file, const TKeyList &keys, const GeotechnicalNames &names)
+{
+    DesignBuilder d;
+    d.TitleBlock(QStringLiteral("BOREHOLE LOG"), 2.15);
+    // Three columns of four fields: label, value offset, and the entry
+    // that holds the value.
+    static constexpr const char *labels[] = {"Project",   "Client",     "Site",      "Coordinates",
+                                             "Borehole",  "Drilled",    "Contractor", "Method",
+                                             "Elevation", "Depth",      "Logged By", "SPT Hammer"};
+    static constexpr double columnX[] = {0.4, 3.9, 6.3};
+    static constexpr double valueOffsets[] = {0.95, 0.8, 0.75};
+    for (int f = 0; f < 12; ++f)
+        d.Field(columnX[f / 4], 0.68 + 0.16 * (f % 4), labels[f], names.fields[size_t(f)], valueOffsets[f / 4]);
+    // Without sample numbers the sample column takes their place.
+    const bool ids = !names.sampleIds.isEmpty();
+    const double samplesRight = ids ? 1.20 : 1.65;
+    std::vector<double> edges{0.25, 0.75, 1.20, 1.65, 2.45, 5.35, 7.40, 7.80, 8.25};
+    std::vector<QStringList> titles{{QStringLiteral("Depth"), QStringLiteral("(m)")},
+                                    {QStringLiteral("Sam-"), QStringLiteral("ples")},
+                                    {QStringLiteral("Sample"), QStringLiteral("No.")},
+                                    {QStringLiteral("Legend")},
+                                    {QStringLiteral("Description of Strata")},
+                                    {},
+                                    {QStringLiteral("N")},
+                                    {QStringLiteral("Water")}};
+    if (!ids) {
+        edges.erase(edges.begin() + 2);
+        titles[1] = {QStringLiteral("Samples")};
+        titles.erase(titles.begin() + 2);
+    }
+    d.Headings(edges, titles, 1.4, 2.15);
+    d.Text(liHeader1, (5.35 + 7.40) / 2, 1.52, QStringLiteral("SPT N-value"), Font(7, true), 1);
+    auto &sptLegend = d.CurveLegend(names.blowCounts, 5.35, 7.40, 1.75, 2.15, QString(),
+                                    QStringLiteral("blows / 300 mm"));
+    sptLegend.Graphic = false;
+
+    DepthScale(d, 0.75, sbDepth, 1.0, 0.25).LblLocation = llLeft;
+    auto &symbols = d.Column<TldSymbolColumn>(0.75, samplesRight);
+    symbols.EntName = names.samples;
+    if (ids) {
+        auto &numbers = d.Column<TldTextColumn>(1.20, 1.65);
+        numbers.EntName = names.sampleIds;
+        numbers.Font = Font(6);
+        numbers.DepthAlign = 1;
+    }
+    Lithology(d, names.strata, 1.65, 2.45);
+    Description(d, names.strata, 2.45, 5.35);
+    auto &bars = d.Column<TldHistogram>(5.35, 7.40);
+    bars.EntName = names.blowCounts;
+    bars.minVal = 0;
+    bars.maxVal = 50;
+    bars.ldBrush = {bsSolid, RGB(70, 110, 170)};
+    bars.ldPen.MakePen(psSolid, RGB(30, 50, 90), 1, 0);
+    bars.HorzGrid.plotted = true;
+    bars.HorzGrid.maj = 5;
+    bars.HorzGrid.min = 10;  // two minor divisions per major one
+    bars.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
+    bars.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
+    bars.VertGrid.plotted = true;
+    bars.VertGrid.maj = 1;
+    bars.VertGrid.min = 0.5;
+    bars.VertGrid.majPen.MakePen(psSolid, RGB(190, 190, 190), 1, 0);
+    bars.VertGrid.minPen.MakePen(psDot, RGB(215, 215, 215), 1, 0);
+    auto &values = d.Column<TldHistText>(7.40, 7.80);
+    values.EntName = names.blowCounts;
+    values.Font = Font(7, true);
+    values.Decimals = 0;
+    values.OpaqueBG = false;
+    auto &aquifer = d.Column<TldAquifer>(7.80, 8.25);
+    aquifer.EntName = names.groundwater;
+    aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
+    aquifer.Foreground = clBlue;
+    aquifer.Background = RGB(200, 225, 255);
+    aquifer.Fill = TQDFillType::ftStock;
+
+    d.Footer(names.footer, 1.0);
+    d.PatternLegend(keys,
+                    {QStringLiteral("Made Ground"), QStringLiteral("Sandy Clay"), QStringLiteral("Silty Sand"),
+                     QStringLiteral("Peat"), QStringLiteral("Sandy Gravel"), QStringLiteral("Clay"),
+                     QStringLiteral("Mudstone")},
+                    0.3, 0.05, 5.9, 0.95, 4);
+    d.Save(file);
+}
+
 // ===========================================================================
 // GB-12: a geotechnical borehole
 // ===========================================================================
@@ -599,82 +706,7 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     strike.SampleDate = EncodeDate(2023, 9, 4);
     SaveDataFile(folder + QStringLiteral("/GB-12.ldat8"), &b.Data());
 
-    DesignBuilder d;
-    d.TitleBlock(QStringLiteral("BOREHOLE LOG"), 2.15);
-    d.Field(0.4, 0.68, "Project", "Project");
-    d.Field(0.4, 0.84, "Client", "Client");
-    d.Field(0.4, 1.00, "Site", "Site");
-    d.Field(0.4, 1.16, "Coordinates", "Coordinates");
-    d.Field(3.9, 0.68, "Borehole", "Borehole", 0.8);
-    d.Field(3.9, 0.84, "Drilled", "Drilled", 0.8);
-    d.Field(3.9, 1.00, "Contractor", "Contractor", 0.8);
-    d.Field(3.9, 1.16, "Method", "Method", 0.8);
-    d.Field(6.3, 0.68, "Elevation", "Elevation", 0.75);
-    d.Field(6.3, 0.84, "Depth", "Total Depth", 0.75);
-    d.Field(6.3, 1.00, "Logged By", "Logged By", 0.75);
-    d.Field(6.3, 1.16, "SPT Hammer", "Hammer", 0.75);
-    const std::vector<double> edges{0.25, 0.75, 1.20, 1.65, 2.45, 5.35, 7.40, 7.80, 8.25};
-    d.Headings(edges,
-               {{QStringLiteral("Depth"), QStringLiteral("(m)")},
-                {QStringLiteral("Sam-"), QStringLiteral("ples")},
-                {QStringLiteral("Sample"), QStringLiteral("No.")},
-                {QStringLiteral("Legend")},
-                {QStringLiteral("Description of Strata")},
-                {},
-                {QStringLiteral("N")},
-                {QStringLiteral("Water")}},
-               1.4, 2.15);
-    d.Text(liHeader1, (5.35 + 7.40) / 2, 1.52, QStringLiteral("SPT N-value"), Font(7, true), 1);
-    auto &sptLegend = d.CurveLegend(QStringLiteral("SPT N"), 5.35, 7.40, 1.75, 2.15, QString(),
-                                    QStringLiteral("blows / 300 mm"));
-    sptLegend.Graphic = false;
-
-    DepthScale(d, 0.75, sbDepth, 1.0, 0.25).LblLocation = llLeft;
-    auto &symbols = d.Column<TldSymbolColumn>(0.75, 1.20);
-    symbols.EntName = QStringLiteral("Samples");
-    auto &ids = d.Column<TldTextColumn>(1.20, 1.65);
-    ids.EntName = QStringLiteral("Sample Ids");
-    ids.Font = Font(6);
-    ids.DepthAlign = 1;
-    Lithology(d, QStringLiteral("Strata"), 1.65, 2.45);
-    Description(d, QStringLiteral("Strata"), 2.45, 5.35);
-    auto &bars = d.Column<TldHistogram>(5.35, 7.40);
-    bars.EntName = QStringLiteral("SPT N");
-    bars.minVal = 0;
-    bars.maxVal = 50;
-    bars.ldBrush = {bsSolid, RGB(70, 110, 170)};
-    bars.ldPen.MakePen(psSolid, RGB(30, 50, 90), 1, 0);
-    bars.HorzGrid.plotted = true;
-    bars.HorzGrid.maj = 5;
-    bars.HorzGrid.min = 10;  // two minor divisions per major one
-    bars.HorzGrid.majPen.MakePen(psSolid, RGB(170, 170, 170), 1, 0);
-    bars.HorzGrid.minPen.MakePen(psDot, RGB(200, 200, 200), 1, 0);
-    bars.VertGrid.plotted = true;
-    bars.VertGrid.maj = 1;
-    bars.VertGrid.min = 0.5;
-    bars.VertGrid.majPen.MakePen(psSolid, RGB(190, 190, 190), 1, 0);
-    bars.VertGrid.minPen.MakePen(psDot, RGB(215, 215, 215), 1, 0);
-    auto &values = d.Column<TldHistText>(7.40, 7.80);
-    values.EntName = QStringLiteral("SPT N");
-    values.Font = Font(7, true);
-    values.Decimals = 0;
-    values.OpaqueBG = false;
-    auto &aquifer = d.Column<TldAquifer>(7.80, 8.25);
-    aquifer.EntName = QStringLiteral("Groundwater");
-    aquifer.Pen.MakePen(psSolid, clBlue, 2, 0);
-    aquifer.Foreground = clBlue;
-    aquifer.Background = RGB(200, 225, 255);
-    aquifer.Fill = TQDFillType::ftStock;
-
-    d.Footer(QStringLiteral("B bulk, U undisturbed U100, S standard penetration test, W water sample. "
-                            "Groundwater struck at 2.30 m, rose to 2.05 m after 20 minutes."),
-             1.0);
-    d.PatternLegend(keys,
-                    {QStringLiteral("Made Ground"), QStringLiteral("Sandy Clay"), QStringLiteral("Silty Sand"),
-                     QStringLiteral("Peat"), QStringLiteral("Sandy Gravel"), QStringLiteral("Clay"),
-                     QStringLiteral("Mudstone")},
-                    0.3, 0.05, 5.9, 0.95, 4);
-    d.Save(folder + QStringLiteral("/Geotechnical1.LDFX8"));
+    MakeGeotechnicalDesign(folder + QStringLiteral("/Geotechnical1.LDFX8"), keys, GeotechnicalNames{});
 }
 
 // ===========================================================================
@@ -870,6 +902,29 @@ void WriteText(const QString &fn, const QString &text)
     file.write(text.toUtf8());
 }
 
+// ===========================================================================
+// The AGS sample: Harrowgate Bridge in both editions, its import template and
+// the geotechnical design drawing the tables its import makes
+// ===========================================================================
+
+void MakeAgsSamples(const QString &folder, const TKeyList &keys)
+{
+    WriteText(folder + QStringLiteral("/Harrowgate-Bridge.ags"), harrowgate::Ags4Text());
+    WriteText(folder + QStringLiteral("/Harrowgate-Bridge-AGS3.ags"), harrowgate::Ags3Text());
+    // Without the file's path: a template is opened after its file is chosen.
+    harrowgate::Template(true, QString())->SaveToFile(folder + QStringLiteral("/Harrowgate-Bridge-Template.xml"));
+
+    GeotechnicalNames names;
+    names.strata = QStringLiteral("GEOL");
+    names.blowCounts = QStringLiteral("ISPT_NVAL");
+    names.samples = QStringLiteral("SAMP");
+    names.sampleIds.clear();
+    names.fields = harrowgate::DesignFields();
+    names.footer = QStringLiteral("B bulk, D small disturbed, U undisturbed, W water sample. "
+                                  "SPT N-values from the ISPT group; a refusal shows as 50.");
+    MakeGeotechnicalDesign(folder + QStringLiteral("/GeotechnicalAGS.LDFX8"), keys, names);
+}
+
 void WriteCommandFiles(const QString &folder)
 {
     WriteText(folder + QStringLiteral("/MW-3.txt"),
@@ -1032,7 +1087,7 @@ int main(int argc, char **argv)
         DNA().CreatePreviews = false;
         // Written afresh: no backups of earlier builds beside the samples.
         for (const char *name : {"MW-3.ldat8", "GB-12.ldat8", "Kestrel-1.ldat8", "Lithology1.LDFX8",
-                                 "Geotechnical1.LDFX8", "DeepWell1.LDFX8"})
+                                 "Geotechnical1.LDFX8", "DeepWell1.LDFX8", "GeotechnicalAGS.LDFX8"})
             QFile::remove(folder + u'/' + QLatin1String(name));
         TKeyList keys;
         if (!keys.LoadKeysFromFile(QString::fromLocal8Bit(argv[2])))
@@ -1041,6 +1096,7 @@ int main(int argc, char **argv)
         MakeGeotechnical(folder, keys);
         MakeDeepWell(folder, keys);
         MakeDeepWellLas(folder);
+        MakeAgsSamples(folder, keys);
         // Its keyword table copied, so the transfer never changes the shipped one.
         const QString keywordCopy = home.filePath(QStringLiteral("Quendal8.qdkey"));
         QFile::copy(QString::fromLocal8Bit(argv[2]), keywordCopy);
