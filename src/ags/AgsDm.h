@@ -34,10 +34,14 @@ public:
     void SetFieldTable(const QString &Grp);  // `The group "%s" was not found`
     void SetFieldTable(const QString &Grp, bool &Succeed);
     void SetAbbrTable(const QString &Hdng);
+    // True when the heading (in any letter case) has abbreviations; qAbbr
+    // then lists them, ordered by code.
     bool IsFieldPickList(const QString &FieldName);
 
     // Adds nothing when the heading and code are known in any letter case.
     void InsertAbbr(const QString &Hdng, const QString &Code, const QString &Desc);
+    // Add nothing when the text is known in any letter case; after an
+    // addition the query is read again on its next use.
     void InsertUnit(const QString &Dunit, const QString &Desc);
     void InsertType(const QString &Dtype, const QString &Desc);
     void InsertField(const QString &Hdng, const QString &Stat, const QString &Desc, const QString &Exmp, int GroupId,
