@@ -235,10 +235,11 @@ int EditionOfLine(const QString &line, bool last)
 template <typename OnPiece>
 void ForEachPiece(const QString &path, qint64 skip, OnPiece &&onPiece)
 {
-    constexpr qsizetype kPiece = 4 << 20;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || (skip > 0 && !file.seek(skip)))
         CannotRead(path, file);
+    // A small file needs no buffer of the full piece size.
+    const qsizetype kPiece = qsizetype(std::clamp<qint64>(file.size() - skip + 1, 4096, 4 << 20));
     QByteArray buffer;
     qsizetype filled = 0;
     for (;;) {
@@ -647,18 +648,21 @@ void TAGSReader::ListBlockDescriptions()
 
 void TAGSReader::ReserveGroupRows()
 {
-    int rows = 0;
-    int cells = 0;
+    // Every comma of a row may start a cell: their count bounds the cells,
+    // so one wide row never reserves room for all the others.
+    qint64 rows = 0;
+    qint64 cells = 0;
     for (int i = fLineIndex + 1; i < ASCIIFile.size(); ++i) {
         const QString line = TrimLine(ASCIIFile[i]);
         if (IsGroupLine(line))
             break;
         if (!line.startsWith(kQuote))
             continue;
-        if (rows++ == 0)
-            cells = int(line.count(kComma)) + 1;
+        ++rows;
+        cells += line.count(kComma) + 1;
     }
-    AgsBlock().ReserveRows(rows, cells);
+    if (rows > 0)
+        AgsBlock().ReserveRows(int(rows), int((cells + rows - 1) / rows));
 }
 
 void TAGSReader::ReportColumnMismatch(int count, const char *what)
