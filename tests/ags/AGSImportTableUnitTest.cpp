@@ -11,6 +11,7 @@
 #include "data/QDDataModule.h"
 #include "shell/ErrorUnit.h"
 #include "shell/ZardozFrm.h"
+#include "support/TestHome.h"
 
 #include <QTemporaryDir>
 
