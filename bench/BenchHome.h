@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -68,6 +69,34 @@ inline double PeakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
+}
+
+// The process's peak resident memory before the measured work begins (main
+// sets it once the inputs are ready).
+inline double &PeakMegabytesBefore()
+{
+    static double start = 0;
+    return start;
+}
+
+// Counters of how far the work so far raised the process's peak memory over
+// PeakMegabytesBefore, in megabytes and against the size of the input.
+inline void ReportPeakGrowth(benchmark::State &state, double inputMegabytes)
+{
+    const double growth = PeakMegabytes() - PeakMegabytesBefore();
+    state.counters["file_MB"] = inputMegabytes;
+    state.counters["growth_MB"] = growth;
+    state.counters["growth_per_file_size"] = growth / inputMegabytes;
+}
+
+// Reads a file once, so that it is in the page cache: a benchmark then
+// measures the parse, not the disk.
+inline void WarmPageCache(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        while (!file.read(1 << 20).isEmpty()) {
+        }
 }
 
 // main() of a benchmark program that shows windows: offscreen, in its own

@@ -8,6 +8,7 @@
 #include "data/DataDefs.h"
 #include "platform/Compat.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,10 @@ public:
     TStatusCallback StatusCallback;
 
 protected:
+    // The checks every import starts with: a reader, a group, a program table
+    // and a field map; then the group loaded. False (after the reader's
+    // warning) when the reader cannot deliver this table's group.
+    bool PrepareImport();
     void ReportWarning(const QString &Caption, const QString &Msg) const;
     void WriteTemplateTable(IXMLTableType &Table) const;
     void WriteTemplateFields(IXMLTableType &Table) const;
@@ -100,6 +105,10 @@ public:
     void ImportData() override;
     void SaveToTemplate(IXMLTableTypeList &Tables) const override;
     void SetFromTemplate(const IXMLTableType &Table) override;
+
+private:
+    // The column of the heading mapped to a header field; -1 when unmapped.
+    int HeaderColumn(const QString &Name) const;
 };
 
 // The name of the location table's program table.
@@ -168,7 +177,18 @@ public:
     QString ASGValue(const TInputBlock &Block, int LineNo) const override;
 
     TIdCodeList LookupList;
+
+private:
+    // Upper-cased code -> index of its first item, so a cell costs one lookup.
+    QHash<QString, int> m_codeIndex;
 };
+
+// A date as the converters read it: ISO 8601 in UTC with milliseconds
+// ("2010-12-25T00:00:00.000Z").
+QString IsoDateText(TDateTime value);
+// Reads an ISO 8601 date with an optional time and zone; the result in UTC
+// (a text without a zone is taken as UTC). False when the text is none.
+bool TryIsoDate(const QString &text, TDateTime &value);
 
 // S up to, not including, the first blank at or after character From
 // (counted from 1); S itself when there is none.

@@ -1,9 +1,11 @@
 #include "ags/AgsDictionaryBuilder.h"
 
+#include "ags/ImportAGSReader.h"
 #include "platform/Compat.h"
 #include "platform/db/DbConnection.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -152,7 +154,86 @@ void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &co
     transaction.Commit();
 }
 
+namespace {
+
+// The column of a heading (ignoring letter case), or -1.
+int HeadingColumn(const TInputBlockAgs &block, const char *heading)
+{
+    for (int c = 0; c < block.ColTitles.size(); ++c)
+        if (block.ColTitles[c].trimmed().compare(QLatin1String(heading), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// A cell of a column that may be missing.
+QString CellOf(const TInputBlockAgs &block, int row, int column)
+{
+    return column < 0 ? QString() : block.Cell(row, column).trimmed();
+}
+
+// The rows of one group as lists of the wanted columns' cells; none when
+// the file lacks the group.
+std::vector<QStringList> GroupRows(TAGS4Reader &reader, const char *group, std::initializer_list<const char *> headings)
+{
+    std::vector<QStringList> rows;
+    if (!reader.FindBlock(QLatin1String(group)) || !reader.NextBlock())
+        return rows;
+    const TInputBlockAgs &block = reader.AgsBlock();
+    std::vector<int> columns;
+    for (const char *heading : headings)
+        columns.push_back(HeadingColumn(block, heading));
+    for (int r = 0; r < block.LineCount(); ++r) {
+        QStringList cells;
+        for (int column : columns)
+            cells << CellOf(block, r, column);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+}  // namespace
+
 TAgsDictionaryContent ReadAgs4Dictionary(const QString &agsFile)
 {
-    throw Exception(QStringLiteral("The AGS 4 dictionary %1 cannot be read yet.").arg(agsFile));
+    if (!QFileInfo(agsFile).isFile())
+        throw Exception(QStringLiteral("The AGS dictionary file \"%1\" does not exist.").arg(agsFile));
+    TAGS4Reader reader;
+    reader.SetFilename(agsFile);
+    TAgsDictionaryContent content;
+    content.Version = 4;
+
+    for (const QStringList &row : GroupRows(reader, "UNIT", {"UNIT_UNIT", "UNIT_DESC"}))
+        content.Units.emplace_back(row[0], row[1]);
+    for (const QStringList &row : GroupRows(reader, "TYPE", {"TYPE_TYPE", "TYPE_DESC"}))
+        content.Types.emplace_back(row[0], row[1]);
+    for (const QStringList &row : GroupRows(reader, "ABBR", {"ABBR_HDNG", "ABBR_CODE", "ABBR_DESC"}))
+        if (!row[0].isEmpty() && !row[1].isEmpty())
+            content.Abbreviations.push_back({row[0], row[1], row[2]});
+
+    const std::vector<QStringList> dict =
+        GroupRows(reader, "DICT",
+                  {"DICT_TYPE", "DICT_GRP", "DICT_HDNG", "DICT_STAT", "DICT_DTYP", "DICT_DESC", "DICT_UNIT",
+                   "DICT_EXMP", "DICT_PGRP"});
+    if (dict.empty())
+        throw Exception(QStringLiteral("The file \"%1\" holds no DICT group.").arg(agsFile));
+    for (const QStringList &row : dict) {
+        const QString &kind = row[0];
+        const QString &group = row[1];
+        if (kind == u"GROUP") {
+            content.Groups.push_back({group, row[5], row[8], {}});
+            continue;
+        }
+        if (kind == u"HEADING" && row[2].isEmpty())
+            continue;
+        if (kind != u"HEADING")
+            throw Exception(QStringLiteral("DICT_TYPE must be 'GROUP' or 'HEADING', not '%1'.").arg(kind));
+        auto owner = std::find_if(content.Groups.rbegin(), content.Groups.rend(), [&](const TAgsDictGroup &g) {
+            return g.Name.compare(group, Qt::CaseInsensitive) == 0;
+        });
+        if (owner == content.Groups.rend())
+            throw Exception(QStringLiteral("The heading %1 names the group %2, which no GROUP row before it defines.")
+                                .arg(row[2], group));
+        owner->Headings.push_back({row[2], row[3], row[4], row[6], row[5], row[7]});
+    }
+    return content;
 }

@@ -7,10 +7,12 @@
 #include "shell/ZardozFrm.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -233,54 +235,125 @@ int EditionOfLine(const QString &line, bool last)
 template <typename OnPiece>
 void ForEachPiece(const QString &path, qint64 skip, OnPiece &&onPiece)
 {
-    constexpr qint64 kPiece = 4 << 20;
+    constexpr qsizetype kPiece = 4 << 20;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || (skip > 0 && !file.seek(skip)))
         CannotRead(path, file);
-    QByteArray carry;
+    QByteArray buffer;
+    qsizetype filled = 0;
     for (;;) {
-        QByteArray chunk = file.read(kPiece);
-        if (file.error() != QFileDevice::NoError)
+        buffer.resize(filled + kPiece);
+        const qint64 read = file.read(buffer.data() + filled, kPiece);
+        if (read < 0)
             CannotRead(path, file);
-        if (chunk.isEmpty())
+        if (read == 0)
             break;
-        carry += chunk;
-        chunk = QByteArray();
-        const qsizetype lineFeed = carry.lastIndexOf('\n');
+        filled += qsizetype(read);
+        const qsizetype lineFeed = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n');
         if (lineFeed < 0)
             continue;
-        onPiece(QByteArrayView(carry).first(lineFeed + 1));
-        carry.remove(0, lineFeed + 1);
+        onPiece(QByteArrayView(buffer.constData(), lineFeed + 1));
+        filled -= lineFeed + 1;
+        std::memmove(buffer.data(), buffer.constData() + lineFeed + 1, size_t(filled));
     }
-    if (!carry.isEmpty())
-        onPiece(QByteArrayView(carry));
+    if (filled > 0)
+        onPiece(QByteArrayView(buffer.constData(), filled));
 }
 
-// The lines of a text file, decoded as every text file of the program is
-// (a byte-order mark decides; without one UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252). A line feed never stands inside a UTF-8
-// sequence, so the file is checked and decoded in pieces of whole lines: its
-// bytes, its whole text and its lines are never held at once.
-QStringList ReadAgsLines(const QString &path)
+bool IsAscii(QByteArrayView bytes)
+{
+    // Eight bytes at a time: none may have its high bit set.
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (uchar(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The whole text of a file, decoded as every text file of the program is (a
+// byte-order mark decides; without one UTF-8 when the bytes are valid UTF-8,
+// else Windows-1252). The bytes are read and decoded a piece at a time
+// straight into the text, so they are never held whole beside it. A line
+// feed never stands inside a UTF-8 sequence, so each piece of whole lines
+// can be checked on its own.
+QString ReadAgsText(const QString &path)
 {
     QByteArray head;
+    qint64 size = 0;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             CannotRead(path, file);
         head = file.read(4);
+        size = file.size();
     }
     const ByteOrderMark bom = DetectByteOrderMark(head);
     if (bom.found && bom.encoding != TextEncoding::Utf8)
-        return ReadTextFileLines(path);
+        return ReadTextFile(path);
     const qint64 skip = bom.found ? bom.length : 0;
-    bool utf8 = true;
-    if (!bom.found)
-        ForEachPiece(path, skip, [&utf8](QByteArrayView piece) { utf8 = utf8 && IsValidUtf8(piece); });
-    QStringList lines;
-    ForEachPiece(path, skip, [&lines, utf8](QByteArrayView piece) {
-        lines.append(SplitLines(utf8 ? QString::fromUtf8(piece) : DecodeWindows1252(piece)));
+    // Neither UTF-8 nor Windows-1252 gives more characters than bytes.
+    QString text(qsizetype(std::max<qint64>(size - skip, 0)) + 16, Qt::Uninitialized);
+    qsizetype length = 0;
+    const auto room = [&text, &length](qsizetype needed) -> QChar * {
+        if (length + needed > text.size())
+            text.resize(length + needed + (4 << 20));
+        return text.data() + length;
+    };
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool valid = true;
+    ForEachPiece(path, skip, [&](QByteArrayView piece) {
+        if (!valid)
+            return;
+        if (IsAscii(piece)) {  // most files: every byte is its character
+            std::copy(piece.begin(), piece.end(), reinterpret_cast<char16_t *>(room(piece.size())));
+            length += piece.size();
+            return;
+        }
+        valid = bom.found || IsValidUtf8(piece);
+        if (valid)
+            length = utf8.appendToBuffer(room(utf8.requiredSpace(piece.size())), piece) - text.constData();
     });
+    if (!valid) {
+        length = 0;
+        ForEachPiece(path, skip, [&](QByteArrayView piece) {
+            const QString decoded = DecodeWindows1252(piece);
+            std::copy(decoded.cbegin(), decoded.cend(), room(decoded.size()));
+            length += decoded.size();
+        });
+    }
+    text.truncate(length);
+    return text;
+}
+
+// The lines of a text (ended by CR LF, LF or CR; no empty line after a last
+// line end) as views of it: they hold no copy, and stay valid while the text
+// lives unchanged.
+QStringList LineViews(const QString &text)
+{
+    QStringList lines;
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    lines.reserve(std::count(data, data + size, QChar(u'\n')) + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(QString::fromRawData(data + start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(QString::fromRawData(data + start, size - start));
     return lines;
 }
 
@@ -463,11 +536,16 @@ void TAGSReader::FirstBlock()
 
 void TAGSReader::OpenAgsText()
 {
-    // Rows of an earlier opening would keep the replaced text alive.
+    // Lines, rows and the row being split are views of the text: they go
+    // before the text they see is replaced.
     AgsBlock().Clear();
+    fFields = TAgsFields();
+    ASCIIFile.clear();
+    fText.clear();
     TCustomReader::OpenFile();
     try {
-        ASCIIFile = ReadAgsLines(Filename());
+        fText = ReadAgsText(Filename());
+        ASCIIFile = LineViews(fText);
     } catch (...) {
         FileIsOpen = false;
         throw;
@@ -565,6 +643,22 @@ void TAGSReader::ListBlockDescriptions()
         AvailableDescription.append(description);
         ZardozStatus(QStringLiteral("  ") + name + QStringLiteral(" - ") + description);
     }
+}
+
+void TAGSReader::ReserveGroupRows()
+{
+    int rows = 0;
+    int cells = 0;
+    for (int i = fLineIndex + 1; i < ASCIIFile.size(); ++i) {
+        const QString line = TrimLine(ASCIIFile[i]);
+        if (IsGroupLine(line))
+            break;
+        if (!line.startsWith(kQuote))
+            continue;
+        if (rows++ == 0)
+            cells = int(line.count(kComma)) + 1;
+    }
+    AgsBlock().ReserveRows(rows, cells);
 }
 
 void TAGSReader::ReportColumnMismatch(int count, const char *what)
@@ -808,6 +902,7 @@ void TAGS3Reader::ReadAgsBlock()
 {
     TInputBlockAgs &block = AgsBlock();
     ZardozStatus(QStringLiteral("Reading '") + block.Title + QStringLiteral("' data..."));
+    ReserveGroupRows();
     m_contPending = false;
     m_lastRowCells = 0;
     QString pending;
@@ -993,6 +1088,7 @@ void TAGS4Reader::ReadAgsBlock()
 {
     TInputBlockAgs &block = AgsBlock();
     ZardozStatus(QStringLiteral("Reading '") + block.Title + QStringLiteral("' data..."));
+    ReserveGroupRows();
     QString line;
     while (ReadLine(line)) {
         if (IsGroupLine(line)) {

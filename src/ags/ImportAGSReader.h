@@ -109,12 +109,20 @@ protected:
     void ReadDictionary();
     void ReadSpecialGroup(const QString &title, const QString &name);
 
+    // Room in the block for the rows up to the next group, so that a big
+    // group does not grow its rows step by step.
+    void ReserveGroupRows();
     // The 1-based number of the line last read (for messages).
     int LineNumber() const { return fLineIndex + 1; }
     void ReportColumnMismatch(int count, const char *what);
 
     QStringList fPROJ;
     QStringList fFILE;
+    // The whole text of the file. The lines of ASCIIFile, and the rows of the
+    // block that share them, are views of it rather than copies: a block's
+    // cells are spans inside lines that begin with a quote, so a cell is
+    // never a whole line and Cell() always hands out a copy of its own.
+    QString fText;
     TAgsFields fFields;  // the row being read
 };
 

@@ -18,9 +18,10 @@
 
 namespace {
 
-// The default libraries the settings fall back on and the field dictionary,
-// in the program-data folder.
-constexpr std::array<const char *, 4> kDefaultLibraries{"Quendal8.HxPat", "Quendal8.qdkey", "hx_sym.Sym", "LocFields.sqlite"};
+// The default libraries the settings fall back on, the field dictionary and
+// the AGS dictionaries, in the program-data folder.
+constexpr std::array<const char *, 6> kDefaultLibraries{"Quendal8.HxPat", "Quendal8.qdkey", "hx_sym.Sym",
+                                                      "LocFields.sqlite", "AGS3DD.sdb", "AGS4DD.sdb"};
 
 // How one file of a walk is handed on: copy it, or leave it.
 using FileHandler = std::function<void(TFolderProgress &progress, const QFileInfo &source, const QString &destFolder)>;

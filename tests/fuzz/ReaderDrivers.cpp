@@ -1,5 +1,6 @@
 #include "fuzz/ReaderDrivers.h"
 
+#include "fuzz/AgsDriver.h"
 #include "fuzz/ExchangeDrivers.h"
 
 #include "compile/Btc8Batch.h"
@@ -471,7 +472,7 @@ ReaderOutcome ParseCommandFile(const QByteArray &bytes)
     return {true, errors.join(u'\n')};
 }
 
-const std::array<ReaderDriver, 21> kDrivers = {{
+const std::array<ReaderDriver, 24> kDrivers = {{
     {"datafile", &ReadDataFile},
     {"previousdata", &ReadPreviousDataFile},
     {"design", &ReadDesignFile},
@@ -493,6 +494,9 @@ const std::array<ReaderDriver, 21> kDrivers = {{
     {"dbase", &ReadDbaseTable},
     {"blocks", &ReadTextBlocks},
     {"xlsx", &ReadXlsxWorkbook},
+    {"ags3", &ReadAgs3File},
+    {"ags4", &ReadAgs4File},
+    {"agstemplate", &ReadAgsImportTemplate},
 }};
 
 }  // namespace

@@ -1,0 +1,312 @@
+// Reading a large AGS 4 file: about 30 MB of a synthetic site investigation
+// (thousands of locations, each with its geology, samples and standard
+// penetration tests). Measured: the file opened and its groups listed (as
+// the import dialog does on choosing a file); the three big groups read; and
+// the whole import into one data module per location. Each reports how far
+// the process's peak memory rose over what it was before the first read,
+// against the file size.
+//
+// The file is written once and read once before the measurements, so it is
+// in the page cache: what is measured is the parse, not the disk.
+
+#include "BenchHome.h"
+
+#include "ags/AGSImportTableUnit.h"
+#include "ags/AgsDictionaryBuilder.h"
+#include "ags/AgsDm.h"
+#include "ags/ImportAGSReader.h"
+#include "data/DataLists.h"
+#include "data/QDDataModule.h"
+#include "shell/ErrorUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int Locations = 3600;
+constexpr int GeolPerLocation = 30;
+constexpr int SampPerLocation = 40;
+constexpr int IsptPerLocation = 40;
+
+QString agsFile() { return BenchWorkFolder().filePath(QStringLiteral("site.ags")); }
+QString dictionaryFolder() { return BenchWorkFolder().path() + u'/'; }
+
+double fileMegabytes() { return double(QFileInfo(agsFile()).size()) / (1024.0 * 1024.0); }
+
+// Writes the text in pieces, so the file's size never sits in memory.
+class PieceWriter {
+public:
+    explicit PieceWriter(const QString &path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "the AGS file could not be created\n");
+            std::exit(1);
+        }
+    }
+    ~PieceWriter() { flush(); }
+    PieceWriter &operator<<(const std::string &text)
+    {
+        m_text += text;
+        if (m_text.size() > (1 << 20))
+            flush();
+        return *this;
+    }
+    void flush()
+    {
+        if (m_file.write(m_text.data(), qint64(m_text.size())) != qint64(m_text.size())) {
+            std::fprintf(stderr, "the AGS file could not be written\n");
+            std::exit(1);
+        }
+        m_text.clear();
+    }
+
+private:
+    QFile m_file;
+    std::string m_text;
+};
+
+std::string quoted(const std::string &text) { return '"' + text + '"'; }
+
+std::string row(std::initializer_list<std::string> fields)
+{
+    std::string line;
+    for (const std::string &field : fields) {
+        if (!line.empty())
+            line += ',';
+        line += quoted(field);
+    }
+    return line + "\r\n";
+}
+
+std::string fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string locationId(int i)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "BH%04d", i + 1);
+    return text;
+}
+
+// A site investigation as an AGS 4 file: project, transmission, units and
+// types, then every location, then their strata, samples and tests.
+void generateAgsFile()
+{
+    static const char *const kStrata[][3] = {
+        {"MADE GROUND of brown sandy gravel with brick fragments", "MG", "Made Ground"},
+        {"Firm to stiff brown slightly sandy gravelly CLAY with rare cobbles", "CLAY", "Glacial Till"},
+        {"Medium dense orange brown fine to coarse SAND, \"\"clean\"\"", "SAND", "River Terrace Deposits"},
+        {"Very stiff grey fissured silty CLAY with occasional shell fragments", "CLAY", "London Clay"},
+        {"Weak grey thinly bedded MUDSTONE, highly weathered", "MDST", "Mercia Mudstone"},
+    };
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> offset(-500.0, 500.0);
+    std::uniform_int_distribution<int> blows(2, 60);
+    PieceWriter out(agsFile());
+    out << row({"GROUP", "PROJ"}) << row({"HEADING", "PROJ_ID", "PROJ_NAME", "PROJ_LOC", "PROJ_CLNT"})
+        << row({"UNIT", "", "", "", ""}) << row({"TYPE", "ID", "X", "X", "X"})
+        << row({"DATA", "P2026", "Harbour Link Road", "Eastport", "Eastport Council"}) << "\r\n";
+    out << row({"GROUP", "TRAN"}) << row({"HEADING", "TRAN_ISNO", "TRAN_DATE", "TRAN_AGS"})
+        << row({"UNIT", "", "yyyy-mm-dd", ""}) << row({"TYPE", "X", "DT", "X"})
+        << row({"DATA", "1", "2026-12-01", "4.1"}) << "\r\n";
+    out << row({"GROUP", "UNIT"}) << row({"HEADING", "UNIT_UNIT", "UNIT_DESC"}) << row({"UNIT", "", ""})
+        << row({"TYPE", "X", "X"}) << row({"DATA", "m", "metre"}) << row({"DATA", "kPa", "kilopascal"}) << "\r\n";
+
+    out << row({"GROUP", "LOCA"})
+        << row({"HEADING", "LOCA_ID", "LOCA_TYPE", "LOCA_NATE", "LOCA_NATN", "LOCA_GL", "LOCA_FDEP", "LOCA_REM"})
+        << row({"UNIT", "", "", "m", "m", "m", "m", ""}) << row({"TYPE", "ID", "PA", "2DP", "2DP", "2DP", "2DP", "X"});
+    for (int i = 0; i < Locations; ++i)
+        out << row({"DATA", locationId(i), i % 3 == 0 ? "RC" : "CP", fixed(523000 + offset(random), 2),
+                    fixed(178000 + offset(random), 2), fixed(12 + offset(random) / 100, 2),
+                    fixed(GeolPerLocation * 1.5, 2), "Cable percussion borehole with rotary follow-on"});
+    out << "\r\n";
+
+    out << row({"GROUP", "GEOL"})
+        << row({"HEADING", "LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_DESC", "GEOL_LEG", "GEOL_GEOL", "GEOL_GEO2"})
+        << row({"UNIT", "", "m", "m", "", "", "", ""}) << row({"TYPE", "ID", "2DP", "2DP", "X", "PA", "PA", "X"});
+    for (int i = 0; i < Locations; ++i)
+        for (int k = 0; k < GeolPerLocation; ++k) {
+            const auto &stratum = kStrata[(i + k) % 5];
+            out << row({"DATA", locationId(i), fixed(k * 1.5, 2), fixed(k * 1.5 + 1.5, 2), stratum[0], stratum[1],
+                        stratum[1], stratum[2]});
+        }
+    out << "\r\n";
+
+    out << row({"GROUP", "SAMP"})
+        << row({"HEADING", "LOCA_ID", "SAMP_TOP", "SAMP_REF", "SAMP_TYPE", "SAMP_ID", "SAMP_BASE", "SAMP_REM"})
+        << row({"UNIT", "", "m", "", "", "", "m", ""}) << row({"TYPE", "ID", "2DP", "X", "PA", "ID", "2DP", "X"});
+    for (int i = 0; i < Locations; ++i)
+        for (int k = 0; k < SampPerLocation; ++k)
+            out << row({"DATA", locationId(i), fixed(k * 1.1, 2), std::to_string(k + 1), k % 2 ? "U" : "B",
+                        locationId(i) + "-" + std::to_string(k + 1), fixed(k * 1.1 + 0.45, 2), "Sealed"});
+    out << "\r\n";
+
+    out << row({"GROUP", "ISPT"}) << row({"HEADING", "LOCA_ID", "ISPT_TOP", "ISPT_NVAL", "ISPT_REP", "ISPT_TYPE"})
+        << row({"UNIT", "", "m", "", "", ""}) << row({"TYPE", "ID", "2DP", "0DP", "X", "PA"});
+    for (int i = 0; i < Locations; ++i)
+        for (int k = 0; k < IsptPerLocation; ++k) {
+            const int n = blows(random);
+            out << row({"DATA", locationId(i), fixed(k * 1.1 + 0.5, 2), std::to_string(n),
+                        "2,3/" + std::to_string(n / 4) + "," + std::to_string(n / 4) + "," +
+                            std::to_string(n / 4) + "," + std::to_string(n - 3 * (n / 4)),
+                        k % 2 ? "S" : "C"});
+        }
+}
+
+// The dictionary the listing looks the groups up in.
+void writeDictionary()
+{
+    TAgsDictionaryContent content;
+    content.Groups = {
+        {QStringLiteral("LOCA"), QStringLiteral("Location Details"), QString(), {}},
+        {QStringLiteral("GEOL"), QStringLiteral("Field Geological Descriptions"), QString(), {}},
+        {QStringLiteral("SAMP"), QStringLiteral("Sample Information"), QString(), {}},
+        {QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"), QString(), {}},
+    };
+    content.Units = {{QStringLiteral("m"), QStringLiteral("metre")}};
+    content.Types = {{QStringLiteral("ID"), QStringLiteral("Unique identifier")}};
+    WriteAgsDictionary(dictionaryFolder() + AgsDictionaryFileName(4), content);
+}
+
+void reportMemory(benchmark::State &state)
+{
+    ReportPeakGrowth(state, fileMegabytes());
+}
+
+// The dictionary module of the import dialog.
+class DictionaryInPlace {
+public:
+    DictionaryInPlace() { SetDmAGS(&m_module); }
+    ~DictionaryInPlace() { SetDmAGS(nullptr); }
+
+private:
+    TdmAGS m_module;
+};
+
+std::unique_ptr<TAGSReader> openAndList(benchmark::State &state)
+{
+    std::unique_ptr<TAGSReader> reader = OpenAgsFile(agsFile(), dictionaryFolder());
+    reader->GetAvailableBlocks();
+    if (reader->AvailableBlocks != QStringList({"LOCA", "GEOL", "SAMP", "ISPT"}))
+        state.SkipWithError("the groups were not listed");
+    return reader;
+}
+
+void BM_OpenAndList(benchmark::State &state)
+{
+    const DictionaryInPlace dictionary;
+    for (auto _ : state) {
+        std::unique_ptr<TAGSReader> reader = openAndList(state);
+        benchmark::DoNotOptimize(reader.get());
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(agsFile()).size());
+    reportMemory(state);
+}
+
+void BM_ReadGroups(benchmark::State &state)
+{
+    const DictionaryInPlace dictionary;
+    for (auto _ : state) {
+        std::unique_ptr<TAGSReader> reader = openAndList(state);
+        int rows = 0;
+        for (const char *group : {"GEOL", "SAMP", "ISPT"}) {
+            if (!reader->FindBlock(QLatin1String(group)) || !reader->NextBlock())
+                state.SkipWithError("a group was not read");
+            rows += reader->AgsBlock().LineCount();
+        }
+        if (rows != Locations * (GeolPerLocation + SampPerLocation + IsptPerLocation))
+            state.SkipWithError("not every row was read");
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(agsFile()).size());
+    reportMemory(state);
+}
+
+// One group mapped onto one program table, as the field-map frame sets it up.
+void importGroup(TImportControl &control, TImportTable &table, const QString &group, const QString &hxTable,
+                 std::initializer_list<std::pair<const char *, const char *>> mapping)
+{
+    table.Control = &control;
+    table.SetImportTable(group);
+    table.SetHxTable(hxTable);
+    for (const auto &[field, heading] : mapping)
+        table.SetFieldMapping(QLatin1String(field), QLatin1String(heading));
+    table.ImportData();
+}
+
+// The whole import: the file opened and listed, one data module per
+// location, then its strata, samples and tests.
+void BM_ImportModules(benchmark::State &state)
+{
+    const DictionaryInPlace dictionary;
+    for (auto _ : state) {
+        auto control = std::make_unique<TImportControl>();
+        control->FmtSettings = TFormatSettings::Invariant();
+        control->Reader = openAndList(state);
+        TImportLocTable locations;
+        importGroup(*control, locations, QStringLiteral("LOCA"), BhInfoTableName(),
+                    {{"Easting", "LOCA_NATE"}, {"Northing", "LOCA_NATN"}, {"Elevation", "LOCA_GL"},
+                     {"End Depth", "LOCA_FDEP"}});
+        TImportTable geology;
+        importGroup(*control, geology, QStringLiteral("GEOL"), QStringLiteral("Lithology"),
+                    {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"},
+                     {"Description", "GEOL_DESC"}});
+        TImportTable samples;
+        importGroup(*control, samples, QStringLiteral("SAMP"), QStringLiteral("Interval Text"),
+                    {{"Top", "SAMP_TOP"}, {"Base", "SAMP_BASE"}, {"Value", "SAMP_TYPE"}});
+        TImportTable tests;
+        importGroup(*control, tests, QStringLiteral("ISPT"), QStringLiteral("Point Data"),
+                    {{"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"}});
+        qint64 items = 0;
+        for (const auto &module : control->QdDataList)
+            for (int i = 0; i < module->Count(); ++i)
+                items += module->Items(i)->Count();
+        if (control->QdDataList.size() != size_t(Locations) ||
+            items != qint64(Locations) * (GeolPerLocation + SampPerLocation + IsptPerLocation))
+            state.SkipWithError("not every row was imported");
+        // Freeing the modules is not part of the import.
+        state.PauseTiming();
+        control.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(agsFile()).size());
+    reportMemory(state);
+}
+
+// The listing first, then the groups, then the import: the peak memory only
+// grows, so each figure covers that step and the ones before it.
+BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ImportModules)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const BenchHome home;
+    generateAgsFile();
+    writeDictionary();
+    WarmPageCache(agsFile());
+    PeakMegabytesBefore() = PeakMegabytes();
+    std::printf("AGS file: %.1f MB, peak memory before reading: %.1f MB\n", fileMegabytes(), PeakMegabytesBefore());
+    return RunBenchmarks(argc, argv);
+}
