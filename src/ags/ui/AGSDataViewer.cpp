@@ -203,7 +203,9 @@ void TfrmAGSDataViewer::SizeColumns()
             if (!text.isEmpty())
                 widest = std::max(widest, metrics.horizontalAdvance(text));
         }
-        m_grid->setColumnWidth(c, widest < DefaultColWidth ? DefaultColWidth : std::min(widest + 8, gridWidth));
+        // The 8 pixels of room count against the default too: a text just
+        // under the default width would otherwise be cut at its end.
+        m_grid->setColumnWidth(c, widest + 8 <= DefaultColWidth ? DefaultColWidth : std::min(widest + 8, gridWidth));
     }
 }
 

@@ -335,7 +335,9 @@ void TfrAGSFieldMap::SizeGridColumns()
             if (item && !item->text().isEmpty())
                 widest = std::max(widest, metrics.horizontalAdvance(item->text()));
         }
-        int width = widest < DefaultColWidth ? DefaultColWidth : widest + 8;
+        // The 8 pixels of room count against the default too: a text just
+        // under the default width would otherwise be cut at its end.
+        int width = widest + 8 <= DefaultColWidth ? DefaultColWidth : widest + 8;
         if (laidOut)
             width = std::min(width, gridWidth);
         grid.setColumnWidth(c, width);
