@@ -241,6 +241,20 @@ TEST_F(AgsDataViewerTest, ShortAndEmptyColumnsTakeTheDefaultWidth)
     EXPECT_EQ(viewer.Grid()->columnWidth(1), TfrmAGSDataViewer::DefaultColWidth);
 }
 
+TEST_F(AgsDataViewerTest, ATextJustUnderTheDefaultWidthStillGetsItsRoom)
+{
+    const QFontMetrics metrics(viewer.Grid()->font());
+    QString text = QStringLiteral("G");
+    while (metrics.horizontalAdvance(text + u'E') < TfrmAGSDataViewer::DefaultColWidth)
+        text += u'E';
+    ASSERT_GT(metrics.horizontalAdvance(text) + 8, TfrmAGSDataViewer::DefaultColWidth);
+    const auto block = Group(QStringLiteral("A"), {text}, {""}, {{"1"}});
+    viewer.SetBlock(QString(), block.get());
+    viewer.show();
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.Grid()->columnWidth(0), metrics.horizontalAdvance(text) + 8);
+}
+
 TEST_F(AgsDataViewerTest, AViewerOnScreenRefilledWithAnotherGroupFitsItsColumnsAgain)
 {
     const auto small = Group(QStringLiteral("A"), {"A"}, {""}, {{"1"}});

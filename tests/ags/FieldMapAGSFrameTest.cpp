@@ -298,10 +298,14 @@ TEST_F(FieldMapFrameTest, RemoveButtonDoubleClickAndDeleteReturnTheRowsField)
 {
     TfrAGSFieldMap &frame = Geology();
     Choose(frame, QStringLiteral("Lithology"));
+    frame.resize(800, 400);
+    frame.show();
+    QApplication::processEvents();
     QTableWidget &grid = *frame.grdMappedFields();
     grid.setCurrentCell(RowOf(frame, "GEOL_TOP"), 0);
     QTest::mouseClick(frame.btnRemove(), Qt::LeftButton);
     grid.setCurrentCell(RowOf(frame, "GEOL_BASE"), 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellPoint(frame, "GEOL_BASE", 0));
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellPoint(frame, "GEOL_BASE", 0));
     grid.setCurrentCell(RowOf(frame, "GEOL_DESC"), 0);
     QTest::keyClick(&grid, Qt::Key_Delete);

@@ -1,6 +1,7 @@
 #include "ags/ui/AGSDataViewer.h"
 
 #include "ags/AgsDm.h"
+#include "ags/ui/AgsGridLook.h"
 #include "ags/ImportAGSReader.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Compat.h"
@@ -28,8 +29,7 @@ namespace {
 
 // The grid's own cells (below the title row) as a string grid draws them:
 // fixed cells in the button colour, the tinted rows in the tint colour, the
-// rest the table's usual way. Selected rows keep the usual drawing so the
-// selection stays visible.
+// others in the grid's colour.
 class TViewerCellDelegate : public QStyledItemDelegate {
 public:
     TViewerCellDelegate(const TfrmAGSDataViewer &viewer, QObject *parent)
@@ -47,11 +47,9 @@ public:
                            option.palette);
             return;
         }
-        if (m_viewer.IsTintedCell(col, row) && !option.state.testFlag(QStyle::State_Selected)) {
-            DrawBandedCell(*painter, option.rect, text, TfrmAGSDataViewer::TintColor(), option.font, option.palette);
-            return;
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        DrawAgsGridCell(*painter, option, text,
+                        m_viewer.IsTintedCell(col, row) ? TfrmAGSDataViewer::TintColor()
+                                                        : option.palette.color(QPalette::Base));
     }
 
 private:
@@ -88,12 +86,9 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->setHorizontalHeader(new TAgsGridHeader(m_grid));
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setDefaultSectionSize(DefaultColWidth);
-    m_grid->horizontalHeader()->setMinimumSectionSize(8);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
@@ -140,6 +135,7 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
     // Rows as tight as a string grid's, so the text drawn 2 pixels from the
     // top of a tinted cell sits level with the text of the other rows.
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setFixedHeight(m_grid->fontMetrics().height() + 6);
     ResetGrid(2, 5, 2, 0);
 }
 
@@ -207,7 +203,9 @@ void TfrmAGSDataViewer::SizeColumns()
             if (!text.isEmpty())
                 widest = std::max(widest, metrics.horizontalAdvance(text));
         }
-        m_grid->setColumnWidth(c, widest < DefaultColWidth ? DefaultColWidth : std::min(widest + 8, gridWidth));
+        // The 8 pixels of room count against the default too: a text just
+        // under the default width would otherwise be cut at its end.
+        m_grid->setColumnWidth(c, widest + 8 <= DefaultColWidth ? DefaultColWidth : std::min(widest + 8, gridWidth));
     }
 }
 

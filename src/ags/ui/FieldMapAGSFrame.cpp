@@ -3,6 +3,7 @@
 #include "ags/AGSImportTableUnit.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
+#include "ags/ui/AgsGridLook.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
@@ -64,20 +65,16 @@ QString DoubleQuoted(QString text)
     return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// The 1st, 3rd, 5th ... rows filled and framed in the tint colour; selected
-// rows keep the usual drawing so the selection stays visible.
+// The 1st, 3rd, 5th ... rows filled and framed in the tint colour, the others
+// in the grid's colour.
 class TTintedRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (index.row() % 2 != 0 || option.state.testFlag(QStyle::State_Selected)) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        DrawBandedCell(*painter, option.rect, index.data().toString(), TfrAGSFieldMap::TintColor(), option.font,
-                       option.palette);
+        DrawAgsGridCell(*painter, option, index.data().toString(),
+                        index.row() % 2 == 0 ? TfrAGSFieldMap::TintColor() : option.palette.color(QPalette::Base));
     }
 };
 
@@ -116,14 +113,11 @@ TfrAGSFieldMap::TfrAGSFieldMap(QWidget *parent) : QWidget(parent)
 
     m_grdMappedFields = new QTableWidget(0, 3, this);
     m_grdMappedFields->setObjectName(QStringLiteral("grdMappedFields"));
+    m_grdMappedFields->setHorizontalHeader(new TAgsGridHeader(m_grdMappedFields));
     m_grdMappedFields->setHorizontalHeaderLabels(
         {QStringLiteral("Field Name"), QStringLiteral("Field Description"), QStringLiteral("Quendal Field")});
     m_grdMappedFields->verticalHeader()->hide();
     m_grdMappedFields->horizontalHeader()->setDefaultSectionSize(DefaultColWidth);
-    m_grdMappedFields->horizontalHeader()->setMinimumSectionSize(8);
-    m_grdMappedFields->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grdMappedFields->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grdMappedFields->horizontalHeader()->setHighlightSections(false);
     m_grdMappedFields->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdMappedFields->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdMappedFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -227,7 +221,9 @@ void TfrAGSFieldMap::ConnectFrame(TImportControl *aControl, const QString &Table
     m_lblTableDesc->setFont(title);
     m_grdMappedFields->horizontalHeader()->setFont(m_grdMappedFields->font());
     const QFontInfo gridFont(m_grdMappedFields->font());
-    m_grdMappedFields->verticalHeader()->setDefaultSectionSize(int(std::lround(2 * gridFont.pointSizeF())) + 2);
+    const int rowHeight = int(std::lround(2 * gridFont.pointSizeF())) + 2;
+    m_grdMappedFields->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_grdMappedFields->horizontalHeader()->setFixedHeight(rowHeight);
 
     QString location;
     if (aControl && aControl->Reader) {
@@ -339,7 +335,9 @@ void TfrAGSFieldMap::SizeGridColumns()
             if (item && !item->text().isEmpty())
                 widest = std::max(widest, metrics.horizontalAdvance(item->text()));
         }
-        int width = widest < DefaultColWidth ? DefaultColWidth : widest + 8;
+        // The 8 pixels of room count against the default too: a text just
+        // under the default width would otherwise be cut at its end.
+        int width = widest + 8 <= DefaultColWidth ? DefaultColWidth : widest + 8;
         if (laidOut)
             width = std::min(width, gridWidth);
         grid.setColumnWidth(c, width);
