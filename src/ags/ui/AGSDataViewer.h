@@ -3,10 +3,17 @@
 // transposed for the one-row groups PROJ and TRAN), or the list of a file's
 // groups. From a group it shows the dictionary's structure of that group;
 // from the transposed view it adds the values to the import's project notes.
+//
+// The grid reads like a string grid: row 0 is the title row (shown in the
+// grid's header, so it stays in view), the rows and columns below the fixed
+// ones are the data. Cell and RowCount count rows that way.
 
+#include <QColor>
 #include <QDialog>
+#include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QTableWidget;
@@ -33,18 +40,46 @@ public:
     QPushButton *btnStruct() const { return m_btnStruct; }
     QPushButton *btnSaveNotes() const { return m_btnSaveNotes; }
 
+    // The grid as a string grid: rows counted with the title row.
+    int RowCount() const;
+    int ColCount() const;
+    int FixedRows() const { return m_fixedRows; }
+    int FixedCols() const { return m_fixedCols; }
+    QString Cell(int Col, int Row) const;
+    // Whether the cell is drawn tinted: the first, third, fifth ... row
+    // below the fixed rows, outside the fixed columns.
+    bool IsTintedCell(int Col, int Row) const;
+    static QColor TintColor() { return QColor(249, 255, 225); }
+    static constexpr int DefaultColWidth = 74;
+
     void btnStructClick();
+    // A new viewer (owned by this one) of the dictionary's structure of the
+    // shown group; raises when the dictionary lacks the group.
+    std::unique_ptr<TfrmAGSDataViewer> CreateStructureViewer();
     void btnSaveNotesClick();
+    // Fits every column to its widest text: at least the default width, at
+    // most the width of the grid.
+    void SizeColumns();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void SizeColumns();
+    // Empties the grid into a string grid of that shape.
+    void ResetGrid(int RowCount, int ColCount, int FixedRows, int FixedCols);
+    void SetCell(int Col, int Row, const QString &Text);
+    // The caption for a group: "View Data - title (name)" or "View Data - name".
+    void SetGroupCaption(const QString &Title);
+    // A viewer already on screen is refilled in place: size its columns now.
+    void Refilled();
+    // The notes heading: the caption after its first " - " (at most 99 characters).
+    QString NotesHeading() const;
 
     TInputBlockAgs *m_block = nullptr;  // the reader's block; not owned
     QTableWidget *m_grid = nullptr;
     QPushButton *m_btnClose = nullptr;
     QPushButton *m_btnStruct = nullptr;
     QPushButton *m_btnSaveNotes = nullptr;
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
 };
