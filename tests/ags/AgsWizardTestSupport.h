@@ -27,6 +27,12 @@
 
 namespace agswizard {
 
+// A file of the program's installed data.
+inline QString Shipped(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
+}
+
 class AgsWizardTest : public ::testing::Test {
 protected:
     AgsWizardTest()
@@ -38,6 +44,8 @@ protected:
                     keywordFile);
         QFile::setPermissions(keywordFile, QFile::ReadOwner | QFile::WriteOwner);
         DNA().SetQdKeyWords(keywordFile);
+        DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
+        DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
         QDir().mkpath(DNA().PrgData);
         WriteTestDictionary(DNA().PrgData, 4, harrowgate::SampleDictionary(4));
         WriteTestDictionary(DNA().PrgData, 3, harrowgate::SampleDictionary(3));
@@ -53,16 +61,21 @@ protected:
                      ags4 ? harrowgate::Ags4Text() : harrowgate::Ags3Text());
     }
 
-    // The file chosen in the wizard's file chooser.
-    void Choose(const QString &path)
+    // The file chosen in the wizard's file chooser; then the answers to what
+    // loading it asks.
+    void Choose(const QString &path, std::initializer_list<ModalResult> answers = {})
     {
         home.ui.reply(FileAnswer{true, path, 1});
+        for (ModalResult answer : answers)
+            home.ui.reply(answer);
         wizard->edtFilename()->browseButton()->click();
     }
-    // The template chosen in the template chooser.
-    void ChooseTemplate(const QString &path)
+    // The template chosen in the template chooser, and the answers it needs.
+    void ChooseTemplate(const QString &path, std::initializer_list<ModalResult> answers = {})
     {
         home.ui.reply(FileAnswer{true, path, 1});
+        for (ModalResult answer : answers)
+            home.ui.reply(answer);
         wizard->edtTemplateFile()->browseButton()->click();
     }
 
