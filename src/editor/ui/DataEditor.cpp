@@ -1,5 +1,6 @@
 #include "editor/ui/DataEditor.h"
 
+#include "ags/ui/AgsUnit1.h"
 #include "compile/ui/DialogEdits.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
@@ -203,6 +204,14 @@ void TDataEditorFrm::BuildActions()
               QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
     AddAction("cmdClose", QStringLiteral("Close"), QStringLiteral("Close|Close the current data file"),
               QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseExecute(); });
+    AddAction("cmdImportAGS", QStringLiteral("AGS ..."),
+              QStringLiteral("Import AGS|Imports the boreholes of an AGS data file into new pages"), QKeySequence(),
+              [this] {
+                  if (TQd8MainFrm *main = MainFrm())
+                      ExecuteAGSImport(*main);
+                  else
+                      ExecuteAGSImport();
+              });
 
     // The grid edit actions serve the focused grid or text box.
     static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
@@ -228,6 +237,9 @@ void TDataEditorFrm::BuildMenus()
     connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
     file->addAction(Action(QStringLiteral("cmdFileSave")));
     file->addAction(Action(QStringLiteral("cmdFileSaveAs")));
+    QMenu *import = file->addMenu(QStringLiteral("Import"));
+    import->setObjectName(QStringLiteral("miImport"));
+    import->addAction(Action(QStringLiteral("cmdImportAGS")));
     file->addAction(Action(QStringLiteral("cmdClose")));
 
     QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
