@@ -214,12 +214,12 @@ TEST_F(DataEditorTest, SaveAsRenamesThePage)
     EXPECT_EQ(chooser.initialDir, project.path());
 }
 
-TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveAndCloseCommands)
+TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveCloseAndImportCommands)
 {
     QStringList entries;
     for (QAction *action : page->MenuBar()->actions().first()->menu()->actions())
         entries << action->text();
-    EXPECT_EQ(entries, (QStringList{"&Open...", "Recent", "Save", "Save &As...", "Close"}));
+    EXPECT_EQ(entries, (QStringList{"&Open...", "Recent", "Save", "Save &As...", "Close", "", "Import"}));
     const struct {
         const char *name;
         QKeySequence keys;

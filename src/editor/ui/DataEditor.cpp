@@ -237,10 +237,11 @@ void TDataEditorFrm::BuildMenus()
     connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
     file->addAction(Action(QStringLiteral("cmdFileSave")));
     file->addAction(Action(QStringLiteral("cmdFileSaveAs")));
+    file->addAction(Action(QStringLiteral("cmdClose")));
+    file->addSeparator();
     QMenu *import = file->addMenu(QStringLiteral("Import"));
     import->setObjectName(QStringLiteral("miImport"));
     import->addAction(Action(QStringLiteral("cmdImportAGS")));
-    file->addAction(Action(QStringLiteral("cmdClose")));
 
     QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditSelectAll", "cmdEditDelete"})
