@@ -63,18 +63,6 @@ bool IsImportableColumn(TColType type)
     }
 }
 
-// The two sides of a "name=value" line.
-QString LineName(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? line : line.left(eq);
-}
-QString LineValue(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
 // True when the line is "name=..." for that name, ignoring ASCII case.
 bool LineHasName(const QString &line, const QString &name)
 {
@@ -271,7 +259,7 @@ void TImportTable::SetFieldMapping(const QString &Name, const QString &Value)
     const int at = IndexOfName(FieldMap, Name);
     if (at < 0)
         return;
-    const QString name = LineName(FieldMap[at]);
+    const QString name = FieldMapName(FieldMap[at]);
     FieldMap[at] = name + u'=' + (Value.trimmed().isEmpty() ? QString() : Value);
 }
 
@@ -329,8 +317,8 @@ TTransformSet BuildTransforms(const QStringList &fieldMap, const TInputBlock &bl
     TTransformSet set;
     TdmAGS *dictionary = Dictionary();
     for (const QString &line : fieldMap) {
-        const QString name = LineName(line);
-        const QString heading = LineValue(line);
+        const QString name = FieldMapName(line);
+        const QString heading = FieldMapValue(line);
         if (heading.isEmpty() || SameText(name, BoreholeReference))
             continue;
         if (grouped && SameText(name, ValueField)) {
@@ -338,8 +326,8 @@ TTransformSet BuildTransforms(const QStringList &fieldMap, const TInputBlock &bl
             value->AGSTitleField = heading;
             value->AGSTitle_Idx = -1;
             for (const QString &titleLine : fieldMap) {
-                const QString titleHeading = LineValue(titleLine);
-                if (SameText(LineName(titleLine), ColumnTitle) && !titleHeading.isEmpty()) {
+                const QString titleHeading = FieldMapValue(titleLine);
+                if (SameText(FieldMapName(titleLine), ColumnTitle) && !titleHeading.isEmpty()) {
                     value->AGSTitleField = titleHeading;
                     value->AGSTitle_Idx = block.ColumnByName(titleHeading);
                     break;
@@ -486,11 +474,11 @@ void TImportTable::WriteTemplateTable(IXMLTableType &Table) const
 void TImportTable::WriteTemplateFields(IXMLTableType &Table) const
 {
     for (const QString &line : FieldMap) {
-        const QString heading = LineValue(line);
+        const QString heading = FieldMapValue(line);
         if (heading.isEmpty())
             continue;
         IXMLFieldType &field = Table.Field().Add();
-        field.SetHxField(LineName(line));
+        field.SetHxField(FieldMapName(line));
         field.SetImField(heading);
     }
 }
@@ -544,7 +532,7 @@ void TImportLocTable::SetFromTemplate(const IXMLTableType &Table) { SetFromTempl
 int TImportLocTable::HeaderColumn(const QString &Name) const
 {
     const int at = IndexOfName(FieldMap, Name);
-    const QString heading = at < 0 ? QString() : LineValue(FieldMap[at]);
+    const QString heading = at < 0 ? QString() : FieldMapValue(FieldMap[at]);
     return heading.isEmpty() ? -1 : Control->Reader->Block().ColumnByName(heading);
 }
 
@@ -585,8 +573,8 @@ void TImportLocTable::ImportData()
     if (dictionary)
         dictionary->SetFieldTable(m_importTable, described);
     for (int j = 0; j < FieldMap.size(); ++j) {
-        const QString heading = LineValue(FieldMap[j]);
-        if (LineName(FieldMap[j]) != EditTextField || heading.trimmed().isEmpty())
+        const QString heading = FieldMapValue(FieldMap[j]);
+        if (FieldMapName(FieldMap[j]) != EditTextField || heading.trimmed().isEmpty())
             continue;
         TEditTextColumn edit;
         edit.Order = j;
@@ -789,4 +777,23 @@ QString CutAtSpace(const QString &S, int From)
 {
     const qsizetype blank = S.indexOf(u' ', std::max(0, From - 1));
     return blank < 0 ? S : S.left(blank);
+}
+
+QString FieldMapName(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.left(eq);
+}
+
+QString FieldMapValue(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+QString DoubleQuotedText(const QString &text)
+{
+    QString inner = text;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
 }

@@ -193,3 +193,12 @@ bool TryIsoDate(const QString &text, TDateTime &value);
 // S up to, not including, the first blank at or after character From
 // (counted from 1); S itself when there is none.
 QString CutAtSpace(const QString &S, int From);
+
+// The two sides of a "name=value" line of a field map (the whole line is the
+// name when it has no "=").
+QString FieldMapName(const QString &line);
+QString FieldMapValue(const QString &line);
+
+// A text in double quotes, inner double quotes doubled, as captions and the
+// summary show names.
+QString DoubleQuotedText(const QString &text);

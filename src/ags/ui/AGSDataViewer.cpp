@@ -1,5 +1,6 @@
 #include "ags/ui/AGSDataViewer.h"
 
+#include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDm.h"
 #include "ags/ui/AgsGridLook.h"
 #include "ags/ImportAGSReader.h"
@@ -55,12 +56,6 @@ public:
 private:
     const TfrmAGSDataViewer &m_viewer;
 };
-
-// A text in double quotes, inner double quotes doubled.
-QString DoubleQuoted(QString text)
-{
-    return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 // The field of the current row as text; empty when the column is NULL.
 QString FieldText(const TDbQuery &query, const QString &name)
@@ -389,7 +384,7 @@ void TfrmAGSDataViewer::btnSaveNotesClick()
     SetNoteText(DocumentRtf(notes));
 
     uiServices().message(MessageKind::Information, QString(),
-                         DoubleQuoted(heading) + QStringLiteral(" was added to Project Notes."));
+                         DoubleQuotedText(heading) + QStringLiteral(" was added to Project Notes."));
 }
 
 // ---------------------------------------------------------------------------

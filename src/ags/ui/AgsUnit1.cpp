@@ -49,14 +49,6 @@ const QString kSourceCaption = QStringLiteral("Source");
 const QString kSummaryCaption = QStringLiteral("Summary/Import");
 const QString kTemplateFilter = QStringLiteral("Template files (*.xml)|*.xml|All files (*.*)|*.*");
 
-// A text in double quotes, inner double quotes doubled.
-QString Quoted(const QString &text)
-{
-    QString inner = text;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 // One level of surrounding double quotes removed (doubled inner quotes
 // undoubled), then trimmed.
 QString Unquoted(const QString &text)
@@ -597,9 +589,9 @@ void TdlgImportAGS::FillSummary()
     if (fileName.isEmpty()) {
         lines << QStringLiteral("No Input file assigned");
     } else {
-        lines << QStringLiteral("Input file name: ") + Quoted(fileName);
+        lines << QStringLiteral("Input file name: ") + DoubleQuotedText(fileName);
         if (!m_edtTemplateFile->text().isEmpty())
-            lines << QStringLiteral("Template file name: ") + Quoted(m_edtTemplateFile->text());
+            lines << QStringLiteral("Template file name: ") + DoubleQuotedText(m_edtTemplateFile->text());
         for (TfrAGSFieldMap *frame : FieldMaps()) {
             QString summary = frame->GetSummary();
             summary.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -46,25 +46,6 @@ constexpr int kDragDistance = 4;
 const QString kBoreholeReference = QStringLiteral("Borehole Reference");
 const QString kGridDragFormat = QStringLiteral("application/x-quendal-ags-field-row");
 
-// The name and the value of a "name=value" line of a field map.
-QString MapName(const QString &line)
-{
-    const qsizetype at = line.indexOf(u'=');
-    return at < 0 ? line : line.left(at);
-}
-
-QString MapValue(const QString &line)
-{
-    const qsizetype at = line.indexOf(u'=');
-    return at < 0 ? QString() : line.mid(at + 1);
-}
-
-// A text in double quotes, inner double quotes doubled.
-QString DoubleQuoted(QString text)
-{
-    return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 // The 1st, 3rd, 5th ... rows filled and framed in the tint colour, the others
 // in the grid's colour.
 class TTintedRowDelegate : public QStyledItemDelegate {
@@ -228,17 +209,17 @@ void TfrAGSFieldMap::ConnectFrame(TImportControl *aControl, const QString &Table
     QString location;
     if (aControl && aControl->Reader) {
         for (const QString &pair : aControl->Reader->ExpectedBlocks)
-            if (SameText(MapName(pair), QStringLiteral("Location")))
-                location = MapValue(pair);
+            if (SameText(FieldMapName(pair), QStringLiteral("Location")))
+                location = FieldMapValue(pair);
     }
     m_isLocation = !location.isEmpty() && SameText(TableName, location);
     if (m_isLocation) {
         m_imTable = std::make_unique<TImportLocTable>();
         m_cbQdDataType->hide();
-        m_lblTableDesc->setText(DoubleQuoted(TableDesc));
+        m_lblTableDesc->setText(DoubleQuotedText(TableDesc));
     } else {
         m_imTable = std::make_unique<TImportTable>();
-        m_lblTableDesc->setText(QStringLiteral("Choose the Quendal Data Type for ") + DoubleQuoted(TableDesc) +
+        m_lblTableDesc->setText(QStringLiteral("Choose the Quendal Data Type for ") + DoubleQuotedText(TableDesc) +
                                 QStringLiteral(":"));
     }
     Caption = TableDesc.isEmpty() ? TableName : TableName + QStringLiteral(" - ") + TableDesc;
@@ -603,7 +584,7 @@ bool TfrAGSFieldMap::UpdateFieldMap()
     QStringList kept;
     QStringList names;
     for (const QString &line : map) {
-        const QString name = MapName(line);
+        const QString name = FieldMapName(line);
         if (SameText(name, kBoreholeReference)) {
             kept.append(line);
             continue;
@@ -626,8 +607,8 @@ bool TfrAGSFieldMap::UpdateFieldMap()
         const QString line = field + u'=' + RowHeading(r);
         bool placed = false;
         for (qsizetype i = 0; i < map.size() && !placed; ++i) {
-            if (filled[std::size_t(i)] || !SameText(MapName(map[i]), field) ||
-                SameText(MapName(map[i]), kBoreholeReference))
+            if (filled[std::size_t(i)] || !SameText(FieldMapName(map[i]), field) ||
+                SameText(FieldMapName(map[i]), kBoreholeReference))
                 continue;
             map[i] = line;
             filled[std::size_t(i)] = true;
@@ -705,13 +686,13 @@ void TfrAGSFieldMap::SetFromTemplate(const IXMLTableType &Table)
     m_imTable->SetFromTemplate(Table);
 
     for (const QString &line : m_imTable->FieldMap) {
-        const QString heading = MapValue(line);
+        const QString heading = FieldMapValue(line);
         if (heading.isEmpty())
             continue;
         for (int r = 0; r < DataRows(); ++r) {
             if (!SameText(RowHeading(r), heading))
                 continue;
-            const QString field = MapName(line);
+            const QString field = FieldMapName(line);
             SetRowField(r, field);
             for (QListWidgetItem *item : m_lbAvailFields->findItems(field, Qt::MatchExactly))
                 if (!item->data(MultiRole).toBool())
