@@ -8,6 +8,7 @@
 #include "platform/DocumentHandOff.h"
 #include "projectdb/ui/BackupDescDlg.h"
 #include "projectdb/ui/DbLoginDlg.h"
+#include "projectdb/ui/GantreliaOptionsFrm.h"
 #include "projectdb/ui/QDPatternCompare.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
@@ -32,6 +33,7 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     RegisterBackupDescDialog();
     RegisterDbLoginDialog();
     RegisterChoosePatternForm();
+    RegisterGantreliaOptionsForm();
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();

@@ -9,6 +9,7 @@ TScreenList ChoosePatternScreens(const QString &samples, const QString &work);  
 TScreenList LoginScreens(const QString &samples, const QString &work);          // database login
 TScreenList BackupScreens(const QString &samples, const QString &work);         // backup description
 TScreenList KeywordImportScreens(const QString &samples, const QString &work);  // keyword import dialog
+TScreenList TransferOptionsScreens(const QString &samples, const QString &work);  // transfer options, every page
 
 // All of them, in the order above.
 TScreenList ProjectDbScreens(const QString &samples, const QString &work);

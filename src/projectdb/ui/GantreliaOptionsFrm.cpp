@@ -1,0 +1,3 @@
+#include "projectdb/ui/GantreliaOptionsFrm.h"
+
+void RegisterGantreliaOptionsForm() {}

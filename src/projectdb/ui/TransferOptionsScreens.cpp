@@ -1,0 +1,3 @@
+#include "projectdb/ui/ProjectDbScreens.h"
+
+TScreenList TransferOptionsScreens(const QString &, const QString &) { return {}; }
