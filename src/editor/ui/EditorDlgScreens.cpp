@@ -1,5 +1,6 @@
 #include "editor/ui/EditorDlgScreens.h"
 
+#include "editor/ui/EditorToolScreens.h"
 #include "editor/ui/KeyPickr.h"
 #include "editor/ui/LogCalForm.h"
 #include "editor/ui/RowDateDlgs.h"
@@ -75,5 +76,8 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> EditorDlgScreens(const
     screens.emplace_back(QStringLiteral("raster-log-calibrator"), std::move(calibrator));
 
     screens.emplace_back(QStringLiteral("log-clipping-options"), std::make_unique<QtMessageDialog>(ClipStyleRequest()));
+    for (auto *group : {&ColumnToolScreens, &GroupsScreens, &PageCommandScreens, &EditorCommandScreens})
+        for (auto &screen : group(pictureFolder))
+            screens.push_back(std::move(screen));
     return screens;
 }

@@ -1,0 +1,5 @@
+#include "editor/ui/GroupCommands.h"
+
+void EditColumnsCommand(TDataEditorFrm &) {}
+void EditPercentColumnsCommand(TDataEditorFrm &) {}
+void EditEntitiesCommand(TDataEditorFrm &) {}

@@ -1,0 +1,3 @@
+#include "editor/ui/EditorToolScreens.h"
+
+TEditorScreenList GroupsScreens(const QString &) { return {}; }
