@@ -184,6 +184,10 @@ void TReadNodeOptsVisitor::Visit(TOptsChoice &Box)
             StratDefault = strat;
     }
     LoadComboItems(Box, NameTexts(element), preferred);
+    // The writer leaves the attribute out for "<none>", so a list saved with
+    // nothing chosen comes back with nothing chosen.
+    if (element && !element.hasAttr(Box.Name.toUtf8().constData()))
+        Box.ItemIndex = 0;
 }
 
 // ---------------------------------------------------------------------------
