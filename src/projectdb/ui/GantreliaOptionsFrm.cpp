@@ -331,8 +331,7 @@ QWidget *TfrmGantreliaOptions::BuildLithPage()
     frame->setFrameShape(QFrame::StyledPanel);
     auto *frameLayout = new QVBoxLayout(frame);
     auto *layers = new QHBoxLayout;
-    m_gbStrat = AddChoice(frame, &TGantreliaOptions::cbStrat, "cbStrat", QStringLiteral("Stratigraphy"));
-    layers->addWidget(m_gbStrat);
+    layers->addWidget(AddChoice(frame, &TGantreliaOptions::cbStrat, "cbStrat", QStringLiteral("Stratigraphy")));
     layers->addWidget(AddChoice(frame, &TGantreliaOptions::cbLith, "cbLith", QStringLiteral("Lithology")));
     frameLayout->addLayout(layers);
     m_bevel2 = new QFrame(frame);
@@ -541,8 +540,7 @@ void TfrmGantreliaOptions::ShowOptions()
         choice.Box->setCurrentIndex(value.ItemIndex);
         choice.Group->setVisible(value.GroupVisible);
     }
-    m_gbStrat->setVisible(Options.StratVisible);
-    m_bevel2->setVisible(Options.StratVisible);
+    m_bevel2->setVisible(Options.cbStrat.GroupVisible);
     for (const CheckListControl &check : m_checkLists) {
         const TOptsCheckList &value = Options.*check.Member;
         check.List->clear();

@@ -151,7 +151,6 @@ private:
     QGroupBox *m_gbMultDepths = nullptr;
     TFloatEdit *m_edtDepthMult = nullptr;
     QCheckBox *m_cbReverseDepthSign = nullptr;
-    QGroupBox *m_gbStrat = nullptr;
     QFrame *m_bevel2 = nullptr;
     QGroupBox *m_gbDefaultPattern = nullptr;
     QLabel *m_imgPattern = nullptr;
