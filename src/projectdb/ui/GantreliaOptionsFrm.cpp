@@ -179,7 +179,8 @@ TfrmGantreliaOptions::TfrmGantreliaOptions(QWidget *parent) : QDialog(parent)
     m_runWindow = [this] { RunOptionsWindow(); };
     Options.ReadSettings(*DNA().QdINI);
     ShowOptions();
-    resize(760, 640);
+    // Wide enough for every page tab in one row.
+    resize(980, 640);
 }
 
 TfrmGantreliaOptions::~TfrmGantreliaOptions()
