@@ -8,6 +8,7 @@
 
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
+#include "data/IntervalText.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "platform/ScriptedUiServices.h"
@@ -274,7 +275,7 @@ TEST_F(GantreliaOptionsFrmTest, ATransferWritesWhatWasChosenInTheWindow)
     QStringList pointSheets;
     QList<double> depths;
     for (TBaseDataList *list : read->FindDataLists({qdPoint})) {
-        pointSheets << list->TableName();
+        pointSheets << list->TableName;
         for (int i = 0; i < list->Count(); ++i)
             depths << static_cast<TPointBaseData *>(list->Items(i))->Depth.Value();
     }
