@@ -16,6 +16,11 @@
 
 class TFieldSelectorModel;
 
+// The entries of a target list that name no target.
+inline const QString NoneEntry = QStringLiteral("<none>");
+inline const QString AddTrackEntry = QStringLiteral("<add a new track>");
+inline const QString AddFieldEntry = QStringLiteral("<add a new field>");
+
 // Asked when the user picks the add entry of a row: FieldName and Description
 // both hold the row's entity; the handler may change FieldName (the grid then
 // shows the changed name). True accepts the new target.
@@ -35,7 +40,7 @@ public:
     TDataTrackType TrackType = dttUnknown;
     // The add entry of the target list: "<add a new track>", or
     // "<add a new field>" for the Edit-Text grid.
-    QString fAddStr;
+    QString fAddStr = AddTrackEntry;
     QStringList Items;               // the targets offered, add entry and "<none>" included
     std::vector<TSelectorRow> Rows;  // the data rows, counted from 0
     bool PageVisible = true;         // the grid's page is shown
@@ -46,14 +51,18 @@ public:
     int RowCount() const { return int(Rows.size()) + 1; }
     void SetRowCount(int count);
 
-    // Puts a target into a data row; texts are compared without regard to
-    // case. "<none>" empties the target and excludes the row; the add entry
-    // asks addField (refused when there is none); any other value becomes the
-    // target when Include is set. A target that another row already uses is
-    // refused: a warning names both rows, and this row is left without a
-    // target and excluded. False when the value was refused.
+    // Puts a target into data row aRow (rows counted from 0, so grid row
+    // aRow + 1); texts are compared without regard to case. "<none>" empties
+    // the target and excludes the row; the add entry asks addField for a new
+    // target named after the row's entity (refused when there is none); any
+    // other value becomes the target when Include is set and is dropped when
+    // not; the row is then included exactly when Include is set. A target
+    // that another row already holds is refused: a warning names both rows'
+    // entities and the target, and this row is left without a target and
+    // excluded. False when the value was refused or aRow is no data row.
     bool SetRow(const QString &Value, int aRow, bool Include, const TGetFieldEvent &addField = {});
-    // Toggles a row's include mark; unticking also empties its target.
+    // Toggles the include mark of data row aRow; unticking also empties its
+    // target. Nothing for a row that does not exist.
     void ToggleInclude(int aRow);
 
     // Whether the entity is transferred and under which target: a blank
@@ -70,4 +79,9 @@ public:
     void ClearGrd();
     // The first data row whose entity is QdField (without regard to case), or -1.
     int FindQdField(const QString &QdField) const;
+    // The first data row other than exceptRow whose target is HxField
+    // (without regard to case), or -1; an empty target is never found.
+    int FindHxField(const QString &HxField, int exceptRow = -1) const;
+    // True when the offered targets hold the text (without regard to case).
+    bool Offers(const QString &text) const;
 };

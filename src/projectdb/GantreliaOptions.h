@@ -22,10 +22,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
 class IOptsVisitor;
+class TDataDict;
 class TDBBaseData;
 class TDbConnection;
 class TQDDataModule;
@@ -105,23 +107,25 @@ public:
     void PrepareOptions();
     void FillEditTextGrid();
     void ReadOptionsFromData();
-    // Loads an options file; False (after a "Data Load Failure" message)
-    // when its root is not "GantreliaOptions". Raises Exception when the file
-    // cannot be read or parsed.
+    // Loads an options file; False (after a "Data Load Failure" message,
+    // nothing changed) when its root is not "GantreliaOptions". Raises
+    // Exception when the file cannot be read or parsed.
     bool LoadOptions(const QString &FileName);
     // Writes the options file (an existing file is replaced). Raises Exception
     // when it cannot be written.
-    void SaveOptions(const QString &FileName) const;
-    // Loads the template named by OptionsFilename when that file exists.
-    void LoadTemplateIfExists();
-    // "Base options on XML template file" changed after the module was
-    // attached: loads the template when set, reads the data when not.
+    void SaveOptions(const QString &FileName);
+    // Loads the template named by OptionsFilename when that file exists; True
+    // when it was loaded.
+    bool LoadTemplateIfExists();
+    // "Base options on XML template file" is now `checked`. When that changes
+    // it after Execute attached the module, the template is loaded (when set
+    // and the file exists) or the options are read from the data (when not).
     void UseTemplateChanged(bool checked);
     // One sheet never serves both the Lithology and the Stratigraphy table.
     void LithChanged();
     void StratChanged();
     // The Summary page.
-    QStringList SummaryLines() const;
+    QStringList SummaryLines();
     // The add handlers of the Edit-Text grid and the track grids.
     bool AddLocationField(TFieldSelectorModel &Sender, QString &FieldName, QString &Description);
     bool AddNewTrack(TFieldSelectorModel &Sender, QString &FieldName, QString &Description);
@@ -163,6 +167,7 @@ public:
     TFieldSelectorModel ITGrd{dttIText};
     TFieldSelectorModel PTGrd{dttPText};
 
+    // cbStrat's GroupVisible stands for the "Stratigraphy" group and its bevel.
     TOptsChoice cbLith, cbStrat, cbAquifer, cbWellConst, cbOrientation, cbVectors, cbFractures;
     TOptsCheckList clbSymbols, clbPatterns, clbBitmaps;
 
@@ -174,7 +179,6 @@ public:
     // when the user asks for it.
     bool ReverseDepthSign = false;
 
-    bool StratVisible = true;           // "Stratigraphy" group and its bevel
     bool DefaultPatternVisible = true;  // "Default Pattern" group
     bool LithPageVisible = true;        // "Lith/Strat/Well Const."
     bool PatternsPageVisible = true;    // "Patterns/Symbols/Bitmaps"
@@ -187,7 +191,15 @@ public:
     // Shows the options window modally (the window installs it); without it
     // "Options" only prepares the options.
     std::function<void()> ShowOptionsWindow;
+
+private:
+    // The pages shown after the controls were filled: Survey with the
+    // orientation group, the other two when a list of theirs is shown.
+    void SetPageVisibility(int comboListsShown, int checkListsShown);
 };
+
+// The field dictionary of a transfer.
+std::unique_ptr<TDataDict> NewDataDict();
 
 // The summary's text of a change of dip convention: empty when equal; raises
 // Exception "Invalid Orientation Offset" for a current convention other than

@@ -90,9 +90,15 @@ public:
     int CurrInclination = 0;
     int NewInclination = 0;
     double ZConvFactor = 1;
-    // The lists whose depths were converted, so none is converted twice and
-    // the rest can be converted afterwards.
+    // The lists the controls kept (their depths converted), so none is
+    // converted twice and the rest can be converted afterwards.
     std::set<const TBaseDataList *> Converted;
+
+private:
+    // A kept list goes to the named table or track, in the new units.
+    void Keep(TBaseDataList &List, const QString &GroupName);
+    // A dropped list leaves the module and is freed.
+    void Drop(TBaseDataList &List);
 };
 
 // Writes the controls into the root element of an options file.
