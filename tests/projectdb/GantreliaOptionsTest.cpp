@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"UpdateStratOnlyTracksEverywhere",
                       [](TGantreliaOptions &o) {
                           o.ReplaceOpts = lroUpdate;
+                          o.DepthMultiplier = 0.3048;
                           o.cbLith.ItemIndex = 0;
                           o.IDGrd.Rows = {{true, "Recovery", "Core Recovery"}};
                           o.ITGrd.Rows = {{false, "Notes", ""}};
@@ -183,6 +184,8 @@ TEST(OptionsFileTest, FileLayoutFollowsTheOptions)
                                      "orientation", "symbol", "fill"}));
     EXPECT_EQ(doc.root().child("DefaultSymbol").childText("Symbol").toString(), QStringLiteral("22/65280"));
     EXPECT_EQ(doc.root().child("DuplicateBoreholeHandling").childText("Action").toString(), QStringLiteral("Replace"));
+    EXPECT_EQ(doc.root().childText("DepthMultiplier").toString(), QStringLiteral("2.5"));
+    EXPECT_EQ(doc.root().childText("Inclination").toString(), QStringLiteral("90"));
     EXPECT_EQ(doc.root().child("OptionalFields").childText("Action").toString(), QStringLiteral("Comments"));
     const XmlElement item = doc.root().child("OptionalFields").child("item");
     EXPECT_EQ(item.childText("Include").toString(), QStringLiteral("True"));
