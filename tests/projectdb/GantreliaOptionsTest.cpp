@@ -326,6 +326,28 @@ TEST(OptionsFileTest, AnotherRootChangesNothing)
     EXPECT_EQ(request.text, QStringLiteral("The file \"%1\" is not in the correct format (GantreliaOptions).").arg(file));
 }
 
+// A file without the Edit-Text element leaves that grid alone; a track grid
+// without its element is emptied and its page hidden.
+TEST(OptionsFileTest, MissingGridElements)
+{
+    ScriptedHome home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o.xml"));
+    ASSERT_TRUE(WriteTestFile(file, "<GantreliaOptions><Inclination>90</Inclination></GantreliaOptions>"));
+    TGantreliaOptions options = FullOptions();
+    options.FieldMap = ofmComment;
+    ASSERT_TRUE(options.LoadOptions(file));
+    EXPECT_EQ(options.FieldMap, ofmComment);
+    ASSERT_EQ(options.ETGrd.Rows.size(), 2u);
+    EXPECT_EQ(options.ETGrd.Rows[0].HxField, QStringLiteral("Contractor"));
+    EXPECT_EQ(options.PDGrd.RowCount(), 2);
+    EXPECT_TRUE(options.PDGrd.Rows[0].QdField.isEmpty());
+    EXPECT_FALSE(options.PDGrd.PageVisible);
+    EXPECT_FALSE(options.cbLith.GroupVisible);
+    EXPECT_FALSE(options.StratVisible);
+    EXPECT_FALSE(options.LithPageVisible);
+}
+
 TEST(OptionsFileTest, FileThatIsNoXmlRaises)
 {
     ScriptedHome home;
