@@ -84,6 +84,27 @@ QString BoreholeNameOf(const QString &moduleName)
     return name;
 }
 
+// The task dialog that opens a transfer, without its radio default and
+// check mark (they follow the options at each showing).
+MessageRequest TransferDialogRequest()
+{
+    MessageRequest request;
+    request.kind = MessageKind::Confirmation;
+    request.caption = TTransferDialogTexts::Title;
+    request.instruction = TTransferDialogTexts::Instruction;
+    request.text = TTransferDialogTexts::Content;
+    request.details = TTransferDialogTexts::Expanded;
+    request.checkBoxText = TTransferDialogTexts::Verification;
+    request.buttons = DialogButton::OK | DialogButton::Cancel;
+    request.commandLinks = true;
+    request.commands = {
+        {kTransferOptionsButton, QStringLiteral("Options"), QStringLiteral("Edit the transfer options dialog.")},
+        {kTransferBackupButton, QStringLiteral("Backup"), QStringLiteral("Backup the Gantrelia Database")}};
+    request.radios = {{kTransferRadioData, QStringLiteral("Base import on data file")},
+                      {kTransferRadioTemplate, QStringLiteral("Base import on XML template file")}};
+    return request;
+}
+
 // Adds a target to the list of added ones (seeded with the grid's offered
 // targets the first time); False when the list already holds the name.
 bool AddTarget(std::vector<TLcFieldQd> &list, const TFieldSelectorModel &grid, const QString &fieldName,
@@ -168,28 +189,13 @@ bool TGantreliaOptions::Execute(TQDDataModule &TheList, TDBBaseData &aDB, const 
 
     bool transfer = true;
     if (ShowDialog) {
-        MessageRequest request;
-        request.kind = MessageKind::Confirmation;
-        request.caption = TTransferDialogTexts::Title;
-        request.instruction = TTransferDialogTexts::Instruction;
-        request.text = TTransferDialogTexts::Content;
-        request.details = TTransferDialogTexts::Expanded;
-        request.checkBoxText = TTransferDialogTexts::Verification;
-        request.buttons = DialogButton::OK | DialogButton::Cancel;
-        request.commandLinks = true;
-        request.commands = {
-            {kTransferOptionsButton, QStringLiteral("Options"), QStringLiteral("Edit the transfer options dialog.")},
-            {kTransferBackupButton, QStringLiteral("Backup"), QStringLiteral("Backup the Gantrelia Database")}};
-        request.radios = {{kTransferRadioData, QStringLiteral("Base import on data file")},
-                          {kTransferRadioTemplate, QStringLiteral("Base import on XML template file")}};
+        MessageRequest request = TransferDialogRequest();
         for (;;) {
             request.defaultRadio = UseTemplate ? kTransferRadioTemplate : kTransferRadioData;
             request.checkBoxChecked = !ShowDialog;
             const MessageAnswer answer = uiServices().ask(request);
-            if (answer.radio == kTransferRadioData)
-                UseTemplate = false;
-            else if (answer.radio == kTransferRadioTemplate)
-                UseTemplate = true;
+            if (answer.radio == kTransferRadioData || answer.radio == kTransferRadioTemplate)
+                UseTemplate = answer.radio == kTransferRadioTemplate;
             ShowDialog = !answer.checkBoxChecked;
 
             if (answer.result == kTransferOptionsButton) {
@@ -340,7 +346,7 @@ void TGantreliaOptions::ReadOptionsFromData()
     TReadQdDataOptsVisitor visitor(*this);
     visitor.WrkList = MstrList;
     ApplyVisitor(visitor);
-    cbStrat.GroupVisible = cbLith.GroupVisible;
+    ShowStratigraphy(cbLith.GroupVisible);
     if (cbLith.GroupVisible) {
         // With two lithology sheets or more the second is offered as the
         // stratigraphy.
@@ -348,6 +354,12 @@ void TGantreliaOptions::ReadOptionsFromData()
         cbStrat.ItemIndex = cbStrat.Items.size() >= 3 ? 2 : 0;
     }
     SetPageVisibility(visitor.CbxEnabedCntr, visitor.ClbEnabedCntr);
+}
+
+void TGantreliaOptions::ShowStratigraphy(bool visible)
+{
+    StratVisible = visible;
+    cbStrat.GroupVisible = visible;
 }
 
 void TGantreliaOptions::SetPageVisibility(int comboListsShown, int checkListsShown)
@@ -409,7 +421,7 @@ bool TGantreliaOptions::LoadOptions(const QString &FileName)
     MultiplyDepths = DepthMultiplier != 1;
 
     ApplyVisitor(visitor);
-    cbStrat.GroupVisible = cbLith.GroupVisible;
+    ShowStratigraphy(cbLith.GroupVisible);
     if (cbLith.GroupVisible) {
         cbStrat.Items = cbLith.Items;
         int strat = 0;
@@ -434,7 +446,7 @@ void TGantreliaOptions::SaveOptions(const QString &FileName)
         if (entry.Opts == ReplaceOpts)
             root.appendChild("DuplicateBoreholeHandling").appendTextChild("Action", entry.Name);
     if (MultiplyDepths && DepthMultiplier != 1)
-        root.appendTextChild("DepthMultiplier", XmlFloatText(DepthMultiplier));
+        root.appendTextChild("DepthMultiplier", QString::number(DepthMultiplier, 'g', 15));
     root.appendTextChild("Inclination", XmlIntText(NewInclination));
 
     TWriteOptsVisitor visitor(*this);

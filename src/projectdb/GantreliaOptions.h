@@ -167,7 +167,6 @@ public:
     TFieldSelectorModel ITGrd{dttIText};
     TFieldSelectorModel PTGrd{dttPText};
 
-    // cbStrat's GroupVisible stands for the "Stratigraphy" group and its bevel.
     TOptsChoice cbLith, cbStrat, cbAquifer, cbWellConst, cbOrientation, cbVectors, cbFractures;
     TOptsCheckList clbSymbols, clbPatterns, clbBitmaps;
 
@@ -179,6 +178,7 @@ public:
     // when the user asks for it.
     bool ReverseDepthSign = false;
 
+    bool StratVisible = true;           // "Stratigraphy" group and its bevel (as cbStrat.GroupVisible)
     bool DefaultPatternVisible = true;  // "Default Pattern" group
     bool LithPageVisible = true;        // "Lith/Strat/Well Const."
     bool PatternsPageVisible = true;    // "Patterns/Symbols/Bitmaps"
@@ -193,6 +193,9 @@ public:
     std::function<void()> ShowOptionsWindow;
 
 private:
+    // Shows or hides the "Stratigraphy" group, which offers the lithology
+    // sheets a second time.
+    void ShowStratigraphy(bool visible);
     // The pages shown after the controls were filled: Survey with the
     // orientation group, the other two when a list of theirs is shown.
     void SetPageVisibility(int comboListsShown, int checkListsShown);

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"UpdateStratOnlyTracksEverywhere",
                       [](TGantreliaOptions &o) {
                           o.ReplaceOpts = lroUpdate;
+                          o.DepthMultiplier = 0.3048;
                           o.cbLith.ItemIndex = 0;
                           o.IDGrd.Rows = {{true, "Recovery", "Core Recovery"}};
                           o.ITGrd.Rows = {{false, "Notes", ""}};
@@ -183,6 +184,8 @@ TEST(OptionsFileTest, FileLayoutFollowsTheOptions)
                                      "orientation", "symbol", "fill"}));
     EXPECT_EQ(doc.root().child("DefaultSymbol").childText("Symbol").toString(), QStringLiteral("22/65280"));
     EXPECT_EQ(doc.root().child("DuplicateBoreholeHandling").childText("Action").toString(), QStringLiteral("Replace"));
+    EXPECT_EQ(doc.root().childText("DepthMultiplier").toString(), QStringLiteral("2.5"));
+    EXPECT_EQ(doc.root().childText("Inclination").toString(), QStringLiteral("90"));
     EXPECT_EQ(doc.root().child("OptionalFields").childText("Action").toString(), QStringLiteral("Comments"));
     const XmlElement item = doc.root().child("OptionalFields").child("item");
     EXPECT_EQ(item.childText("Include").toString(), QStringLiteral("True"));
@@ -321,6 +324,28 @@ TEST(OptionsFileTest, AnotherRootChangesNothing)
     EXPECT_EQ(request.caption, QStringLiteral("Data Load Failure"));
     EXPECT_EQ(request.kind, MessageKind::Error);
     EXPECT_EQ(request.text, QStringLiteral("The file \"%1\" is not in the correct format (GantreliaOptions).").arg(file));
+}
+
+// A file without the Edit-Text element leaves that grid alone; a track grid
+// without its element is emptied and its page hidden.
+TEST(OptionsFileTest, MissingGridElements)
+{
+    ScriptedHome home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o.xml"));
+    ASSERT_TRUE(WriteTestFile(file, "<GantreliaOptions><Inclination>90</Inclination></GantreliaOptions>"));
+    TGantreliaOptions options = FullOptions();
+    options.FieldMap = ofmComment;
+    ASSERT_TRUE(options.LoadOptions(file));
+    EXPECT_EQ(options.FieldMap, ofmComment);
+    ASSERT_EQ(options.ETGrd.Rows.size(), 2u);
+    EXPECT_EQ(options.ETGrd.Rows[0].HxField, QStringLiteral("Contractor"));
+    EXPECT_EQ(options.PDGrd.RowCount(), 2);
+    EXPECT_TRUE(options.PDGrd.Rows[0].QdField.isEmpty());
+    EXPECT_FALSE(options.PDGrd.PageVisible);
+    EXPECT_FALSE(options.cbLith.GroupVisible);
+    EXPECT_FALSE(options.StratVisible);
+    EXPECT_FALSE(options.LithPageVisible);
 }
 
 TEST(OptionsFileTest, FileThatIsNoXmlRaises)
