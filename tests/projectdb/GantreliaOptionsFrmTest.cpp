@@ -19,6 +19,7 @@
 #include "projectdb/ui/GantreliaOptionsFrm.h"
 #include "projectdb/ui/UFieldSelector.h"
 #include "shell/USIniFile.h"
+#include "support/ShippedLibraries.h"
 #include "support/TestHome.h"
 #include "support/WidgetInput.h"
 
@@ -185,6 +186,8 @@ protected:
         ASSERT_GE(row, 0) << entity.toStdString();
         ClickWidget(grid.Grd()->viewport(), grid.Grd()->visualRect(grid.Grd()->model()->index(row, 0)).center());
     }
+    // A radio button takes a click on its indicator, not anywhere in its row.
+    static void ClickRadio(QRadioButton *radio) { ClickWidget(radio, QPoint(6, radio->height() / 2)); }
     static void TypeInto(QLineEdit *edit, const QString &text)
     {
         edit->selectAll();
@@ -193,7 +196,7 @@ protected:
     // Edits on several pages, as a user would make them.
     static void MakeEdits(TfrmGantreliaOptions &form, double multiplier)
     {
-        ClickWidget(Control<QRadioButton>(form, "rbSkip"));
+        ClickRadio(Control<QRadioButton>(form, "rbSkip"));
         ClickMark(*form.Grid(dttPData), QStringLiteral("Blow Count"));
         Pick(Control<QComboBox>(form, "cbLith"), QStringLiteral("Strat B"));
         Control<QGroupBox>(form, "gbMultDepths")->setChecked(true);
@@ -203,6 +206,7 @@ protected:
     QList<QVariantList> Rows(const QString &sql) { return TProjectDbSchema::Rows(project.DbFile(), sql); }
 
     DrivingHome home;
+    ShippedLibraries libraries;  // nothing asks for a library file
     TestProjectFolder project{TProjectAccess::Native};
     TDBBaseData db{project.Folder()};
 };
@@ -358,7 +362,7 @@ TEST_F(GantreliaOptionsFrmTest, TheSummaryPageNamesTheChoices)
     auto form = Attached(*module);
     form->BeginEdit();
     form->show();
-    ClickWidget(Control<QRadioButton>(*form, "rbSkip"));
+    ClickRadio(Control<QRadioButton>(*form, "rbSkip"));
     form->pcOptions()->setCurrentIndex(TfrmGantreliaOptions::pgSummary);
     const QString summary = form->memStatus()->toPlainText();
     for (const char *line : {"Duplicate Borehole Handling: Skip", "Saving \"Lith A\" to Gantrelia \"Lithology\" table",
