@@ -133,6 +133,8 @@ public:
     QMenu *RecentMenu() const { return m_recentMenu; }
     QAction *Action(const QString &name) const;
     QString StatusText(TStatusPanel panel) const;
+    // The main window that holds the page, if any.
+    TQd8MainFrm *MainFrm() const;
     QLabel *StatusPanel(TStatusPanel panel) const { return m_panels[panel]; }
     // Draws the comments (the paint box's paint event).
     void PaintComments(QPainter &painter);
@@ -161,7 +163,6 @@ private:
     void PageChanged();
     void RecentMenuTriggered(QAction *action);
     void OpenFileCommand(bool isTemplate);
-    TQd8MainFrm *MainFrm() const;
 
     std::unique_ptr<TDataEditorDoc> m_doc;
     QStringList m_pickList;
