@@ -34,6 +34,7 @@
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/FUpdateFrm.h"
+#include "shell/ui/HXPictHint.h"
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
@@ -152,6 +153,14 @@ int main(int argc, char **argv)
         });
         window.CompileAllSelected();
         Save(window, QStringLiteral("MainWindow-CompiledLog"));
+
+        // The project tree's picture hint, on a preview of the window just drawn.
+        const QString preview = home.filePath(QStringLiteral("Preview.jpg"));
+        window.grab().scaledToWidth(360, Qt::SmoothTransformation).save(preview);
+        THXHintWindow hint;
+        hint.setGeometry(hint.ActivateHint(QRect(0, 0, 1, 1), preview));
+        hint.show();
+        Save(hint, QStringLiteral("PictureHint"));
 
         window.ProjMngrPopupPopup();
         SaveMenu(*window.TreePopup(), QStringLiteral("Menu-ProjectTree"));

@@ -75,6 +75,10 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> EditorDlgScreens(const
     }
     screens.emplace_back(QStringLiteral("raster-log-calibrator"), std::move(calibrator));
 
+    // The depth question of a calibration point, and the clip point's confirmation.
+    screens.emplace_back(QStringLiteral("raster-log-calibrator-depth"), std::make_unique<TGetStubForm>(false, 27.5));
+    screens.emplace_back(QStringLiteral("raster-log-calibrator-clip"), std::make_unique<TGetStubForm>(true, 0.0));
+
     screens.emplace_back(QStringLiteral("log-clipping-options"), std::make_unique<QtMessageDialog>(ClipStyleRequest()));
     for (auto *group : {&ColumnToolScreens, &GroupsScreens, &PageCommandScreens, &EditorCommandScreens})
         for (auto &screen : group(pictureFolder))
