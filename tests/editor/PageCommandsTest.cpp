@@ -5,6 +5,7 @@
 
 #include "editor/PageCommands.h"
 
+#include "data/ClassDefs.h"
 #include "data/FieldData.h"
 #include "data/QDDataModule.h"
 #include "editor/DataPages.h"
