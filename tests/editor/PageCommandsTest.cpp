@@ -280,43 +280,37 @@ struct NameCase {
     const char *text;
 };
 
-TNameRefusal Refusal(const NameCase &c, const QStringList &inUse)
+// Columns of point data, entries of edit notes.
+void ExpectRefusals(std::initializer_list<NameCase> cases, const QStringList &inUse)
 {
-    const TMemberNaming naming = c.isColumn ? ColumnNaming(qdPoint) : EntryNaming(qdNote);
-    return MemberNameRefusal(c.cmd, naming, QString::fromUtf8(c.name), inUse);
+    for (const NameCase &c : cases) {
+        const TMemberNaming naming = c.isColumn ? ColumnNaming(qdPoint) : EntryNaming(qdNote);
+        const TNameRefusal refusal = MemberNameRefusal(c.cmd, naming, QString::fromUtf8(c.name), inUse);
+        EXPECT_EQ(refusal.Caption, QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(refusal.Text, QString::fromUtf8(c.text)) << c.name;
+    }
 }
 
 TEST(MemberNameRefusal, DuplicatesAreRefusedInTheCommandsWords)
 {
-    const QStringList inUse{QStringLiteral("GR"), QStringLiteral("Client")};
-    const NameCase cases[] = {
-        {TNameCmd::Add, "gr", true, "Duplicate Warning", "The Point Data Column \"gr\" is already in use."},
-        {TNameCmd::Rename, "CLIENT", false, "Duplicate Warning", "The Edit Note \"CLIENT\" is already used."},
-        {TNameCmd::Add, "SP", true, "", ""},
-        // Entries may take the names of key columns.
-        {TNameCmd::Add, "Depth", false, "", ""},
-    };
-    for (const NameCase &c : cases) {
-        const TNameRefusal refusal = Refusal(c, inUse);
-        EXPECT_EQ(refusal.Caption, QString::fromUtf8(c.caption)) << c.name;
-        EXPECT_EQ(refusal.Text, QString::fromUtf8(c.text)) << c.name;
-    }
+    ExpectRefusals(
+        {
+            {TNameCmd::Add, "gr", true, "Duplicate Warning", "The Point Data Column \"gr\" is already in use."},
+            {TNameCmd::Rename, "CLIENT", false, "Duplicate Warning", "The Edit Note \"CLIENT\" is already used."},
+            {TNameCmd::Add, "SP", true, "", ""},
+            // Entries may take the names of key columns.
+            {TNameCmd::Add, "Depth", false, "", ""},
+        },
+        {QStringLiteral("GR"), QStringLiteral("Client")});
 }
 
 TEST(MemberNameRefusal, ReservedColumnNamesAreRefusedBeforeDuplicates)
 {
     if (!IsReservedColumnName(QStringLiteral("Depth")))
         GTEST_SKIP() << "no reserved column names in this build";
-    const QStringList inUse{QStringLiteral("depth")};
-    const NameCase cases[] = {
-        {TNameCmd::Add, "depth", true, "Warning", "\"depth\" is reserved."},
-        {TNameCmd::Rename, "Sample Date", true, "Warning", "\"Sample Date\" is a reserved name."},
-    };
-    for (const NameCase &c : cases) {
-        const TNameRefusal refusal = Refusal(c, inUse);
-        EXPECT_EQ(refusal.Caption, QString::fromUtf8(c.caption)) << c.name;
-        EXPECT_EQ(refusal.Text, QString::fromUtf8(c.text)) << c.name;
-    }
+    ExpectRefusals({{TNameCmd::Add, "depth", true, "Warning", "\"depth\" is reserved."},
+                    {TNameCmd::Rename, "Sample Date", true, "Warning", "\"Sample Date\" is a reserved name."}},
+                   {QStringLiteral("depth")});
 }
 
 TEST_F(PageNamesTest, APageMayNotTakeTheCaptionOfAnotherPageOfItsKind)

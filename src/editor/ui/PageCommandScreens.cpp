@@ -6,6 +6,7 @@
 #include "shell/ui/EditText.h"
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -58,12 +59,14 @@ TEditorScreenList PageCommandScreens(const QString &)
     };
     question(QStringLiteral("rename-data-page"), QStringLiteral("Point Data"), QStringLiteral("New Name"),
              QStringLiteral("Rename a Data Page"));
-    // Every member naming, with a name proposed for renaming.
-    const std::pair<const char *, TMemberNaming> namings[] = {
-        {"edit-note", EntryNaming(qdNote)}, {"edit-text", EntryNaming(qdText)}, {"column", ColumnNaming(qdPoint)}};
-    for (const auto &[screen, naming] : namings) {
+    // Every member naming, and the member a rename starts from.
+    const std::tuple<const char *, TMemberNaming, const char *> namings[] = {
+        {"edit-note", EntryNaming(qdNote), "Driller"},
+        {"edit-text", EntryNaming(qdText), "Client"},
+        {"column", ColumnNaming(qdPoint), "GR"}};
+    for (const auto &[screen, naming, member] : namings) {
         question(QStringLiteral("add-") + QLatin1String(screen), QString(), naming.Label, naming.AddCaption);
-        question(QStringLiteral("rename-") + QLatin1String(screen), QStringLiteral("Driller"), naming.Label,
+        question(QStringLiteral("rename-") + QLatin1String(screen), QString::fromLatin1(member), naming.Label,
                  naming.RenameCaption);
     }
     return screens;
