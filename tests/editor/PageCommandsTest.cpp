@@ -92,19 +92,19 @@ TEST_F(ColumnStatisticsTest, CellsAndLinesFollowTheUsersNumberFormat)
 
 // A table of a module: a kind and a name, or for edit notes and texts the
 // entries of the kind's one table.
-struct ListSpec {
+struct ListShape {
     TQDData kind;
     const char *name;
     QStringList entries = {};
 };
 
-std::unique_ptr<TQDDataModule> Module(const std::vector<ListSpec> &lists)
+std::unique_ptr<TQDDataModule> Module(const std::vector<ListShape> &lists)
 {
     auto module = std::make_unique<TQDDataModule>();
-    for (const ListSpec &spec : lists) {
-        TBaseDataList *list = module->AddNewList(QString::fromUtf8(spec.name), QString(), spec.kind);
+    for (const ListShape &shape : lists) {
+        TBaseDataList *list = module->AddNewList(QString::fromUtf8(shape.name), QString(), shape.kind);
         int order = 0;
-        for (const QString &entry : spec.entries)
+        for (const QString &entry : shape.entries)
             list->AddData(std::make_unique<TEditData>(QStringLiteral("Default"), entry, QString(), order++));
     }
     return module;
@@ -121,8 +121,8 @@ QStringList Report(const QStringList &inData, const QStringList &inDesign)
 
 struct CheckCase {
     const char *what;
-    std::vector<ListSpec> data;
-    std::vector<ListSpec> design;
+    std::vector<ListShape> data;
+    std::vector<ListShape> design;
     QStringList onlyInData;
     QStringList onlyInDesign;
 };
