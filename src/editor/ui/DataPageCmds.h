@@ -5,16 +5,20 @@
 // grouped kinds. Each works on the page's active grid page and repaints it.
 
 #include "data/DataDefs.h"
+#include "editor/PageCommands.h"
 #include "editor/ui/RowDateDlgs.h"
 
 class TDataEditorFrm;
-
-enum class TNameCmd { Add, Delete, Rename };
+class TldBaseList;
 
 void RowsCommand(TDataEditorFrm &page, TGridOp op);
 void FillColumnCommand(TDataEditorFrm &page);
 void StatisticsCommand(TDataEditorFrm &page);
+// Nothing happens without an open design window.
 void CheckDataCommand(TDataEditorFrm &page);
+// The report on the page's grids as they are now against the tables the
+// design needs, in a text window.
+void CheckDataAgainstDesign(TDataEditorFrm &page, const TldBaseList &design);
 void EditPageNameCommand(TDataEditorFrm &page);
 void DeleteDataPageCommand(TDataEditorFrm &page);
 // Add, delete or rename an entry of an edit-note (qdNote) or edit-text

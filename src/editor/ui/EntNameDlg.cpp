@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "resources/ui/DialogRunner.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QComboBox>
@@ -196,7 +197,7 @@ bool ExecuteEntName(QWidget *owner, QString &name, QString &group, const QString
 {
     TdlgEntName dialog(owner);
     dialog.Setup(name, group, nameList, groupList, label, caption);
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunPickerDialog(dialog) != QDialog::Accepted)
         return false;
     name = dialog.Name();
     group = dialog.Group();

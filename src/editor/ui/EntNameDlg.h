@@ -53,7 +53,7 @@ private:
     QPushButton *m_btnCancel = nullptr;
 };
 
-// Shows the dialog modally; true on OK with the trimmed name and group.
+// Shows the dialog modally (through RunPickerDialog); true on OK with the trimmed name and group.
 // Without lists there is no group box and the name box is a plain edit.
 bool ExecuteEntName(QWidget *owner, QString &name, QString &group, const QStringList *nameList,
                     const QStringList *groupList, const QString &label, const QString &caption);
