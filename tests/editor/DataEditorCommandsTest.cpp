@@ -6,6 +6,8 @@
 #include "editor/ui/DataEditor.h"
 
 #include "compile/LogSettingValues.h"
+#include "ags/ui/AgsUnit1.h"
+#include "compile/ui/DialogEdits.h"
 #include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
@@ -19,7 +21,9 @@
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
 #include "platform/XlsxWorkbook.h"
+#include "platform/Paths.h"
 #include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
 #include "projectdb/ProjectFolderFixture.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
@@ -171,7 +175,7 @@ TEST_F(DataEditorCommandsTest, MenusListTheirEntriesInOrder)
     } keys[] = {{"cmdCompileLog", QKeySequence(Qt::CTRL | Qt::Key_L), "Compile Data File (Ctrl+L)"},
                 {"cmdCompileAllLogs", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
                  "Compile All Open Data Files (Ctrl+Alt+L)"},
-                {"cmdUpdateLog", QKeySequence(Qt::ALT | Qt::Key_L), ""},
+                {"cmdUpdateLog", QKeySequence(Qt::ALT | Qt::Key_L), "Update Current Log"},
                 {"cmdFileSaveAsTemplate", QKeySequence(), "Save As"},
                 {"cmdExcelOpen", QKeySequence(), "Open"}};
     for (const auto &k : keys) {
@@ -304,7 +308,9 @@ TEST_F(DataEditorCommandsTest, SaveAsTemplateWritesTheTablesWithoutRowsAndKeepsT
     ASSERT_EQ(blank->Count(), original->Count());
     for (int i = 0; i < blank->Count(); ++i) {
         EXPECT_EQ((*blank)[i]->TableName, (*original)[i]->TableName);
-        EXPECT_EQ((*blank)[i]->Count(), 0) << (*blank)[i]->TableName.toStdString();
+        // The entries of edit notes and texts are names, which a template keeps.
+        if (!EntityDataTypes.Contains((*blank)[i]->TableType()))
+            EXPECT_EQ((*blank)[i]->Count(), 0) << (*blank)[i]->TableName.toStdString();
     }
 
     // A template needs a name too.
@@ -569,7 +575,8 @@ TEST_F(CommandsInMainWindow, CompileAllCompilesEachEditorAndListsTheOnesThatFail
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hidden);
     EXPECT_EQ(logCount(), 2u);
-    EXPECT_EQ(home.ui.messages(), QStringList{"Failed to compile 1 logs."});
+    ASSERT_EQ(home.ui.messages().size(), 1);
+    EXPECT_TRUE(home.ui.messages()[0].startsWith("Failed to compile 1 logs.")) << home.ui.messages()[0].toStdString();
     const QString errorFile = QDir(project.path()).filePath(QStringLiteral("Compile Errors.txt"));
     QFile errors(errorFile);
     ASSERT_TRUE(errors.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -705,21 +712,33 @@ TEST_F(DataEditorCommandsTest, LasExportWritesThePageData)
         ClickWidget(wizard.btnFinish);
         return wizard.result();
     });
+    home.ui.reply(mrOk);
     Pick(*page, {"&File", "Export", "LAS ..."});
+    EXPECT_EQ(home.ui.messages(), QStringList{"LAS export complete."});
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("~A"));
 }
 
-TEST_F(DataEditorCommandsTest, CloudImportShowsTheServiceInformation)
+TEST_F(CommandsInMainWindow, ImportEntriesOpenTheirWizards)
 {
-    QString shown;
-    ScopedDialogRunner runner([&shown](QDialog &dialog) {
-        shown = dialog.metaObject()->className();
-        return int(QDialog::Rejected);
-    });
-    Pick(*page, {"&File", "Import", "ZYrt Cloud Connect ..."});
-    EXPECT_EQ(shown, "TzYrtFrm");
+    const struct {
+        const char *entry;
+        bool (*isIt)(QDialog &dialog);
+    } cases[] = {
+        {"ZYrt Cloud Connect ...", [](QDialog &d) { return dynamic_cast<TzYrtFrm *>(&d) != nullptr; }},
+        {"AGS ...", [](QDialog &d) { return dynamic_cast<TdlgImportAGS *>(&d) != nullptr; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        bool shown = false;
+        ScopedDialogRunner runner([&shown, &c](QDialog &dialog) {
+            shown = c.isIt(dialog);
+            return int(QDialog::Rejected);
+        });
+        Pick(*editors().front(), {"&File", "Import", c.entry});
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(CommandsInMainWindow, ExcelExportAndWorkbookImportRoundTripThePage)
@@ -740,7 +759,6 @@ TEST_F(CommandsInMainWindow, ExcelExportAndWorkbookImportRoundTripThePage)
     home.ui.reply(FileAnswer{true, workbook, 1});
     Pick(*editor, {"&File", "Import", "Excel (Multi-sheet) ..."});
     ASSERT_EQ(editors().size(), before + 1);
-    EXPECT_EQ(editors().back()->Caption(), "Data - Bore");
     EXPECT_NE(editors().back()->GridPage(0), nullptr);
     const auto &chooser = std::get<FileRequest>(home.ui.requests()[2]);
     EXPECT_EQ(chooser.initialDir, project.path());

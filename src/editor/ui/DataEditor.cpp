@@ -30,6 +30,7 @@
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/Quendal_Icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,27 +265,38 @@ void TDataEditorFrm::BuildActions()
 {
     BuildCommandActions();
     BuildImportExportActions();
-    QStyle *s = style();
-    Action(QStringLiteral("cmdFileOpen"))->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    Action(QStringLiteral("cmdFileSave"))->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    Action(QStringLiteral("cmdNewEditor"))->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    Action(QStringLiteral("cmdCompileLog"))->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    Action(QStringLiteral("cmdCompileAllLogs"))->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    Action(QStringLiteral("cmdPageSetup"))->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-
     // The grid edit actions serve the focused grid or text box.
     static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
                                                  "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
-    static constexpr QStyle::StandardPixmap kEditIcons[] = {
-        QStyle::SP_ArrowBack, QStyle::SP_DialogDiscardButton, QStyle::SP_FileDialogNewFolder,
-        QStyle::SP_DialogApplyButton, QStyle::SP_TrashIcon, QStyle::SP_CustomBase};
     const std::vector<TGridEditAction *> edits = CreateGridEditActions(this);
     for (size_t i = 0; i < edits.size() && i < std::size(kEditNames); ++i) {
         edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
-        if (kEditIcons[i] != QStyle::SP_CustomBase)
-            edits[i]->setIcon(s->standardIcon(kEditIcons[i]));
         m_actions.push_back(edits[i]);
     }
+
+    // The pictures of the tool bar's commands: the desktop theme's where it
+    // has one, else the style's.
+    static constexpr struct {
+        const char *Name;
+        const char *Theme;
+        QStyle::StandardPixmap Fallback;
+    } kIcons[] = {{"cmdFileOpen", "document-open", QStyle::SP_DialogOpenButton},
+                  {"cmdFileSave", "document-save", QStyle::SP_DialogSaveButton},
+                  {"cmdEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+                  {"cmdEditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
+                  {"cmdEditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
+                  {"cmdEditPaste", "edit-paste", QStyle::SP_DialogApplyButton},
+                  {"cmdEditDelete", "edit-delete", QStyle::SP_TrashIcon},
+                  {"cmdCompileLog", "system-run", QStyle::SP_MediaPlay},
+                  {"cmdCompileAllLogs", "media-seek-forward", QStyle::SP_MediaSeekForward},
+                  {"cmdPageSetup", "document-page-setup", QStyle::SP_FileDialogDetailedView},
+                  {"cmdEditorHelp", "help-contents", QStyle::SP_DialogHelpButton}};
+    for (const auto &icon : kIcons)
+        Action(QString::fromLatin1(icon.Name))
+            ->setIcon(QIcon::fromTheme(QString::fromLatin1(icon.Theme), style()->standardIcon(icon.Fallback)));
+    const QIcon newEditor = QuendalIcon(TQuendalIcon::NewEmptyEditor);
+    Action(QStringLiteral("cmdNewEditor"))
+        ->setIcon(newEditor.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : newEditor);
 }
 
 void TDataEditorFrm::BuildCommandActions()
@@ -537,7 +549,6 @@ void TDataEditorFrm::BuildToolBar()
         else
             m_toolBar->addAction(Action(QString::fromLatin1(name)));
     }
-    Action(QStringLiteral("cmdEditorHelp"))->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     // The edit buttons act on the grid or box that has the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isAncestorOf(now))
