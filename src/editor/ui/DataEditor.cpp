@@ -290,7 +290,7 @@ void TDataEditorFrm::BuildActions()
                   {"cmdCompileLog", "system-run", QStyle::SP_MediaPlay},
                   {"cmdCompileAllLogs", "media-seek-forward", QStyle::SP_MediaSeekForward},
                   {"cmdPageSetup", "document-page-setup", QStyle::SP_FileDialogDetailedView},
-                  {"cmdEditorHelp", "help-contents", QStyle::SP_DialogHelpButton}};
+                  {"cmdEditorHelp", "help-browser", QStyle::SP_MessageBoxQuestion}};
     for (const auto &icon : kIcons)
         Action(QString::fromLatin1(icon.Name))
             ->setIcon(QIcon::fromTheme(QString::fromLatin1(icon.Theme), style()->standardIcon(icon.Fallback)));
@@ -429,7 +429,8 @@ void TDataEditorFrm::BuildImportExportActions()
 
 QAction *TDataEditorFrm::AddSpacer(const char *name, TActionRule rule)
 {
-    QAction *spacer = AddAction(name, QStringLiteral("-"), QString(), QKeySequence(), [] {});
+    // A separator with a text would show it as a section title.
+    QAction *spacer = AddAction(name, QString(), QString(), QKeySequence(), [] {});
     spacer->setSeparator(true);
     m_rules.emplace_back(spacer, rule);
     return spacer;

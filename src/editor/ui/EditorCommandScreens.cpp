@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
-#include <QToolBar>
 
 namespace {
 
@@ -166,10 +165,7 @@ TEditorScreenList EditorCommandScreens(const QString &)
     screens.emplace_back(QStringLiteral("DataEditor-GridPopup-Point"), GridPopupPicture(qdPoint));
     screens.emplace_back(QStringLiteral("DataEditor-GridPopup-EditText"), GridPopupPicture(qdText));
 
-    std::unique_ptr<TDataEditorFrm> page = SamplePage(qdBase);
-    page->show();
-    auto toolBar = std::make_unique<QLabel>();
-    toolBar->setPixmap(page->ToolBar()->grab());
-    screens.emplace_back(QStringLiteral("DataEditor-ToolBar"), std::move(toolBar));
+    // The tool bar on the left of the editor, on a grid page.
+    screens.emplace_back(QStringLiteral("DataEditor-ToolBar"), SamplePage(qdLithology));
     return screens;
 }
