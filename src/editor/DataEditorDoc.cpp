@@ -45,6 +45,24 @@ QString MessageOf(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+// The save chooser in the project folder; empty when cancelled, and when no
+// name was given, which is told as a save failure of "untitled".
+QString AskSaveName(const QString &filter, const QString &defaultExt, const QString &proposed,
+                    const QString &noNameMessage)
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Save;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.initialDir = DNA().ProjectFolder;
+    request.fileName = proposed;
+    request.overwritePrompt = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (answer.accepted && answer.path.isEmpty())
+        ShowSaveFailure(QStringLiteral("untitled"), noNameMessage);
+    return answer.accepted ? answer.path : QString();
+}
+
 }  // namespace
 
 void ShowLoadFailure(const QString &fileName, const QString &message)
@@ -506,53 +524,33 @@ bool TDataEditorDoc::Save()
 
 bool TDataEditorDoc::SaveAs()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.filter = kDataFilter;
-    request.defaultExt = QStringLiteral("ldat8");
-    request.initialDir = DNA().ProjectFolder;
-    request.fileName = ExtractFileName(m_source.FileName());
-    request.overwritePrompt = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted)
+    const QString fileName = AskSaveName(kDataFilter, QStringLiteral("ldat8"), ExtractFileName(m_source.FileName()),
+                                         QStringLiteral("The file must have a name"));
+    if (fileName.isEmpty())
         return false;
-    if (answer.path.isEmpty()) {
-        ShowSaveFailure(QStringLiteral("untitled"), QStringLiteral("The file must have a name"));
-        return false;
-    }
     try {
-        WriteFile(answer.path);
-        SetSource(TDataSource::File(answer.path));
+        WriteFile(fileName);
+        SetSource(TDataSource::File(fileName));
         SetModified(false);
         return true;
     } catch (const std::exception &error) {
-        ShowSaveFailure(answer.path, MessageOf(error));
+        ShowSaveFailure(fileName, MessageOf(error));
     }
     return false;
 }
 
 bool TDataEditorDoc::SaveAsTemplate()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.filter = kTemplateFilter;
-    request.defaultExt = QStringLiteral("ldat8x");
-    request.initialDir = DNA().ProjectFolder;
-    request.fileName = QStringLiteral("untitled");
-    request.overwritePrompt = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted)
+    const QString fileName = AskSaveName(kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
+                                         QStringLiteral("The template file must have a name"));
+    if (fileName.isEmpty())
         return false;
-    if (answer.path.isEmpty()) {
-        ShowSaveFailure(QStringLiteral("untitled"), QStringLiteral("The template file must have a name"));
-        return false;
-    }
     try {
         const std::unique_ptr<TQDDataModule> tables = BuildTemplateModule();
-        SaveDataFile(answer.path, tables.get());
+        SaveDataFile(fileName, tables.get());
         return true;
     } catch (const std::exception &error) {
-        ShowSaveFailure(answer.path, MessageOf(error));
+        ShowSaveFailure(fileName, MessageOf(error));
     }
     return false;
 }
