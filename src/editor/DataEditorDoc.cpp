@@ -9,6 +9,7 @@
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
 #include "platform/Paths.h"
+#include "projectdb/Db_Dataf.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/TransferOptions.h"
@@ -18,12 +19,16 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 #include <vector>
 
 namespace {
 
 const QString kDataFilter = QStringLiteral("Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*");
+const QString kTemplateFilter = QStringLiteral("Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*");
 
 void ShowFailure(const QString &caption, const QString &verb, const QString &fileName, const QString &message)
 {
@@ -40,6 +45,24 @@ QString MessageOf(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+// The save chooser in the project folder; empty when cancelled, and when no
+// name was given, which is told as a save failure of "untitled".
+QString AskSaveName(const QString &filter, const QString &defaultExt, const QString &proposed,
+                    const QString &noNameMessage)
+{
+    FileRequest request;
+    request.mode = FileDialogMode::Save;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.initialDir = DNA().ProjectFolder;
+    request.fileName = proposed;
+    request.overwritePrompt = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (answer.accepted && answer.path.isEmpty())
+        ShowSaveFailure(QStringLiteral("untitled"), noNameMessage);
+    return answer.accepted ? answer.path : QString();
+}
+
 }  // namespace
 
 void ShowLoadFailure(const QString &fileName, const QString &message)
@@ -50,6 +73,18 @@ void ShowLoadFailure(const QString &fileName, const QString &message)
 void ShowSaveFailure(const QString &fileName, const QString &message)
 {
     ShowFailure(QStringLiteral("Data Save Failure"), QStringLiteral("Saving"), fileName, message);
+}
+
+bool HoldsProjectDatabase(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QStringList found;
+    if (TDBBaseData::SearchForDbOnDisk(folder, found))
+        return true;
+    const QDir system(JoinPath(folder, QStringLiteral("System")));
+    // Without QDir::CaseSensitive the name is matched in any case.
+    return !system.entryList({QStringLiteral("*_Menus.Ini")}, QDir::Files).isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -102,11 +137,6 @@ QString TDataEditorDoc::LastModifiedText() const
     return m_lastModifiedShown ? label + DateTimeToStr(m_lastModified, LocalFormatSettings()) : label;
 }
 
-QString TDataEditorDoc::Comments() const
-{
-    return m_data ? m_data->Comments : QString();
-}
-
 bool TDataEditorDoc::SetComments(QString edited)
 {
     // The editor ends a text with a line break of its own; one at the very
@@ -114,11 +144,13 @@ bool TDataEditorDoc::SetComments(QString edited)
     const qsizetype firstBreak = edited.indexOf(QStringLiteral("<br>"));
     if (firstBreak >= 0 && firstBreak >= edited.size() - 5)
         edited.remove(firstBreak, 4);
+    if (edited == m_comments)
+        return false;
+    // A page with comments is not an empty page: it gets a module.
     if (!m_data)
         m_data = std::make_unique<TQDDataModule>();
-    if (edited == m_data->Comments)
-        return false;
     SetModifiedFlag(true);
+    m_comments = edited;
     m_data->Comments = edited;
     Notify(OnBhInfoChanged);
     return true;
@@ -254,6 +286,7 @@ void TDataEditorDoc::LoadEditor()
     for (int field = 0; field < kBhFields; ++field)
         SetBhValue(TBhField(field), values[field]);
     m_title = data.Name;
+    m_comments = data.Comments;
     m_lastModifiedShown = true;
     m_lastModified = data.LastModified;
 
@@ -284,7 +317,7 @@ void TDataEditorDoc::SaveEditor()
     data->Northing = m_bhValues[bfNorthing];
     data->Elevation = m_bhValues[bfElevation];
     data->Collar = m_bhValues[bfCollar];
-    data->Comments = Comments();
+    data->Comments = m_comments;
     data->LastModified = Now();
     for (int i = 0; i < m_pages.PageCount(); ++i) {
         TStringGrid &grid = m_pages.PageGrid(i);
@@ -319,6 +352,7 @@ void TDataEditorDoc::ClearEditor(bool freeData)
     if (freeData) {
         m_source = TDataSource();
         m_title.clear();
+        m_comments.clear();
         m_lastModifiedShown = false;
         m_data.reset();
         SetModified(false);
@@ -412,16 +446,33 @@ bool TDataEditorDoc::OpenBhLog(const QString &BhName)
     return false;
 }
 
+QString TDataEditorDoc::DatabaseFolder() const
+{
+    // A borehole's and a project file's data belong to their own project,
+    // whichever project folder the program shows at the moment.
+    const QString own = ExtractFileDir(m_source.FileName());
+    if (m_source.Kind() == TDataSourceKind::Borehole || HoldsProjectDatabase(own))
+        return own;
+    FolderRequest request;
+    request.title = QStringLiteral("Select the Project Folder of the Borehole");
+    request.folder = DNA().ProjectFolder;
+    request.allowNewFolder = false;
+    const FileAnswer answer = uiServices().chooseFolder(request);
+    return answer.accepted ? answer.path : QString();
+}
+
 bool TDataEditorDoc::SaveToDatabase()
 {
     if (m_source.IsUntitled())
         return false;
-    // A file's borehole name is its name up to the first "."; a borehole
-    // source keeps its own name.
-    const QString name = m_source.Kind() == TDataSourceKind::Borehole ? m_source.Title() : TitleOfFile(m_source.Text());
     if (m_source.Kind() == TDataSourceKind::File && !m_source.HasFolder())
         return false;
-    const QString folder = DNA().ProjectFolder;
+    // A file's borehole name is its name up to the first "."; a borehole
+    // source keeps its own name.
+    const QString name = m_source.Title();
+    const QString folder = DatabaseFolder();
+    if (folder.isEmpty())
+        return false;
     bool written = false;
     try {
         SaveEditor();
@@ -441,7 +492,7 @@ bool TDataEditorDoc::SaveToDatabase()
         written = false;
     }
     // The write converts the module (depths, name, lists): the page's data is
-    // built afresh from its grids, carrying the comments over.
+    // built afresh from its grids; the comments are the page's own and stay.
     if (m_data)
         SaveEditor();
     return written;
@@ -473,27 +524,33 @@ bool TDataEditorDoc::Save()
 
 bool TDataEditorDoc::SaveAs()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.filter = kDataFilter;
-    request.defaultExt = QStringLiteral("ldat8");
-    request.initialDir = DNA().ProjectFolder;
-    request.fileName = ExtractFileName(m_source.FileName());
-    request.overwritePrompt = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted)
+    const QString fileName = AskSaveName(kDataFilter, QStringLiteral("ldat8"), ExtractFileName(m_source.FileName()),
+                                         QStringLiteral("The file must have a name"));
+    if (fileName.isEmpty())
         return false;
-    if (answer.path.isEmpty()) {
-        ShowSaveFailure(QStringLiteral("untitled"), QStringLiteral("The file must have a name"));
-        return false;
-    }
     try {
-        WriteFile(answer.path);
-        SetSource(TDataSource::File(answer.path));
+        WriteFile(fileName);
+        SetSource(TDataSource::File(fileName));
         SetModified(false);
         return true;
     } catch (const std::exception &error) {
-        ShowSaveFailure(answer.path, MessageOf(error));
+        ShowSaveFailure(fileName, MessageOf(error));
+    }
+    return false;
+}
+
+bool TDataEditorDoc::SaveAsTemplate()
+{
+    const QString fileName = AskSaveName(kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
+                                         QStringLiteral("The template file must have a name"));
+    if (fileName.isEmpty())
+        return false;
+    try {
+        const std::unique_ptr<TQDDataModule> tables = BuildTemplateModule();
+        SaveDataFile(fileName, tables.get());
+        return true;
+    } catch (const std::exception &error) {
+        ShowSaveFailure(fileName, MessageOf(error));
     }
     return false;
 }

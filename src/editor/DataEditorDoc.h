@@ -56,7 +56,9 @@ public:
     // "Last Modified: " with the module's date once data was loaded.
     QString LastModifiedText() const;
     bool LastModifiedShown() const { return m_lastModifiedShown; }
-    QString Comments() const;
+    // The comments are the page's own: they stay while the module is replaced
+    // or freed, and go into every module SaveEditor builds.
+    const QString &Comments() const { return m_comments; }
     // The comments as the rich-text editor returned them. A single line break
     // at the very end is dropped; a real change goes into the module (made
     // when there is none) and marks "BH Info" modified. True when changed.
@@ -117,14 +119,20 @@ public:
     // Reads the borehole of the project database of the project folder; its
     // source becomes the folder, "$" and the name.
     bool OpenBhLog(const QString &BhName);
-    // Writes the page as a borehole of the project database of the project
-    // folder, named after the source; the page then keeps only its grids.
+    // Writes the page as a borehole of a project database, named after the
+    // source: a borehole goes back to its own project; a data file goes to the
+    // project of its folder when that folder holds a project database, else to
+    // the project folder the user chooses (the settings' one offered). The
+    // source then names the borehole. True when it was written.
     bool SaveToDatabase();
     // Save: to the source's file, or through Save As when there is none.
     // True when the data was written.
     bool Save();
     // Asks for a file name and writes the data there; the source follows.
     bool SaveAs();
+    // Asks for a template file name and writes the page's tables without
+    // rows there; the source stays. True when the template was written.
+    bool SaveAsTemplate();
     // The close question for a page with changes: Yes saves (the page may
     // close only when that save succeeded), No drops the changes, Cancel keeps
     // the page. bringToFront shows the page before it asks.
@@ -142,6 +150,9 @@ private:
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
     bool WriteFile(const QString &fileName);
+    // The project folder a borehole of this source is written to; empty when
+    // the user declined to choose one.
+    QString DatabaseFolder() const;
     void AddToRecentFiles(const QString &fileName);
     void Notify(const std::function<void()> &handler);
 
@@ -152,6 +163,7 @@ private:
     TDateTime m_lastModified = 0;
     TDataSource m_source;
     QString m_title;
+    QString m_comments;
     bool m_modified = false;
     bool m_bhInfoModified = false;
 };
@@ -160,3 +172,7 @@ private:
 // Failure" or "Data Save Failure" naming the file, with the reason below.
 void ShowLoadFailure(const QString &fileName, const QString &message);
 void ShowSaveFailure(const QString &fileName, const QString &message);
+
+// The folder holds a project database: a database file of its own, or a
+// project INI in its "System" folder that names one.
+bool HoldsProjectDatabase(const QString &folder);

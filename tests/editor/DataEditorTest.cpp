@@ -214,12 +214,8 @@ TEST_F(DataEditorTest, SaveAsRenamesThePage)
     EXPECT_EQ(chooser.initialDir, project.path());
 }
 
-TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveCloseAndImportCommands)
+TEST_F(DataEditorTest, FileCommandsHaveTheirKeys)
 {
-    QStringList entries;
-    for (QAction *action : page->MenuBar()->actions().first()->menu()->actions())
-        entries << action->text();
-    EXPECT_EQ(entries, (QStringList{"&Open...", "Recent", "Save", "Save &As...", "Close", "", "Import"}));
     const struct {
         const char *name;
         QKeySequence keys;
@@ -229,11 +225,7 @@ TEST_F(DataEditorTest, FileMenuHoldsTheOpenSaveCloseAndImportCommands)
                      {"cmdClose", QKeySequence(Qt::CTRL | Qt::Key_F4)}};
     for (const auto &s : shortcuts)
         EXPECT_EQ(page->Action(QString::fromLatin1(s.name))->shortcut(), s.keys) << s.name;
-    EXPECT_FALSE(page->ExecuteCommand(QStringLiteral("cmdCompileLog")));
-    QStringList edits;
-    for (QAction *action : page->MenuBar()->actions()[1]->menu()->actions())
-        edits << action->text();
-    EXPECT_EQ(edits, (QStringList{"Cu&t", "&Copy", "&Paste", "Select &All", "&Delete"}));
+    EXPECT_FALSE(page->ExecuteCommand(QStringLiteral("cmdNoSuchCommand")));
 }
 
 TEST_F(DataEditorTest, NewDataPageMenuFollowsTheKindOrderAndAddsAnActivePage)

@@ -2,6 +2,8 @@
 
 #include "ags/ui/AgsUnit1.h"
 #include "compile/ui/DialogEdits.h"
+#include "compile/ui/LogSettingFrm.h"
+#include "editor/CompileAll.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
 #include "editor/StringGrid.h"
@@ -18,12 +20,17 @@
 #include "resources/hxHtmlUnit.h"
 #include "resources/ui/Keydlg.h"
 #include "resources/ui/RichDialog.h"
+#include "editor/ui/ColumnToolDlgs.h"
+#include "editor/ui/DataPageCmds.h"
+#include "editor/ui/GroupCommands.h"
 #include "shell/FileHistory.h"
+#include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/Quendal_Icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +52,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,23 +61,6 @@ namespace {
 
 // The widths of the status panels, left to right (pixels at 96 per inch).
 constexpr int kPanelWidths[TDataEditorFrm::kStatusPanels] = {75, 100, 50};
-
-// How a file command chooses and opens its file.
-struct TOpenCommand {
-    const char *Title;
-    const char *FileName;
-    const char *Filter;
-    const char *DefaultExt;
-    const char *Extension;
-    const char *Question;
-};
-
-const TOpenCommand kOpenData = {
-    "Open a Quendal8 Data File", "", "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*", "", ".ldat8",
-    "The file '%s' does not have the correct file QD8 extension '%s', try to open it anyway?"};
-const TOpenCommand kOpenTemplate = {
-    "", "untitled", "Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*", "ldat8x", ".ldat8x",
-    "The file '%s' does not have the correct file QD8 template extension '%s', try to open it anyway?"};
 
 // The surface that draws the comments.
 class TCommentsBox : public QWidget {
@@ -96,6 +87,34 @@ private:
 constexpr TQDDataArray<const char *> kKindLetters = {"H",  "Nt", "Tx", "Pt", "In", "Tm", "Li", "Wl",
                                                       "Wc", "IT", "Sy", "PS", "%",  "Or", "Sc", "Tp",
                                                       "Fr", "Fb", "HL", "Bm", "PT", "Ib", "VT"};
+
+}  // namespace
+
+// How a file command chooses and opens its file.
+struct TDataEditorFrm::TOpenCommand {
+    enum TOpener { Data, Template, Qd7 };
+    TOpener Opener;
+    const char *Title;
+    const char *FileName;
+    const char *Filter;
+    const char *DefaultExt;
+    const char *Extension;
+    const char *Question;
+};
+
+namespace {
+
+const TDataEditorFrm::TOpenCommand kOpenData = {
+    TDataEditorFrm::TOpenCommand::Data, "Open a Quendal8 Data File", "",
+    "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*", "", ".ldat8",
+    "The file '%s' does not have the correct file QD8 extension '%s', try to open it anyway?"};
+const TDataEditorFrm::TOpenCommand kOpenTemplate = {
+    TDataEditorFrm::TOpenCommand::Template, "", "untitled", "Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*",
+    "ldat8x", ".ldat8x",
+    "The file '%s' does not have the correct file QD8 template extension '%s', try to open it anyway?"};
+const TDataEditorFrm::TOpenCommand kOpenQd7 = {
+    TDataEditorFrm::TOpenCommand::Qd7, "Open a Quendal7 Data File", "", "Qd7 Data Files (*.dat)|*.dat|All Files (*.*)|*.*",
+    "", ".dat", "The file '%s' does not have the correct file QD7 extension '%s', try to open it anyway?"};
 
 }  // namespace
 
@@ -140,6 +159,8 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
                               QStringLiteral("New Name"), QStringLiteral("Add a New Data Page"));
     };
     EditCommentsText = [](QString &text, int width) { return EditHtmlText(text, DNA().Inches, width); };
+    AskLogSettings = ExecuteLogSettings;
+    CompileOne = CompileToViewer;
 
     m_doc->OnModifiedChanged = [this] { ShowModified(); };
     m_doc->OnSourceChanged = [this] { ShowSource(); };
@@ -191,28 +212,59 @@ QAction *TDataEditorFrm::Action(const QString &name) const
     return nullptr;
 }
 
+namespace {
+
+// An entry of the page's action list: its name, caption, hint ("short|long"),
+// keys, when it shows and what it runs.
+struct TCommandDef {
+    const char *Name;
+    const char *Caption;
+    const char *Hint;
+    int Keys;
+    TActionRule Rule;
+    void (*Run)(TDataEditorFrm &page);
+};
+
+constexpr int Keys(QKeyCombination keys)
+{
+    return keys.toCombined();
+}
+
+bool RuleHolds(TActionRule rule, TQDData kind)
+{
+    const bool entity = EntityDataTypes.Contains(kind);
+    const bool grouped = GroupedDataTypes.Contains(kind);
+    switch (rule) {
+    case TActionRule::Note:
+        return kind == qdNote;
+    case TActionRule::Text:
+        return kind == qdText;
+    case TActionRule::Grouped:
+        return grouped;
+    case TActionRule::GroupedOrPercent:
+        return grouped || kind == qdPercentage;
+    case TActionRule::Entity:
+        return entity;
+    case TActionRule::NotEntity:
+        return !entity;
+    case TActionRule::EntityOrGrouped:
+        return entity || grouped;
+    case TActionRule::EntityGroupedOrPercent:
+        return entity || grouped || kind == qdPercentage;
+    default:
+        return true;
+    }
+}
+
+const QString kEditEntitiesCaption = QStringLiteral("Edit Entities ...");
+const QString kEditRowsAndGroupsCaption = QStringLiteral("Edit Rows and Groups ...");
+
+}  // namespace
+
 void TDataEditorFrm::BuildActions()
 {
-    QStyle *s = style();
-    AddAction("cmdFileOpen", QStringLiteral("&Open..."), QStringLiteral("Open|Opens an existing Quendal8 data file"),
-              QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); })
-        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    AddAction("cmdFileSave", QStringLiteral("Save"), QStringLiteral("Save|Saves the active file"),
-              QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); })
-        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    AddAction("cmdFileSaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As|Saves the active file with a new name"),
-              QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
-    AddAction("cmdClose", QStringLiteral("Close"), QStringLiteral("Close|Close the current data file"),
-              QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseExecute(); });
-    AddAction("cmdImportAGS", QStringLiteral("AGS ..."),
-              QStringLiteral("Import AGS|Imports the boreholes of an AGS data file into new pages"), QKeySequence(),
-              [this] {
-                  if (TQd8MainFrm *main = MainFrm())
-                      ExecuteAGSImport(*main);
-                  else
-                      ExecuteAGSImport();
-              });
-
+    BuildCommandActions();
+    BuildImportExportActions();
     // The grid edit actions serve the focused grid or text box.
     static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
                                                  "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
@@ -221,6 +273,193 @@ void TDataEditorFrm::BuildActions()
         edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
         m_actions.push_back(edits[i]);
     }
+
+    // The pictures of the tool bar's commands: the desktop theme's where it
+    // has one, else the style's.
+    static constexpr struct {
+        const char *Name;
+        const char *Theme;
+        QStyle::StandardPixmap Fallback;
+    } kIcons[] = {{"cmdFileOpen", "document-open", QStyle::SP_DialogOpenButton},
+                  {"cmdFileSave", "document-save", QStyle::SP_DialogSaveButton},
+                  {"cmdEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+                  {"cmdEditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
+                  {"cmdEditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
+                  {"cmdEditPaste", "edit-paste", QStyle::SP_DialogApplyButton},
+                  {"cmdEditDelete", "edit-delete", QStyle::SP_TrashIcon},
+                  {"cmdCompileLog", "system-run", QStyle::SP_MediaPlay},
+                  {"cmdCompileAllLogs", "media-seek-forward", QStyle::SP_MediaSeekForward},
+                  {"cmdPageSetup", "document-page-setup", QStyle::SP_FileDialogDetailedView},
+                  {"cmdEditorHelp", "help-browser", QStyle::SP_MessageBoxQuestion}};
+    for (const auto &icon : kIcons)
+        Action(QString::fromLatin1(icon.Name))
+            ->setIcon(QIcon::fromTheme(QString::fromLatin1(icon.Theme), style()->standardIcon(icon.Fallback)));
+    const QIcon newEditor = QuendalIcon(TQuendalIcon::NewEmptyEditor);
+    Action(QStringLiteral("cmdNewEditor"))
+        ->setIcon(newEditor.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : newEditor);
+}
+
+void TDataEditorFrm::BuildCommandActions()
+{
+    using R = TActionRule;
+    using P = TDataEditorFrm;
+    static const TCommandDef kCommands[] = {
+        {"cmdNewEditor", "New Empty Editor", "", 0, R::Always, [](P &p) { p.NewEditorExecute(); }},
+        {"cmdFileOpen", "&Open...", "Open|Opens an existing Quendal8 data file", Keys(Qt::CTRL | Qt::Key_O),
+         R::Always, [](P &p) { p.FileOpenExecute(); }},
+        {"cmdFileSave", "Save", "Save|Saves the active file", Keys(Qt::CTRL | Qt::Key_S), R::Always,
+         [](P &p) { p.FileSaveExecute(); }},
+        {"cmdFileSaveAs", "Save &As...", "Save As|Saves the active file with a new name", Keys(Qt::Key_F12),
+         R::Always, [](P &p) { p.FileSaveAsExecute(); }},
+        {"cmdQd7FileOpen", "Quendal7 dat file ...", "Open|Opens an existing Quendal7 dat file", 0, R::Always,
+         [](P &p) { p.Qd7FileOpenExecute(); }},
+        {"cmdClose", "Close", "Close|Close the current data file", Keys(Qt::CTRL | Qt::Key_F4), R::Always,
+         [](P &p) { p.CloseExecute(); }},
+        {"miCloseAllSave", "Close All Editors with Save", "", 0, R::Always, [](P &p) { p.CloseAllEditors(true); }},
+        {"miCloseAll", "Close All Editors", "", 0, R::Always, [](P &p) { p.CloseAllEditors(false); }},
+        {"cmdTemplateOpen", "New from a Template ...", "New File|Create a new empty data file from a template", 0,
+         R::Always, [](P &p) { p.TemplateOpenExecute(); }},
+        {"cmdNewFromDesign", "New from the Designer", "New File|Create a new empty data file from the Designer", 0,
+         R::Always, [](P &p) { p.NewFromDesignExecute(); }},
+        {"cmdFileSaveAsTemplate", "Save As &Template...", "Save As|Saves the active as a template", 0, R::Always,
+         [](P &p) { p.SaveAsTemplateExecute(); }},
+        {"cmdSaveToDb", "Save to Gantrelia DB", "", 0, R::Always, [](P &p) { p.SaveToDbExecute(); }},
+
+        {"cmdCompileLog", "Create a Log ...", "Compile Data File (Ctrl+L)", Keys(Qt::CTRL | Qt::Key_L), R::Always,
+         [](P &p) { p.CompileLogExecute(); }},
+        {"cmdCompileAllLogs", "Compile All Logs ...", "Compile All Open Data Files (Ctrl+Alt+L)",
+         Keys(Qt::CTRL | Qt::ALT | Qt::Key_L), R::EditorOpen, [](P &p) { p.CompileAllLogsExecute(); }},
+        {"cmdBatchCompile", "Batch Compile ...", "", 0, R::Always, [](P &p) { p.BatchCompileExecute(); }},
+        {"cmdUpdateLog", "Update Current Log", "", Keys(Qt::ALT | Qt::Key_L), R::Always,
+         [](P &p) { p.UpdateLogExecute(); }},
+        {"cmdPageSetup", "Page Setup", "Change page settings", 0, R::Always, [](P &p) { p.PageSetupExecute(); }},
+        {"cmdEditorHelp", "Data Editor Help", "", 0, R::Always,
+         [](P &) { ShowHelpTopic(QStringLiteral("data_editor_intro")); }},
+
+        {"cmdUpdateFromDesign", "Update Data File from LogDesign ...", "", 0, R::Always,
+         [](P &p) { p.UpdateFromDesignExecute(); }},
+        {"cmdCheckData", "Check Data against LogDesign ...", "", 0, R::Always, [](P &p) { CheckDataCommand(p); }},
+        {"cmdEditPageName", "Edit Data Page Name ...", "", 0, R::GridPage, [](P &p) { EditPageNameCommand(p); }},
+        {"cmdDeleteDataPage", "Delete Data Page", "", 0, R::GridPage, [](P &p) { DeleteDataPageCommand(p); }},
+        {"cmdAddEditNote", "Add an Edit &Note Entry ...", "", 0, R::Note,
+         [](P &p) { EditEntryCommand(p, qdNote, TNameCmd::Add); }},
+        {"cmdDeleteEditNote", "Delete an Edit Note Entry", "", 0, R::Note,
+         [](P &p) { EditEntryCommand(p, qdNote, TNameCmd::Delete); }},
+        {"cmdRenameEditNote", "Rename Edit Note Entry ...", "", 0, R::Note,
+         [](P &p) { EditEntryCommand(p, qdNote, TNameCmd::Rename); }},
+        {"cmdAddEditText", "Add an Edit &Text Entry ...", "", 0, R::Text,
+         [](P &p) { EditEntryCommand(p, qdText, TNameCmd::Add); }},
+        {"cmdDeleteEditText", "Delete an Edit Text Entry", "", 0, R::Text,
+         [](P &p) { EditEntryCommand(p, qdText, TNameCmd::Delete); }},
+        {"cmdRenameEditText", "Rename Edit Text Entry ...", "", 0, R::Text,
+         [](P &p) { EditEntryCommand(p, qdText, TNameCmd::Rename); }},
+        {"cmdAddColumn", "Add a Column ...", "", 0, R::Grouped, [](P &p) { ColumnCommand(p, TNameCmd::Add); }},
+        {"cmdRenameColumn", "Rename a Column ...", "", 0, R::Grouped,
+         [](P &p) { ColumnCommand(p, TNameCmd::Rename); }},
+        {"cmdDeleteColumn", "Delete a Column ...", "", 0, R::Grouped,
+         [](P &p) { ColumnCommand(p, TNameCmd::Delete); }},
+        {"cmdEditColumnHeaders", "Edit Columns ...", "", 0, R::GroupedOrPercent,
+         [](P &p) {
+             TBaseGrid *grid = nullptr;
+             if (p.GetActiveGrid(grid) == qdPercentage)
+                 EditPercentColumnsCommand(p);
+             else
+                 EditColumnsCommand(p);
+         }},
+        {"cmdEditTextNames", "Edit Entities ...", "", 0, R::Entity, [](P &p) { EditEntitiesCommand(p); }},
+
+        {"cmdRowsAppend", "&Append...", "", 0, R::NotEntity, [](P &p) { RowsCommand(p, goAppend); }},
+        {"cmdRowsInsert", "&Insert...", "", 0, R::NotEntity, [](P &p) { RowsCommand(p, goInsert); }},
+        {"cmdRowsDelete", "&Delete...", "", 0, R::NotEntity, [](P &p) { RowsCommand(p, goDelete); }},
+        {"cmdRowsGoTo", "&Go to...", "", 0, R::Always, [](P &p) { RowsCommand(p, goGoTo); }},
+        {"cmdColsConstant", "&Constant...", "", 0, R::NotEntity,
+         [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData) { return ShowColMathDlg(g.Grid(), true); }); }},
+        {"cmdColsColumn", "C&olumn...", "", 0, R::NotEntity,
+         [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData) { return ShowColMathDlg(g.Grid(), false); }); }},
+        {"cmdColsFill", "Fill &Column ...", "", 0, R::NotEntity, [](P &p) { FillColumnCommand(p); }},
+        {"cmdColsStatistics", "S&tatistics ...", "", 0, R::NotEntity, [](P &p) { StatisticsCommand(p); }},
+        {"cmdColsResample", "&Resample...", "", 0, R::Grouped,
+         [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData kind) { return ShowResampleDlg(g.Grid(), kind); }); }},
+        {"cmdColsSmooth", "&Smooth...", "", 0, R::Grouped,
+         [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData) { return ShowSmoothDlg(g.Grid()); }); }},
+        {"cmdColsFilter", "&Filter...", "", 0, R::Grouped,
+         [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData) { return ShowFilterDlg(g.Grid()); }); }},
+    };
+    for (const TCommandDef &command : kCommands) {
+        QAction *action = AddAction(command.Name, QString::fromLatin1(command.Caption),
+                                    QString::fromLatin1(command.Hint), QKeySequence(command.Keys),
+                                    [this, run = command.Run] { run(*this); });
+        if (command.Rule != TActionRule::Always)
+            m_rules.emplace_back(action, command.Rule);
+    }
+    AddSpacer("cmdSpacer1", TActionRule::EntityOrGrouped);
+    AddSpacer("cmdSpacer2", TActionRule::EntityGroupedOrPercent);
+    AddSpacer("cmdSpacer3", TActionRule::NotEntity);
+}
+
+void TDataEditorFrm::BuildImportExportActions()
+{
+    AddAction("cmdImportAGS", QStringLiteral("AGS ..."),
+              QStringLiteral("Import AGS|Imports the boreholes of an AGS data file into new pages"), QKeySequence(),
+              [this] {
+                  if (TQd8MainFrm *main = MainFrm())
+                      ExecuteAGSImport(*main);
+                  else
+                      ExecuteAGSImport();
+              });
+    // The three table imports share one wizard, which reads by the kind.
+    static constexpr struct {
+        const char *Name;
+        const char *Caption;
+        const char *Reader;
+    } kTableImports[] = {{"miDBFImport", "DBF ...", "dbf"},
+                         {"miExcelImport", "Excel ...", "excel"},
+                         {"miTextImport", "Text ...", "text"}};
+    for (const auto &import : kTableImports)
+        AddAction(import.Name, QString::fromLatin1(import.Caption), QString(), QKeySequence(),
+                  [this, reader = QString::fromLatin1(import.Reader)] { ImportTableExecute(reader); });
+    AddAction("cmdExcelOpen", QStringLiteral("Excel (Multi-sheet) ..."),
+              QStringLiteral("Open|Opens an existing Excel file"), QKeySequence(), [this] { ImportExcelWorkbookExecute(); });
+    AddAction("miLASImport", QStringLiteral("LAS ..."), QString(), QKeySequence(), [this] { ImportLasExecute(); });
+    AddAction("miZYrtCloudImport", QStringLiteral("ZYrt Cloud Connect ..."), QString(), QKeySequence(),
+              [this] { ImportCloudExecute(); });
+    AddAction("miExcelExport", QStringLiteral("Excel ..."), QString(), QKeySequence(), [this] { ExportExcelExecute(); });
+    AddAction("miLASExport", QStringLiteral("LAS ..."), QString(), QKeySequence(), [this] { ExportLasExecute(); });
+}
+
+QAction *TDataEditorFrm::AddSpacer(const char *name, TActionRule rule)
+{
+    // A separator with a text would show it as a section title.
+    QAction *spacer = AddAction(name, QString(), QString(), QKeySequence(), [] {});
+    spacer->setSeparator(true);
+    m_rules.emplace_back(spacer, rule);
+    return spacer;
+}
+
+QMenu *TDataEditorFrm::AddActions(QMenu *menu, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (qstrcmp(name, "-") == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(Action(QString::fromLatin1(name)));
+    }
+    return menu;
+}
+
+QMenu *TDataEditorFrm::BuildRowsMenu()
+{
+    auto *rows = new QMenu(QStringLiteral("Rows"), this);
+    rows->menuAction()->setObjectName(QStringLiteral("cmdRows"));
+    m_rules.emplace_back(rows->menuAction(), TActionRule::NotEntity);
+    return AddActions(rows, {"cmdRowsAppend", "cmdRowsInsert", "cmdRowsDelete", "cmdSpacer3", "cmdRowsGoTo"});
+}
+
+QMenu *TDataEditorFrm::BuildColumnsMenu(const QString &caption, const QString &mathCaption)
+{
+    auto *columns = new QMenu(caption, this);
+    AddActions(columns->addMenu(mathCaption), {"cmdColsConstant", "cmdColsColumn"});
+    return AddActions(columns, {"cmdColsFill", "cmdColsResample", "cmdColsSmooth", "cmdColsFilter", "cmdColsStatistics"});
 }
 
 void TDataEditorFrm::BuildMenus()
@@ -228,34 +467,32 @@ void TDataEditorFrm::BuildMenus()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&File"));
-    file->addAction(Action(QStringLiteral("cmdFileOpen")));
+    AddActions(file, {"cmdNewEditor", "cmdFileOpen"});
     m_recentMenu = file->addMenu(QStringLiteral("Recent"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
         if (DNA().QdDatHistory)
             BuildElMenu(*DNA().QdDatHistory, m_recentMenu);
     });
     connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
-    file->addAction(Action(QStringLiteral("cmdFileSave")));
-    file->addAction(Action(QStringLiteral("cmdFileSaveAs")));
-    file->addAction(Action(QStringLiteral("cmdClose")));
-    file->addSeparator();
-    QMenu *import = file->addMenu(QStringLiteral("Import"));
+    AddActions(file, {"cmdFileSave", "cmdFileSaveAs", "cmdClose", "miCloseAllSave", "miCloseAll", "-",
+                      "cmdTemplateOpen", "cmdNewFromDesign", "-", "cmdFileSaveAsTemplate", "cmdSaveToDb", "-"});
+    QMenu *import = AddActions(file->addMenu(QStringLiteral("Import")),
+                               {"cmdImportAGS", "miDBFImport", "miExcelImport", "cmdExcelOpen", "miLASImport",
+                                "cmdQd7FileOpen", "miZYrtCloudImport", "miTextImport"});
     import->setObjectName(QStringLiteral("miImport"));
-    import->addAction(Action(QStringLiteral("cmdImportAGS")));
+    QMenu *exportMenu = AddActions(file->addMenu(QStringLiteral("Export")), {"miExcelExport", "miLASExport"});
+    exportMenu->setObjectName(QStringLiteral("miExport"));
 
-    QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
-    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditSelectAll", "cmdEditDelete"})
-        edit->addAction(Action(QString::fromLatin1(name)));
-    connect(edit, &QMenu::aboutToShow, this, [this] {
-        for (QAction *action : m_actions)
-            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
-                gridAction->UpdateFromFocus();
-    });
-    m_gridPopup = new QMenu(this);
-    for (const char *name : {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete"})
-        m_gridPopup->addAction(Action(QString::fromLatin1(name)));
+    QMenu *edit = AddActions(m_menuBar->addMenu(QStringLiteral("&Edit")),
+                             {"cmdEditUndo", "cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete",
+                              "cmdEditSelectAll", "-"});
+    m_rowsMenu = BuildRowsMenu();
+    edit->addMenu(m_rowsMenu);
+    edit->addMenu(BuildColumnsMenu(QStringLiteral("Columns"), QStringLiteral("Math")));
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditActions(); });
 
-    QMenu *data = m_menuBar->addMenu(QStringLiteral("&Data"));
+    QMenu *data = AddActions(m_menuBar->addMenu(QStringLiteral("&Data")),
+                             {"cmdUpdateFromDesign", "cmdCheckData", "-"});
     m_newDataMenu = data->addMenu(QStringLiteral("New Data Page ..."));
     m_newDataMenu->setObjectName(QStringLiteral("miNewData"));
     for (TQDData kind : NewDataPageOrder) {
@@ -267,12 +504,90 @@ void TDataEditorFrm::BuildMenus()
         entry->setData(int(kind));
         connect(entry, &QAction::triggered, this, [this, kind] { NewDataItemClick(kind); });
     }
+    AddActions(data, {"cmdEditPageName", "cmdDeleteDataPage", "cmdSpacer2", "cmdAddEditNote", "cmdAddEditText",
+                      "cmdDeleteEditNote", "cmdDeleteEditText", "cmdRenameEditNote", "cmdAddColumn",
+                      "cmdDeleteColumn", "cmdRenameColumn", "cmdRenameEditText", "cmdSpacer1", "cmdEditTextNames",
+                      "cmdEditColumnHeaders"});
 
+    AddActions(m_menuBar->addMenu(QStringLiteral("&Log")),
+               {"cmdCompileLog", "cmdUpdateLog", "cmdCompileAllLogs", "-", "cmdBatchCompile"});
+    for (QAction *menu : m_menuBar->actions())
+        connect(menu->menu(), &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+
+    BuildGridPopup();
+    BuildToolBar();
+}
+
+void TDataEditorFrm::BuildGridPopup()
+{
+    m_gridPopup = AddActions(new QMenu(this), {"cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete", "-"});
+    m_gridPopup->setObjectName(QStringLiteral("pmGridPopup"));
+    m_gridPopup->addMenu(m_rowsMenu);
+    m_popupColumns = BuildColumnsMenu(QStringLiteral("Co&lumns"), QStringLiteral("&Math"));
+    m_gridPopup->addMenu(m_popupColumns);
+    AddActions(m_gridPopup, {"-", "cmdEditPageName", "cmdSpacer2", "cmdAddEditText", "cmdAddEditNote",
+                             "cmdDeleteEditText", "cmdDeleteEditNote", "cmdRenameEditText", "cmdRenameEditNote",
+                             "cmdAddColumn", "cmdDeleteColumn", "cmdRenameColumn", "cmdSpacer1", "cmdEditTextNames",
+                             "cmdEditColumnHeaders", "cmdDeleteDataPage"});
+}
+
+void TDataEditorFrm::BuildToolBar()
+{
     m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("DataToolBar"));
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setIconSize(QSize(20, 20));
-    m_toolBar->addAction(Action(QStringLiteral("cmdFileOpen")));
-    m_toolBar->addAction(Action(QStringLiteral("cmdFileSave")));
+    m_toolBar->addAction(Action(QStringLiteral("cmdNewEditor")));
+    if (auto *newButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(Action(QStringLiteral("cmdNewEditor"))))) {
+        newButton->setMenu(AddActions(new QMenu(newButton), {"cmdTemplateOpen", "cmdNewFromDesign"}));
+        newButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    for (const char *name : {"cmdFileOpen", "cmdFileSave", "-", "cmdEditCut", "cmdEditCopy", "cmdEditPaste",
+                             "cmdEditDelete", "-", "cmdCompileLog", "cmdCompileAllLogs", "cmdPageSetup", "-",
+                             "cmdEditorHelp"}) {
+        if (qstrcmp(name, "-") == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(Action(QString::fromLatin1(name)));
+    }
+    // The edit buttons act on the grid or box that has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            UpdateEditActions();
+    });
+}
+
+void TDataEditorFrm::UpdateEditActions()
+{
+    for (QAction *action : m_actions)
+        if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+            gridAction->UpdateFromFocus();
+}
+
+void TDataEditorFrm::UpdateActions()
+{
+    TBaseGrid *grid = nullptr;
+    const TQDData kind = GetActiveGrid(grid);
+    for (const auto &[action, rule] : m_rules) {
+        if (rule == TActionRule::GridPage)
+            action->setEnabled(grid != nullptr);
+        else if (rule == TActionRule::EditorOpen)
+            action->setEnabled(!MainFrm() || !MainFrm()->FindAllForms(pEditor).empty());
+        else
+            action->setVisible(RuleHolds(rule, kind));
+    }
+    QAction *entities = Action(QStringLiteral("cmdEditTextNames"));
+    entities->setText(entities->isVisible() ? kEditRowsAndGroupsCaption : kEditEntitiesCaption);
+    m_popupColumns->menuAction()->setVisible(!EntityDataTypes.Contains(kind));
+}
+
+void TDataEditorFrm::PopupGridMenu(TBaseGrid &grid, const QPoint &at)
+{
+    UpdateActions();
+    for (QAction *action : m_gridPopup->actions())
+        if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+            gridAction->UpdateTarget(&grid);
+    m_gridPopup->popup(grid.viewport()->mapToGlobal(at));
 }
 
 void TDataEditorFrm::BuildBhInfo()
@@ -422,6 +737,7 @@ void TDataEditorFrm::GridSelectCell(int row)
 
 void TDataEditorFrm::PageChanged()
 {
+    UpdateActions();
     // The keyword picker serves the grid it was opened from.
     TfrmKeySelect &picker = SharedKeywordPicker();
     if (picker.isVisible())
@@ -513,12 +829,8 @@ TStringGrid &TDataEditorFrm::AppendPage(const QString &caption, TQDData kind)
         grid->ShowGridSelection();
     });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
-        for (QAction *action : m_gridPopup->actions())
-            if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
-                gridAction->UpdateTarget(grid);
-        m_gridPopup->popup(grid->viewport()->mapToGlobal(at));
-    });
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &at) { PopupGridMenu(*grid, at); });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { GridSelectCell(current.row()); });
     const int tab = m_pages->addTab(grid, DataKindIcon(kind), caption);
@@ -568,10 +880,6 @@ bool TDataEditorFrm::CloseQuery()
 
 bool TDataEditorFrm::ExecuteCommand(const QString &name)
 {
-    if (name == QLatin1String("cmdTemplateOpen")) {
-        TemplateOpenExecute();
-        return true;
-    }
     QAction *action = Action(name);
     if (!action)
         return false;
@@ -631,9 +939,8 @@ void TDataEditorFrm::DataChanged()
 // Commands
 // ---------------------------------------------------------------------------
 
-void TDataEditorFrm::OpenFileCommand(bool isTemplate)
+void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
 {
-    const TOpenCommand &command = isTemplate ? kOpenTemplate : kOpenData;
     FileRequest request;
     request.mode = FileDialogMode::Open;
     request.title = QString::fromLatin1(command.Title);
@@ -656,18 +963,27 @@ void TDataEditorFrm::OpenFileCommand(bool isTemplate)
     TQd8MainFrm *main = MainFrm();
     TDocumentWindow *window = main ? main->CreatePage(pEditor, false) : nullptr;
     auto *page = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (page)
-        page->OpenDataFile(answer.path, isTemplate);
+    if (!page)
+        return;
+    if (command.Opener == TOpenCommand::Qd7)
+        page->OpenQD7(answer.path);
+    else
+        page->OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
 }
 
 void TDataEditorFrm::FileOpenExecute()
 {
-    OpenFileCommand(false);
+    OpenFileCommand(kOpenData);
 }
 
 void TDataEditorFrm::TemplateOpenExecute()
 {
-    OpenFileCommand(true);
+    OpenFileCommand(kOpenTemplate);
+}
+
+void TDataEditorFrm::Qd7FileOpenExecute()
+{
+    OpenFileCommand(kOpenQd7);
 }
 
 void TDataEditorFrm::CloseExecute()

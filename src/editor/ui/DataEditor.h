@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -35,7 +36,30 @@ class QToolBar;
 class QToolButton;
 class TBaseGrid;
 class TFloatEdit;
+class TLogDesignChoice;
+class TLogReceiver;
 class TQd8MainFrm;
+class TTimeDateFilter;
+class TldBaseList;
+
+// The log settings question before a compile (ExecuteLogSettings' arguments).
+using TLogSettingsAsk = std::function<bool(double &start, double &end, double minDepth, double maxDepth,
+                                           TLogDesignChoice &design, TTimeDateFilter &filter, bool hideDepths)>;
+
+// When an action of the page is shown or enabled, by the active page.
+enum class TActionRule {
+    Always,
+    GridPage,          // enabled on a grid page
+    EditorOpen,        // enabled while any data editor is open
+    Note,              // visible on an edit-note page
+    Text,              // visible on an edit-text page
+    Grouped,           // visible on a page of a grouped kind
+    GroupedOrPercent,  // ... or of a percentage page
+    Entity,            // visible on an edit-note or edit-text page
+    NotEntity,         // hidden on an edit-note or edit-text page
+    EntityOrGrouped,
+    EntityGroupedOrPercent,
+};
 
 class TDataEditorFrm : public TDocumentWindow, public TDataEditorPage, private TDataPages {
     Q_OBJECT
@@ -53,9 +77,9 @@ public:
     // A page with changes asks whether to save them: Yes saves and lets the
     // page close only when the save succeeded, No lets it close, Cancel keeps it.
     bool CloseQuery() override;
-    // The main window's hot keys: "cmdFileOpen", "cmdFileSave", "cmdFileSaveAs",
-    // "cmdClose", the grid edit actions ("cmdEditCopy"...); and
-    // "cmdTemplateOpen" of its Windows menu.
+    // Runs an action of the page by its name: the main window's hot keys
+    // ("cmdFileOpen", "cmdFileSave", "cmdCompileLog", the grid edit actions...)
+    // and "cmdTemplateOpen" of its Windows menu.
     bool ExecuteCommand(const QString &name) override;
     bool OpenDataFile(const QString &fileName, bool isTemplate) override;
     bool OpenQD7(const QString &fileName) override;
@@ -106,11 +130,41 @@ public:
     const QStringList &PickList() const { return m_pickList; }
 
     // ---- commands ------------------------------------------------------------------
+    // How an open command chooses its file and opens it in a new page.
+    struct TOpenCommand;
     void FileOpenExecute();
     void TemplateOpenExecute();
+    void Qd7FileOpenExecute();
     bool FileSaveExecute() { return m_doc->Save(); }
     bool FileSaveAsExecute() { return m_doc->SaveAs(); }
+    bool SaveAsTemplateExecute() { return m_doc->SaveAsTemplate(); }
+    bool SaveToDbExecute() { return m_doc->SaveToDatabase(); }
     void CloseExecute();
+    void NewEditorExecute();
+    void NewFromDesignExecute();
+    void CloseAllEditors(bool query);
+    // Rows of a text file, a dBASE table or a worksheet into an existing grid
+    // page ("text", "dbf", "excel").
+    void ImportTableExecute(const QString &readerType);
+    void ImportLasExecute();
+    void ImportExcelWorkbookExecute();
+    void ImportCloudExecute();
+    void ExportExcelExecute();
+    void ExportLasExecute();
+    // A column tool on the active grid; a change marks that grid modified.
+    void RunColumnTool(const std::function<bool(TBaseGrid &grid, TQDData kind)> &tool);
+    void UpdateFromDesignExecute();
+    // Create a Log: the log settings, then a compile into a new viewer page.
+    void CompileLogExecute();
+    // Update Current Log: the last viewer page (or a new one) gets the log
+    // compiled with the settings as they stand.
+    void UpdateLogExecute();
+    // Compile All Logs: every open data editor, each at its own depths.
+    void CompileAllLogsExecute();
+    void BatchCompileExecute();
+    void PageSetupExecute();
+    // Shows and enables the actions for the active page.
+    void UpdateActions();
     // An entry of the "New Data Page ..." menu: a page, column or entry of the kind.
     void NewDataItemClick(TQDData kind);
     // The comments in the rich-text editor.
@@ -121,6 +175,13 @@ public:
     // The rich-text editor of the comments (unless replaced): true with the
     // edited text on OK.
     std::function<bool(QString &text, int width)> EditCommentsText;
+    // The log settings dialog of a compile (unless replaced).
+    TLogSettingsAsk AskLogSettings;
+    // One editor's compile of Compile All Logs (unless replaced); the design
+    // and filter are the run's.
+    std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
+    // The viewer page of the last compile here, while it is open.
+    TLogReceiver *LastLogView() const;
 
     // ---- controls, for the main window and tests -----------------------------------------
     QTabWidget *PageControl() const { return m_pages; }
@@ -130,6 +191,10 @@ public:
     QWidget *CommentsBox() const { return m_commentsBox; }
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *NewDataMenu() const { return m_newDataMenu; }
+    QMenu *GridPopup() const { return m_gridPopup; }
+    QToolBar *ToolBar() const { return m_toolBar; }
+    // Opens the grid popup menu as a right click on the grid would.
+    void PopupGridMenu(TBaseGrid &grid, const QPoint &at);
     QMenu *RecentMenu() const { return m_recentMenu; }
     QAction *Action(const QString &name) const;
     QString StatusText(TStatusPanel panel) const;
@@ -156,13 +221,27 @@ private:
     void BuildLayout();
     QAction *AddAction(const char *name, const QString &caption, const QString &hint, const QKeySequence &keys,
                        std::function<void()> run);
+    QAction *AddSpacer(const char *name, TActionRule rule);
+    void BuildCommandActions();
+    void BuildImportExportActions();
+    void BuildToolBar();
+    QMenu *AddActions(QMenu *menu, std::initializer_list<const char *> names);
+    QMenu *BuildRowsMenu();
+    QMenu *BuildColumnsMenu(const QString &caption, const QString &mathCaption);
+    void BuildGridPopup();
+    // The open design window's list, or else the settings' design file loaded
+    // into loaded (an empty design when there is no such file).
+    const TldBaseList &CompileDesign(std::unique_ptr<TldBaseList> &loaded) const;
+    // The page is docked in a tab that is not the one shown.
+    bool IsHiddenTab() const;
+    void UpdateEditActions();
     void ShowBhInfo();
     void ShowSource();
     void ShowModified();
     void GridSelectCell(int row);
     void PageChanged();
     void RecentMenuTriggered(QAction *action);
-    void OpenFileCommand(bool isTemplate);
+    void OpenFileCommand(const TOpenCommand &command);
 
     std::unique_ptr<TDataEditorDoc> m_doc;
     QStringList m_pickList;
@@ -172,6 +251,8 @@ private:
     QMenu *m_recentMenu = nullptr;
     QMenu *m_newDataMenu = nullptr;
     QMenu *m_gridPopup = nullptr;
+    QMenu *m_rowsMenu = nullptr;
+    QMenu *m_popupColumns = nullptr;
     QToolBar *m_toolBar = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_bhInfo = nullptr;
@@ -182,6 +263,9 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_panels[kStatusPanels] = {};
     std::vector<QAction *> m_actions;
+    std::vector<std::pair<QAction *, TActionRule>> m_rules;
+    // Compared with the open viewer pages only, never reached through.
+    TLogReceiver *m_lastLogView = nullptr;
 };
 
 // The picture of a data kind on its page tab and menu entry.

@@ -1,0 +1,59 @@
+#include "editor/CompileAll.h"
+
+#include "compile/DataCompile.h"
+#include "data/QDDataModule.h"
+#include "editor/DataEditorDoc.h"
+#include "platform/Compat.h"
+#include "platform/Paths.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <exception>
+
+bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)
+{
+    TQDCompiler compiler(*doc.QdData(), design, doc.Source().Text(), &filter);
+    if (!compiler.Process())
+        return false;
+    compiler.DisplayFromList();
+    return true;
+}
+
+QStringList CompileEachDocument(const std::vector<TDataEditorDoc *> &docs, const TCompileOne &compileOne)
+{
+    QStringList failed;
+    for (TDataEditorDoc *doc : docs) {
+        bool compiled = false;
+        try {
+            doc->SaveEditor();
+            DNA().StartDepth = doc->QdData()->TopDepth;
+            DNA().EndDepth = doc->QdData()->BaseDepth;
+            compiled = compileOne(*doc);
+        } catch (const std::exception &error) {
+            // One file that cannot be compiled must not keep the others from
+            // their logs: it is listed like a file whose compile gave none.
+            ZardozLog(doc->Source().PanelText() + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        }
+        if (!compiled)
+            failed << ExtractFileName(doc->Source().PanelText());
+    }
+    return failed;
+}
+
+QString CompileErrorsFile(const QString &projectFolder)
+{
+    return JoinPath(projectFolder, QStringLiteral("Compile Errors.txt"));
+}
+
+void WriteCompileErrors(const QString &fileName, const QStringList &failed)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    QTextStream out(&file);
+    for (const QString &name : failed)
+        out << name << '\n';
+}

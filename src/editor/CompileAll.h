@@ -1,0 +1,36 @@
+#pragma once
+// "Compile All Logs" without its dialogs: the open data editors' documents
+// are compiled one after the other with one design and one date filter, and
+// the files that did not compile are gathered for the error file of the
+// project folder.
+//
+// Main thread only.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TDataEditorDoc;
+class TTimeDateFilter;
+class TldBaseList;
+
+// Compiles one document's data (its grids already brought into its module);
+// true when a log was made and handed on.
+using TCompileOne = std::function<bool(TDataEditorDoc &doc)>;
+
+// The compile of one document that shows its log in a new viewer page.
+bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter);
+
+// Compiles every document in turn: its grids go into its module, the
+// settings' start and end depths become the module's top and base (so the
+// settings keep the last document's depths), then compileOne runs. A document
+// whose compile answers false or raises is listed by its file name without
+// folder, and the run goes on with the next. Answers the list.
+QStringList CompileEachDocument(const std::vector<TDataEditorDoc *> &docs, const TCompileOne &compileOne);
+
+// The error file of a run: "Compile Errors.txt" in the project folder.
+QString CompileErrorsFile(const QString &projectFolder);
+// Writes the names, one a line; raises when the file cannot be written.
+void WriteCompileErrors(const QString &fileName, const QStringList &failed);

@@ -1,0 +1,305 @@
+// The data editor page's commands that reach beyond its own pages: the
+// imports and exports, the database save, the compiles and the commands the
+// main window runs for the page.
+
+#include "editor/ui/DataEditor.h"
+
+#include "compile/Btc8Batch.h"
+#include "compile/DataCompile.h"
+#include "compile/LogSettingValues.h"
+#include "compile/ui/BatchDlg.h"
+#include "compile/ui/LogSettingFrm.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "editor/CompileAll.h"
+#include "editor/StringGrid.h"
+#include "editor/ui/BaseGrid.h"
+#include "exchange/ui/FExcelExport.h"
+#include "exchange/ui/FImportDlg.h"
+#include "exchange/ui/FLASExportDlg.h"
+#include "exchange/ui/FLASImportQd.h"
+#include "platform/UiServices.h"
+#include "resources/ui/DialogRunner.h"
+#include "shell/DateFilter.h"
+#include "shell/HXFiles_OS.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/zYrtCCForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <exception>
+
+namespace {
+
+const QString kNoDataPageWarning = QStringLiteral(
+    "The data will be imported to an existing Data page, please add one first.\r\n\r\n"
+    "For instance use the Menu items 'Data' | 'New Data Page' | 'Point Data'");
+
+// The hourglass for as long as a long command runs.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+// Lists the files that did not compile in the project folder's error file,
+// shows it and tells how many there were.
+void ReportCompileFailures(const QStringList &failed)
+{
+    const QString errorFile = CompileErrorsFile(DNA().ProjectFolder);
+    try {
+        WriteCompileErrors(errorFile, failed);
+        ShellOpenEx(errorFile, false);
+    } catch (const std::exception &error) {
+        ZardozError(QString::fromUtf8(error.what()), 0);
+    }
+    ZardozError(Format(QStringLiteral("Failed to compile %d logs."), {int(failed.size())}), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pages of the main window
+// ---------------------------------------------------------------------------
+
+void TDataEditorFrm::NewEditorExecute()
+{
+    if (TQd8MainFrm *main = MainFrm())
+        main->CreatePage(pEditor, false);
+}
+
+void TDataEditorFrm::NewFromDesignExecute()
+{
+    if (TQd8MainFrm *main = MainFrm())
+        main->CreateNewDataFile_Execute();
+}
+
+void TDataEditorFrm::CloseAllEditors(bool query)
+{
+    // The pages go after this command has returned (the main window frees
+    // their windows later), this one among them.
+    if (TQd8MainFrm *main = MainFrm())
+        main->CloseAll(pEditor, query);
+}
+
+void TDataEditorFrm::UpdateFromDesignExecute()
+{
+    SaveEditor();
+    if (TQd8MainFrm *main = MainFrm())
+        main->UpdateTemplate(*this);
+}
+
+void TDataEditorFrm::PageSetupExecute()
+{
+    if (TQd8MainFrm *main = MainFrm())
+        if (TDocumentPage *designer = main->FindForm(pVertDesigner))
+            designer->ExecuteCommand(QStringLiteral("cmdPageSetup"));
+}
+
+// ---------------------------------------------------------------------------
+// Imports and exports
+// ---------------------------------------------------------------------------
+
+void TDataEditorFrm::ImportTableExecute(const QString &readerType)
+{
+    if (PageCount() == 0) {
+        ZardozWarning(kNoDataPageWarning);
+        return;
+    }
+    SaveEditor();
+    TdlgImport wizard(MainFrm() ? static_cast<QWidget *>(MainFrm()) : this);
+    wizard.SetEditor(*this);
+    wizard.SetReader(readerType);
+    RunPickerDialog(wizard);
+}
+
+void TDataEditorFrm::ImportLasExecute()
+{
+    SaveEditor();
+    ClearEditor(false);
+    // The module keeps the old tables; the wizard adds the imported ones and
+    // the pages show all of them again, whatever the wizard did.
+    const auto showAgain = [this] {
+        LoadEditor();
+        SetModified(true);
+    };
+    try {
+        TLASQdImportDlg wizard(this);
+        wizard.TheList = m_doc->QdData();
+        RunPickerDialog(wizard);
+    } catch (...) {
+        showAgain();
+        throw;
+    }
+    showAgain();
+}
+
+void TDataEditorFrm::ImportExcelWorkbookExecute()
+{
+    TQd8MainFrm *main = MainFrm();
+    if (!main)
+        return;
+    FileRequest request;
+    request.mode = FileDialogMode::Open;
+    request.filter = QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*");
+    request.initialDir = DNA().ProjectFolder;
+    request.mustExist = true;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    if (answer.accepted && !answer.path.isEmpty())
+        ImportExcelFile(*main, answer.path);
+}
+
+void TDataEditorFrm::ImportCloudExecute()
+{
+    // The cloud component delivers its data by itself where it is installed;
+    // it does not exist on this system, so the user learns about the service.
+    TzYrtFrm information(this);
+    RunPickerDialog(information);
+}
+
+void TDataEditorFrm::ExportExcelExecute()
+{
+    if (TQd8MainFrm *main = MainFrm())
+        ExportToExcel(*main);
+}
+
+void TDataEditorFrm::ExportLasExecute()
+{
+    SaveEditor();
+    TLASExportFrm wizard(MainFrm() ? static_cast<QWidget *>(MainFrm()) : this);
+    wizard.TheList = m_doc->QdData();
+    RunPickerDialog(wizard);
+}
+
+void TDataEditorFrm::RunColumnTool(const std::function<bool(TBaseGrid &grid, TQDData kind)> &tool)
+{
+    TBaseGrid *grid = nullptr;
+    const TQDData kind = GetActiveGrid(grid);
+    if (!grid)
+        return;
+    if (tool(*grid, kind))
+        grid->Grid().SetModified(true);
+    grid->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Compiling
+// ---------------------------------------------------------------------------
+
+const TldBaseList &TDataEditorFrm::CompileDesign(std::unique_ptr<TldBaseList> &loaded) const
+{
+    if (TQd8MainFrm *main = MainFrm())
+        if (auto *designer = dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)))
+            return designer->DesignList();
+    loaded = std::make_unique<TldBaseList>(true);
+    if (QFileInfo(DNA().DesignFile).isFile())
+        loaded->LoadFromXMLFile(DNA().DesignFile);
+    return *loaded;
+}
+
+bool TDataEditorFrm::IsHiddenTab() const
+{
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        auto *stack = qobject_cast<const QStackedWidget *>(w->parentWidget());
+        if (stack && qobject_cast<const QTabWidget *>(stack->parentWidget()) && stack->currentWidget() != w)
+            return true;
+    }
+    return false;
+}
+
+void TDataEditorFrm::CompileLogExecute()
+{
+    // Its key acts on the editor the user sees only.
+    if (IsHiddenTab())
+        return;
+    SaveEditor();
+    TQDDataModule &data = *m_doc->QdData();
+    double start = data.TopDepth;
+    double end = data.BaseDepth;
+    std::unique_ptr<TldBaseList> loaded;
+    TLogDesignChoice design(CompileDesign(loaded));
+    TTimeDateFilter filter;
+    if (!AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false))
+        return;
+    TQDCompiler compiler(data, design.Design(), DataSource(), &filter);
+    if (compiler.Process())
+        m_lastLogView = compiler.DisplayFromList();
+}
+
+TLogReceiver *TDataEditorFrm::LastLogView() const
+{
+    if (!m_lastLogView || !MainFrm())
+        return nullptr;
+    for (TDocumentPage *page : MainFrm()->FindAllForms(pLogview))
+        if (dynamic_cast<TLogReceiver *>(page) == m_lastLogView)
+            return m_lastLogView;
+    return nullptr;
+}
+
+void TDataEditorFrm::UpdateLogExecute()
+{
+    TQd8MainFrm *main = MainFrm();
+    if (!main)
+        return;
+    if (!LastLogView()) {
+        TDocumentWindow *window = main->CreatePage(pLogview, DNA().SeparateLogView);
+        m_lastLogView = window ? dynamic_cast<TLogReceiver *>(&window->Document()) : nullptr;
+        if (!m_lastLogView)
+            return;
+    }
+    SaveEditor();
+    std::unique_ptr<TldBaseList> loaded;
+    const TldBaseList &design = CompileDesign(loaded);
+    TTimeDateFilter filter;
+    TQDCompiler compiler(*m_doc->QdData(), design, DataSource(), &filter);
+    if (compiler.Process())
+        compiler.UpdateLogView(*m_lastLogView);
+    if (auto *viewer = dynamic_cast<TDocumentPage *>(m_lastLogView))
+        main->ShowForm(*viewer);
+}
+
+void TDataEditorFrm::CompileAllLogsExecute()
+{
+    std::vector<TDataEditorDoc *> docs;
+    if (TQd8MainFrm *main = MainFrm()) {
+        for (TDocumentPage *page : main->FindAllForms(pEditor))
+            if (auto *editor = dynamic_cast<TDataEditorFrm *>(page))
+                docs.push_back(&editor->Doc());
+    } else {
+        docs.push_back(m_doc.get());
+    }
+    if (docs.empty()) {
+        ZardozInformation(QStringLiteral("No open data files were found."));
+        return;
+    }
+    TTimeDateFilter filter;
+    std::unique_ptr<TldBaseList> loaded;
+    TLogDesignChoice design(CompileDesign(loaded));
+    // Each file keeps its own depth range, so the depths are not asked for.
+    double start = 0;
+    double end = 0;
+    if (!AskLogSettings(start, end, 0, 0, design, filter, true))
+        return;
+    QStringList failed;
+    {
+        TBusyCursor busy;
+        failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) { return CompileOne(doc, design.Design(), filter); });
+    }
+    if (!failed.isEmpty())
+        ReportCompileFailures(failed);
+}
+
+void TDataEditorFrm::BatchCompileExecute()
+{
+    TBtc8List batch;
+    if (GetSourceKind() == 0)
+        batch.Add(std::make_unique<TBtc8Rec>(GetFilename()));
+    ExecuteBatchCompile(batch);
+}
