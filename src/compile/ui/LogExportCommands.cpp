@@ -11,6 +11,7 @@
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/WaitCursor.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
@@ -38,15 +39,6 @@ TPageProgress TStatusProgress::Callback()
 
 namespace {
 
-// The hourglass for as long as an export runs, also when it fails.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
-
 // Runs one export with the status window's progress; a failure becomes an
 // error notice, a cancel an information that says how far it came. Answers
 // whether the export was written.
@@ -55,7 +47,7 @@ bool RunExport(const QString &fileName, const std::function<void(const TPageProg
     TStatusProgress progress;
     bool written = false;
     {
-        TBusyCursor busy;
+        TWaitCursor busy;
         ZardozStatus(QStringLiteral("Exporting ") + fileName);
         try {
             write(progress.Callback());

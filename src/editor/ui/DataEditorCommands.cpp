@@ -3,6 +3,7 @@
 // main window runs for the page.
 
 #include "editor/ui/DataEditor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
@@ -39,15 +40,6 @@ namespace {
 const QString kNoDataPageWarning = QStringLiteral(
     "The data will be imported to an existing Data page, please add one first.\r\n\r\n"
     "For instance use the Menu items 'Data' | 'New Data Page' | 'Point Data'");
-
-// The hourglass for as long as a long command runs.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
 
 // Lists the files that did not compile in the project folder's error file,
 // shows it and tells how many there were.
@@ -289,7 +281,7 @@ void TDataEditorFrm::CompileAllLogsExecute()
         return;
     QStringList failed;
     {
-        TBusyCursor busy;
+        TWaitCursor busy;
         failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) { return CompileOne(doc, design.Design(), filter); });
     }
     if (!failed.isEmpty())

@@ -6,6 +6,7 @@
 #include "exchange/ui/HxWizardHeader.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/UiServices.h"
+#include "platform/ui/WaitCursor.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -80,14 +81,6 @@ const TConventionText kConventions[] = {
 };
 
 const int kReportCellWidth = 18;
-
-class WaitCursor {
-public:
-    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor) { QApplication::setOverrideCursor(shape); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString CellText(const QTableWidget *grid, int row, int column)
 {
@@ -914,7 +907,7 @@ void TLASQdImportDlg::ApplyTable(int row, const QString &table)
 // ---------------------------------------------------------------------------
 void TLASQdImportDlg::btnMinMaxClick()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     try {
         if (LasImp->GetMinMaxVals(cbIgnoreNull->isChecked()))
             for (int row = 0; row < int(LasImp->DataCols.size()) && row < grdCurve->rowCount(); ++row) {
@@ -1046,7 +1039,7 @@ void TLASQdImportDlg::RunImport()
     hide();
     ZardozStatus(QStringLiteral("LAS Import"));
     {
-        WaitCursor wait(Qt::BusyCursor);
+        TWaitCursor wait(Qt::BusyCursor);
         TLASWriter writer;
         writer.ImportOrientation = cbOrientation->isChecked();
         writer.AzimuthIndex = cbxAzimuth->currentIndex() + 1;

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/ui/WaitCursor.h"
 #include "resources/ImportDBKeyWord.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
@@ -64,15 +65,6 @@ namespace {
 const QString KeywordFilter = QStringLiteral("Quendal Keyword File (*.qdkey)|*.qdkey|All Files (*.*)|*.*");
 const QString KeywordExt = QStringLiteral("qdkey");
 constexpr int PreviewSize = 150;
-
-// The hour-glass for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QPushButton *HintedButton(const QString &caption, const QString &hint, QWidget *parent)
 {
@@ -399,7 +391,7 @@ void TKeyEditDlg::ListSelectionChanged()
 // ---------------------------------------------------------------------------
 void TKeyEditDlg::DrawPreview()
 {
-    const WaitCursor wait;
+    const TWaitCursor wait;
     const TKeyPattern fallback;
     const TKeyPattern *entry = m_model.SelectedEntry();
     if (!entry)
@@ -600,7 +592,7 @@ void TKeyEditDlg::miImpGantreliaDbClick()
         TDBKeyWordReader reader(source);
         reader.fGValue = gValue;
         {
-            const WaitCursor wait;
+            const TWaitCursor wait;
             for (const TKeyType type : AllKeyTypes)
                 if ((tables & KeyTypeBit(type)) != 0)
                     reader.ReadKeys(type);
