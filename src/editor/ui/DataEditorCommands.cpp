@@ -3,7 +3,6 @@
 // main window runs for the page.
 
 #include "editor/ui/DataEditor.h"
-#include "platform/ui/WaitCursor.h"
 
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
@@ -20,6 +19,7 @@
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
 #include "platform/UiServices.h"
+#include "platform/ui/WaitCursor.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
 #include "shell/HXFiles_OS.h"
