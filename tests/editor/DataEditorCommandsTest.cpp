@@ -50,6 +50,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -739,6 +740,41 @@ TEST_F(CommandsInMainWindow, ImportEntriesOpenTheirWizards)
         Pick(*editors().front(), {"&File", "Import", c.entry});
         EXPECT_TRUE(shown);
     }
+}
+
+// The sample site through the editor's menu: the wizard reads the file with
+// the sample's import template, and each location opens in a page of its own.
+TEST_F(CommandsInMainWindow, AgsImportOpensEachLocationInANewPage)
+{
+    // The dictionary the build made, where a first start puts it.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quendal8/");
+    QDir().mkpath(DNA().PrgData);
+    const QString dictionary = QDir(DNA().PrgData).filePath(QStringLiteral("AGS4DD.sdb"));
+    ASSERT_TRUE(QFile::exists(dictionary) || QFile::copy(built + QStringLiteral("AGS4DD.sdb"), dictionary));
+    const QString samples = built + QStringLiteral("Samples/");
+    const size_t before = editors().size();
+    {
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TdlgImportAGS &>(dialog);
+            home.ui.reply(FileAnswer{true, samples + QStringLiteral("Harrowgate-Bridge.ags"), 1});
+            wizard.edtFilename()->browseButton()->click();
+            home.ui.reply(FileAnswer{true, samples + QStringLiteral("Harrowgate-Bridge-Template.xml"), 1});
+            wizard.edtTemplateFile()->browseButton()->click();
+            wizard.pmSummaryClick();
+            wizard.btnImport()->click();
+            return wizard.result();
+        });
+        Pick(*editors().front(), {"&File", "Import", "AGS ..."});
+    }
+    const std::vector<TDataEditorFrm *> opened = editors();
+    ASSERT_EQ(opened.size(), before + 2);
+    QStringList names;
+    for (size_t i = before; i < opened.size(); ++i) {
+        ASSERT_NE(opened[i]->DataModule(), nullptr);
+        names << opened[i]->DataModule()->Name;
+        EXPECT_NE(opened[i]->GridPage(0), nullptr) << opened[i]->Caption().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("GB-14"), QStringLiteral("GB-15")}));
 }
 
 TEST_F(CommandsInMainWindow, ExcelExportAndWorkbookImportRoundTripThePage)
