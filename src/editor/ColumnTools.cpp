@@ -67,6 +67,9 @@ std::optional<double> CellNumber(const TStringGrid &grid, int col, int row)
 
 QString FixedText(double value, int decimals)
 {
+    // A product or difference of zero may carry a sign; a cell shows none.
+    if (value == 0)
+        value = 0;
     return Format(QStringLiteral("%.*f"), {std::clamp(decimals, 0, 18), value}, LocalFormatSettings());
 }
 

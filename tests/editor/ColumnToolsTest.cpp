@@ -56,7 +56,7 @@ TEST_F(ColumnToolsTest, ColumnMathRowByRow)
         // Every number rewritten with two decimals, every text of the result cleared.
         {"add constant 0", {1, moAdd, -1, 0, 3, 2}, L({"10.00", "2.50", "", "", "-7.00"}), true},
         {"subtract constant", {1, moSubtract, -1, 0.25, 3, 1}, L({"9.8", "2.3", "", "", "-7.3"}), true},
-        {"multiply column", {1, moMultiply, 2, 0, 3, 0}, L({"40", "", "", "", "-0"}), true},
+        {"multiply column", {1, moMultiply, 2, 0, 3, 0}, L({"40", "", "", "", "0"}), true},
         // A zero divisor empties its row only; the rows after it are computed.
         {"divide column", {1, moDivide, 2, 0, 3, 3}, L({"2.500", "", "", "", ""}), true},
         {"divide constant 0", {1, moDivide, -1, 0, 3, 2}, L({"", "", "", "", ""}), true},
