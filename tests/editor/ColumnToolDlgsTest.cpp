@@ -22,14 +22,6 @@
 
 namespace {
 
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list << QString::fromUtf8(text);
-    return list;
-}
-
 QStringList Items(const QComboBox *box)
 {
     QStringList items;
@@ -45,7 +37,7 @@ int ClickOk(QDialog &dialog)
     return dialog.result();
 }
 
-const TGridRows Table = {L({"Depth", "A", "B"}), L({"1", "10", "4"}), L({"2", "x", "2"}), L({"3", "6", "0"})};
+const TGridRows Table = {Texts({"Depth", "A", "B"}), Texts({"1", "10", "4"}), Texts({"2", "x", "2"}), Texts({"3", "6", "0"})};
 
 class ColumnToolDlgsTest : public ::testing::Test {
 protected:
@@ -79,10 +71,10 @@ TEST_F(ColumnToolDlgsTest, ColumnMathWithAConstantStartsFromTheRememberedChoices
     DNA().Constant = 2.5;
     auto runner = Drive<TdlgColMath>([](TdlgColMath &dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Column Math");
-        EXPECT_EQ(Items(dlg.cmbCol1()), L({"Depth", "A", "B"}));
+        EXPECT_EQ(Items(dlg.cmbCol1()), Texts({"Depth", "A", "B"}));
         EXPECT_EQ(dlg.cmbCol1()->currentIndex(), 1);
         EXPECT_EQ(dlg.cmbColOut()->currentIndex(), 1);
-        EXPECT_EQ(Items(dlg.cmbOp()), L({"+", "-", "*", "/"}));
+        EXPECT_EQ(Items(dlg.cmbOp()), Texts({"+", "-", "*", "/"}));
         EXPECT_EQ(dlg.cmbOp()->currentText(), "*");
         EXPECT_EQ(dlg.edtDecimals()->value(), 1);
         EXPECT_EQ(dlg.edtConstant()->text(), "2.5");
@@ -94,9 +86,9 @@ TEST_F(ColumnToolDlgsTest, ColumnMathWithAConstantStartsFromTheRememberedChoices
     });
     home.ui.reply(mrOk);
     EXPECT_TRUE(ShowColMathDlg(*grid, true));
-    EXPECT_EQ(home.ui.messages(), L({"Multiply the column 'A' by 3 and place the result in column 'B'?"}));
+    EXPECT_EQ(home.ui.messages(), Texts({"Multiply the column 'A' by 3 and place the result in column 'B'?"}));
     EXPECT_EQ(std::get<MessageRequest>(home.ui.requests()[0]).kind, MessageKind::Warning);
-    EXPECT_EQ(ColumnOf(*grid, 2), L({"30.0", "", "18.0"}));
+    EXPECT_EQ(ColumnOf(*grid, 2), Texts({"30.0", "", "18.0"}));
     EXPECT_EQ(DNA().Constant, 3);
     EXPECT_EQ(DNA().OperatorIndex, 2);
     EXPECT_EQ(DNA().MathDecimals, 1);
@@ -132,7 +124,7 @@ TEST_F(ColumnToolDlgsTest, ColumnMathByZeroEmptiesThatRowAndReportsTheChange)
     });
     home.ui.reply(mrOk);
     EXPECT_TRUE(ShowColMathDlg(*grid, false));
-    EXPECT_EQ(ColumnOf(*grid, 1), L({"2.50", "", ""}));
+    EXPECT_EQ(ColumnOf(*grid, 1), Texts({"2.50", "", ""}));
     EXPECT_EQ(ColumnOf(*grid, 2), ColumnOf(*GridOf(Table), 2));
 }
 
@@ -200,7 +192,7 @@ TEST_F(ColumnToolDlgsTest, FillDialogRefusesBadValuesAndReturnsTheChoice)
     double interval = 0;
     int decimals = -1;
     ASSERT_TRUE(ShowFillDepthDlg(start, end, interval, decimals, QStringLiteral("Depth")));
-    EXPECT_EQ(home.ui.messages(), L({"The starting and ending values can't be equal.", "The interval cannot be 0.",
+    EXPECT_EQ(home.ui.messages(), Texts({"The starting and ending values can't be equal.", "The interval cannot be 0.",
                                      "The interval cannot be 0.",
                                      "The interval is too small: it would make more than 10,000,000 rows.",
                                      "'1,5' is not a valid floating point value."}));
@@ -220,9 +212,9 @@ TEST_F(ColumnToolDlgsTest, FillCommandWritesTopsAndBasesTowardTheEnd)
     });
     grid->SetCurrent({0, 1});
     ASSERT_TRUE(FillDepthColumns(*grid, qdInterval, 6, 0));
-    EXPECT_EQ(ColumnOf(*grid, 0), L({"6", "4", "2", "0"}));
-    EXPECT_EQ(ColumnOf(*grid, 1), L({"4", "2", "0", "-2"}));
-    EXPECT_EQ(ColumnOf(*grid, 2), L({"4", "2", "0", ""}));
+    EXPECT_EQ(ColumnOf(*grid, 0), Texts({"6", "4", "2", "0"}));
+    EXPECT_EQ(ColumnOf(*grid, 1), Texts({"4", "2", "0", "-2"}));
+    EXPECT_EQ(ColumnOf(*grid, 2), Texts({"4", "2", "0", ""}));
 }
 
 TEST_F(ColumnToolDlgsTest, FillCancelledLeavesTheGrid)
@@ -263,7 +255,7 @@ TEST_F(ColumnToolDlgsTest, FilterLimitsFollowTheirBoxesAndOkChecksThem)
     EXPECT_NE(ClickOk(dlg), QDialog::Accepted);
     EXPECT_EQ(dlg.edtLow()->selectedText(), "7.25");
     EXPECT_EQ(home.ui.messages(),
-              L({"No filtering has been selected.",
+              Texts({"No filtering has been selected.",
                  "The High-Pass/Low-Stop filter is greater or equal to the Low-Pass/High-Stop filter."}));
     dlg.edtLow()->setText(QStringLiteral("5"));
     EXPECT_EQ(ClickOk(dlg), QDialog::Accepted);
@@ -279,7 +271,7 @@ TEST_F(ColumnToolDlgsTest, FilterWritesTheLimitsAsTypedAndRemembersThem)
         return ClickOk(dlg);
     });
     EXPECT_TRUE(ShowFilterDlg(*grid));
-    EXPECT_EQ(ColumnOf(*grid, 1), L({"8", "x", "6.50"}));
+    EXPECT_EQ(ColumnOf(*grid, 1), Texts({"8", "x", "6.50"}));
     EXPECT_TRUE(DNA().FilterLow);
     EXPECT_EQ(DNA().FilterLowValue, 6.5);
     EXPECT_TRUE(DNA().FilterHigh);
@@ -296,7 +288,7 @@ TEST_F(ColumnToolDlgsTest, SmoothRunsWithTheChosenColumnsAndSize)
 {
     auto runner = Drive<TdlgSmooth>([](TdlgSmooth &dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Smooth Curve Data");
-        EXPECT_EQ(Items(dlg.cmbFilter()), L({"3", "5", "7", "9"}));
+        EXPECT_EQ(Items(dlg.cmbFilter()), Texts({"3", "5", "7", "9"}));
         EXPECT_EQ(dlg.cmbFilter()->currentText(), "3");
         EXPECT_EQ(dlg.cmbCol()->currentText(), "A");
         EXPECT_EQ(dlg.cmbOut()->currentText(), "A");
@@ -307,7 +299,7 @@ TEST_F(ColumnToolDlgsTest, SmoothRunsWithTheChosenColumnsAndSize)
         return ClickOk(dlg);
     });
     EXPECT_TRUE(ShowSmoothDlg(*grid));
-    EXPECT_EQ(ColumnOf(*grid, 1), L({"2.0", "2.0", "2.0"}));
+    EXPECT_EQ(ColumnOf(*grid, 1), Texts({"2.0", "2.0", "2.0"}));
     EXPECT_EQ(ColumnOf(*grid, 2), ColumnOf(*GridOf(Table), 2));
 
     auto cancel = Drive<TdlgSmooth>([](TdlgSmooth &) { return int(QDialog::Rejected); });
@@ -336,9 +328,9 @@ TEST_F(ColumnToolDlgsTest, ResampleProposesTheFirstStepAndRefusesAZeroInterval)
         return ClickOk(dlg);
     });
     EXPECT_TRUE(ShowResampleDlg(*grid, qdPoint));
-    EXPECT_EQ(home.ui.messages(), L({"The interval cannot be 0."}));
-    EXPECT_EQ(RowsOf(*grid), (TGridRows{L({"Depth", "A", "B"}), L({"1.0", "10.0", "4.0"}),
-                                        L({"1.8", "", "2.0"}), L({"2.5", "6.0", "0.0"}), L({"", "", ""})}));
+    EXPECT_EQ(home.ui.messages(), Texts({"The interval cannot be 0."}));
+    EXPECT_EQ(RowsOf(*grid), (TGridRows{Texts({"Depth", "A", "B"}), Texts({"1.0", "10.0", "4.0"}),
+                                        Texts({"1.8", "", "2.0"}), Texts({"2.5", "6.0", "0.0"}), Texts({"", "", ""})}));
 }
 
 TEST_F(ColumnToolDlgsTest, ResampleCancelledLeavesTheGrid)

@@ -10,22 +10,6 @@
 
 namespace {
 
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list << QString::fromUtf8(text);
-    return list;
-}
-
-TFormatSettings DecimalComma()
-{
-    TFormatSettings comma = TFormatSettings::Invariant();
-    comma.DecimalSeparator = u',';
-    comma.ThousandSeparator = u'.';
-    return comma;
-}
-
 class ColumnToolsTest : public ::testing::Test {
 protected:
     ColumnToolsTest() { SetLocalFormatSettings(TFormatSettings::Invariant()); }
@@ -35,12 +19,12 @@ protected:
 
 // A table of depth, A and B: numbers, decimals, blanks and text cells.
 const TGridRows MathTable = {
-    L({"Depth", "A", "B", "Out"}),
-    L({"1", "10", "4", "old"}),
-    L({"2", "2.5", "", "old"}),
-    L({"3", "abc", "2", "old"}),
-    L({"4", " ", "0", ""}),
-    L({"5", "-7", "0", "old"}),
+    Texts({"Depth", "A", "B", "Out"}),
+    Texts({"1", "10", "4", "old"}),
+    Texts({"2", "2.5", "", "old"}),
+    Texts({"3", "abc", "2", "old"}),
+    Texts({"4", " ", "0", ""}),
+    Texts({"5", "-7", "0", "old"}),
 };
 
 struct MathCase {
@@ -54,16 +38,16 @@ TEST_F(ColumnToolsTest, ColumnMathRowByRow)
 {
     const MathCase cases[] = {
         // Every number rewritten with two decimals, every text of the result cleared.
-        {"add constant 0", {1, moAdd, -1, 0, 3, 2}, L({"10.00", "2.50", "", "", "-7.00"}), true},
-        {"subtract constant", {1, moSubtract, -1, 0.25, 3, 1}, L({"9.8", "2.3", "", "", "-7.3"}), true},
-        {"multiply column", {1, moMultiply, 2, 0, 3, 0}, L({"40", "", "", "", "0"}), true},
+        {"add constant 0", {1, moAdd, -1, 0, 3, 2}, Texts({"10.00", "2.50", "", "", "-7.00"}), true},
+        {"subtract constant", {1, moSubtract, -1, 0.25, 3, 1}, Texts({"9.8", "2.3", "", "", "-7.3"}), true},
+        {"multiply column", {1, moMultiply, 2, 0, 3, 0}, Texts({"40", "", "", "", "0"}), true},
         // A zero divisor empties its row only; the rows after it are computed.
-        {"divide column", {1, moDivide, 2, 0, 3, 3}, L({"2.500", "", "", "", ""}), true},
-        {"divide constant 0", {1, moDivide, -1, 0, 3, 2}, L({"", "", "", "", ""}), true},
+        {"divide column", {1, moDivide, 2, 0, 3, 3}, Texts({"2.500", "", "", "", ""}), true},
+        {"divide constant 0", {1, moDivide, -1, 0, 3, 2}, Texts({"", "", "", "", ""}), true},
         // Into an operand column: each row reads before it writes.
-        {"result into operand", {1, moAdd, 2, 0, 1, 0}, L({"14", "", "", "", "-7"}), true},
+        {"result into operand", {1, moAdd, 2, 0, 1, 0}, Texts({"14", "", "", "", "-7"}), true},
         // Halves round away from zero.
-        {"rounding", {0, moMultiply, -1, 0.5, 3, 0}, L({"1", "1", "2", "2", "3"}), true},
+        {"rounding", {0, moMultiply, -1, 0.5, 3, 0}, Texts({"1", "1", "2", "2", "3"}), true},
     };
     for (const MathCase &c : cases) {
         auto grid = GridOf(MathTable);
@@ -76,21 +60,21 @@ TEST_F(ColumnToolsTest, ColumnMathRowByRow)
 TEST_F(ColumnToolsTest, ColumnMathWithoutNumbersReportsOnlyCellsItEmptied)
 {
     // Text operands clear results that held something: that is a change.
-    auto texts = GridOf({L({"A", "Out"}), L({"x", "5"}), L({"", ""})});
+    auto texts = GridOf({Texts({"A", "Out"}), Texts({"x", "5"}), Texts({"", ""})});
     EXPECT_TRUE(ColumnMath(*texts, {0, moAdd, -1, 1, 1, 2}));
-    EXPECT_EQ(ColumnOf(*texts, 1), L({"", ""}));
+    EXPECT_EQ(ColumnOf(*texts, 1), Texts({"", ""}));
     // Nothing to compute and nothing to clear.
-    auto empty = GridOf({L({"A", "Out"}), L({"x", ""}), L({"", ""})});
+    auto empty = GridOf({Texts({"A", "Out"}), Texts({"x", ""}), Texts({"", ""})});
     EXPECT_FALSE(ColumnMath(*empty, {0, moAdd, -1, 1, 1, 2}));
 }
 
 TEST_F(ColumnToolsTest, NumbersAreReadAndWrittenInTheUserFormat)
 {
-    SetLocalFormatSettings(DecimalComma());
-    auto grid = GridOf({L({"A", "B", "Out"}), L({"2,5", "1,25", ""}), L({"1.234,5", "0,5", ""}), L({"2.5", "1", ""})});
+    SetLocalFormatSettings(DecimalCommaFormat());
+    auto grid = GridOf({Texts({"A", "B", "Out"}), Texts({"2,5", "1,25", ""}), Texts({"1.234,5", "0,5", ""}), Texts({"2.5", "1", ""})});
     EXPECT_TRUE(ColumnMath(*grid, {0, moAdd, 1, 0, 2, 2}));
     // No thousands separators in what is written.
-    EXPECT_EQ(ColumnOf(*grid, 2), L({"3,75", "1235,00", "3,50"}));
+    EXPECT_EQ(ColumnOf(*grid, 2), Texts({"3,75", "1235,00", "3,50"}));
 }
 
 TEST_F(ColumnToolsTest, ToolsLeaveBadColumnChoicesAlone)
@@ -119,20 +103,20 @@ TEST_F(ColumnToolsTest, FillStepsFromStartTowardEnd)
 {
     const FillCase cases[] = {
         // A part interval left over gets one more row, past End.
-        {"up by 3", false, {0, 10, 3, 0}, 1, L({"0", "3", "6", "9", "12"}), L({"a", "b", "", "", ""})},
+        {"up by 3", false, {0, 10, 3, 0}, 1, Texts({"0", "3", "6", "9", "12"}), Texts({"a", "b", "", "", ""})},
         // Down toward End, whatever the interval's sign.
-        {"down", false, {10, 0, 2.5, 1}, 1, L({"10.0", "7.5", "5.0", "2.5", "0.0"}), L({"a", "b", "", "", ""})},
-        {"down, negative interval", false, {10, 0, -2.5, 1}, 1, L({"10.0", "7.5", "5.0", "2.5", "0.0"}),
-         L({"a", "b", "", "", ""})},
+        {"down", false, {10, 0, 2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}), Texts({"a", "b", "", "", ""})},
+        {"down, negative interval", false, {10, 0, -2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}),
+         Texts({"a", "b", "", "", ""})},
         // Each base is the next row's top.
-        {"interval page", true, {100, 110, 5, 0}, 1, L({"100", "105", "110"}), L({"105", "110", "115"})},
+        {"interval page", true, {100, 110, 5, 0}, 1, Texts({"100", "105", "110"}), Texts({"105", "110", "115"})},
         // From the current row down, the grid growing as needed.
-        {"from row 2", false, {1, 2, 0.5, 2}, 2, L({"x", "1.00", "1.50", "2.00"}), L({"a", "b", "", ""})},
+        {"from row 2", false, {1, 2, 0.5, 2}, 2, Texts({"x", "1.00", "1.50", "2.00"}), Texts({"a", "b", "", ""})},
         // The title row is never written.
-        {"current on the title", false, {1, 2, 1, 0}, 0, L({"1", "2"}), L({"a", "b"})},
+        {"current on the title", false, {1, 2, 1, 0}, 0, Texts({"1", "2"}), Texts({"a", "b"})},
     };
     for (const FillCase &c : cases) {
-        auto grid = GridOf({L({"Top", "Base"}), L({"x", "a"}), L({"y", "b"})});
+        auto grid = GridOf({Texts({"Top", "Base"}), Texts({"x", "a"}), Texts({"y", "b"})});
         grid->SetCurrent({0, c.currentRow});
         ASSERT_TRUE(FillDepth(*grid, c.intervalKind, c.fill)) << c.name;
         EXPECT_EQ(ColumnOf(*grid, 0), c.tops) << c.name;
@@ -166,10 +150,10 @@ TEST_F(ColumnToolsTest, UnusableIntervalsAreRefusedWithoutTouchingTheGrid)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(IntervalProblem(c.span, c.interval), QString::fromUtf8(c.problem)) << c.span << " " << c.interval;
-        auto grid = GridOf({L({"Depth"}), L({"x"})});
+        auto grid = GridOf({Texts({"Depth"}), Texts({"x"})});
         if (*c.problem) {
             EXPECT_FALSE(FillDepth(*grid, false, {0, c.span, c.interval, 0}));
-            EXPECT_EQ(RowsOf(*grid), (TGridRows{L({"Depth"}), L({"x"})}));
+            EXPECT_EQ(RowsOf(*grid), (TGridRows{Texts({"Depth"}), Texts({"x"})}));
         }
     }
 }
@@ -187,8 +171,8 @@ TEST_F(ColumnToolsTest, PointKeyedKindsFillTheDepthColumnOnly)
 // ---------------------------------------------------------------------------
 TEST_F(ColumnToolsTest, FilterClampsValuesStrictlyPastTheLimits)
 {
-    const TGridRows table = {L({"Depth", "V"}), L({"1", "0"}),  L({"2", "-0.5"}), L({"3", "12"}),
-                             L({"4", "10"}),    L({"5", "x"}), L({"6", ""}),     L({"7", "5"})};
+    const TGridRows table = {Texts({"Depth", "V"}), Texts({"1", "0"}),  Texts({"2", "-0.5"}), Texts({"3", "12"}),
+                             Texts({"4", "10"}),    Texts({"5", "x"}), Texts({"6", ""}),     Texts({"7", "5"})};
     struct Case {
         const char *name;
         TFilterLimit low, high;
@@ -196,9 +180,9 @@ TEST_F(ColumnToolsTest, FilterClampsValuesStrictlyPastTheLimits)
         int changed;
     };
     const Case cases[] = {
-        {"minimum", {true, 0, "0.0"}, {}, L({"0", "0.0", "12", "10", "x", "", "5"}), 1},
-        {"maximum", {}, {true, 10, "10"}, L({"0", "-0.5", "10", "10", "x", "", "5"}), 1},
-        {"both", {true, 1, "1"}, {true, 4.5, "4.5"}, L({"1", "1", "4.5", "4.5", "x", "", "4.5"}), 5},
+        {"minimum", {true, 0, "0.0"}, {}, Texts({"0", "0.0", "12", "10", "x", "", "5"}), 1},
+        {"maximum", {}, {true, 10, "10"}, Texts({"0", "-0.5", "10", "10", "x", "", "5"}), 1},
+        {"both", {true, 1, "1"}, {true, 4.5, "4.5"}, Texts({"1", "1", "4.5", "4.5", "x", "", "4.5"}), 5},
         {"unused limits", {false, 100, "100"}, {false, -100, "-100"}, ColumnOf(*GridOf(table), 1), 0},
     };
     for (const Case &c : cases) {
@@ -214,8 +198,8 @@ TEST_F(ColumnToolsTest, FilterClampsValuesStrictlyPastTheLimits)
 // ---------------------------------------------------------------------------
 TEST_F(ColumnToolsTest, SmoothAveragesTheNumbersAroundEachRow)
 {
-    const TGridRows table = {L({"Depth", "GR", "Out"}), L({"1", "10", "a"}), L({"2", "20", "b"}), L({"3", "", "c"}),
-                             L({"4", "40", "d"}),       L({"5", "x", "e"}), L({"6", "60", "f"})};
+    const TGridRows table = {Texts({"Depth", "GR", "Out"}), Texts({"1", "10", "a"}), Texts({"2", "20", "b"}), Texts({"3", "", "c"}),
+                             Texts({"4", "40", "d"}),       Texts({"5", "x", "e"}), Texts({"6", "60", "f"})};
     struct Case {
         const char *name;
         int inCol, outCol, halfWidth, decimals;
@@ -224,11 +208,11 @@ TEST_F(ColumnToolsTest, SmoothAveragesTheNumbersAroundEachRow)
     const Case cases[] = {
         // Size 3 at the first row averages rows 1 and 2 only; an empty input
         // gives an empty output between numbers.
-        {"size 3", 1, 2, 1, 1, L({"15.0", "15.0", "", "40.0", "", "60.0"})},
-        {"size 5", 1, 2, 2, 0, L({"15", "23", "", "40", "", "50"})},
-        {"negative decimals", 1, 2, 1, -2, L({"15.00", "15.00", "", "40.00", "", "60.00"})},
+        {"size 3", 1, 2, 1, 1, Texts({"15.0", "15.0", "", "40.0", "", "60.0"})},
+        {"size 5", 1, 2, 2, 0, Texts({"15", "23", "", "40", "", "50"})},
+        {"negative decimals", 1, 2, 1, -2, Texts({"15.00", "15.00", "", "40.00", "", "60.00"})},
         // The output may be the input: all of it is read first.
-        {"in place", 1, 1, 1, 0, L({"15", "15", "", "40", "", "60"})},
+        {"in place", 1, 1, 1, 0, Texts({"15", "15", "", "40", "", "60"})},
     };
     for (const Case &c : cases) {
         auto grid = GridOf(table);
@@ -240,7 +224,7 @@ TEST_F(ColumnToolsTest, SmoothAveragesTheNumbersAroundEachRow)
 
 TEST_F(ColumnToolsTest, SmoothingAColumnWithoutNumbersChangesNothing)
 {
-    const TGridRows table = {L({"Depth", "Name", "Out"}), L({"1", "sand", "a"}), L({"2", "", "b"})};
+    const TGridRows table = {Texts({"Depth", "Name", "Out"}), Texts({"1", "sand", "a"}), Texts({"2", "", "b"})};
     auto grid = GridOf(table);
     EXPECT_FALSE(SmoothColumn(*grid, 1, 2, 1, 0));
     EXPECT_EQ(RowsOf(*grid), table);

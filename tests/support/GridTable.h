@@ -3,6 +3,7 @@
 // tests of the tools that work on a grid's cells.
 
 #include "editor/StringGrid.h"
+#include "platform/Compat.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,15 @@
 #include <vector>
 
 using TGridRows = std::vector<QStringList>;
+
+// A list of texts written as UTF-8 literals: Texts({"Depth", "GR"}).
+inline QStringList Texts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 // A grid holding the rows (the first one is the title row); the column count
 // is that of the widest row.
@@ -51,4 +61,13 @@ inline QStringList ColumnOf(const TStringGrid &grid, int col)
     for (int r = 1; r < grid.RowCount(); ++r)
         texts << grid.Cell(col, r);
     return texts;
+}
+
+// A number format with a decimal comma and full stops between thousands.
+inline TFormatSettings DecimalCommaFormat()
+{
+    TFormatSettings comma = TFormatSettings::Invariant();
+    comma.DecimalSeparator = u',';
+    comma.ThousandSeparator = u'.';
+    return comma;
 }

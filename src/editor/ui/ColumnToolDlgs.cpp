@@ -36,15 +36,6 @@ constexpr std::array<TOperator, 4> Operators = {{
     {"/", "Divide the column '%s' by %s and place the result in column '%s'?", false},
 }};
 
-// The hour-glass while a tool works through a long column.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
-
 QFormLayout *NewForm(QVBoxLayout &layout)
 {
     auto *form = new QFormLayout;
@@ -343,8 +334,10 @@ bool ShowFilterDlg(TStringGrid &grid)
         dna.FilterLowValue = low.Value;
         dna.FilterHigh = high.Used;
         dna.FilterHighValue = high.Value;
-        TBusyCursor busy;
+        // The hour-glass while a long column is worked through.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         FilterColumn(grid, dialog.Column(), low, high);
+        QApplication::restoreOverrideCursor();
         return true;
     } catch (const std::exception &error) {
         ShowToolError(QString::fromUtf8(error.what()) + QStringLiteral(" - Unable to create the Filter Dialog."));
