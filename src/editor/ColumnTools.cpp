@@ -144,7 +144,8 @@ int FillRowCount(const TDepthFill &fill)
 
 bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill)
 {
-    if (!IntervalProblem(fill.Start - fill.End, fill.Interval).isEmpty())
+    const double interval = std::abs(fill.Interval);
+    if (!IntervalProblem(fill.Start - fill.End, interval).isEmpty())
         return false;
     // The titles are never overwritten, wherever the current cell is.
     const int first = std::max(grid.Row(), FirstDataRow);
@@ -155,7 +156,7 @@ bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill)
         grid.SetRowCount(first + rows);
 
     // Toward End, whichever sign the interval was given with.
-    const double step = fill.End < fill.Start ? -fill.Interval : fill.Interval;
+    const double step = fill.End < fill.Start ? -interval : interval;
     TGridUpdate update(grid);
     // A running sum, as a user stepping down the table by hand would get.
     double value = fill.Start;

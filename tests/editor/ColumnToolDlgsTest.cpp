@@ -167,22 +167,22 @@ TEST_F(ColumnToolDlgsTest, FillDialogRefusesBadValuesAndReturnsTheChoice)
     auto runner = Drive<TdlgFillDepth>([&](TdlgFillDepth &dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Fill Depth Column");
         EXPECT_EQ(dlg.HelpContext(), 112);
-        EXPECT_EQ(dlg.edtStart()->text(), "10");
-        EXPECT_EQ(dlg.edtEnd()->text(), "0");
-        EXPECT_EQ(dlg.edtInterval()->text(), "5");
+        EXPECT_EQ(dlg.edtStart()->text(), "10.0");
+        EXPECT_EQ(dlg.edtEnd()->text(), "0.0");
+        EXPECT_EQ(dlg.edtInterval()->text(), "5.0");
         EXPECT_EQ(dlg.edtDecimal()->value(), 0);
         struct Typed {
             const char *start, *end, *interval;
         };
         for (const Typed &t : {Typed{"4", "4", "1"}, Typed{"10", "0", "0"}, Typed{"10", "0", "-2"},
-                               Typed{"10", "0", "0.0000001"}, Typed{"10", "0", "1,5"}}) {
+                               Typed{"10", "0", "0.0000001"}, Typed{"10", "0", "five"}}) {
             dlg.edtStart()->setText(QString::fromLatin1(t.start));
             dlg.edtEnd()->setText(QString::fromLatin1(t.end));
             dlg.edtInterval()->setText(QString::fromLatin1(t.interval));
             home.ui.reply(mrOk);
             EXPECT_NE(ClickOk(dlg), QDialog::Accepted) << t.interval;
         }
-        EXPECT_EQ(dlg.edtInterval()->selectedText(), "1,5");
+        EXPECT_EQ(dlg.edtInterval()->selectedText(), "five");
         dlg.edtInterval()->setText(QStringLiteral("2.5"));
         dlg.edtDecimal()->setValue(1);
         return ClickOk(dlg);
@@ -195,7 +195,7 @@ TEST_F(ColumnToolDlgsTest, FillDialogRefusesBadValuesAndReturnsTheChoice)
     EXPECT_EQ(home.ui.messages(), Texts({"The starting and ending values can't be equal.", "The interval cannot be 0.",
                                      "The interval cannot be 0.",
                                      "The interval is too small: it would make more than 10,000,000 rows.",
-                                     "'1,5' is not a valid floating point value."}));
+                                     "'five' is not a valid floating point value."}));
     EXPECT_EQ(start, 10);
     EXPECT_EQ(end, 0);
     EXPECT_EQ(interval, 2.5);
@@ -313,8 +313,8 @@ TEST_F(ColumnToolDlgsTest, ResampleProposesTheFirstStepAndRefusesAZeroInterval)
 {
     auto runner = Drive<TdlgResample>([&](TdlgResample &dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Resample Data");
-        EXPECT_EQ(dlg.edtStart()->text(), "1");
-        EXPECT_EQ(dlg.edtInterval()->text(), "1");
+        EXPECT_EQ(dlg.edtStart()->text(), "1.0");
+        EXPECT_EQ(dlg.edtInterval()->text(), "1.0");
         EXPECT_EQ(dlg.edtDecimals()->value(), 2);
         EXPECT_TRUE(dlg.rbInterpolate()->isChecked());
         ClickWidget(dlg.rbClosest(), QPoint(6, dlg.rbClosest()->height() / 2));

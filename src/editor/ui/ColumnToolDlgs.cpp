@@ -71,13 +71,13 @@ TdlgColMath::TdlgColMath(bool useConstant, QWidget *parent) : QDialog(parent), m
     m_col2 = ColumnCombo(this, QStringLiteral("cmbCol2"));
     m_colOut = ColumnCombo(this, QStringLiteral("cmbColOut"));
 
-    form->addRow(QStringLiteral("Column:"), m_col1);
+    form->addRow(QStringLiteral("First Column:"), m_col1);
     form->addRow(QStringLiteral("Operator:"), m_op);
     if (useConstant) {
         form->addRow(QStringLiteral("Constant:"), m_constant);
         m_col2->hide();
     } else {
-        form->addRow(QStringLiteral("Column:"), m_col2);
+        form->addRow(QStringLiteral("Second Column:"), m_col2);
         m_constant->hide();
     }
     form->addRow(QStringLiteral("Result Column:"), m_colOut);
