@@ -78,6 +78,8 @@ protected:
     static void clickRow(QListWidget *list, int row)
     {
         ClickWidget(list->viewport(), list->visualItemRect(list->item(row)).center());
+        // The offscreen window is never active, so the click's focus is given here.
+        list->setFocus(Qt::MouseFocusReason);
     }
     QAction *menuAction(const QString &menu, const QString &caption)
     {

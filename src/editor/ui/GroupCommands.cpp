@@ -11,6 +11,7 @@
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/GroupsDlg.h"
 #include "editor/ui/PatPercFrm.h"
+#include "platform/Compat.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ZardozFrm.h"
 

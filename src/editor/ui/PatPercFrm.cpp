@@ -188,9 +188,10 @@ void TPatPercFrm::CreatePicker()
         m_picker = nullptr;
     }
     // Without a picker no keyword can be chosen; deleting and reordering still work.
-    m_actAdd->setEnabled(m_picker);
-    m_btnAdd->setEnabled(m_picker);
-    m_actReplace->setEnabled(m_picker);
+    const bool picking = m_picker != nullptr;
+    m_actAdd->setEnabled(picking);
+    m_btnAdd->setEnabled(picking);
+    m_actReplace->setEnabled(picking);
 }
 
 void TPatPercFrm::showEvent(QShowEvent *event)
