@@ -8,6 +8,7 @@
 #include "data/IntervalData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "editor/FormLoaderCells.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
@@ -202,6 +203,30 @@ TEST_F(GroupCommands, EditEntitiesRenamesTheChosenEntityAndMovesAnother)
     EXPECT_EQ(active(), "Site");
     EXPECT_EQ(cells("Site"), (QStringList{"Name|Text", "Owner|site client"}));
     EXPECT_EQ(cells("Job", 3), (QStringList{"Name|Text", "Client|job client", "Permit|P-17"}));
+}
+
+TEST_F(GroupCommands, RowsWithoutAnEntityAreNoMembers)
+{
+    // Rows the page made for new entries hold no entity: they are not offered
+    // and do not stop the command.
+    activate("Job");
+    TBaseGrid *grid = nullptr;
+    page.GetActiveGrid(grid);
+    TStringGrid &job = grid->Grid();
+    job.SetRowCount(4);
+    job.SetCell(0, 2, PlaceholderName(2));
+    QStringList offered;
+    ScopedDialogRunner runner([&](QDialog &dialog) {
+        auto &groups = dynamic_cast<TdlgGroups &>(dialog);
+        for (int i = 0; i < groups.lstSrc()->count(); ++i)
+            offered << groups.lstSrc()->item(i)->text();
+        groups.accept();
+        return groups.result();
+    });
+    EditEntitiesCommand(page);
+    EXPECT_EQ(offered, (QStringList{"Client"}));
+    EXPECT_EQ(home.ui.messages(), QStringList());
+    EXPECT_EQ(cells("Job", 3), (QStringList{"Name|Text", "Client|job client"}));
 }
 
 }  // namespace
