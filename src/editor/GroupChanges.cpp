@@ -113,14 +113,14 @@ void TNameGroups::Initialize(const std::vector<TGroupNames> &groups)
     }
 }
 
-TNameRefusal TNameGroups::CheckName(const QString &name, const TItemInfo *self) const
+TNameCheck TNameGroups::CheckName(const QString &name, const TItemInfo *self) const
 {
     if (IsReservedColumnName(name))
-        return TNameRefusal::Reserved;
+        return TNameCheck::Reserved;
     for (const auto &entry : Changes)
         if (entry.get() != self && entry->Actn != eaDelete && SameText(entry->CurrName(), name))
-            return TNameRefusal::Duplicate;
-    return TNameRefusal::None;
+            return TNameCheck::Duplicate;
+    return TNameCheck::None;
 }
 
 int TNameGroups::FindGroup(const QString &name) const

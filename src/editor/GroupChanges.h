@@ -81,7 +81,7 @@ struct TNameGroup {
     QStringList MemberNames() const;
 };
 
-enum class TNameRefusal { None, Reserved, Duplicate };
+enum class TNameCheck { None, Reserved, Duplicate };
 enum class TCaseChange { Upper, Lower, Title };
 
 class TNameGroups {
@@ -90,7 +90,7 @@ public:
     void Initialize(const std::vector<TGroupNames> &groups);
 
     // Reserved, or the current name of a visible entry other than self.
-    TNameRefusal CheckName(const QString &name, const TItemInfo *self = nullptr) const;
+    TNameCheck CheckName(const QString &name, const TItemInfo *self = nullptr) const;
     // The index of the group of that name (letter case ignored); -1 when none.
     int FindGroup(const QString &name) const;
     // The group that holds the entry; -1 when none.

@@ -12,6 +12,7 @@
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/EntNameDlg.h"
+#include "editor/ui/PatPercFrm.h"
 #include "editor/ui/RowDateDlgs.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ui/EditText.h"
@@ -559,9 +560,17 @@ TEST_F(DataPageCmdsTest, APercentagePageNamesItsColumnsInItsOwnEditor)
 {
     TBaseGrid &percent = AddPage(QStringLiteral("Grain Size"), qdPercentage, {{"Top", "Base", "Sand", "Clay"}});
     Activate(percent, 1, 1);
-    AnswerName(QStringLiteral("Silt"));
+    // Add and Rename open the percentage editor instead of a name question.
+    int percentEditors = 0;
+    user.reset();
+    user.emplace([&percentEditors](QDialog &dialog) {
+        percentEditors += dynamic_cast<TPatPercFrm *>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
     ColumnCommand(*page, TNameCmd::Add);
     ColumnCommand(*page, TNameCmd::Rename);
+    user.reset();
+    EXPECT_EQ(percentEditors, 2);
     EXPECT_TRUE(askedNames.empty());
 
     home.ui.reply(mrOk);

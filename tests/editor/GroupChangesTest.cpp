@@ -126,12 +126,12 @@ TEST(NameGroups, NamesAreRefusedWhenReservedOrTakenByAnother)
 {
     TNameGroups edit = SampleGroups();
     TItemInfo &ph = *edit.Changes[0];
-    EXPECT_EQ(edit.CheckName(QStringLiteral("depth")), TNameRefusal::Reserved);
-    EXPECT_EQ(edit.CheckName(QStringLiteral("CL")), TNameRefusal::Duplicate);
-    EXPECT_EQ(edit.CheckName(QStringLiteral("PH"), &ph), TNameRefusal::None);  // its own letter case
-    EXPECT_EQ(edit.CheckName(QStringLiteral("Nitrate")), TNameRefusal::None);
+    EXPECT_EQ(edit.CheckName(QStringLiteral("depth")), TNameCheck::Reserved);
+    EXPECT_EQ(edit.CheckName(QStringLiteral("CL")), TNameCheck::Duplicate);
+    EXPECT_EQ(edit.CheckName(QStringLiteral("PH"), &ph), TNameCheck::None);  // its own letter case
+    EXPECT_EQ(edit.CheckName(QStringLiteral("Nitrate")), TNameCheck::None);
     edit.DeleteMember(*edit.Changes[1]);
-    EXPECT_EQ(edit.CheckName(QStringLiteral("Cl")), TNameRefusal::None);  // the deleted one is hidden
+    EXPECT_EQ(edit.CheckName(QStringLiteral("Cl")), TNameCheck::None);  // the deleted one is hidden
 }
 
 TEST(NameGroups, AddedThenDeletedLeavesNoEntryAndGroupsFollow)

@@ -306,8 +306,6 @@ TEST(MemberNameRefusal, DuplicatesAreRefusedInTheCommandsWords)
 
 TEST(MemberNameRefusal, ReservedColumnNamesAreRefusedBeforeDuplicates)
 {
-    if (!IsReservedColumnName(QStringLiteral("Depth")))
-        GTEST_SKIP() << "no reserved column names in this build";
     ExpectRefusals({{TNameCmd::Add, "depth", true, "Warning", "\"depth\" is reserved."},
                     {TNameCmd::Rename, "Sample Date", true, "Warning", "\"Sample Date\" is a reserved name."}},
                    {QStringLiteral("depth")});

@@ -458,14 +458,14 @@ TItemInfo *TdlgGroups::MemberNamed(const QString &name, TItemInfo *preferred) co
 bool TdlgGroups::NameAccepted(const QString &name, const TItemInfo *self)
 {
     switch (m_edit.CheckName(name, self)) {
-    case TNameRefusal::Reserved:
+    case TNameCheck::Reserved:
         Warn(QStringLiteral("Warning"), Format(QStringLiteral("\"%s\" is reserved."), {name}));
         return false;
-    case TNameRefusal::Duplicate:
+    case TNameCheck::Duplicate:
         Warn(QStringLiteral("Duplicate Warning"),
              Format(QStringLiteral("The %s \"%s\" is already in use."), {m_cRef, name}));
         return false;
-    case TNameRefusal::None:
+    case TNameCheck::None:
         break;
     }
     return true;
