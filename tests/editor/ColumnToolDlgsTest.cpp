@@ -154,7 +154,7 @@ TEST_F(ColumnToolDlgsTest, ColumnMathRefusesMissingOperandsAndCancelChangesNothi
         });
         EXPECT_FALSE(ShowColMathDlg(*grid, c.useConstant));
         EXPECT_EQ(home.ui.messages().back(), c.warning);
-        EXPECT_EQ(RowsOf(*grid), Table);
+        EXPECT_EQ(GridRows(*grid), Table);
         EXPECT_FALSE(grid->Modified());
     }
 }
@@ -221,7 +221,7 @@ TEST_F(ColumnToolDlgsTest, FillCancelledLeavesTheGrid)
 {
     auto runner = Drive<TdlgFillDepth>([](TdlgFillDepth &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(FillDepthColumns(*grid, qdPoint, 0, 100));
-    EXPECT_EQ(RowsOf(*grid), Table);
+    EXPECT_EQ(GridRows(*grid), Table);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +329,7 @@ TEST_F(ColumnToolDlgsTest, ResampleProposesTheFirstStepAndRefusesAZeroInterval)
     });
     EXPECT_TRUE(ShowResampleDlg(*grid, qdPoint));
     EXPECT_EQ(home.ui.messages(), Texts({"The interval cannot be 0."}));
-    EXPECT_EQ(RowsOf(*grid), (TGridRows{Texts({"Depth", "A", "B"}), Texts({"1.0", "10.0", "4.0"}),
+    EXPECT_EQ(GridRows(*grid), (TGridRows{Texts({"Depth", "A", "B"}), Texts({"1.0", "10.0", "4.0"}),
                                         Texts({"1.8", "", "2.0"}), Texts({"2.5", "6.0", "0.0"}), Texts({"", "", ""})}));
 }
 
@@ -337,7 +337,7 @@ TEST_F(ColumnToolDlgsTest, ResampleCancelledLeavesTheGrid)
 {
     auto runner = Drive<TdlgResample>([](TdlgResample &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(ShowResampleDlg(*grid, qdInterval));
-    EXPECT_EQ(RowsOf(*grid), Table);
+    EXPECT_EQ(GridRows(*grid), Table);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(ColumnToolsTest, ToolsLeaveBadColumnChoicesAlone)
     EXPECT_FALSE(ColumnMath(*grid, {1, moAdd, -1, 0, -1, 2}));
     EXPECT_EQ(FilterColumn(*grid, 7, {true, 0, "0"}, {}), 0);
     EXPECT_FALSE(SmoothColumn(*grid, 0, 4, 1, 0));
-    EXPECT_EQ(RowsOf(*grid), MathTable);
+    EXPECT_EQ(GridRows(*grid), MathTable);
 }
 
 // ---------------------------------------------------------------------------
@@ -154,7 +154,7 @@ TEST_F(ColumnToolsTest, UnusableIntervalsAreRefusedWithoutTouchingTheGrid)
     for (double interval : {0.0, 1e-6, -1e-6}) {
         auto grid = GridOf({Texts({"Depth"}), Texts({"x"})});
         EXPECT_FALSE(FillDepth(*grid, false, {0, 100, interval, 0})) << interval;
-        EXPECT_EQ(RowsOf(*grid), (TGridRows{Texts({"Depth"}), Texts({"x"})}));
+        EXPECT_EQ(GridRows(*grid), (TGridRows{Texts({"Depth"}), Texts({"x"})}));
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(ColumnToolsTest, SmoothingAColumnWithoutNumbersChangesNothing)
     const TGridRows table = {Texts({"Depth", "Name", "Out"}), Texts({"1", "sand", "a"}), Texts({"2", "", "b"})};
     auto grid = GridOf(table);
     EXPECT_FALSE(SmoothColumn(*grid, 1, 2, 1, 0));
-    EXPECT_EQ(RowsOf(*grid), table);
+    EXPECT_EQ(GridRows(*grid), table);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ResampleTest, TablesAreResampledAtEvenDepths)
         auto grid = GridOf(c.table);
         EXPECT_EQ(ResampleProblem(*grid, c.isInterval, c.choice), QString()) << c.name;
         ASSERT_TRUE(ResampleData(*grid, c.isInterval, c.choice)) << c.name;
-        EXPECT_EQ(RowsOf(*grid), c.result) << c.name;
+        EXPECT_EQ(GridRows(*grid), c.result) << c.name;
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ResampleTest, NumbersAreReadAndWrittenInTheUserFormat)
     SetLocalFormatSettings(DecimalCommaFormat());
     auto grid = GridOf({Texts({"Depth", "V"}), Texts({"0,5", "1,0"}), Texts({"1,5", "3"})});
     ASSERT_TRUE(ResampleData(*grid, false, {0.5, 0.5, 2, rmInterpolate}));
-    EXPECT_EQ(RowsOf(*grid), (TGridRows{Texts({"Depth", "V"}), Texts({"0,50", "1,00"}), Texts({"1,00", "2,00"}),
+    EXPECT_EQ(GridRows(*grid), (TGridRows{Texts({"Depth", "V"}), Texts({"0,50", "1,00"}), Texts({"1,00", "2,00"}),
                                         Texts({"1,50", "3,00"}), Texts({"", ""})}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ResampleTest, UnusableIntervalsAreRefusedAndTheGridKept)
         const TResampleChoice choice{0, r.interval, 2, rmInterpolate};
         EXPECT_EQ(ResampleProblem(*grid, false, choice), QString::fromUtf8(r.problem));
         EXPECT_FALSE(ResampleData(*grid, false, choice));
-        EXPECT_EQ(RowsOf(*grid), FourDepths);
+        EXPECT_EQ(GridRows(*grid), FourDepths);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/StringGrid.h"
 #include "platform/Compat.h"
+#include "support/GridRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-using TGridRows = std::vector<QStringList>;
 
 // A list of texts written as UTF-8 literals: Texts({"Depth", "GR"}).
 inline QStringList Texts(std::initializer_list<const char *> texts)
@@ -24,34 +23,16 @@ inline QStringList Texts(std::initializer_list<const char *> texts)
     return list;
 }
 
-// A grid holding the rows (the first one is the title row); the column count
-// is that of the widest row.
+// A grid holding the rows (the first one is the title row), not modified; the
+// column count is that of the widest row, at least one.
 inline std::unique_ptr<TStringGrid> GridOf(const TGridRows &rows)
 {
     auto grid = std::make_unique<TStringGrid>();
-    qsizetype cols = 1;
-    for (const QStringList &row : rows)
-        cols = std::max(cols, row.size());
-    grid->SetColCount(int(cols));
-    grid->SetRowCount(int(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (qsizetype c = 0; c < rows[r].size(); ++c)
-            grid->SetCell(int(c), int(r), rows[r][c]);
+    SetGridRows(*grid, rows);
+    if (grid->ColCount() < 1)
+        grid->SetColCount(1);
     grid->SetModified(false);
     return grid;
-}
-
-// Every row of the grid, every cell of it.
-inline TGridRows RowsOf(const TStringGrid &grid)
-{
-    TGridRows rows;
-    for (int r = 0; r < grid.RowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            row << grid.Cell(c, r);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 // One column's texts below the title row.
