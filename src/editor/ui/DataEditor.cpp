@@ -694,6 +694,13 @@ TQd8MainFrm *TDataEditorFrm::MainFrm() const
     return nullptr;
 }
 
+const TldBaseList *TDataEditorFrm::OpenDesignList() const
+{
+    TQd8MainFrm *main = MainFrm();
+    auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr;
+    return designer ? &designer->DesignList() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Showing the document
 // ---------------------------------------------------------------------------
@@ -1014,9 +1021,8 @@ void TDataEditorFrm::RecentMenuTriggered(QAction *action)
 void TDataEditorFrm::NewDataItemClick(TQDData kind)
 {
     QStringList designNames;
-    if (TQd8MainFrm *main = MainFrm())
-        if (auto *designer = dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)))
-            designNames = DesignNamesForKind(designer->DesignList(), kind);
+    if (const TldBaseList *design = OpenDesignList())
+        designNames = DesignNamesForKind(*design, kind);
     const int page = NewDataItem(*m_doc, kind, designNames, AskEntName);
     if (TBaseGrid *grid = page >= 0 ? GridPage(page) : nullptr)
         m_pages->setCurrentWidget(grid);

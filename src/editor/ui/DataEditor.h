@@ -200,6 +200,8 @@ public:
     QString StatusText(TStatusPanel panel) const;
     // The main window that holds the page, if any.
     TQd8MainFrm *MainFrm() const;
+    // The design of the design window the main window has open, if any.
+    const TldBaseList *OpenDesignList() const;
     QLabel *StatusPanel(TStatusPanel panel) const { return m_panels[panel]; }
     // Draws the comments (the paint box's paint event).
     void PaintComments(QPainter &painter);

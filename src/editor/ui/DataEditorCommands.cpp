@@ -187,9 +187,8 @@ void TDataEditorFrm::RunColumnTool(const std::function<bool(TBaseGrid &grid, TQD
 
 const TldBaseList &TDataEditorFrm::CompileDesign(std::unique_ptr<TldBaseList> &loaded) const
 {
-    if (TQd8MainFrm *main = MainFrm())
-        if (auto *designer = dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)))
-            return designer->DesignList();
+    if (const TldBaseList *design = OpenDesignList())
+        return *design;
     loaded = std::make_unique<TldBaseList>(true);
     if (QFileInfo(DNA().DesignFile).isFile())
         loaded->LoadFromXMLFile(DNA().DesignFile);

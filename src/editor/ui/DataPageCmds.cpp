@@ -14,7 +14,6 @@
 #include "platform/UiServices.h"
 #include "shell/PageRegistry.h"
 #include "shell/ui/EditText.h"
-#include "shell/ui/Qd8MainFrm.h"
 
 #include <QTabWidget>
 
@@ -266,10 +265,8 @@ void StatisticsCommand(TDataEditorFrm &page)
 
 void CheckDataCommand(TDataEditorFrm &page)
 {
-    TQd8MainFrm *main = page.MainFrm();
-    auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr;
-    if (designer)
-        CheckDataAgainstDesign(page, designer->DesignList());
+    if (const TldBaseList *design = page.OpenDesignList())
+        CheckDataAgainstDesign(page, *design);
 }
 
 void CheckDataAgainstDesign(TDataEditorFrm &page, const TldBaseList &design)
