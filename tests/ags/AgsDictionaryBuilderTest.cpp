@@ -2,6 +2,7 @@
 // read from an AGS 4 file, our AGS 3.1 table, and the two files the build
 // generates.
 
+#include "support/TestPaths.h"
 #include "ags/AgsDictionaryBuilder.h"
 #include "ags/AgsDm.h"
 #include "ags/AgsTestFiles.h"
@@ -314,7 +315,7 @@ protected:
 
 TEST_F(GeneratedDictionaryTest, Ags4HoldsEveryGroupAndHeadingOfTheStandard)
 {
-    const QString standard = S(QUENDAL_SOURCE_DIR "/share/quendal8/AGS/Standard_dictionary_v4_2.ags");
+    const QString standard = TestPaths::Share() + QStringLiteral("AGS/Standard_dictionary_v4_2.ags");
     const QString text = QString::fromUtf8(ReadTestFile(standard));
     ASSERT_FALSE(text.isEmpty());
     // Rows of the DICT group are the only ones whose second field is GROUP or HEADING.

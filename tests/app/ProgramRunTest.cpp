@@ -1,5 +1,6 @@
 // The real program, started as a user or the desktop starts it.
 
+#include "support/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(QUENDAL_EXECUTABLE);
+const QString kProgram = TestPaths::Executable();
 
 // A home of its own for each run, as on a fresh machine.
 struct FreshHome {
@@ -176,7 +177,7 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
 
     const QString design = home.dir.filePath("designs/Lithology 1.LDFX8");
     QDir().mkpath(QFileInfo(design).absolutePath());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_SOURCE_DIR "/share/quendal8/Samples/Lithology1.LDFX8"), design));
+    ASSERT_TRUE(QFile::copy(TestPaths::Share() + QStringLiteral("Samples/Lithology1.LDFX8"), design));
     QProcess second;
     second.setProcessEnvironment(home.environment(x.display()));
     second.setWorkingDirectory(QFileInfo(design).absolutePath());

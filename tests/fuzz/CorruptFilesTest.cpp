@@ -4,6 +4,7 @@
 // corpora and samples must be read or refused — never crash — and what is
 // read must write and read back the same.
 
+#include "support/TestPaths.h"
 #include "fuzz/ReaderDrivers.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(QUENDAL_TEST_FIXTURES);
+const QString kFixtures = TestPaths::Fixtures();
 
 // The input files of a folder (sidecar ".error" texts left out), by name.
 QFileInfoList Inputs(const QString &folder)

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "platform/Compat.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/Paths.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kShare = QStringLiteral(QUENDAL_SOURCE_DIR "/share");
+const QString kShare = TestPaths::SourceDir() + QStringLiteral("/share");
 
 QString ReadText(const QString &path)
 {

@@ -3,6 +3,7 @@
 // Widgets anyway (print support brings it), so the linker cannot keep the rule;
 // this scan does.
 
+#include "support/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -118,13 +119,13 @@ TEST(WidgetIncludeRule, FindsWidgetsHeadersOutsideTheWindowLayer)
         QStringLiteral("src/data/Model.cpp:2: <QWidget>"),
         QStringLiteral("src/data/Prefixed.h:2: <QDialog>"),
     };
-    EXPECT_EQ(WidgetIncludeViolations(tree.path(), QStringLiteral(QUENDAL_QTWIDGETS_INCLUDE_DIR)), expected);
+    EXPECT_EQ(WidgetIncludeViolations(tree.path(), TestPaths::QtWidgetsIncludeDir()), expected);
 }
 
 TEST(WidgetIncludeRule, TheSourcesKeepIt)
 {
-    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(QUENDAL_QTWIDGETS_INCLUDE_DIR "/QWidget")));
+    ASSERT_TRUE(QFileInfo::exists(TestPaths::QtWidgetsIncludeDir() + QStringLiteral("/QWidget")));
     const QStringList violations =
-        WidgetIncludeViolations(QStringLiteral(QUENDAL_SOURCE_DIR), QStringLiteral(QUENDAL_QTWIDGETS_INCLUDE_DIR));
+        WidgetIncludeViolations(TestPaths::SourceDir(), TestPaths::QtWidgetsIncludeDir());
     EXPECT_TRUE(violations.isEmpty()) << violations.join(u'\n').toStdString();
 }

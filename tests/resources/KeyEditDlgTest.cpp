@@ -1,6 +1,7 @@
 // The keyword table editor driven through its controls, questions answered
 // by a script.
 
+#include "support/TestPaths.h"
 #include "ResourceTestSupport.h"
 
 #include "platform/Paths.h"
@@ -38,7 +39,7 @@ protected:
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         keyFile = WriteTestFile(files, QStringLiteral("edited.qdkey"), EditedTable);
         DNA().SetQdKeyWords(keyFile);
-        DNA().SetQdPatterns(QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/Quendal8.HxPat"));
+        DNA().SetQdPatterns(TestPaths::Share() + QStringLiteral("Quendal8.HxPat"));
     }
     void TearDown() override
     {

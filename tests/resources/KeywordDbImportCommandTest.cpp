@@ -2,6 +2,7 @@
 // by a runner, the keywords read from a project database and written to a new
 // keyword file or appended to the edited table.
 
+#include "support/TestPaths.h"
 #include "KeywordDbFixture.h"
 #include "ResourceTestSupport.h"
 
@@ -36,7 +37,7 @@ protected:
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         keyFile = WriteTestFile(files, QStringLiteral("edited.qdkey"), EditedTable);
         DNA().SetQdKeyWords(keyFile);
-        DNA().SetQdPatterns(QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/Quendal8.HxPat"));
+        DNA().SetQdPatterns(TestPaths::Share() + QStringLiteral("Quendal8.HxPat"));
         DNA().ProjectFolder = project.folder();
         newFile = files.filePath(QStringLiteral("imported.qdkey"));
         project.Add(lttLith, {QStringLiteral("SAND"), 9, 4.0});

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
@@ -456,7 +457,7 @@ protected:
                                                   "VALUES (?, ?, ?, ?)"),
                                    {second, gamma, row * 2.0, 50.0 + row});
         QDir().mkpath(DNA().PrgData);
-        QFile::copy(QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/LocFields.sqlite"),
+        QFile::copy(TestPaths::Share() + QStringLiteral("LocFields.sqlite"),
                     DNA().PrgData + QStringLiteral("LocFields.sqlite"));
     }
     const QString database = project.filePath(QStringLiteral("Project.sqlite"));

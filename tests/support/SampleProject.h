@@ -4,6 +4,7 @@
 // the data, a previous-version data file, a batch file and a compiled log of
 // the sample. Needs a TestHome (the settings) while it is made.
 
+#include "support/TestPaths.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
 #include "data/DataLoader.h"
@@ -20,7 +21,7 @@
 
 class SampleProject {
 public:
-    static QString SamplesFolder() { return QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/Samples"); }
+    static QString SamplesFolder() { return TestPaths::Share() + QStringLiteral("Samples"); }
 
     SampleProject()
     {

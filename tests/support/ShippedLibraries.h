@@ -3,6 +3,7 @@
 // that nothing asks for a library file (the samples are compiled when a
 // SampleProject is made). Make it after the test's home and before the project.
 
+#include "support/TestPaths.h"
 #include "shell/QdDna.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 struct ShippedLibraries {
     static QString File(const char *name)
     {
-        return QStringLiteral(QUENDAL_TEST_FIXTURES "/../../share/quendal8/") + QString::fromLatin1(name);
+        return TestPaths::Share() + QString::fromLatin1(name);
     }
     ShippedLibraries()
     {
