@@ -24,6 +24,22 @@ QString TQDLithologyDescription::NumberText(double value) const
     return FloatToStrDec(v, IntDecimals);
 }
 
+QString TQDLithologyDescription::SignedNumberText(double value) const
+{
+    const QString magnitude = NumberText(value);
+    // A value that rounds to zero at the column's decimals reads "0", never "-0".
+    const bool roundsToZero =
+        std::none_of(magnitude.begin(), magnitude.end(), [](QChar ch) { return ch.isDigit() && ch != u'0'; });
+    return value < 0.0 && !roundsToZero ? QStringLiteral("-") + magnitude : magnitude;
+}
+
+QString TQDLithologyDescription::DepthLabel(double depth, double kb) const
+{
+    // An elevation below the datum is negative and must say so; a depth reads
+    // as its distance down the hole.
+    return Elevation ? SignedNumberText(kb - std::fabs(depth)) : NumberText(depth);
+}
+
 QString TQDLithologyDescription::BlockText(int record, double top, double base, const TQDDraw &draw) const
 {
     const QString keyword = TextLine(2 * qsizetype(record));
@@ -36,7 +52,7 @@ QString TQDLithologyDescription::BlockText(int record, double top, double base, 
         if (keywordCounts)
             text = ApplyFontStyleTags(keyword + (colon ? QStringLiteral(": ") : QStringLiteral(" ")), styleBits);
     } else {
-        auto label = [&](double depth) { return NumberText(Elevation ? draw.KB - std::fabs(depth) : depth); };
+        auto label = [&](double depth) { return DepthLabel(depth, draw.KB); };
         if (IntTop || IntBase || Thickness) {
             if (PlotParens)
                 text += IntPrefix;

@@ -62,8 +62,13 @@ public:
 
     // The text of record k's block (interval or comment) from its depths.
     QString BlockText(int record, double top, double base, const TQDDraw &draw) const;
-    // A depth label or thickness in the column's number format.
+    // A depth or thickness in the column's number format, without a sign.
     QString NumberText(double value) const;
+    // The same with a minus sign for a negative value (that does not round to zero).
+    QString SignedNumberText(double value) const;
+    // The label of a depth: the depth, or with Elevation the elevation
+    // kb - |depth| as a signed number.
+    QString DepthLabel(double depth, double kb) const;
 
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right

@@ -63,7 +63,7 @@ TEST_F(DescriptionColumn, BlockTextsFollowTheLabelOptions)
              c.ThickPrefix = "th";
          },
          0, "(10.0 th 2.5) SAND fine"},
-        {"elevations without a sign", [](auto &c) { c.IntTop = c.Elevation = true; }, 0, "990.0 SAND fine"},
+        {"an elevation above the datum", [](auto &c) { c.IntTop = c.Elevation = true; }, 0, "990.0 SAND fine"},
         {"a line break after the labels", [](auto &c) { c.IntBase = c.NewLine = true; }, 0, "12.5<br>SAND fine"},
         {"a comment", [](auto &c) { c.PlotKeywordColon = true; }, 3, "NOTE: a comment"},
         {"the keyword's style", [](auto &c) { c.KeyFontStyle = TFontStyles{fsBold}; }, 2, "<b>CLAY</b> "},
@@ -93,6 +93,38 @@ TEST_F(DescriptionColumn, TheLogsRangeCutsTheFirstTopAndLaterBases)
     const QString text = DrawnText();
     EXPECT_TRUE(text.contains(QStringLiteral("5.0 to 10.0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("10.0 to 25.0"))) << text.toStdString();
+}
+
+TEST_F(DescriptionColumn, ElevationLabelsBelowTheDatumKeepTheirSign)
+{
+    column->IntTop = column->IntBase = column->Elevation = true;
+    column->PlotKeyword = column->PlotDescription = false;
+    column->IntSeparator = QStringLiteral(" to ");
+    struct Case {
+        double kb, top, base;
+        int decimals;
+        bool trailingZeros;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {100, 80, 150, 0, false, "20 to -50"},        // crossing the datum
+        {100, 20, 60, 0, false, "80 to 40"},          // wholly above it
+        {0, 10, 20, 1, true, "-10.0 to -20.0"},       // wholly below it
+        {10.5, 0, 20.25, 2, false, "10.5 to -9.75"},  // trailing zeros cut, the sign kept
+        {50, 50, 50.4, 0, false, "0 to 0"},           // rounds to zero: no minus sign
+        {50, 49.96, 50.04, 1, true, "0.0 to 0.0"},
+    };
+    for (const Case &c : cases) {
+        draw.KB = c.kb;
+        column->IntDecimals = c.decimals;
+        column->TrailingZeros = c.trailingZeros;
+        column->Data.clear();
+        column->DText.clear();
+        AddRecord(c.top, c.base, QString(), QString());
+        Recording(*column);
+        EXPECT_EQ(DrawnText().trimmed(), QString::fromLatin1(c.expected))
+            << c.kb << ": " << c.top << " to " << c.base;
+    }
 }
 
 TEST(DescriptionLayout, TallTextsPushLaterBlocksDownOrBorrowRoomAbove)
