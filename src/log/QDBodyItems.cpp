@@ -105,6 +105,19 @@ void TQDSymbolColumn::AppendSymbol(QByteArray &data, const TSymbolRec &symbol)
     data.append(3, '\0');
 }
 
+bool PageHoldsPoint(const TQDDraw &draw, double depth)
+{
+    const TLVPage &page = draw.CurrPage;
+    if (!(depth >= page.Top && depth <= draw.TotalDepth))
+        return false;
+    return depth < page.Base || (depth == page.Base && page.Base >= draw.TotalDepth);
+}
+
+bool TQDSymbolColumn::IsPointSymbol(int i) const
+{
+    return !IsPresent(Records().Double(i, 8));
+}
+
 bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 {
     const TRecordView records = Records();
@@ -114,10 +127,10 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
     const bool sized = IsPresent(size);
     const int cx = (r.Left + r.Right) / 2;
     const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
-    if (!IsPresent(base)) {
-        const int y = draw.DepthToPixels(top);
-        if (y <= draw.BodyRect.Top || y > draw.BodyRect.Bottom)
+    if (IsPointSymbol(i)) {
+        if (!PageHoldsPoint(draw, top))
             return false;
+        const int y = draw.DepthToPixels(top);
         target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
         return true;
     }
@@ -130,13 +143,20 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 void TQDSymbolColumn::Draw(TQDDraw &draw)
 {
     TQDBodyRect::Draw(draw);
-    draw.SelectBodyRegion(cBodyBaseDepth);
+    Canvas &c = draw.canvas();
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
         TRect target;
-        if (draw.SymbolList && SymbolTarget(draw, i, target))
-            draw.SymbolList->DrawSymbol(draw.canvas(), target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true,
-                                        false);
+        if (!draw.SymbolList || !SymbolTarget(draw, i, target))
+            continue;
+        // A point symbol is drawn whole on the one page that holds its depth,
+        // even where it reaches past the body's top or bottom; an interval
+        // symbol is cut at the body like every interval.
+        if (IsPointSymbol(i))
+            c.SelectClipRegion(Canvas::RectRegion(draw.CurrPageRect));
+        else
+            draw.SelectBodyRegion(cBodyBaseDepth);
+        draw.SymbolList->DrawSymbol(c, target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true, false);
     }
     draw.UnselectClipRegion();
 }

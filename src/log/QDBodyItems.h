@@ -28,6 +28,14 @@ public:
     double Margin = 0.0;     // inches
 };
 
+// Whether a point at this depth is drawn on the current page. Pages hold
+// their depths as intervals are cut at page boundaries: from the page's top
+// depth up to, but not including, its base depth, so a point exactly on a
+// boundary belongs to the lower page; the page that reaches the log's base
+// depth holds that depth too. Points outside the log's depth range are on no
+// page.
+bool PageHoldsPoint(const TQDDraw &draw, double depth);
+
 class TQDSymbolColumn : public TQDBodyRect {
 public:
     // Top, Base (null for a point symbol), the symbol record, Size (inches).
@@ -41,6 +49,8 @@ public:
     // Where record i's symbol goes on the current page; false when it is not
     // drawn there. Call after the column's Draw has set r.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
+    // Record i is a symbol at one depth (it has no base).
+    bool IsPointSymbol(int i) const;
 
     // A symbol in its stored 24-byte form, and back.
     static TSymbolRec SymbolAt(const char *bytes);

@@ -1,4 +1,5 @@
 #include "log/BodyColumnFixture.h"
+#include "log/LogTestSupport.h"
 
 #include "log/QDBodyItems.h"
 #include "shell/ZardozFrm.h"
@@ -71,7 +72,7 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     };
     add(50, QDNull, QDNull);  // a point symbol as wide as the column
     add(50, QDNull, 0.2);     // a point symbol of 0.2 inch
-    add(0, QDNull, QDNull);   // on the body's top row: not drawn
+    add(0, QDNull, QDNull);   // at the log's top depth, on the body's top row
     add(20, 40, QDNull);      // an interval symbol over the whole interval
     add(20, 40, 0.5);
     ASSERT_EQ(symbols->Data.size(), 5 * TQDSymbolColumn::RecordBytes);
@@ -81,7 +82,8 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     EXPECT_EQ(target, (TRect{100, 450, 300, 650}));
     ASSERT_TRUE(symbols->SymbolTarget(draw, 1, target));
     EXPECT_EQ(target, (TRect{190, 540, 210, 560}));
-    EXPECT_FALSE(symbols->SymbolTarget(draw, 2, target));
+    ASSERT_TRUE(symbols->SymbolTarget(draw, 2, target));
+    EXPECT_EQ(target, (TRect{100, -50, 300, 150}));
     ASSERT_TRUE(symbols->SymbolTarget(draw, 3, target));
     EXPECT_EQ(target, (TRect{100, 250, 300, 450}));
     ASSERT_TRUE(symbols->SymbolTarget(draw, 4, target));
@@ -93,6 +95,48 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     EXPECT_FALSE(back.Bitmapped);
     EXPECT_EQ(quint8(symbols->Data[16 + 12]), 3);  // Number at offset 12 of the symbol
     Recording(*symbols);  // symbols the library lacks draw nothing, and nothing fails
+}
+
+TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
+{
+    FillSymbolLibrary(symbols);
+    auto column = Column<TQDSymbolColumn>(100, 300);
+    TSymbolRec symbol;
+    symbol.SetNumber(1);
+    struct Page {
+        double top, base;
+        bool topPage, lastPage;
+    };
+    const Page pages[] = {{0, 100, true, false}, {100, 200, false, false}, {200, 300, false, true}};
+    struct Case {
+        const char *name;
+        double depth;
+        int page;  // index of the one page that draws it; -1 for none
+    };
+    const Case cases[] = {
+        {"at the log's top depth", 0, 0},
+        {"inside a page", 50, 0},
+        {"just above a page boundary", 99.9, 0},
+        {"on a page boundary", 100, 1},
+        {"at the log's base depth", 300, 2},
+        {"below the log", 300.5, -1},
+    };
+    for (const Case &c : cases) {
+        column->Data.clear();
+        AppendDoubles(column->Data, {c.depth, QDNull});
+        TQDSymbolColumn::AppendSymbol(column->Data, symbol);
+        AppendDouble(column->Data, 0.5);  // a square of 50 pixels round the column's centre, x 200
+        for (int p = 0; p < 3; ++p) {
+            SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
+            Recording(*column);
+            const bool drawn = !canvas.Records().empty();
+            EXPECT_EQ(drawn, p == c.page) << c.name << ", page " << p + 1;
+            const QRect whole(175, Row(c.depth) - 25, 50, 50);
+            for (const TCanvasRecord &record : canvas.Records())
+                EXPECT_TRUE(!record.State.Clip || QRegion(whole).subtracted(*record.State.Clip).isEmpty())
+                    << c.name << ": cut";
+        }
+    }
 }
 
 TEST(PictureRows, MinusOneMeansTheWholePicture)
