@@ -28,7 +28,8 @@ void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop)
             if (d.Top < bodyTop)
                 d.AdjTop = bodyTop;
         } else if (d.Top < descriptions[i - 1].AdjBase) {
-            d.AdjTop = descriptions[i - 1].AdjBase + d.ht;
+            // Right below the one before it.
+            d.AdjTop = descriptions[i - 1].AdjBase;
         }
         d.AdjBase = d.AdjTop + d.ht;
     }

@@ -25,8 +25,9 @@ struct TWellDesc {
 // Ascending centre, equal centres by ascending top.
 bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
 
-// Lays the sorted, measured (ht) descriptions out round their centres, each
-// pushed below the one before it and the first not above bodyTop.
+// Lays the sorted, measured (ht) descriptions out round their centres; one
+// that would overlap the one before starts right at that one's bottom, and
+// the first does not start above bodyTop.
 void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop);
 
 class TQDWellColumn : public TQDBodyRect {

@@ -67,13 +67,38 @@ TEST(WellDescriptions, LaidOutBelowOneAnother)
     std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
     EXPECT_EQ(descriptions[0].descr, QStringLiteral("c"));
     LayOutWellDescriptions(descriptions, 50);
-    // The first starts at the body top; the next overlapping one starts one of
-    // its own heights below the one before.
+    // The first starts at the body top; an overlapping one starts right at
+    // the bottom of the one before.
     EXPECT_EQ(descriptions[0].AdjTop, 50);
     EXPECT_EQ(descriptions[0].AdjBase, 80);
     EXPECT_EQ(descriptions[1].AdjTop, 95);    // centre 110: 95..125, clear of 80
-    EXPECT_EQ(descriptions[2].AdjTop, 155);  // centre 130: 115 overlaps 125, so 125 + 30
-    EXPECT_EQ(descriptions[2].AdjBase, 185);
+    EXPECT_EQ(descriptions[2].AdjTop, 125);  // centre 130: 115 overlaps 125, so from 125
+    EXPECT_EQ(descriptions[2].AdjBase, 155);
+}
+
+TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherWithoutGaps)
+{
+    well = Column<TQDWellColumn>(100, 300);  // the text from x 220 to 300
+    well->Diameter = 12;
+    well->PlotText = true;
+    well->Split = 60;
+    // Three intervals of 5 pixels each: their one-line descriptions cannot sit at their centres.
+    AddRow(10, 10.5, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("first"));
+    AddRow(10.5, 11, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("second"));
+    AddRow(11, 11.5, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("third"));
+    AddRow(50, 51, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("apart"));  // room of its own
+    Recording(*well);
+    draw.SetFont(well->Font);
+    const int h = DrawFormatted(canvas, QStringLiteral("first<br>"), {220, 0, 300, 1 << 30}, true, 0, true);
+    ASSERT_GT(h, 0);
+    std::vector<int> tops;
+    for (const TTextOp *op : canvas.Texts())
+        tops.push_back(op->Origin.Y);
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_EQ(tops[1] - tops[0], h);
+    EXPECT_EQ(tops[2] - tops[1], h);
+    // The first sits round its interval's centre (row 152), the apart one round its own (row 555).
+    EXPECT_EQ(tops[3] - tops[0], 555 - 152);
 }
 
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
