@@ -183,10 +183,15 @@ void TQDPercent::Draw(TQDDraw &draw)
             continue;
         const int y1 = std::max(draw.DepthToPixels(top), draw.CurrPageRect.Top);
         const int y2 = std::min(draw.DepthToPixels(base), draw.CurrPageRect.Bottom);
+        // Each edge is the rounded running sum of the shares, so neighbours
+        // meet exactly and the shares together take their summed width.
+        double sum = 0.0;
         int x = r.Left;
         for (size_t j = 0; j < patterns.size(); ++j) {
             const double share = records.Double(i, 16 + 8 * int(j));
-            const int right = x + (std::isfinite(share) && IsPresent(share) ? ClampPixel(W * share / 100.0) : 0);
+            if (std::isfinite(share) && IsPresent(share))
+                sum += share;
+            const int right = r.Left + ClampPixel(W * sum / 100.0);
             if (patterns[j]) {
                 DrawLibraryPattern(draw, *patterns[j], {x, y1, right, y2}, false);
                 draw.SelectBodyRegion(cBodyBaseDepth);

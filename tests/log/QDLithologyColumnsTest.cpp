@@ -124,4 +124,32 @@ TEST_F(LithologyColumns, PercentagesSplitTheWidthInOrder)
     EXPECT_EQ(static_cast<TQDPercent &>(*copy).Names, percent->Names);
 }
 
+TEST_F(LithologyColumns, PercentageSharesMeetWithoutGapsOrOverlaps)
+{
+    // On a column 200 pixels wide, from x 100.
+    struct Case {
+        std::vector<double> shares;
+        std::vector<int> edges;  // left of the first share, then the right of each
+    };
+    const Case cases[] = {
+        {{33.25, 33.25, 33.5}, {100, 166, 233, 300}},  // halves that round down would leave a gap
+        {{0.75, 0.75, 98.5}, {100, 102, 103, 300}},    // halves that round up would run past the edge
+        {{10.25, 10.25, 10.25}, {100, 120, 141, 162}}, // a short sum ends where its total rounds to
+    };
+    for (const Case &c : cases) {
+        auto percent = Column<TQDPercent>();
+        percent->Names << QStringLiteral("SAND") << QStringLiteral("CLAY") << QStringLiteral("SAND");
+        AppendDoubles(percent->Data, {10, 20});
+        for (double share : c.shares)
+            AppendDouble(percent->Data, share);
+        Recording(*percent);
+        const auto fills = Fills();
+        ASSERT_EQ(fills.size(), c.shares.size());
+        for (size_t j = 0; j < fills.size(); ++j) {
+            EXPECT_EQ(fills[j].first.Left, c.edges[j]) << c.shares[0] << ", share " << j;
+            EXPECT_EQ(fills[j].first.Right, c.edges[j + 1]) << c.shares[0] << ", share " << j;
+        }
+    }
+}
+
 }  // namespace
