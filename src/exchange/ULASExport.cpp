@@ -1,26 +1,34 @@
 #include "exchange/ULASExport.h"
 
 #include "data/ClassDefs.h"
+#include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "platform/Encoding.h"
+#include "platform/Paths.h"
 #include "platform/XmlDoc.h"
+#include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 // Depths closer than this count as the same depth.
 constexpr double DepthTolerance = 1e-7;
+// A step between neighbouring samples wider than this many times the table's
+// own spacing is a gap in the data. Regular data has no step between one and
+// two spacings (a missing sample doubles it); the half spacing of leeway keeps
+// the uneven steps of irregularly sampled data from counting as gaps.
+constexpr double GapFactor = 1.5;
 // The ~Other text is wrapped at this many characters.
 constexpr int OtherLineWidth = 78;
 // Decimals beyond this are written as this many (a number has no more to give).
@@ -152,6 +160,22 @@ TColumnSource findSource(const TQDDataModule &module, const TDataRec &rec)
 // the grid runs and whatever the sign of the data file's depths.
 // ---------------------------------------------------------------------------
 
+// The rows of a grid from start towards stop in steps of interval, never past
+// stop; a range a hair short of a whole number of steps still reaches stop.
+double gridRows(double start, double stop, double interval)
+{
+    return std::floor(std::fabs(stop - start) / interval + 1e-9) + 1;
+}
+
+// The depth of a row, each from start itself so no error piles up over many
+// rows; a last row within rounding of stop is stop.
+double rowDepth(double start, double stop, double interval, double row)
+{
+    const double direction = stop < start ? -1 : 1;
+    const double depth = start + direction * row * interval;
+    return std::fabs(depth - stop) <= interval * 1e-9 ? stop : depth;
+}
+
 struct TPointSample {
     double At;
     double Value;
@@ -189,13 +213,26 @@ void pointSamples(const TColumnSource &source, double direction, std::vector<TPo
     orderAlong(samples);
 }
 
+// The widest step between neighbouring samples that is not a gap.
+double widestStep(const std::vector<TPointSample> &samples)
+{
+    std::vector<double> depths;
+    depths.reserve(samples.size());
+    for (const TPointSample &sample : samples)
+        depths.push_back(sample.At);
+    const double spacing = SampleSpacing(std::move(depths));
+    return spacing > 0 ? GapFactor * spacing + DepthTolerance : INFINITY;
+}
+
 // Rows above the first sample and below the last one get no value: a log says
-// nothing about depths it was not run over.
+// nothing about depths it was not run over. Nor do rows inside a gap between
+// two samples: what lies between them was not measured either.
 void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointSample> &samples,
                      bool closest)
 {
     size_t k = 0;
     const size_t count = samples.size();
+    const double widest = widestStep(samples);
     for (int row = 0; row < grid.Rows; ++row) {
         const double x = grid.rowAt(row);
         while (k < count && samples[k].At < x - DepthTolerance)
@@ -211,6 +248,8 @@ void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointS
         if (k == 0)
             continue;
         const TPointSample &previous = samples[k - 1];
+        if (next.At - previous.At > widest)
+            continue;
         const double toPrevious = x - previous.At;
         const double toNext = next.At - x;
         if (closest)
@@ -464,9 +503,7 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
         throw Exception(QStringLiteral("Enter a valid starting and stopping depth and step interval."));
     if (Cols < 1)
         throw Exception(QStringLiteral("A LAS file needs at least the depth column."));
-    const double steps = std::fabs(StopDepth - StartDepth) / Interval;
-    // A step a hair short of a whole number of steps still reaches Stop.
-    const double rows = std::floor(steps + 1e-9) + 1;
+    const double rows = gridRows(StartDepth, StopDepth, Interval);
     if (!(rows <= LasMaxRows))
         throw Exception(QStringLiteral("The depth range and step would give more than 10,000,000 rows."));
 
@@ -484,12 +521,8 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
 
     Output.assign(size_t(ColCnt) * size_t(OutRowCnt), LasNoValue);
     double *depths = column(0);
-    const double direction = Stop < Start ? -1 : 1;
-    // Each row from Start itself, so no error piles up over many rows.
     for (int row = 0; row < OutRowCnt; ++row)
-        depths[row] = Start + direction * row * Interval;
-    if (std::fabs(depths[OutRowCnt - 1] - Stop) <= Interval * 1e-9)
-        depths[OutRowCnt - 1] = Stop;
+        depths[row] = rowDepth(Start, Stop, Interval, row);
 }
 
 void TLASExport::fillColumns(const TQDDataModule &aList, const TDataRecList &Curves, bool Closest)
@@ -556,9 +589,18 @@ std::string TLASExport::headerText(const TQDDataModule &aList, const TDataRecLis
 
 void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves) const
 {
-    QSaveFile file(LASFilename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create the LAS file %1: %2").arg(LASFilename, file.errorString()));
+    std::optional<AtomicFileWriter> created;
+    try {
+        created.emplace(LASFilename);
+    } catch (const EFileWriteError &e) {
+        throw Exception(
+            QStringLiteral("Cannot create the LAS file %1: %2").arg(LASFilename, SysErrorMessage(e.SystemError())));
+    }
+    AtomicFileWriter &file = *created;
+    auto failed = [this](const EFileWriteError &e) {
+        return Exception(
+            QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, SysErrorMessage(e.SystemError())));
+    };
 
     const std::string eol = EOL.toStdString();
     const std::string nullText = EncodeWindows1252(NULLSTR).toStdString();
@@ -570,8 +612,11 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
     std::string out = header;
     out.reserve(FlushSize + 4096);
     auto flush = [&] {
-        if (file.write(out.data(), qint64(out.size())) != qint64(out.size()))
-            throw Exception(QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, file.errorString()));
+        try {
+            file.write(out.data(), qint64(out.size()));
+        } catch (const EFileWriteError &e) {
+            throw failed(e);
+        }
         out.clear();
     };
     const double *depths = column(0);
@@ -590,8 +635,11 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
             flush();
     }
     flush();
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write the LAS file %1: %2").arg(LASFilename, file.errorString()));
+    try {
+        file.commit();
+    } catch (const EFileWriteError &e) {
+        throw failed(e);
+    }
 }
 
 void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curves, const TMNEMRecList &Info,
@@ -601,4 +649,148 @@ void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curve
         throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
     fillColumns(aList, Curves, Closest);
     writeFile(headerText(aList, Curves, Info), Curves);
+}
+
+double LasLastDepth(double start, double stop, double step)
+{
+    const double interval = std::fabs(step);
+    const double rows = gridRows(start, stop, interval);
+    // A grid too large to be written has no last row; its stop stands in.
+    return rows <= LasMaxRows ? rowDepth(start, stop, interval, rows - 1) : stop;
+}
+
+// ---------------------------------------------------------------------------
+// What a data module says about its own export grid
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The upper of the two middle values of an even count, so that half of the
+// values lying below a usual one are not enough to shrink it.
+double upperMedian(std::vector<double> &values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The usual thickness of an interval-shaped table's intervals.
+double usualThickness(const TBaseDataList &list)
+{
+    std::vector<double> thicknesses;
+    for (const TBaseData *item : list) {
+        const auto &line = static_cast<const TLineData &>(*item);
+        if (line.Top.IsReal() && line.Base.IsReal()) {
+            const double thickness = std::fabs(line.Base.Value() - line.Top.Value());
+            if (thickness > DepthTolerance)
+                thicknesses.push_back(thickness);
+        }
+    }
+    return upperMedian(thicknesses);
+}
+
+double pointSpacing(const TBaseDataList &list)
+{
+    std::vector<double> depths;
+    for (const TBaseData *item : list) {
+        const TFloatValue &depth = static_cast<const TPointBaseData &>(*item).Depth;
+        if (depth.IsReal())
+            depths.push_back(depth.Value());
+    }
+    return SampleSpacing(std::move(depths));
+}
+
+// Lengths in a text: a number, then (after blanks) a unit word of its own,
+// so "216 mm" or "72 %" name no unit.
+const QRegularExpression &lengthPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\d(?:[.,]\\d+)?\\s*(m|metres?|meters?|ft|feet|foot)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+TUnits unitWord(const QString &word) { return word.startsWith(u'm', Qt::CaseInsensitive) ? tuMeters : tuFeet; }
+
+// The units named so far by a set of entries: none, one, or disagreeing ones.
+struct TUnitVote {
+    bool Named = false;
+    bool Mixed = false;
+    TUnits Unit = tuUnknown;
+
+    void add(TUnits unit)
+    {
+        Mixed = Mixed || (Named && unit != Unit);
+        Named = true;
+        Unit = unit;
+    }
+    TUnits result() const { return Named && !Mixed ? Unit : tuUnknown; }
+};
+
+}  // namespace
+
+double SampleSpacing(std::vector<double> depths)
+{
+    if (!std::is_sorted(depths.begin(), depths.end()))
+        std::sort(depths.begin(), depths.end());
+    std::vector<double> steps;
+    for (size_t i = 1; i < depths.size(); ++i)
+        if (depths[i] - depths[i - 1] > DepthTolerance)
+            steps.push_back(depths[i] - depths[i - 1]);
+    return upperMedian(steps);
+}
+
+double DataDepthStep(const TQDDataModule &module)
+{
+    double finest = INFINITY;
+    for (int i = 0; i < module.Count(); ++i) {
+        const TBaseDataList &list = *module.Items(i);
+        double spacing = 0;
+        switch (list.TableType()) {
+        case qdPoint:
+        case qdTadpole:
+        case qdFracture:
+            spacing = pointSpacing(list);
+            break;
+        case qdInterval:
+        case qdPercentage:
+            spacing = usualThickness(list);
+            break;
+        default:
+            break;
+        }
+        if (spacing > 0)
+            finest = std::min(finest, spacing);
+    }
+    // Nine decimals, as many as a step is typed with: a spacing of 0.1 read
+    // from the depths is 0.0999999... in binary.
+    return std::isfinite(finest) ? std::round(finest * 1e9) / 1e9 : 0;
+}
+
+TUnits BoreholeDepthUnit(const TQDDataModule &module)
+{
+    TUnitVote depths, lengths;
+    for (const TBaseDataList *list : module.FindDataLists(TQDDataSet{qdText}))
+        for (const TBaseData *item : *list) {
+            const auto *entry = dynamic_cast<const TEditData *>(item);
+            if (!entry)
+                continue;
+            TUnitVote &vote =
+                entry->FieldName.contains(QStringLiteral("depth"), Qt::CaseInsensitive) ? depths : lengths;
+            QRegularExpressionMatchIterator found = lengthPattern().globalMatch(entry->Text);
+            while (found.hasNext())
+                vote.add(unitWord(found.next().captured(1)));
+        }
+    return depths.Named ? depths.result() : lengths.result();
+}
+
+QString BoreholeWellName(const TQDDataModule &module)
+{
+    const QString name = ExtractFileName(module.Name.trimmed());
+    for (const char *extension : {".ldat8", ".ldat8x"})
+        if (SameFileExt(name, QLatin1String(extension)))
+            return ExtractFileNameWithoutExt(name);
+    return name;
 }

@@ -2,11 +2,13 @@
 // Writes the tables of a data module as a LAS 2.0 file: a banner, the
 // ~Version, ~Well, ~Curve, ~Parameter and ~Other sections, and a data block in
 // which every chosen table becomes one column sampled on a regular depth grid.
-// Point tables are resampled (nearest sample or straight-line interpolation),
+// Point tables are resampled (nearest sample or straight-line interpolation)
+// over the depths they were sampled at, never across a gap in their samples;
 // interval and percentage tables give the value of the interval holding a row,
 // an orientation table gives the azimuth and dip in force at a row.
 
 #include "data/DataDefs.h"
+#include "exchange/ULASReader.h"
 #include "platform/Compat.h"
 
 #include <QChar>
@@ -117,6 +119,39 @@ private:
     std::string headerText(const TQDDataModule &aList, const TDataRecList &Curves, const TMNEMRecList &Info) const;
     void writeFile(const std::string &header, const TDataRecList &Curves) const;
 };
+
+// The depth of the grid's last row from start towards stop in steps of
+// |step|: stop itself when the step divides the range, else the last depth
+// short of it. The step must be a positive number.
+double LasLastDepth(double start, double stop, double step);
+
+// ---------------------------------------------------------------------------
+// What a data module says about its own export grid
+// ---------------------------------------------------------------------------
+
+// The usual distance between neighbouring depths (taken in any order): the
+// upper median of the distances between consecutive distinct depths, so a
+// few gaps or uneven steps do not change it. 0 with fewer than two depths.
+double SampleSpacing(std::vector<double> depths);
+
+// The step at which the module's exportable tables were sampled: the finest
+// own spacing of its point-shaped tables (point, tadpole, fracture) and the
+// finest usual thickness of its interval-shaped ones (interval, percentage),
+// to nine decimals. 0 when no table tells.
+double DataDepthStep(const TQDDataModule &module);
+
+// The unit of the borehole's depths. The data file keeps no unit of its own,
+// so the borehole information is its word on it: the length unit written
+// after the numbers of its entries ("Total Depth: 30.5 m", "Elevation:
+// 850 ft"). Entries about depth decide; only when they name no unit do the
+// other lengths (elevations, levels), measured in the same unit on a log.
+// tuUnknown when nothing names a unit or the deciding entries disagree.
+TUnits BoreholeDepthUnit(const TQDDataModule &module);
+
+// The borehole's name: the module's name, which is the path of the data file
+// it came from (without the folder and the data file's extension) or the
+// name the borehole has in a project database.
+QString BoreholeWellName(const TQDDataModule &module);
 
 // The ~Other text: the data module's comments as plain text, wrapped at 78
 // characters at the last blank, every line followed by eol; empty when the

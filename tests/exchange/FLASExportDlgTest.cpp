@@ -7,11 +7,13 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "exchange/ULASReader.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
 
 #include "support/SampleProject.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 #include "support/WidgetInput.h"
 
@@ -31,6 +33,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -43,10 +47,11 @@ QString cell(const QTableWidget *grid, int col, int row)
 
 void setCell(QTableWidget *grid, int col, int row, const QString &text) { grid->item(row - 1, col)->setText(text); }
 
-void addPoints(TQDDataModule &module, const QString &name, const QString &group, double from, double to)
+void addPoints(TQDDataModule &module, const QString &name, const QString &group, double from, double to,
+               double step = 1)
 {
     TBaseDataList *table = module.AddNewList(name, group, qdPoint);
-    for (double depth = from; depth <= to; depth += 1) {
+    for (double depth = from; depth <= to; depth += step) {
         auto item = std::make_unique<TPointData>();
         item->Depth.SetValue(depth, fkReal);
         item->Value.SetValue(depth * 2, fkReal);
@@ -350,10 +355,12 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
         ASSERT_EQ(wizard->result(), QDialog::Accepted);
     }
     const TUSIniFile saved(DNA().QdINI->FileName());
+    // The unit and step under the kind of the data: its information names no unit.
     EXPECT_EQ(saved.ReadSection(QStringLiteral("LAS")),
-              QStringList({"Feet", "Windows", "ClosestPt", "PositiveDepth", "ColumnWidth", "FixedColumnWidth",
-                           "ExportNull", "DepthDec", "Decimals", "Step"}));
-    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("Step"), QString()), QStringLiteral("0.25"));
+              QStringList({"Windows", "ClosestPt", "PositiveDepth", "ColumnWidth", "FixedColumnWidth", "ExportNull",
+                           "DepthDec", "Decimals", "UnknownUnits", "UnknownStep"}));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownUnits"), QString()), QStringLiteral("M"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownStep"), QString()), QStringLiteral("0.25"));
 
     const auto again = open(module);
     EXPECT_TRUE(again->rbMeters->isChecked());
@@ -506,6 +513,256 @@ TEST_F(LasExportDlgTest, ASecondFinishAfterAFailedWriteExportsTheSameColumns)
     const QStringList lines = fileLines(outPath());
     EXPECT_TRUE(lines.contains(QStringLiteral("#Depth Gamma Porosity Azimuth Dip"))) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(DEPTH|GAMMA|POROSITY|AZIMUTH|DIP) *\\."))).size(), 5);
+}
+
+TEST_F(LasExportDlgTest, TheHeaderGivesTheLastDepthWrittenAndTheStepAsItIs)
+{
+    TQDDataModule module;
+    module.BaseDepth = 15.5;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 15);
+    struct Case {
+        const char *step;
+        double last;
+        const char *stepLine;
+    } cases[] = {
+        {"1", 15, "STEP.FT     1.00 "},
+        {"0.3", 15.3, "STEP.FT     0.30 "},
+        {"0.125", 15.5, "STEP.FT     0.125 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        const auto wizard = open(module);
+        wizard->edtStepDepth->setText(QString::fromLatin1(c.step));
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+        EXPECT_TRUE(fileLines(outPath()).filter(QStringLiteral("STEP.")).value(0).startsWith(QLatin1String(c.stepLine)))
+            << fileLines(outPath()).filter(QStringLiteral("STEP.")).value(0).toStdString();
+
+        TLASReader reader;
+        reader.SetFilename(outPath());
+        EXPECT_DOUBLE_EQ(reader.Stop, c.last);
+        EXPECT_DOUBLE_EQ(reader.Step, QString::fromLatin1(c.step).toDouble());
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+        TLASRows rows;
+        const int count = reader.ExtractData(rows);
+        ASSERT_GT(count, 0);
+        EXPECT_NEAR(rows[size_t(count - 1) * reader.DataCols.size()], c.last, 1e-9) << "the last row written";
+    }
+}
+
+TEST_F(LasExportDlgTest, AUnitAndStepChosenAreRememberedForBoreholesOfTheSameUnitOnly)
+{
+    auto borehole = [](const char *totalDepth, double spacing) {
+        auto module = std::make_unique<TQDDataModule>();
+        module->BaseDepth = 10;
+        addPoints(*module, QStringLiteral("GR"), QString(), 0, 10, spacing);
+        addText(*module, QStringLiteral("Total Depth"), QString::fromLatin1(totalDepth));
+        return module;
+    };
+    const auto feet = borehole("10 ft", 0.5), metric = borehole("10 m", 0.25), otherFeet = borehole("12 feet", 1);
+    const TUSIniFile &ini = *DNA().QdINI;
+    auto exportWith = [&](TQDDataModule &module, const std::function<void(TLASExportFrm &)> &choose) {
+        const auto wizard = open(module);
+        choose(*wizard);
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    };
+
+    // Each borehole starts from its own unit and step.
+    exportWith(*feet, [](TLASExportFrm &wizard) {
+        EXPECT_TRUE(wizard.rbFeet->isChecked());
+        EXPECT_EQ(wizard.edtStepDepth->text(), QStringLiteral("0.5"));
+        wizard.rbOtherUnits->setChecked(true);
+        wizard.edtOtherUnits->setText(QStringLiteral("F"));
+        wizard.edtStepDepth->setText(QStringLiteral("2"));
+    });
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LAS"), QStringLiteral("FeetUnits"), QString()), QStringLiteral("F"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LAS"), QStringLiteral("FeetStep"), QString()), QStringLiteral("2"));
+
+    // A metric borehole is not exported as the borehole in feet was.
+    exportWith(*metric, [](TLASExportFrm &wizard) {
+        EXPECT_TRUE(wizard.rbMeters->isChecked());
+        EXPECT_EQ(wizard.edtStepDepth->text(), QStringLiteral("0.25"));
+    });
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("LAS"), QStringLiteral("MetersUnits")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("LAS"), QStringLiteral("MetersStep")));
+
+    // Another borehole in feet takes the choice; going back to its own forgets it.
+    exportWith(*otherFeet, [](TLASExportFrm &wizard) {
+        EXPECT_TRUE(wizard.rbOtherUnits->isChecked());
+        EXPECT_EQ(wizard.edtOtherUnits->text(), QStringLiteral("F"));
+        EXPECT_EQ(wizard.edtStepDepth->text(), QStringLiteral("2.0"));
+        wizard.rbFeet->setChecked(true);
+        wizard.edtStepDepth->setText(QStringLiteral("1"));
+    });
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("LAS"), QStringLiteral("FeetUnits")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("LAS"), QStringLiteral("FeetStep")));
+    const auto again = open(*feet);
+    EXPECT_TRUE(again->rbFeet->isChecked());
+    EXPECT_EQ(again->edtStepDepth->text(), QStringLiteral("0.5"));
+}
+
+// The values a row of the file must hold where the data speaks for it: a
+// point table's sample on the row, the interval holding the row (or the null
+// value where none does), the survey station on the row. Rows left empty are
+// not checked.
+std::vector<std::optional<double>> expectedCells(const TQDDataModule &module, const TDataRec &curve, double start,
+                                                 double step, int count, int orientationField)
+{
+    std::vector<std::optional<double>> cells(static_cast<size_t>(count));
+    auto rowOf = [&](const TFloatValue &depth) {
+        const double row = (depth.Value() - start) / step;
+        return depth.IsReal() && std::fabs(row - std::round(row)) < 1e-6 && row > -0.5 && row < count - 0.5
+                   ? int(std::lround(row))
+                   : -1;
+    };
+    switch (curve.QDData) {
+    case qdPoint:
+        for (const TBaseData *item : *module.FindDataList(curve.Name, qdPoint)) {
+            const auto &point = static_cast<const TPointData &>(*item);
+            if (const int row = rowOf(point.Depth); row >= 0)
+                cells[size_t(row)] = point.Value.Value();
+        }
+        break;
+    case qdTadpole: {
+        const QString table = curve.Group.chopped(1);
+        const QString field = curve.Name.mid(table.size() + 1);
+        for (const TBaseData *item : *module.FindDataList(table, qdTadpole)) {
+            const auto &tadpole = static_cast<const TTadpoleData &>(*item);
+            const double value = field == u"Azimuth" ? tadpole.Azimuth.Value()
+                                 : field == u"Dip"   ? tadpole.Dip.Value()
+                                 : field == u"Color" ? double(tadpole.Color)
+                                                     : tadpole.Value.Value();
+            if (const int row = rowOf(tadpole.Depth); row >= 0)
+                cells[size_t(row)] = value;
+        }
+        break;
+    }
+    case qdInterval: {
+        const TBaseDataList &table = *module.FindDataList(curve.Name, qdInterval);
+        for (int row = 0; row < count; ++row) {
+            const double depth = start + row * step;
+            cells[size_t(row)] = -999.25;
+            for (const TBaseData *item : table) {
+                const auto &interval = static_cast<const TIntervalData &>(*item);
+                if (interval.Top.Value() - 1e-7 <= depth && depth <= interval.Base.Value() + 1e-7) {
+                    cells[size_t(row)] = interval.Value.Value();
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case qdOrientation:
+        for (const TBaseData *item : *module.FindDataList(curve.Group, qdOrientation)) {
+            const auto &station = static_cast<const TOrientationData &>(*item);
+            if (const int row = rowOf(station.Depth); row >= 0)
+                cells[size_t(row)] = orientationField == 0 ? station.Azimuth.Value() : station.Dip.Value();
+        }
+        break;
+    default:
+        ADD_FAILURE() << "no expectation for " << curve.Name.toStdString();
+    }
+    return cells;
+}
+
+// The shipped samples through the wizard as it opens on them: each in its own
+// unit, at its own step and under its own name, read back as written.
+TEST_F(LasExportDlgTest, EachSampleExportsInItsOwnUnitStepAndNameAndReadsBackTheSame)
+{
+    struct Case {
+        const char *sample;
+        double step;  // the data's: its logs' spacing, its intervals' thickness, or none
+        int columns;
+    } cases[] = {{"MW-3", 1, 1}, {"GB-12", 0.45, 2}, {"Kestrel-1", 0.25, 12}};
+    for (const Case &c : cases) {
+        const QString sample = QString::fromLatin1(c.sample);
+        SCOPED_TRACE(c.sample);
+        std::unique_ptr<TQDDataModule> module;
+        ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(sample + QStringLiteral(".ldat8")),
+                                 module));
+        const auto wizard = open(*module);
+        const QString path = outPath(sample + QStringLiteral(".las"));
+        wizard->edtLASName->setText(path);
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+
+        TLASReader reader;
+        reader.SetFilename(path);
+        EXPECT_EQ(reader.DepthUnit, tuMeters);
+        EXPECT_EQ(reader.WellName, sample);
+        EXPECT_DOUBLE_EQ(reader.Step, c.step);
+        const double start = module->TopDepth;
+        const double last = LasLastDepth(start, module->BaseDepth, c.step);
+        EXPECT_DOUBLE_EQ(reader.Start, start);
+        EXPECT_NEAR(reader.Stop, last, 1e-9);
+        ASSERT_EQ(int(reader.DataCols.size()), c.columns);
+        const int count = int(std::lround((last - start) / c.step)) + 1;
+        if (c.columns == 1) {
+            // Nothing to extract beside the depths: the data block holds them alone.
+            const QStringList lines = fileLines(path);
+            const QStringList depths = lines.mid(lines.indexOf(QStringLiteral("~ASCII Data Block")) + 1);
+            ASSERT_EQ(depths.size(), count + 1) << "and the empty text after the last line end";
+            for (int row = 0; row < count; ++row)
+                ASSERT_NEAR(depths[row].toDouble(), start + row * c.step, 1e-9) << "row " << row;
+            continue;
+        }
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+        TLASRows rows;
+        ASSERT_EQ(reader.ExtractData(rows), count);
+        const size_t width = reader.DataCols.size();
+        for (int row = 0; row < count; ++row)
+            ASSERT_NEAR(rows[size_t(row) * width], start + row * c.step, 1e-9) << "row " << row;
+
+        // The file's columns after the depth: the curves listed, then the survey's azimuth and dip.
+        std::vector<std::pair<const TDataRec *, int>> columns;
+        for (const auto &curve : wizard->Curves)
+            columns.emplace_back(curve.get(), 0);
+        TDataRec azimuth(QStringLiteral("Azimuth"), wizard->cmbOrientation->currentText(), qdOrientation);
+        if (wizard->cbOrientation->isChecked() && wizard->cmbOrientation->isEnabled())
+            for (int field : {0, 1})
+                columns.emplace_back(&azimuth, field);
+        ASSERT_EQ(columns.size() + 1, width);
+        for (size_t col = 0; col < columns.size(); ++col) {
+            const auto &[curve, field] = columns[col];
+            const auto expected = expectedCells(*module, *curve, start, c.step, count, field);
+            int checked = 0;
+            for (int row = 0; row < count; ++row)
+                if (expected[size_t(row)]) {
+                    ++checked;
+                    ASSERT_NEAR(rows[size_t(row) * width + 1 + col], *expected[size_t(row)], 5.1e-5)
+                        << curve->Name.toStdString() << " at " << start + row * c.step;
+                }
+            EXPECT_GT(checked, 0) << curve->Name.toStdString();
+        }
+    }
+}
+
+TEST_F(LasExportDlgTest, AMnemonicFileThatCannotBeSavedIsReportedAndTheOldOneKept)
+{
+    TQDDataModule module;
+    const QString file = m_folder.filePath(QStringLiteral("well.csv"));
+    ASSERT_TRUE(WriteTestFile(file, "old"));
+    const auto wizard = open(module);
+    struct FaultyRename {
+        FaultyRename() { SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Rename ? EXDEV : 0; }); }
+        ~FaultyRename() { SetWriteFaultHook({}); }
+    };
+    {
+        const FaultyRename faulty;
+        ui->reply(FileAnswer{true, file, 1});
+        ui->reply(mrOk);
+        wizard->btnSave->click();
+    }
+    EXPECT_TRUE(ui->messages().value(0).startsWith(QStringLiteral("Cannot save"))) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(ReadTestFile(file), QByteArray("old"));
 }
 
 // The shipped deep well through the whole wizard, read back with the LAS reader.

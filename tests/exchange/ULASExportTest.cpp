@@ -1,19 +1,24 @@
 #include "exchange/ULASExport.h"
 
+#include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "platform/Paths.h"
 
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <optional>
 #include <string>
@@ -317,6 +322,40 @@ TEST_F(LasExportTest, EmptyValuesGiveWayToTheirNeighbourWhenInterpolating)
               (std::vector<double>{4, 4, NoValue, 8, 8}));
 }
 
+TEST_F(LasExportTest, RowsInAGapWiderThanTheTablesOwnSpacingGetNoValue)
+{
+    // Sampled every metre from 0 to 4 and from 10 to 14: nothing was measured between.
+    TQDDataModule module;
+    TBaseDataList *table = module.AddNewList(QStringLiteral("GR"), QString(), qdPoint);
+    for (double depth : {0, 1, 2, 3, 4, 10, 11, 12, 13, 14}) {
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(depth, fkReal);
+        item->Value.SetValue(depth * 10, fkReal);
+        table->AddData(std::move(item));
+    }
+    const TDataRecList list = curves({{"GR", "", qdPoint}});
+    for (bool closest : {true, false}) {
+        SCOPED_TRACE(closest ? "closest" : "interpolated");
+        const std::vector<double> rows = column(*run(module, list, 0, 14, 0.5, closest), 1);
+        ASSERT_EQ(rows.size(), 29u);
+        EXPECT_EQ(rows[6], 30) << "on a sample";
+        EXPECT_EQ(rows[7], closest ? 40 : 35) << "between two samples one spacing apart";
+        EXPECT_EQ(rows[8], 40);
+        for (size_t row = 9; row <= 19; ++row)
+            EXPECT_EQ(rows[row], NoValue) << "depth " << row * 0.5;
+        EXPECT_EQ(rows[20], 100);
+        EXPECT_EQ(rows[21], closest ? 110 : 105);
+    }
+    // Steps that vary around the usual spacing are no gap.
+    TQDDataModule uneven;
+    addPoints(uneven, QStringLiteral("GR"), QString(), {{0.0, 0.0}, {1.0, 10.0}, {2.2, 22.0}, {3.0, 30.0}, {4.3, 43.0}});
+    const std::vector<double> rows = column(*run(uneven, list, 0, 4.3, 1.3, false), 1);
+    const std::vector<double> expected = {0, 13, 26, 39};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        EXPECT_NEAR(rows[row], expected[row], 1e-9) << "depth " << row * 1.3;
+}
+
 TEST_F(LasExportTest, IntervalAndPercentageColumnsTakeTheFirstIntervalHoldingTheRow)
 {
     TQDDataModule module;
@@ -549,6 +588,45 @@ TEST_F(LasExportTest, AFailedExportLeavesThePreviousFile)
     }
 }
 
+TEST_F(LasExportTest, AFailingWriteIsReportedAndLeavesThePreviousFile)
+{
+    ASSERT_TRUE(WriteTestFile(path(), "previous"));
+    TQDDataModule module;
+    for (WriteStep failing : {WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+        TLASExport writer(path(), 1, 1);
+        writer.InitData(0, 1, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);
+        SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+        QString message;
+        try {
+            writer.ExportLas(module, curves({}), {}, false);
+        } catch (const std::exception &e) {
+            message = QString::fromUtf8(e.what());
+        }
+        SetWriteFaultHook({});
+        EXPECT_EQ(message, QStringLiteral("Cannot write the LAS file %1: %2")
+                               .arg(path(), QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << int(failing);
+        EXPECT_EQ(bytes(), QByteArray("previous"));
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.las")});
+    }
+}
+
+TEST_F(LasExportTest, TheLastDepthIsTheLastRowShortOfStop)
+{
+    struct Case {
+        double start, stop, step, last;
+    } cases[] = {
+        {0, 15.5, 1, 15},  {0, 100, 30, 90},   {100, 0, 30, 10},     {0, -100, 30, -90},
+        {0, 0.3, 0.1, 0.3}, {0, 15.5, 0.45, 15.3}, {400, 1800, 0.25, 1800}, {0, 100, -10, 100},
+    };
+    for (const Case &c : cases) {
+        EXPECT_NEAR(LasLastDepth(c.start, c.stop, c.step), c.last, 1e-9) << c.start << " " << c.stop << " " << c.step;
+        TLASExport writer(path(), 2, 2);
+        writer.InitData(c.start, c.stop, c.step, QString(), true, true, QString(), 1);
+        EXPECT_EQ(writer.Cell(0, writer.OutRowCnt - 1), LasLastDepth(c.start, c.stop, c.step));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // ~Other
 // ---------------------------------------------------------------------------
@@ -578,3 +656,90 @@ TEST(LasOtherLinesTest, CommentsAreWrappedAtTheLastBlankBefore78Characters)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// What the data says of its own grid
+// ---------------------------------------------------------------------------
+
+TEST(LasDataGridTest, SampleSpacingIsTheUsualStepBetweenNeighbours)
+{
+    struct Case {
+        std::vector<double> depths;
+        double spacing;
+    } cases[] = {
+        {{0, 0.25, 0.5, 0.75, 1, 5, 5.25, 5.5}, 0.25},  // a gap does not widen it
+        {{3, 1, 2, 0}, 1},                              // any order
+        {{0, 0, 1, 1, 2}, 1},                           // repeated depths are one
+        {{5, 15, 17.5}, 10},                            // of two steps, the wider
+        {{7}, 0},
+        {{}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(SampleSpacing(c.depths), c.spacing) << c.depths.size();
+}
+
+TEST(LasDataGridTest, TheDataStepIsTheFinestSpacingOfTheExportableTables)
+{
+    TQDDataModule module;
+    EXPECT_EQ(DataDepthStep(module), 0) << "no table tells";
+    module.AddNewList(QStringLiteral("Survey"), QString(), qdOrientation)->AddData([] {
+        auto station = std::make_unique<TOrientationData>();
+        station->Depth.SetValue(0, fkReal);
+        return station;
+    }());
+    EXPECT_EQ(DataDepthStep(module), 0) << "a survey has no step to give";
+    addIntervals(module, QStringLiteral("SPT N"), {{1.2, 1.65, 4}, {2.5, 2.95, 6}, {3.5, 3.95, 8}});
+    EXPECT_EQ(DataDepthStep(module), 0.45) << "an interval table by its usual thickness";
+    addPoints(module, QStringLiteral("GR"), QString(), {{400.0, 1.0}, {400.1, 1.0}, {400.2, 1.0}, {400.3, 1.0}});
+    EXPECT_EQ(DataDepthStep(module), 0.1) << "to nine decimals";
+    auto *tadpoles = module.AddNewList(QStringLiteral("Dipmeter"), QString(), qdTadpole);
+    for (double depth : {404.0, 404.05}) {
+        auto tadpole = std::make_unique<TTadpoleData>();
+        tadpole->Depth.SetValue(depth, fkReal);
+        tadpoles->AddData(std::move(tadpole));
+    }
+    EXPECT_EQ(DataDepthStep(module), 0.05);
+}
+
+TEST(LasDataGridTest, TheDepthUnitIsTheOneTheBoreholeInformationWritesLengthsIn)
+{
+    struct Case {
+        std::vector<std::pair<const char *, const char *>> entries;
+        TUnits unit;
+    } cases[] = {
+        {{{"Total Depth", "30.5 m"}, {"Method", "Sonic, 150 mm core"}}, tuMeters},
+        {{{"Total Depth", "1800 m MD"}, {"Elevation", "KB 268.3 m, GL 262.1 m"}}, tuMeters},
+        {{{"TD", "1,250 FT"}}, tuFeet},
+        {{{"Elevation", "850 feet above datum"}, {"Drilled", "12 May 2023"}}, tuFeet},
+        {{{"Total Depth", "30 metres"}, {"Elevation", "850 ft"}}, tuMeters},  // entries about depth decide
+        {{{"Start Depth", "10 m"}, {"End Depth", "40 ft"}}, tuUnknown},        // and must agree
+        {{{"Hammer", "ER 72 %"}, {"Method", "Rotary, 216 mm hole"}, {"Coordinates", "E 433 105"}}, tuUnknown},
+        {{}, tuUnknown},
+    };
+    for (const Case &c : cases) {
+        TQDDataModule module;
+        auto *texts = module.AddNewList(QString(), QString(), qdText);
+        for (const auto &[name, text] : c.entries)
+            texts->AddData(std::make_unique<TEditData>(QString(), QString::fromUtf8(name), QString::fromUtf8(text),
+                                                       texts->Count()));
+        EXPECT_EQ(BoreholeDepthUnit(module), c.unit) << (c.entries.empty() ? "" : c.entries.front().second);
+    }
+}
+
+TEST(LasDataGridTest, TheWellNameIsTheBoreholesNameWithoutFolderAndDataFileExtension)
+{
+    struct Case {
+        const char *name, *well;
+    } cases[] = {
+        {"/home/geo/Logs/Kestrel-1.ldat8", "Kestrel-1"},
+        {"C:\\Logs\\GB-12.LDAT8", "GB-12"},
+        {"/home/geo/MW-3 template.ldat8x", "MW-3 template"},
+        {"BH 1.5", "BH 1.5"},  // a project database's borehole keeps its name whole
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        TQDDataModule module;
+        module.Name = QString::fromUtf8(c.name);
+        EXPECT_EQ(BoreholeWellName(module), QString::fromUtf8(c.well)) << c.name;
+    }
+}

@@ -7,6 +7,7 @@
 #include "exchange/ui/HxWizardHeader.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Encoding.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -31,7 +32,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -61,6 +61,50 @@ constexpr TWellInfoPreset WellInfoPresets[] = {
     {"DATE", "Service Date"},    {"UWI", "Unique Well Id"},     {"API", "API Serial Number"},
 };
 constexpr int DepthRows = 4;  // STRT, STOP, STEP, NULL
+
+// The unit and step the user chose are remembered for each kind of data, the
+// kind being the unit the borehole's own information gives its depths in
+// (BoreholeDepthUnit): a choice made while exporting a borehole logged in feet
+// must not turn the next metric borehole's export into feet, nor its step
+// into one that suits the other unit. Boreholes that name no unit are a kind
+// of their own. Only a choice that differs from what the data gives is kept,
+// so an export that took the data's own unit and step leaves the next
+// borehole of the kind to its own.
+struct TUnitKind {
+    TUnits Unit;
+    const char *Key;      // "<Key>Units" and "<Key>Step" in the settings
+    const char *Default;  // the unit text this kind starts with
+};
+constexpr TUnitKind UnitKinds[] = {
+    {tuFeet, "Feet", "FT"},
+    {tuMeters, "Meters", "M"},
+    {tuUnknown, "Unknown", "FT"},  // the wizard's long-standing first choice
+};
+
+const TUnitKind &unitKindOf(TUnits unit)
+{
+    for (const TUnitKind &kind : UnitKinds)
+        if (kind.Unit == unit)
+            return kind;
+    return UnitKinds[std::size(UnitKinds) - 1];
+}
+
+QString unitsKey(const TUnitKind &kind) { return QLatin1String(kind.Key) + QStringLiteral("Units"); }
+QString stepKey(const TUnitKind &kind) { return QLatin1String(kind.Key) + QStringLiteral("Step"); }
+
+// Steps closer than this are the same step.
+constexpr double StepTolerance = 1e-9;
+
+// A step with two decimals, or as many more as it needs to be read back as
+// it is (up to the nine it can be typed with).
+QString stepText(double step)
+{
+    int decimals = 2;
+    while (decimals < 9 && std::fabs(QString::number(step, 'f', decimals).toDouble() - step) > StepTolerance)
+        ++decimals;
+    return QString::number(step, 'f', decimals);
+}
+
 enum TWellInfoCol { wcMnemonic, wcUnits, wcData, wcDescription };
 enum TCurveCol { ccSelect, ccName, ccUnits, ccAPI, ccDescription, ccWidth };
 
@@ -595,6 +639,7 @@ void TLASExportFrm::FormShow()
     fillItems(*this, grdParameters);
 
     LoadSettings();
+    LoadDataDefaults();
     LoadCurves();
     if (cmbOrientation->count() == 0)
         EnableGroupBoxControls(gbOrientation, false);
@@ -610,9 +655,6 @@ void TLASExportFrm::FormShow()
 void TLASExportFrm::LoadSettings()
 {
     const TUSIniFile &ini = *DNA().QdINI;
-    const bool feet = ini.ReadBool(IniSection, QStringLiteral("Feet"), true);
-    rbFeet->setChecked(feet);
-    rbMeters->setChecked(!feet);
     const bool windows = ini.ReadBool(IniSection, QStringLiteral("Windows"), true);
     rbWindows->setChecked(windows);
     rbUnix->setChecked(!windows);
@@ -620,7 +662,6 @@ void TLASExportFrm::LoadSettings()
     rbClosest->setChecked(closest);
     rbWeighted->setChecked(!closest);
     cbPositiveDepth->setChecked(ini.ReadBool(IniSection, QStringLiteral("PositiveDepth"), true));
-    edtStepDepth->SetValue(ini.ReadFloat(IniSection, QStringLiteral("Step"), 1));
     cbFixedColumnWidth->setChecked(ini.ReadBool(IniSection, QStringLiteral("FixedColumnWidth"), true));
     edtDefColWidth->setEnabled(cbFixedColumnWidth->isChecked());
     edtDefColWidth->setValue(ini.ReadInteger(IniSection, QStringLiteral("ColumnWidth"), 10));
@@ -632,7 +673,6 @@ void TLASExportFrm::LoadSettings()
 void TLASExportFrm::SaveSettings()
 {
     TUSIniFile &ini = *DNA().QdINI;
-    ini.WriteBool(IniSection, QStringLiteral("Feet"), rbFeet->isChecked());
     ini.WriteBool(IniSection, QStringLiteral("Windows"), rbWindows->isChecked());
     ini.WriteBool(IniSection, QStringLiteral("ClosestPt"), rbClosest->isChecked());
     ini.WriteBool(IniSection, QStringLiteral("PositiveDepth"), cbPositiveDepth->isChecked());
@@ -641,13 +681,58 @@ void TLASExportFrm::SaveSettings()
     ini.WriteString(IniSection, QStringLiteral("ExportNull"), edtNull->text());
     ini.WriteInteger(IniSection, QStringLiteral("DepthDec"), edtDepthDec->value());
     ini.WriteInteger(IniSection, QStringLiteral("Decimals"), edtDataDec->value());
-    ini.WriteFloat(IniSection, QStringLiteral("Step"), edtStepDepth->Value());
+    const TUnitKind &kind = unitKindOf(m_dataUnit);
+    const QString units = unitText();
+    if (units == QLatin1String(kind.Default) || units.isEmpty())
+        ini.DeleteKey(IniSection, unitsKey(kind));
+    else
+        ini.WriteString(IniSection, unitsKey(kind), units);
+    const double step = std::fabs(edtStepDepth->Value());
+    if (std::fabs(step - m_dataStep) <= StepTolerance || !(step > 0))
+        ini.DeleteKey(IniSection, stepKey(kind));
+    else
+        ini.WriteFloat(IniSection, stepKey(kind), step);
     try {
         QDir().mkpath(QFileInfo(ini.FileName()).absolutePath());
         ini.UpdateFile();
     } catch (const std::exception &) {
         // The settings reach the file when the program ends; the export goes on.
     }
+}
+
+void TLASExportFrm::LoadDataDefaults()
+{
+    if (TheList) {
+        m_dataUnit = BoreholeDepthUnit(*TheList);
+        const double step = DataDepthStep(*TheList);
+        m_dataStep = step > 0 ? step : 1;
+        // Before the edit texts, so an entry of the well's own name still wins.
+        if (const int row = wellInfoRowOf(QStringLiteral("WELL")); row > 0)
+            setCell(*this, grdWellInfo, wcData, row, BoreholeWellName(*TheList));
+    }
+    const TUSIniFile &ini = *DNA().QdINI;
+    const TUnitKind &kind = unitKindOf(m_dataUnit);
+    showUnitText(ini.ReadString(IniSection, unitsKey(kind), QLatin1String(kind.Default)));
+    const double step = ini.ReadFloat(IniSection, stepKey(kind), m_dataStep);
+    edtStepDepth->SetValue(step > 0 && std::isfinite(step) ? step : m_dataStep);
+}
+
+QString TLASExportFrm::unitText() const
+{
+    if (rbFeet->isChecked())
+        return QStringLiteral("FT");
+    if (rbMeters->isChecked())
+        return QStringLiteral("M");
+    return edtOtherUnits->text();
+}
+
+void TLASExportFrm::showUnitText(const QString &units)
+{
+    rbFeet->setChecked(units == u"FT");
+    rbMeters->setChecked(units == u"M");
+    rbOtherUnits->setChecked(units != u"FT" && units != u"M");
+    if (rbOtherUnits->isChecked())
+        edtOtherUnits->setText(units);
 }
 
 void TLASExportFrm::LoadCurves()
@@ -731,13 +816,7 @@ void TLASExportFrm::UpdateCtrls()
 
 QString TLASExportFrm::RefreshDepthRows()
 {
-    QString units;
-    if (rbFeet->isChecked())
-        units = QStringLiteral("FT");
-    else if (rbMeters->isChecked())
-        units = QStringLiteral("M");
-    else
-        units = edtOtherUnits->text();
+    const QString units = unitText();
     const int decimals = edtDepthDec->value();
     const bool positive = cbPositiveDepth->isChecked();
     auto depthText = [&](double value) {
@@ -754,9 +833,12 @@ QString TLASExportFrm::RefreshDepthRows()
     step = std::fabs(step);
     if (dataRows(grdWellInfo) < DepthRows)
         return units;
+    // STOP is the depth of the last row written, which falls short of the
+    // stop depth typed when the step does not divide the range.
+    const double last = step > 0 && std::isfinite(step) ? LasLastDepth(start, stop, step) : stop;
     setCell(*this, grdWellInfo, wcData, 1, depthText(start));
-    setCell(*this, grdWellInfo, wcData, 2, depthText(stop));
-    setCell(*this, grdWellInfo, wcData, 3, QString::number(positive ? step : -step, 'f', 2));
+    setCell(*this, grdWellInfo, wcData, 2, depthText(last));
+    setCell(*this, grdWellInfo, wcData, 3, stepText(positive ? step : -step));
     for (int row = 1; row <= 3; ++row)
         setCell(*this, grdWellInfo, wcUnits, row, units);
     setCell(*this, grdWellInfo, wcData, 4, edtNull->text());
@@ -969,12 +1051,7 @@ void TLASExportFrm::SaveMnemonicFile(const QString &fileName) const
         if (any)
             text += cells.join(u',') + QStringLiteral("\r\n");
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
-    file.write(EncodeWindows1252(text));
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+    SaveFileAtomic(fileName, EncodeWindows1252(text));
 }
 
 void TLASExportFrm::LoadMnemonicFile(const QString &fileName)

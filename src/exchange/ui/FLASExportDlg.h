@@ -127,7 +127,13 @@ private:
     void FormShow();
     void LoadSettings();
     void SaveSettings();
+    // The depth unit, step and well name the data itself gives, unless the
+    // user chose another unit or step for data of its kind before.
+    void LoadDataDefaults();
     void LoadCurves();
+    // The depth unit text of the unit buttons, and the buttons set from one.
+    QString unitText() const;
+    void showUnitText(const QString &units);
     void AddWellInfoRow(const QString &Mnemonic, const QString &Description);
     int wellInfoRowOf(const QString &mnemonic) const;
     void sizeColumns(QTableWidget *grid);
@@ -136,4 +142,8 @@ private:
     void refuse(QWidget *page, QWidget *focus, bool selectAll, const QString &message);
 
     bool m_shown = false;
+    // What the data says of itself: the unit of its depths and the step it
+    // was sampled at (1 when it does not tell).
+    TUnits m_dataUnit = tuUnknown;
+    double m_dataStep = 1;
 };
