@@ -204,9 +204,12 @@ QImage TQDBitmapColumn::Picture(int n) const
     }
     const QString fileName = TextLine(n);
     const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.isFile() || info.size() > MaxPictureFileSize)
+    if (fileName.isEmpty() || !info.isFile() || info.size() > MaxPictureFileSize || m_notLoaded.contains(n))
         return {};
-    return LoadGraphicFromFile(fileName);
+    QImage picture = LoadGraphicFromFile(fileName);
+    if (picture.isNull())
+        m_notLoaded.insert(n);
+    return picture;
 }
 
 QImage PictureRows(const QImage &picture, int firstRow, int lastRow)

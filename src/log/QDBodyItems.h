@@ -86,7 +86,8 @@ public:
     QByteArray ImbeddedPicts;
 
 private:
-    // Kept pictures that could not be loaded: reported once, not at every page drawn.
+    // Pictures (kept or read from their files) that could not be loaded:
+    // reported once, not at every page drawn.
     mutable QSet<int> m_notLoaded;
 };
 

@@ -84,14 +84,14 @@ bool Matches(const Signature &signature, const QByteArray &head)
     return true;
 }
 
-// The decoder of each kind; metafiles and GIF have none.
+// The decoder of each kind; metafiles have none.
 std::optional<Codec> CodecOf(TGraphicKind kind)
 {
     static constexpr std::array<std::optional<Codec>, 10> table{
         std::nullopt,     // gkUnknown
         Codec::Bmp,       // gkBmp
         std::nullopt,     // gkEmf
-        std::nullopt,     // gkGif
+        Codec::Gif,       // gkGif
         Codec::Jpeg,      // gkJpeg
         Codec::Pcx,       // gkPcx
         Codec::Png,       // gkPng
@@ -108,14 +108,20 @@ bool IsMetafile(TGraphicKind kind) { return kind == gkEmf || kind == gkWmf; }
 // recognises only to say that they cannot be shown.
 bool IsLoadable(TGraphicKind kind) { return CodecOf(kind).has_value() || IsMetafile(kind); }
 
-QImage Decode(const QByteArray &bytes, TGraphicKind kind)
+// Raises Exception for a kind no picture of which can be loaded.
+Codec LoadableCodec(TGraphicKind kind)
 {
     if (IsMetafile(kind))
         throw Exception(QStringLiteral("Metafile pictures (EMF, WMF) cannot be shown on this system"));
     const std::optional<Codec> codec = CodecOf(kind);
     if (!codec)
         throw Exception(QStringLiteral("Unknown image type."));
-    return FreeImageBridge::Decode(bytes, *codec);
+    return *codec;
+}
+
+QImage Decode(const QByteArray &bytes, TGraphicKind kind)
+{
+    return FreeImageBridge::Decode(bytes, LoadableCodec(kind));
 }
 
 QImage NonEmpty(QImage image)
@@ -426,10 +432,11 @@ QImage LoadGraphicFromFile(const QString &FileName)
     if (!QFile::exists(FileName))
         return {};
     const TGraphicKind kind = GraphicKindFromExt(FileName);
-    if (!IsLoadable(kind))
-        return {};
     try {
-        return NonEmpty(Decode(ReadPictureFile(FileName), kind));
+        // A file of no loadable kind is a picture that cannot be loaded like
+        // any other, and the user learns of it the same way.
+        const Codec codec = LoadableCodec(kind);
+        return NonEmpty(FreeImageBridge::Decode(ReadPictureFile(FileName), codec));
     } catch (const Exception &e) {
         ShowErrorNotice(e.Message() + QStringLiteral(": loading [") + FileName + QStringLiteral("]."));
     } catch (const std::bad_alloc &) {

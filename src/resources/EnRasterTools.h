@@ -9,10 +9,11 @@
 // (1-bit, 16 or 256 colours or greys, true colour).
 //
 // Decoding goes through FreeImage and refuses pictures whose header announces
-// more than FreeImageBridge::kMaxPixels pixels before allocating anything.
-// Metafiles (EMF, WMF) are recognised but cannot be shown on this system: they
-// load as no image, with a notice when they come from a file. PCX files are
-// written by our own encoder.
+// more than FreeImageBridge::kMaxPixels pixels before allocating anything; of
+// a GIF the first frame is read. Metafiles (EMF, WMF) are recognised but
+// cannot be shown on this system: they load as no image, with a notice when
+// they come from a file. PCX files are written by our own encoder; GIF files
+// are read, not written.
 
 #include "platform/Compat.h"
 
@@ -52,13 +53,14 @@ TGraphicKind GraphicKindFromStream(QIODevice &Stream);
 // The format of an image in memory.
 TImageFormat ImageFormatOf(const QImage &Image);
 
-// The picture of a file, its kind taken from the extension. A missing file or
-// an extension of no loadable kind (GIF included) gives a null image silently;
-// a picture that cannot be loaded gives a null image and an error notice
-// "<reason>: loading [<file name>]."
+// The picture of a file, its kind taken from the extension. A missing file
+// gives a null image silently; a picture that cannot be loaded (an extension
+// of no loadable kind included) gives a null image and an error notice
+// "<reason>: loading [<file name>]." Every picture file the program shows is
+// read here.
 QImage LoadGraphicFromFile(const QString &FileName);
 // The picture of the whole stream, its kind taken from the first bytes. Raises
-// Exception "Unknown image type." for bytes of no loadable kind (GIF included);
+// Exception "Unknown image type." for bytes of no loadable kind;
 // a picture that cannot be loaded gives a null image.
 QImage LoadGraphicFromStream(QIODevice &Stream);
 // As LoadGraphicFromStream, but a null image instead of the exception.

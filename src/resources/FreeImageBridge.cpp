@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace FreeImageBridge {
 namespace {
@@ -52,20 +53,63 @@ struct MemoryDeleter {
 };
 using MemoryPtr = std::unique_ptr<FIMEMORY, MemoryDeleter>;
 
+// The size of the pixels a decoder will allocate, read from the picture's
+// bytes; nullopt when they hold no such size.
+struct PictureSize {
+    int64_t width;
+    int64_t height;
+};
+using SizeReader = std::optional<PictureSize> (*)(const QByteArray &data);
+
+// FreeImage cannot read a GIF's header alone: it allocates the first frame
+// at the size its image descriptor gives. That descriptor follows the screen
+// descriptor, the optional global colour table and any extension blocks.
+std::optional<PictureSize> GifFrameSize(const QByteArray &data)
+{
+    const auto byte = [&data](qsizetype at) { return int(static_cast<unsigned char>(data[at])); };
+    const auto word = [&byte](qsizetype at) { return byte(at) | (byte(at + 1) << 8); };
+    constexpr qsizetype kScreenDescriptorEnd = 13;
+    if (data.size() < kScreenDescriptorEnd || !data.startsWith("GIF"))
+        return std::nullopt;
+    qsizetype at = kScreenDescriptorEnd;
+    const int screenFlags = byte(10);
+    if (screenFlags & 0x80)
+        at += 3 * (qsizetype(2) << (screenFlags & 0x07));
+    while (at < data.size()) {
+        switch (byte(at)) {
+        case 0x2C:  // image descriptor: left, top, width, height
+            if (at + 9 > data.size())
+                return std::nullopt;
+            return PictureSize{word(at + 5), word(at + 7)};
+        case 0x21:  // extension: its label, then sub-blocks up to an empty one
+            at += 2;
+            while (at < data.size() && byte(at) != 0)
+                at += byte(at) + 1;
+            ++at;
+            break;
+        default:  // the trailer, or damage: no frame
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 struct CodecInfo {
     FREE_IMAGE_FORMAT format;
-    const char *name;  // for messages
+    const char *name;         // for messages
+    SizeReader ownSizeReader;  // for formats whose header FreeImage cannot read alone
 };
 
 const CodecInfo &InfoOf(Codec codec)
 {
-    static constexpr std::array<CodecInfo, 6> table{{
-        {FIF_BMP, "bitmap"},
-        {FIF_JPEG, "JPEG"},
-        {FIF_PCX, "PCX"},
-        {FIF_PNG, "PNG"},
-        {FIF_TARGA, "TGA"},
-        {FIF_TIFF, "TIFF"},
+    static constexpr std::array<CodecInfo, 7> table{{
+        {FIF_BMP, "bitmap", nullptr},
+        {FIF_GIF, "GIF", GifFrameSize},
+        {FIF_JPEG, "JPEG", nullptr},
+        {FIF_PCX, "PCX", nullptr},
+        {FIF_PNG, "PNG", nullptr},
+        {FIF_TARGA, "TGA", nullptr},
+        {FIF_TIFF, "TIFF", nullptr},
     }};
     return table[size_t(codec)];
 }
@@ -276,6 +320,18 @@ DibPtr FromQImage(const QImage &image, Depth depth)
     return dib;
 }
 
+// The picture's size before any pixel memory is taken: from FreeImage's
+// header-only load, or from the codec's own reader where FreeImage has none.
+std::optional<PictureSize> HeaderSize(const CodecInfo &info, const QByteArray &data, FIMEMORY *memory)
+{
+    if (info.ownSizeReader)
+        return info.ownSizeReader(data);
+    DibPtr header(FreeImage_LoadFromMemory(info.format, memory, FIF_LOAD_NOPIXELS));
+    if (!header)
+        return std::nullopt;
+    return PictureSize{FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())};
+}
+
 }  // namespace
 
 bool SizeAllowed(int64_t width, int64_t height)
@@ -299,11 +355,10 @@ QImage Decode(const QByteArray &data, Codec codec, const AdmitSize &admit)
 
     // The header alone first: the size is checked before pixels are allocated.
     {
-        DibPtr header(FreeImage_LoadFromMemory(info.format, memory.get(), FIF_LOAD_NOPIXELS));
-        if (!header)
+        const std::optional<PictureSize> size = HeaderSize(info, data, memory.get());
+        if (!size)
             throw Exception(capture.Or(invalid));
-        const int64_t width = FreeImage_GetWidth(header.get());
-        const int64_t height = FreeImage_GetHeight(header.get());
+        const auto [width, height] = *size;
         if (width <= 0 || height <= 0)
             throw Exception(QStringLiteral("The picture is empty."));
         if (!SizeAllowed(width, height))

@@ -26,8 +26,9 @@ namespace FreeImageBridge {
 inline constexpr int kMaxSide = 65535;
 inline constexpr int64_t kMaxPixels = 100'000'000;
 
-// The containers FreeImage reads (and, except PCX, writes) for us.
-enum class Codec { Bmp, Jpeg, Pcx, Png, Targa, Tiff };
+// The containers FreeImage reads (and, except PCX, writes) for us. Of a GIF
+// the first frame is read.
+enum class Codec { Bmp, Gif, Jpeg, Pcx, Png, Targa, Tiff };
 
 // The pixel layout written: a palette of 2, 16 or 256 entries (the picture must
 // be Format_Mono or Format_Indexed8 with at most that many colours), or direct

@@ -47,13 +47,33 @@ int64_t FloorDiv(int64_t a, int64_t b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The opening words depend on the file's extension; every message goes on to
+// say which file failed and why, so a damaged library can be found and mended.
 QString LoadFailureMessage(const QString &fileName, const QString &reason)
 {
+    QString lead;
     if (SameFileExt(fileName, QStringLiteral(".hxpat")))
-        return QStringLiteral("Could not open the Pattern file");
-    if (SameFileExt(fileName, QStringLiteral(".pat")))
-        return QStringLiteral("Could not open the Pattern file, this looks like the old style 'pat' file. ");
-    return QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. \r") + reason;
+        lead = QStringLiteral("Could not open the Pattern file");
+    else if (SameFileExt(fileName, QStringLiteral(".pat")))
+        lead = QStringLiteral("Could not open the Pattern file, this looks like the old style 'pat' file. ");
+    else
+        lead = QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. ");
+    return lead + QStringLiteral("\r") + fileName + QStringLiteral(": ") + reason;
+}
+
+// The pattern number a PATTERN element carries: its PINDEX must be exactly the
+// decimal text of a number from 0 to HighestPatternNumber. position counts the
+// root's elements from 1, to point the reader at the element.
+int PatternNumberOf(const XmlElement &element, int position)
+{
+    const XmlValue pindex = element.attr("PINDEX");
+    if (!pindex.present())
+        throw Exception(Format("PATTERN element %d has no PINDEX", {position}));
+    const std::optional<int64_t> value = XmlParseInt(pindex.view());
+    if (!value || *value < 0 || *value > HighestPatternNumber || XmlIntText(*value) != pindex.view())
+        throw Exception(Format("PATTERN element %d has PINDEX \"%s\", which is no pattern number (0 to %d)",
+                               {position, pindex.toString(), HighestPatternNumber}));
+    return int(*value);
 }
 
 }  // namespace
@@ -96,32 +116,44 @@ void TPatternXML::CheckRoot() const
 
 int TPatternXML::PatternCount() const
 {
-    const XmlElement root = m_doc.root();
-    return root ? root.children().count() : 0;
+    return int(PatternsByNumber().size());
 }
 
-XmlElement TPatternXML::FindPattern(int number) const
+// Every element of the root is a pattern at the number it names; one that
+// cannot be placed is damage, since reading past it would drop it for good.
+const std::vector<XmlElement> &TPatternXML::PatternsByNumber() const
 {
-    if (!m_indexed) {
-        m_index.clear();
-        for (XmlElement element : m_doc.root().children("PATTERN")) {
-            const XmlValue pindex = element.attr("PINDEX");
-            const std::optional<int64_t> value = XmlParseInt(pindex.view());
-            // Matched as text: "01" or " 1" is not pattern 1.
-            if (value && *value >= 0 && *value <= INT32_MAX && XmlIntText(*value) == pindex.view())
-                m_index.try_emplace(int(*value), element);
+    if (m_indexed)
+        return m_byNumber;
+    std::vector<XmlElement> byNumber;
+    std::vector<int> positions;
+    int position = 0;
+    for (XmlElement element : m_doc.root().children()) {
+        ++position;
+        if (!element.nameIs("PATTERN"))
+            throw Exception(Format("element %d of the library is <%s>, not <PATTERN>", {position, element.nameString()}));
+        const int number = PatternNumberOf(element, position);
+        if (size_t(number) >= byNumber.size()) {
+            byNumber.resize(size_t(number) + 1);
+            positions.resize(size_t(number) + 1);
         }
-        m_indexed = true;
+        if (byNumber[size_t(number)])
+            throw Exception(Format("PATTERN elements %d and %d both have PINDEX %d",
+                                   {positions[size_t(number)], position, number}));
+        byNumber[size_t(number)] = element;
+        positions[size_t(number)] = position;
     }
-    const auto it = m_index.find(number);
-    return it == m_index.end() ? XmlElement() : it->second;
+    m_byNumber = std::move(byNumber);
+    m_indexed = true;
+    return m_byNumber;
 }
 
 std::unique_ptr<TPattern> TPatternXML::Load(int number) const
 {
     auto pattern = std::make_unique<TPattern>();
-    if (const XmlElement element = FindPattern(number))
-        pattern->Load(element);
+    const std::vector<XmlElement> &byNumber = PatternsByNumber();
+    if (number >= 0 && size_t(number) < byNumber.size() && byNumber[size_t(number)])
+        pattern->Load(byNumber[size_t(number)]);
     return pattern;
 }
 
@@ -162,13 +194,21 @@ void TPatternList::Clear()
     m_items.clear();
 }
 
+// All or nothing: a list left half read would lose the rest of its file (or
+// write the new file's first patterns over the old one) at the next save.
 void TPatternList::LoadFromDocument(const TPatternXML &document)
 {
-    Clear();
     const int count = document.PatternCount();
-    m_items.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        Add(document.Load(i));
+    std::vector<std::unique_ptr<TPattern>> items;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        try {
+            items.push_back(document.Load(i));
+        } catch (const Exception &e) {
+            throw Exception(e.Message() + Format(" (pattern %d)", {i}));
+        }
+    }
+    m_items = std::move(items);
 }
 
 TPatternXML TPatternList::ToDocument() const
@@ -203,7 +243,12 @@ bool TPatternList::SaveToFile(const QString &fileName)
 int TPatternList::LoadFromStream(QIODevice &stream)
 {
     const QByteArray data = stream.readAll();
-    LoadFromDocument(TPatternXML::CreateFromBinary(data));
+    const TPatternXML document = TPatternXML::CreateFromBinary(data);
+    try {
+        LoadFromDocument(document);
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("The embedded pattern library is damaged: ") + e.Message());
+    }
     Filename.clear();
     return Count();
 }

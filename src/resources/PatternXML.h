@@ -4,10 +4,13 @@
 //
 // Library document: root PATTERNS (VERSION "1.0" when new), one PATTERN element
 // per pattern with PINDEX = its number, every number from 0 to the last written
-// (empty patterns as empty elements). Pattern i is read from the first PATTERN
-// whose PINDEX text is exactly the decimal text of i, for i = 0 .. (number of
-// root children) - 1; a number no element carries is an empty pattern. Names
-// are matched without regard to case.
+// (empty patterns as empty elements). Reading takes every PATTERN element at
+// the number its PINDEX names, so the library runs to the highest number and a
+// number no element carries is an empty pattern. Names are matched without
+// regard to case. A library whose elements cannot each be given a number of
+// their own (another element name, a PINDEX that is missing, not the plain
+// decimal text of a pattern number, or repeated) is refused as damaged rather
+// than read in part: the next save would make the loss permanent.
 //
 // Pattern 0 stands for fills without a pattern (background only).
 
@@ -17,7 +20,6 @@
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -26,6 +28,10 @@ struct Pattern_Rec;
 // The clipboard format of pattern elements copied between designer windows:
 // an XML text whose root CLIPBOARD holds primitive elements.
 inline constexpr const char *PatternClipboardFormat = "application/x-quendal-cf-hx-pat";
+
+// The highest pattern number a library file may use; a larger PINDEX is
+// damage, not a reason to make that many empty patterns.
+inline constexpr int HighestPatternNumber = 99999;
 
 // ---------------------------------------------------------------------------
 // TPatternXML: one library document
@@ -43,10 +49,12 @@ public:
     XmlDoc &Document() { return m_doc; }
     const XmlDoc &Document() const { return m_doc; }
 
-    // The number of child elements of the root.
+    // The highest pattern number + 1 (0 without patterns). Raises Exception,
+    // saying which element is wrong, for a damaged library.
     int PatternCount() const;
     // A new pattern filled from the PATTERN element of that number (empty when
-    // there is none). Raises "Unable to load pattern - ..." on a bad element.
+    // there is none). Raises "Unable to load pattern - ..." on a bad element,
+    // and as PatternCount for a damaged library.
     std::unique_ptr<TPattern> Load(int number) const;
     // Appends a PATTERN element with PINDEX = number holding the pattern.
     void Save(int number, const TPattern &pattern);
@@ -54,10 +62,10 @@ public:
 private:
     explicit TPatternXML(XmlDoc doc);
     void CheckRoot() const;
-    XmlElement FindPattern(int number) const;
+    const std::vector<XmlElement> &PatternsByNumber() const;
 
     XmlDoc m_doc;
-    mutable std::unordered_map<int, XmlElement> m_index;  // number -> first element, built on demand
+    mutable std::vector<XmlElement> m_byNumber;  // element of each number (null: none), built on demand
     mutable bool m_indexed = false;
 };
 
@@ -84,15 +92,15 @@ public:
 
     // Replaces the list with the library file's patterns; answers the count. A
     // file that does not exist gives an empty library. Failures raise Exception
-    // with a message that depends on the file's extension; a document that does
-    // not parse leaves the list as it was. Loading the program-wide library
-    // makes the file the settings' pattern file too.
+    // with a message that depends on the file's extension and goes on with the
+    // file's name and what is wrong; the list is then left as it was. Loading
+    // the program-wide library makes the file the settings' pattern file too.
     int LoadFromFile(const QString &fileName);
     // Writes every pattern (atomically); Filename := fileName.
     bool SaveToFile(const QString &fileName);
     // The binary form (magic, version, zlib-compressed XML) from the device's
     // position to its end; Filename is cleared. Foreign or damaged data raises
-    // Exception and leaves the list as it was.
+    // Exception naming the embedded library and leaves the list as it was.
     int LoadFromStream(QIODevice &stream);
     // Writes the binary form at the device's position; true when the device is
     // then not empty.

@@ -28,6 +28,8 @@
 #include "log/QDBodyScale.h"
 #include "log/QDBodyTexts.h"
 #include "log/QDBodyWell.h"
+#include "resources/HandMadeGif.h"
+#include "support/TestFiles.h"
 #include "platform/Paths.h"
 #include "resources/EnRasterTools.h"
 #include "resources/hxHtmlUnit.h"
@@ -478,6 +480,34 @@ TEST_F(PictureColumnTest, EmbeddedPicturesAreKeptInTheColumn)
     EXPECT_EQ(column.ImbeddedPicts.size(), 2 * size);
     EXPECT_TRUE(column.DText.isEmpty());
     EXPECT_EQ(column.Picture(1).size(), QSize(6, 4));
+}
+
+// Kept pictures are read by the program's picture loader, GIF included; one
+// that cannot be loaded is reported and gets no record.
+TEST_F(PictureColumnTest, GifPicturesAreKeptAndOnesThatCannotBeLoadedAreReported)
+{
+    const std::pair<const char *, QByteArray> files[] = {{"scan.gif", SmallGif()}, {"cut.gif", SmallGif().left(20)}};
+    auto &table = AddTable("Scans", qdBitmap);
+    double top = 0;
+    for (const auto &[name, bytes] : files) {
+        ASSERT_TRUE(WriteTestFile(home.filePath(QString::fromUtf8(name)), bytes));
+        auto &row = AddRow<TBitmapData>(table);
+        Set(row.Top, QByteArray::number(top).constData());
+        Set(row.Base, QByteArray::number(top + 5).constData());
+        row.Filename = QString::fromUtf8(name);
+        top += 5;
+    }
+    auto &item = AddItem<TldRasterColumn>();
+    item.EntName = QStringLiteral("Scans");
+    item.Imbed = true;
+    ui->reply(mrOk);
+    auto &column = CompileSingle<TQDBitmapColumn>();
+    ASSERT_EQ(TRecordView(column.Data, 48).Count(), 1);
+    const QImage kept = column.Picture(0);
+    ASSERT_EQ(kept.size(), QSize(3, 2));
+    EXPECT_EQ(kept.pixel(1, 1), SmallGifPixel(1, 1));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("cut.gif].")))  << ui->messages()[0].toStdString();
 }
 
 // --- every body kind without data ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "designer/ui/LegendDlg.h"
 #include "designer/ui/LineSampleButton.h"
 #include "designer/ui/PctDlg.h"
+#include "resources/HandMadeGif.h"
+#include "support/TestFiles.h"
 #include "resources/ui/HXColorButton.h"
 
 #include <QCheckBox>
@@ -397,6 +399,31 @@ TEST_F(HeaderGraphicDlgTest, PictureBrowsedIsAppliedAtOnceAndKeepsItsShape)
     ASSERT_TRUE(dialog.Apply());
     EXPECT_EQ(picture.Location.Bottom, 4000);
     EXPECT_TRUE(picture.Stretch);
+}
+
+// The picture item reads its file through the program's picture loader: a GIF
+// shows, and a file of no picture kind is reported like a damaged one.
+TEST_F(HeaderGraphicDlgTest, PictureBrowsedFromAGifOrAFileOfNoPictureKind)
+{
+    TldPicture &picture = Picture();
+    const QString gif = dir.filePath(QStringLiteral("logo.gif"));
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteTestFile(gif, SmallGif()));
+    ASSERT_TRUE(WriteTestFile(text, QByteArray("plain text")));
+    TPctDlg dialog(picture);
+    ui.reply(FileAnswer{true, gif, 1});
+    dialog.SelectBTN->click();
+    ASSERT_EQ(picture.Picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.Picture.pixel(2, 0), SmallGifPixel(2, 0));
+    EXPECT_DOUBLE_EQ(picture.WHAspectRatio, 1.5);
+
+    const qsizetype before = ui.messages().size();
+    ui.reply(FileAnswer{true, text, 1}).reply(mrOk).reply(mrYes);  // the load error, then the question
+    dialog.SelectBTN->click();
+    EXPECT_TRUE(picture.Picture.isNull());
+    ASSERT_GT(ui.messages().size(), before);
+    EXPECT_TRUE(ui.messages()[before].contains(QStringLiteral("Unknown image type.: loading [") + text))
+        << ui.messages()[before].toStdString();
 }
 
 TEST_F(HeaderGraphicDlgTest, PictureWithoutAPictureAsksFirst)

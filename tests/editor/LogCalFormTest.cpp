@@ -1,5 +1,7 @@
 #include "editor/ui/LogCalForm.h"
 
+#include "resources/HandMadeGif.h"
+#include "support/TestFiles.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "support/ScriptedHome.h"
@@ -225,6 +227,30 @@ TEST_F(LogCalibrator, FileWithoutPictureGivesNoResult)
     for (const QString &message : home.ui.messages())
         told = told || message.contains(QStringLiteral("notes.png is not a valid bitmap image."));
     EXPECT_TRUE(told);
+}
+
+// The calibrator reads its scan through the program's picture loader: a GIF
+// loads, and a file of no picture kind is named by the loader and then by
+// the calibrator.
+TEST_F(LogCalibrator, GifScansLoadAndFilesOfNoPictureKindAreReported)
+{
+    const QString gif = home.filePath(QStringLiteral("scan.gif"));
+    const QString text = home.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteTestFile(gif, SmallGif()));
+    ASSERT_TRUE(WriteTestFile(text, QByteArray("plain text")));
+    {
+        TLogCalForm form;
+        ASSERT_TRUE(form.load_bitmap(gif));
+        form.Size()->setValue(100);
+        EXPECT_EQ(form.Image()->size(), QSize(3, 2));
+    }
+    TLogCalForm form;
+    home.ui.reply(mrOk).reply(mrOk);
+    EXPECT_FALSE(form.load_bitmap(text));
+    ASSERT_EQ(home.ui.messages().size(), 2);
+    EXPECT_TRUE(home.ui.messages()[0].contains(QStringLiteral("Unknown image type.: loading [") + text))
+        << home.ui.messages()[0].toStdString();
+    EXPECT_TRUE(home.ui.messages()[1].contains(QStringLiteral("notes.txt is not a valid bitmap image.")));
 }
 
 TEST_F(LogCalibrator, KeysWheelAndZoomMoveThePicture)

@@ -2,6 +2,9 @@
 #include "log/LogTestSupport.h"
 
 #include "log/QDBodyItems.h"
+#include "platform/ScriptedUiServices.h"
+#include "resources/HandMadeGif.h"
+#include "support/TestFiles.h"
 #include "shell/ZardozFrm.h"
 
 #include <QBuffer>
@@ -191,6 +194,32 @@ TEST_F(ItemColumns, AKeptPictureThatCannotBeLoadedIsReportedOnce)
     const QStringList lines = ZardozGlobal().Lines().mid(before);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith("WARNING: The picture 2 of a bitmap column was not loaded: ")) << lines[0].toStdString();
+}
+
+// Picture files are read by the program's picture loader, GIF included; one
+// that cannot be loaded is reported once, not again at every page drawn.
+TEST_F(ItemColumns, PictureFilesShowAsGifTooAndAreReportedOnceWhenTheyCannotBeLoaded)
+{
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    QTemporaryDir dir;
+    const QString gif = dir.filePath(QStringLiteral("core.gif"));
+    const QString broken = dir.filePath(QStringLiteral("broken.gif"));
+    ASSERT_TRUE(WriteTestFile(gif, SmallGif()));
+    ASSERT_TRUE(WriteTestFile(broken, SmallGif().left(20)));
+    auto pictures = Column<TQDBitmapColumn>();
+    pictures->AddRecord(10, 15, -1, -1, 0, 0, 0);
+    pictures->AddRecord(20, 25, -1, -1, 1, 0, 0);
+    pictures->DText << gif << broken;
+    ui.reply(mrOk);
+    for (int draw = 0; draw < 3; ++draw) {
+        const QImage picture = pictures->Picture(0);
+        ASSERT_EQ(picture.size(), QSize(3, 2));
+        EXPECT_EQ(picture.pixel(2, 1), SmallGifPixel(2, 1));
+        EXPECT_TRUE(pictures->Picture(1).isNull());
+    }
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral(": loading [") + broken + QStringLiteral("].")))
+        << ui.messages()[0].toStdString();
 }
 
 TEST_F(ItemColumns, PictureFilesAreReadOnlyWhenTheyAreRegularFiles)

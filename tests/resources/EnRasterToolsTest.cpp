@@ -1,5 +1,7 @@
 #include "resources/EnRasterTools.h"
 
+#include "HandMadeGif.h"
+
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
@@ -362,10 +364,66 @@ TEST_F(EnRasterToolsTest, ExtensionDecidesForFilesBytesForStreams)
     EXPECT_TRUE(SamePixels(LoadGraphicFromStream(stream), ColourPicture()));
 }
 
-TEST_F(EnRasterToolsTest, GifAndUnknownBytesAreNotLoaded)
+// GIF pictures load from files and from streams with their size, colours
+// and transparency.
+TEST_F(EnRasterToolsTest, GifPicturesLoadFromFilesAndStreams)
 {
-    QByteArray gif("GIF89a\1\0\1\0\0\0\0;");
-    QBuffer stream(&gif);
+    const auto expectSmallGif = [](const QImage &picture) {
+        ASSERT_EQ(picture.size(), QSize(3, 2));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(picture.pixel(x, y), SmallGifPixel(x, y)) << x << "," << y;
+    };
+    Write("small.GIF", SmallGif());
+    expectSmallGif(LoadGraphicFromFile(Path("small.GIF")));
+    for (QImage (*load)(QIODevice &) : {&LoadGraphicFromStream, &StreamToGraphic}) {
+        QByteArray bytes = SmallGif();
+        QBuffer stream(&bytes);
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        expectSmallGif(load(stream));
+    }
+
+    Write("clear.gif", HandMadeGif(3, 2, SmallGifPalette(), SmallGifIndices(), 3));
+    const QImage clear = LoadGraphicFromFile(Path("clear.gif"));
+    ASSERT_EQ(clear.size(), QSize(3, 2));
+    EXPECT_EQ(qAlpha(clear.pixel(0, 1)), 0);  // palette entry 3
+    EXPECT_EQ(clear.pixel(1, 0), qRgb(0, 255, 0));
+    EXPECT_TRUE(Notices().isEmpty());
+}
+
+// A file that holds no loadable picture is reported like a damaged one: of
+// no picture kind (the extension decides) or a GIF cut short. A missing file
+// says nothing.
+TEST_F(EnRasterToolsTest, EveryPictureFileThatCannotBeLoadedIsReported)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"notes.txt", "plain text", "Unknown image type."},
+        {"scan", SmallGif(), "Unknown image type."},
+        {"cut.gif", SmallGif().left(20), "Not a valid GIF picture"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        Write(name, c.bytes);
+        ui->reply(mrOk);
+        EXPECT_TRUE(LoadGraphicFromFile(Path(name)).isNull()) << c.name;
+        ASSERT_FALSE(Notices().isEmpty()) << c.name;
+        EXPECT_TRUE(Notices().last().contains(QString::fromUtf8(c.reason))) << Notices().last().toStdString();
+        EXPECT_TRUE(Notices().last().contains(QStringLiteral(": loading [") + Path(name) + QStringLiteral("].")))
+            << Notices().last().toStdString();
+    }
+    const qsizetype told = Notices().size();
+    EXPECT_EQ(told, qsizetype(std::size(cases)));
+    EXPECT_TRUE(LoadGraphicFromFile(Path("missing.png")).isNull());
+    EXPECT_EQ(Notices().size(), told);
+
+    // Bytes of no picture kind in a stream.
+    QByteArray unknown("no picture at all");
+    QBuffer stream(&unknown);
     ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
     try {
         LoadGraphicFromStream(stream);
@@ -374,11 +432,6 @@ TEST_F(EnRasterToolsTest, GifAndUnknownBytesAreNotLoaded)
         EXPECT_EQ(e.Message(), QStringLiteral("Unknown image type."));
     }
     EXPECT_TRUE(StreamToGraphic(stream).isNull());
-
-    Write("a.gif", gif);
-    EXPECT_TRUE(LoadGraphicFromFile(Path("a.gif")).isNull());
-    EXPECT_TRUE(LoadGraphicFromFile(Path("missing.png")).isNull());
-    EXPECT_TRUE(Notices().isEmpty());  // neither says anything
 }
 
 TEST_F(EnRasterToolsTest, MetafilesAreRecognisedAndReportedAsNotShowable)
@@ -422,11 +475,16 @@ TEST_F(EnRasterToolsTest, HugeDimensionsAreRefusedBeforeDecoding)
     pcx[65] = 3;
     qToLittleEndian<quint16>(65000, pcx.data() + 66);
 
-    for (const auto &[name, bytes] : {std::pair{"huge.bmp", bmp}, std::pair{"huge.tga", tga}, std::pair{"huge.pcx", pcx}}) {
+    // FreeImage reads no GIF header alone: the frame's own size is checked.
+    const QByteArray gif = HandMadeGif(60000, 60000, SmallGifPalette(), {0});
+
+    for (const auto &[name, bytes] : {std::pair{"huge.bmp", bmp}, std::pair{"huge.tga", tga}, std::pair{"huge.pcx", pcx},
+                                      std::pair{"huge.gif", gif}}) {
         Write(QString::fromUtf8(name), bytes);
         ui->reply(mrOk);
+        const qsizetype before = Notices().size();
         EXPECT_TRUE(LoadGraphicFromFile(Path(QString::fromUtf8(name))).isNull()) << name;
-        ASSERT_FALSE(Notices().isEmpty());
+        ASSERT_EQ(Notices().size(), before + 1) << name;
         EXPECT_TRUE(Notices().last().contains(QStringLiteral("too large"))) << Notices().last().toStdString();
 
         QByteArray copy = bytes;

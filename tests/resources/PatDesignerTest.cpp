@@ -3,6 +3,9 @@
 
 #include "resources/ui/PatDesigner.h"
 
+#include "HandMadeGif.h"
+#include "support/TestFiles.h"
+
 #include "platform/ScriptedUiServices.h"
 #include "resources/PatDesignMapping.h"
 #include "resources/PatLineGx.h"
@@ -14,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -431,6 +435,27 @@ TEST_F(PatDesignerTest, BackgroundPictureIsStretchedIntoItsBoxAndLightened)
     EXPECT_EQ(QColor(surface->grab().toImage().pixel(inside)), QColor(Qt::black));
     form->BrightnessTb()->setValue(100);
     EXPECT_EQ(QColor(surface->grab().toImage().pixel(inside)), QColor(Qt::white));
+}
+
+// The background picture is read through the program's picture loader: a
+// GIF shows, and a file of no picture kind is reported and leaves none.
+TEST_F(PatDesignerTest, BackgroundPictureFromAGifOrAFileOfNoPictureKind)
+{
+    const QString gif = home->filePath(QStringLiteral("trace.gif"));
+    const QString text = home->filePath(QStringLiteral("trace.txt"));
+    ASSERT_TRUE(WriteTestFile(gif, SmallGif()));
+    ASSERT_TRUE(WriteTestFile(text, QByteArray("plain text")));
+    form->SetPictureFile(gif);
+    ASSERT_EQ(form->Picture().size(), QSize(3, 2));
+    EXPECT_EQ(form->Picture().pixel(0, 1), SmallGifPixel(0, 1));
+    EXPECT_TRUE(ui->messages().isEmpty());
+
+    ui->reply(mrOk);
+    form->SetPictureFile(text);
+    EXPECT_TRUE(form->Picture().isNull());
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("Unknown image type.: loading [") + text))
+        << ui->messages()[0].toStdString();
 }
 
 // --- the library round trip ----------------------------------------------------

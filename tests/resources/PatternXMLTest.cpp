@@ -1,4 +1,5 @@
 #include "support/TestHome.h"
+#include "PatternLibraryFiles.h"
 #include "ResourceTestSupport.h"
 
 #include "platform/RecordingCanvas.h"
@@ -90,13 +91,15 @@ TEST_F(PatternLibrary, FileRoundTripKeepsEveryPatternAndTheEmptyOnes)
     EXPECT_EQ(back.Items(3)->Size, Point(1400, 1500));
 }
 
-TEST_F(PatternLibrary, ReadsNamesInAnyCaseAndPatternIndexesAsText)
+TEST_F(PatternLibrary, ReadsNamesInAnyCaseAndEveryPatternAtItsNumber)
 {
     const QString path = WriteTestFile(dir, QStringLiteral("gaps.hxpat"), LibraryText);
     TPatternList list;
-    ASSERT_EQ(list.LoadFromFile(path), 3);  // three root children: numbers 0, 1, 2
-    EXPECT_TRUE(list.Items(0)->Empty());
-    EXPECT_TRUE(list.Items(2)->Empty());   // the element with PINDEX 5 is never looked up
+    ASSERT_EQ(list.LoadFromFile(path), 6);  // numbers 0 to 5, the highest one named
+    for (int n : {0, 2, 3, 4})
+        EXPECT_TRUE(list.Items(n)->Empty()) << n;
+    ASSERT_EQ(list.Items(5)->Count(), 1);
+    EXPECT_EQ(list.Items(5)->Items(0)->gType, gxRect);
     const TPattern &p = *list.Items(1);
     ASSERT_EQ(p.Count(), 2);
     const auto *line = dynamic_cast<const TPatLine *>(p.Items(0));
@@ -107,10 +110,93 @@ TEST_F(PatternLibrary, ReadsNamesInAnyCaseAndPatternIndexesAsText)
     EXPECT_EQ(p.Items(1)->gType, gxCircle);
     EXPECT_EQ(p.Items(1)->FillStyle, bsSolid);
     EXPECT_EQ(p.Size, Point(1500, 750));
+}
 
-    const QByteArray leadingZero = R"(<PATTERNS><PATTERN PINDEX="0"/><PATTERN PINDEX="01"><RECT><VERTICES><VERTEX/><VERTEX X="5" Y="5"/></VERTICES></RECT></PATTERN></PATTERNS>)";
-    ASSERT_EQ(list.LoadFromFile(WriteTestFile(dir, QStringLiteral("zero.hxpat"), leadingZero)), 2);
-    EXPECT_TRUE(list.Items(1)->Empty());
+// A library numbered with gaps, its elements out of order, keeps every
+// pattern at its number through a load and a save.
+TEST_F(PatternLibrary, NumberingGapsKeepEveryPatternThroughASave)
+{
+    XmlDoc doc;
+    XmlElement root = doc.resetRoot("PATTERNS");
+    for (int number : {7, 0, 3}) {
+        XmlElement element = root.appendChild("PATTERN");
+        element.setAttrInt("PINDEX", number);
+        if (number > 0)
+            TaggedPattern(number)->Save(element);
+    }
+    const QString path = WriteTestFile(dir, QStringLiteral("gaps.HxPat"), doc.toBytes());
+
+    const auto expectTagged = [](const TPatternList &list) {
+        ASSERT_EQ(list.Count(), 8);
+        for (int n = 0; n < 8; ++n) {
+            if (n == 3 || n == 7)
+                EXPECT_EQ(PatternXmlText(*list.Items(n)), PatternXmlText(*TaggedPattern(n))) << n;
+            else
+                EXPECT_TRUE(list.Items(n)->Empty()) << n;
+        }
+    };
+    TPatternList list;
+    list.LoadFromFile(path);
+    expectTagged(list);
+    ASSERT_TRUE(list.SaveToFile(path));
+    TPatternList back;
+    back.LoadFromFile(path);
+    expectTagged(back);
+}
+
+// Elements that cannot each be given a number of their own, or a pattern that
+// cannot be read, refuse the whole library, saying where and why, and leave
+// the list as it was: reading past them would lose them at the next save.
+TEST_F(PatternLibrary, ADamagedLibraryIsRefusedWithWhatIsWrong)
+{
+    const QByteArray rect = "<RECT><VERTICES><VERTEX/><VERTEX X=\"5\" Y=\"5\"/></VERTICES></RECT>";
+    struct Case {
+        QByteArray body;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"<PATTERN PINDEX=\"0\"/><PATTERN PINDEX=\"01\">" + rect + "</PATTERN>",
+         QStringLiteral("PATTERN element 2 has PINDEX \"01\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\" 1\"/>",
+         QStringLiteral("PATTERN element 1 has PINDEX \" 1\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"-1\"/>",
+         QStringLiteral("PATTERN element 1 has PINDEX \"-1\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"100000\"/>",
+         QStringLiteral("PATTERN element 1 has PINDEX \"100000\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"0\"/><PATTERN>" + rect + "</PATTERN>", QStringLiteral("PATTERN element 2 has no PINDEX")},
+        {"<PATTERN PINDEX=\"2\">" + rect + "</PATTERN><PATTERN PINDEX=\"0\"/><pattern PINDEX=\"2\"/>",
+         QStringLiteral("PATTERN elements 1 and 3 both have PINDEX 2")},
+        {"<PATTERN PINDEX=\"0\"/><SYMBOL PINDEX=\"1\"/>",
+         QStringLiteral("element 2 of the library is <SYMBOL>, not <PATTERN>")},
+        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><BLOB/></PATTERN>",
+         QStringLiteral("Unable to load pattern - invalid name [BLOB] (pattern 1)")},
+    };
+    for (const Case &c : cases) {
+        const QByteArray text = "<PATTERNS>" + c.body + "</PATTERNS>";
+        TPatternList list;
+        list.Add(MakePattern({{0, 0}, {10, 10}}));
+        list.Filename = QStringLiteral("before");
+        const QString path = WriteTestFile(dir, QStringLiteral("damaged.HxPat"), text);
+        try {
+            list.LoadFromFile(path);
+            ADD_FAILURE() << text.constData();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Could not open the Pattern file\r") + path + QStringLiteral(": ") + c.reason);
+        }
+
+        QBuffer embedded;
+        embedded.setData(XmlDoc::fromBytes(text).toBinary());
+        embedded.open(QIODevice::ReadOnly);
+        try {
+            list.LoadFromStream(embedded);
+            ADD_FAILURE() << text.constData();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The embedded pattern library is damaged: ") + c.reason);
+        }
+        ASSERT_EQ(list.Count(), 1) << text.constData();
+        EXPECT_FALSE(list.Items(0)->Empty());
+        EXPECT_EQ(list.Filename, QStringLiteral("before"));
+    }
 }
 
 TEST_F(PatternLibrary, RefusesBadElementsWithItsMessages)
@@ -145,17 +231,19 @@ TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
     const Case cases[] = {
         {"a.HXPAT", QStringLiteral("Could not open the Pattern file")},
         {"a.Pat", QStringLiteral("Could not open the Pattern file, this looks like the old style 'pat' file. ")},
-        {"a.xml", QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. \r"
-                                 "Unable to load pattern - invalid name [BLOB]")},
+        {"a.xml", QStringLiteral("Could not open the Pattern file, please ensure it is a 'HxPat' file. ")},
     };
     for (const Case &c : cases) {
         TPatternList list;
         list.Filename = QStringLiteral("before");
+        const QString path = WriteTestFile(dir, QString::fromUtf8(c.name), bad);
         try {
-            list.LoadFromFile(WriteTestFile(dir, QString::fromUtf8(c.name), bad));
+            list.LoadFromFile(path);
             ADD_FAILURE() << c.name;
         } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), c.message);
+            // The file and what is wrong with it follow the opening words.
+            EXPECT_EQ(e.Message(),
+                      c.message + QStringLiteral("\r") + path + QStringLiteral(": Unable to load pattern - invalid name [BLOB] (pattern 0)"));
         }
         EXPECT_EQ(list.Filename, QStringLiteral("before"));
     }
