@@ -1,6 +1,7 @@
 #include "data/DataLoader.h"
 
 #include "data/ClassDefs.h"
+#include "data/DataNumberText.h"
 #include "data/DataXmlWriter.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
@@ -719,6 +720,11 @@ QString DataFileDateText(TDateTime value)
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
+    // Milliseconds only when there are any: whole seconds keep the plain form,
+    // and a reader takes the fraction from its fixed place after the seconds.
+    if (msec != 0)
+        return Format(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ"),
+                      {year, month, day, hour, minute, second, msec});
     return Format(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2dZ"), {year, month, day, hour, minute, second});
 }
 
@@ -830,8 +836,10 @@ void writeHeader(TDataXmlWriter &out, const TQDDataModule &module)
     const std::pair<const char *, double> numbers[] = {
         {"easting", module.Easting},     {"northing", module.Northing}, {"elevation", module.Elevation},
         {"collarElevation", module.Collar}, {"startDepth", module.TopDepth}, {"endDepth", module.BaseDepth}};
+    // The form of the table cells: every value with up to 15 significant
+    // digits (a coordinate to the centimetre among them) reads back unchanged.
     for (const auto &[name, value] : numbers)
-        out.TextElement(name, XmlFloatText(value, 8));
+        out.TextElement(name, USFloatText(value));
     out.TextElement("comments", module.Comments);
     out.Close();
 }

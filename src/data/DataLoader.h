@@ -82,7 +82,8 @@ std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, dou
 void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, double StartDepth, double EndDepth);
 void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source);
 
-// The date-time form of the data file: "yyyy-mm-ddThh:nn:ssZ", the stored time
-// as it is; and its reader (fixed positions; EConvertError when unreadable).
+// The date-time form of the data file: "yyyy-mm-ddThh:nn:ssZ", with ".zzz"
+// milliseconds before the "Z" when the time has any, the stored time as it is;
+// and its reader (fixed positions; EConvertError when unreadable).
 QString DataFileDateText(TDateTime value);
 TDateTime ParseDataFileDate(const QString &text);

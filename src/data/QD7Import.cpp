@@ -6,7 +6,9 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "platform/Encoding.h"
+#include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
+#include "shell/ZardozFrm.h"
 
 #include <QFileInfo>
 
@@ -102,6 +104,7 @@ bool TQD7Import::BuildDataLists(const QString &fn)
     readSetup();
     readAll();
     applyComments();
+    reportDroppedRemarks();
     return true;
 }
 
@@ -576,6 +579,54 @@ void TQD7Import::percentBlock(const QString &name)
         offerColumnWidths(&table.Columns);
 }
 
+// What the cells of one curve or histogram column hold.
+//
+// A column is numbers when its numbers outnumber its texts, or when it holds
+// no text at all: a few remarks among the readings ("n/a", "no core") do not
+// make a curve a text column, whatever the number of rows. Empty cells count
+// for neither. A column with at least as many texts as numbers is text; a text
+// column keeps every cell, its numbers as they were written.
+void TQD7Import::TCellCounts::Add(const TFloatValue &cell)
+{
+    if (cell.IsReal())
+        ++Numbers;
+    else if (cell.FloatKind() == fkString)
+        ++Texts;
+}
+
+bool TQD7Import::TCellCounts::IsNumeric() const { return Texts == 0 || Numbers > Texts; }
+
+// The remarks of a number column become empty values; each is listed with its
+// line so that the user sees what was not taken.
+void TQD7Import::dropRemarks(std::vector<std::vector<TFloatValue>> &rows, const std::vector<int> &rowLines,
+                             int cellIndex, const QString &columnName)
+{
+    for (size_t r = 0; r < rows.size(); ++r) {
+        TFloatValue &cell = rows[r][size_t(cellIndex)];
+        if (cell.FloatKind() != fkString)
+            continue;
+        m_droppedRemarks.append(
+            QStringLiteral("line %1, column \"%2\": \"%3\"").arg(rowLines[r]).arg(columnName, cell.Text()));
+        cell.SetValue(QString());
+    }
+}
+
+// Every remark goes to the log; the warning lists the first ones, so that it
+// still fits on the screen when a column holds thousands.
+void TQD7Import::reportDroppedRemarks() const
+{
+    if (m_droppedRemarks.isEmpty())
+        return;
+    constexpr qsizetype ShownRemarks = 20;
+    const QString heading =
+        QStringLiteral("These texts in number columns of \"%1\" are not numbers and were left empty:").arg(m_fileName);
+    ZardozLog(heading + u'\n' + m_droppedRemarks.join(u'\n'));
+    QString text = heading + u'\n' + m_droppedRemarks.mid(0, ShownRemarks).join(u'\n');
+    if (m_droppedRemarks.size() > ShownRemarks)
+        text += QStringLiteral("\n... and %1 more, all listed in the log.").arg(m_droppedRemarks.size() - ShownRemarks);
+    ErrorObj().ReportError(esWarning, QStringLiteral("Previous-version data import"), text, -1);
+}
+
 // Curves and histograms: one table per column, numeric or text by what most of
 // the column's cells hold.
 void TQD7Import::curveBlock(const QString &key, const QString &firstName)
@@ -593,14 +644,16 @@ void TQD7Import::curveBlock(const QString &key, const QString &firstName)
     const int columnCount = int(names.size());
 
     std::vector<std::vector<TFloatValue>> rows;
-    std::vector<int> textCounts(size_t(columnCount), 0);
+    std::vector<int> rowLines;  // the file line of each row, for the report
+    std::vector<TCellCounts> counts(static_cast<size_t>(columnCount));
     while (nextRow(RowStart::FirstCharacter)) {
         checkCells(qint64(rows.size()) + 1, keyCount + columnCount);
         std::vector<TFloatValue> &row = rows.emplace_back(size_t(keyCount + columnCount));
+        rowLines.push_back(m_currLine + 1);
         for (int i = 0; i < keyCount + columnCount; ++i) {
             row[size_t(i)].SetValue(readField());
-            if (i >= keyCount && row[size_t(i)].FloatKind() == fkString)
-                ++textCounts[size_t(i - keyCount)];
+            if (i >= keyCount)
+                counts[size_t(i - keyCount)].Add(row[size_t(i)]);
         }
         for (int i = 0; i < keyCount; ++i)
             if (row[size_t(i)].IsReal() && m_depthFactor != 1)
@@ -612,16 +665,17 @@ void TQD7Import::curveBlock(const QString &key, const QString &firstName)
     while (widths.size() < keyCount + columnCount)
         widths.append(TBaseDataList::DefaultColumnWidth);
 
-    const size_t half = rows.size() / 2;
     QStringList numericNames;
     QStringList textNames;
     for (int i = 0; i < columnCount; ++i)
-        (size_t(textCounts[size_t(i)]) < half ? numericNames : textNames).append(names[i]);
+        (counts[size_t(i)].IsNumeric() ? numericNames : textNames).append(names[i]);
     const QString numericGroup = numericNames.join(u'-').left(20);
     const QString textGroup = textNames.join(u'-').left(20);
 
     for (int column = 0; column < columnCount; ++column) {
-        const bool numeric = size_t(textCounts[size_t(column)]) < half;
+        const bool numeric = counts[size_t(column)].IsNumeric();
+        if (numeric)
+            dropRemarks(rows, rowLines, keyCount + column, names[column]);
         const TQDData kind = numeric ? (histogram ? qdInterval : qdPoint) : (histogram ? qdIntervalText : qdPointText);
         TBaseDataList *table = m_module->AddNewList(names[column], numeric ? numericGroup : textGroup, kind);
         if (table->Columns.isEmpty())

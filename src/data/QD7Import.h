@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TBaseData;
 class TBaseDataList;
@@ -24,7 +25,9 @@ public:
     // file does not exist. Raises "The file is empty." or "No SETUP: command was
     // found." before the module is changed; any other error (a text or
     // description cut off by the end of the file) raises a message naming the
-    // file and line, leaving in the module what was read before it.
+    // file and line, leaving in the module what was read before it. Texts in
+    // number columns of curves and histograms are left empty and reported
+    // through the import error reporter (ErrorObj) with their lines.
     bool BuildDataLists(const QString &fn);
 
     // The description terminator.
@@ -82,6 +85,16 @@ private:
 
     void percentBlock(const QString &name);
     void curveBlock(const QString &key, const QString &firstName);
+    struct TCellCounts {
+        int Numbers = 0;
+        int Texts = 0;
+        void Add(const TFloatValue &cell);
+        bool IsNumeric() const;
+    };
+    void dropRemarks(std::vector<std::vector<TFloatValue>> &rows, const std::vector<int> &rowLines, int cellIndex,
+                     const QString &columnName);
+    // One warning through the import error reporter listing every remark left out.
+    void reportDroppedRemarks() const;
 
     void applyComments();
 
@@ -97,6 +110,7 @@ private:
     int m_editNumber = 0;
     int m_noteNumber = 0;
     QString m_lastKeyword;
+    QStringList m_droppedRemarks;  // "line n, column "name": "text"" of each remark left out
 };
 
 // The previous version's formatted-text conversion: trailing blanks removed,

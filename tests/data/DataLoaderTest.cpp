@@ -332,6 +332,7 @@ TEST_F(DataLoaderTest, HeaderDatesAndNumbers)
     EXPECT_EQ(module->TopDepth, 0.001);
     EXPECT_EQ(module->BaseDepth, 2.5e12);
 
+    // Header numbers are written as table cells are.
     TQDDataModule header;
     header.Easting = 0.5;
     header.Northing = 4500000.12;
@@ -342,10 +343,84 @@ TEST_F(DataLoaderTest, HeaderDatesAndNumbers)
     const QString file = path(QStringLiteral("header.ldat8"));
     SaveDataFile(file, &header);
     const QString text = fileText(file);
-    for (const char *expected : {"<easting>.5</easting>", "<northing>4500000.1</northing>",
-                                 "<elevation>-.25</elevation>", "<collarElevation>1234.5679</collarElevation>",
-                                 "<startDepth>1E-3</startDepth>", "<endDepth>2.5000000E12</endDepth>"})
+    for (const char *expected : {"<easting>0.5</easting>", "<northing>4500000.12</northing>",
+                                 "<elevation>-0.25</elevation>", "<collarElevation>1234.56789</collarElevation>",
+                                 "<startDepth>0.001</startDepth>", "<endDepth>2500000000000</endDepth>"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+}
+
+// Every header number is read back as it was saved: coordinates to the
+// centimetre, large eastings, tiny and huge values. A number beyond the 15
+// significant digits of the data file (a sum with binary noise, a third) reads
+// back as a table cell of that number does.
+TEST_F(DataLoaderTest, HeaderNumbersReadBackAsSaved)
+{
+    const struct {
+        double value;
+        bool exact;  // at most 15 significant digits
+    } cases[] = {{6543210.45, true},    {4500000.12, true},       {512345.678, true}, {-98765432.1234, true},
+                 {123456789012.345, true}, {0.3, true},           {2.5e-7, true},     {1.25e-12, true},
+                 {-0.0001, true},       {9.87654321e20, true},    {1e15, true},       {1234.56789012345, true},
+                 {0, true},             {0.1 + 0.2, false},       {1.0 / 3, false}};
+    TQDDataModule module;
+    TBaseDataList *cells = module.AddNewList(QStringLiteral("Cells"), QString(), qdPoint);
+    for (const auto &c : cases) {
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(c.value, fkReal);
+        cells->AddData(std::move(item));
+    }
+    double TQDDataModule::*const fields[] = {&TQDDataModule::Easting,   &TQDDataModule::Northing,
+                                             &TQDDataModule::Elevation, &TQDDataModule::Collar,
+                                             &TQDDataModule::TopDepth,  &TQDDataModule::BaseDepth};
+    // Each value in each field once.
+    for (size_t shift = 0; shift < std::size(cases); ++shift) {
+        for (size_t f = 0; f < std::size(fields); ++f)
+            module.*fields[f] = cases[(shift + f) % std::size(cases)].value;
+        const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
+        ASSERT_TRUE(loaded);
+        for (size_t f = 0; f < std::size(fields); ++f) {
+            const size_t index = (shift + f) % std::size(cases);
+            const double back = loaded.get()->*fields[f];
+            const double cellBack = static_cast<const TPointData *>(loaded->Items(0)->Items(int(index)))->Depth.Value();
+            EXPECT_EQ(back, cellBack) << "header field " << f << " holding " << cases[index].value;
+            if (cases[index].exact)
+                EXPECT_EQ(back, cases[index].value) << "header field " << f;
+        }
+    }
+}
+
+// Files of earlier saves wrote header numbers with 8 significant digits, no
+// leading zero and a padded exponent: they read as those numbers.
+TEST_F(DataLoaderTest, HeaderNumbersOfEarlierSavesStillRead)
+{
+    const std::unique_ptr<TQDDataModule> module = load(
+        writeData("<version>1</version><header><easting>.5</easting><northing>6543210.5</northing>"
+                  "<elevation>-.25</elevation><collarElevation>1234.5679</collarElevation>"
+                  "<startDepth>1E-3</startDepth><endDepth>2.5000000E12</endDepth></header>"));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->Easting, 0.5);
+    EXPECT_EQ(module->Northing, 6543210.5);
+    EXPECT_EQ(module->Elevation, -0.25);
+    EXPECT_EQ(module->Collar, 1234.5679);
+    EXPECT_EQ(module->TopDepth, 0.001);
+    EXPECT_EQ(module->BaseDepth, 2.5e12);
+}
+
+// Times with milliseconds keep them: the modification date and sample dates.
+TEST_F(DataLoaderTest, DatesWithMillisecondsReadBackAsSaved)
+{
+    const TDateTime modified = EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 12, 345);
+    const TDateTime sampled = EncodeDate(2015, 2, 28) + EncodeTime(8, 30, 0, 7);
+    EXPECT_EQ(DataFileDateText(modified), "2016-05-04T10:11:12.345Z");
+    TQDDataModule module;
+    module.LastModified = modified;
+    TBaseDataList *levels = module.AddNewList(QStringLiteral("Levels"), QString(), qdTmInterval);
+    auto &level = addItem<TTmIntervalData>(levels);
+    level.SampleDate = sampled;
+    const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->LastModified, modified);
+    EXPECT_EQ(static_cast<const TTmIntervalData *>(loaded->Items(0)->Items(0))->SampleDate, sampled);
 }
 
 TEST_F(DataLoaderTest, DatesTheFormCannotHoldAreStoredAsNoDate)

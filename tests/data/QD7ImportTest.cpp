@@ -1,6 +1,9 @@
 #include "data/QD7Import.h"
 
 #include "data/DataFixtures.h"
+#include "platform/ScriptedUiServices.h"
+#include "platform/UiServices.h"
+#include "shell/ErrorUnit.h"
 #include "shell/LocalFormatScope.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +185,7 @@ TEST_F(QD7ImportTest, EveryBlockKind)
     EXPECT_EQ(table(QStringLiteral("C"), {qdPoint}), "[Point Data] name='C' group='A-C' widths=80,80\n  R1|R100\n  R2|R200\n  R3|R300");
     EXPECT_EQ(table(QStringLiteral("Moisture"), {qdIntervalText}),
               "[Interval Text] name='Moisture' group='Moisture' widths=80,80,80\n  R0|R1.5|'12'\n  R1.5|R3|'wet'")
-        << "with fewer than... half the rows text, the column is text";
+        << "as many texts as numbers: the column is text";
 }
 
 TEST_F(QD7ImportTest, ReversedDepthsNegateEveryDepthButLineEnds)
@@ -209,12 +212,59 @@ TEST_F(QD7ImportTest, SetupDefaultsAndGroupsBeforeAnyGroupLine)
     EXPECT_EQ(table(QString(), {qdText}), "[Edit Text] name='' group='' widths=\n  'E-TEXT'|'E'|'edit'|0");
 }
 
-TEST_F(QD7ImportTest, OneRowCurvesAreText)
+// A column of numbers with a few remarks stays a curve, however short: the
+// remarks become empty values and the import's warning names each one with its
+// line. A column of mostly words stays text and loses nothing.
+TEST_F(QD7ImportTest, ShortCurvesWithRemarksStayCurves)
 {
-    import({QStringLiteral("SETUP: 0\t10"), QStringLiteral("CURVE: Single"), QStringLiteral("1\t5"),
-            QStringLiteral("END-DATA:")});
-    EXPECT_EQ(table(QStringLiteral("Single"), {qdPointText}),
-              "[Point Text] name='Single' group='Single' widths=80,80\n  R1|'5'");
+    struct Case {
+        const char *name;
+        QStringList block;
+        const char *table;
+        TQDDataSet kind;
+        const char *dump;
+        QStringList reported;  // the lines of the warning after its first
+    } cases[] = {
+        {"one row", {"CURVE: Single", "1\t5", "END-DATA:"}, "Single", {qdPoint},
+         "[Point Data] name='Single' group='Single' widths=80,80\n  R1|R5", {}},
+        {"one remark", {"CURVE: Gamma", "1\t5", "2\tn/a", "3\t7", "END-DATA:"}, "Gamma", {qdPoint},
+         "[Point Data] name='Gamma' group='Gamma' widths=80,80\n  R1|R5\n  R2|E\n  R3|R7",
+         {"line 4, column \"Gamma\": \"n/a\""}},
+        {"remark and empty cells", {"MULTICURVE: x", "\"A\"\t\"B\"", "1\t5\t", "2\tlost core\t", "3\t\t",
+                                    "4\t8\t", "END-DATA:"},
+         "A", {qdPoint}, "[Point Data] name='A' group='A-B' widths=80,80\n  R1|R5\n  R2|E\n  R3|E\n  R4|R8",
+         {"line 5, column \"A\": \"lost core\""}},
+        {"histogram", {"HISTOGRAM: Moisture", "0\t1\t12", "1\t2\twet", "2\t3\t14", "END-DATA:"}, "Moisture",
+         {qdInterval}, "[Interval Data] name='Moisture' group='Moisture' widths=80,80,80\n  R0|R1|R12\n  R1|R2|E\n  R2|R3|R14",
+         {"line 4, column \"Moisture\": \"wet\""}},
+        {"words", {"CURVE: Soil", "1\tsand", "2\tclay", "3\t5", "END-DATA:"}, "Soil", {qdPointText},
+         "[Point Text] name='Soil' group='Soil' widths=80,80\n  R1|'sand'\n  R2|'clay'\n  R3|'5'", {}},
+        {"as many words as numbers", {"CURVE: Half", "1\t4", "2\tdry", "END-DATA:"}, "Half", {qdPointText},
+         "[Point Text] name='Half' group='Half' widths=80,80\n  R1|'4'\n  R2|'dry'", {}},
+    };
+    for (const Case &c : cases) {
+        FreeErrorObj();  // the plain reporter, which shows its warnings
+        auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        if (!c.reported.isEmpty())
+            ui.reply(mrOk);
+        TQDDataModule module;
+        TQD7Import importer(&module);
+        const QString file = writeDat((QStringList{QStringLiteral("SETUP: 0\t10")} + c.block).join(u'\n'));
+        ASSERT_TRUE(importer.BuildDataLists(file)) << c.name;
+        const TBaseDataList *found = module.FindDataList(QString::fromLatin1(c.table), c.kind);
+        EXPECT_EQ(found ? tableDump(*found) : "missing", c.dump) << c.name;
+        if (c.reported.isEmpty()) {
+            EXPECT_TRUE(ui.requests().empty()) << c.name;
+        } else {
+            ASSERT_EQ(ui.requests().size(), 1u) << c.name;
+            const auto &warning = std::get<MessageRequest>(ui.requests().front());
+            EXPECT_EQ(warning.kind, MessageKind::Warning) << c.name;
+            EXPECT_TRUE(warning.text.contains(file)) << warning.text.toStdString();
+            EXPECT_EQ(warning.text.split(u'\n').mid(1), c.reported) << warning.text.toStdString();
+        }
+        installUiServices(nullptr);
+    }
+    FreeErrorObj();
 }
 
 TEST_F(QD7ImportTest, SameNamedPercentageBlocksMergeTheirColumns)
