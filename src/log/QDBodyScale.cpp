@@ -215,6 +215,7 @@ bool TQDScaleBar::Save(TQDWriter &writer)
     writer.SaveBoolean(TQDFlag::qdConvert, Convert);
     writer.SaveInteger(TQDFlag::qdIndex, ConvertIndex);
     writer.SaveFloat(TQDFlag::qdCustom, CustomValue);
+    writer.SaveBoolean(TQDFlag::qdHideAxis, HideAxis);
     return result;
 }
 
@@ -238,6 +239,7 @@ void TQDScaleBar::LoadProperty(TQDFlag flag, TQDReader &reader)
     case TQDFlag::qdConvert: Convert = reader.ReadBoolean(); break;
     case TQDFlag::qdIndex: ConvertIndex = reader.ReadInteger(); break;
     case TQDFlag::qdCustom: CustomValue = reader.ReadFloat(); break;
+    case TQDFlag::qdHideAxis: HideAxis = reader.ReadBoolean(); break;
     default: TQDBodyRect::LoadProperty(flag, reader);
     }
 }

@@ -60,7 +60,7 @@ public:
     bool Convert = false;
     int ConvertIndex = 0;  // 1 feet to metres, 2 metres to feet, 3 custom
     double CustomValue = 0.0;
-    bool HideAxis = false;  // not stored: a loaded scale bar draws its axis
+    bool HideAxis = false;  // draw the ticks and labels without the axis line
 
 private:
     std::vector<TScaleTick> Ticks(const TQDDraw &draw, const TWorm *path, double inc, bool skipMajor) const;

@@ -170,6 +170,14 @@ bool TQDLegend::Save(TQDWriter &writer)
     SaveFontProperty(writer, TQDFlag::qdFont1, Font1);
     SaveFontProperty(writer, TQDFlag::qdFont2, Font2);
     SaveFontProperty(writer, TQDFlag::qdFontMM, FontMM);
+    // The sample row, in the forms the curve and bar graph columns store them.
+    writer.SaveByte(TQDFlag::qdStyle, Style);
+    writer.SaveInteger(TQDFlag::qdCrvSym, int(Symbol));
+    writer.SaveColor(TQDFlag::qdSymColor, SymbolColor);
+    writer.SaveByte(TQDFlag::qdSymSize, SymbolSize);
+    writer.SaveBrushStyle(TQDFlag::qdBrushStyle1, BarBrushStyle);
+    writer.SaveColor(TQDFlag::qdBrushColor1, BarBrushColor);
+    writer.SaveBoolean(TQDFlag::qdValColor, ValColor);
     return result;
 }
 
@@ -217,6 +225,27 @@ void TQDLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
         break;
     case TQDFlag::qdFontMM:
         LoadFontProperty(reader, FontMM);
+        break;
+    case TQDFlag::qdStyle:
+        Style = reader.ReadByte();
+        break;
+    case TQDFlag::qdCrvSym:  // a curve's symbol number is one byte; numbers past the symbols draw none
+        Symbol = TCurveSymbol(reader.ReadOrdinal(256));
+        break;
+    case TQDFlag::qdSymColor:
+        SymbolColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdSymSize:
+        SymbolSize = reader.ReadByte();
+        break;
+    case TQDFlag::qdBrushStyle1:
+        BarBrushStyle = reader.ReadBrushStyle();
+        break;
+    case TQDFlag::qdBrushColor1:
+        BarBrushColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdValColor:
+        ValColor = reader.ReadBoolean();
         break;
     default:
         TQDHeaderRectangle::LoadProperty(flag, reader);

@@ -37,7 +37,8 @@ public:
     TFont Font2;
     TFont FontMM;
     bool Graphic = false;
-    // The sample's settings, copied from the column by the compiler; not stored.
+    // The sample's settings, copied from the column by the compiler. A log
+    // saved without them loads with these defaults: a plain line, a solid black bar.
     TCurveSymbol Symbol = csSqSolid;
     TColor SymbolColor = clBlack;
     uint8_t SymbolSize = 0;  // percent of the legend's width

@@ -29,6 +29,28 @@ Pattern_Rec DefaultFillPattern()
     return MakePatternRec(0, 3.0, 0x00FFFF, 0xFF0000, 0);
 }
 
+// The fill of rectangles and polygons: its type, then its pattern.
+void SaveFill(TQDWriter &writer, TQDFillType type, const Pattern_Rec &pattern)
+{
+    writer.SaveInteger(TQDFlag::qdFill, int(type));
+    writer.SavePattern(TQDFlag::qdPattern, pattern);
+}
+
+// Reads a fill property; false for any other tag.
+bool LoadFillProperty(TQDFlag flag, TQDReader &reader, TQDFillType &type, Pattern_Rec &pattern)
+{
+    switch (flag) {
+    case TQDFlag::qdFill:
+        type = TQDFillType(reader.ReadOrdinal(4));
+        return true;
+    case TQDFlag::qdPattern:
+        pattern = reader.ReadPattern();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The running bound of no point at all, ready to be widened.
 constexpr TRect kEmptyBound{INT_MAX, INT_MAX, -INT_MAX, -INT_MAX};
 
@@ -185,23 +207,14 @@ void TQDRectangle::DrawWavyLine(TQDDraw &draw, int x1, int y1, int x2, int y2, d
 bool TQDRectangle::Save(TQDWriter &writer)
 {
     const bool result = TQDBase::Save(writer);
-    writer.SaveInteger(TQDFlag::qdFill, int(FFillType));
-    writer.SavePattern(TQDFlag::qdPattern, FHXPattern);
+    SaveFill(writer, FFillType, FHXPattern);
     return result;
 }
 
 void TQDRectangle::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdFill:
-        FFillType = TQDFillType(reader.ReadOrdinal(4));
-        break;
-    case TQDFlag::qdPattern:
-        FHXPattern = reader.ReadPattern();
-        break;
-    default:
+    if (!LoadFillProperty(flag, reader, FFillType, FHXPattern))
         TQDBase::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -480,6 +493,20 @@ TQDPolygon::TQDPolygon() : HXPattern(DefaultFillPattern())
     FPen.Width = 1;
     FBrushColor = 0x00FFFF;
     FBrushStyle = bsClear;
+}
+
+bool TQDPolygon::Save(TQDWriter &writer)
+{
+    const bool result = TQDPolyline::Save(writer);
+    if (result)
+        SaveFill(writer, FillType, HXPattern);
+    return result;
+}
+
+void TQDPolygon::LoadProperty(TQDFlag flag, TQDReader &reader)
+{
+    if (!LoadFillProperty(flag, reader, FillType, HXPattern))
+        TQDPolyline::LoadProperty(flag, reader);
 }
 
 void TQDPolygon::Draw(TQDDraw &draw)

@@ -112,12 +112,15 @@ public:
     void StartResize(TQDDraw &draw) override;
 };
 
-// Its fill is not part of the file: a loaded polygon has no fill.
+// Stored as a polyline followed by its fill (as a rectangle stores it); a
+// polygon saved without its fill loads with none.
 class TQDPolygon : public TQDPolyline {
 public:
     TQDPolygon();
     QString ClassName() const override { return QStringLiteral("TQDPolygon"); }
 
+    bool Save(TQDWriter &writer) override;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override;
     void Draw(TQDDraw &draw) override;
     void DrawRubber(TQDDraw &draw, int dx, int dy) override;
     void StartResize(TQDDraw &draw) override;

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
-// The tag byte in front of every stored property. 202 members, 0 to 201.
+// The tag byte in front of every stored property. Tags are only ever added
+// at the end, so that every earlier number keeps its meaning; a file without a
+// later tag loads with that property's default.
 enum class TQDFlag : uint8_t {
     qdStart, qdName, qdLayer, qdPen, qdFont, qdBrush,
     qdRect, qdVisible, qdForeground, qdBackground, qdBrushColor, qdBrushStyle,
@@ -47,9 +49,10 @@ enum class TQDFlag : uint8_t {
     qdPlotLabel, qdPatternFactor, qdRound, qdOneColor, qdVertical, qdWaveAmp,
     qdThick, qdThickPrefix, qdUseThickPrefix, qdZeros, qdEasting, qdNorthing,
     qdEmbedded, qdSymFile, qdPatternFile, qdKeywords,
+    qdHideAxis,
 };
-inline constexpr int QDFlagCount = 202;
-static_assert(int(TQDFlag::qdKeywords) == QDFlagCount - 1);
+inline constexpr int QDFlagCount = 203;
+static_assert(int(TQDFlag::qdKeywords) == 201 && int(TQDFlag::qdHideAxis) == QDFlagCount - 1);
 
 // The kind of a compiled object; set by each class's constructor, never stored.
 enum class TQDGType : uint8_t {

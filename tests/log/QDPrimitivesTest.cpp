@@ -280,7 +280,7 @@ TEST_F(Primitives, PatternFilledPolygonIsClippedToItsShape)
     EXPECT_FALSE(canvas.ClipRegion().has_value());  // the clip before is back
 }
 
-TEST_F(Primitives, PolygonFillIsNotStored)
+TEST_F(Primitives, PolygonFillIsStored)
 {
     TQDPolygon polygon;
     polygon.AddPoint(0, 0);
@@ -298,8 +298,8 @@ TEST_F(Primitives, PolygonFillIsNotStored)
         return back.Load(r);
     });
     EXPECT_EQ(back.Count(), 3);
-    EXPECT_EQ(back.FillType, TQDFillType::ftNone);
-    EXPECT_EQ(back.HXPattern, MakePatternRec(0, 3.0, 0x00FFFF, 0xFF0000, 0));
+    EXPECT_EQ(back.FillType, TQDFillType::ftStock);
+    EXPECT_EQ(back.HXPattern, MakePatternRec(5, 1.0, 0, 0, 3));
 }
 
 TEST_F(Primitives, DraggingAVertexMovesOnlyThatVertex)

@@ -110,13 +110,13 @@ TEST_F(ScaleColumns, TheAxisAndTicksAreDrawnWithLabelsOnBothSides)
     EXPECT_EQ(texts[1]->Align, TA_LEFT);
     EXPECT_EQ(texts[2]->Text, QStringLiteral("50"));
 
-    // A hidden axis is not carried by the file: the loaded scale draws it.
+    // A hidden axis stays hidden in the file: the loaded scale draws the ticks alone.
     scale->HideAxis = true;
     Recording(*scale);
-    EXPECT_EQ(Lines().size(), 3);
+    EXPECT_EQ(Lines(), (QStringList{"190,50-200,50", "190,550-200,550", "190,1050-200,1050"}));
     auto copy = RoundTrip(*scale);
     Recording(*copy);
-    EXPECT_EQ(Lines().size(), 4);
+    EXPECT_EQ(Lines(), (QStringList{"190,50-200,50", "190,550-200,550", "190,1050-200,1050"}));
 }
 
 TEST_F(ScaleColumns, VerticalLinesStopAtTheBodyOrRunThroughTheMargins)
