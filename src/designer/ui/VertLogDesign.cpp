@@ -1335,15 +1335,17 @@ void TLogDesignVertFrm::CreateNewEntity()
     if (!item)
         throw Exception(QStringLiteral("Undefined CreateNewEntity Error"));
     item->SetPosition(c.rXOR);
-    bool joins = tool == dtHeadLine || tool == dtHeadRect;
+    const TJoinsDesign when = DesignToolInfo(tool).Joins;
+    bool joins = when == TJoinsDesign::AtOnce;
     if (!joins) {
         // The dialog's record names an item that is not part of the design yet;
         // the new item gets a record of its own when it joins.
         m_quiet = true;
-        joins = c.ModifyProperties(*item);
+        const bool applied = c.ModifyProperties(*item);
         c.Undo->Pop();
         m_quiet = false;
         m_pendingEdit = false;
+        joins = applied || when == TJoinsDesign::AfterDialog;
     }
     if (!joins)
         return;
