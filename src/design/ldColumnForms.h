@@ -54,6 +54,13 @@ struct TextForm {
     static void Write(XmlElement e, const char *n, const QString &v) { WriteTextChild(e, n, v); }
 };
 
+// The name of a data table: blanks around it would name no table, so they are
+// dropped on reading, as every dialog drops them from a typed name.
+struct TableNameForm {
+    static void Read(XmlElement c, QString &v) { v = ReadText(c).trimmed(); }
+    static void Write(XmlElement e, const char *n, const QString &v) { WriteTextChild(e, n, v); }
+};
+
 struct ColorForm {
     static void Read(XmlElement c, TColor &v) { v = LoadColorFromXML(c); }
     static void Write(XmlElement e, const char *n, TColor v) { WriteColorChild(e, n, v); }

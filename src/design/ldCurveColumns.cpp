@@ -46,7 +46,7 @@ const auto kCrossChildren = std::to_array<TldChildForm<TldCrossFill>>({
     Child<TldCrossFill, "VERTGRID", &TldCrossFill::VertGrid>(),
     Child<TldCrossFill, "BRUSH", &TldCrossFill::MidBrush>(),
 
-    Child<TldCrossFill, "ENTNAME_1", &TldCrossFill::EntName_1>(),
+    Child<TldCrossFill, "ENTNAME_1", &TldCrossFill::EntName_1, TableNameForm>(),
     Child<TldCrossFill, "GROUP_1", &TldCrossFill::Group1>(),
     Child<TldCrossFill, "LEFTMIN_1", &TldCrossFill::MinLeft1>(),
     Child<TldCrossFill, "MIN_1", &TldCrossFill::MinVal1>(),
@@ -58,7 +58,7 @@ const auto kCrossChildren = std::to_array<TldChildForm<TldCrossFill>>({
     Child<TldCrossFill, "L2R_1", &TldCrossFill::FillLeft2Right_1>(),
     Child<TldCrossFill, "SCALE_1", &TldCrossFill::ScaleStyle_1>(),
 
-    Child<TldCrossFill, "ENTNAME_2", &TldCrossFill::EntName_2>(),
+    Child<TldCrossFill, "ENTNAME_2", &TldCrossFill::EntName_2, TableNameForm>(),
     Child<TldCrossFill, "GROUP_2", &TldCrossFill::Group2>(),
     Child<TldCrossFill, "LEFTMIN_2", &TldCrossFill::MinLeft2>(),
     Child<TldCrossFill, "MIN_2", &TldCrossFill::MinVal2>(),

@@ -15,6 +15,11 @@
 
 enum class TToolBar { Both, Header, Body };
 
+// When an item drawn with a tool joins the design: at once, without a dialog;
+// once its property dialog was applied (a dialog closed without Apply drops
+// it); or once its dialog has been shown, applied or not.
+enum class TJoinsDesign { AtOnce, WhenApplied, AfterDialog };
+
 struct TDesignToolInfo {
     TDesignTool Tool = dtSelect;
     const char *Action = "";
@@ -23,6 +28,7 @@ struct TDesignToolInfo {
     TToolBar Bar = TToolBar::Both;
     DesignType Kind = ldUnknown;  // ldUnknown for dtSelect
     const char *NamePrefix = "";  // empty: the new item gets no name
+    TJoinsDesign Joins = TJoinsDesign::WhenApplied;
 };
 
 // Every tool in TDesignTool order.

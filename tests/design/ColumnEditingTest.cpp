@@ -65,8 +65,8 @@ TEST_F(ColumnEditingTest, EveryColumnReturnsItsDialogsAnswerAndOnlyGroupedKindsA
         item->Group = QStringLiteral("Group of ") + QString::fromLatin1(c.caption);
         controller->GroupList.clear();
 
-        // Cancelled: false, so that a new column placed with a tool is dropped
-        // (the picture column included).
+        // Cancelled: false for every kind, the picture column included (the
+        // design window keeps a new picture column whatever its dialog answers).
         ui->reply(mrCancel);
         EXPECT_FALSE(item->ModifyProperties());
         EXPECT_TRUE(controller->GroupList.isEmpty());

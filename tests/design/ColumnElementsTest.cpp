@@ -851,6 +851,14 @@ TEST_F(ColumnElementsTest, ReversedScalesAreReadOrdered)
     EXPECT_EQ(older.Location.Right, 500);  // decimal inches in an older design
 }
 
+TEST_F(ColumnElementsTest, CrossPlotCurveNamesAreReadWithoutTheBlanksAroundThem)
+{
+    const auto cross = Read<TldCrossFill>("<CROSSPLOT><LOCATION LEFT=\"0\" TOP=\"0\" RIGHT=\"1\" BOTTOM=\"1\"/>"
+                                          "<ENTNAME_1>GR  </ENTNAME_1><ENTNAME_2> Deep Res </ENTNAME_2></CROSSPLOT>");
+    EXPECT_EQ(cross->EntName_1, QStringLiteral("GR"));
+    EXPECT_EQ(cross->EntName_2, QStringLiteral("Deep Res"));
+}
+
 TEST_F(ColumnElementsTest, ChildrenWithFormsOfTheirOwn)
 {
     const char *loc = "<LOCATION LEFT=\"0\" TOP=\"0\" RIGHT=\"1\" BOTTOM=\"1\"/>";

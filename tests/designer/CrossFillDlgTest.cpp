@@ -97,7 +97,7 @@ TEST_F(CrossFillDlgTest, EachGroupOfControlsSetsItsFields)
              EXPECT_EQ(c.Location.Right, 10500);
              EXPECT_FALSE(c.Border);
          }},
-        {"names and groups are kept as typed, blanks and all",
+        {"names and groups are stored without the blanks around them",
          [](TCrossFillFrm &d) {
              d.Curve(1).CrvName->setCurrentText(QStringLiteral(" NPHI "));
              d.Curve(2).CrvName->setCurrentText(QStringLiteral("RHOB  "));
@@ -105,10 +105,10 @@ TEST_F(CrossFillDlgTest, EachGroupOfControlsSetsItsFields)
              d.Curve(2).GroupsCmb->setCurrentText(QStringLiteral("Density "));
          },
          [](const TldCrossFill &c) {
-             EXPECT_EQ(c.EntName_1, QStringLiteral(" NPHI "));
-             EXPECT_EQ(c.EntName_2, QStringLiteral("RHOB  "));
-             EXPECT_EQ(c.Group1, QStringLiteral(" Porosity"));
-             EXPECT_EQ(c.Group2, QStringLiteral("Density "));
+             EXPECT_EQ(c.EntName_1, QStringLiteral("NPHI"));
+             EXPECT_EQ(c.EntName_2, QStringLiteral("RHOB"));
+             EXPECT_EQ(c.Group1, QStringLiteral("Porosity"));
+             EXPECT_EQ(c.Group2, QStringLiteral("Density"));
          }},
         {"curve 1 scale keeps small values to nine decimals",
          [](TCrossFillFrm &d) {
@@ -285,6 +285,9 @@ TEST_F(CrossFillDlgTest, RefusalsShowTheirPageAndFocusTheirControl)
          [](TCrossFillFrm &d) -> QWidget * { return d.Curve(1).CrvName; }},
         {"curve 2 without a name", [](TCrossFillFrm &d) { d.Curve(2).CrvName->setCurrentText(QString()); }, blank, 2,
          [](TCrossFillFrm &d) -> QWidget * { return d.Curve(2).CrvName; }},
+        {"curve 2 named with blanks only",
+         [](TCrossFillFrm &d) { d.Curve(2).CrvName->setCurrentText(QStringLiteral("   ")); }, blank, 2,
+         [](TCrossFillFrm &d) -> QWidget * { return d.Curve(2).CrvName; }},
         {"left edge right of the right edge",
          [](TCrossFillFrm &d) {
              d.Position->LeftIe->setValue(9.0);
@@ -343,6 +346,40 @@ TEST_F(CrossFillDlgTest, TheCompiledCrossplotDrawsCurveOneInTheChosenPen)
     }
     ASSERT_TRUE(dialog.Apply());
     EXPECT_GT(drawnInMarker(), 0);
+}
+
+// A curve name with blanks around it, typed in the dialog or stored so in the
+// design file, plots the data's curve of that name.
+TEST_F(CrossFillDlgTest, ACurveNameWithBlanksAroundItPlotsTheDataCurve)
+{
+    auto curveOneBytes = [this]() -> qsizetype {
+        std::unique_ptr<TQDBaseList> log = CompileWith(QStringLiteral("Kestrel-1.ldat8"));
+        TQDCrossFill *column = log ? FirstCompiled<TQDCrossFill>(*log) : nullptr;
+        return column ? column->Data1.size() : -1;
+    };
+    const qsizetype plotted = curveOneBytes();
+    ASSERT_GT(plotted, 0);
+
+    TCrossFillFrm dialog(*cross);
+    dialog.Curve(1).CrvName->setCurrentText(QStringLiteral(" GR  "));
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(cross->EntName_1, QStringLiteral("GR"));
+    EXPECT_EQ(curveOneBytes(), plotted);
+
+    window->File_Save();
+    const QString design = window->Filename();
+    QFile file(design);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    const QByteArray stored("<ENTNAME_1>GR</ENTNAME_1>");
+    ASSERT_EQ(xml.count(stored), 1);
+    xml.replace(stored, QByteArray("<ENTNAME_1>GR  </ENTNAME_1>"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    ASSERT_TRUE(window->OpenLogDesign(design));
+    EXPECT_EQ(curveOneBytes(), plotted);
 }
 
 TEST_F(CrossFillDlgTest, EditingTheItemOpensTheCrossplotDialog)

@@ -96,6 +96,50 @@ TEST_F(DesignWindowMouseTest, PlaceDragResizeSelectAlignThenUndoEverything)
     EXPECT_EQ(KeysOf(window->OList()), original);
 }
 
+// A column drawn with its tool whose dialog is closed without Apply: an image
+// column stays in the design as placed, any other column is dropped.
+TEST_F(DesignWindowMouseTest, AClosedDialogKeepsANewImageColumnAndDropsOtherColumns)
+{
+    const struct {
+        TDesignTool tool;
+        DesignType kind;
+        const char *dialog;
+        bool kept;
+    } cases[] = {
+        {dtBMPCol, ldBMPCol, "Bitmap Column Setup", true},
+        {dtCurve, ldCurve, "Curve Column Setup", false},
+        {dtWellCol, ldWellCol, "Construction Setup", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.dialog);
+        window->SetModified(false);
+        OpenSample();
+        TldController &c = window->Controller();
+        const int count = window->OList().Count();
+        window->Set_Designer(dBody);
+        window->SetDrawMode(k.tool);
+        home.ui.reply(mrCancel);
+        const int x0 = BodyColumnsRight() + 20;
+        Drag(Surface(dBody), {x0, 60}, {x0 + 70, 90});
+        EXPECT_EQ(home.ui.asked().last(), QStringLiteral("Dialog: ") + QString::fromLatin1(k.dialog));
+        EXPECT_EQ(window->DrawMode(), dtSelect);
+        ASSERT_EQ(window->OList().Count(), count + (k.kept ? 1 : 0));
+        if (!k.kept) {
+            EXPECT_TRUE(c.Undo->IsEmpty());
+            continue;
+        }
+        TldBase &column = *window->OList()[count];
+        EXPECT_EQ(column.ldID, k.kind);
+        EXPECT_TRUE(column.EntName.startsWith(QStringLiteral("BitmapCol")));
+        EXPECT_EQ(column.GetScreenBounds().Left, x0);
+        EXPECT_TRUE(c.Selected->Contains(&column));
+        EXPECT_EQ(c.Undo->Count(), 1);
+        EXPECT_TRUE(window->Modified());
+        window->File_Save();
+        EXPECT_EQ(FileKeys(design), KeysOf(window->OList()));
+    }
+}
+
 TEST_F(DesignWindowMouseTest, ARubberBandInAScrolledSectionSelectsWhatIsUnderIt)
 {
     OpenSample();

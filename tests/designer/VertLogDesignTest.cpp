@@ -8,6 +8,9 @@
 #include "designer/DesignAlign.h"
 #include "designer/ui/DesignItemView.h"
 #include "designer/ui/SnapShiftDlgs.h"
+#include "platform/XmlDoc.h"
+#include "shell/FileHistory.h"
+#include "shell/QdDna.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -220,14 +223,50 @@ TEST_F(VertLogDesignTest, OpeningNamesThePageAndReopeningASavedDesignGivesTheSam
     window->File_SaveAs();
     EXPECT_EQ(window->Controller().ZoomFactor(), 2);
     EXPECT_FALSE(window->Modified());
-    // The window's name takes the current extension; the file is written under the name chosen.
-    EXPECT_EQ(window->Filename(), dir.filePath(QStringLiteral("Copy.LDFX8")));
+    // The file is written under the name chosen, and the window takes that name.
+    EXPECT_EQ(window->Filename(), other);
     EXPECT_EQ(FileKeys(other), KeysOf(window->OList()));
     EXPECT_NE(FileKeys(other), original);
 
     TLogDesignVertFrm second;
     ASSERT_TRUE(second.OpenLogDesign(other));
     EXPECT_EQ(KeysOf(second.OList()), KeysOf(window->OList()));
+}
+
+// Saved as a name of the previous version's extension, the design stays under
+// that name: the next Save writes the same file, in the current form.
+TEST_F(VertLogDesignTest, SaveAsAnOlderDesignNameKeepsThatNameForTheNextSave)
+{
+    OpenSample();
+    const QString chosen = dir.filePath(QStringLiteral("x.ldfx"));
+    home.ui.reply(FileAnswer{true, chosen, 2});
+    window->File_SaveAs();
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(window->Filename(), chosen);
+    EXPECT_EQ(window->FilenamePanel()->text(), QStringLiteral("x.ldfx"));
+    EXPECT_EQ(window->Caption(), QStringLiteral("LogDesigner - x"));
+    EXPECT_EQ(DNA().DesignFile, chosen);
+    ASSERT_TRUE(DNA().QdVertHistory && DNA().QdVertHistory->Count() > 0);
+    EXPECT_EQ((*DNA().QdVertHistory)[0], chosen);
+
+    // A change, then Save.
+    SelectItems(dHeader1, liHeader1, 1);
+    window->FormKeyDown(Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_TRUE(window->Modified());
+    window->File_Save();
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(window->Filename(), chosen);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("x.*")}, QDir::Files), QStringList{QStringLiteral("x.ldfx")});
+    const XmlDoc written = XmlDoc::fromFile(chosen);
+    EXPECT_EQ(written.root().child("LDFX_HEADER").childText("ID").toString(), QStringLiteral("8.0"));
+    EXPECT_EQ(FileKeys(chosen), KeysOf(window->OList()));
+
+    // It reopens as the same design, without the conversion question of an older one.
+    TLogDesignVertFrm second;
+    ASSERT_TRUE(second.OpenLogDesign(chosen));
+    EXPECT_EQ(KeysOf(second.OList()), KeysOf(window->OList()));
+    EXPECT_FALSE(second.Modified());
+    EXPECT_EQ(home.ui.pendingReplies(), 0);
 }
 
 TEST_F(VertLogDesignTest, ALegacyDesignOpensUntitledAndModifiedWithNoTemporaryFileLeft)

@@ -329,7 +329,7 @@ bool TCrossFillFrm::Validate()
     Grid->SaveToWorking(Curve(1).LogCb->isChecked());
     const QString blankName = QStringLiteral("The Entity Name can't be blank.");
     for (TCurvePage &c : m_curves)
-        if (c.CrvName->currentText().isEmpty())
+        if (c.CrvName->currentText().trimmed().isEmpty())
             return Refuse(c.CrvName, blankName);
     if (!Position->LeftBeforeRight())
         return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
@@ -350,9 +350,9 @@ void TCrossFillFrm::SaveItem()
     for (int number : {1, 2}) {
         const TCrossCurveFields f = CurveFields(item, number);
         const TCurvePage &c = Curve(number);
-        // The names select tables as typed.
-        f.EntName = c.CrvName->currentText();
-        f.Group = c.GroupsCmb->currentText();
+        // Blanks around a name would make it name no table.
+        f.EntName = c.CrvName->currentText().trimmed();
+        f.Group = c.GroupsCmb->currentText().trimmed();
         f.MinLeft = c.LoHiBtn->isChecked();
         f.MinVal = c.MinValueRE->value();
         f.MaxVal = c.MaxValueRE->value();

@@ -821,24 +821,31 @@ void TLogDesignVertFrm::SetFilename(const QString &value)
         m_filename.clear();
         m_filenamePanel->setText(QStringLiteral("untitled"));
         m_filenamePanel->setToolTip(QString());
+        UpdateCaption();
     } else {
-        m_filename = WithExtension(value, QStringLiteral(".LDFX8"));
-        TDNA &dna = DNA();
-        if (dna.QdVertHistory)
-            dna.QdVertHistory->AddFile(m_filename);
-        dna.DesignFile = m_filename;
-        m_filenamePanel->setText(QFileInfo(m_filename).fileName());
-        m_filenamePanel->setToolTip(m_filename);
-        if (m_controller->QD8()) {
-            SetModified(false);
-        } else {
-            m_controller->Header->ID = QStringLiteral("8.0");
-            if (ZardozConfirm(QStringLiteral(
-                    "This file has been converted to a Quendal 8 format. Do you want to save it now?")))
-                SetModified(!SaveAtZoom1(m_filename));
-            else
-                SetModified(true);
-        }
+        // An opened design of an older name is saved beside it, in the current form.
+        TakeFilename(WithExtension(value, QStringLiteral(".LDFX8")));
+    }
+}
+
+void TLogDesignVertFrm::TakeFilename(const QString &fileName)
+{
+    m_filename = fileName;
+    TDNA &dna = DNA();
+    if (dna.QdVertHistory)
+        dna.QdVertHistory->AddFile(m_filename);
+    dna.DesignFile = m_filename;
+    m_filenamePanel->setText(QFileInfo(m_filename).fileName());
+    m_filenamePanel->setToolTip(m_filename);
+    if (m_controller->QD8()) {
+        SetModified(false);
+    } else {
+        m_controller->Header->ID = QStringLiteral("8.0");
+        if (ZardozConfirm(QStringLiteral(
+                "This file has been converted to a Quendal 8 format. Do you want to save it now?")))
+            SetModified(!SaveAtZoom1(m_filename));
+        else
+            SetModified(true);
     }
     UpdateCaption();
 }
@@ -1335,15 +1342,17 @@ void TLogDesignVertFrm::CreateNewEntity()
     if (!item)
         throw Exception(QStringLiteral("Undefined CreateNewEntity Error"));
     item->SetPosition(c.rXOR);
-    bool joins = tool == dtHeadLine || tool == dtHeadRect;
+    const TJoinsDesign when = DesignToolInfo(tool).Joins;
+    bool joins = when == TJoinsDesign::AtOnce;
     if (!joins) {
         // The dialog's record names an item that is not part of the design yet;
         // the new item gets a record of its own when it joins.
         m_quiet = true;
-        joins = c.ModifyProperties(*item);
+        const bool applied = c.ModifyProperties(*item);
         c.Undo->Pop();
         m_quiet = false;
         m_pendingEdit = false;
+        joins = applied || when == TJoinsDesign::AfterDialog;
     }
     if (!joins)
         return;
@@ -1441,8 +1450,10 @@ void TLogDesignVertFrm::File_SaveAs()
     const FileAnswer answer = uiServices().chooseFile(request);
     if (!answer.accepted || answer.path.isEmpty())
         return;
+    // The file was written in the current form under the name chosen; the
+    // window keeps that name, so the next Save writes the same file.
     if (SaveAtZoom1(answer.path))
-        SetFilename(answer.path);
+        TakeFilename(answer.path);
 }
 
 void TLogDesignVertFrm::File_Page_Setup()

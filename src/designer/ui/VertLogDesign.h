@@ -72,7 +72,11 @@ public:
     TldController &Controller() { return *m_controller; }
     TldBaseList &OList() { return *m_controller->OList; }
     const QString &Filename() const { return m_filename; }
+    // Names the window after a design opened from the file: the name takes
+    // the current extension ("untitled" empties it).
     void SetFilename(const QString &value);
+    // Names the window after the file exactly as given (a design just saved under it).
+    void TakeFilename(const QString &fileName);
     void SetModified(bool value);
     void UpdateCaption();
     void ClearDesign();
