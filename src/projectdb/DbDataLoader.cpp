@@ -309,22 +309,38 @@ private:
         return false;
     }
 
-    // The borehole's rows of every data table, then its Location row.
+    // The borehole's rows of every table that holds its key, the user's own
+    // tables included (no row may be left pointing at a borehole that is
+    // gone), then its Location row. The tables and their key columns come
+    // from the database's own lists; views hold no rows and are passed over.
+    // A delete the database refuses raises, naming the table, and the
+    // transaction keeps the old borehole whole.
     void DeleteBorehole(int bhId)
     {
-        const QString id = QString::number(bhId);
-        for (const QString &table : m_tableList) {
-            TQDData kind = qdBase;
-            if (SameText(table, kLocation) || !m_dict.QdDataType(table, kind))
+        for (const QString &table : m_conn.BaseTables()) {
+            if (SameText(table, kLocation))
                 continue;
-            bool hasBhId = false;
             for (const TDbColumnInfo &column : m_conn.Columns(table))
-                hasBhId = hasBhId || SameText(column.Name, kBhId);
-            if (hasBhId)
-                m_conn.ExecSQL(QStringLiteral("DELETE FROM {id %1} WHERE {id BhId} = %2")
-                                   .arg(m_conn.RequireTable(table), id));
+                if (SameText(column.Name, kBhId))
+                    DeleteBoreholeRows(table, column.Name, bhId);
         }
-        m_conn.ExecSQL(QStringLiteral("DELETE FROM {id Location} WHERE {id BhId} = ") + id);
+        DeleteBoreholeRows(m_conn.RequireTable(kLocation), m_conn.RequireColumn(kLocation, kBhId), bhId);
+    }
+
+    // The names are quoted by the engine's own rules rather than through the
+    // {id} escape, which a brace in a user's table name would cut short.
+    void DeleteBoreholeRows(const QString &table, const QString &keyColumn, int bhId)
+    {
+        const TDbProfile &profile = m_conn.Profile();
+        try {
+            m_conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :BhId")
+                               .arg(profile.QuoteIdentifier(table), profile.QuoteIdentifier(keyColumn)),
+                           {{kBhId, bhId}});
+        } catch (const EDbError &refused) {
+            throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be replaced: its rows of the table \"%s\" "
+                                                  "could not be deleted (%s). The old borehole was kept."),
+                                   {m_settings.BhName, table, refused.Message()}));
+        }
     }
 
     int WriteLocationRow()

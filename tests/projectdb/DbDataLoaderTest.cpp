@@ -608,6 +608,97 @@ TEST_P(DbDataLoaderTest, ReplaceRemovesTheOldBoreholeAndKeepsTheName)
     EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"RP-1\" exists in the database, it is being replaced.")));
 }
 
+// A user's own tables beside the suite's: lab results keyed by the borehole
+// (one with a spelling of its own, one whose name needs quoting), a view
+// over them, and a table of the project that is not about boreholes.
+void AddUserTables(const QString &dbFile)
+{
+    TProjectDbSchema::ExecAll(
+        dbFile, {QStringLiteral("CREATE TABLE LabTest (LabTestId INTEGER PRIMARY KEY, BhId INTEGER, Result TEXT)"),
+                 QStringLiteral("CREATE TABLE \"Site {Visits}\" (VisitId INTEGER PRIMARY KEY, bhid INTEGER, Note TEXT)"),
+                 QStringLiteral("CREATE TABLE Contractor (ContractorId INTEGER PRIMARY KEY, Name TEXT)"),
+                 QStringLiteral("CREATE VIEW LabSummary AS SELECT BhId, COUNT(*) AS Tests FROM LabTest GROUP BY BhId"),
+                 QStringLiteral("INSERT INTO Contractor (Name) VALUES ('Acme')")});
+}
+
+void AddUserRows(const QString &dbFile, int bhId, const QString &mark)
+{
+    TProjectDbSchema::Exec(dbFile, QStringLiteral("INSERT INTO LabTest (BhId, Result) VALUES (?, ?)"), {bhId, mark});
+    TProjectDbSchema::Exec(dbFile, QStringLiteral("INSERT INTO \"Site {Visits}\" (bhid, Note) VALUES (?, ?)"),
+                           {bhId, mark});
+}
+
+TEST_P(DbDataLoaderTest, ReplaceLeavesNoRowOfTheOldBoreholeInAnyTable)
+{
+    answers.ReplaceOpts = lroReplace;
+    AddUserTables(project->DbFile());
+    auto first = Module(QStringLiteral("RP-2"));
+    AddPoints(*first, QStringLiteral("Moisture"), 3);
+    ASSERT_TRUE(Write(*first, QStringLiteral("RP-2")));
+    const int oldId = BhIdOf(QStringLiteral("RP-2"));
+    const int otherId = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Other"));
+    AddUserRows(project->DbFile(), oldId, QStringLiteral("old"));
+    AddUserRows(project->DbFile(), otherId, QStringLiteral("other"));
+
+    auto second = Module(QStringLiteral("RP-2"));
+    AddPoints(*second, QStringLiteral("Moisture"), 2);
+    ASSERT_TRUE(Write(*second, QStringLiteral("RP-2")));
+
+    // No row of any table that holds the borehole key points at a borehole
+    // the Location table no longer has.
+    const auto tables = TProjectDbSchema::Rows(
+        project->DbFile(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'Location'"));
+    for (const QVariantList &table : tables) {
+        const QString name = table.value(0).toString();
+        bool keyed = false;
+        for (const QVariantList &column :
+             TProjectDbSchema::Rows(project->DbFile(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
+            keyed = keyed || column.value(1).toString().compare(QStringLiteral("BhId"), Qt::CaseInsensitive) == 0;
+        if (!keyed)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE BhId NOT IN (SELECT BhId FROM Location)")
+                             .arg(name))
+                      .toInt(),
+                  0);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabTest WHERE BhId = ?"), {otherId}).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Site {Visits}\" WHERE bhid = ?"), {otherId}).toInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Contractor")), 1);
+    EXPECT_EQ(Count(QStringLiteral("Point")), 2);
+}
+
+TEST_P(DbDataLoaderTest, AReplaceTheDatabaseRefusesKeepsTheOldBoreholeAndSaysWhy)
+{
+    answers.ReplaceOpts = lroReplace;
+    AddUserTables(project->DbFile());
+    auto first = Module(QStringLiteral("RP-3"));
+    AddPoints(*first, QStringLiteral("Moisture"), 3);
+    AddEntry(*first, QStringLiteral("Driller"), QStringLiteral("Acme"));
+    ASSERT_TRUE(Write(*first, QStringLiteral("RP-3")));
+    AddUserRows(project->DbFile(), BhIdOf(QStringLiteral("RP-3")), QStringLiteral("old"));
+    TProjectDbSchema::Exec(project->DbFile(),
+                           QStringLiteral("CREATE TRIGGER KeepLabTests BEFORE DELETE ON LabTest "
+                                          "BEGIN SELECT RAISE(ABORT, 'lab results are locked'); END"));
+    const QStringList before = Content();
+
+    auto second = Module(QStringLiteral("RP-3"));
+    second->Easting = -1;
+    AddPoints(*second, QStringLiteral("Moisture"), 2);
+    home.ui.reply(mrOk).reply(mrNo);  // the error box; no review of the log
+    EXPECT_FALSE(Write(*second, QStringLiteral("RP-3")));
+
+    EXPECT_EQ(Content(), before);
+    const QStringList shown = home.ui.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Borehole \"RP-3\" could not be replaced")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"LabTest\"")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("lab results are locked")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("The old borehole was kept.")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("could not be replaced"))) << LogText().toStdString();
+}
+
 TEST_P(DbDataLoaderTest, UpdateEditsTheRowAndReplacesSharedRowsInsteadOfDoublingThem)
 {
     auto module = Module(QStringLiteral("UP-1"));

@@ -245,18 +245,34 @@ void TDbConnection::Detach(TDbCommand *command) { std::erase(m_commands, command
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The names of the tables of a kind, as the database spells them.
+QStringList TableNames(TDbConnection &conn, QSql::TableType type)
+{
+    QSqlDatabase db = conn.Database();
+    QStringList names;
+    for (const QString &name : db.tables(type))
+        names << StripIdentifierQuotes(name);
+    if (names.isEmpty() && db.lastError().isValid())
+        conn.Raise(db.lastError());
+    return names;
+}
+
+}  // namespace
+
 QStringList TDbConnection::Tables()
 {
-    if (!m_tables) {
-        QSqlDatabase db = Database();
-        QStringList names;
-        for (const QString &name : db.tables(QSql::TableType(QSql::Tables | QSql::Views)))
-            names << StripIdentifierQuotes(name);
-        if (names.isEmpty() && db.lastError().isValid())
-            Raise(db.lastError());
-        m_tables = names;
-    }
+    if (!m_tables)
+        m_tables = TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
     return *m_tables;
+}
+
+QStringList TDbConnection::BaseTables()
+{
+    if (!m_baseTables)
+        m_baseTables = TableNames(*this, QSql::Tables);
+    return *m_baseTables;
 }
 
 bool TDbConnection::HasTable(const QString &name)
@@ -319,6 +335,7 @@ QString TDbConnection::RequireColumn(const QString &table, const QString &column
 void TDbConnection::RefreshMetadata()
 {
     m_tables.reset();
+    m_baseTables.reset();
     m_columns.clear();
 }
 

@@ -120,6 +120,9 @@ public:
     // Tables and views of the own scope, as the database names them (quotes
     // and brackets removed). Cached until Close or RefreshMetadata.
     QStringList Tables();
+    // The tables alone, without the views: the ones that hold rows of their
+    // own. Cached like Tables.
+    QStringList BaseTables();
     bool HasTable(const QString &name);  // without regard to case
     std::vector<TDbColumnInfo> Columns(const QString &table);
     void RefreshMetadata();
@@ -168,6 +171,7 @@ private:
     QString m_qtName;
     bool m_inTransaction = false;
     std::optional<QStringList> m_tables;
+    std::optional<QStringList> m_baseTables;
     std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;
     std::vector<TDbCommand *> m_commands;
 };
