@@ -582,30 +582,39 @@ std::string DatabaseTables(const TQDDataModule &module)
     return lines.join(u'\n').toStdString();
 }
 
+// Into a new project database, and into a copy of the shipped sample project,
+// which holds the sample boreholes already, so that the write updates them.
 TEST_P(SampleDocuments, ProjectDatabaseWrittenAndReadGivesTheSameTables)
 {
     const std::unique_ptr<TQDDataModule> original = Load(DataFile());
-    TestProjectFolder project(TProjectAccess::Native);
     const QString name = QFileInfo(DataFile()).completeBaseName();
+    TestProjectFolder fresh(TProjectAccess::Native);
+    QTemporaryDir shipped;
+    const QString copy = shipped.filePath(QStringLiteral("Samples.sqlite"));
+    ASSERT_TRUE(QFile::copy(File("Samples.sqlite"), copy));
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    TLoaderSettings settings;
-    settings.FileFldr = project.Folder();
-    settings.BhName = name;
-    {
-        TDBLoader loader;
-        ASSERT_TRUE(loader.DB_Write(settings, *Load(DataFile())));
+    for (const QString &folder : {fresh.Folder(), shipped.path() + u'/'}) {
+        SCOPED_TRACE(folder == fresh.Folder() ? "new project" : "sample project");
+        TLoaderSettings settings;
+        settings.FileFldr = folder;
+        settings.BhName = name;
+        {
+            TDBLoader loader;
+            ASSERT_TRUE(loader.DB_Write(settings, *Load(DataFile())));
+        }
+        std::unique_ptr<TQDDataModule> read;
+        {
+            TDBLoader loader;
+            ASSERT_TRUE(loader.DB_Read(settings, read));
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Name, name);
+        // The database has no column for the start depth: a borehole starts at 0.
+        // Without the options window the edit texts go into the comments.
+        ExpectSameHeader(*original, *read, {kEasting, kNorthing, kElevation, kCollar, kBaseDepth});
+        EXPECT_TRUE(SameLines(DatabaseTables(*original), DatabaseTables(*read)));
     }
-    std::unique_ptr<TQDDataModule> read;
-    {
-        TDBLoader loader;
-        ASSERT_TRUE(loader.DB_Read(settings, read));
-    }
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->Name, name);
-    // The database has no column for the start depth: a borehole starts at 0.
-    // Without the options window the edit texts go into the comments.
-    ExpectSameHeader(*original, *read, {kEasting, kNorthing, kElevation, kCollar, kBaseDepth});
-    EXPECT_TRUE(SameLines(DatabaseTables(*original), DatabaseTables(*read)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocuments, ::testing::ValuesIn(kSamples), [](const auto &info) {
