@@ -334,6 +334,11 @@ TQDData TXLImport::GetDataType(QString &SheetName, bool &Skip)
     Skip = false;
     const QString code = UpperCase(SheetName.left(3));
     int kind = -1;
+    // The sheet names of the previous version's workbooks (their own codes,
+    // or "GRD" and "_GRID_" around the name) were upper-cased; their table
+    // names are given back in title case. A name of the current form keeps
+    // the letters it was written with.
+    bool legacy = code == QLatin1String("MCR") || code == QLatin1String("MHS");
     if (code == QLatin1String("MCR"))
         kind = qdPoint;
     else if (code == QLatin1String("MHS"))
@@ -360,10 +365,14 @@ TQDData TXLImport::GetDataType(QString &SheetName, bool &Skip)
     }
 
     QString name = SheetName.mid(3);
-    if (const qsizetype at = name.indexOf(QLatin1String("GRD"), 0, Qt::CaseInsensitive); at >= 0)
+    if (const qsizetype at = name.indexOf(QLatin1String("GRD"), 0, Qt::CaseInsensitive); at >= 0) {
         name.remove(at, 3);
-    if (const qsizetype at = name.indexOf(QLatin1String("_GRID_"), 0, Qt::CaseInsensitive); at >= 0)
+        legacy = true;
+    }
+    if (const qsizetype at = name.indexOf(QLatin1String("_GRID_"), 0, Qt::CaseInsensitive); at >= 0) {
         name.remove(at, 6);
+        legacy = true;
+    }
     if (name.size() > 1 && name.startsWith(u'_'))
         name.remove(0, 1);
     if (name.size() > 1 && name.endsWith(u'_'))
@@ -371,7 +380,7 @@ TQDData TXLImport::GetDataType(QString &SheetName, bool &Skip)
     name.replace(u'_', u' ');
     if (name.isEmpty())
         name = QString::fromLatin1(DataTypeNames[kind]);
-    SheetName = TitleCase(name);
+    SheetName = legacy ? TitleCase(name) : name;
     return TQDData(kind);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/DbConnection.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/DbTypeTables.h"
+#include "shell/TypeDefs.h"
 #include "shell/ErrorUnit.h"
 
 #include <QFile>
@@ -328,7 +329,9 @@ void TDBReadLithology::ReadRow(TBaseDataList &List)
 }
 
 // The line columns may be missing in older databases, and any of them NULL
-// in rows written before they were added: no contact then.
+// in rows written before they were added: no contact then. The writer stores
+// a layer without a contact as the default line, so that line reads back as
+// no contact (which draws the same).
 QString TDBReadLithology::ReadContact() const
 {
     static const QString columns[] = {QStringLiteral("LineStyle"), QStringLiteral("LineWidth"),
@@ -347,7 +350,9 @@ QString TDBReadLithology::ReadContact() const
     } catch (const Exception &) {
         return QString();
     }
-    return parts.join(u'/');
+    LType line;
+    line.SetLine(parts.join(u'/'));
+    return line.IsDefault() ? QString() : parts.join(u'/');
 }
 
 void TDBReadWaterLevel::BuildSQL(const QString &, int BhId)
@@ -363,6 +368,10 @@ void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
     auto item = std::make_unique<TWaterLevelData>();
     ReadCell(item->Top, QStringLiteral("Depth1"));
     ReadCell(item->Base, QStringLiteral("Depth2"));
+    // A level is mostly a depth alone; the writer stores it with its top as
+    // the base, which reads back as no base.
+    if (item->Top.IsReal() && item->Base.IsReal() && item->Base.Value() == item->Top.Value())
+        item->Base.SetValue(NaN, fkEmpty);
     item->Key = ReadText(NameColumn);
     item->SampleDate = ReadDate(SampleDateColumn());
     SetKeyword(item->Key);

@@ -22,10 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <ostream>
@@ -139,6 +142,29 @@ inline std::unique_ptr<TLogDocument> MakeDocument(double baseDepth = 180.0)
 inline QRgb PixelAtInches(const QImage &image, double x, double y, int dpi)
 {
     return image.pixel(int(x * dpi), int(y * dpi)) & 0xFFFFFF;
+}
+
+// A copy of a command file, written beside it as newName, without the lines
+// of its outputs and with the lines given added; answers the copy's path.
+inline QString CommandsWithoutOutputs(const QString &commands, const QString &newName, const QStringList &added)
+{
+    QFile in(commands);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << commands.toStdString();
+    static const QStringList outputs{QStringLiteral("SAVEFILE="), QStringLiteral("PDF="),
+                                     QStringLiteral("HTMLFILE="), QStringLiteral("PNG="),
+                                     QStringLiteral("BITMAP="),   QStringLiteral("JPEG="),
+                                     QStringLiteral("TIFF=")};
+    QStringList kept;
+    for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n'))
+        if (std::none_of(outputs.begin(), outputs.end(),
+                         [&](const QString &key) { return line.startsWith(key, Qt::CaseInsensitive); }))
+            kept.append(line);
+    kept += added;
+    const QString path = QFileInfo(commands).dir().filePath(newName);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(kept.join(u'\n').toUtf8());
+    return path;
 }
 
 }  // namespace outputtest

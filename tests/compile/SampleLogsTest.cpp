@@ -35,24 +35,8 @@ protected:
     // The sample's command file without its outputs: the log is compiled only.
     QString CompileOnly(const QString &name) const
     {
-        QFile in(folder + u'/' + name);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        QStringList kept;
-        for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n')) {
-            static const QStringList outputs{QStringLiteral("SAVEFILE="), QStringLiteral("PDF="),
-                                             QStringLiteral("HTMLFILE="), QStringLiteral("PNG="),
-                                             QStringLiteral("BITMAP="),   QStringLiteral("JPEG="),
-                                             QStringLiteral("TIFF=")};
-            if (std::none_of(outputs.begin(), outputs.end(),
-                             [&](const QString &key) { return line.startsWith(key, Qt::CaseInsensitive); }))
-                kept.append(line);
-        }
-        kept.append(QStringLiteral("DISPLAY"));
-        const QString path = folder + QStringLiteral("/compile-only.txt");
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(kept.join(u'\n').toUtf8());
-        return path;
+        return CommandsWithoutOutputs(folder + u'/' + name, QStringLiteral("compile-only.txt"),
+                                      {QStringLiteral("DISPLAY")});
     }
 
     QString folder;

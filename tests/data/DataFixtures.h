@@ -33,7 +33,8 @@ inline QString cellDump(const TFloatValue &cell, bool belowDetectionAsEmpty = fa
     case fkEmpty:
         return QStringLiteral("E");
     case fkBelowDetection:
-        return belowDetectionAsEmpty ? QStringLiteral("E") : QStringLiteral("B") + QString::number(cell.Value());
+        return belowDetectionAsEmpty ? QStringLiteral("E")
+                                     : QStringLiteral("B") + QString::number(cell.Value(), 'g', QLocale::FloatingPointShortest);
     }
     return QString();
 }
@@ -90,16 +91,17 @@ inline QString itemDump(const TBaseData &item, bool belowAsEmpty = false)
     return f.join(QLatin1Char('|'));
 }
 
-// Dumps are std::strings so that test failures show them as text.
-inline std::string tableDump(const TBaseDataList &table, bool belowAsEmpty = false)
+// Dumps are std::strings so that test failures show them as text. Without
+// widths the dump leaves out the column widths, for formats that do not keep them.
+inline std::string tableDump(const TBaseDataList &table, bool belowAsEmpty = false, bool withWidths = true)
 {
     QStringList lines;
     QStringList widths;
     for (int width : table.Columns)
         widths << QString::number(width);
-    lines << QStringLiteral("[%1] name='%2' group='%3' widths=%4")
-                 .arg(QString::fromLatin1(DataTypeNames[table.TableType()]), table.TableName, table.GroupName,
-                      widths.join(QLatin1Char(',')));
+    lines << QStringLiteral("[%1] name='%2' group='%3'")
+                     .arg(QString::fromLatin1(DataTypeNames[table.TableType()]), table.TableName, table.GroupName) +
+                 (withWidths ? QStringLiteral(" widths=") + widths.join(QLatin1Char(',')) : QString());
     if (auto *percent = dynamic_cast<const TPercentDataList *>(&table))
         lines << QStringLiteral("  fields=") + percent->Fields.join(QLatin1Char(','));
     for (const TBaseData *item : table)

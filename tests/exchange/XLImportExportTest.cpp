@@ -410,12 +410,16 @@ TEST_F(XLImportExportTest, SheetNamesGiveKindAndTableName)
         TQDData kind;
         const char *table;
     };
+    // The names this program writes keep their letters; those of the
+    // previous version's upper-cased sheet names come back in title case.
     const Case cases[] = {
         {"CRV_Gamma_Ray", qdPoint, "Gamma Ray"}, {"HSTGRD_SAND", qdInterval, "Sand"},
         {"HST_GRID_Sand", qdInterval, "Sand"},   {"LTH", qdLithology, "Lithology"},
         {"LTH_", qdLithology, " "},              {"setup", qdBase, "BH Info"},
         {"MCR_logs", qdPoint, "Logs"},           {"MHS_x", qdInterval, "X"},
-        {"H20_levels", qdWaterLevel, "Levels"},  {"vtx_note", qdVerticalText, "Note"},
+        {"H20_levels", qdWaterLevel, "levels"},  {"vtx_note", qdVerticalText, "note"},
+        {"EDT_E-TEXT", qdText, "E-TEXT"},        {"CRV_GR", qdPoint, "GR"},
+        {"LTH_Strata of McLeod", qdLithology, "Strata of McLeod"},
     };
     for (const Case &c : cases) {
         QString name = QString::fromLatin1(c.sheet);

@@ -379,6 +379,24 @@ TEST_P(DbReadersTest, ColumnsReadIntoItemFields) { ExpectRowsRead(GetParam(), Fi
 
 TEST_P(DbReadersTest, NullColumnsReadAsEmpty) { ExpectRowsRead(GetParam(), NullCases, std::size(NullCases)); }
 
+// What the writers store for a value an item does not have reads back as
+// none: the default line of a layer without a contact, and the top as the
+// base of a water level at one depth.
+const RowCase StoredForNoValueCases[] = {
+    {"lithology without contact", qdLithology, "Lithology",
+     "INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2, Comment, LineStyle, LineWidth, LineColor, LineAmp) "
+     "VALUES (?1, ?2, 0, 1.5, 'Brown clay', 0, 1, 0, 0)",
+     "LithType", LithologyFields, "0|1.5|Type A|Brown clay|"},
+    {"water level at one depth", qdWaterLevel, "Aquifer",
+     "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1, Depth2, SampleDate) VALUES (?1, ?2, 4, 4, '2023-11-02 08:00:00')",
+     "AquiferType", WaterLevelFields, "4|-|Type A|2023-11-02 08:00"},
+};
+
+TEST_P(DbReadersTest, WhatTheWritersStoreForNoValueReadsBackAsNone)
+{
+    ExpectRowsRead(GetParam(), StoredForNoValueCases, std::size(StoredForNoValueCases));
+}
+
 // Every transferred kind: a table without rows of the borehole (rows of
 // another borehole only) adds no list, not even an empty one.
 TEST_P(DbReadersTest, TableWithoutRowsOfTheBoreholeAddsNoList)
