@@ -364,14 +364,14 @@ TQDData TXLImport::GetDataType(QString &SheetName, bool &Skip)
         return qdBase;
     }
 
+    // The previous version's markers stand right after the code ("HSTGRD_SAND",
+    // "HST_GRID_SAND"); the same letters inside a table name are its own.
     QString name = SheetName.mid(3);
-    if (const qsizetype at = name.indexOf(QLatin1String("GRD"), 0, Qt::CaseInsensitive); at >= 0) {
-        name.remove(at, 3);
-        legacy = true;
-    }
-    if (const qsizetype at = name.indexOf(QLatin1String("_GRID_"), 0, Qt::CaseInsensitive); at >= 0) {
-        name.remove(at, 6);
-        legacy = true;
+    for (const QLatin1String marker : {QLatin1String("GRD"), QLatin1String("_GRID_")}) {
+        if (name.startsWith(marker, Qt::CaseInsensitive)) {
+            name.remove(0, marker.size());
+            legacy = true;
+        }
     }
     if (name.size() > 1 && name.startsWith(u'_'))
         name.remove(0, 1);

@@ -420,6 +420,7 @@ TEST_F(XLImportExportTest, SheetNamesGiveKindAndTableName)
         {"H20_levels", qdWaterLevel, "levels"},  {"vtx_note", qdVerticalText, "note"},
         {"EDT_E-TEXT", qdText, "E-TEXT"},        {"CRV_GR", qdPoint, "GR"},
         {"LTH_Strata of McLeod", qdLithology, "Strata of McLeod"},
+        {"CRV_Bkgrd counts", qdPoint, "Bkgrd counts"}, {"HST_Fill_Grid_Sand", qdInterval, "Fill Grid Sand"},
     };
     for (const Case &c : cases) {
         QString name = QString::fromLatin1(c.sheet);
