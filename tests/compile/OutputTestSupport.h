@@ -10,6 +10,7 @@
 // blue box.
 
 #include "compile/LogDocument.h"
+#include "log/LogTestSupport.h"
 #include "log/QDBaseList.h"
 #include "log/QDHeader.h"
 #include "log/QDHeaderText.h"
@@ -76,18 +77,6 @@ inline TFont ArialFont(int points)
     font.SetSize(points);
     font.Color = clBlack;
     return font;
-}
-
-template <class T>
-T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
-{
-    auto object = std::make_unique<T>();
-    T &ref = *object;
-    ref.LocID = locId;
-    ref.SetVisible(true);
-    ref.SetRect(bound);
-    log.Add(std::move(object));
-    return ref;
 }
 
 inline TQDHeaderRectangle &AddBox(TQDBaseList &log, TLocId locId, const TRect &bound, TColor color)

@@ -14,18 +14,6 @@
 
 TFont MakeFont(const char *name, int points, TFontStyles style = {}, TColor color = clBlack);
 
-template <class T>
-T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
-{
-    auto object = std::make_unique<T>();
-    T &ref = *object;
-    ref.LocID = locId;
-    ref.SetVisible(true);
-    ref.SetRect(bound);
-    log.Add(std::move(object));
-    return ref;
-}
-
 // A paged log with a title page, header 1 and footer 1 on every page, and one
 // object of every class that draws on its own.
 void BuildLog(TQDBaseList &log);

@@ -4,6 +4,7 @@
 // canvas, and a text form of a recording that two drawings can be compared by.
 
 #include "log/LVHeader.h"
+#include "log/QDBaseList.h"
 #include "log/QDDraw.h"
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,4 +121,17 @@ inline std::vector<std::string> RecordingText(const RecordingCanvas &canvas)
         lines.push_back(line.toStdString());
     }
     return lines;
+}
+
+// Adds a visible object of kind T to the log, in the section and bounds given.
+template <class T>
+T &AddObject(TQDBaseList &log, TLocId locId, const TRect &bound)
+{
+    auto object = std::make_unique<T>();
+    T &ref = *object;
+    ref.LocID = locId;
+    ref.SetVisible(true);
+    ref.SetRect(bound);
+    log.Add(std::move(object));
+    return ref;
 }
