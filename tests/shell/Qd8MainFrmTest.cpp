@@ -609,3 +609,23 @@ TEST_F(MainWindowArrivalTest, FilesArrivingWhileAFileLoadsOpenAfterItInOrder)
     for (TDocumentPage *page : w.FindAllForms(pEditor))
         EXPECT_FALSE(dynamic_cast<TDataEditorPage &>(*page).IsEmpty()) << page->Caption().toStdString();
 }
+
+TEST_F(MainWindowArrivalTest, HandingOverMoreThanAFewDozenFilesAsksFirst)
+{
+    const QString file = dataFile(QStringLiteral("A.ldat8"));
+    TQd8MainFrm &w = open();
+    const QStringList editorsBefore = editorCaptions();
+    QStringList many;
+    for (int i = 0; i <= kMostDocumentsAtOnce; ++i)
+        many << file;
+
+    script().reply(mrNo);
+    w.OpenHandedFiles(many);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(scripted().messages()[0].contains(QStringLiteral("Open all %1 documents?").arg(many.size())));
+    EXPECT_EQ(editorCaptions(), editorsBefore);
+
+    w.OpenDroppedFiles({QUrl::fromLocalFile(file)});  // one file opens without a question
+    EXPECT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(editorCaptions(), QStringList{"Data - A"});
+}
