@@ -15,6 +15,7 @@ void TPageRegistry::Add(TDocumentPage &page)
 void TPageRegistry::Remove(const TDocumentPage &page)
 {
     std::erase(m_pages, &page);
+    std::erase(m_closeWhenFilled, &page);
 }
 
 bool TPageRegistry::Contains(const TDocumentPage *page) const
@@ -41,10 +42,46 @@ std::vector<TDocumentPage *> TPageRegistry::FindAllForms(TPage kind) const
 
 void TPageRegistry::Close(TDocumentPage &page)
 {
+    if (Filling(&page)) {
+        if (std::find(m_closeWhenFilled.begin(), m_closeWhenFilled.end(), &page) == m_closeWhenFilled.end())
+            m_closeWhenFilled.push_back(&page);
+        return;
+    }
     if (m_closer)
         m_closer(page);
     else
         Remove(page);
+}
+
+TPageRegistry::TFilling::TFilling(TPageRegistry &registry, TDocumentPage &page)
+    : m_registry(registry), m_page(page)
+{
+    m_registry.m_filling.push_back(&page);
+}
+
+TPageRegistry::TFilling::~TFilling()
+{
+    m_registry.EndFilling(m_page);
+}
+
+bool TPageRegistry::Filling(const TDocumentPage *page) const
+{
+    return std::find(m_filling.begin(), m_filling.end(), page) != m_filling.end();
+}
+
+void TPageRegistry::EndFilling(TDocumentPage &page)
+{
+    const auto mark = std::find(m_filling.begin(), m_filling.end(), &page);
+    if (mark != m_filling.end())
+        m_filling.erase(mark);
+    if (Filling(&page))
+        return;
+    const auto asked = std::find(m_closeWhenFilled.begin(), m_closeWhenFilled.end(), &page);
+    if (asked == m_closeWhenFilled.end())
+        return;
+    m_closeWhenFilled.erase(asked);
+    if (Contains(&page))
+        Close(page);
 }
 
 void TPageRegistry::CloseAll(TPage kind, bool query)
@@ -66,7 +103,7 @@ void TPageRegistry::CloseEmptyEditor()
     const std::vector<TDocumentPage *> editors = FindAllForms(pEditor);
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
         auto *editor = dynamic_cast<TDataEditorPage *>(*it);
-        if (editor && Contains(editor) && editor->IsEmpty() && !editor->Modified())
+        if (editor && Contains(editor) && !Filling(editor) && editor->IsEmpty() && !editor->Modified())
             Close(*editor);
     }
 }

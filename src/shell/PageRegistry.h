@@ -105,11 +105,30 @@ public:
     // Every page of the kind, in order; empty when there is none.
     std::vector<TDocumentPage *> FindAllForms(TPage kind) const;
 
+    // Closes the page through the closer. A page being filled is not closed
+    // under its loader: its close waits until the filling ends.
+    void Close(TDocumentPage &page);
+
+    // Marks a page as being filled (a file loads into it) for its lifetime:
+    // meanwhile the page is never closed, and it does not count as empty.
+    class TFilling {
+    public:
+        TFilling(TPageRegistry &registry, TDocumentPage &page);
+        ~TFilling();
+        TFilling(const TFilling &) = delete;
+        TFilling &operator=(const TFilling &) = delete;
+
+    private:
+        TPageRegistry &m_registry;
+        TDocumentPage &m_page;
+    };
+    bool Filling(const TDocumentPage *page) const;
+
     // Every data editor (pEditor) or log viewer (pLogview), last to first:
     // with query each is asked and closed when it agrees; without, each is
     // closed at once. Other kinds close nothing.
     void CloseAll(TPage kind, bool query);
-    // Closes every data editor, last to first, that is empty.
+    // Closes every data editor, last to first, that is empty (and not being filled).
     void CloseEmptyEditor();
     // Asks every page in order, whatever its kind; the first refusal stops and
     // gives false.
@@ -127,8 +146,10 @@ public:
     std::vector<TDocumentPage *> WindowMenuPages() const;
 
 private:
-    void Close(TDocumentPage &page);
+    void EndFilling(TDocumentPage &page);
 
     std::vector<TDocumentPage *> m_pages;
+    std::vector<TDocumentPage *> m_filling;          // once per filling under way
+    std::vector<TDocumentPage *> m_closeWhenFilled;  // closes asked for meanwhile
     TCloser m_closer;
 };

@@ -167,6 +167,42 @@ TEST_F(PageRegistryTest, CloseEmptyEditorClosesOnlyUnmodifiedEmptyEditors)
     EXPECT_EQ(registry.FindAllForms(pEditor).size(), 2u);
 }
 
+TEST_F(PageRegistryTest, APageBeingFilledIsNeitherClosedNorCountedEmptyAndClosesWhenFilled)
+{
+    FakeEditor &loading = editor("loading");
+    loading.empty = true;  // a file is on its way into it
+    editor("idle").empty = true;
+    {
+        const TPageRegistry::TFilling filling(registry, loading);
+        registry.CloseEmptyEditor();
+        EXPECT_EQ(log, (std::vector<QString>{"close idle"}));
+
+        registry.CloseAll(pEditor, false);
+        registry.Close(loading);
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_TRUE(registry.Contains(&loading));
+    }
+    // The close asked for meanwhile happens once, when the filling ends.
+    EXPECT_EQ(log, (std::vector<QString>{"close idle", "close loading"}));
+    EXPECT_FALSE(registry.Contains(&loading));
+}
+
+TEST_F(PageRegistryTest, NestedFillingsOfOnePageEndWithTheOuterOne)
+{
+    FakeEditor &loading = editor("loading");
+    {
+        const TPageRegistry::TFilling outer(registry, loading);
+        {
+            const TPageRegistry::TFilling inner(registry, loading);
+            registry.Close(loading);
+        }
+        EXPECT_TRUE(registry.Filling(&loading));
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_FALSE(registry.Filling(&loading));
+    EXPECT_EQ(log, (std::vector<QString>{"close loading"}));
+}
+
 TEST_F(PageRegistryTest, DataNamesComeSortedOnceFromEditorsWithDataInMemory)
 {
     FakeEditor &a = editor("A");

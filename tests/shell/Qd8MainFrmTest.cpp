@@ -10,6 +10,7 @@
 #include "projectdb/ProjectDbSchema.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
 #include "support/SampleProject.h"
@@ -17,6 +18,9 @@
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -520,4 +525,107 @@ TEST_F(MainWindowDatabaseTest, ABoreholePageIsSavedBackIntoTheDatabase)
     ASSERT_EQ(rows.size(), 1);  // updated in place, not added again
     EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 99);
     EXPECT_EQ(rows[0][1].toInt(), 3);
+}
+
+// A status window like the program's own: while a file loads it lets pending
+// events through, and that is where files handed over by a second start or
+// dropped on the window arrive. Each time it lets events through, the next
+// arrival is delivered; it watches the page that was being filled when the
+// first load began.
+class ArrivingDuringLoadView : public TZardozView {
+public:
+    explicit ArrivingDuringLoadView(TQd8MainFrm &window) : m_window(window) { ZardozGlobal().SetView(this); }
+    ~ArrivingDuringLoadView() override { ZardozGlobal().SetView(nullptr); }
+
+    void ShowStatus() override {}
+    void AddLine(const QString &) override {}
+    void SetProgress(int) override {}
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override
+    {
+        if (!m_watching) {
+            m_watching = true;
+            m_filled = m_window.MainPc()->currentWidget();
+        }
+        if (!arrivals.empty()) {
+            const std::function<void()> next = arrivals.front();
+            arrivals.pop_front();
+            next();
+        }
+        QApplication::processEvents();
+        // Gone, or no longer one of the window's pages: closed under its loader.
+        if (!m_filled || m_window.MainPc()->indexOf(m_filled) < 0)
+            pageLostWhileFilling = true;
+    }
+
+    std::deque<std::function<void()>> arrivals;
+    bool pageLostWhileFilling = false;
+
+private:
+    TQd8MainFrm &m_window;
+    bool m_watching = false;
+    QPointer<QWidget> m_filled;
+};
+
+class MainWindowArrivalTest : public MainWindowTest {
+protected:
+    MainWindowArrivalTest() { RegisterDataEditorPage(); }
+    QString dataFile(const QString &name)
+    {
+        const QString path = project.filePath(name);
+        QFile::copy(project.filePath(QStringLiteral("MW-3.ldat8")), path);
+        return path;
+    }
+    QStringList editorCaptions() const
+    {
+        QStringList captions;
+        for (TDocumentPage *page : window->FindAllForms(pEditor))
+            captions << page->Caption();
+        return captions;
+    }
+};
+
+TEST_F(MainWindowArrivalTest, FilesArrivingWhileAFileLoadsOpenAfterItInOrder)
+{
+    const QString first = dataFile(QStringLiteral("A.ldat8"));
+    const QString handed = dataFile(QStringLiteral("B.ldat8"));
+    const QString dropped = dataFile(QStringLiteral("C.ldat8"));
+    const QString handedLater = dataFile(QStringLiteral("D.ldat8"));
+    TQd8MainFrm &w = open();
+    w.show();
+    ArrivingDuringLoadView view(w);
+    view.arrivals = {[&] { w.OpenHandedFiles({handed}); },
+                     [&] { w.OpenDroppedFiles({QUrl::fromLocalFile(dropped)}); },
+                     [&] { w.OpenHandedFiles({handedLater}); }};
+
+    EXPECT_EQ(w.OpenAnyFile(first), ftDat8);
+
+    EXPECT_FALSE(view.pageLostWhileFilling);
+    EXPECT_TRUE(view.arrivals.empty());
+    EXPECT_EQ(editorCaptions(), (QStringList{"Data - A", "Data - B", "Data - C", "Data - D"}));
+    for (TDocumentPage *page : w.FindAllForms(pEditor))
+        EXPECT_FALSE(dynamic_cast<TDataEditorPage &>(*page).IsEmpty()) << page->Caption().toStdString();
+}
+
+TEST_F(MainWindowArrivalTest, HandingOverMoreThanAFewDozenFilesAsksFirst)
+{
+    const QString file = dataFile(QStringLiteral("A.ldat8"));
+    TQd8MainFrm &w = open();
+    const QStringList editorsBefore = editorCaptions();
+    QStringList many;
+    for (int i = 0; i <= kMostDocumentsAtOnce; ++i)
+        many << file;
+
+    script().reply(mrNo);
+    w.OpenHandedFiles(many);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(scripted().messages()[0].contains(QStringLiteral("Open all %1 documents?").arg(many.size())));
+    EXPECT_EQ(editorCaptions(), editorsBefore);
+
+    w.OpenDroppedFiles({QUrl::fromLocalFile(file)});  // one file opens without a question
+    EXPECT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(editorCaptions(), QStringList{"Data - A"});
 }

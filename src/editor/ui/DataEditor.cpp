@@ -972,6 +972,7 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
     auto *page = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
     if (!page)
         return;
+    const TQd8MainFrm::TPageFill fill(*main, *page);
     if (command.Opener == TOpenCommand::Qd7)
         page->OpenQD7(answer.path);
     else

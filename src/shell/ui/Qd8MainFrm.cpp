@@ -171,7 +171,7 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
     m_tree->RefreshSystemFileNodes(DNA());
     m_monitorFolder = DNA().IniFile().ReadBool(kTreeSection, kMonitorKey, true);
 
-    m_pages.SetCloser([this](TDocumentPage &page) { RemovePage(page); });
+    m_pages.SetCloser([this](TDocumentPage &page) { DestroyPage(page); });
     // The compiler hands its logs to new viewer pages of this window.
     AppContext::instance().install(std::make_unique<TLogViewPages>(TLogViewPages{
         [this](bool undocked) -> TLogReceiver * {
@@ -483,8 +483,10 @@ TDocumentWindow *TQd8MainFrm::CreatePage(TPage Page, bool Undocked)
     if (Page == pVertDesigner) {
         if (!QFileInfo(DNA().DesignFile).isFile())
             DNA().DesignFile.clear();
-        if (auto *designer = dynamic_cast<TDesignerPage *>(page))
+        if (auto *designer = dynamic_cast<TDesignerPage *>(page)) {
+            const TPageFill fill(*this, *designer);
             designer->OpenLogDesign(DNA().DesignFile);
+        }
     }
     if (Undocked)
         FloatPage(window);
@@ -520,6 +522,11 @@ void TQd8MainFrm::FloatPage(TDocumentWindow *window)
 }
 
 void TQd8MainFrm::RemovePage(TDocumentPage &page)
+{
+    m_pages.Close(page);
+}
+
+void TQd8MainFrm::DestroyPage(TDocumentPage &page)
 {
     TDocumentWindow *window = WindowOf(page);
     m_pages.Remove(page);
@@ -626,8 +633,10 @@ void TQd8MainFrm::CreateNewDataFile_Execute()
         std::unique_ptr<TQDDataModule> data(tmplt.BigMama);
         tmplt.BigMama = nullptr;
         TDocumentWindow *window = CreatePage(pEditor, false);
-        if (auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr)
+        if (auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr) {
+            const TPageFill fill(*this, *editor);
             editor->LoadEditor(std::move(data));
+        }
     });
 }
 
@@ -662,6 +671,8 @@ TFileOpeners TQd8MainFrm::Openers()
 
 TQD8FileType TQd8MainFrm::OpenAnyFile(const QString &fn)
 {
+    // The batch dialog, too, lets events through while it shows.
+    const TOpenQueue::TOpening opening(m_openQueue);
     TQD8FileType kind = ftFailed;
     Guarded([&] { kind = ::OpenAnyFile(fn, Openers()); });
     return kind;
@@ -677,6 +688,7 @@ bool TQd8MainFrm::OpenDesignFile(const QString &fn)
     if (!designer)
         return false;
     ShowForm(*designer);
+    const TPageFill fill(*this, *designer);
     return designer->OpenLogDesign(fn);
 }
 
@@ -687,6 +699,7 @@ TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
     auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
     if (!editor)
         return nullptr;
+    const TPageFill fill(*this, *editor);
     if (IsDat7)
         editor->OpenQD7(fn);
     else
@@ -699,16 +712,20 @@ TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
     CloseEmptyEditor();
     TDocumentWindow *window = CreatePage(pEditor, false);
     auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (editor)
+    if (editor) {
+        const TPageFill fill(*this, *editor);
         editor->OpenBhLog(BhName);
+    }
     return editor;
 }
 
 void TQd8MainFrm::OpenCompiledLog(const QString &fn)
 {
     TDocumentWindow *window = CreatePage(pLogview, false);
-    if (auto *viewer = window ? dynamic_cast<TLogViewerPage *>(&window->Document()) : nullptr)
+    if (auto *viewer = window ? dynamic_cast<TLogViewerPage *>(&window->Document()) : nullptr) {
+        const TPageFill fill(*this, *viewer);
         viewer->LoadFromFile(fn);
+    }
 }
 
 void TQd8MainFrm::OpenLogBatchFile(const QString &fn)
@@ -732,9 +749,10 @@ void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
         showNormal();
     raise();
     activateWindow();
-    for (const QString &path : paths)
+    m_openQueue.Submit(paths, [this](const QString &path) {
         if (OpenAnyFile(path) == ftFailed)
             ReportUnopened(path);
+    });
 }
 
 void TQd8MainFrm::dragEnterEvent(QDragEnterEvent *event)
@@ -755,14 +773,15 @@ void TQd8MainFrm::dropEvent(QDropEvent *event)
 
 void TQd8MainFrm::OpenDroppedFiles(const QList<QUrl> &urls)
 {
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
+    QStringList paths;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    m_openQueue.Submit(paths, [this](const QString &path) {
         LastDroppedFileType() = OpenAnyFile(path);
         if (LastDroppedFileType() == ftFailed)
             ReportUnopened(path);
-    }
+    });
 }
 
 void TQd8MainFrm::FileDownloaded(const QString &path)
@@ -777,7 +796,7 @@ void TQd8MainFrm::FileDownloaded(const QString &path)
         ExtractDownloadedZip(path, plan.TargetFolder);
         return;
     case TDownloadAction::OpenDocument:
-        OpenAnyFile(path);
+        m_openQueue.Submit({path}, [this](const QString &document) { OpenAnyFile(document); });
         return;
     case TDownloadAction::NameOnly:
         ZardozStatus(QStringLiteral("Downloaded: %1 (not opened: only the program's documents open here).").arg(path));

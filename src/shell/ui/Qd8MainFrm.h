@@ -12,6 +12,7 @@
 // registry only lists them.
 
 #include "shell/OpenAnyFile.h"
+#include "shell/OpenQueue.h"
 #include "shell/PageRegistry.h"
 
 #include <QMainWindow>
@@ -46,6 +47,22 @@ public:
     explicit TQd8MainFrm(QWidget *parent = nullptr);
     ~TQd8MainFrm() override;
 
+    // Held while a file loads into a page: files arriving from outside wait
+    // until it ends, and the page is not closed under its loader (a close
+    // asked for meanwhile happens when the filling ends).
+    class TPageFill {
+    public:
+        TPageFill(TQd8MainFrm &window, TDocumentPage &page)
+            : m_opening(window.m_openQueue), m_filling(window.m_pages, page)
+        {
+        }
+
+    private:
+        // Declared in this order so the page's filling ends before waiting files open.
+        TOpenQueue::TOpening m_opening;
+        TPageRegistry::TFilling m_filling;
+    };
+
     // The start: bounds from the settings, the project folder, then the first
     // argument (a command file, "-Embedding", a file) and the start pages.
     // Arguments without the program itself.
@@ -61,7 +78,8 @@ public:
     void ShowForm(TDocumentPage &page);
     void CloseAll(TPage Page, bool Query) { m_pages.CloseAll(Page, Query); }
     void CloseEmptyEditor() { m_pages.CloseEmptyEditor(); }
-    // The page's own close: its tab or its window goes, and the page with it.
+    // The page's own close: its tab or its window goes, and the page with it
+    // (once it is filled, when a file is still loading into it).
     void RemoveEditor(TDocumentPage &editor) { RemovePage(editor); }
     void RemoveLogView(TDocumentPage &logView) { RemovePage(logView); }
     QStringList GetDataNames(TQDData TableType) const { return m_pages.GetDataNames(TableType); }
@@ -155,6 +173,7 @@ private:
     void DockPage(TDocumentWindow *window);
     void FloatPage(TDocumentWindow *window);
     void RemovePage(TDocumentPage &page);
+    void DestroyPage(TDocumentPage &page);
     void ActivateLastPage();
     void MovePage(int from, int to);
     void StartPages();
@@ -173,6 +192,8 @@ private:
     bool CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design, const TTimeDateFilter &filter);
 
     TPageRegistry m_pages;
+    // Handed-over, dropped and downloaded files open through it, one after another.
+    TOpenQueue m_openQueue;
     TProjectTree *m_tree = nullptr;
     QTabWidget *m_mainPc = nullptr;
     QSplitter *m_splitter = nullptr;
