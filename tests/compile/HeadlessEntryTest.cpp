@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +78,21 @@ TEST_F(HeadlessEntry, AFileSizeLimitFailsTheWritesNotTheProgram)
     EXPECT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt")), &errors, 16384), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("Cannot save \"") + Samples())) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found"))) << errors.toStdString();
+}
+
+TEST_F(HeadlessEntry, ALaterStartLeavesTheInstalledLibrariesAlone)
+{
+    const QString none = QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt"));
+    ASSERT_EQ(Run(none), 1);  // installs the libraries
+    const QString patterns = home.filePath(QStringLiteral("data/Halvorix/Quendal8/Quendal8.HxPat"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(patterns).constData(), &before), 0);
+    ASSERT_EQ(Run(none), 1);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(patterns).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 TEST_F(HeadlessEntry, AFreshHomeCompilesAnInstalledSample)
