@@ -139,6 +139,7 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
 
 int main(int argc, char **argv)
 {
+    CatchFileSizeSignal();
     const QStringList arguments = ArgumentsOf(argc, argv);
     const TStartKind kind = StartKindOf(arguments, HasDisplayEnvironment());
     // Only a window start needs a display.

@@ -7,9 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QSharedMemory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,44 +20,91 @@
 
 namespace {
 
-constexpr int kMappingSize = 16;
 constexpr int kWindowOffset = 0;
 constexpr int kCountOffset = 8;
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+// The single-instance mapping: its 16 bytes live in a file in the user's
+// private folder, read and written by every start of the program. Shared
+// memory and its key files would take names in places any user of the
+// machine can write to, so another user could take them first and stop every
+// start; nobody else can create, hold or fill a file in this folder.
+class TInstanceMapping {
+public:
+    // Opens the mapping at path, making it (all zero) when it is missing.
+    // Raises Exception when it cannot be opened or is not a file of this user.
+    explicit TInstanceMapping(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            throw Exception(QStringLiteral("Cannot create the single-instance mapping: ") + systemReason());
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            ::close(m_fd);
+            throw Exception(QStringLiteral("Cannot create the single-instance mapping: ") + path +
+                            QStringLiteral(" is not a file of this user"));
+        }
+    }
+    ~TInstanceMapping() { ::close(m_fd); }
+    TInstanceMapping(const TInstanceMapping &) = delete;
+    TInstanceMapping &operator=(const TInstanceMapping &) = delete;
+
+    bool Lock() { return retried([this] { return ::flock(m_fd, LOCK_EX); }); }
+    void Unlock() { ::flock(m_fd, LOCK_UN); }
+
+    // Bytes never written (a new mapping) read as zero.
+    template <typename T>
+    T Read(int offset) const
+    {
+        T value{};
+        ::pread(m_fd, &value, sizeof value, offset);
+        return value;
+    }
+    template <typename T>
+    bool Write(int offset, T value)
+    {
+        return ::pwrite(m_fd, &value, sizeof value, offset) == ssize_t(sizeof value);
+    }
+
+private:
+    template <typename Call>
+    static bool retried(Call call)
+    {
+        int result;
+        do
+            result = call();
+        while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+
+    int m_fd = -1;
+};
+
+namespace {
 
 // The mapping is read and written under its own lock, so two starts at the
 // same moment cannot both register.
 class MappingLock {
 public:
-    explicit MappingLock(QSharedMemory &mapping) : m_mapping(mapping), m_locked(mapping.lock()) {}
+    explicit MappingLock(TInstanceMapping &mapping) : m_mapping(mapping), m_locked(mapping.Lock()) {}
     ~MappingLock()
     {
         if (m_locked)
-            m_mapping.unlock();
+            m_mapping.Unlock();
     }
     MappingLock(const MappingLock &) = delete;
     MappingLock &operator=(const MappingLock &) = delete;
 
 private:
-    QSharedMemory &m_mapping;
+    TInstanceMapping &m_mapping;
     bool m_locked;
 };
-
-qint32 readCount(const QSharedMemory &mapping)
-{
-    qint32 count = 0;
-    std::memcpy(&count, static_cast<const char *>(mapping.constData()) + kCountOffset, sizeof count);
-    return count;
-}
-
-void writeCount(QSharedMemory &mapping, qint32 count)
-{
-    std::memcpy(static_cast<char *>(mapping.data()) + kCountOffset, &count, sizeof count);
-}
-
-void writeWindow(QSharedMemory &mapping, quint64 window)
-{
-    std::memcpy(static_cast<char *>(mapping.data()) + kWindowOffset, &window, sizeof window);
-}
 
 bool isSwitch(const QString &argument, const QString &workingFolder)
 {
@@ -119,71 +167,68 @@ TSingleInstance::TSingleInstance(const QString &executablePath, const QString &s
     : m_mappingName(SingleInstanceMappingName(executablePath)), m_socketFolder(socketFolder)
 {
     const QString key = isolation.isEmpty() ? m_mappingName : m_mappingName + u'|' + isolation;
-    m_mapping = std::make_unique<QSharedMemory>(key);
+    m_keyHash = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 TSingleInstance::~TSingleInstance()
 {
     m_server.reset();
-    if (m_counted && m_mapping->isAttached()) {
+    if (m_counted && m_mapping) {
         MappingLock lock(*m_mapping);
-        writeCount(*m_mapping, std::max<qint32>(0, readCount(*m_mapping) - 1));
+        m_mapping->Write<qint32>(kCountOffset, std::max<qint32>(0, m_mapping->Read<qint32>(kCountOffset) - 1));
     }
-    // Detaching the last holder removes the mapping.
 }
 
 QString TSingleInstance::SocketPath() const
 {
     if (m_socketFolder.isEmpty())
         return QString();
-    const QByteArray hash =
-        QCryptographicHash::hash(m_mapping->key().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(m_socketFolder).filePath(QStringLiteral("quendal8-") + QString::fromLatin1(hash));
+    return QDir(m_socketFolder).filePath(QStringLiteral("quendal8-") + m_keyHash);
+}
+
+QString TSingleInstance::MappingPath() const
+{
+    return SocketPath().isEmpty() ? QString() : SocketPath() + QStringLiteral(".instance");
 }
 
 int TSingleInstance::InstanceCount() const
 {
-    return m_mapping->isAttached() ? readCount(*m_mapping) : -1;
+    return m_mapping ? m_mapping->Read<qint32>(kCountOffset) : -1;
 }
 
 quint64 TSingleInstance::RegisteredWindow() const
 {
-    quint64 window = 0;
-    if (m_mapping->isAttached())
-        std::memcpy(&window, static_cast<const char *>(m_mapping->constData()) + kWindowOffset, sizeof window);
-    return window;
+    return m_mapping ? m_mapping->Read<quint64>(kWindowOffset) : 0;
 }
 
 bool TSingleInstance::CheckPrevious(quint64 appWindow, int maxInstances, const QStringList &handOffPaths,
                                     TDocumentHandOff &handOff)
 {
-    if (!m_mapping->create(kMappingSize)) {
-        if (m_mapping->error() != QSharedMemory::AlreadyExists)
-            throw Exception(QStringLiteral("Cannot create the single-instance mapping: ") + m_mapping->errorString());
-        if (!m_mapping->attach()) {
-            m_counted = false;
-            return true;  // there, but not ours to open: treated as running
-        }
-    } else {
-        MappingLock lock(*m_mapping);
-        std::memset(m_mapping->data(), 0, kMappingSize);
+    if (MappingPath().isEmpty()) {
+        // No folder of this user's own: nothing can tell the instances apart
+        // safely, so this one runs on its own, uncounted and unreachable.
+        m_counted = false;
+        return false;
     }
-
+    m_mapping = std::make_unique<TInstanceMapping>(MappingPath());
     {
         MappingLock lock(*m_mapping);
-        if (readCount(*m_mapping) >= maxInstances) {
-            const bool handedOver = !SocketPath().isEmpty() && SendHandOff(SocketPath(), handOffPaths);
+        if (m_mapping->Read<qint32>(kCountOffset) >= maxInstances) {
+            const bool handedOver = SendHandOff(SocketPath(), handOffPaths);
             // A process that crashed leaves its count behind (the mapping
-            // outlives it here); only then does this start take over.
+            // outlives it); only then does this start take over.
             if (handedOver || processAlive(RegisteredWindow())) {
                 m_counted = false;
                 m_handOffUnanswered = !handedOver;
                 return true;
             }
-            writeCount(*m_mapping, 0);
+            m_mapping->Write<qint32>(kCountOffset, 0);
         }
-        writeWindow(*m_mapping, appWindow);
-        writeCount(*m_mapping, readCount(*m_mapping) + 1);
+        if (!m_mapping->Write<quint64>(kWindowOffset, appWindow) ||
+            !m_mapping->Write<qint32>(kCountOffset, m_mapping->Read<qint32>(kCountOffset) + 1)) {
+            m_counted = false;
+            throw Exception(QStringLiteral("Cannot create the single-instance mapping: ") + systemReason());
+        }
     }
     Listen(handOff);
     return false;

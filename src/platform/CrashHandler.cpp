@@ -71,6 +71,8 @@ const char *signalName(int signalNumber)
     }
 }
 
+extern "C" void doNothing(int) {}
+
 extern "C" void writeCrashReport(int signalNumber)
 {
     // A second fault while reporting ends the process with the default action.
@@ -146,4 +148,15 @@ void InstallCrashHandler(const QString &folder, const QString &programLine)
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (int fatal : kFatalSignals)
         ::sigaction(fatal, &action, nullptr);
+}
+
+void CatchFileSizeSignal()
+{
+    // A handler that does nothing rather than SIG_IGN: the signal still does
+    // not end the process, but programs this one starts get the default back.
+    struct sigaction action {};
+    action.sa_handler = doNothing;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -17,3 +17,8 @@ void InstallCrashHandler(const QString &folder, const QString &programLine);
 
 // The report file prefix, for finding the reports.
 inline constexpr char CrashReportPrefix[] = "Quendal8_crash_";
+
+// A write beyond the file-size limit (ulimit -f) fails with EFBIG from now
+// on, which every writer reports like a full disk, instead of ending the
+// process with SIGXFSZ and no message. Called first at every start.
+void CatchFileSizeSignal();

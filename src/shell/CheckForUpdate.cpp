@@ -51,8 +51,11 @@ TDateTime readDate(const TUSIniFile &ini, const QString &section, const QString 
 }  // namespace
 
 TUrlGrabber::TUrlGrabber(std::unique_ptr<TUrlTransport> transport, QObject *parent)
-    : QObject(parent), m_transport(transport ? std::move(transport) : std::make_unique<TNetworkTransport>())
+    : QObject(parent), m_transport(transport ? std::move(transport) : std::make_unique<TNetworkTransport>()),
+      m_timeout(new QTimer(this))
 {
+    m_timeout->setSingleShot(true);
+    connect(m_timeout, &QTimer::timeout, this, &TUrlGrabber::TimedOut);
     PersonalFolder = SpecialFolder(sfLocalAppData);
     DownloadFolder = PersonalFolder;
     SetExecutable(QCoreApplication::applicationFilePath());
@@ -249,6 +252,7 @@ void TUrlGrabber::StartNext()
         return;
     }
     m_tempString.clear();
+    m_received = 0;
     TTransferRequest request;
     request.Url = QUrl(m_currentUrl);
     request.UserAgent = m_agent;
@@ -263,7 +267,14 @@ void TUrlGrabber::StartNext()
         TransferFinished(QStringLiteral("The transfer could not be started."));
         return;
     }
+    m_timeout->start(Limits.TimeoutMs);
     connect(m_transfer.get(), &TUrlTransfer::DataReceived, this, [this](const QByteArray &chunk) {
+        m_received += chunk.size();
+        if (!WithinLimit(m_received))
+            return;
+        // An answer has one time limit in all; a download may take long, but may not stall.
+        if (!ReceivesIntoMemory())
+            m_timeout->start(Limits.TimeoutMs);
         if (m_file)
             m_file->write(chunk);
         else
@@ -272,6 +283,7 @@ void TUrlGrabber::StartNext()
     connect(m_transfer.get(), &TUrlTransfer::Progress, this, &TUrlGrabber::ShowProgress);
     connect(m_transfer.get(), &TUrlTransfer::Finished, this, [this](const QString &finishError) {
         // The transfer is still emitting: let it go once it has returned.
+        m_timeout->stop();
         m_transfer.release()->deleteLater();
         TransferFinished(finishError);
     });
@@ -371,6 +383,9 @@ void TUrlGrabber::FileReceived(const QString &path)
 
 void TUrlGrabber::ShowProgress(qint64 received, qint64 total)
 {
+    // A size announced beyond the limit is refused before it arrives.
+    if (!WithinLimit(total))
+        return;
     if (ReceivesIntoMemory())
         return;
     if (!m_progress && ProgressFactory)
@@ -381,8 +396,39 @@ void TUrlGrabber::ShowProgress(qint64 received, qint64 total)
         m_progress->Refresh(m_progressPosition, m_progressText);
 }
 
+bool TUrlGrabber::WithinLimit(qint64 size)
+{
+    const qint64 limit = ReceivesIntoMemory() ? Limits.AnswerBytes : Limits.DownloadBytes;
+    if (size <= limit)
+        return true;
+    AbandonTransfer(QStringLiteral("The answer of %1 is larger than %2 bytes, more than an update can be; "
+                                   "the transfer was stopped.")
+                        .arg(m_currentUrl)
+                        .arg(limit));
+    return false;
+}
+
+void TUrlGrabber::TimedOut()
+{
+    AbandonTransfer(QStringLiteral("No answer from %1 for %2 seconds; the transfer was stopped.")
+                        .arg(m_currentUrl)
+                        .arg(Limits.TimeoutMs / 1000.0));
+}
+
+void TUrlGrabber::AbandonTransfer(const QString &error)
+{
+    m_timeout->stop();
+    if (!m_transfer)
+        return;
+    m_transfer->disconnect(this);
+    m_transfer->Abort();
+    m_transfer.release()->deleteLater();
+    TransferFinished(error);
+}
+
 void TUrlGrabber::Stop()
 {
+    m_timeout->stop();
     if (m_transfer) {
         m_transfer->Abort();
         m_transfer.release()->deleteLater();

@@ -26,9 +26,25 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class TUSIniFile;
 
 enum TUrlGrabberState { gsIdle, gsDisconnected, gsError, gsGetDate, gsGetLocation, gsGetInstall, gsGetOther };
+
+// What an update can be: the site's answers are a few lines of text or one
+// small page, the installer and the help archive some hundred megabytes. A
+// transfer past its limit is stopped and reported, so a broken or hostile
+// site cannot fill the memory or the disk.
+inline constexpr qint64 MaxUpdateAnswerBytes = qint64(1) << 20;
+inline constexpr qint64 MaxUpdateDownloadBytes = qint64(1) << 30;
+// An answer must be complete, and a download must keep receiving, within this.
+inline constexpr int UpdateTransferTimeoutSeconds = 60;
+
+struct TTransferLimits {
+    qint64 AnswerBytes = MaxUpdateAnswerBytes;
+    qint64 DownloadBytes = MaxUpdateDownloadBytes;
+    int TimeoutMs = UpdateTransferTimeoutSeconds * 1000;
+};
 
 // The update notice dialogs.
 class IUpdateForm {
@@ -100,6 +116,7 @@ public:
     qint64 InstFileSize = 0;
     QStringList DestList;  // "file name=folder" lines
     TFoundNewerEvent OnFoundNewer;
+    TTransferLimits Limits;  // tests set smaller ones
 
     // Filled by the window layer; without them the notice answers "skip" and no progress shows.
     std::function<std::unique_ptr<IUpdateForm>()> UpdateFormFactory;
@@ -127,6 +144,11 @@ private:
     void ConnectionClosed();
     void FileReceived(const QString &path);
     void ShowProgress(qint64 received, qint64 total);
+    // False, the transfer stopped and reported, when size passes the limit of
+    // what is being received.
+    bool WithinLimit(qint64 size);
+    void TimedOut();
+    void AbandonTransfer(const QString &error);
     void HandOff(const QString &path);
     bool OpenDestination(const QString &url, QString &error);
     QString DestinationFolderFor(const QString &fileName) const;
@@ -136,6 +158,8 @@ private:
     std::unique_ptr<TUrlTransport> m_transport;
     std::unique_ptr<TUrlTransfer> m_transfer;
     std::unique_ptr<QSaveFile> m_file;
+    QTimer *m_timeout;
+    qint64 m_received = 0;
     std::unique_ptr<IDownloadProgress> m_progress;
     QString m_agent;
     QString m_referer;

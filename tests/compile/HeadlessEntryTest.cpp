@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 class HeadlessEntry : public ::testing::Test {
@@ -27,10 +30,19 @@ protected:
             GTEST_SKIP() << "the program is not built beside the tests";
     }
 
-    // Runs the program with the argument in a fresh home; answers its status.
-    int Run(const QString &argument, QString *errors = nullptr)
+    // Runs the program with the argument in a fresh home; answers its status
+    // (-1 when it did not end by itself). fileSizeLimit, when set, is the
+    // largest file in bytes the program may write (ulimit -f).
+    int Run(const QString &argument, QString *errors = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         QProcess process;
+        if (fileSizeLimit != RLIM_INFINITY)
+            process.setChildProcessModifier([fileSizeLimit] {
+                struct rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUENDAL_HOME"), home.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -56,6 +68,31 @@ TEST_F(HeadlessEntry, AMissingCommandFileEndsWithStatusOne)
     QString errors;
     EXPECT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt")), &errors), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found"))) << errors.toStdString();
+}
+
+TEST_F(HeadlessEntry, AFileSizeLimitFailsTheWritesNotTheProgram)
+{
+    // The first start copies samples far larger than the limit: each copy
+    // fails and is reported, and the run still ends by itself.
+    QString errors;
+    EXPECT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt")), &errors, 16384), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Cannot save \"") + Samples())) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found"))) << errors.toStdString();
+}
+
+TEST_F(HeadlessEntry, ALaterStartLeavesTheInstalledLibrariesAlone)
+{
+    const QString none = QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt"));
+    ASSERT_EQ(Run(none), 1);  // installs the libraries
+    const QString patterns = home.filePath(QStringLiteral("data/Halvorix/Quendal8/Quendal8.HxPat"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(patterns).constData(), &before), 0);
+    ASSERT_EQ(Run(none), 1);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(patterns).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 TEST_F(HeadlessEntry, AFreshHomeCompilesAnInstalledSample)

@@ -1,14 +1,18 @@
 #include "platform/CrashHandler.h"
+#include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
+#include <cerrno>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,4 +77,35 @@ TEST(CrashHandler, AFatalSignalLeavesAReportWithABacktrace)
         const QString backtrace = report.section(QStringLiteral("Backtrace:\n"), 1);
         EXPECT_GE(backtrace.count(u'\n'), 2) << c.name << ": " << report.toStdString();
     }
+}
+
+// A save past the file-size limit, in a child process started as the program
+// starts: the writer reports the system's reason and the process goes on.
+TEST(CrashHandler, ASavePastTheFileSizeLimitIsReportedAndTheProcessLives)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Well.ldat8");
+    enum Outcome { Reported = 0, NotRaised = 2, WrongReason = 3 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CatchFileSizeSignal();
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SaveFileAtomic(target, QByteArray(100000, 'x'));
+        } catch (const EFileWriteError &e) {
+            const bool named = e.Message().startsWith(QStringLiteral("Cannot save \"") + target + u'"');
+            ::_exit(e.SystemError() == EFBIG && named ? Reported : WrongReason);
+        }
+        ::_exit(NotRaised);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), Reported);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -36,6 +37,41 @@ QString PrivateFolder(const QTemporaryDir &dir, const QString &name)
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     return folder;
 }
+
+// The names a shared-memory block and its lock take for a key in the shared
+// temporary folder: any user can compute them from the program's path.
+QStringList SharedKeyFileNames(const QString &key)
+{
+    QString letters;
+    for (const QChar ch : key)
+        if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'))
+            letters += ch;
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return {QStringLiteral("qipc_sharedmemory_") + letters + hash, QStringLiteral("qipc_systemsem_") + letters + hash};
+}
+
+// Points the process's shared temporary folder elsewhere while it lives.
+class SharedTempFolder {
+public:
+    explicit SharedTempFolder(const QString &folder)
+        : m_saved(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 01777);  // everybody may write, like /tmp
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~SharedTempFolder()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
+};
 
 }  // namespace
 
@@ -173,20 +209,21 @@ TEST(SingleInstance, RegistersCountsAndTakesItselfOffAtTheEnd)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath("bin/quendal");
+    const QString run = PrivateFolder(dir, QStringLiteral("run"));
     TDocumentHandOff handOff;
-    auto first = std::make_unique<TSingleInstance>(exe, QString(), dir.path());
+    auto first = std::make_unique<TSingleInstance>(exe, run, dir.path());
     ASSERT_FALSE(first->CheckPrevious(4242, 2, {}, handOff));
     EXPECT_EQ(first->InstanceCount(), 1);
     EXPECT_EQ(first->RegisteredWindow(), 4242u);
 
-    TSingleInstance second(exe, QString(), dir.path());
+    TSingleInstance second(exe, run, dir.path());
     ASSERT_FALSE(second.CheckPrevious(4343, 2, {}, handOff));  // two allowed
     EXPECT_EQ(second.InstanceCount(), 2);
     first.reset();
     EXPECT_EQ(second.InstanceCount(), 1);
 
     // A copy of the program elsewhere is an instance of its own.
-    TSingleInstance elsewhere(dir.filePath("other/quendal"), QString(), dir.path());
+    TSingleInstance elsewhere(dir.filePath("other/quendal"), run, dir.path());
     EXPECT_FALSE(elsewhere.CheckPrevious(4444, 1, {}, handOff));
     EXPECT_EQ(elsewhere.InstanceCount(), 1);
 }
@@ -195,11 +232,13 @@ TEST(SingleInstance, ACountLeftByACrashedInstanceIsTakenOver)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath("bin/quendal");
+    const QString run = PrivateFolder(dir, QStringLiteral("run"));
     TDocumentHandOff handOff;
-    TSingleInstance crashed(exe, QString(), dir.path());  // registered, never answers
+    TSingleInstance crashed(exe, run, dir.path());  // registered, never answers
     ASSERT_FALSE(crashed.CheckPrevious(DeadProcessId(), 1, {}, handOff));
+    QFile::remove(crashed.SocketPath());  // as after a crash: nobody on the socket
 
-    TSingleInstance next(exe, PrivateFolder(dir, QStringLiteral("run")), dir.path());
+    TSingleInstance next(exe, run, dir.path());
     EXPECT_FALSE(next.CheckPrevious(quint64(::getpid()), 1, {QStringLiteral("/a.ldat8")}, handOff));
     EXPECT_TRUE(next.Counted());
     EXPECT_EQ(next.InstanceCount(), 1);
@@ -207,17 +246,43 @@ TEST(SingleInstance, ACountLeftByACrashedInstanceIsTakenOver)
     EXPECT_TRUE(QFileInfo::exists(next.SocketPath()));
 }
 
+TEST(SingleInstance, NothingAnotherUserPlantsInTheSharedTemporaryFolderStopsAStart)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared-tmp");
+    const SharedTempFolder sharedTemp(shared);
+    const QString exe = dir.filePath("bin/quendal");
+    const QString isolation = dir.path();
+    // Another user's links, at every name the program's key could take there.
+    for (const QString &name : SharedKeyFileNames(SingleInstanceMappingName(exe) + u'|' + isolation))
+        ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), QDir(shared).filePath(name)));
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList planted = QDir(shared).entryList(everything);
+
+    TDocumentHandOff handOff;
+    TSingleInstance start(exe, PrivateFolder(dir, QStringLiteral("run")), isolation);
+    bool endsAsSecond = true;
+    EXPECT_NO_THROW(endsAsSecond = start.CheckPrevious(quint64(::getpid()), 1, {}, handOff));
+    EXPECT_FALSE(endsAsSecond);
+    EXPECT_TRUE(start.Counted());
+    EXPECT_EQ(start.InstanceCount(), 1);
+    // Nothing of the instance's state is kept where other users can write.
+    EXPECT_EQ(QDir(shared).entryList(everything), planted);
+}
+
 TEST(SingleInstance, AStartThatCannotReachTheRunningInstanceSaysSo)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath("bin/quendal");
+    const QString run = PrivateFolder(dir, QStringLiteral("run"));
     TDocumentHandOff handOff;
-    TSingleInstance running(exe, QString(), dir.path());
+    TSingleInstance running(exe, run, dir.path());
     ASSERT_FALSE(running.CheckPrevious(quint64(::getpid()), 1, {}, handOff));
+    QFile::remove(running.SocketPath());
 
     // No socket to reach it by: the files of this start are not opened, and
     // the start must not end as if they were.
-    TSingleInstance second(exe, QString(), dir.path());
+    TSingleInstance second(exe, run, dir.path());
     EXPECT_TRUE(second.CheckPrevious(quint64(::getpid()), 1, {QStringLiteral("/a.ldat8")}, handOff));
     EXPECT_TRUE(second.HandOffUnanswered());
     EXPECT_FALSE(running.HandOffUnanswered());

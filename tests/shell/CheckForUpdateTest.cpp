@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct FakeAnswer {
     QString error;       // the transfer fails with this message
     QString redirectTo;  // answered with a redirect instead
     bool hold = false;   // delivers a first part, then waits for ever (a slow download)
+    bool endless = false;  // sends the body again and again, of no stated size, until stopped
 };
 
 FakeAnswer served(const QByteArray &body)
@@ -44,6 +46,10 @@ FakeAnswer redirect(const QString &to)
 FakeAnswer held(const QByteArray &body)
 {
     return FakeAnswer{body, QString(), QString(), true};
+}
+FakeAnswer endless(const QByteArray &chunk)
+{
+    return FakeAnswer{chunk, QString(), QString(), false, true};
 }
 
 struct FakeSite {
@@ -76,6 +82,10 @@ public:
             url = answer.redirectTo;
         }
         const FakeAnswer answer = m_site->answers.value(url, failing({}, QStringLiteral("404 Not Found")));
+        if (answer.endless) {
+            Stream(answer.body);
+            return;
+        }
         const qint64 total = answer.body.size();
         const QByteArray first = answer.body.left(total / 2);
         emit Progress(0, total);
@@ -93,6 +103,17 @@ public:
     }
 
 private:
+    // One chunk per turn of the event loop, as from a network, until aborted;
+    // a bound that no test reaches keeps a broken limit from running for ever.
+    void Stream(const QByteArray &chunk, int sent = 0)
+    {
+        if (m_aborted || sent == 100000)
+            return;
+        emit DataReceived(chunk);
+        emit Progress(qint64(sent + 1) * chunk.size(), -1);
+        QTimer::singleShot(0, this, [this, chunk, sent] { Stream(chunk, sent + 1); });
+    }
+
     std::shared_ptr<FakeSite> m_site;
     bool m_aborted = false;
 };
@@ -322,6 +343,50 @@ TEST_F(UrlGrabberTest, FailedInstallerDownloadLeavesNoFile)
     EXPECT_EQ(messages().last(), QStringLiteral("An error occured during the download:\rConnection closed"));
     EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/downloads/q8setup.EXE")));
     EXPECT_TRUE(grabber->StFilename().isEmpty());
+}
+
+// The site's answers and the installer are capped at what an update can be,
+// and a transfer that does not finish is stopped, each with its reason.
+TEST_F(UrlGrabberTest, OverLongAndEndlessTransfersAreStoppedAndReported)
+{
+    const QString installerUrl = QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE");
+    struct Case {
+        const char *name;
+        QString url;
+        FakeAnswer answer;
+        TTransferLimits limits;
+        const char *reason;
+    };
+    const TTransferLimits shortTime{MaxUpdateAnswerBytes, MaxUpdateDownloadBytes, 50};
+    const TTransferLimits smallDownload{MaxUpdateAnswerBytes, 64 * 1024, 60000};
+    const Case cases[] = {
+        {"answer larger than an update's", kVersionUrl, served(QByteArray(MaxUpdateAnswerBytes + 1, 'x')), {},
+         "is larger than 1048576 bytes"},
+        {"answer without end", kVersionUrl, endless(QByteArray(64 * 1024, 'x')), {}, "is larger than 1048576 bytes"},
+        {"answer that never completes", kVersionUrl, held(versionAnswer()), shortTime, "for 0.05 seconds"},
+        {"installer without end", installerUrl, endless(QByteArray(4096, 'x')), smallDownload,
+         "is larger than 65536 bytes"},
+        {"installer that stalls", installerUrl, held("slow installer bytes"), shortTime, "for 0.05 seconds"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        site->answers[kVersionUrl] = served(versionAnswer());
+        site->answers[c.url] = c.answer;
+        grabber->Limits = c.limits;
+        ui->reply(mrOk).reply(mrOk);
+        grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grabber->IsRunning(); }, 10000));
+        settle();
+        ASSERT_FALSE(messages().isEmpty());
+        const QString shown = messages().last();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("An error occured during the download:\r"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.url)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.reason))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("the transfer was stopped."))) << shown.toStdString();
+        EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/downloads/q8setup.EXE")));
+        EXPECT_TRUE(grabber->StFilename().isEmpty());
+        grabber->Stop();
+    }
 }
 
 TEST_F(UrlGrabberTest, SlowDownloadCancelledOnClose)
