@@ -117,18 +117,29 @@ bool ParseCellRef(const char *ref, int &row, int &col)
     return true;
 }
 
+// As much of a text as a cell can hold: its length limit in characters as
+// written, each of at most four bytes. What lies beyond is cut off anyway, so
+// a hostile text of a gigabyte is not copied whole.
+constexpr size_t kMaxCellTextBytes = size_t(TXlWorksheet::MaxTextLength) * 4;
+
+std::string_view CellTextWithin(const char *text, size_t room = kMaxCellTextBytes)
+{
+    return std::string_view(text, strnlen(text, room));
+}
+
 // The text of a shared or inline string: plain, or rich-text runs joined.
 // Phonetic guides (rPh) are no part of the text.
 std::string StringItemText(const pugi::xml_node &item)
 {
     std::string text;
-    for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = item.first_child(); child && text.size() < kMaxCellTextBytes;
+         child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         if (Is(child, "t"))
-            text += child.child_value();
+            text += CellTextWithin(child.child_value(), kMaxCellTextBytes - text.size());
         else if (Is(child, "r"))
-            text += Child(child, "t").child_value();
+            text += CellTextWithin(Child(child, "t").child_value(), kMaxCellTextBytes - text.size());
     }
     return XlDecodeCellText(text);
 }
@@ -709,7 +720,7 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             } else if (!ParseNumber(value, number)) {
                 // Not a number the spreadsheet would have written: kept as
                 // it stands rather than lost.
-                addText(XlClipCellText(value), TXlValue::xvText, cell);
+                addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
             } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
                 const QString dateText = XlDateSerialText(number, m_date1904, m_options);
                 if (dateText.isEmpty()) {
@@ -726,7 +737,7 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             if (is)
                 addText(StringItemText(is), TXlValue::xvText, cell);
             else if (v)
-                addText(XlDecodeCellText(value), TXlValue::xvText, cell);
+                addText(XlDecodeCellText(CellTextWithin(value)), TXlValue::xvText, cell);
         } else if (!v) {
             continue;
         } else if (std::strcmp(type, "s") == 0) {
@@ -740,13 +751,13 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
                 cell.Text = local;
             }
         } else if (std::strcmp(type, "str") == 0) {
-            addText(XlClipCellText(value), TXlValue::xvText, cell);
+            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
         } else if (std::strcmp(type, "b") == 0) {
             double number = 0;
             cell.Kind = TXlValue::xvBoolean;
             cell.Number = (ParseNumber(value, number) && number != 0) || std::strcmp(value, "true") == 0 ? 1 : 0;
         } else if (std::strcmp(type, "e") == 0) {
-            addText(XlClipCellText(value), TXlValue::xvError, cell);
+            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvError, cell);
         } else if (std::strcmp(type, "d") == 0) {
             // An ISO 8601 date and time, shown as a date-styled number is.
             const QDateTime when = QDateTime::fromString(QString::fromUtf8(value).trimmed(), Qt::ISODate);
