@@ -1,8 +1,10 @@
 #include "platform/XlsxReader.h"
 
+#include "platform/Compat.h"
 #include "platform/XlsxDates.h"
 #include "platform/XlsxSheetStore.h"
 #include "platform/XlsxText.h"
+#include "platform/XmlChildStream.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -115,18 +117,29 @@ bool ParseCellRef(const char *ref, int &row, int &col)
     return true;
 }
 
+// As much of a text as a cell can hold: its length limit in characters as
+// written, each of at most four bytes. What lies beyond is cut off anyway, so
+// a hostile text of a gigabyte is not copied whole.
+constexpr size_t kMaxCellTextBytes = size_t(TXlWorksheet::MaxTextLength) * 4;
+
+std::string_view CellTextWithin(const char *text, size_t room = kMaxCellTextBytes)
+{
+    return std::string_view(text, strnlen(text, room));
+}
+
 // The text of a shared or inline string: plain, or rich-text runs joined.
 // Phonetic guides (rPh) are no part of the text.
 std::string StringItemText(const pugi::xml_node &item)
 {
     std::string text;
-    for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = item.first_child(); child && text.size() < kMaxCellTextBytes;
+         child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         if (Is(child, "t"))
-            text += child.child_value();
+            text += CellTextWithin(child.child_value(), kMaxCellTextBytes - text.size());
         else if (Is(child, "r"))
-            text += Child(child, "t").child_value();
+            text += CellTextWithin(Child(child, "t").child_value(), kMaxCellTextBytes - text.size());
     }
     return XlDecodeCellText(text);
 }
@@ -207,65 +220,97 @@ enum TStyleKind : uint8_t { skPlain, skDate, skText };
 
 constexpr int kTextFormatId = 49;  // the built-in "@"
 
+constexpr uint32_t kNoText = std::numeric_limits<uint32_t>::max();
+
 QString SizeInMegabytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
 }  // namespace
 
 // ---- the zip container ------------------------------------------------------------
 
+// One part as it unpacks. Its stated size is not trusted: the bytes actually
+// unpacked are counted against the workbook's budget as they come, and a part
+// that unpacks to another size than its zip entry states is damaged.
+class TXlsxReader::TPartDevice : public QIODevice {
+public:
+    TPartDevice(zip_file_t *file, const zip_stat_t &stat, int64_t &budget)
+        : m_file(file), m_stated(stat.size), m_statedKnown(stat.valid & ZIP_STAT_SIZE), m_budget(budget)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~TPartDevice() override { zip_fclose(m_file); }
+
+    bool isSequential() const override { return true; }
+    TPartFault Fault() const { return m_fault; }
+    zip_uint64_t Unpacked() const { return m_unpacked; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_fault != pfNone)
+            return -1;
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(std::max<qint64>(maxSize, 0)));
+        if (got < 0)
+            return Fail(pfBroken);
+        if (got > m_budget)
+            return Fail(pfTooBig);
+        m_budget -= got;
+        m_unpacked += zip_uint64_t(got);
+        if (m_statedKnown && (m_unpacked > m_stated || (got == 0 && m_unpacked != m_stated)))
+            return Fail(pfSizeMismatch);
+        return qint64(got);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 Fail(TPartFault fault)
+    {
+        m_fault = fault;
+        setErrorString(QStringLiteral("the part cannot be unpacked"));
+        return -1;
+    }
+
+    zip_file_t *m_file;
+    zip_uint64_t m_stated;
+    bool m_statedKnown;
+    int64_t &m_budget;
+    zip_uint64_t m_unpacked = 0;
+    TPartFault m_fault = pfNone;
+};
+
 class TXlsxReader::TZipParts {
 public:
-    enum TResult { zrRead, zrMissing, zrTooBig, zrBroken };
-
     TZipParts(zip_t *zip, int64_t budget) : m_zip(zip), m_budget(budget) {}
     ~TZipParts() { zip_discard(m_zip); }
 
     bool Has(const std::string &name) const { return zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE) >= 0; }
 
-    // Unpacks a part. The declared size sizes the buffer only when the packed
-    // bytes could really give it; the bytes actually unpacked are counted
-    // against the budget as they come.
-    TResult Read(const std::string &name, TPartBytes &data)
+    // Opens a part for unpacking; `stated` is its size as the zip states it
+    // (0 when unknown). A part stated larger than what is left of the budget
+    // is refused at once.
+    TPartFault Open(const std::string &name, std::unique_ptr<TPartDevice> &device, zip_uint64_t &stated)
     {
-        data.Clear();
+        device.reset();
+        stated = 0;
         const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
         if (index < 0)
-            return zrMissing;
+            return pfMissing;
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0)
-            return zrBroken;
-        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(m_budget))
-            return zrTooBig;
-        // One byte more than declared, so that the end is seen without growing.
-        if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE) &&
-            stat.size <= stat.comp_size * 1100 + 65536)
-            data.Reserve(size_t(stat.size) + 1);
+            return pfBroken;
+        if (stat.valid & ZIP_STAT_SIZE) {
+            if (stat.size > zip_uint64_t(m_budget))
+                return pfTooBig;
+            // Only what the packed bytes could really give sizes a buffer.
+            if (!(stat.valid & ZIP_STAT_COMP_SIZE) || stat.size <= stat.comp_size * 1100 + 65536)
+                stated = stat.size;
+        }
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file)
-            return zrBroken;
-        TResult result = zrRead;
-        for (;;) {
-            if (data.Room() == 0)
-                data.Reserve(std::max<size_t>(data.size() * 2, 1 << 16));
-            const zip_int64_t got = zip_fread(file, data.data() + data.size(), data.Room());
-            if (got < 0) {
-                result = zrBroken;
-                break;
-            }
-            if (int64_t(got) > m_budget) {
-                result = zrTooBig;
-                break;
-            }
-            m_budget -= got;
-            data.Grew(size_t(got));
-            if (got == 0)
-                break;
-        }
-        zip_fclose(file);
-        if (result != zrRead)
-            data.Clear();
-        return result;
+            return pfBroken;
+        device = std::make_unique<TPartDevice>(file, stat, m_budget);
+        return pfNone;
     }
 
 private:
@@ -326,22 +371,74 @@ bool TXlsxReader::CheckSignature()
     return Refuse(QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(m_fileName));
 }
 
-bool TXlsxReader::ReadPart(const std::string &name, TPartBytes &data, bool required)
+bool TXlsxReader::PartFault(TPartFault fault, const std::string &name, bool required)
 {
-    switch (m_zip->Read(name, data)) {
-    case TZipParts::zrRead:
+    const QString part = QString::fromStdString(name);
+    switch (fault) {
+    case pfNone:
         return true;
-    case TZipParts::zrMissing:
-        return required ? Damaged(QStringLiteral("the part '%1' is missing").arg(QString::fromStdString(name)))
-                        : true;
-    case TZipParts::zrTooBig:
+    case pfMissing:
+        return required ? Damaged(QStringLiteral("the part '%1' is missing").arg(part)) : true;
+    case pfTooBig:
         return Refuse(QStringLiteral("The workbook '%1' is not read: its parts unpack to more than %2 MB, "
                                      "more than a workbook of data holds.")
                           .arg(m_fileName, SizeInMegabytes(m_options.MaxUnpackedBytes)));
-    case TZipParts::zrBroken:
+    case pfSizeMismatch:
+        return Damaged(QStringLiteral("the part '%1' unpacks to another size than the file states").arg(part));
+    case pfBroken:
         break;
     }
-    return Damaged(QStringLiteral("the part '%1' cannot be unpacked").arg(QString::fromStdString(name)));
+    return Damaged(QStringLiteral("the part '%1' cannot be unpacked").arg(part));
+}
+
+bool TXlsxReader::ReadPart(const std::string &name, TPartBytes &data, bool required)
+{
+    data.Clear();
+    std::unique_ptr<TPartDevice> device;
+    zip_uint64_t stated = 0;
+    if (const TPartFault fault = m_zip->Open(name, device, stated); fault != pfNone)
+        return PartFault(fault, name, required);
+    // One byte more than stated, so that the end is seen without growing.
+    if (stated > 0)
+        data.Reserve(size_t(stated) + 1);
+    for (;;) {
+        if (data.Room() == 0)
+            data.Reserve(std::max<size_t>(data.size() * 2, 1 << 16));
+        const qint64 got = device->read(data.data() + data.size(), qint64(data.Room()));
+        if (got < 0) {
+            data.Clear();
+            return PartFault(device->Fault(), name, required);
+        }
+        if (got == 0)
+            return true;
+        data.Grew(size_t(got));
+    }
+}
+
+template <class Visit>
+bool TXlsxReader::StreamXmlPart(const std::string &name, bool required, const QString &what,
+                                std::initializer_list<const char *> entered, Visit visit)
+{
+    std::unique_ptr<TPartDevice> device;
+    zip_uint64_t stated = 0;
+    if (const TPartFault fault = m_zip->Open(name, device, stated); fault != pfNone)
+        return PartFault(fault, name, required);
+    try {
+        XmlChildStream stream(*device, QString::fromStdString(name));
+        for (const char *localName : entered)
+            stream.enterChildrenNamed(localName);
+        for (XmlElement child = stream.next(); child; child = stream.next())
+            if (!visit(stream.enteredName(), child.node()))
+                return false;
+    } catch (const Exception &) {
+        if (device->Fault() != pfNone)
+            return PartFault(device->Fault(), name, required);
+        // An optional part left empty holds nothing.
+        if (!required && device->Unpacked() == 0)
+            return true;
+        return Damaged(what + QStringLiteral(" not well-formed XML"));
+    }
+    return true;
 }
 
 bool TXlsxReader::LoadXmlPart(const std::string &name, bool required, const QString &what, TPartBytes &data,
@@ -395,8 +492,8 @@ bool TXlsxReader::Read(TXlWorkbook &workbook)
     for (const TSheetEntry &entry : sheets)
         if (!ReadSheet(entry.Part, workbook.AddSheet(entry.Name)))
             return false;
-    m_sharedStrings.clear();
-    m_sharedStrings.shrink_to_fit();
+    m_sharedBytes = std::string();
+    m_sharedEnds = std::vector<size_t>();
     return true;
 }
 
@@ -440,198 +537,251 @@ bool TXlsxReader::ReadSharedStrings(const std::string &part)
 {
     if (part.empty())
         return true;
-    TPartBytes data;
-    pugi::xml_document doc;
-    if (!LoadXmlPart(part, false, QStringLiteral("the shared texts are"), data, doc))
-        return false;
-    for (pugi::xml_node item = doc.document_element().first_child(); item; item = item.next_sibling())
-        if (item.type() == pugi::node_element && Is(item, "si"))
-            m_sharedStrings.push_back(StringItemText(item));
-    return true;
+    return StreamXmlPart(part, false, QStringLiteral("the shared texts are"), {},
+                         [this](std::string_view entered, const pugi::xml_node &item) {
+                             if (!entered.empty() || !Is(item, "si"))
+                                 return true;
+                             if (int64_t(m_sharedEnds.size()) >= m_options.MaxSharedStrings)
+                                 return Refuse(QStringLiteral("The workbook '%1' is not read: it holds more than %2 "
+                                                              "shared texts, more than a workbook of data holds.")
+                                                   .arg(m_fileName)
+                                                   .arg(m_options.MaxSharedStrings));
+                             m_sharedBytes += StringItemText(item);
+                             m_sharedEnds.push_back(m_sharedBytes.size());
+                             return true;
+                         });
+}
+
+std::string_view TXlsxReader::SharedString(size_t index) const
+{
+    const size_t begin = index == 0 ? 0 : m_sharedEnds[index - 1];
+    return std::string_view(m_sharedBytes).substr(begin, m_sharedEnds[index] - begin);
 }
 
 bool TXlsxReader::ReadStyles(const std::string &part)
 {
     if (part.empty())
         return true;
-    TPartBytes data;
-    pugi::xml_document doc;
-    if (!LoadXmlPart(part, false, QStringLiteral("the styles are"), data, doc))
-        return false;
-    const pugi::xml_node root = doc.document_element();
+    // The number formats come before the cell formats that use them.
     std::map<int, QString> formatCodes;
-    for (pugi::xml_node format = Child(root, "numFmts").first_child(); format; format = format.next_sibling())
-        if (format.type() == pugi::node_element && Is(format, "numFmt"))
-            formatCodes[format.attribute("numFmtId").as_int(-1)] = QString::fromUtf8(format.attribute("formatCode").value());
-    for (pugi::xml_node xf = Child(root, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
-        if (xf.type() != pugi::node_element || !Is(xf, "xf"))
-            continue;
-        const int id = xf.attribute("numFmtId").as_int(0);
-        const auto code = formatCodes.find(id);
-        const QString formatCode = code == formatCodes.end() ? QString() : code->second;
-        if (id == kTextFormatId || formatCode == QLatin1String("@"))
-            m_styleKinds.push_back(skText);
-        else if (XlIsDateFormat(id, formatCode))
-            m_styleKinds.push_back(skDate);
-        else
-            m_styleKinds.push_back(skPlain);
-    }
-    return true;
+    return StreamXmlPart(
+        part, false, QStringLiteral("the styles are"), {"numFmts", "cellXfs"},
+        [this, &formatCodes](std::string_view entered, const pugi::xml_node &node) {
+            if (entered == "numFmts" && Is(node, "numFmt")) {
+                formatCodes[node.attribute("numFmtId").as_int(-1)] =
+                    QString::fromUtf8(node.attribute("formatCode").value());
+            } else if (entered == "cellXfs" && Is(node, "xf")) {
+                const int id = node.attribute("numFmtId").as_int(0);
+                const auto code = formatCodes.find(id);
+                const QString formatCode = code == formatCodes.end() ? QString() : code->second;
+                if (id == kTextFormatId || formatCode == QLatin1String("@"))
+                    m_styleKinds.push_back(skText);
+                else if (XlIsDateFormat(id, formatCode))
+                    m_styleKinds.push_back(skDate);
+                else
+                    m_styleKinds.push_back(skPlain);
+            }
+            return true;
+        });
 }
+
+bool TXlsxReader::KeepCells(size_t count)
+{
+    m_cellCount += int64_t(count);
+    if (m_cellCount <= m_options.MaxCells)
+        return true;
+    return Refuse(QStringLiteral("The workbook '%1' is not read: it holds more than %2 cells, more than a workbook "
+                                 "of data holds.")
+                      .arg(m_fileName)
+                      .arg(m_options.MaxCells));
+}
+
+// What reading one sheet carries from row to row.
+struct TXlsxReader::TSheetReading {
+    TXlWorksheet &Sheet;
+    TXlSheetStore &Store;
+    // Shared texts are copied into the sheet's pool once each.
+    std::vector<uint32_t> SharedIndex;
+    int RowNumber = 0;
+    std::vector<TXlSheetStore::TCell> Cells;  // one row's cells, the buffer reused
+    // Text-formatted column ranges as steps: +1 where one begins, -1 past its
+    // end, so overlapping ranges cost no more than their ends.
+    std::vector<int> TextColumnSteps;
+};
 
 bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
 {
-    TPartBytes data;
-    pugi::xml_document doc;
-    if (!LoadXmlPart(part, true, QStringLiteral("the worksheet '%1' is").arg(sheet.Name()), data, doc))
-        return false;
-    TXlSheetStore &store = *sheet.m_store;
-    const pugi::xml_node root = doc.document_element();
-
+    TSheetReading reading{sheet, *sheet.m_store, std::vector<uint32_t>(m_sharedEnds.size(), kNoText), 0, {}, {}};
     const auto styleKind = [this](const pugi::xml_node &node, const char *attribute) {
         const unsigned style = node.attribute(attribute).as_uint(0);
         return style < m_styleKinds.size() ? TStyleKind(m_styleKinds[style]) : skPlain;
     };
-    for (pugi::xml_node col = Child(root, "cols").first_child(); col; col = col.next_sibling()) {
-        if (col.type() != pugi::node_element || !Is(col, "col") || styleKind(col, "style") != skText)
-            continue;
-        const int first = std::max(col.attribute("min").as_int(0), 1);
-        const int last = std::min(col.attribute("max").as_int(0), TXlWorksheet::MaxCols);
-        for (int c = first; c <= last; ++c)
-            store.SetTextColumn(c);
-    }
+    const bool read = StreamXmlPart(
+        part, true, QStringLiteral("the worksheet '%1' is").arg(sheet.Name()), {"sheetData", "cols"},
+        [&](std::string_view entered, const pugi::xml_node &node) {
+            if (entered == "sheetData")
+                return !Is(node, "row") || ReadRow(node, reading);
+            if (entered == "cols" && Is(node, "col") && styleKind(node, "style") == skText) {
+                const int first = std::max(node.attribute("min").as_int(0), 1);
+                const int last = std::min(node.attribute("max").as_int(0), TXlWorksheet::MaxCols);
+                if (first <= last) {
+                    reading.TextColumnSteps.resize(TXlWorksheet::MaxCols + 2);
+                    ++reading.TextColumnSteps[size_t(first)];
+                    --reading.TextColumnSteps[size_t(last) + 1];
+                }
+            } else if (entered.empty() && Is(node, "dimension")) {
+                // The stated extent sizes the cells up front when it is within
+                // the cap, which spares growing them; it is no limit.
+                const char *ref = node.attribute("ref").value();
+                const char *colon = std::strchr(ref, ':');
+                int row = 0;
+                int col = 0;
+                if (colon && ParseCellRef(colon + 1, row, col) && row > 0 &&
+                    int64_t(row) * col <= m_options.MaxCells - m_cellCount)
+                    reading.Store.Reserve(size_t(row) * size_t(col));
+            }
+            return true;
+        });
+    for (int col = 1, depth = 0; col <= int(reading.TextColumnSteps.size()) - 2; ++col)
+        if ((depth += reading.TextColumnSteps[size_t(col)]) > 0)
+            reading.Store.SetTextColumn(col);
+    reading.Store.FitCapacity();
+    return read;
+}
 
-    // Shared texts are copied into the sheet's pool once each.
-    std::vector<uint32_t> sharedIndex(m_sharedStrings.size(), std::numeric_limits<uint32_t>::max());
+bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
+{
+    TXlSheetStore &store = reading.Store;
+    const TXlWorksheet &sheet = reading.Sheet;
     const auto addText = [&store](std::string_view text, TXlValue::TKind kind, TXlSheetStore::TCell &cell) {
         if (text.empty())
             return;
         cell.Kind = kind;
         cell.Text = store.AddText(text);
     };
-
-    int rowNumber = 0;
-    std::vector<TXlSheetStore::TCell> cells;  // one row's cells, the buffer reused
-    for (pugi::xml_node row = Child(root, "sheetData").first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element || !Is(row, "row"))
-            continue;
-        if (const pugi::xml_attribute r = row.attribute("r")) {
-            int64_t number = 0;
-            if (!ParseIndex(r.value(), number) || number < 1 || number > TXlWorksheet::MaxRows)
-                return Damaged(QStringLiteral("the worksheet '%1' has a row outside the sheet").arg(sheet.Name()));
-            rowNumber = int(number);
-        } else if (++rowNumber > TXlWorksheet::MaxRows) {
+    int &rowNumber = reading.RowNumber;
+    if (const pugi::xml_attribute r = row.attribute("r")) {
+        int64_t number = 0;
+        if (!ParseIndex(r.value(), number) || number < 1 || number > TXlWorksheet::MaxRows)
             return Damaged(QStringLiteral("the worksheet '%1' has a row outside the sheet").arg(sheet.Name()));
+        rowNumber = int(number);
+    } else if (++rowNumber > TXlWorksheet::MaxRows) {
+        return Damaged(QStringLiteral("the worksheet '%1' has a row outside the sheet").arg(sheet.Name()));
+    }
+    std::vector<TXlSheetStore::TCell> &cells = reading.Cells;
+    cells.clear();
+    size_t elsewhere = 0;  // cells naming another row
+    int colNumber = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !Is(c, "c"))
+            continue;
+        // The cell's attributes and parts, each looked at once.
+        const char *ref = nullptr;
+        const char *type = "";
+        unsigned style = 0;
+        for (pugi::xml_attribute attr = c.first_attribute(); attr; attr = attr.next_attribute()) {
+            const char *name = attr.name();
+            if (name[0] == 'r' && name[1] == '\0')
+                ref = attr.value();
+            else if (name[0] == 't' && name[1] == '\0')
+                type = attr.value();
+            else if (name[0] == 's' && name[1] == '\0')
+                style = attr.as_uint(0);
         }
-        cells.clear();
-        int colNumber = 0;
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || !Is(c, "c"))
+        pugi::xml_node v;
+        pugi::xml_node is;
+        for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
+            if (part.type() != pugi::node_element)
                 continue;
-            // The cell's attributes and parts, each looked at once.
-            const char *ref = nullptr;
-            const char *type = "";
-            unsigned style = 0;
-            for (pugi::xml_attribute attr = c.first_attribute(); attr; attr = attr.next_attribute()) {
-                const char *name = attr.name();
-                if (name[0] == 'r' && name[1] == '\0')
-                    ref = attr.value();
-                else if (name[0] == 't' && name[1] == '\0')
-                    type = attr.value();
-                else if (name[0] == 's' && name[1] == '\0')
-                    style = attr.as_uint(0);
-            }
-            pugi::xml_node v;
-            pugi::xml_node is;
-            for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
-                if (part.type() != pugi::node_element)
-                    continue;
-                if (Is(part, "v"))
-                    v = part;
-                else if (Is(part, "is"))
-                    is = part;
-            }
+            if (Is(part, "v"))
+                v = part;
+            else if (Is(part, "is"))
+                is = part;
+        }
 
-            int cellRow = rowNumber;
-            if (ref) {
-                int refRow = 0;
-                if (!ParseCellRef(ref, refRow, colNumber))
-                    return Damaged(QStringLiteral("the worksheet '%1' has a cell outside the sheet").arg(sheet.Name()));
-                if (refRow != 0)
-                    cellRow = refRow;
-            } else if (++colNumber > TXlWorksheet::MaxCols) {
+        int cellRow = rowNumber;
+        if (ref) {
+            int refRow = 0;
+            if (!ParseCellRef(ref, refRow, colNumber))
                 return Damaged(QStringLiteral("the worksheet '%1' has a cell outside the sheet").arg(sheet.Name()));
-            }
+            if (refRow != 0)
+                cellRow = refRow;
+        } else if (++colNumber > TXlWorksheet::MaxCols) {
+            return Damaged(QStringLiteral("the worksheet '%1' has a cell outside the sheet").arg(sheet.Name()));
+        }
 
-            TXlSheetStore::TCell cell;
-            cell.Col = uint16_t(colNumber);
-            const char *value = v.child_value();
-            if (type[0] == '\0' || std::strcmp(type, "n") == 0) {
-                double number = 0;
-                if (!v) {
-                    continue;  // a styled empty cell, or a formula never calculated
-                } else if (!ParseNumber(value, number)) {
-                    // Not a number the spreadsheet would have written: kept as
-                    // it stands rather than lost.
-                    addText(XlClipCellText(value), TXlValue::xvText, cell);
-                } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
-                    const QString dateText = XlDateSerialText(number, m_date1904, m_options);
-                    if (dateText.isEmpty()) {
-                        cell.Kind = TXlValue::xvNumber;
-                        cell.Number = number;
-                    } else {
-                        addText(dateText.toStdString(), TXlValue::xvText, cell);
-                    }
-                } else {
+        TXlSheetStore::TCell cell;
+        cell.Col = uint16_t(colNumber);
+        const char *value = v.child_value();
+        if (type[0] == '\0' || std::strcmp(type, "n") == 0) {
+            double number = 0;
+            if (!v) {
+                continue;  // a styled empty cell, or a formula never calculated
+            } else if (!ParseNumber(value, number)) {
+                // Not a number the spreadsheet would have written: kept as
+                // it stands rather than lost.
+                addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
+            } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
+                const QString dateText = XlDateSerialText(number, m_date1904, m_options);
+                if (dateText.isEmpty()) {
                     cell.Kind = TXlValue::xvNumber;
                     cell.Number = number;
+                } else {
+                    addText(dateText.toStdString(), TXlValue::xvText, cell);
                 }
-            } else if (std::strcmp(type, "inlineStr") == 0) {
-                if (is)
-                    addText(StringItemText(is), TXlValue::xvText, cell);
-                else if (v)
-                    addText(XlDecodeCellText(value), TXlValue::xvText, cell);
-            } else if (!v) {
-                continue;
-            } else if (std::strcmp(type, "s") == 0) {
-                int64_t index = 0;
-                if (ParseIndex(value, index) && size_t(index) < m_sharedStrings.size() &&
-                    !m_sharedStrings[size_t(index)].empty()) {
-                    uint32_t &local = sharedIndex[size_t(index)];
-                    if (local == std::numeric_limits<uint32_t>::max())
-                        local = store.AddText(m_sharedStrings[size_t(index)]);
-                    cell.Kind = TXlValue::xvText;
-                    cell.Text = local;
-                }
-            } else if (std::strcmp(type, "str") == 0) {
-                addText(XlClipCellText(value), TXlValue::xvText, cell);
-            } else if (std::strcmp(type, "b") == 0) {
-                double number = 0;
-                cell.Kind = TXlValue::xvBoolean;
-                cell.Number = (ParseNumber(value, number) && number != 0) || std::strcmp(value, "true") == 0 ? 1 : 0;
-            } else if (std::strcmp(type, "e") == 0) {
-                addText(XlClipCellText(value), TXlValue::xvError, cell);
-            } else if (std::strcmp(type, "d") == 0) {
-                // An ISO 8601 date and time, shown as a date-styled number is.
-                const QDateTime when = QDateTime::fromString(QString::fromUtf8(value).trimmed(), Qt::ISODate);
-                QString text = QString::fromUtf8(value);
-                if (when.isValid()) {
-                    const double serial = double(QDate(1899, 12, 30).daysTo(when.date())) +
-                                          when.time().msecsSinceStartOfDay() / 86400000.0;
-                    const QString dateText = XlDateSerialText(serial, false, m_options);
-                    if (!dateText.isEmpty())
-                        text = dateText;
-                }
-                addText(XlClipCellText(text.toStdString()), TXlValue::xvText, cell);
+            } else {
+                cell.Kind = TXlValue::xvNumber;
+                cell.Number = number;
             }
-            if (cell.Kind == TXlValue::xvEmpty)
-                continue;
-            if (cellRow == rowNumber)
-                cells.push_back(cell);
-            else
-                store.Put(cellRow, cell.Col, cell.Kind, cell.Number, cell.Text);
+        } else if (std::strcmp(type, "inlineStr") == 0) {
+            if (is)
+                addText(StringItemText(is), TXlValue::xvText, cell);
+            else if (v)
+                addText(XlDecodeCellText(CellTextWithin(value)), TXlValue::xvText, cell);
+        } else if (!v) {
+            continue;
+        } else if (std::strcmp(type, "s") == 0) {
+            int64_t index = 0;
+            if (ParseIndex(value, index) && size_t(index) < m_sharedEnds.size() &&
+                !SharedString(size_t(index)).empty()) {
+                uint32_t &local = reading.SharedIndex[size_t(index)];
+                if (local == kNoText)
+                    local = store.AddText(SharedString(size_t(index)));
+                cell.Kind = TXlValue::xvText;
+                cell.Text = local;
+            }
+        } else if (std::strcmp(type, "str") == 0) {
+            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
+        } else if (std::strcmp(type, "b") == 0) {
+            double number = 0;
+            cell.Kind = TXlValue::xvBoolean;
+            cell.Number = (ParseNumber(value, number) && number != 0) || std::strcmp(value, "true") == 0 ? 1 : 0;
+        } else if (std::strcmp(type, "e") == 0) {
+            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvError, cell);
+        } else if (std::strcmp(type, "d") == 0) {
+            // An ISO 8601 date and time, shown as a date-styled number is.
+            const QDateTime when = QDateTime::fromString(QString::fromUtf8(value).trimmed(), Qt::ISODate);
+            QString text = QString::fromUtf8(value);
+            if (when.isValid()) {
+                const double serial = double(QDate(1899, 12, 30).daysTo(when.date())) +
+                                      when.time().msecsSinceStartOfDay() / 86400000.0;
+                const QString dateText = XlDateSerialText(serial, false, m_options);
+                if (!dateText.isEmpty())
+                    text = dateText;
+            }
+            addText(XlClipCellText(text.toStdString()), TXlValue::xvText, cell);
         }
-        store.PutRow(rowNumber, cells);
+        if (cell.Kind == TXlValue::xvEmpty)
+            continue;
+        if (cellRow == rowNumber) {
+            cells.push_back(cell);
+        } else {
+            store.Put(cellRow, cell.Col, cell.Kind, cell.Number, cell.Text);
+            ++elsewhere;
+        }
     }
+    if (!KeepCells(cells.size() + elsewhere))
+        return false;
+    store.PutRow(rowNumber, cells);
     return true;
 }

@@ -282,6 +282,12 @@ void TXlSheetStore::PutRow(int row, std::span<const TCell> cells)
         m_usedCols = std::max(m_usedCols, int(cells.back().Col));
 }
 
+void TXlSheetStore::FitCapacity()
+{
+    if (m_cells.capacity() / 2 > m_cells.size())
+        m_cells.shrink_to_fit();
+}
+
 void TXlSheetStore::TrimTrailingRows()
 {
     while (!m_rows.empty() && m_rows.back().Size == 0)
@@ -294,6 +300,7 @@ void TXlSheetStore::SetTextColumn(int col)
 {
     if (col < 1 || col > TXlWorksheet::MaxCols)
         return;
+    TextColumnMarks.fetch_add(1, std::memory_order_relaxed);
     if (size_t(col) > m_textColumns.size())
         m_textColumns.resize(size_t(col));
     m_textColumns[size_t(col - 1)] = true;

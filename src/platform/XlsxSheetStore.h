@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -70,6 +71,11 @@ public:
     // two cells of one column counts); cells outside the grid are dropped.
     void PutRow(int row, std::span<const TCell> cells);
     uint32_t AddText(std::string_view utf8) { return m_texts.Add(utf8); }
+    // Room for that many cells up front, so a sheet read row by row does not
+    // grow (and copy) its cells step by step.
+    void Reserve(size_t cells) { m_cells.reserve(cells); }
+    // Gives back room reserved and left unused.
+    void FitCapacity();
     const TXlTextPool &Texts() const { return m_texts; }
 
     // The cells of a row (from 1), ascending columns, no empty cells.
@@ -79,6 +85,9 @@ public:
 
     void SetTextColumn(int col);
     bool IsTextColumn(int col) const;
+    // Columns marked as text by all stores, for tests to see that a file's
+    // overlapping column ranges are not marked column by column.
+    static inline std::atomic<int64_t> TextColumnMarks = 0;
     std::vector<int> TextColumns() const;
 
     void SortBelowHeader(const std::vector<TXlWorksheet::TSortKey> &keys);

@@ -56,8 +56,14 @@ private:
 struct TXlReadOptions {
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");  // QDate::toString pattern
     QString TimeFormat = QStringLiteral("h:mm:ss AP");     // for values with a time of day
-    // Refuses workbooks whose parts unpack to more than this (zip bombs).
-    int64_t MaxUnpackedBytes = int64_t(4) << 30;
+    // Refuses workbooks whose parts unpack to more than this (zip bombs). The
+    // texts of the cells come out of these bytes, so the cap stays well below
+    // what the process can hold.
+    int64_t MaxUnpackedBytes = int64_t(1) << 30;
+    // Refuses workbooks holding more cells with a value, or more shared texts,
+    // than this: far beyond a workbook of data, and within what memory holds.
+    int64_t MaxCells = int64_t(1) << 24;
+    int64_t MaxSharedStrings = int64_t(1) << 24;
 };
 
 class TXlWorksheet {

@@ -52,25 +52,61 @@ size_t tagEnd(std::string_view text, size_t from, bool bracketsNest)
     return std::string_view::npos;
 }
 
+pugi::xml_node nextElementSibling(pugi::xml_node node)
+{
+    do
+        node = node.next_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
 }  // namespace
 
 XmlChildStream::XmlChildStream(const QString &path, qsizetype chunkSize)
-    : m_path(path), m_file(path), m_chunkSize(std::max<qsizetype>(chunkSize, 1))
+    : m_path(path), m_file(path), m_device(&m_file), m_chunkSize(std::max<qsizetype>(chunkSize, 1))
 {
     if (QFileInfo(path).isDir())
         throw Exception(QStringLiteral("Cannot read \"%1\": it is a folder").arg(path));
     if (!m_file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(path, m_file.errorString()));
-    while (m_buffer.size() < HeadSize && readMore()) {
+    start();
+}
+
+XmlChildStream::XmlChildStream(QIODevice &device, const QString &sourceName, qsizetype chunkSize)
+    : m_path(sourceName), m_device(&device), m_chunkSize(std::max<qsizetype>(chunkSize, 1))
+{
+    start();
+}
+
+void XmlChildStream::start()
+{
+    if (reading(&m_file)) {
+        while (m_buffer.size() < HeadSize && readMore()) {
+        }
+    } else {
+        // The head as it is, zero bytes and all, to tell the encoding by.
+        m_buffer.resize(HeadSize);
+        m_buffer.resize(readDevice(m_buffer.data(), HeadSize));
     }
     if (!XmlIsPlainUtf8(m_buffer)) {
-        m_file.close();
-        m_buffer.clear();
         m_readWhole = true;
-        m_rootDoc.loadFile(path);
+        if (reading(&m_file)) {
+            m_file.close();
+            m_buffer.clear();
+            m_rootDoc.loadFile(m_path);
+        } else {
+            for (qsizetype held = m_buffer.size(), got = 1; got > 0; held = m_buffer.size()) {
+                m_buffer.resize(held + std::max(m_chunkSize, held));
+                got = readDevice(m_buffer.data() + held, m_buffer.size() - held);
+                m_buffer.resize(held + got);
+            }
+            m_rootDoc.loadBytes(std::exchange(m_buffer, QByteArray()), m_path);
+        }
         m_wholeNext = m_rootDoc.root().children().begin();
         return;
     }
+    if (!reading(&m_file))
+        cutAtZero(0);
     openRoot();
 }
 
@@ -151,34 +187,80 @@ bool XmlChildStream::readMore()
         return false;
     const qsizetype keep = std::min(m_pieceStart, m_pos);
     if (keep > 0) {
-        m_buffer.remove(0, keep);
-        m_bufferFileOffset += keep;
+        dropFront(keep);
         m_pos -= keep;
         m_pieceStart -= keep;
     }
     const qsizetype held = m_buffer.size();
     const qsizetype wanted = std::max(m_chunkSize, held / 2);
     m_buffer.resize(held + wanted);
-    const qint64 got = m_file.read(m_buffer.data() + held, wanted);
-    if (got < 0)
-        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+    const qint64 got = readDevice(m_buffer.data() + held, wanted);
     m_buffer.resize(held + qsizetype(got));
-    // The parser takes a zero byte for the end of the text, so the file ends
-    // there for this reader as well.
-    if (const void *zero = std::memchr(m_buffer.constData() + held, '\0', size_t(got))) {
-        m_buffer.resize(static_cast<const char *>(zero) - m_buffer.constData());
-        m_atEnd = true;
+    if (cutAtZero(held))
         return m_buffer.size() > held;
-    }
     if (got == 0)
         m_atEnd = true;
     return got > 0;
 }
 
-// Lines are counted only for a message: the file is read again from its start
-// up to the offset, so that reading the children counts nothing.
+qint64 XmlChildStream::readDevice(char *to, qint64 size)
+{
+    qint64 total = 0;
+    while (total < size) {
+        const qint64 got = m_device->read(to + total, size - total);
+        if (got < 0)
+            throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_device->errorString()));
+        if (got == 0)
+            break;
+        total += got;
+        if (reading(&m_file))
+            break;  // a file gives what it has at once
+    }
+    return total;
+}
+
+// The parser takes a zero byte for the end of the text, so the text ends
+// there for this reader as well.
+bool XmlChildStream::cutAtZero(qsizetype from)
+{
+    const void *zero = std::memchr(m_buffer.constData() + from, '\0', size_t(m_buffer.size() - from));
+    if (!zero)
+        return false;
+    m_buffer.resize(static_cast<const char *>(zero) - m_buffer.constData());
+    m_atEnd = true;
+    return true;
+}
+
+void XmlChildStream::dropFront(qsizetype bytes)
+{
+    if (!reading(&m_file))
+        m_bufferPosition = advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(bytes));
+    m_buffer.remove(0, bytes);
+    m_bufferFileOffset += bytes;
+}
+
+// The position after text that starts at `from`.
+XmlTextPosition XmlChildStream::advancedOver(XmlTextPosition from, QByteArrayView text)
+{
+    const char *begin = text.data();
+    const size_t length = size_t(text.size());
+    const auto *lastBreak = length ? static_cast<const char *>(memrchr(begin, '\n', length)) : nullptr;
+    if (lastBreak) {
+        from.line += std::count(begin, lastBreak + 1, '\n');
+        from.column = 1 + (begin + length - (lastBreak + 1));
+    } else {
+        from.column += qint64(length);
+    }
+    return from;
+}
+
+// Lines are counted only for a message: a file is read again from its start
+// up to the offset, so that reading the children counts nothing. A device
+// cannot be read again; its lines are counted as its bytes are dropped.
 XmlTextPosition XmlChildStream::positionOf(qsizetype offset) const
 {
+    if (!reading(&m_file))
+        return advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(std::clamp<qsizetype>(offset, 0, m_buffer.size())));
     XmlTextPosition position;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -190,15 +272,7 @@ XmlTextPosition XmlChildStream::positionOf(qsizetype offset) const
         if (piece.isEmpty())
             break;
         remaining -= piece.size();
-        const char *from = piece.constData();
-        const size_t length = size_t(piece.size());
-        const auto *lastBreak = static_cast<const char *>(memrchr(from, '\n', length));
-        if (lastBreak) {
-            position.line += std::count(from, lastBreak + 1, '\n');
-            position.column = 1 + (from + length - (lastBreak + 1));
-        } else {
-            position.column += qint64(length);
-        }
+        position = advancedOver(position, piece);
     }
     return position;
 }
@@ -250,7 +324,12 @@ XmlElement XmlChildStream::next()
 {
     if (m_readWhole)
         return nextOfWhole();
-    m_childDoc.clear();  // the previous child's memory goes before more is read
+    if (m_nextOfPiece) {
+        const XmlElement child(m_nextOfPiece);
+        m_nextOfPiece = nextElementSibling(m_nextOfPiece);
+        return child;
+    }
+    m_childDoc.clear();  // the previous piece's memory goes before more is read
     while (!m_rootClosed) {
         m_pieceStart = m_pos;
         const Token token = nextToken();
@@ -270,43 +349,113 @@ XmlElement XmlChildStream::next()
             failAt(pugi::status_end_element_mismatch, lastBytePosition());
         case TokenKind::Unknown:
             failPiece(m_pos, m_buffer.size());
-        case TokenKind::EndTag: {
+        case TokenKind::EndTag:
+            if (!m_enteredTag.isEmpty()) {
+                checkEndTag(m_pos, token.end, m_enteredTag);
+                m_enteredTag.clear();
+                m_pos = token.end;
+                continue;
+            }
             // The root's end tag is not parsed with a child: its form is checked here.
-            const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
-            const std::string_view name = tagName(tag);
-            size_t after = 2 + name.size();
-            while (after < tag.size() && std::strchr(" \t\r\n", tag[after]) && tag[after] != '\0')
-                ++after;
-            if (after != tag.size() - 1)
-                failAt(pugi::status_bad_end_element, positionOf(m_pos + qsizetype(after)));
-            if (name != std::string_view(m_rootName.constData(), size_t(m_rootName.size())))
-                failAt(pugi::status_end_element_mismatch, positionOf(m_pos + 2));
+            checkEndTag(m_pos, token.end, m_rootName);
             m_rootClosed = true;
             m_pos = m_pieceStart = token.end;
             checkTail();
             return XmlElement();
-        }
         case TokenKind::EmptyTag:
-            return takeChild(m_pos, token.end);
         case TokenKind::StartTag:
+            if (isEntered(token)) {
+                enter(token);
+                continue;
+            }
             break;
         }
-        // Gather the whole child: tokens until its own end tag.
-        m_pos = token.end;
-        for (int depth = 1; depth > 0;) {
-            const Token inner = nextToken();
-            if (inner.kind == TokenKind::Incomplete || inner.kind == TokenKind::Unknown)
-                failPiece(m_pieceStart, m_buffer.size());
-            if (inner.kind == TokenKind::StartTag)
-                ++depth;
-            else if (inner.kind == TokenKind::EndTag)
-                --depth;
-            m_pos = inner.end;
+        gatherElement(token);
+        // Further small siblings join the piece, up to a chunk's worth.
+        while (m_pos - m_pieceStart < m_chunkSize) {
+            const Token more = nextToken();
+            if (more.kind == TokenKind::Text || more.kind == TokenKind::Markup)
+                m_pos = more.end;
+            else if ((more.kind == TokenKind::StartTag || more.kind == TokenKind::EmptyTag) && !isEntered(more))
+                gatherElement(more);
+            else
+                break;
         }
         return takeChild(m_pieceStart, m_pos);
     }
     checkTail();
     return XmlElement();
+}
+
+std::string_view XmlChildStream::enteredName() const
+{
+    const std::string_view name(m_enteredTag.constData(), size_t(m_enteredTag.size()));
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The token at m_pos: a start tag of a child of the root to enter.
+bool XmlChildStream::isEntered(const Token &token) const
+{
+    if (!m_enteredTag.isEmpty() || m_enterNames.empty())
+        return false;
+    std::string_view name = tagName(std::string_view(m_buffer.constData() + m_pos, size_t(token.end - m_pos)));
+    if (const size_t colon = name.find(':'); colon != std::string_view::npos)
+        name.remove_prefix(colon + 1);
+    return std::find(m_enterNames.begin(), m_enterNames.end(), name) != m_enterNames.end();
+}
+
+// The start tag is parsed on its own, closed, so its form is judged as the
+// parser judges every other tag; an empty element has nothing to enter.
+void XmlChildStream::enter(const Token &token)
+{
+    const std::string_view tag(m_buffer.constData() + m_pos, size_t(token.end - m_pos));
+    const QByteArray name(tagName(tag).data(), qsizetype(tagName(tag).size()));
+    QByteArray closed = m_buffer.sliced(m_pos, token.end - m_pos);
+    if (token.kind == TokenKind::StartTag)
+        closed += "</" + name + '>';
+    const QByteArray original = closed;
+    XmlDoc probe;
+    const pugi::xml_parse_result result = probe.parsePiece(std::move(closed), 0, -1);
+    if (!result)
+        throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(m_pos)));
+    if (token.kind == TokenKind::StartTag)
+        m_enteredTag = name;
+    m_pos = m_pieceStart = token.end;
+}
+
+// An end tag handled here rather than by the parser: its form, and that it
+// closes the element it should.
+void XmlChildStream::checkEndTag(qsizetype begin, qsizetype end, const QByteArray &expectedName)
+{
+    const std::string_view tag(m_buffer.constData() + begin, size_t(end - begin));
+    const std::string_view name = tagName(tag);
+    size_t after = 2 + name.size();
+    while (after < tag.size() && std::strchr(" \t\r\n", tag[after]) && tag[after] != '\0')
+        ++after;
+    if (after != tag.size() - 1)
+        failAt(pugi::status_bad_end_element, positionOf(begin + qsizetype(after)));
+    if (name != std::string_view(expectedName.constData(), size_t(expectedName.size())))
+        failAt(pugi::status_end_element_mismatch, positionOf(begin + 2));
+}
+
+// Takes the element whose first tag is the token at m_pos into the piece:
+// tokens up to its own end tag.
+void XmlChildStream::gatherElement(const Token &first)
+{
+    m_pos = first.end;
+    if (first.kind == TokenKind::EmptyTag)
+        return;
+    for (int depth = 1; depth > 0;) {
+        const Token inner = nextToken();
+        if (inner.kind == TokenKind::Incomplete || inner.kind == TokenKind::Unknown)
+            failPiece(m_pieceStart, m_buffer.size());
+        if (inner.kind == TokenKind::StartTag)
+            ++depth;
+        else if (inner.kind == TokenKind::EndTag)
+            --depth;
+        m_pos = inner.end;
+    }
 }
 
 // A comment, processing instruction or CDATA section between the children is
@@ -333,11 +482,18 @@ void XmlChildStream::checkTail()
     if (m_tailChecked)
         return;
     m_tailChecked = true;
-    // Read from the file as it stands: after the root the parser reads on past
-    // a zero byte, where inside the root it stops.
-    if (!m_file.seek(m_bufferFileOffset + m_pos))
-        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
-    const QByteArray original = m_file.readAll();
+    QByteArray original;
+    if (reading(&m_file)) {
+        // Read from the file as it stands: after the root the parser reads on
+        // past a zero byte, where inside the root it stops.
+        if (!m_file.seek(m_bufferFileOffset + m_pos))
+            throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+        original = m_file.readAll();
+    } else {
+        while (readMore()) {
+        }
+        original = m_buffer.sliced(m_pos);
+    }
     XmlDoc probe;
     const pugi::xml_parse_result result = probe.parsePiece(original, 0, -1);
     if (!result && result.status != pugi::status_no_document_element)
@@ -355,23 +511,32 @@ XmlElement XmlChildStream::nextOfWhole()
     return *m_wholeNext++;
 }
 
-// Hands the buffer holding the child over to the child's document, which parses
-// it in place; only what was read beyond the child is copied.
+// Hands the buffer holding the piece over to the piece's document, which
+// parses it in place; only what was read beyond the piece is copied.
 XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
 {
     const qint64 fileOffset = m_bufferFileOffset + begin;
+    XmlTextPosition deviceStart;
+    if (!reading(&m_file)) {
+        deviceStart = advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(begin));
+        m_bufferPosition = advancedOver(deviceStart, QByteArrayView(m_buffer).sliced(begin, end - begin));
+    }
     QByteArray piece = std::exchange(m_buffer, m_buffer.sliced(end));
     m_bufferFileOffset += end;
     m_pos = m_pieceStart = 0;
-    const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(piece), begin, end);
+    const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(piece), begin, end, true);
     if (!result) {
-        const XmlTextPosition start = positionOf(begin - end);
         // Parsed in place, the piece no longer holds the text as it was: the
-        // line of the error is counted in the file.
+        // line of the error is counted in the file; a device is not read
+        // again, so its errors stand at the piece's start.
+        if (!reading(&m_file))
+            throw Exception(XmlParseErrorMessage(result, {}, m_path, deviceStart));
+        const XmlTextPosition start = positionOf(begin - end);
         m_file.seek(fileOffset);
         const QByteArray original = m_file.read(qint64(result.offset));
         throw Exception(XmlParseErrorMessage(result, original, m_path, start));
     }
+    m_nextOfPiece = nextElementSibling(m_childDoc.root().node());
     return m_childDoc.root();
 }
 

@@ -607,12 +607,13 @@ pugi::xml_parse_result XmlDoc::parseInPlace(QByteArray text)
     return parseRange(std::move(text), 0, -1, encoding);
 }
 
-pugi::xml_parse_result XmlDoc::parsePiece(QByteArray text, qsizetype begin, qsizetype end)
+pugi::xml_parse_result XmlDoc::parsePiece(QByteArray text, qsizetype begin, qsizetype end, bool fragment)
 {
-    return parseRange(std::move(text), begin, end, pugi::encoding_utf8);
+    return parseRange(std::move(text), begin, end, pugi::encoding_utf8, fragment ? pugi::parse_fragment : 0u);
 }
 
-pugi::xml_parse_result XmlDoc::parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding)
+pugi::xml_parse_result XmlDoc::parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding,
+                                          unsigned extraOptions)
 {
     m_doc->reset();
     m_text = std::move(text);
@@ -622,7 +623,7 @@ pugi::xml_parse_result XmlDoc::parseRange(QByteArray text, qsizetype begin, qsiz
     // In place: the document's names and values point into m_text, so a large
     // file is not copied a second time.
     pugi::xml_parse_result result =
-        m_doc->load_buffer_inplace(m_text.data() + begin, size_t(end - begin), kParseOptions, encoding);
+        m_doc->load_buffer_inplace(m_text.data() + begin, size_t(end - begin), kParseOptions | extraOptions, encoding);
     if (!result) {
         m_doc->reset();
         m_text.clear();

@@ -268,15 +268,17 @@ public:
     // Takes text over and parses its UTF-8 bytes [begin, end) in place, for a
     // reader that hands over one piece of a large file at a time. A syntax error
     // leaves the document empty and is returned, not raised (the text, changed in
-    // place, can no longer tell where the error is).
-    pugi::xml_parse_result parsePiece(QByteArray text, qsizetype begin, qsizetype end);
+    // place, can no longer tell where the error is). A fragment may hold
+    // several elements side by side, the first of them the root.
+    pugi::xml_parse_result parsePiece(QByteArray text, qsizetype begin, qsizetype end, bool fragment = false);
 
     pugi::xml_document &document() { return *m_doc; }
     const pugi::xml_document &document() const { return *m_doc; }
 
 private:
     pugi::xml_parse_result parseInPlace(QByteArray text);
-    pugi::xml_parse_result parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding);
+    pugi::xml_parse_result parseRange(QByteArray text, qsizetype begin, qsizetype end, pugi::xml_encoding encoding,
+                                      unsigned extraOptions = 0);
 
     std::unique_ptr<pugi::xml_document> m_doc;
     QByteArray m_text;  // the parsed text; the document points into it

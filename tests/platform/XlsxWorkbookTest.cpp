@@ -1,5 +1,6 @@
 #include "platform/Compat.h"
 #include "platform/XlsxDates.h"
+#include "platform/XlsxSheetStore.h"
 #include "platform/XlsxText.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -532,6 +533,122 @@ TEST_F(XlsxWorkbookTest, RefusesWorkbooksUnpackingPastTheCap)
     const auto book = OpenOk(path, options);
     ASSERT_TRUE(book);
     EXPECT_GT(book->Sheet(1)->UsedRows(), 20000);
+}
+
+// The zip's local header and central directory state the part's unpacked
+// size in four bytes each; both are made to state `size`.
+void StateUnpackedSize(QByteArray &zipBytes, const std::string &part, uint32_t size)
+{
+    const auto patch = [&](const char *signature, qsizetype nameOffset, qsizetype sizeOffset) {
+        int patched = 0;
+        for (qsizetype at = zipBytes.indexOf(signature); at >= 0; at = zipBytes.indexOf(signature, at + 4)) {
+            if (zipBytes.mid(at + nameOffset, qsizetype(part.size())) != QByteArray::fromStdString(part))
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zipBytes[at + sizeOffset + i] = char((size >> (8 * i)) & 0xFF);
+            ++patched;
+        }
+        EXPECT_EQ(patched, 1) << signature;
+    };
+    patch("PK\x03\x04", 30, 22);
+    patch("PK\x01\x02", 46, 24);
+}
+
+TEST_F(XlsxWorkbookTest, APartUnpackingToAnotherSizeThanStatedIsRefused)
+{
+    std::string rows;
+    for (int r = 1; rows.size() < 64 * 1024; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
+    QByteArray zipBytes;
+    {
+        QFile file(WriteZip("honest.xlsx", OneSheetPackage(Sheet(rows))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        zipBytes = file.readAll();
+    }
+    ASSERT_TRUE(OpenOk(Path("honest.xlsx")));
+    // A header stating 1 KB does not let the sheet unpack past it, nor does
+    // one stating more than the sheet holds pass unnoticed.
+    for (const uint32_t stated : {1024u, uint32_t(Sheet(rows).size() + 100)}) {
+        QByteArray lying = zipBytes;
+        StateUnpackedSize(lying, "xl/worksheets/sheet1.xml", stated);
+        const QString path = WriteBytes("lying.xlsx", lying);
+        EXPECT_EQ(OpenError(path), QStringLiteral("The workbook '%1' is damaged: the part 'xl/worksheets/sheet1.xml' "
+                                                  "unpacks to another size than the file states.")
+                                       .arg(path))
+            << stated;
+    }
+}
+
+TEST_F(XlsxWorkbookTest, SharedTextsAndCellsPastTheirCapsAreRefused)
+{
+    std::string sharedStrings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (int i = 0; i < 100; ++i)
+        sharedStrings += "<si><t>text " + std::to_string(i) + "</t></si>";
+    sharedStrings += "</sst>";
+    // Two sheets of 30 cells each.
+    std::string rows;
+    for (int r = 1; r <= 10; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c t=\"s\"><v>" + std::to_string(r) +
+                "</v></c><c><v>1</v></c><c t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    Parts parts = MinimalPackage(
+        Workbook(R"(<sheet name="One" sheetId="1" r:id="rId1"/><sheet name="Two" sheetId="2" r:id="rId2"/>)"),
+        Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") + Rel("rId2", kWorksheetRel, "worksheets/sheet2.xml") +
+             Rel("rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings",
+                 "sharedStrings.xml")));
+    parts.emplace_back("xl/sharedStrings.xml", sharedStrings);
+    parts.emplace_back("xl/worksheets/sheet1.xml", Sheet(rows));
+    parts.emplace_back("xl/worksheets/sheet2.xml", Sheet(rows));
+    const QString path = WriteZip("many.xlsx", parts);
+
+    struct Case {
+        int64_t maxSharedStrings;
+        int64_t maxCells;
+        QString error;  // empty: the workbook reads
+    };
+    const QString start = QStringLiteral("The workbook '%1' is not read: it holds more than ").arg(path);
+    const std::vector<Case> cases = {
+        {100, 60, {}},
+        {99, 60, start + QStringLiteral("99 shared texts, more than a workbook of data holds.")},
+        {100, 59, start + QStringLiteral("59 cells, more than a workbook of data holds.")},
+        {100, 30, start + QStringLiteral("30 cells, more than a workbook of data holds.")},
+    };
+    for (const Case &c : cases) {
+        TXlReadOptions options;
+        options.MaxSharedStrings = c.maxSharedStrings;
+        options.MaxCells = c.maxCells;
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(OpenError(path, options), c.error);
+            continue;
+        }
+        const auto book = OpenOk(path, options);
+        ASSERT_TRUE(book);
+        EXPECT_CELL(*book->Sheet(2), 10, 1, Txt("text 10"));
+        EXPECT_CELL(*book->Sheet(2), 10, 3, Txt("x"));
+    }
+}
+
+TEST_F(XlsxWorkbookTest, ManyColumnRangesMarkEachColumnOnce)
+{
+    // 20,000 text-formatted ranges over the whole width, and a few narrow ones.
+    std::string cols = "<cols>";
+    for (int i = 0; i < 20000; ++i)
+        cols += R"(<col min="1" max="16384" style="1"/>)";
+    cols += R"(<col min="3" max="4" style="0"/></cols>)";
+    Parts parts = OneSheetPackage(Sheet(R"(<row r="1"><c r="A1"><v>1</v></c></row>)", cols));
+    parts.emplace_back("xl/styles.xml",
+                       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                       R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="49"/></cellXfs></styleSheet>)");
+    parts[3].second = Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
+                           Rel("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                               "styles.xml"));
+    const QString path = WriteZip("cols.xlsx", parts);
+    const int64_t marksBefore = TXlSheetStore::TextColumnMarks;
+    const auto book = OpenOk(path);
+    ASSERT_TRUE(book);
+    EXPECT_LE(TXlSheetStore::TextColumnMarks - marksBefore, TXlWorksheet::MaxCols);
+    const std::vector<int> textColumns = book->Sheet(1)->TextColumns();
+    ASSERT_EQ(textColumns.size(), size_t(TXlWorksheet::MaxCols));
+    EXPECT_EQ(textColumns.back(), TXlWorksheet::MaxCols);
 }
 
 // ---- writing ------------------------------------------------------------------

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +193,78 @@ TEST_F(XmlChildStreamTest, ARootEndTagOfAnotherNameIsAnError)
         const QString message = errorOf([&] { childrenOfStream(path, chunkSize); });
         EXPECT_TRUE(message.contains(QLatin1String("Start-end tags mismatch at line 3"))) << message.toStdString();
     }
+}
+
+// A device read a few bytes at a time, as a sequential source gives them.
+class TrickleDevice : public QIODevice {
+public:
+    explicit TrickleDevice(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>({maxSize, 5, m_bytes.size() - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+
+TEST_F(XmlChildStreamTest, EnteredChildrenHandOutTheirOwnChildren)
+{
+    const QByteArray document = "<?xml version=\"1.0\"?>\n<x:ws xmlns:x=\"u\">\n<x:a/><x:data n='1'>\n"
+                                "<row r=\"1\"/>text<row r=\"2\"><c>2</c></row><!-- c --><row r=\"3\"/>\n"
+                                "</x:data><data/><tail>t</tail></x:ws>\n";
+    const std::vector<std::string> expected = {"|<x:a/>", "data|<row r=\"1\"/>", "data|<row r=\"2\"><c>2</c></row>",
+                                               "data|<row r=\"3\"/>", "|<tail>t</tail>"};
+    const QString path = write(document);
+    for (qsizetype chunkSize : ChunkSizes) {
+        for (bool fromDevice : {false, true}) {
+            TrickleDevice device(document);
+            XmlChildStream stream = fromDevice ? XmlChildStream(device, QStringLiteral("part"), chunkSize)
+                                               : XmlChildStream(path, chunkSize);
+            stream.enterChildrenNamed("data");
+            std::vector<std::string> children;
+            for (XmlElement child = stream.next(); child; child = stream.next())
+                children.push_back(std::string(stream.enteredName()) + "|" + printed(child));
+            EXPECT_EQ(children, expected) << "chunk size " << chunkSize << (fromDevice ? " from a device" : "");
+        }
+    }
+}
+
+TEST_F(XmlChildStreamTest, DevicesReportSyntaxErrorsAndTheirOwnFailures)
+{
+    const char *documents[] = {
+        "<ws><data><row></data></ws>",
+        "<ws><data a='1><row/></data></ws>",
+        "<ws><data><row/></dat></ws>",
+        "<ws><data><row/></data>",
+        "<ws><data><row/><row></row></ws>",
+    };
+    for (const char *document : documents) {
+        for (qsizetype chunkSize : ChunkSizes) {
+            TrickleDevice device(document);
+            const QString message = errorOf([&] {
+                XmlChildStream stream(device, QStringLiteral("part"), chunkSize);
+                stream.enterChildrenNamed("data");
+                while (stream.next()) {
+                }
+            });
+            EXPECT_TRUE(message.contains(QLatin1String("part"))) << document << ": " << message.toStdString();
+        }
+    }
+    QBuffer closed;  // never opened: every read fails
+    EXPECT_TRUE(errorOf([&] { XmlChildStream stream(closed, QStringLiteral("part")); })
+                    .startsWith(QStringLiteral("Cannot read \"part\"")));
 }
 
 TEST_F(XmlChildStreamTest, UnreadableFilesAreNamed)
