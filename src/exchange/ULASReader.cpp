@@ -117,6 +117,7 @@ struct TDataPiece {
     int64_t FirstRow = 0;   // the index of its first data line in the section
     int64_t FirstSlot = 0;  // the output row its first extracted row may take
     int64_t Kept = 0;       // rows extracted
+    int Widest = 0;         // the most values an extracted row held
     bool Done = false;
 };
 
@@ -257,10 +258,14 @@ public:
     }
 
     // One row of `count` values; tokens of curves not needed are passed over.
-    void ReadRow(double *values, int count, const char *needed)
+    // Returns the values the file held: fewer than `count` only when the data
+    // ends inside the row (the rest read as the null value).
+    int ReadRow(double *values, int count, const char *needed)
     {
+        int found = 0;
         for (int k = 0; k < count; ++k)
-            ReadValue(values[k], !needed || needed[k]);
+            found += ReadValue(values[k], !needed || needed[k]) ? 1 : 0;
+        return found;
     }
 
 private:
@@ -276,12 +281,12 @@ private:
         m_pos = 0;
     }
 
-    void ReadValue(double &value, bool wanted)
+    bool ReadValue(double &value, bool wanted)
     {
         for (;;) {
             if (m_line.empty()) {
                 value = m_nullVal;
-                return;
+                return false;
             }
             if (m_pos < m_line.size())
                 break;
@@ -294,6 +299,7 @@ private:
             ++m_pos;
         if (wanted && !ParseNumber(m_line.data() + begin, m_line.data() + m_pos, value))
             value = m_nullVal;
+        return true;
     }
 
     TLineReader &m_lines;
@@ -411,6 +417,7 @@ void TLASReader::Clear()
     DecimateInterval = 1;
     ErrorCode = 0;
     DepthUnit = tuUnknown;
+    m_widestRow = 0;
     m_fileName.clear();
     FilterDepths = false;
     ConvertNullVals = false;
@@ -716,6 +723,7 @@ int TLASReader::ExtractData(TLASRows &Data)
     if (included < 2)
         return 0;
     Data.clear();
+    m_widestRow = 0;
     try {
         return ExtractRows(Data);
     } catch (const std::exception &error) {
@@ -762,11 +770,13 @@ int TLASReader::ExtractRows(TLASRows &Data)
         TWrappedValues data(lines, NullVal);
         int64_t rowIndex = 0;
         while (data.NextRow()) {
-            data.ReadRow(values.data(), curves, rules.Needed.data());
+            const int found = data.ReadRow(values.data(), curves, rules.Needed.data());
             if (rowIndex++ % decimate != 0)
                 continue;
-            if (rules.Apply(values.data(), curves, row.data()))
+            if (rules.Apply(values.data(), curves, row.data())) {
                 Data.insert(Data.end(), row.begin(), row.end());
+                m_widestRow = std::max(m_widestRow, found);
+            }
         }
         return int(Data.size() / rowSize);
     }
@@ -813,8 +823,10 @@ int TLASReader::ExtractRows(TLASRows &Data)
                 if (!IsDataLine(line) || rowIndex++ % decimate != 0)
                     continue;
                 const int found = ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal);
-                if (rules.Apply(values.data(), found, out + size_t(piece.Kept) * rowSize))
+                if (rules.Apply(values.data(), found, out + size_t(piece.Kept) * rowSize)) {
                     ++piece.Kept;
+                    piece.Widest = std::max(piece.Widest, found);
+                }
             }
             piece.Done = true;
         });
@@ -829,6 +841,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
         if (from != written && count > 0)
             std::memmove(Data.data() + written, Data.data() + from, count * sizeof(double));
         written += count;
+        m_widestRow = std::max(m_widestRow, piece.Widest);
         if (!piece.Done)
             break;
     }
