@@ -1046,6 +1046,7 @@ int DetectAgsEdition(const QString &FileName)
     const ByteOrderMark bom = DetectByteOrderMark(bytes);
     int edition = 0;
     if (bom.found && bom.encoding != TextEncoding::Utf8) {
+        CheckLineLengths(FileName);  // before the text is decoded whole
         const QStringList lines = SplitLines(DecodeText(bytes).text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].size() > 1 && lines[i].startsWith(kQuote)) {

@@ -24,20 +24,27 @@ QString SizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-// The 1-based number of the line that begins at `offset` (CR LF counts as one
-// line end). Only asked for when a line is refused, so one more pass over the
-// file up to there costs nothing in a file that reads.
+// The 1-based number of the line that holds the byte at `offset` (CR LF
+// counts as one line end; in UTF-16 the units are counted). Only asked for
+// when a line is refused, so one more pass over the file up to there costs
+// nothing in a file that reads.
 qint64 LineNumberAt(const TReadFile &file, qint64 offset)
 {
+    const size_t unit = file.Utf16() ? 2 : 1;
     qint64 line = 1;
     bool afterCr = false;
     std::vector<char> chunk(size_t(TLineReader::PieceSize));
-    for (qint64 at = 0; at < offset;) {
-        const size_t got = file.ReadAt(chunk.data(), size_t(std::min<qint64>(qint64(chunk.size()), offset - at)), at);
+    for (qint64 at = file.Utf16() ? 2 : 0; at < offset;) {
+        const qint64 units = (offset - at + qint64(unit) - 1) / qint64(unit);
+        const size_t want = size_t(std::min<qint64>(qint64(chunk.size()), units * qint64(unit)));
+        const size_t got = file.ReadAt(chunk.data(), want, at) / unit * unit;
         if (got == 0)
             break;
-        for (size_t i = 0; i < got; ++i) {
-            const char c = chunk[i];
+        for (size_t i = 0; i < got; i += unit) {
+            const uchar first = uchar(chunk[i]);
+            const unsigned c = unit == 1          ? first
+                               : file.BigEndian() ? unsigned(first) << 8 | uchar(chunk[i + 1])
+                                                  : unsigned(uchar(chunk[i + 1])) << 8 | first;
             if (c == '\r')
                 ++line;
             else if (c == '\n' && !afterCr)
@@ -110,9 +117,12 @@ TReadFile::TReadFile(const QString &fileName) : m_file(fileName), m_name(fileNam
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, m_file.errorString()));
     m_size = m_file.size();
-    char head[3] = {};
-    if (m_size >= 3 && ReadAt(head, 3, 0) == 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF')
-        m_textBegin = 3;
+    char head[4] = {};
+    const ByteOrderMark mark = DetectByteOrderMark(QByteArrayView(head, qsizetype(ReadAt(head, sizeof head, 0))));
+    if (mark.found && mark.encoding == TextEncoding::Utf8)
+        m_textBegin = mark.length;
+    m_utf16 = mark.found && mark.encoding != TextEncoding::Utf8;
+    m_bigEndian = m_utf16 && mark.encoding == TextEncoding::Utf16BE;
 }
 
 size_t TReadFile::ReadAt(char *to, size_t want, qint64 at) const
@@ -214,21 +224,22 @@ void TLineReader::Fill()
 // The text of a file
 // ---------------------------------------------------------------------------
 
+void CheckLineLengths(const QString &path)
+{
+    const TReadFile file(path);
+    TLineReader lines(file, 0, file.Size());
+    while (!lines.AtEnd())
+        lines.ReadLine();
+}
+
 QString ReadTextFileByLines(const QString &path)
 {
     const TReadFile file(path);
-    char head[4] = {};
-    const size_t headSize = file.ReadAt(head, sizeof head, 0);
-    const ByteOrderMark bom = DetectByteOrderMark(QByteArrayView(head, qsizetype(headSize)));
-    if (bom.found && bom.encoding != TextEncoding::Utf8) {
-        // UTF-16: every line end holds a byte the line reader ends a line at,
-        // so a pass over the bytes refuses any line longer than the limit
-        // before the file is decoded whole.
-        TLineReader lines(file, 0, file.Size());
-        while (!lines.AtEnd())
-            lines.ReadLine();
+    if (file.Utf16()) {
+        CheckLineLengths(path);
         return ReadTextFile(path);
     }
+    const bool markedUtf8 = file.TextBegin() > 0;
     // Neither UTF-8 nor Windows-1252 gives more characters than bytes; the
     // line end after a last line without one may add a character.
     QString text(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)) + 16, Qt::Uninitialized);
@@ -248,7 +259,7 @@ QString ReadTextFileByLines(const QString &path)
             length += piece.size();
             return;
         }
-        valid = bom.found || IsValidUtf8(piece);
+        valid = markedUtf8 || IsValidUtf8(piece);
         if (valid)
             length = utf8.appendToBuffer(room(utf8.requiredSpace(piece.size())), piece) - text.constData();
     });

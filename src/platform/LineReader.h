@@ -53,6 +53,11 @@ public:
     qint64 Size() const { return m_size; }
     // Where the text begins: after a UTF-8 byte-order mark, else 0.
     qint64 TextBegin() const { return m_textBegin; }
+    // A byte-order mark says the text is UTF-16: lines are then read as bytes
+    // all the same, every line end holding a byte that ends a line, and only
+    // line numbers count in 16-bit units.
+    bool Utf16() const { return m_utf16; }
+    bool BigEndian() const { return m_bigEndian; }
     const QString &Name() const { return m_name; }
 
     // Up to `want` bytes from `at`; 0 at the end of the file. Raises
@@ -64,6 +69,8 @@ private:
     QString m_name;
     qint64 m_size = 0;
     qint64 m_textBegin = 0;
+    bool m_utf16 = false;
+    bool m_bigEndian = false;
 };
 
 // A byte range of a file read line by line through a buffer of its own.
@@ -97,6 +104,10 @@ private:
     static constexpr size_t Unknown = size_t(-1);
     size_t m_lfAt = Unknown;  // the next LF at or after m_pos (m_len: none); stale when below m_pos
 };
+
+// Reads every line of the file and keeps none: raises ELineTooLong for a line
+// longer than the limit, before a reader that decodes the file whole does.
+void CheckLineLengths(const QString &path);
 
 // The whole text of an outside text file, decoded as ReadTextFile decodes it
 // (a byte-order mark decides; without one UTF-8 when the bytes are valid

@@ -241,6 +241,17 @@ TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
         EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(path));
     }
     EXPECT_FALSE(reader->IsOpen());
+
+    // In UTF-16 the line takes twice the bytes; it is refused before the
+    // edition is looked for in the text decoded whole.
+    const QString utf16 =
+        WriteAgsBytes(dir.path(), QStringLiteral("long16.ags"), EncodeText(file(40), TextEncoding::Utf16LE, true));
+    try {
+        OpenAgsFile(utf16, dir.path());
+        ADD_FAILURE() << "the file was read";
+    } catch (const ELineTooLong &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(utf16));
+    }
 }
 
 // ===========================================================================

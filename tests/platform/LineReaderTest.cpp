@@ -120,15 +120,15 @@ TEST_F(LineReaderTest, TheTextOfAFileWithAnOverlongLineIsRefused)
 {
     const TLineByteLimitScope limit(16);
     const QString line(17, u'x');
-    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         SCOPED_TRACE(int(encoding));
-        const QString path = write(EncodeText(QStringLiteral("a\nb\n") + line + u'\n', encoding, encoding != TextEncoding::Utf8));
+        const QString path =
+            write(EncodeText(QStringLiteral("a\r\nb\r\n") + line + u'\n', encoding, encoding != TextEncoding::Utf8));
         try {
             ReadTextFileByLines(path);
             ADD_FAILURE() << "the line was read";
         } catch (const ELineTooLong &error) {
-            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Line 3 of \"%1\"").arg(path)))
-                << error.Message().toStdString();
+            EXPECT_EQ(error.Message(), QStringLiteral("Line 3 of \"%1\" is longer than 16 bytes; the file is not read.").arg(path));
         }
     }
 }
