@@ -75,12 +75,12 @@ bool IsAscii(QByteArrayView bytes)
 }
 
 // Hands the text bytes of the file to onPiece in pieces of whole lines, each
-// line ended by LF, a few megabytes at a time. A line end is never part of a
+// line ended by LF, 64 KB or a line at a time. A line end is never part of a
 // UTF-8 sequence, so each piece can be checked and decoded on its own.
 template <typename OnPiece>
 void ForEachPiece(const TReadFile &file, OnPiece &&onPiece)
 {
-    constexpr qsizetype pieceSize = 4 << 20;
+    constexpr qsizetype pieceSize = 64 << 10;
     TLineReader lines(file, file.TextBegin(), file.Size());
     QByteArray piece;
     while (!lines.AtEnd()) {

@@ -112,6 +112,6 @@ void CheckLineLengths(const QString &path);
 // The whole text of an outside text file, decoded as ReadTextFile decodes it
 // (a byte-order mark decides; without one UTF-8 when the bytes are valid
 // UTF-8, else Windows-1252), with every line ended by LF. Read a line at a
-// time, a few megabytes decoded at once, so the bytes are never held whole
+// time, a small piece decoded at once, so the bytes are never held whole
 // beside the text. Raises ELineTooLong for a line longer than the limit.
 QString ReadTextFileByLines(const QString &path);
