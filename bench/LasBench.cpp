@@ -2,7 +2,9 @@
 // 16 MB). The data section is extracted on one thread and on eight, and read
 // and put into a data module curve by curve as the import does. Reports the
 // throughput in bytes of the file per second and how far reading raised the
-// process's peak memory, against the file size.
+// process's peak memory, against the file size. A small file of thousands
+// of curves without values is imported too: its cost should follow the
+// values it holds, not its curves.
 //
 // The file is written once and read once before the measurements, so it is
 // in the page cache: what is measured is the parse, not the disk.
@@ -12,6 +14,7 @@
 #include "data/QDDataModule.h"
 #include "exchange/ULASReader.h"
 #include "exchange/ULASWriter.h"
+#include "shell/ZardozFrm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,21 +36,27 @@ QString lasFile() { return BenchWorkFolder().filePath(QStringLiteral("big.las"))
 
 double fileMegabytes() { return double(QFileInfo(lasFile()).size()) / (1024.0 * 1024.0); }
 
+// The header of an unwrapped file from 1000 m in steps of 0.1 m, up to its
+// depth curve.
+std::string lasHeader(const std::string &stop, const std::string &well)
+{
+    return "~Version Information\n"
+           " VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\n"
+           " WRAP.   NO  : One line per depth step\n"
+           "~Well Information\n"
+           " STRT.M  1000.0 :\n"
+           " STOP.M  " + stop + " :\n"
+           " STEP.M  0.1 :\n"
+           " NULL.   -999.25 :\n"
+           " WELL.   " + well + " : WELL\n"
+           "~Curve Information\n"
+           " DEPT.M  : Depth\n";
+}
+
 // Depths every 0.1 m; readings with three decimals, as logging tools give them.
 void generateLasFile()
 {
-    std::string text =
-        "~Version Information\n"
-        " VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\n"
-        " WRAP.   NO  : One line per depth step\n"
-        "~Well Information\n"
-        " STRT.M  1000.0 :\n"
-        " STOP.M  10999.9 :\n"
-        " STEP.M  0.1 :\n"
-        " NULL.   -999.25 :\n"
-        " WELL.   BENCH-1 : WELL\n"
-        "~Curve Information\n"
-        " DEPT.M  : Depth\n";
+    std::string text = lasHeader("10999.9", "BENCH-1");
     for (int c = 1; c < Curves; ++c)
         text += " C" + std::to_string(c) + ".U : curve " + std::to_string(c) + "\n";
     text += "~A\n";
@@ -120,30 +129,98 @@ void BM_ExtractData(benchmark::State &state)
     reportMemory(state);
 }
 
-void BM_ReadAndImport(benchmark::State &state)
+// Imports every curve of the file into a new data module once an iteration,
+// as the import wizard does, and hands each result to `check`. Freeing the
+// module is not part of the import.
+template <typename Check>
+void importEveryCurve(benchmark::State &state, const QString &file, Check &&check)
 {
     for (auto _ : state) {
         auto module = std::make_unique<TQDDataModule>();
         TLASReader reader;
-        reader.SetFilename(lasFile());
+        reader.SetFilename(file);
         includeEveryCurve(reader);
         TLASWriter writer;
         writer.LasImp_Ref = &reader;
         writer.TheList_Ref = module.get();
         writer.Import();
-        if (writer.ItemsAdded() != Rows * (Curves - 1))
-            state.SkipWithError("not every value was imported");
-        // Freeing the module is not part of the import.
+        check(writer, *module);
         state.PauseTiming();
         module.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_ReadAndImport(benchmark::State &state)
+{
+    importEveryCurve(state, lasFile(), [&state](const TLASWriter &writer, const TQDDataModule &) {
+        if (writer.ItemsAdded() != Rows * (Curves - 1))
+            state.SkipWithError("not every value was imported");
+    });
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(lasFile()).size());
+}
+
+// A file of 3,000 curves and 200 rows that hold a depth alone (about 36 KB):
+// almost all of it is the curve section, and no curve has a value.
+constexpr int WideCurves = 3000;
+constexpr int WideRows = 200;
+
+QString wideLasFile() { return BenchWorkFolder().filePath(QStringLiteral("wide.las")); }
+
+void generateWideLasFile()
+{
+    std::string text = lasHeader("1019.9", "BENCH-2");
+    for (int c = 1; c < WideCurves; ++c)
+        text += " C" + std::to_string(c) + ".U  :\n";
+    text += "~A\n";
+    char number[32];
+    for (int row = 0; row < WideRows; ++row) {
+        std::snprintf(number, sizeof number, "%.1f\n", 1000.0 + row / 10.0);
+        text += number;
+    }
+    QFile file(wideLasFile());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        std::fprintf(stderr, "the wide LAS file could not be written\n");
+        std::exit(1);
+    }
+}
+
+// A status window that only counts what the import asks of it; the real one
+// also lets pending events through at every call.
+class CountingView : public TZardozView {
+public:
+    void ShowStatus() override {}
+    void AddLine(const QString &) override { ++Lines; }
+    void SetProgress(int) override { ++Steps; }
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override {}
+
+    int64_t Lines = 0;
+    int64_t Steps = 0;
+};
+
+void BM_ImportCurvesWithoutValues(benchmark::State &state)
+{
+    CountingView view;
+    ZardozGlobal().SetView(&view);
+    int64_t tables = 0;
+    importEveryCurve(state, wideLasFile(), [&tables](const TLASWriter &, const TQDDataModule &module) {
+        tables = int64_t(module.FindDataLists(TQDDataSet{qdPoint}).size());
+    });
+    ZardozGlobal().SetView(nullptr);
+    state.counters["file_KB"] = double(QFileInfo(wideLasFile()).size()) / 1024.0;
+    state.counters["point_tables"] = double(tables);
+    state.counters["status_lines_per_import"] = double(view.Lines) / double(state.iterations());
+    state.counters["progress_steps_per_import"] = double(view.Steps) / double(state.iterations());
 }
 
 // One thread first: the peak memory only grows, so its figure is its own.
 BENCHMARK(BM_ExtractData)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ImportCurvesWithoutValues)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
@@ -152,6 +229,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const BenchHome home;
     generateLasFile();
+    generateWideLasFile();
     {
         QFile warm(lasFile());  // into the page cache
         if (warm.open(QIODevice::ReadOnly))

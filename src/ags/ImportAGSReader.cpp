@@ -2,12 +2,12 @@
 
 #include "ags/AgsDm.h"
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
 
 #include <QDateTime>
-#include <QStringDecoder>
 #include <QFile>
 #include <QFileInfo>
 
@@ -224,116 +224,6 @@ int EditionOfLine(const QString &line, bool last)
 // Loading the text
 // ===========================================================================
 
-[[noreturn]] void CannotRead(const QString &path, const QFile &file)
-{
-    throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-}
-
-// Hands the file's bytes after `skip` to onPiece in pieces of whole lines (a
-// piece ends after a line feed, or at the end of the file), a few megabytes
-// at a time.
-template <typename OnPiece>
-void ForEachPiece(const QString &path, qint64 skip, OnPiece &&onPiece)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || (skip > 0 && !file.seek(skip)))
-        CannotRead(path, file);
-    // A small file needs no buffer of the full piece size.
-    const qsizetype kPiece = qsizetype(std::clamp<qint64>(file.size() - skip + 1, 4096, 4 << 20));
-    QByteArray buffer;
-    qsizetype filled = 0;
-    for (;;) {
-        buffer.resize(filled + kPiece);
-        const qint64 read = file.read(buffer.data() + filled, kPiece);
-        if (read < 0)
-            CannotRead(path, file);
-        if (read == 0)
-            break;
-        filled += qsizetype(read);
-        const qsizetype lineFeed = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n');
-        if (lineFeed < 0)
-            continue;
-        onPiece(QByteArrayView(buffer.constData(), lineFeed + 1));
-        filled -= lineFeed + 1;
-        std::memmove(buffer.data(), buffer.constData() + lineFeed + 1, size_t(filled));
-    }
-    if (filled > 0)
-        onPiece(QByteArrayView(buffer.constData(), filled));
-}
-
-bool IsAscii(QByteArrayView bytes)
-{
-    // Eight bytes at a time: none may have its high bit set.
-    const char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < size; ++i)
-        if (uchar(data[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-// The whole text of a file, decoded as every text file of the program is (a
-// byte-order mark decides; without one UTF-8 when the bytes are valid UTF-8,
-// else Windows-1252). The bytes are read and decoded a piece at a time
-// straight into the text, so they are never held whole beside it. A line
-// feed never stands inside a UTF-8 sequence, so each piece of whole lines
-// can be checked on its own.
-QString ReadAgsText(const QString &path)
-{
-    QByteArray head;
-    qint64 size = 0;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            CannotRead(path, file);
-        head = file.read(4);
-        size = file.size();
-    }
-    const ByteOrderMark bom = DetectByteOrderMark(head);
-    if (bom.found && bom.encoding != TextEncoding::Utf8)
-        return ReadTextFile(path);
-    const qint64 skip = bom.found ? bom.length : 0;
-    // Neither UTF-8 nor Windows-1252 gives more characters than bytes.
-    QString text(qsizetype(std::max<qint64>(size - skip, 0)) + 16, Qt::Uninitialized);
-    qsizetype length = 0;
-    const auto room = [&text, &length](qsizetype needed) -> QChar * {
-        if (length + needed > text.size())
-            text.resize(length + needed + (4 << 20));
-        return text.data() + length;
-    };
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    bool valid = true;
-    ForEachPiece(path, skip, [&](QByteArrayView piece) {
-        if (!valid)
-            return;
-        if (IsAscii(piece)) {  // most files: every byte is its character
-            std::copy(piece.begin(), piece.end(), reinterpret_cast<char16_t *>(room(piece.size())));
-            length += piece.size();
-            return;
-        }
-        valid = bom.found || IsValidUtf8(piece);
-        if (valid)
-            length = utf8.appendToBuffer(room(utf8.requiredSpace(piece.size())), piece) - text.constData();
-    });
-    if (!valid) {
-        length = 0;
-        ForEachPiece(path, skip, [&](QByteArrayView piece) {
-            const QString decoded = DecodeWindows1252(piece);
-            std::copy(decoded.cbegin(), decoded.cend(), room(decoded.size()));
-            length += decoded.size();
-        });
-    }
-    text.truncate(length);
-    return text;
-}
-
 // The lines of a text (ended by CR LF, LF or CR; no empty line after a last
 // line end) as views of it: they hold no copy, and stay valid while the text
 // lives unchanged.
@@ -545,7 +435,7 @@ void TAGSReader::OpenAgsText()
     fText.clear();
     TCustomReader::OpenFile();
     try {
-        fText = ReadAgsText(Filename());
+        fText = ReadTextFileByLines(Filename());
         ASCIIFile = LineViews(fText);
     } catch (...) {
         FileIsOpen = false;
@@ -1156,6 +1046,7 @@ int DetectAgsEdition(const QString &FileName)
     const ByteOrderMark bom = DetectByteOrderMark(bytes);
     int edition = 0;
     if (bom.found && bom.encoding != TextEncoding::Utf8) {
+        CheckLineLengths(FileName);  // before the text is decoded whole
         const QStringList lines = SplitLines(DecodeText(bytes).text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].size() > 1 && lines[i].startsWith(kQuote)) {

@@ -1,6 +1,7 @@
 #include "exchange/ImportReaders.h"
 
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "platform/XlsxWorkbook.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXFiles_OS.h"
@@ -468,7 +469,7 @@ void TCustomASCIIReader::OpenFile()
 {
     TCustomReader::OpenFile();
     try {
-        ASCIIFile = ReadTextFileLines(Filename());
+        ASCIIFile = SplitLines(ReadTextFileByLines(Filename()));
     } catch (...) {
         FileIsOpen = false;
         throw;

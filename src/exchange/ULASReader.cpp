@@ -1,16 +1,15 @@
 #include "exchange/ULASReader.h"
 
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "shell/HXMath.h"
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,8 +19,6 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -98,125 +95,9 @@ bool ParseNumber(const char *begin, const char *end, double &value)
     return false;
 }
 
-// The file, opened for reading; its size and where its text begins (after a
-// UTF-8 byte-order mark).
-class TLasFile {
-public:
-    explicit TLasFile(const QString &fileName) : m_file(fileName), m_name(fileName)
-    {
-        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, m_file.errorString()));
-        m_size = m_file.size();
-        char head[3] = {};
-        if (m_size >= 3 && ::pread(m_file.handle(), head, 3, 0) == 3 && head[0] == '\xEF' && head[1] == '\xBB' &&
-            head[2] == '\xBF')
-            m_textBegin = 3;
-    }
-    int Handle() const { return m_file.handle(); }
-    qint64 Size() const { return m_size; }
-    qint64 TextBegin() const { return m_textBegin; }
-    const QString &Name() const { return m_name; }
-
-private:
-    QFile m_file;
-    QString m_name;
-    qint64 m_size = 0;
-    qint64 m_textBegin = 0;
-};
-
-// A byte range of the file read line by line through a buffer of its own, so
-// several threads can read ranges of one file at once. Lines end at CR LF, LF
-// or a lone CR.
-class TLineReader {
-public:
-    TLineReader(const TLasFile &file, qint64 begin, qint64 end)
-        : m_file(file), m_fileAt(begin), m_end(std::max(begin, end)), m_buffer(std::min<qint64>(PieceSize, m_end - begin) + 1)
-    {
-    }
-
-    // No byte left: the next read meets the end of the range.
-    bool AtEnd() const { return m_pos == m_len && m_fileAt >= m_end; }
-    // The file position of the next unread byte.
-    qint64 Offset() const { return m_fileAt - qint64(m_len - m_pos); }
-
-    // The next line without its line end, valid until the next call; at the
-    // end of the range an empty line.
-    std::string_view ReadLine()
-    {
-        size_t known = 0;  // bytes after m_pos already seen to hold no line end
-        for (;;) {
-            const char *data = m_buffer.data();
-            const size_t from = m_pos + known;
-            // The next LF is remembered: in a file of lone CRs it lies far ahead.
-            if (m_lfAt == Unknown || m_lfAt < from) {
-                const void *lf = std::memchr(data + from, '\n', m_len - from);
-                m_lfAt = lf ? size_t(static_cast<const char *>(lf) - data) : m_len;
-            }
-            const void *cr = std::memchr(data + from, '\r', m_lfAt - from);
-            const size_t i = cr ? size_t(static_cast<const char *>(cr) - data) : m_lfAt;
-            const bool crMayPairWithNext = i + 1 == m_len && data[i] == '\r' && m_fileAt < m_end;
-            if (i < m_len && !crMayPairWithNext) {
-                const std::string_view line(data + m_pos, i - m_pos);
-                size_t next = i + 1;
-                if (data[i] == '\r' && next < m_len && data[next] == '\n')
-                    ++next;
-                m_pos = next;
-                return line;
-            }
-            if (i >= m_len && m_fileAt >= m_end) {
-                const std::string_view line(data + m_pos, m_len - m_pos);
-                m_pos = m_len;
-                return line;
-            }
-            known = i - m_pos;
-            Fill();
-        }
-    }
-
-    static constexpr qint64 PieceSize = 256 * 1024;
-
-private:
-    // Moves the unread bytes to the front, grows the buffer when a line fills
-    // it, and reads the next piece of the range.
-    void Fill()
-    {
-        m_lfAt = Unknown;  // to be looked for again
-        if (m_pos > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_len - m_pos);
-            m_len -= m_pos;
-            m_pos = 0;
-        }
-        if (m_len == m_buffer.size())
-            m_buffer.resize(m_buffer.size() * 2);
-        const size_t want = size_t(std::min<qint64>(qint64(m_buffer.size() - m_len), m_end - m_fileAt));
-        ssize_t got = 0;
-        do {
-            got = ::pread(m_file.Handle(), m_buffer.data() + m_len, want, m_fileAt);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0)
-            throw Exception(QStringLiteral("Cannot read file \"%1\". %2")
-                                .arg(m_file.Name(), QString::fromLocal8Bit(std::strerror(errno))));
-        if (got == 0) {  // the file is shorter than it was: its end is here
-            m_end = m_fileAt;
-            return;
-        }
-        m_fileAt += got;
-        m_len += size_t(got);
-    }
-
-    const TLasFile &m_file;
-    qint64 m_fileAt;
-    qint64 m_end;
-    std::vector<char> m_buffer;
-    size_t m_pos = 0;
-    size_t m_len = 0;
-    static constexpr size_t Unknown = size_t(-1);
-    size_t m_lfAt = Unknown;  // the next LF at or after m_pos (m_len: none); stale when below m_pos
-};
-
 // Where the data begins: just after the first line that begins with "~A"
 // (either case); -1 when there is none.
-qint64 FindData(const TLasFile &file)
+qint64 FindData(const TReadFile &file)
 {
     TLineReader lines(file, file.TextBegin(), file.Size());
     while (!lines.AtEnd()) {
@@ -236,39 +117,45 @@ struct TDataPiece {
     int64_t FirstRow = 0;   // the index of its first data line in the section
     int64_t FirstSlot = 0;  // the output row its first extracted row may take
     int64_t Kept = 0;       // rows extracted
+    int Widest = 0;         // the most values an extracted row held
     bool Done = false;
 };
 
 constexpr qint64 SmallestPiece = 32 * 1024;
 
 // The data section cut into about `count` pieces at line ends.
-std::vector<TDataPiece> SplitAtLineEnds(const TLasFile &file, qint64 begin, qint64 end, int count)
+std::vector<TDataPiece> SplitAtLineEnds(const TReadFile &file, qint64 begin, qint64 end, int count)
 {
     std::vector<qint64> cuts{begin};
     for (int k = 1; k < count; ++k) {
         const qint64 nominal = begin + (end - begin) * k / count;
         qint64 cut = std::max(nominal, cuts.back());
         if (cut > begin && cut < end) {
-            // After the first line end at or after the byte before the nominal cut.
+            // After the first line end at or after the byte before the nominal
+            // cut. A line longer than the limit is looked through no further:
+            // the piece that holds it refuses it.
             char piece[4096];
             qint64 at = cut - 1;
+            const qint64 lookUntil = std::min(end, at + LineByteLimit() + 2);
             cut = end;
-            while (at < end) {
-                const ssize_t got = ::pread(file.Handle(), piece, size_t(std::min<qint64>(sizeof piece, end - at)), at);
-                if (got <= 0)
+            while (at < lookUntil) {
+                const size_t got = file.ReadAt(piece, size_t(std::min<qint64>(sizeof piece, lookUntil - at)), at);
+                if (got == 0)
                     break;
                 const char *hit = nullptr;
-                for (ssize_t i = 0; i < got && !hit; ++i)
+                for (size_t i = 0; i < got && !hit; ++i)
                     if (piece[i] == '\n' || piece[i] == '\r')
                         hit = piece + i;
                 if (hit) {
                     cut = at + (hit - piece) + 1;
                     break;
                 }
-                at += got;
+                at += qint64(got);
             }
         }
-        if (cut > cuts.back() && cut < end)
+        if (cut >= end)
+            break;  // no line end left to cut at, or a line too long to look through
+        if (cut > cuts.back())
             cuts.push_back(cut);
     }
     cuts.push_back(end);
@@ -371,10 +258,14 @@ public:
     }
 
     // One row of `count` values; tokens of curves not needed are passed over.
-    void ReadRow(double *values, int count, const char *needed)
+    // Returns the values the file held: fewer than `count` only when the data
+    // ends inside the row (the rest read as the null value).
+    int ReadRow(double *values, int count, const char *needed)
     {
+        int found = 0;
         for (int k = 0; k < count; ++k)
-            ReadValue(values[k], !needed || needed[k]);
+            found += ReadValue(values[k], !needed || needed[k]) ? 1 : 0;
+        return found;
     }
 
 private:
@@ -390,12 +281,12 @@ private:
         m_pos = 0;
     }
 
-    void ReadValue(double &value, bool wanted)
+    bool ReadValue(double &value, bool wanted)
     {
         for (;;) {
             if (m_line.empty()) {
                 value = m_nullVal;
-                return;
+                return false;
             }
             if (m_pos < m_line.size())
                 break;
@@ -408,6 +299,7 @@ private:
             ++m_pos;
         if (wanted && !ParseNumber(m_line.data() + begin, m_line.data() + m_pos, value))
             value = m_nullVal;
+        return true;
     }
 
     TLineReader &m_lines;
@@ -488,7 +380,7 @@ TLASColVar::TLASColVar(const QString &line) : TLASVar(line) { FieldName = QStrin
 
 // The header as it is read: the current line and the number of lines read.
 struct TLASReader::THeaderCursor {
-    explicit THeaderCursor(const TLasFile &file) : Lines(file, file.TextBegin(), file.Size()) {}
+    explicit THeaderCursor(const TReadFile &file) : Lines(file, file.TextBegin(), file.Size()) {}
 
     bool AtEnd() const { return Lines.AtEnd(); }
     // Lines are taken until one is neither empty nor a comment, or the file
@@ -525,6 +417,7 @@ void TLASReader::Clear()
     DecimateInterval = 1;
     ErrorCode = 0;
     DepthUnit = tuUnknown;
+    m_widestRow = 0;
     m_fileName.clear();
     FilterDepths = false;
     ConvertNullVals = false;
@@ -590,7 +483,7 @@ TUnits TLASReader::DetectUnit(const QString &unitText)
 
 void TLASReader::ParseHeader()
 {
-    const TLasFile file(m_fileName);
+    const TReadFile file(m_fileName);
     THeaderCursor cursor(file);
     cursor.Next();
     bool atData = false;
@@ -747,7 +640,7 @@ void TLASReader::ReadListSection(THeaderCursor &cursor, char kind)
 
 bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
 {
-    const TLasFile file(m_fileName);
+    const TReadFile file(m_fileName);
     const qint64 dataBegin = FindData(file);
     if (dataBegin < 0)
         return false;
@@ -830,6 +723,7 @@ int TLASReader::ExtractData(TLASRows &Data)
     if (included < 2)
         return 0;
     Data.clear();
+    m_widestRow = 0;
     try {
         return ExtractRows(Data);
     } catch (const std::exception &error) {
@@ -861,7 +755,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
     const size_t rowSize = rules.Included.size();
     const int64_t decimate = DecimateInterval;
 
-    const TLasFile file(m_fileName);
+    const TReadFile file(m_fileName);
     if (decimate < 1)
         throw Exception(QStringLiteral("The decimation interval must be at least 1."));
     const qint64 dataBegin = FindData(file);
@@ -876,11 +770,13 @@ int TLASReader::ExtractRows(TLASRows &Data)
         TWrappedValues data(lines, NullVal);
         int64_t rowIndex = 0;
         while (data.NextRow()) {
-            data.ReadRow(values.data(), curves, rules.Needed.data());
+            const int found = data.ReadRow(values.data(), curves, rules.Needed.data());
             if (rowIndex++ % decimate != 0)
                 continue;
-            if (rules.Apply(values.data(), curves, row.data()))
+            if (rules.Apply(values.data(), curves, row.data())) {
                 Data.insert(Data.end(), row.begin(), row.end());
+                m_widestRow = std::max(m_widestRow, found);
+            }
         }
         return int(Data.size() / rowSize);
     }
@@ -927,8 +823,10 @@ int TLASReader::ExtractRows(TLASRows &Data)
                 if (!IsDataLine(line) || rowIndex++ % decimate != 0)
                     continue;
                 const int found = ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal);
-                if (rules.Apply(values.data(), found, out + size_t(piece.Kept) * rowSize))
+                if (rules.Apply(values.data(), found, out + size_t(piece.Kept) * rowSize)) {
                     ++piece.Kept;
+                    piece.Widest = std::max(piece.Widest, found);
+                }
             }
             piece.Done = true;
         });
@@ -943,6 +841,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
         if (from != written && count > 0)
             std::memmove(Data.data() + written, Data.data() + from, count * sizeof(double));
         written += count;
+        m_widestRow = std::max(m_widestRow, piece.Widest);
         if (!piece.Done)
             break;
     }

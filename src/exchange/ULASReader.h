@@ -73,6 +73,10 @@ public:
     // The included curves of every extracted row into Data (replaced); the
     // number of rows. Fewer than two included curves: 0 and Data untouched.
     int ExtractData(TLASRows &Data);
+    // The most values a row of the last ExtractData held in the file, the
+    // depth's included: every curve from this position on had no value in any
+    // extracted row, and its null values there only stand for missing ones.
+    int WidestRow() const { return m_widestRow; }
 
     QString WellName;
     double Version = 0;
@@ -116,4 +120,5 @@ private:
 
     QString m_fileName;
     bool m_wrapped = false;
+    int m_widestRow = 0;
 };

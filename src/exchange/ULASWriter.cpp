@@ -144,13 +144,19 @@ void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)
         tables.insert(UpperCase(table->TableName), table);  // keeps the first of a name
 
     const size_t rowSize = size_t(reader.InclColCount());
+    const size_t withValues = size_t(std::max(reader.WidestRow(), 0));
     size_t slot = 0;  // the curve's place within a row
-    for (const auto &curve : reader.DataCols) {
+    for (size_t position = 0; position < reader.DataCols.size(); ++position) {
+        const auto &curve = reader.DataCols[position];
         if (!curve->Include)
             continue;
         const size_t column = slot++;
         if (SameText(curve->FieldName, QStringLiteral("Depth")))
             continue;
+        // No row held a value of this curve or of any after it: their null
+        // values stand only for missing ones, and make no table.
+        if (position >= withValues)
+            break;
         try {
             TBaseDataList *&table = tables[UpperCase(curve->FieldName)];
             if (!table) {

@@ -3,6 +3,7 @@
 #include "ags/AgsTestFiles.h"
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
@@ -215,6 +216,41 @@ TEST_F(AgsReaderTest, EncodingsAndLineEndsReadTheSameCells)
         TInputBlockAgs &block = group(*reader, QStringLiteral("GEOL"));
         EXPECT_EQ(block.ColTitles, L({"LOCA_ID", "GEOL_DESC"}));
         EXPECT_EQ(Rows(block, 2), (QList<QStringList>{L({"BH1", "Argile brune, très ferme"})}));
+    }
+}
+
+TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
+{
+    const TLineByteLimitScope limit(64);
+    // "DATA","BH1","<description>" is 15 bytes and the description.
+    const auto file = [](int descriptionLength) {
+        return AgsText({"\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\",\"GEOL_DESC\"", "\"UNIT\",\"\",\"\""}) +
+               QStringLiteral("\"DATA\",\"BH1\",\"%1\"\r\n").arg(QString(descriptionLength, u'x'));
+    };
+    const std::unique_ptr<TAGSReader> atLimit = open(file(64 - 15));
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(Rows(group(*atLimit, QStringLiteral("GEOL")), 2), (QList<QStringList>{QStringList{QStringLiteral("BH1"), QString(49, u'x')}}));
+
+    const QString path = write(file(64 - 15 + 1), QStringLiteral("long.ags"));
+    const std::unique_ptr<TAGSReader> reader = OpenAgsFile(path, dir.path());
+    ASSERT_TRUE(reader);
+    try {
+        reader->GetAvailableBlocks();
+        ADD_FAILURE() << "the file was read";
+    } catch (const ELineTooLong &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(path));
+    }
+    EXPECT_FALSE(reader->IsOpen());
+
+    // In UTF-16 the line takes twice the bytes; it is refused before the
+    // edition is looked for in the text decoded whole.
+    const QString utf16 =
+        WriteAgsBytes(dir.path(), QStringLiteral("long16.ags"), EncodeText(file(40), TextEncoding::Utf16LE, true));
+    try {
+        OpenAgsFile(utf16, dir.path());
+        ADD_FAILURE() << "the file was read";
+    } catch (const ELineTooLong &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(utf16));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/DbfImage.h"
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "platform/XlsxWorkbook.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
@@ -392,6 +393,33 @@ TEST_F(AsciiReaderTest, ByteOrderMarksAndEightBitText)
         ASSERT_EQ(blocks.size(), 1);
         EXPECT_TRUE(blocks[0].startsWith(QStringLiteral("untitled|untitled|") + c.firstTitle + u','));
         EXPECT_TRUE(blocks[0].endsWith(QStringLiteral("|1,2")));
+    }
+}
+
+TEST_F(AsciiReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
+{
+    const TLineByteLimitScope limit(32);
+    reader.Delim = u',';
+    const QByteArray atLimit = "1," + QByteArray(30, 'x');
+    EXPECT_EQ(readAll("Depth,Value\r\n" + atLimit + "\r\n", false),
+              QStringList{"untitled|untitled|Depth,Value|" + QString::fromLatin1(atLimit)});
+
+    for (const bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "tagged" : "plain");
+        const QByteArray head = tagged ? "<Lithology>\r\nDepth,Value\r\n" : "Depth,Value\r\n\r\n";
+        reader.CloseFile();
+        const QString path = write(head + atLimit + "\r\n" + atLimit + "y\r\n", QStringLiteral("long.txt"));
+        reader.SetFilename(path);
+        try {
+            if (tagged)
+                reader.GetAvailableBlocks();
+            reader.NextBlock();
+            ADD_FAILURE() << "the file was read";
+        } catch (const ELineTooLong &error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Line 4 of \"%1\" is longer than 32 bytes; the file is not read.").arg(path));
+        }
+        EXPECT_FALSE(reader.IsOpen());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/ULASReader.h"
 
 #include "exchange/LasTestSupport.h"
+#include "platform/LineReader.h"
 
 #include <QRegularExpression>
 
@@ -505,6 +506,60 @@ TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
             }
         }
     }
+}
+
+TEST_F(LasDataTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
+{
+    const TLineByteLimitScope limit(64);
+    // Line 14 is "~A": data row r stands on line 14 + r. Enough rows for
+    // several pieces read on several threads.
+    QStringList rows;
+    for (int row = 1; row <= 20000; ++row)
+        rows << QStringLiteral("%1 1 2").arg(row);
+    const QString atLimit = QStringLiteral("0 7 8").leftJustified(64);
+    const QString overLimit = QStringLiteral("0 7 8").leftJustified(65);
+
+    // Lines of the limit read, in the header and in the data.
+    QByteArray text = LasText(QStringList(rows).replaceInStrings(QRegularExpression("^15000 .*"), atLimit));
+    text.replace("KESTREL-1 : WELL", "KESTREL-1 : " + QByteArray(64 - 21, 'W'));
+    TLASReader reader;
+    reader.ThreadCount = 4;
+    reader.SetFilename(Write(text));
+    EXPECT_EQ(reader.WellIdent.back()->Desc, QString(64 - 21, u'W'));
+    reader.DataCols[1]->Include = true;
+    Rows values;
+    ASSERT_EQ(reader.ExtractData(values), 20000);
+    EXPECT_EQ(values[2 * 14999], 0);
+    EXPECT_EQ(values[2 * 14999 + 1], 7);
+
+    // A header line one byte longer.
+    text.replace("KESTREL-1 : W", "KESTREL-1 : WW");
+    const QString longHeader = Write(text, "header.las");
+    TLASReader header;
+    try {
+        header.SetFilename(longHeader);
+        ADD_FAILURE() << "the header was read";
+    } catch (const ELineTooLong &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Line 9 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longHeader));
+    }
+
+    // A data line one byte longer: the ranges raise, the extraction shows it.
+    const QString longData = Write(LasText(rows.replaceInStrings(QRegularExpression("^15000 .*"), overLimit)), "data.las");
+    TLASReader data;
+    data.ThreadCount = 4;
+    data.SetFilename(longData);
+    data.DataCols[1]->Include = true;
+    const QString message = QStringLiteral("Line 15014 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longData);
+    try {
+        data.GetMinMaxVals(false);
+        ADD_FAILURE() << "the data was read";
+    } catch (const ELineTooLong &error) {
+        EXPECT_EQ(error.Message(), message);
+    }
+    ui->reply(mrOk);
+    data.ExtractData(values);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(" Unable to read the LAS data." + message)) << ui->messages()[0].toStdString();
 }
 
 TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)

@@ -261,7 +261,7 @@ class CancellingView : public TZardozView {
 public:
     explicit CancellingView(int cancelAt) : m_cancelAt(cancelAt) {}
     void ShowStatus() override {}
-    void AddLine(const QString &) override {}
+    void AddLine(const QString &line) override { Lines << line; }
     void SetProgress(int) override
     {
         if (++Steps == m_cancelAt)
@@ -274,6 +274,7 @@ public:
     void ProcessEvents() override {}
 
     int Steps = 0;
+    QStringList Lines;
 
 private:
     int m_cancelAt;
@@ -319,6 +320,49 @@ TEST_F(LasWriterTest, ProgressOnlyWhenTheWholePercentageChanges)
     ZardozGlobal().SetView(nullptr);
     EXPECT_EQ(writer->ItemsAdded(), 1000);
     EXPECT_EQ(view.Steps, 100);
+}
+
+TEST_F(LasWriterTest, CurvesWithoutAnyValueAddNothing)
+{
+    // Curves A to D; the rows hold the depth and A alone, so B, C and D read
+    // only the null values that stand for their missing values.
+    const QStringList curves = {"A.U :", "B.U :", "C.U :", "D.U :"};
+    struct Case {
+        const char *what;
+        QStringList rows;
+        bool wrapped;
+        std::function<void(TLASReader &, TLASWriter &)> setup;
+        Points a;
+    };
+    const Case cases[] = {
+        {"null values kept", {"1 10", "2 20"}, false, {}, {{1, 10}, {2, 20}}},
+        {"null values left out", {"1 10", "2 20"}, false, [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; },
+         {{1, 10}, {2, 20}}},
+        {"null values replaced",
+         {"1 10", "2 20"},
+         false,
+         [](TLASReader &r, TLASWriter &) {
+             r.ConvertNullVals = true;
+             r.NullConversion = 0;
+         },
+         {{1, 10}, {2, 20}}},
+        {"a wrapped file that ends inside its only row", {"1", "10"}, true, {}, {{1, 10}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CancellingView view(-1);
+        ZardozGlobal().SetView(&view);
+        TQDDataModule module;
+        Import(module, LasText(c.rows, c.wrapped, curves), c.setup);
+        ZardozGlobal().SetView(nullptr);
+
+        const auto tables = Tables(module, qdPoint);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->TableName, "A");
+        EXPECT_EQ(PointsOf(tables[0]), c.a);
+        EXPECT_EQ(view.Steps, int(c.a.size()));  // one curve's rows
+        EXPECT_EQ(view.Lines.count(QStringLiteral("  Writing data...")), 1);
+    }
 }
 
 TEST_F(LasWriterTest, AnImportThatBringsNothingSaysSo)

@@ -1,0 +1,136 @@
+#include "platform/LineReader.h"
+
+#include "platform/Encoding.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("lines%1.txt").arg(++files));
+        EXPECT_TRUE(WriteTestFile(path, bytes));
+        return path;
+    }
+    // Every line of the file, or the message that refused one.
+    static std::vector<std::string> readAll(const QString &path, QString *refusal)
+    {
+        std::vector<std::string> lines;
+        try {
+            const TReadFile file(path);
+            TLineReader reader(file, 0, file.Size());
+            while (!reader.AtEnd())
+                lines.emplace_back(reader.ReadLine());
+        } catch (const ELineTooLong &error) {
+            *refusal = error.Message();
+        }
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_F(LineReaderTest, ALineLongerThanTheLimitIsRefusedWithItsNumber)
+{
+    const TLineByteLimitScope limit(8);
+    const std::string eight(8, 'x');
+    const std::string nine(9, 'x');
+    const auto text = [](std::initializer_list<std::string_view> parts) {
+        std::string joined;
+        for (const std::string_view part : parts)
+            joined += part;
+        return joined;
+    };
+    const struct {
+        const char *what;
+        std::string text;
+        int refusedLine;  // 0: every line reads
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"lines of the limit read", text({eight, "\r\n", eight, "\r", eight, "\n", eight}), 0,
+         {eight, eight, eight, eight}},
+        {"the first line", text({nine, "\nok\n"}), 1, {}},
+        {"after CR LF, lone CR and LF", text({"a\r\nb\rc\n", nine, "\n"}), 4, {"a", "b", "c"}},
+        {"blank lines count", text({"\n\r\n\r", nine}), 4, {"", "", ""}},
+        {"a last line without its line end", text({"a\n", nine}), 2, {"a"}},
+        {"a CR of the limit's line pairs with the LF after it", text({eight, "\r\n", nine}), 2, {eight}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write(QByteArray::fromStdString(c.text));
+        QString refusal;
+        EXPECT_EQ(readAll(path, &refusal), c.lines);
+        if (c.refusedLine == 0) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        } else {
+            EXPECT_EQ(refusal, QStringLiteral("Line %1 of \"%2\" is longer than 8 bytes; the file is not read.")
+                                   .arg(c.refusedLine)
+                                   .arg(path));
+        }
+    }
+}
+
+// A gigabyte without a line end, as a file that holds no blocks: it is refused
+// after the limit's worth of reading, at the default limit.
+TEST_F(LineReaderTest, AnEndlessLineIsRefusedAfterTheLimit)
+{
+    const QString path = dir.filePath(QStringLiteral("endless.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("first line\n");
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    QString refusal;
+    EXPECT_EQ(readAll(path, &refusal), (std::vector<std::string>{"first line"}));
+    EXPECT_EQ(refusal, QStringLiteral("Line 2 of \"%1\" is longer than 64 MB; the file is not read.").arg(path));
+}
+
+TEST_F(LineReaderTest, TheTextOfAFileIsDecodedAsEveryTextFileIs)
+{
+    const QString text = QStringLiteral("Température,Ω\r\n1,2\r3\n\n4");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", EncodeText(text, TextEncoding::Utf8)},
+        {"UTF-8 with mark", EncodeText(text, TextEncoding::Utf8, true)},
+        {"UTF-16 LE", EncodeText(text, TextEncoding::Utf16LE, true)},
+        {"UTF-16 BE", EncodeText(text, TextEncoding::Utf16BE, true)},
+        {"Windows-1252", EncodeWindows1252(QStringLiteral("Température,O\r\n1,2\r3\n\n4"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines = SplitLines(ReadTextFileByLines(write(c.bytes)));
+        EXPECT_EQ(lines, SplitLines(DecodeText(c.bytes).text));
+        EXPECT_EQ(lines.size(), 5);
+    }
+}
+
+TEST_F(LineReaderTest, TheTextOfAFileWithAnOverlongLineIsRefused)
+{
+    const TLineByteLimitScope limit(16);
+    const QString line(17, u'x');
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        const QString path =
+            write(EncodeText(QStringLiteral("a\r\nb\r\n") + line + u'\n', encoding, encoding != TextEncoding::Utf8));
+        try {
+            ReadTextFileByLines(path);
+            ADD_FAILURE() << "the line was read";
+        } catch (const ELineTooLong &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Line 3 of \"%1\" is longer than 16 bytes; the file is not read.").arg(path));
+        }
+    }
+}
+
+}  // namespace
