@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -418,11 +419,15 @@ bool isTemporaryName(const QString &name)
 
 // Removes the temporary files that saves into folder left behind when they
 // were killed: only names of the pattern, only regular files of this user
-// with one name, and only when their lock can be taken (no writer holds it).
+// with one name, unchanged for a while, and only when their lock can be taken
+// (no writer holds it). The while covers a library that replaces the file it
+// was given by a new one of its own, unlocked until its writer prepares it.
 // A file system without locks keeps them all. Failures here are no failure of
 // the save that cleans up.
 void removeStaleTemporaries(const QString &folder)
 {
+    constexpr time_t kUnchangedSeconds = 60;
+    const time_t changedBefore = ::time(nullptr) - kUnchangedSeconds;
     const QStringList names = QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System,
                                                      QDir::Unsorted);
     for (const QString &name : names) {
@@ -435,7 +440,7 @@ void removeStaleTemporaries(const QString &folder)
             continue;
         struct stat opened {}, named {};
         const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-                          && opened.st_nlink == 1;
+                          && opened.st_nlink == 1 && opened.st_mtime < changedBefore;
         if (ours && lockWholeFile(fd, F_WRLCK) == 0 && ::lstat(path.constData(), &named) == 0
             && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlink(path.constData());

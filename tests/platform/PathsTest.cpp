@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -423,6 +424,13 @@ TEST_F(AtomicSave, APathWriterCommitsWhatALibraryWrote)
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
 }
 
+// Sets the file's modification time two minutes back.
+void AgeFile(const QString &path)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
 // A save killed part-way leaves its temporary file; the next save into the
 // folder removes it, but never the file of a save still running, nor a file
 // that only looks alike.
@@ -460,6 +468,10 @@ TEST_F(AtomicSave, AKilledSavesTemporaryFileIsRemovedByTheNextSave)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ASSERT_EQ(folderEntries().size(), 2) << folderEntries().join(u' ').toStdString();
+        // Only a file left unchanged for a while counts as left behind.
+        for (const QString &name : folderEntries())
+            if (name.startsWith(u'.'))
+                AgeFile(m_dir.filePath(name));
 
         SaveFileAtomic(m_dir.filePath(QStringLiteral("Other.ldat8")), "other");
         EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("Other.ldat8"), QStringLiteral("Well.ldat8")}));
@@ -472,8 +484,13 @@ TEST_F(AtomicSave, CleaningUpSparesRunningSavesAndOtherFiles)
 {
     const QStringList lookalikes = {QStringLiteral(".notes.tmp"), QStringLiteral("Well.ldat8.abcdef.tmp"),
                                     QStringLiteral(".Well.ldat8.abcdef.tmp.bak")};
-    for (const QString &name : lookalikes)
+    for (const QString &name : lookalikes) {
         SaveFileAtomic(m_dir.filePath(name), "keep");
+        AgeFile(m_dir.filePath(name));
+    }
+    // Of the temporary files' form, unlocked, but new: a library may just have
+    // put it in place of the file its writer gave it.
+    SaveFileAtomic(m_dir.filePath(QStringLiteral(".Fresh.ldat8.abcdef.tmp")), "fresh");
     // A link of the temporary files' form is never followed nor removed.
     const QString link = m_dir.filePath(QStringLiteral(".Link.ldat8.abcdef.tmp"));
     ASSERT_TRUE(QFile::link(m_path, link));
@@ -487,6 +504,10 @@ TEST_F(AtomicSave, CleaningUpSparesRunningSavesAndOtherFiles)
         waiting.write("ready");
         ready.push_back(waiting.prepare());
     }
+    // The running saves' files are old enough: only their locks keep them.
+    for (const QString &name : folderEntries())
+        if (name.endsWith(QStringLiteral(".tmp")) && !name.startsWith(QStringLiteral(".Fresh")))
+            AgeFile(m_dir.filePath(name));
     const QStringList before = folderEntries();
 
     SaveFileAtomic(m_dir.filePath(QStringLiteral("Other.ldat8")), "other");
