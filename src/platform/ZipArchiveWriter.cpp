@@ -226,7 +226,7 @@ int TZipArchiveWriter::Add()
         const int result = WriteArchive(sources, file);
         if (result != zrOk)
             return result;
-        file.commit();
+        file.commitAsNew();  // never over a file that took the name meanwhile
     } catch (const Exception &e) {
         return Fail(zrWriteError, e.Message());
     }

@@ -522,6 +522,29 @@ TEST_F(AtomicSave, CleaningUpSparesRunningSavesAndOtherFiles)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
+// A copy to a name found free never replaces a file that took the name.
+TEST_F(AtomicSave, ACopyAsNewNeverReplacesAFile)
+{
+    const QString copy = m_dir.filePath(QStringLiteral("Copy.ldat8"));
+    CopyFileAsNew(m_path, copy);
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("old contents"));
+
+    SaveFileAtomic(copy, "taken meanwhile");
+    int error = 0;
+    try {
+        CopyFileAsNew(m_path, copy);
+    } catch (const EFileWriteError &e) {
+        error = e.SystemError();
+    }
+    EXPECT_EQ(error, EEXIST);
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("taken meanwhile"));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("Copy.ldat8"), QStringLiteral("Well.ldat8")}));
+}
+
 TEST(Paths, ReadFileBytesNamesTheFileOnFailure)
 {
     QTemporaryDir dir;
