@@ -1,5 +1,6 @@
 #include "ags/AgsDm.h"
 
+#include "platform/Paths.h"
 #include "shell/ErrorUnit.h"
 
 #include <QDir>
@@ -141,9 +142,11 @@ void TdmAGS::MakePrivateCopy(const QString &installed, const QString &copy)
         throw Exception(QStringLiteral("Unable to replace the working copy ") + copy + u'.');
     if (!QFileInfo(installed).isFile())
         throw Exception(QStringLiteral("The AGS dictionary \"%1\" does not exist.").arg(installed));
-    QFile source(installed);
-    if (!source.copy(copy))
-        throw Exception(QStringLiteral("Unable to copy the AGS dictionary \"%1\": %2").arg(installed, source.errorString()));
+    try {
+        CopyFileAsNew(installed, copy);
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Unable to copy the AGS dictionary \"%1\": %2").arg(installed, e.Message()));
+    }
     // An installed dictionary may be read-only; its copy takes this import's additions.
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

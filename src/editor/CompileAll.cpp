@@ -50,10 +50,8 @@ QString CompileErrorsFile(const QString &projectFolder)
 
 void WriteCompileErrors(const QString &fileName, const QStringList &failed)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    QTextStream out(&file);
+    QString text;
     for (const QString &name : failed)
-        out << name << '\n';
+        text += name + u'\n';
+    SaveFileAtomic(fileName, text.toUtf8());
 }

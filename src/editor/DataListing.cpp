@@ -12,7 +12,6 @@
 #include "shell/HXStrings.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -330,12 +329,13 @@ QString TListingFiles::Write(const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    std::unique_ptr<QTemporaryFile> file = CreateTempFile(QStringLiteral("listing-XXXXXX.txt"));
-    if (file->write(bytes) != bytes.size() || !file->flush())
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(file->fileName(), file->errorString()));
-    file->setAutoRemove(false);
-    const QString written = file->fileName();
-    file.reset();
+    const QString written = CreateTempFileName(QStringLiteral("listing-"), QStringLiteral(".txt"));
+    try {
+        SaveFileAtomic(written, bytes);
+    } catch (...) {
+        QFile::remove(written);
+        throw;
+    }
     Clear();
     m_file = written;
     return m_file;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -12,8 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -383,21 +387,118 @@ mode_t checkTarget(const QString &target)
     return info.st_mode & 07777;
 }
 
+// Temporary files of a save are named ".<target name>.XXXXXX.tmp" and carry a
+// shared lock for as long as their save may still use them. A save that was
+// killed leaves its file behind without a lock; the next save into that
+// folder removes such files. The lock, not the name or the age, tells a file
+// in use: it goes with the process that held it, even after a kill, and other
+// processes (and machines, on a network folder) see it.
+
+// Takes a whole-file lock of the open file description, not of the process, so
+// that a library opening and closing the same file cannot drop it. Gives 0, or
+// the errno: EAGAIN/EACCES when another holds a conflicting lock.
+int lockWholeFile(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+bool isLockConflict(int error)
+{
+    return error == EAGAIN || error == EACCES;
+}
+
+// True when name has the form of the writer's temporary files.
+bool isTemporaryName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}\.tmp$)"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes the temporary files that saves into folder left behind when they
+// were killed: only names of the pattern, only regular files of this user
+// with one name, unchanged for a while, and only when their lock can be taken
+// (no writer holds it). The while covers a library that replaces the file it
+// was given by a new one of its own, unlocked until its writer prepares it.
+// A file system without locks keeps them all. Failures here are no failure of
+// the save that cleans up.
+void removeStaleTemporaries(const QString &folder)
+{
+    constexpr time_t kUnchangedSeconds = 60;
+    const time_t changedBefore = ::time(nullptr) - kUnchangedSeconds;
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System,
+                                                     QDir::Unsorted);
+    for (const QString &name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(JoinPath(folder, name));
+        // Open for writing only because an exclusive lock needs it; nothing is written.
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {}, named {};
+        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+                          && opened.st_nlink == 1 && opened.st_mtime < changedBefore;
+        if (ours && lockWholeFile(fd, F_WRLCK) == 0 && ::lstat(path.constData(), &named) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// Locks a newly made temporary file for its writer. False when a cleanup in
+// another process took the name in the instant before the lock: the caller
+// makes another. Where the file system has no locks the file goes unlocked
+// (and no cleanup there can remove it).
+bool claimTemporary(int fd, const QByteArray &name)
+{
+    const int error = lockWholeFile(fd, F_RDLCK);
+    if (isLockConflict(error))
+        return false;
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
+           && named.st_ino == opened.st_ino;
+}
+
 // A new temporary file beside the target, created exclusively (never through
-// a link someone put there). Gives its descriptor and fills tempName.
+// a link someone put there) and locked. Gives its descriptor and fills
+// tempName.
 int createTemporaryBeside(const QString &target, QString &tempName)
 {
     const QFileInfo info(target);
-    QByteArray pattern = QFile::encodeName(
-        JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    int fd = -1;
-    if (!checkedStep(WriteStep::Create, [&] {
-            fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-            return fd >= 0;
-        }))
-        refuseSave(target, errno);
-    tempName = QFile::decodeName(pattern);
-    return fd;
+    removeStaleTemporaries(info.absolutePath());
+    const QString pattern = JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".XXXXXX.tmp"));
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = QFile::encodeName(pattern);
+        int fd = -1;
+        if (!checkedStep(WriteStep::Create, [&] {
+                fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+                return fd >= 0;
+            }))
+            refuseSave(target, errno);
+        if (claimTemporary(fd, name)) {
+            tempName = QFile::decodeName(name);
+            return fd;
+        }
+        ::close(fd);
+        if (attempt == 8)
+            refuseSave(target, EAGAIN);
+    }
+}
+
+// A second open file of the temporary file that keeps its lock once the
+// writing descriptor is closed, until the file is renamed or removed; -1 when
+// the file system has no locks.
+int guardTemporary(const QByteArray &name)
+{
+    const int guard = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (guard >= 0 && lockWholeFile(guard, F_RDLCK) != 0) {
+        ::close(guard);
+        return -1;
+    }
+    return guard;
 }
 
 // Forces the temporary file to disk with the target's mode and closes it,
@@ -424,13 +525,17 @@ PreparedFile prepareTemporary(int fd, const QString &tempName, const QString &ta
         failWith(errno, true);
     if (!checkedStep(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }))
         failWith(errno, true);
+    const int guard = guardTemporary(temp);
     // A failing close can report a write that never reached the disk.
     int closeError = injectedFault(WriteStep::Close);
     if (::close(fd) != 0 && closeError == 0)
         closeError = errno;
-    if (closeError != 0)
+    if (closeError != 0) {
+        if (guard >= 0)
+            ::close(guard);
         failWith(closeError, false);
-    return PreparedFile(tempName, target);
+    }
+    return PreparedFile(tempName, target, guard);
 }
 
 // Makes the renames in a folder durable; a folder that cannot be synced is no
@@ -557,7 +662,8 @@ PreparedFile::~PreparedFile()
 }
 
 PreparedFile::PreparedFile(PreparedFile &&other) noexcept
-    : m_temp(std::exchange(other.m_temp, QString())), m_target(std::move(other.m_target))
+    : m_temp(std::exchange(other.m_temp, QString())), m_target(std::move(other.m_target)),
+      m_guard(std::exchange(other.m_guard, -1))
 {
 }
 
@@ -567,26 +673,62 @@ PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
         discard();
         m_temp = std::exchange(other.m_temp, QString());
         m_target = std::move(other.m_target);
+        m_guard = std::exchange(other.m_guard, -1);
     }
     return *this;
 }
 
-void PreparedFile::rename()
+void PreparedFile::releaseGuard()
+{
+    if (m_guard >= 0)
+        ::close(std::exchange(m_guard, -1));
+}
+
+namespace {
+
+// Renames temp to target unless target exists (EEXIST then). Where the file
+// system cannot do that in one step, a second name made and the first
+// removed do the same.
+bool renameNoReplace(const QByteArray &temp, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(temp.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(temp.constData());
+    return true;
+}
+
+}  // namespace
+
+void PreparedFile::rename(bool replace)
 {
     if (m_temp.isEmpty())
         refuseSave(m_target, EBADF, QStringLiteral("the file is already closed"));
     const QByteArray temp = QFile::encodeName(std::exchange(m_temp, QString()));
     const QByteArray target = QFile::encodeName(m_target);
-    if (!checkedStep(WriteStep::Rename, [&] { return ::rename(temp.constData(), target.constData()) == 0; })) {
-        const int error = errno;
+    const bool renamed = checkedStep(WriteStep::Rename, [&] {
+        return replace ? ::rename(temp.constData(), target.constData()) == 0 : renameNoReplace(temp, target);
+    });
+    const int error = errno;
+    if (!renamed)
         ::unlink(temp.constData());
+    releaseGuard();
+    if (!renamed)
         refuseSave(m_target, error);
-    }
 }
 
 void PreparedFile::commit()
 {
-    rename();
+    rename(true);
+    syncFolder(QFileInfo(m_target).absolutePath());
+}
+
+void PreparedFile::commitAsNew()
+{
+    rename(false);
     syncFolder(QFileInfo(m_target).absolutePath());
 }
 
@@ -594,6 +736,7 @@ void PreparedFile::discard()
 {
     if (!m_temp.isEmpty())
         ::unlink(QFile::encodeName(std::exchange(m_temp, QString())).constData());
+    releaseGuard();
 }
 
 void CommitPrepared(std::vector<PreparedFile> &files)
@@ -614,7 +757,7 @@ void CommitPrepared(std::vector<PreparedFile> &files)
     QStringList folders;
     for (PreparedFile &file : files) {
         try {
-            file.rename();
+            file.rename(true);
         } catch (...) {
             discardRest();
             throw;
@@ -689,6 +832,11 @@ void AtomicFileWriter::commit()
     prepare().commit();
 }
 
+void AtomicFileWriter::commitAsNew()
+{
+    prepare().commitAsNew();
+}
+
 void AtomicFileWriter::discard()
 {
     m_temp.reset();
@@ -697,7 +845,8 @@ void AtomicFileWriter::discard()
 AtomicPathWriter::AtomicPathWriter(const QString &path) : m_target(path)
 {
     checkTarget(m_target);
-    ::close(createTemporaryBeside(m_target, m_temp));
+    // Kept open only for its lock while the library writes by name.
+    m_lock = createTemporaryBeside(m_target, m_temp);
 }
 
 AtomicPathWriter::~AtomicPathWriter()
@@ -720,9 +869,12 @@ PreparedFile AtomicPathWriter::prepare()
         if (fd >= 0)
             ::close(fd);
         ::unlink(tempName.constData());
+        releaseLock();
         refuseSave(m_target, error);
     }
-    return prepareTemporary(fd, temp, m_target);
+    PreparedFile prepared = prepareTemporary(fd, temp, m_target);
+    releaseLock();  // the prepared file holds its own
+    return prepared;
 }
 
 void AtomicPathWriter::commit()
@@ -734,6 +886,31 @@ void AtomicPathWriter::discard()
 {
     if (!m_temp.isEmpty())
         ::unlink(QFile::encodeName(std::exchange(m_temp, QString())).constData());
+    releaseLock();
+}
+
+void AtomicPathWriter::releaseLock()
+{
+    if (m_lock >= 0)
+        ::close(std::exchange(m_lock, -1));
+}
+
+void CopyFileAsNew(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
+    AtomicFileWriter out(target);
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            throw Exception(QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
+        if (n == 0)
+            break;
+        out.write(buffer, n);
+    }
+    out.commitAsNew();
 }
 
 void SaveFileAtomic(const QString &path, const QByteArray &bytes)

@@ -119,6 +119,10 @@ QString CreateTempFileName(const QString &prefix, const QString &extension);
 // the program write somewhere else. The new file keeps the permissions of the
 // regular file it replaces; an old file this user may not write is not
 // replaced, nor is a folder, a device, a pipe or a socket.
+//
+// A save that is killed leaves its hidden temporary file (".<name>.XXXXXX.tmp")
+// behind; the next save into that folder removes such files once no process
+// holds them any more.
 
 // A file could not be saved; the message names the file and the reason.
 class EFileWriteError : public Exception {
@@ -146,7 +150,12 @@ WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
 // before commit, it removes the temporary file.
 class PreparedFile {
 public:
-    PreparedFile(QString temp, QString target) : m_temp(std::move(temp)), m_target(std::move(target)) {}
+    // guard is an open descriptor of temp holding its lock (see Paths.cpp), or -1;
+    // the object closes it.
+    PreparedFile(QString temp, QString target, int guard = -1)
+        : m_temp(std::move(temp)), m_target(std::move(target)), m_guard(guard)
+    {
+    }
     ~PreparedFile();
     PreparedFile(PreparedFile &&other) noexcept;
     PreparedFile &operator=(PreparedFile &&other) noexcept;
@@ -158,14 +167,19 @@ public:
     // Renames the file over its target and makes the rename durable. Raises
     // EFileWriteError (the temporary file removed) when the rename fails.
     void commit();
+    // As commit(), but a file that meanwhile took the target's name is kept
+    // and the save fails (EEXIST): for files made under a name found free.
+    void commitAsNew();
     void discard();
 
 private:
     friend void CommitPrepared(std::vector<PreparedFile> &files);
-    void rename();
+    void rename(bool replace);
+    void releaseGuard();
 
     QString m_temp;
     QString m_target;
+    int m_guard = -1;
 };
 
 // Renames each file over its target in turn, then makes the renames durable,
@@ -198,6 +212,8 @@ public:
     PreparedFile prepare();
     // prepare() and rename at once.
     void commit();
+    // prepare() and PreparedFile::commitAsNew().
+    void commitAsNew();
     void discard();
 
     // The file that commit() replaces.
@@ -234,9 +250,18 @@ public:
     void discard();
 
 private:
+    void releaseLock();
+
     QString m_target;
     QString m_temp;
+    int m_lock = -1;  // the temporary file, open for its lock only
 };
+
+// Copies source to target, a name found free: written as AtomicFileWriter
+// writes, and never over a file that took the name meanwhile. Raises
+// Exception when source cannot be read, EFileWriteError when target cannot
+// be saved.
+void CopyFileAsNew(const QString &source, const QString &target);
 
 // The whole file at once through an AtomicFileWriter.
 void SaveFileAtomic(const QString &path, const QByteArray &bytes);

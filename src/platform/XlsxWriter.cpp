@@ -1,23 +1,19 @@
 #include "platform/XlsxWriter.h"
 
+#include "platform/Paths.h"
 #include "platform/XlsxSheetStore.h"
 #include "platform/XlsxText.h"
 #include "platform/XlsxWorkbook.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,43 +75,51 @@ bool TXlsxWriter::Write(const TXlWorkbook &workbook)
 {
     if (!CheckSheetNames(workbook))
         return false;
-    // Written beside the target and renamed over it when complete, so a
-    // failed write leaves any earlier file of that name as it was.
-    QTemporaryFile partial(m_fileName + QStringLiteral(".XXXXXX"));
-    if (!partial.open()) {
-        m_error = QStringLiteral("The workbook '%1' could not be written: %2.").arg(m_fileName, partial.errorString());
+    try {
+        // The library writes a new file beside the target by name; the
+        // checked writer renames it over the target once it is complete.
+        AtomicPathWriter file(m_fileName);
+        if (!WriteBook(workbook, file))
+            return false;
+        file.commit();
+    } catch (const Exception &e) {
+        m_error = e.Message();
         return false;
     }
-    partial.close();
-    const QByteArray path = QFile::encodeName(partial.fileName());
-    const QByteArray tempFolder = QFile::encodeName(QDir::tempPath());
+    return true;
+}
+
+bool TXlsxWriter::WriteBook(const TXlWorkbook &workbook, AtomicPathWriter &file)
+{
+    const QByteArray path = QFile::encodeName(file.path());
+    // Cell data waits in the user's private temporary folder until closing.
+    const QByteArray tempFolder = QFile::encodeName(TempFolder());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(tempFolder.constData());
+    errno = 0;
     std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new_opt(path.constData(), &options));
-    if (!book) {
-        m_error = QStringLiteral("The workbook '%1' could not be written: the file cannot be created.").arg(m_fileName);
-        return false;
-    }
+    if (!book)
+        return FailedToSave(errno, QStringLiteral("the file cannot be created"));
     lxw_format *textFormat = workbook_add_format(book.get());
     format_set_num_format(textFormat, "@");
     for (int i = 1; i <= workbook.Count(); ++i)
         if (!WriteSheet(book.get(), *workbook.Sheet(i), textFormat))
             return false;
+    // The whole archive is written while closing: a full disk shows here,
+    // with the system's reason still in errno.
+    errno = 0;
     const lxw_error closed = workbook_close(book.release());
     if (closed != LXW_NO_ERROR)
-        return Failed(closed);
-    if (::rename(path.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
-        m_error = QStringLiteral("The workbook '%1' could not be written: %2.")
-                      .arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    partial.setAutoRemove(false);
-    // The temporary file was private; the workbook gets a new file's rights.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(m_fileName).constData(), 0666 & ~mask);
+        return FailedToSave(errno, QString::fromUtf8(lxw_strerror(closed)));
     return true;
+}
+
+bool TXlsxWriter::FailedToSave(int systemError, const QString &libraryReason)
+{
+    const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : libraryReason;
+    m_error = QStringLiteral("Cannot save \"%1\": %2").arg(m_fileName, reason);
+    return false;
 }
 
 bool TXlsxWriter::WriteSheet(lxw_workbook *book, const TXlWorksheet &sheet, lxw_format *textFormat)

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class AtomicPathWriter;
 class TXlWorkbook;
 class TXlWorksheet;
 struct lxw_workbook;
@@ -19,13 +20,16 @@ public:
     explicit TXlsxWriter(const QString &fileName);
 
     // False with Error() set when the workbook cannot be written: a sheet
-    // name no file can carry, two sheets of one name, or the library's
-    // failure (with its message).
+    // name no file can carry, two sheets of one name, or a file that cannot
+    // be saved ("Cannot save "<file>": <reason>", the refusals of the
+    // program's checked writer). A failed save leaves the old file as it was.
     bool Write(const TXlWorkbook &workbook);
     const QString &Error() const { return m_error; }
 
 private:
     bool CheckSheetNames(const TXlWorkbook &workbook);
+    bool WriteBook(const TXlWorkbook &workbook, AtomicPathWriter &file);
+    bool FailedToSave(int systemError, const QString &libraryReason);
     bool WriteSheet(lxw_workbook *book, const TXlWorksheet &sheet, lxw_format *textFormat);
     bool Failed(int libraryError);
 

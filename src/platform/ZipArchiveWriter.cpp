@@ -1,9 +1,10 @@
 #include "platform/ZipArchiveWriter.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -36,17 +37,81 @@ QString FindFolder(const QDir &dir, const QString &name)
     return {};
 }
 
-// A name in the archive's folder that no file has yet, for the archive while
-// it is written.
-QString TemporaryArchiveName(const QString &zipFileName)
-{
-    const QFileInfo target(zipFileName);
-    for (;;) {
-        const QString candidate = target.dir().filePath(
-            QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+// The archive's bytes as libzip writes them, streamed into the checked
+// writer's temporary file. A failed write keeps its system error in the
+// writer, which reports it with the file's name.
+class DeviceZipSink {
+public:
+    explicit DeviceZipSink(QIODevice &device) : m_device(device) { zip_error_init(&m_error); }
+    ~DeviceZipSink() { zip_error_fini(&m_error); }
+
+    static zip_int64_t Callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<DeviceZipSink *>(state)->Run(data, length, command);
     }
+
+private:
+    zip_int64_t Failed(int zipError, int systemError = 0)
+    {
+        zip_error_set(&m_error, zipError, systemError);
+        return -1;
+    }
+
+    zip_int64_t Run(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
+                ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        case ZIP_SOURCE_STAT: {
+            // A new, empty archive: there is nothing to read back.
+            auto *stat = static_cast<zip_stat_t *>(data);
+            zip_stat_init(stat);
+            stat->size = 0;
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_WRITE:
+            if (m_device.write(static_cast<const char *>(data), qint64(length)) != qint64(length))
+                return Failed(ZIP_ER_WRITE, EIO);
+            return zip_int64_t(length);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(m_device.pos()),
+                                                                  zip_uint64_t(m_device.size()), data, length, &m_error);
+            if (to < 0)
+                return -1;
+            return m_device.seek(to) ? 0 : Failed(ZIP_ER_SEEK, EIO);
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_device.pos();
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_SEEK:
+        case ZIP_SOURCE_TELL:
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_COMMIT_WRITE:   // the checked writer commits after the close
+        case ZIP_SOURCE_ROLLBACK_WRITE:  // ... or discards its file
+        case ZIP_SOURCE_REMOVE:
+            return 0;
+        default:
+            return Failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    QIODevice &m_device;
+    zip_error_t m_error;
+};
+
+QString ZipReason(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
 }
 
 struct CloseState {
@@ -156,17 +221,34 @@ int TZipArchiveWriter::Add()
     if (QFileInfo::exists(ZipFileName))
         return Fail(zrArchiveExists, QStringLiteral("The archive already exists: %1").arg(ZipFileName));
 
-    const QString temporary = TemporaryArchiveName(ZipFileName);
-    int openError = 0;
-    std::unique_ptr<zip_t, ZipDiscarder> archive(
-        zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_EXCL, &openError));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, openError);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return Fail(zrWriteError, QStringLiteral("Cannot create %1: %2").arg(ZipFileName, reason));
+    try {
+        AtomicFileWriter file(ZipFileName);
+        const int result = WriteArchive(sources, file);
+        if (result != zrOk)
+            return result;
+        file.commitAsNew();  // never over a file that took the name meanwhile
+    } catch (const Exception &e) {
+        return Fail(zrWriteError, e.Message());
     }
+    return zrOk;
+}
+
+int TZipArchiveWriter::WriteArchive(const std::vector<Source> &sources, AtomicFileWriter &file)
+{
+    DeviceZipSink sink(file.device());
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t *target = zip_source_function_create(&DeviceZipSink::Callback, &sink, &openError);
+    std::unique_ptr<zip_t, ZipDiscarder> archive(
+        target ? zip_open_from_source(target, ZIP_CREATE | ZIP_TRUNCATE, &openError) : nullptr);
+    if (!archive) {
+        if (target)
+            zip_source_free(target);
+        const QString reason = ZipReason(&openError);
+        zip_error_fini(&openError);
+        return Fail(zrWriteError, QStringLiteral("Cannot save \"%1\": %2").arg(ZipFileName, reason));
+    }
+    zip_error_fini(&openError);
 
     std::int64_t totalSize = 0;
     for (const Source &source : sources)
@@ -212,20 +294,13 @@ int TZipArchiveWriter::Add()
     if (zip_close(archive.get()) < 0) {
         const QString reason = QString::fromUtf8(zip_strerror(archive.get()));
         archive.reset();
-        QFile::remove(temporary);
         if (state.aborted)
             return Fail(zrAborted, QStringLiteral("Cancelled by the user."));
-        return Fail(zrWriteError, QStringLiteral("Cannot write %1: %2").arg(ZipFileName, reason));
+        file.checkWritten();  // a write that failed, with the system's reason
+        return Fail(zrWriteError, QStringLiteral("Cannot save \"%1\": %2").arg(ZipFileName, reason));
     }
     archive.release();  // closed: nothing left to discard
-
-    // rename never replaces an existing file.
-    QFile written(temporary);
-    if (!written.rename(ZipFileName)) {
-        const QString reason = written.errorString();
-        QFile::remove(temporary);
-        return Fail(zrWriteError, QStringLiteral("Cannot write %1: %2").arg(ZipFileName, reason));
-    }
+    file.checkWritten();
     m_added = added;
     return zrOk;
 }

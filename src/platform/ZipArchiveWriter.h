@@ -6,9 +6,10 @@
 // folders relative to the root ("System/Menus.ini"); without it they are
 // stored by file name alone.
 //
-// The archive is written under a temporary name in its folder and renamed
-// when it is complete, so a failed or cancelled run leaves no half archive,
-// and an existing file is never replaced. Progress and messages go to the
+// The archive goes through the program's checked writer: it is written to a
+// temporary file in its folder and renamed when it is complete, so a failed
+// or cancelled run leaves no half archive; a failed save reads "Cannot save
+// "<archive>": <reason>". An archive name already taken is refused. Progress and messages go to the
 // callbacks; the abort callback is polled while the files are compressed.
 
 #include <QString>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class AtomicFileWriter;
 
 // What a progress report says.
 enum class TZipProgressKind {
@@ -71,6 +74,8 @@ private:
     int Fail(int code, const QString &message);
     // Lists the files to add; zrOk or the failure's code.
     int Collect(std::vector<Source> &sources);
+    // Compresses the sources into file (not yet committed).
+    int WriteArchive(const std::vector<Source> &sources, AtomicFileWriter &file);
     bool Terminated() const;
 
     QString m_errMessage;

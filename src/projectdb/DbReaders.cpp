@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <limits>
 #include <vector>
 
@@ -566,11 +568,16 @@ QString TDBReadBitmap::CopyIntoProjectFolder(const QString &stored, const QStrin
                 return target;
             continue;
         }
-        // QFile::copy never replaces an existing file.
-        if (QFile::copy(source, target))
+        // A copy never replaces a file that took the name meanwhile.
+        try {
+            CopyFileAsNew(source, target);
             return target;
-        if (!QFileInfo::exists(target))
+        } catch (const EFileWriteError &e) {
+            if (e.SystemError() != EEXIST)
+                break;
+        } catch (const Exception &) {
             break;
+        }
     }
     LogPictureWarning(Format("The picture file \"%s\" could not be copied into the project folder.", {stored}));
     return stored;

@@ -7,6 +7,7 @@
 #include "data/IntervalData.h"
 #include "data/IntervalText.h"
 #include "data/PointData.h"
+#include "platform/Paths.h"
 #include "platform/XmlDoc.h"
 #include "projectdb/DbDataDefs.h"
 #include "projectdb/DbLoaderState.h"
@@ -825,8 +826,12 @@ QString TDBWriteBitmap::PictureInProjectFolder(const QString &FileName)
     for (int n = 1;; ++n) {
         const QString target = projectDir.filePath(candidate);
         if (!QFileInfo::exists(target)) {
-            if (!QFile::copy(source.absoluteFilePath(), target))
-                throw Exception(Format(QStringLiteral("Unable to copy %s to %s."), {FileName, target}));
+            try {
+                CopyFileAsNew(source.absoluteFilePath(), target);
+            } catch (const Exception &e) {
+                throw Exception(Format(QStringLiteral("Unable to copy %s to %s."), {FileName, target}) + u' '
+                                + e.Message());
+            }
             return candidate;
         }
         if (SameFileContents(source.absoluteFilePath(), target))

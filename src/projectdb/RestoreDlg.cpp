@@ -1,6 +1,7 @@
 #include "projectdb/RestoreDlg.h"
 
 #include "platform/Compat.h"
+#include "platform/Paths.h"
 #include "shell/ZardozFrm.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 
 // "Backups.json" is a layout of our own:
@@ -126,9 +126,7 @@ void TdlgRestore::SaveIndex() const
     root.insert(kVersionKey, 1);
     root.insert(kBackupsKey, backups);
 
-    QSaveFile file(IndexFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Cannot write the backup index %1: %2").arg(IndexFile(), file.errorString()));
+    SaveFileAtomic(IndexFile(), QJsonDocument(root).toJson());
 }
 
 const TBackupEntry *TdlgRestore::Locate(const QString &filename) const

@@ -68,8 +68,6 @@ TUrlGrabber::~TUrlGrabber()
 {
     if (m_transfer)
         m_transfer->Abort();
-    if (m_file)
-        m_file->cancelWriting();
 }
 
 void TUrlGrabber::SetExecutable(const QString &path)
@@ -275,10 +273,10 @@ void TUrlGrabber::StartNext()
         // An answer has one time limit in all; a download may take long, but may not stall.
         if (!ReceivesIntoMemory())
             m_timeout->start(Limits.TimeoutMs);
-        if (m_file)
-            m_file->write(chunk);
-        else
+        if (!m_file)
             m_tempString += chunk;
+        else if (m_file->device().write(chunk) != chunk.size())
+            AbandonTransfer(WriteFailure());  // the disk refused the data: fetching the rest is of no use
     });
     connect(m_transfer.get(), &TUrlTransfer::Progress, this, &TUrlGrabber::ShowProgress);
     connect(m_transfer.get(), &TUrlTransfer::Finished, this, [this](const QString &finishError) {
@@ -301,13 +299,23 @@ bool TUrlGrabber::OpenDestination(const QString &url, QString &error)
         error = QStringLiteral("Cannot create the folder ") + folder;
         return false;
     }
-    m_file = std::make_unique<QSaveFile>(QDir(folder).filePath(name));
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        error = m_file->errorString() + QStringLiteral(": ") + m_file->fileName();
-        m_file.reset();
+    try {
+        m_file = std::make_unique<AtomicFileWriter>(QDir(folder).filePath(name));
+    } catch (const Exception &e) {
+        error = e.Message();
         return false;
     }
     return true;
+}
+
+QString TUrlGrabber::WriteFailure()
+{
+    try {
+        m_file->checkWritten();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QStringLiteral("Cannot save \"%1\"").arg(m_file->targetPath());
 }
 
 QString TUrlGrabber::DestinationFolderFor(const QString &fileName) const
@@ -327,22 +335,22 @@ void TUrlGrabber::TransferFinished(const QString &error)
     if (error.isEmpty() && ReceivesIntoMemory()) {
         SetState(gsIdle);  // the answer is in m_tempString
     } else if (error.isEmpty() && m_file) {
-        QString path = m_file->fileName();
-        if (m_file->commit()) {
-            m_file.reset();
-            if (m_urls.size() == 1 && m_state != gsError)
-                FileReceived(path);
-        } else {
-            const QString writeError = m_file->errorString() + QStringLiteral(": ") + path;
-            m_file.reset();
+        const QString path = m_file->targetPath();
+        QString writeError;
+        try {
+            m_file->commit();
+        } catch (const Exception &e) {
+            writeError = e.Message();
+        }
+        m_file.reset();
+        if (!writeError.isEmpty()) {
             TransferFinished(writeError);
             return;
         }
+        if (m_urls.size() == 1 && m_state != gsError)
+            FileReceived(path);
     } else if (!error.isEmpty()) {
-        if (m_file) {
-            m_file->cancelWriting();
-            m_file.reset();
-        }
+        m_file.reset();  // the partial download goes
         uiServices().message(MessageKind::Error, QString(),
                              QStringLiteral("An error occured during the download:\r") + error);
         SetState(gsError);
@@ -390,7 +398,7 @@ void TUrlGrabber::ShowProgress(qint64 received, qint64 total)
         return;
     if (!m_progress && ProgressFactory)
         m_progress = ProgressFactory(*this);
-    m_progressText = QStringLiteral("Downloading file: ") + (m_file ? QFileInfo(m_file->fileName()).fileName() : QString());
+    m_progressText = QStringLiteral("Downloading file: ") + (m_file ? QFileInfo(m_file->targetPath()).fileName() : QString());
     m_progressPosition = total > 0 ? int(received * 100 / total) : 0;
     if (m_progress)
         m_progress->Refresh(m_progressPosition, m_progressText);
@@ -433,10 +441,7 @@ void TUrlGrabber::Stop()
         m_transfer->Abort();
         m_transfer.release()->deleteLater();
     }
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file.reset();
-    }
+    m_file.reset();
     m_urls.clear();
     m_next = 0;
     m_pendingUrl.clear();

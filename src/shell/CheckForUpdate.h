@@ -19,13 +19,13 @@
 #include "shell/UrlTransport.h"
 
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class AtomicFileWriter;
 class QTimer;
 class TUSIniFile;
 
@@ -151,13 +151,15 @@ private:
     void AbandonTransfer(const QString &error);
     void HandOff(const QString &path);
     bool OpenDestination(const QString &url, QString &error);
+    // Why writing the download failed, with the file's name.
+    QString WriteFailure();
     QString DestinationFolderFor(const QString &fileName) const;
     QString SiteRequest(const QString &path) const;
     bool ReceivesIntoMemory() const { return m_state == gsGetDate || m_state == gsGetLocation; }
 
     std::unique_ptr<TUrlTransport> m_transport;
     std::unique_ptr<TUrlTransfer> m_transfer;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFileWriter> m_file;  // the download, committed when complete
     QTimer *m_timeout;
     qint64 m_received = 0;
     std::unique_ptr<IDownloadProgress> m_progress;

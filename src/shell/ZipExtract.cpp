@@ -1,13 +1,18 @@
 #include "shell/ZipExtract.h"
 
+#include "platform/Paths.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,7 +30,8 @@ bool IsInside(const QString &folder, const QString &path)
     return path.startsWith(root);
 }
 
-// Writes one entry to path; false with the reason in error.
+// Writes one entry to path through the checked writer; false with the
+// reason in error.
 bool WriteEntry(zip_t *archive, zip_uint64_t index, const QString &path, QString &error)
 {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
@@ -33,32 +39,33 @@ bool WriteEntry(zip_t *archive, zip_uint64_t index, const QString &path, QString
         error = QString::fromUtf8(zip_strerror(archive));
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
-        return false;
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            error = QString::fromUtf8(zip_file_strerror(in.get()));
-            out.cancelWriting();
-            return false;
+    try {
+        AtomicFileWriter out(path);
+        char buffer[64 * 1024];
+        for (;;) {
+            const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                error = QString::fromUtf8(zip_file_strerror(in.get()));
+                return false;
+            }
+            if (n == 0)
+                break;
+            out.write(buffer, n);
         }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        error = out.errorString();
+        out.commit();
+    } catch (const Exception &e) {
+        error = e.Message();
         return false;
     }
     return true;
+}
+
+// Gives the extracted file the time the archive stores for it; the name is
+// not followed should a link stand there.
+void SetModificationTime(const QString &path, time_t when)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 }  // namespace
@@ -141,11 +148,8 @@ TZipExtractResult ExtractZip(const QString &archivePath, const QString &targetFo
             result.Error = QStringLiteral("%1: %2").arg(name, error);
             return result;
         }
-        if (stat.valid & ZIP_STAT_MTIME) {
-            QFile written(path);
-            if (written.open(QIODevice::ReadWrite))
-                written.setFileTime(QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
-        }
+        if (stat.valid & ZIP_STAT_MTIME)
+            SetModificationTime(path, stat.mtime);
         ++result.FilesWritten;
     }
     if (progress)

@@ -14,7 +14,9 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -420,6 +422,127 @@ TEST_F(AtomicSave, APathWriterCommitsWhatALibraryWrote)
     SetWriteFaultHook({});
     EXPECT_EQ(contents(), QByteArray("from the library"));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});
+}
+
+// Sets the file's modification time two minutes back.
+void AgeFile(const QString &path)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A save killed part-way leaves its temporary file; the next save into the
+// folder removes it, but never the file of a save still running, nor a file
+// that only looks alike.
+TEST_F(AtomicSave, AKilledSavesTemporaryFileIsRemovedByTheNextSave)
+{
+    struct Case {
+        const char *title;
+        WriteStep killedAt;
+        bool pathWriter;
+    };
+    const Case cases[] = {
+        {"killed while writing", WriteStep::Write, false},
+        {"killed before the rename", WriteStep::Rename, false},
+        {"killed while a library writes", WriteStep::Sync, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetWriteFaultHook([&c](WriteStep step) {
+                if (step == c.killedAt)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            if (c.pathWriter) {
+                AtomicPathWriter writer(m_path);
+                writer.commit();
+            } else {
+                SaveFileAtomic(m_path, QByteArray(1 << 20, 'k'));
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(folderEntries().size(), 2) << folderEntries().join(u' ').toStdString();
+        // Only a file left unchanged for a while counts as left behind.
+        for (const QString &name : folderEntries())
+            if (name.startsWith(u'.'))
+                AgeFile(m_dir.filePath(name));
+
+        SaveFileAtomic(m_dir.filePath(QStringLiteral("Other.ldat8")), "other");
+        EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("Other.ldat8"), QStringLiteral("Well.ldat8")}));
+        EXPECT_EQ(contents(), QByteArray("old contents"));
+        QFile::remove(m_dir.filePath(QStringLiteral("Other.ldat8")));
+    }
+}
+
+TEST_F(AtomicSave, CleaningUpSparesRunningSavesAndOtherFiles)
+{
+    const QStringList lookalikes = {QStringLiteral(".notes.tmp"), QStringLiteral("Well.ldat8.abcdef.tmp"),
+                                    QStringLiteral(".Well.ldat8.abcdef.tmp.bak")};
+    for (const QString &name : lookalikes) {
+        SaveFileAtomic(m_dir.filePath(name), "keep");
+        AgeFile(m_dir.filePath(name));
+    }
+    // Of the temporary files' form, unlocked, but new: a library may just have
+    // put it in place of the file its writer gave it.
+    SaveFileAtomic(m_dir.filePath(QStringLiteral(".Fresh.ldat8.abcdef.tmp")), "fresh");
+    // A link of the temporary files' form is never followed nor removed.
+    const QString link = m_dir.filePath(QStringLiteral(".Link.ldat8.abcdef.tmp"));
+    ASSERT_TRUE(QFile::link(m_path, link));
+
+    AtomicFileWriter running(m_path);
+    running.write("still being written");
+    AtomicPathWriter library(m_dir.filePath(QStringLiteral("Plot.pdf")));
+    std::vector<PreparedFile> ready;
+    {
+        AtomicFileWriter waiting(m_dir.filePath(QStringLiteral("Ready.ldat8")));
+        waiting.write("ready");
+        ready.push_back(waiting.prepare());
+    }
+    // The running saves' files are old enough: only their locks keep them.
+    for (const QString &name : folderEntries())
+        if (name.endsWith(QStringLiteral(".tmp")) && !name.startsWith(QStringLiteral(".Fresh")))
+            AgeFile(m_dir.filePath(name));
+    const QStringList before = folderEntries();
+
+    SaveFileAtomic(m_dir.filePath(QStringLiteral("Other.ldat8")), "other");
+    QStringList after = folderEntries();
+    after.removeAll(QStringLiteral("Other.ldat8"));
+    EXPECT_EQ(after, before);
+
+    CommitPrepared(ready);
+    running.commit();
+    library.commit();
+    EXPECT_EQ(contents(), QByteArray("still being written"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A copy to a name found free never replaces a file that took the name.
+TEST_F(AtomicSave, ACopyAsNewNeverReplacesAFile)
+{
+    const QString copy = m_dir.filePath(QStringLiteral("Copy.ldat8"));
+    CopyFileAsNew(m_path, copy);
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("old contents"));
+
+    SaveFileAtomic(copy, "taken meanwhile");
+    int error = 0;
+    try {
+        CopyFileAsNew(m_path, copy);
+    } catch (const EFileWriteError &e) {
+        error = e.SystemError();
+    }
+    EXPECT_EQ(error, EEXIST);
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("taken meanwhile"));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("Copy.ldat8"), QStringLiteral("Well.ldat8")}));
 }
 
 TEST(Paths, ReadFileBytesNamesTheFileOnFailure)

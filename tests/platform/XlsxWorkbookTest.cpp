@@ -7,12 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +34,12 @@ TXlValue Txt(const char *s) { return TXlValue::FromText(QString::fromUtf8(s)); }
 TXlValue Bool(bool b) { return TXlValue::FromBoolean(b); }
 TXlValue Err(const char *code) { return TXlValue::FromError(QString::fromUtf8(code)); }
 const TXlValue Empty;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 std::string Describe(const TXlValue &v)
 {
@@ -726,6 +740,56 @@ TEST_F(XlsxWorkbookTest, TextColumnsHoldTheirCellsAsText)
     EXPECT_EQ(back.TextColumns(), std::vector<int>{2});
 }
 
+// Saving goes through the checked writer: a full disk reads as any failed
+// save, the old workbook stays, nothing is left beside it; a link at the name
+// is replaced, never followed.
+TEST_F(XlsxWorkbookTest, SaveAsKeepsTheRulesOfEverySave)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("Data"));
+    for (int r = 1; r <= 50; ++r)
+        sheet.SetCell(r, 1, Txt("a text of some length to fill the sheet"));
+    const QString path = Path("full.xlsx");
+    ASSERT_TRUE(QFile::copy(WriteBytes("old.bin", "old workbook"), path));
+
+    // A file-size limit makes the disk refuse the archive part-way, as a full disk would.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        const QByteArray answer = book.SaveAs(path, error) ? QByteArray("saved") : error.toUtf8();
+        (void)!::write(channel[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(answer),
+              QStringLiteral("Cannot save \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(ReadAll(path), QByteArray("old workbook"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("*full*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("full.xlsx")});
+
+    const QString elsewhere = WriteBytes("elsewhere.bin", "untouched");
+    const QString link = Path("link.xlsx");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    QString error;
+    ASSERT_TRUE(book.SaveAs(link, error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(elsewhere), QByteArray("untouched"));
+    ASSERT_TRUE(OpenOk(link));
+}
+
 TEST_F(XlsxWorkbookTest, SaveAsRefusesWhatNoFileCanHold)
 {
     struct Case {
@@ -740,7 +804,7 @@ TEST_F(XlsxWorkbookTest, SaveAsRefusesWhatNoFileCanHold)
         {{"'quoted'"}, "quote.xlsx", "cannot be a sheet name"},
         {{""}, "blank.xlsx", "'' cannot be a sheet name"},
         {{"12345678901234567890123456789012"}, "long.xlsx", "cannot be a sheet name"},
-        {{"Data"}, "no/such/folder/x.xlsx", "could not be written"},
+        {{"Data"}, "no/such/folder/x.xlsx", "Cannot save"},
     };
     for (const Case &c : cases) {
         TXlWorkbook book;

@@ -1,5 +1,6 @@
 #include "platform/ZipArchiveWriter.h"
 
+#include "platform/Paths.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 
 namespace {
@@ -113,6 +117,24 @@ TEST_F(ZipArchiveWriterTest, AbortLeavesNoArchive)
         zip.OnCheckTerminate = [&] { return ++polls >= abortAtPoll; };
         EXPECT_EQ(zip.Add(), zrAborted);
         EXPECT_GE(polls, abortAtPoll);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// The archive goes through the checked writer: a full disk at any step is
+// reported with the archive's name and the system's reason, and leaves nothing.
+TEST_F(ZipArchiveWriterTest, AFullDiskIsReportedAndLeavesNoArchive)
+{
+    for (const WriteStep failing : {WriteStep::Write, WriteStep::Sync}) {
+        SCOPED_TRACE(int(failing));
+        SetWriteFaultHook([failing](WriteStep step) { return step == failing ? ENOSPC : 0; });
+        TZipArchiveWriter zip = Writer({"Project.sqlite", "System\\*.xml"});
+        const int result = zip.Add();
+        SetWriteFaultHook({});
+        EXPECT_EQ(result, zrWriteError);
+        EXPECT_EQ(zip.ErrMessage(),
+                  QStringLiteral("Cannot save \"%1\": %2").arg(archive(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_TRUE(zip.AddedEntries().isEmpty());
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }

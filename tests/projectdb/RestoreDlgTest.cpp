@@ -1,4 +1,5 @@
 #include "projectdb/RestoreDlg.h"
+#include "platform/Paths.h"
 
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -12,6 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -131,6 +135,29 @@ TEST_F(RestoreDlgTest, SavedIndexReadsBack)
     const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
     EXPECT_EQ(root.value("version").toInt(), 1);
     EXPECT_EQ(root.value("backups").toArray().size(), 2);
+}
+
+// A full disk while the index is saved: reported with the file's name, and
+// the index saved before stays whole.
+TEST_F(RestoreDlgTest, AFailedIndexSaveIsReportedAndKeepsTheOldIndex)
+{
+    ASSERT_TRUE(WriteTestFile(file("Alpha170305.zip"), "zip"));
+    index.LoadIndex();
+    index.SaveIndex();
+    const QByteArray saved = ReadTestFile(index.IndexFile());
+    index.Insert({QStringLiteral("Alpha170305_00.zip"), QDateTime(QDate(2017, 3, 5), QTime(16, 0)), QString()});
+    index.Post();
+
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Write ? ENOSPC : 0; });
+    QString message;
+    try {
+        index.SaveIndex();
+    } catch (const Exception &e) {
+        message = e.Message();
+    }
+    SetWriteFaultHook({});
+    EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(index.IndexFile(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_EQ(ReadTestFile(index.IndexFile()), saved);
 }
 
 // A cancelled entry never reaches the index; the current index is the scope's.

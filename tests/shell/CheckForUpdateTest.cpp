@@ -1,5 +1,6 @@
 #include "shell/CheckForUpdate.h"
 
+#include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/USIniFile.h"
@@ -14,6 +15,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -484,6 +488,48 @@ TEST_F(UrlGrabberTest, DownloadOnRequestIntoItsDestination)
     settle();
     EXPECT_TRUE(messages().last().contains(QStringLiteral("Only secure (https) addresses")));
     EXPECT_EQ(grabber->State(), gsError);
+}
+
+// A download the disk refuses is an error with the file's name and the
+// system's reason, never "Download is complete."; an earlier file stays.
+TEST_F(UrlGrabberTest, ADownloadTheDiskRefusesIsReportedAndKeepsTheEarlierFile)
+{
+    const QString url = QStringLiteral("https://help.halvorix.example/archive/QD8WebHelp.zip");
+    const QString file = home.path() + QStringLiteral("/help/QD8WebHelp.zip");
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/help")));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier help");
+    }
+    struct Case {
+        const char *title;
+        QByteArray body;
+        WriteStep failing;
+    };
+    const Case cases[] = {
+        {"refused while arriving", QByteArray(2 << 20, 'z'), WriteStep::Write},
+        {"refused when complete", "zip bytes", WriteStep::Write},
+        {"refused when forced to disk", "zip bytes", WriteStep::Sync},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        site->answers[url] = served(c.body);
+        SetWriteFaultHook([&c](WriteStep step) { return step == c.failing ? ENOSPC : 0; });
+        ui->reply(mrOk);
+        grabber->DownloadAFile(QStringLiteral("QD8WebHelp.zip"), url, file);
+        settle();
+        SetWriteFaultHook({});
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().last(), QStringLiteral("An error occured during the download:\rCannot save \"%1\": %2")
+                                         .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_EQ(grabber->State(), gsError);
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("earlier help"));
+        EXPECT_EQ(QDir(home.path() + QStringLiteral("/help")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("QD8WebHelp.zip")});
+    }
 }
 
 TEST_F(UrlGrabberTest, InstallNewVersionNeverRunsTheFile)

@@ -1,6 +1,7 @@
 #include "shell/ZipExtract.h"
 
 #include "shell/DownloadedFile.h"
+#include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -119,6 +123,30 @@ TEST(ExtractZip, KeepsFilesOnDiskThatAreNotOlderAndStopsWhenCancelled)
     EXPECT_FALSE(cancelled.Ok);
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_EQ(cancelled.FilesWritten, 1);
+}
+
+TEST(ExtractZip, AFullDiskIsReportedAndKeepsTheFileOnDisk)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    WriteZip(archive, {{"a.txt", "archived"}});
+    {
+        QFile older(target + "/a.txt");
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.flush();
+        older.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime);
+    }
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Sync ? ENOSPC : 0; });
+    const TZipExtractResult result = ExtractZip(archive, target);
+    SetWriteFaultHook({});
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, QStringLiteral("a.txt: Cannot save \"%1\": %2")
+                                .arg(target + QStringLiteral("/a.txt"), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_EQ(ReadFile(target + "/a.txt"), "older");
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST(ExtractZip, ABrokenArchiveIsReportedAndWritesNothing)

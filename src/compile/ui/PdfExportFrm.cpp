@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <array>
 
+#include <unistd.h>
+
 namespace {
 
 // The resolutions of the list, in its order.
@@ -132,14 +134,14 @@ QString PdfOutputPath(const QString &fileName)
 
 bool CanWriteFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (file.exists())
-        return file.open(QIODevice::Append);
-    if (!file.open(QIODevice::WriteOnly))
+    // What a save needs: a folder that takes the new file and, for a file
+    // already there, the right to replace it.
+    const QFileInfo info(fileName);
+    if (info.isDir())
         return false;
-    file.close();
-    file.remove();
-    return true;
+    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
+        return false;
+    return !info.exists() || info.isSymLink() || ::access(QFile::encodeName(fileName).constData(), W_OK) == 0;
 }
 
 void TPDFExportFrm::accept()

@@ -74,6 +74,6 @@ bool ExecutePdfOptions(TPdfExportChoice &choice, bool inches, QWidget *parent = 
 // ProjectFolder); other names as they are.
 QString PdfOutputPath(const QString &fileName);
 
-// True when fileName can be written: an existing file is opened for
-// appending (its content stays), a new one is created and removed again.
+// True when fileName can be saved: its folder takes new files and an existing
+// file may be replaced. Nothing is written.
 bool CanWriteFile(const QString &fileName);

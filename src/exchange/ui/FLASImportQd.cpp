@@ -5,6 +5,7 @@
 #include "exchange/ULASWriter.h"
 #include "exchange/ui/HxWizardHeader.h"
 #include "exchange/ui/UIRoutines.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/HXFiles_OS.h"
@@ -949,15 +950,20 @@ void TLASQdImportDlg::btnReportClick()
     }
 
     m_reportFile = TempFileNameExt(QStringLiteral("untitled"), QStringLiteral(".txt"));
-    QFile file(m_reportFile);
-    if (m_reportFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QString report;
+    for (const QString &text : lines)
+        report += text + u'\n';
+    bool written = !m_reportFile.isEmpty();
+    try {
+        if (written)
+            SaveFileAtomic(m_reportFile, report.toUtf8());
+    } catch (const Exception &) {
+        written = false;
+    }
+    if (!written) {
         uiServices().message(MessageKind::Error, QString(), QStringLiteral("The report file could not be written."));
         return;
     }
-    QTextStream out(&file);
-    for (const QString &text : lines)
-        out << text << '\n';
-    file.close();
     OpenHyperlink(m_reportFile);
 }
 

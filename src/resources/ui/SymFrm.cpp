@@ -1,6 +1,7 @@
 #include "resources/ui/SymFrm.h"
 
 #include "platform/PainterCanvas.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "resources/SymbolRanges.h"
 #include "resources/ui/DialogRunner.h"
@@ -569,8 +570,7 @@ void TSymbolDialog::SaveLibraryAs()
     // The current file goes there first, so the new name holds a library even
     // when this one has nothing to write.
     if (QFileInfo(m_symFile).isFile() && QFileInfo(m_symFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
-        QFile::remove(target);
-        QFile::copy(m_symFile, target);
+        SaveFileAtomic(target, ReadFileBytes(m_symFile));
     }
     m_symFile = target;
     SaveLibrary();
