@@ -33,6 +33,8 @@ const Allowed kAllowed[] = {
     {R"(^src/shell/ZardozFrm\.cpp$)", "the status log, appended entry by entry"},
     {R"(^src/platform/CrashHandler\.cpp$)", "the crash report, written in a signal handler with raw calls only"},
     {R"(^src/shell/HXFiles_OS\.cpp$)", "reserves an empty temporary name in the private folder, writes no data"},
+    {R"(^src/platform/CheckPrevious\.cpp$)",
+     "the single-instance record, 16 bytes updated in place under a lock by every start"},
     {R"(^src/compile/CmdLineBatch\.cpp$)", "probes that a folder takes new files with an empty file removed at once"},
     {R"(^src/[^/]+/ui/[^/]*Screens\.cpp$|^src/ags/ui/AgsScreenSample\.cpp$)",
      "sample files of the screenshot tool in its own scratch folder"},
