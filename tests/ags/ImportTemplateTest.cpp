@@ -304,7 +304,7 @@ TEST_F(ImportTemplateTest, HostileDocumentsReadOrRaiseWithoutHarm)
         {"many tables", manyTables},
         {"references", "<ImportTemplate><ConnectionString>&#0;&#xD800;&#1114112;&#65;&amp;"
                        "</ConnectionString></ImportTemplate>"},
-        {"binary", QByteArray("\xFF\xFE<\0I\0\xFF\xFF\0\0", 12)},
+        {"binary", QByteArray("\xFF\xFE<\0I\0\xFF\xFF\0\0", 10)},
         {"truncated", QByteArray("<ImportTemplate><Table><TableName>GE")},
     };
     for (const auto &[name, xml] : cases) {
