@@ -26,8 +26,14 @@ const ReaderDriver &Driver()
 }  // namespace
 
 // The sandbox's scratch files never need to reach the disk: flushing them on
-// every input (settings, atomic saves) would cost most of the run time.
+// every input (settings, atomic saves, the AGS dictionary's working copy
+// committed row by row) would cost most of the run time.
 extern "C" int fsync(int)
+{
+    return 0;
+}
+
+extern "C" int fdatasync(int)
 {
     return 0;
 }

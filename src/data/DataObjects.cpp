@@ -3,6 +3,7 @@
 #include "data/DataNumberText.h"
 #include "data/ItemPool.h"
 #include "data/ObjectList.h"
+#include "platform/Encoding.h"
 #include "shell/HXStrings.h"
 
 #include <cmath>
@@ -235,7 +236,7 @@ void TFloatValue::USSetValue(std::string_view utf8)
             setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
         return;
     }
-    USSetValue(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    USSetValue(Utf8Text(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
 }
 
 QString TFloatValue::AsText() const

@@ -3,6 +3,8 @@
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -212,6 +214,15 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
     if (bytes.size() % 2)
         out[units] = kReplacement;
     return text;
+}
+
+QString Utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder keepingMark(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom);
+    return keepingMark.decode(bytes);
 }
 
 QString DecodeAnsi(QByteArrayView bytes)

@@ -40,6 +40,11 @@ struct DecodedText {
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(QByteArrayView bytes);
 
+// UTF-8 bytes from inside a file (a value, a cell) as they stand: a leading
+// U+FEFF belongs to the text, where QString::fromUtf8 would take it for a
+// byte-order mark and drop it.
+QString Utf8Text(QByteArrayView bytes);
+
 // "ANSI" bytes: UTF-8 when valid, else Windows-1252.
 QString DecodeAnsi(QByteArrayView bytes);
 // A byte-order mark selects UTF-8 or UTF-16 (and is dropped); without one the

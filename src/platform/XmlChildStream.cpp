@@ -28,11 +28,9 @@ std::string_view tagName(std::string_view tag)
 }
 
 // Just past the '>' that ends a tag, searched from `from`: the first one outside
-// quoted values and, with brackets nesting (a document type), outside its
-// internal subset; npos when the text ends first.
-size_t tagEnd(std::string_view text, size_t from, bool bracketsNest)
+// quoted values; npos when the text ends first.
+size_t tagEnd(std::string_view text, size_t from)
 {
-    int depth = 0;
     char quote = 0;
     for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
@@ -41,11 +39,7 @@ size_t tagEnd(std::string_view text, size_t from, bool bracketsNest)
                 quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (bracketsNest && c == '[') {
-            ++depth;
-        } else if (bracketsNest && c == ']') {
-            depth = std::max(depth - 1, 0);
-        } else if (c == '>' && depth == 0) {
+        } else if (c == '>') {
             return i + 1;
         }
     }
@@ -58,6 +52,70 @@ pugi::xml_node nextElementSibling(pugi::xml_node node)
         node = node.next_sibling();
     while (node && node.type() != pugi::node_element);
     return node;
+}
+
+// Just past the "]]>" that ends an ignored section of a document type, searched
+// from just inside its "<![" (such sections nest); npos when the text ends first.
+size_t ignoredSectionEnd(std::string_view text, size_t from)
+{
+    int depth = 0;
+    for (size_t i = from; i < text.size();) {
+        if (text.substr(i).starts_with("<![")) {
+            ++depth;
+            i += 3;
+        } else if (text.substr(i).starts_with("]]>")) {
+            i += 3;
+            if (depth-- == 0)
+                return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Just past the '>' that ends a document type, searched from just after its
+// "<!DOCTYPE", delimited as the parser delimits it: declarations ("<!ENTITY
+// ...>") nest, while quoted values, comments, processing instructions and
+// ignored sections are passed over whole, whatever brackets they hold. npos
+// when the text ends first, or holds what the parser refuses there: the
+// parser then names the fault.
+size_t doctypeEnd(std::string_view text, size_t from)
+{
+    constexpr size_t npos = std::string_view::npos;
+    const auto past = [text](size_t at, std::string_view terminator) {
+        const size_t found = text.find(terminator, at);
+        return found == npos ? npos : found + terminator.size();
+    };
+    int depth = 0;
+    for (size_t i = from; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (rest[0] == '"' || rest[0] == '\'') {
+            i = past(i + 1, rest.substr(0, 1));
+        } else if (rest[0] == '>') {
+            if (depth-- == 0)
+                return i + 1;
+            ++i;
+        } else if (rest[0] != '<') {
+            ++i;
+        } else if (rest.size() < 4) {
+            return npos;  // what the markup is shows further on
+        } else if (rest.starts_with("<![")) {
+            i = ignoredSectionEnd(text, i + 3);
+        } else if (rest.starts_with("<!--")) {
+            i = past(i + 4, "-->");
+        } else if (rest.starts_with("<?")) {
+            i = past(i + 2, "?>");
+        } else if (rest.starts_with("<!") && rest[2] != '-') {
+            ++depth;
+            i += 2;
+        } else {
+            return npos;
+        }
+        if (i == npos)
+            return npos;
+    }
+    return npos;
 }
 
 }  // namespace
@@ -153,7 +211,7 @@ XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype
         if (rest.starts_with(cdata))
             return through(start + cdata.size(), "]]>", TokenKind::Markup);
         if (rest.starts_with(doctype)) {
-            const size_t end = tagEnd(text, start + doctype.size(), true);
+            const size_t end = doctypeEnd(text, start + doctype.size());
             return end == std::string_view::npos ? incomplete : Token{TokenKind::Markup, qsizetype(end)};
         }
         for (std::string_view known : {comment, cdata, doctype})
@@ -162,7 +220,7 @@ XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype
         return {TokenKind::Unknown, qsizetype(start + 2)};
     }
     default: {
-        const size_t end = tagEnd(text, start + 1, false);
+        const size_t end = tagEnd(text, start + 1);
         if (end == std::string_view::npos)
             return incomplete;
         return {text[end - 2] == '/' ? TokenKind::EmptyTag : TokenKind::StartTag, qsizetype(end)};

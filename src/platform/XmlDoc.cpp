@@ -380,7 +380,7 @@ QString XmlValue::toString(const QString &defaultValue) const
     if (!m_present)
         return defaultValue;
     const std::string_view text = view();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8Text(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 int XmlValue::toInt(int defaultValue) const

@@ -472,7 +472,7 @@ ReaderOutcome ParseCommandFile(const QByteArray &bytes)
     return {true, errors.join(u'\n')};
 }
 
-const std::array<ReaderDriver, 24> kDrivers = {{
+const std::array<ReaderDriver, 25> kDrivers = {{
     {"datafile", &ReadDataFile},
     {"previousdata", &ReadPreviousDataFile},
     {"design", &ReadDesignFile},
@@ -494,6 +494,7 @@ const std::array<ReaderDriver, 24> kDrivers = {{
     {"dbase", &ReadDbaseTable},
     {"blocks", &ReadTextBlocks},
     {"xlsx", &ReadXlsxWorkbook},
+    {"xlsxparts", &ReadXlsxWorkbookParts},
     {"ags3", &ReadAgs3File},
     {"ags4", &ReadAgs4File},
     {"agstemplate", &ReadAgsImportTemplate},

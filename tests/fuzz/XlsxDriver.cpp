@@ -4,10 +4,16 @@
 
 #include <QSet>
 
+#include <zip.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,7 +103,111 @@ bool Writable(const TXlWorkbook &workbook)
     return true;
 }
 
+// The fixed frame of a one-sheet workbook whose worksheet, shared texts and
+// styles are the fuzzed parts.
+constexpr char kContentTypes[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(</Types>)";
+constexpr char kPackageRels[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+constexpr char kWorkbook[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+constexpr char kWorkbookRels[] =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+
+// The line between the fuzzed parts: worksheet, shared texts, styles. A part
+// left out is empty, as an optional part that a workbook does not need.
+constexpr char kPartSeparator[] = "\n%%\n";
+
+std::vector<QByteArray> SplitParts(const QByteArray &bytes, int count)
+{
+    std::vector<QByteArray> parts;
+    qsizetype from = 0;
+    while (int(parts.size()) < count - 1) {
+        const qsizetype at = bytes.indexOf(kPartSeparator, from);
+        if (at < 0)
+            break;
+        parts.push_back(bytes.mid(from, at - from));
+        from = at + qsizetype(sizeof kPartSeparator - 1);
+    }
+    parts.push_back(bytes.mid(from));
+    parts.resize(size_t(count));
+    return parts;
+}
+
+// The entries packed into a zip in memory, stored as they are: the fuzzed
+// bytes reach the XML readers unchanged.
+QByteArray StoredZip(const std::vector<std::pair<const char *, QByteArray>> &entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!archive)
+        throw std::runtime_error("cannot make a zip in memory");
+    zip_source_keep(archive);
+    zip_t *zip = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
+    bool packed = zip != nullptr;
+    for (size_t i = 0; packed && i < entries.size(); ++i) {
+        const QByteArray &content = entries[i].second;
+        zip_source_t *source = zip_source_buffer(zip, content.constData(), zip_uint64_t(content.size()), 0);
+        const zip_int64_t index = source ? zip_file_add(zip, entries[i].first, source, 0) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            packed = false;
+        } else {
+            packed = zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0;
+        }
+    }
+    packed = packed && zip_close(zip) == 0;
+    if (!packed && zip)
+        zip_discard(zip);
+    QByteArray bytes;
+    if (packed && zip_source_open(archive) == 0) {
+        zip_source_seek(archive, 0, SEEK_END);
+        bytes.resize(qsizetype(zip_source_tell(archive)));
+        zip_source_seek(archive, 0, SEEK_SET);
+        packed = zip_source_read(archive, bytes.data(), zip_uint64_t(bytes.size())) == bytes.size();
+        zip_source_close(archive);
+    }
+    zip_source_free(archive);
+    if (!packed)
+        throw std::runtime_error("cannot pack the workbook's parts");
+    return bytes;
+}
+
 }  // namespace
+
+ReaderOutcome ReadXlsxWorkbookParts(const QByteArray &bytes)
+{
+    const std::vector<QByteArray> parts = SplitParts(bytes, 3);
+    return ReadXlsxWorkbook(StoredZip({
+        {"[Content_Types].xml", QByteArray(kContentTypes)},
+        {"_rels/.rels", QByteArray(kPackageRels)},
+        {"xl/workbook.xml", QByteArray(kWorkbook)},
+        {"xl/_rels/workbook.xml.rels", QByteArray(kWorkbookRels)},
+        {"xl/worksheets/sheet1.xml", parts[0]},
+        {"xl/sharedStrings.xml", parts[1]},
+        {"xl/styles.xml", parts[2]},
+    }));
+}
 
 ReaderOutcome ReadXlsxWorkbook(const QByteArray &bytes)
 {

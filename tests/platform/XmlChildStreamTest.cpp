@@ -102,6 +102,21 @@ TEST_F(XmlChildStreamTest, HandsOutTheChildrenTheWholeDocumentHas)
     }
 }
 
+// The document type ends where the parser ends it, whatever brackets its
+// comments, values and processing instructions hold, and even when its
+// brackets do not pair.
+TEST_F(XmlChildStreamTest, TheDocumentTypeEndsWhereTheParserEndsIt)
+{
+    for (const char *prolog : {"<!DOCTYPE data [ <!-- [ --> ]>\n", "<!DOCTYPE data [ <!ENTITY e 'x]'> <?pi [?> ]>\n",
+                               "<!DOCTYPE data [ <![IGNORE[ <!x> ]]> ]>\n", "<!DOCTYPE data [>\n"}) {
+        const QString path = write(QByteArray(prolog) + "<data><a/><b>[</b></data>\n");
+        const std::vector<std::string> expected = childrenOfWhole(path);
+        ASSERT_EQ(expected.size(), 2u) << prolog;
+        for (qsizetype chunkSize : ChunkSizes)
+            EXPECT_EQ(childrenOfStream(path, chunkSize), expected) << "chunk size " << chunkSize << " of " << prolog;
+    }
+}
+
 TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
 {
     for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),

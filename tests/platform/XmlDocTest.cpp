@@ -275,6 +275,15 @@ TEST(XmlDoc, ReadsUtf16AndByteOrderMarkedDocuments)
     EXPECT_EQ(XmlDoc::fromBytes("\xEF\xBB\xBF<r>x</r>").root().text().toString(), QStringLiteral("x"));
 }
 
+// Only the document's own byte-order mark goes: a U+FEFF leading a value is
+// part of it.
+TEST(XmlDoc, AValueLedByAZeroWidthNoBreakSpaceKeepsIt)
+{
+    const XmlDoc doc = XmlDoc::fromBytes("\xEF\xBB\xBF<r a=\"\xEF\xBB\xBFx\"><![CDATA[\xEF\xBB\xBF\xEF\xBB\xBFy]]></r>");
+    EXPECT_EQ(doc.root().attr("a").toString(), QStringLiteral("\uFEFFx"));
+    EXPECT_EQ(doc.root().text().toString(), QStringLiteral("\uFEFF\uFEFFy"));
+}
+
 TEST(XmlDoc, ReadsDocumentsDeclaredInAWindowsCodePage)
 {
     const struct {
