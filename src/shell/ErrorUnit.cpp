@@ -245,9 +245,9 @@ void TErrorObj::OpenErrFile()
         // The old log is moved aside; when that fails it is kept and appended to.
         append = !QFile::rename(fErrFilename, RotatedLogName(fErrFilename));
     }
-    const bool opened = append ? fFile.open(QIODevice::WriteOnly | QIODevice::Append)
-                               : fFile.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-                                     fFile.open(QIODevice::WriteOnly | QIODevice::Append);
+    // The log is only ever appended to, entry by entry; a new one starts empty.
+    const bool opened = append ? fFile.open(QIODevice::Append)
+                               : fFile.open(QIODevice::Append | QIODevice::NewOnly) || fFile.open(QIODevice::Append);
     if (!opened)
         logFailure(fFile, QStringLiteral("open"));
     fFileIsOpen = true;
