@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -128,7 +129,7 @@ bool IsAsciiText(const char *bytes, int length)
 // double and back: leading zeros of the whole part and trailing zeros of the
 // fraction go, the point becomes the user's separator, a zero has no sign.
 // False for any other text, which the caller reads the long way.
-bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, QString &to)
+bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, TTextBuilder &to)
 {
     int i = 0;
     while (i < length && p[i] == ' ')
@@ -157,7 +158,8 @@ bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, QStri
     const int whole = wholeEnd - wholeBegin;
     const int fraction = fractionEnd - fractionBegin;
     if (whole == 0 && fraction == 0) {
-        to += u'0';
+        *to.Room(1) = u'0';
+        to.Used(1);
         return true;
     }
     if (whole + fraction > 15)
@@ -169,7 +171,7 @@ bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, QStri
         if (zeros > 3)
             return false;
     }
-    char16_t text[40];
+    char16_t *text = to.Room(whole + fraction + 3);
     int n = 0;
     if (negative)
         text[n++] = u'-';
@@ -182,11 +184,39 @@ bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, QStri
         for (int k = fractionBegin; k < fractionEnd; ++k)
             text[n++] = char16_t(p[k]);
     }
-    to.append(QStringView(text, n));
+    to.Used(n);
     return true;
 }
 
 }  // namespace
+
+void TTextBuilder::Append(QStringView text)
+{
+    std::copy(text.utf16(), text.utf16() + text.size(), Room(text.size()));
+    Used(text.size());
+}
+
+void TTextBuilder::AppendLatin1(const char *bytes, qsizetype n)
+{
+    std::transform(bytes, bytes + n, Room(n), [](char c) { return char16_t(uchar(c)); });
+    Used(n);
+}
+
+void TTextBuilder::Grow(qsizetype needed)
+{
+    // New characters are left uninitialised: each is written before it is used.
+    m_text.resize(std::max({needed, 2 * m_capacity, qsizetype(1024)}));
+    m_data = reinterpret_cast<char16_t *>(m_text.data());
+    m_capacity = m_text.size();
+}
+
+QString TTextBuilder::Take()
+{
+    m_text.truncate(m_size);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+    return std::exchange(m_text, QString());
+}
 
 QString TDbfField::FieldTypeDesc() const
 {
@@ -452,14 +482,15 @@ QByteArray TDbfReader::AsString(int FieldIndex, TCellFault &fault) const
 }
 
 TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator,
-                                                   QString &to) const
+                                                   TTextBuilder &to) const
 {
     if (FieldIndex < 0 || FieldIndex >= FieldCount)
         throw Exception(Format(QStringLiteral("Field index out of range (%d)."), {FieldIndex}));
     const TDbfField &field = Fields[size_t(FieldIndex)];
     const char *p = record + field.DataAddr;
     if (field.BinaryMemo) {
-        to += QLatin1StringView(BinaryMemoText(p));
+        const QByteArray block = BinaryMemoText(p);
+        to.AppendLatin1(block.constData(), block.size());
         return cfNone;
     }
     int length = field.FieldLen;
@@ -479,25 +510,33 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
             return cfNone;
         QByteArray st(p, length);
         const bool number = ConvertNumeric(st);
-        to += DecodeAnsi(st);
+        to.Append(DecodeAnsi(st));
         return number ? cfNone : cfNumber;
     }
     case 'L': {
         QByteArray st(p, length);
         ConvertLogical(st);
-        to += QLatin1StringView(st);
+        to.AppendLatin1(st.constData(), st.size());
         return cfNone;
     }
-    default:
-        if (IsAsciiText(p, length))
-            to += QLatin1StringView(p, length);
+    default: {
+        // Text as it stands: ASCII widened in place, anything else decoded.
+        char16_t *out = to.Room(length);
+        uchar high = 0;
+        for (int i = 0; i < length; ++i) {
+            high |= uchar(p[i]);
+            out[i] = uchar(p[i]);
+        }
+        if (high < 0x80)
+            to.Used(length);
         else
-            to += DecodeAnsi(QByteArrayView(p, length));
+            to.Append(DecodeAnsi(QByteArrayView(p, length)));
         return cfNone;
+    }
     }
 }
 
-void TDbfReader::AppendDateText(const char *bytes, int length, QString &to, TCellFault &fault) const
+void TDbfReader::AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const
 {
     uint32_t key = 0;
     const bool digits = length == 8 && std::all_of(bytes, bytes + 8, IsDigit);
@@ -507,7 +546,7 @@ void TDbfReader::AppendDateText(const char *bytes, int length, QString &to, TCel
         if (const auto known = m_dateTexts.find(key); known != m_dateTexts.end()) {
             if (!known->second.IsDate)
                 fault = cfDate;
-            to += known->second.Text;
+            to.Append(known->second.Text);
             return;
         }
     }
@@ -518,7 +557,7 @@ void TDbfReader::AppendDateText(const char *bytes, int length, QString &to, TCel
         fault = cfDate;
     if (digits)
         m_dateTexts.emplace(key, TDateText{text, date});
-    to += text;
+    to.Append(text);
 }
 
 void TDbfReader::ForEachRecord(const std::function<void(const char *record, uint32_t recNo)> &visit)

@@ -38,6 +38,34 @@ struct TDbfField {
     QString FieldTypeDesc() const;
 };
 
+// The text of many rows built a field at a time, in place: room is asked for
+// before a field is written, and the finished text is handed over without a
+// copy.
+class TTextBuilder {
+public:
+    qsizetype Size() const { return m_size; }
+    char16_t *Room(qsizetype n)
+    {
+        if (m_size + n > m_capacity)
+            Grow(m_size + n);
+        return m_data + m_size;
+    }
+    void Used(qsizetype n) { m_size += n; }
+    void Append(QStringView text);
+    void AppendLatin1(const char *bytes, qsizetype n);
+    QStringView Written(qsizetype from) const { return QStringView(m_data + from, m_size - from); }
+    // The text written so far; the builder starts again empty.
+    QString Take();
+
+private:
+    void Grow(qsizetype needed);
+
+    QString m_text;
+    char16_t *m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+};
+
 class TDbfReader {
 public:
     TDbfReader();
@@ -77,7 +105,7 @@ public:
     // field of a table this way, in place, without a string of its own.
     // Numbers take the decimal separator given (the user's, looked up once
     // by the caller rather than once a cell).
-    TCellFault AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator, QString &to) const;
+    TCellFault AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator, TTextBuilder &to) const;
     // Every record in file order, deleted ones too (byte 0 '*'), many read at
     // once: visit(record bytes, record number from 1). The record loaded by
     // First, Next or Go stays loaded.
@@ -112,7 +140,7 @@ private:
     void ReadStructure();
     void ReadFields();
     void CheckRecordLoaded() const;
-    void AppendDateText(const char *bytes, int length, QString &to, TCellFault &fault) const;
+    void AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const;
 
     // Date texts by their eight digits: a table holds few dates many times.
     struct TDateText {

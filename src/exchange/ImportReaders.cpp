@@ -283,6 +283,7 @@ void TInputBlock::Clear()
     Name.clear();
     ColCount = 0;
     m_lineCount = 0;
+    m_texts.clear();
     m_spans.clear();
     SetCapacity(kInitialCapacity);
 }
@@ -317,7 +318,11 @@ void TInputBlock::SetLineWidth(int value)
 
 void TInputBlock::StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans)
 {
-    row.Text = text;
+    const bool sameText = !m_texts.empty() && m_texts.back().constData() == text.constData() &&
+                          m_texts.back().size() == text.size();
+    if (!sameText)
+        m_texts.push_back(text);
+    row.Text = uint32_t(m_texts.size() - 1);
     row.Base = base;
     row.FirstSpan = m_spans.size();
     row.Cells = int(spans.size());
@@ -357,7 +362,7 @@ std::vector<QString> TInputBlock::RowCells(const TRow &row) const
     cells.reserve(size_t(row.Cells));
     for (int c = 0; c < row.Cells; ++c) {
         const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-        cells.push_back(row.Text.mid(row.Base + span.Start, span.Length));
+        cells.push_back(m_texts[row.Text].mid(row.Base + span.Start, span.Length));
     }
     return cells;
 }
@@ -442,7 +447,7 @@ QString TInputBlock::Cell(int r, int c) const
     if (c >= row.Cells)
         return {};
     const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-    return row.Text.mid(row.Base + span.Start, span.Length);
+    return m_texts[row.Text].mid(row.Base + span.Start, span.Length);
 }
 
 void TInputBlock::SetCell(int r, int c, const QString &text)
@@ -920,31 +925,32 @@ bool TDBFReadr::NextBlock()
     // a piece of rows is one string, and each row's cells are spans of it.
     const QChar decimalSeparator = LocalFormatSettings().DecimalSeparator;
     TDbfCellFaults faults;
-    QString piece;
+    TTextBuilder piece;
+    const qsizetype pieceRoom = kDbfPieceChars + 2 * qsizetype(m_dbf.Header.RecordSize);
+    piece.Room(pieceRoom);  // a piece is allocated once, not grown
     std::vector<TInputBlock::TSpan> spans;
     std::vector<qsizetype> rowStarts;
     const auto addPieceRows = [&] {
+        const QString text = piece.Take();
         for (size_t k = 0; k < rowStarts.size(); ++k)
-            block.AddRow(piece, rowStarts[k], std::span(spans).subspan(k * size_t(fields), size_t(fields)));
-        piece = QString();
+            block.AddRow(text, rowStarts[k], std::span(spans).subspan(k * size_t(fields), size_t(fields)));
         spans.clear();
         rowStarts.clear();
+        piece.Room(pieceRoom);
     };
     m_dbf.ForEachRecord([&](const char *record, uint32_t recNo) {
         if (record[0] == '*')
             return;  // deleted
-        if (piece.isNull())
-            piece.reserve(kDbfPieceChars + 2 * qsizetype(m_dbf.Header.RecordSize));
-        const qsizetype rowStart = piece.size();
+        const qsizetype rowStart = piece.Size();
         rowStarts.push_back(rowStart);
         for (int i = 0; i < fields; ++i) {
-            const qsizetype start = piece.size();
+            const qsizetype start = piece.Size();
             const TDbfReader::TCellFault fault = m_dbf.AppendFieldText(record, i, decimalSeparator, piece);
-            spans.push_back({int(start - rowStart), int(piece.size() - start)});
+            spans.push_back({int(start - rowStart), int(piece.Size() - start)});
             if (fault != TDbfReader::cfNone)
-                faults.Note(recNo, block.ColTitles.value(i), fault, QStringView(piece).sliced(start));
+                faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
         }
-        if (piece.size() >= kDbfPieceChars)
+        if (piece.Size() >= kDbfPieceChars)
             addPieceRows();
     });
     addPieceRows();

@@ -88,11 +88,13 @@ protected:
     void AddRow(const std::vector<QString> &cells);
 
 private:
+    // A row names its text by index into m_texts: the rows of one file share
+    // one entry, and a row costs no string of its own.
     struct TRow {
-        QString Text;
+        uint32_t Text = 0;
+        int Cells = 0;
         qsizetype Base = 0;
         size_t FirstSpan = 0;
-        int Cells = 0;
     };
     void StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans);
     std::vector<QString> RowCells(const TRow &row) const;
@@ -104,6 +106,7 @@ private:
     // stored in it: a wide block of short rows costs no empty strings, and a
     // wider LineWidth never rewrites the rows already read.
     std::vector<TRow> m_lines;
+    std::vector<QString> m_texts;
     std::vector<TSpan> m_spans;
     std::vector<TSpan> m_rowSpans;  // scratch of the row being split
 };

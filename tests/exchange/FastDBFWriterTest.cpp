@@ -148,11 +148,11 @@ TEST_F(DbfReaderTest, StructureFieldsAndTheirTypeNames)
 // it (AppendFieldText, converted in place) are one text.
 QString AppendedText(TDbfReader &reader, QChar decimalSeparator, TDbfReader::TCellFault &fault)
 {
-    QString text;
+    TTextBuilder text;
     reader.ForEachRecord([&](const char *record, uint32_t) {
         fault = reader.AppendFieldText(record, 0, decimalSeparator, text);
     });
-    return text;
+    return text.Take();
 }
 
 TEST_F(DbfReaderTest, FieldsAsTextByType)
