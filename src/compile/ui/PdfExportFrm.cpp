@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
