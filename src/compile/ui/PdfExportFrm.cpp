@@ -10,7 +10,6 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>

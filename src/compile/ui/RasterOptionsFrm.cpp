@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
