@@ -556,13 +556,19 @@ TCustomASCIIReader::TCustomASCIIReader() = default;
 
 void TCustomASCIIReader::OpenFile()
 {
+    LoadText(true);
+}
+
+void TCustomASCIIReader::LoadText(bool withLines)
+{
     // The lines are views of the text: they go before the text they see.
     ASCIIFile.clear();
     m_text.clear();
     TCustomReader::OpenFile();
     try {
         m_text = ReadTextFileByLines(Filename());
-        ASCIIFile = LineViewsOf(m_text);
+        if (withLines)
+            ASCIIFile = LineViewsOf(m_text);
     } catch (...) {
         FileIsOpen = false;
         throw;
@@ -600,12 +606,58 @@ QString TASCIIReader::TrimLine(const QString &line) const
     return TrimBlanks(line, Delim == u' ' ? QChar() : Delim);
 }
 
+void TASCIIReader::OpenFile()
+{
+    LoadText(false);
+    m_nextLine = m_lineBegin = m_lineEnd = 0;
+    m_crLineEnds = FileText().contains(u'\r');
+}
+
 void TASCIIReader::FirstBlock()
 {
-    if (!FileIsOpen)
+    if (!FileIsOpen) {
         OpenFile();
-    else
+    } else {
         fLineIndex = -1;
+        m_nextLine = m_lineBegin = m_lineEnd = 0;
+    }
+}
+
+bool TASCIIReader::ReadLine(QString &s)
+{
+    QStringView line;
+    const bool read = NextLine(line);
+    s = line.toString();
+    return read;
+}
+
+bool TASCIIReader::NextRawLine(qsizetype &begin, qsizetype &end)
+{
+    const QStringView text(FileText());
+    if (m_nextLine >= text.size())
+        return false;
+    begin = m_nextLine;
+    if (m_crLineEnds) {
+        end = begin;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        m_nextLine = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    } else {
+        end = text.indexOf(u'\n', begin);
+        if (end < 0)
+            end = text.size();
+        m_nextLine = end + 1;
+    }
+    m_lineBegin = begin;
+    m_lineEnd = end;
+    ++fLineIndex;
+    return true;
+}
+
+void TASCIIReader::UnreadLine()
+{
+    m_nextLine = m_lineBegin;
+    --fLineIndex;
 }
 
 void TASCIIReader::ReportTagError(const QString &message, const QString &tagLine, const QString &name)
@@ -617,17 +669,15 @@ void TASCIIReader::ReportTagError(const QString &message, const QString &tagLine
 bool TASCIIReader::NextLine(QStringView &line)
 {
     const QChar keep = Delim == u' ' ? QChar() : Delim;
-    for (;;) {
-        ++fLineIndex;
-        if (fLineIndex >= ASCIIFile.size()) {
-            fLineIndex = int(ASCIIFile.size());
-            line = {};
-            return false;
-        }
-        line = TrimmedView(ASCIIFile[fLineIndex], keep);
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    while (NextRawLine(begin, end)) {
+        line = TrimmedView(QStringView(FileText()).sliced(begin, end - begin), keep);
         if (!line.isEmpty())
             return true;
     }
+    line = {};
+    return false;
 }
 
 std::pair<qsizetype, qsizetype> TASCIIReader::RowExtent(QStringView line)
@@ -661,10 +711,11 @@ std::pair<qsizetype, qsizetype> TASCIIReader::RowExtent(QStringView line)
                 break;
             }
             if (close >= end) {
-                const QChar *closing = text.data() + close;
-                while (ASCIIFile[fLineIndex].constData() + ASCIIFile[fLineIndex].size() <= closing)
-                    ++fLineIndex;
-                const QStringView last = TrimmedView(ASCIIFile[fLineIndex], keep);
+                qsizetype lineBegin = m_lineBegin;
+                qsizetype lineEnd = m_lineEnd;
+                while (lineEnd <= close && NextRawLine(lineBegin, lineEnd)) {
+                }
+                const QStringView last = TrimmedView(text.sliced(lineBegin, lineEnd - lineBegin), keep);
                 end = last.data() + last.size() - text.data();
             }
             pos = close + 1;
@@ -696,7 +747,7 @@ bool TASCIIReader::ReadToBlockEnd(TInputBlock *block, QString &tagLine, bool kee
         }
         tagLine = line.toString();
         if (keepOpeningTag && !IsClosingTag(line)) {
-            --fLineIndex;
+            UnreadLine();
             return true;
         }
         return false;
@@ -751,7 +802,9 @@ bool TASCIIReader::NextBlock()
         }
         // A plain delimited file is one block of all its lines: room for them
         // up front saves growing the rows step by step.
-        block.ReserveRows(int(ASCIIFile.size()) - fLineIndex, int(line.count(Delim)) + 1);
+        block.ReserveRows(int(std::min<qsizetype>(QStringView(FileText()).sliced(m_nextLine).count(u'\n') + 2,
+                                                  std::numeric_limits<int>::max())),
+                          int(line.count(Delim)) + 1);
         AddRowTo(block, line);
         ReadBlockBody(&block, QString());
         return true;
@@ -795,7 +848,7 @@ bool TASCIIReader::FindBlock(const QString &BlockName)
     QString tag;
     while (NextOpeningTag(name)) {
         if (SameText(name, BlockName)) {
-            --fLineIndex;
+            UnreadLine();
             return true;
         }
         ReadToBlockEnd(nullptr, tag, true);

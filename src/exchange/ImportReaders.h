@@ -170,6 +170,9 @@ protected:
     // The whole text of the file, every line ended by LF (a UTF-16 file keeps
     // its own line ends).
     const QString &FileText() const { return m_text; }
+    // Opens the file and reads its text, and its lines into ASCIIFile when
+    // asked to.
+    void LoadText(bool withLines);
 
     int fLineIndex = -1;
     // The lines of the file: views of FileText, valid while the file is open.
@@ -183,6 +186,9 @@ private:
 class TASCIIReader : public TCustomASCIIReader {
 public:
     TASCIIReader();
+    // The text only: its lines are found as they are read, never listed.
+    void OpenFile() override;
+    bool ReadLine(QString &s) override;
     void FirstBlock() override;
     bool NextBlock() override;
     void GetAvailableBlocks() override;
@@ -197,6 +203,11 @@ protected:
     QString TrimLine(const QString &line) const override;
 
 private:
+    // The next line, blank or not, as [begin, end) of the file's text
+    // (fLineIndex counts it); false at the end of the file.
+    bool NextRawLine(qsizetype &begin, qsizetype &end);
+    // Goes back before the line last read, to read it again.
+    void UnreadLine();
     // The next non-blank line, trimmed as TrimLine trims it, as a view of the
     // file's text; false at the end of the file.
     bool NextLine(QStringView &line);
@@ -216,6 +227,11 @@ private:
     void ReadBlockBody(TInputBlock *block, const QString &name);
     bool NextOpeningTag(QString &name);
     void ReportTagError(const QString &message, const QString &tagLine, const QString &name);
+
+    qsizetype m_nextLine = 0;     // where the next line begins
+    qsizetype m_lineBegin = 0;    // the line last read
+    qsizetype m_lineEnd = 0;
+    bool m_crLineEnds = false;    // a UTF-16 file's own line ends are kept
 };
 
 // A dBASE table as one block "Data".
