@@ -21,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RowHeight = 24;
@@ -131,7 +133,7 @@ bool TfrmKeySelect::LoadPkrKeys(const QString &fn)
     return true;
 }
 
-void TfrmKeySelect::Display(const QString &keyword)
+void TfrmKeySelect::Display(const QString &keyword, const QRect &cell)
 {
     const QString path = DNA().QdKeyWords();
     if (!LoadPkrKeys(path)) {
@@ -140,8 +142,13 @@ void TfrmKeySelect::Display(const QString &keyword)
     }
     setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
     show();
-    KeepOnDesktop();
+    if (cell.isValid())
+        PlaceBeside(cell);
+    else
+        KeepOnDesktop();
     SelectName(keyword);
+    // Keys (Esc, arrows, Enter) go to the picker the user sees.
+    activateWindow();
     m_list->setFocus();
 }
 
@@ -224,8 +231,39 @@ void TfrmKeySelect::SelectName(const QString &keyword)
 void TfrmKeySelect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    KeepOnDesktop();
     m_list->setFocus();
+}
+
+void TfrmKeySelect::PlaceBeside(const QRect &cell)
+{
+    const QScreen *screen = QGuiApplication::screenAt(cell.center());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
+    const QSize size = frameGeometry().size();
+    // The frame's top left relative to the window's own position.
+    const QPoint frameOffset = pos() - frameGeometry().topLeft();
+    const QPoint candidates[] = {
+        {cell.right() + 1, cell.top()},                 // right of the cell
+        {cell.left() - size.width(), cell.top()},       // left of it
+        {cell.left(), cell.bottom() + 1},               // below it
+        {cell.left(), cell.top() - size.height()},      // above it
+    };
+    QPoint best = candidates[0];
+    for (const QPoint &at : candidates) {
+        QRect frame(at, size);
+        if (desk.isValid()) {
+            // Slid along the cell's side into the work area; a side that
+            // then covers the cell does not fit.
+            frame.moveLeft(std::clamp(frame.left(), desk.left(), std::max(desk.left(), desk.right() - size.width() + 1)));
+            frame.moveTop(std::clamp(frame.top(), desk.top(), std::max(desk.top(), desk.bottom() - size.height() + 1)));
+            if (frame.intersects(cell) || !desk.contains(frame))
+                continue;
+        }
+        best = frame.topLeft();
+        break;
+    }
+    move(best + frameOffset);
 }
 
 void TfrmKeySelect::KeepOnDesktop()
@@ -248,11 +286,32 @@ void TfrmKeySelect::KeepOnDesktop()
         move(to);
 }
 
+namespace {
+
+TfrmKeySelect *&SharedPicker()
+{
+    static TfrmKeySelect *picker = nullptr;
+    return picker;
+}
+
+}  // namespace
+
 TfrmKeySelect &SharedKeywordPicker()
 {
     // Lives until the program ends, as the grids expect.
-    static TfrmKeySelect *picker = new TfrmKeySelect;
+    TfrmKeySelect *&picker = SharedPicker();
+    if (!picker)
+        picker = new TfrmKeySelect;
     return *picker;
+}
+
+bool HideSharedKeywordPicker()
+{
+    TfrmKeySelect *picker = SharedPicker();
+    if (!picker || !picker->isVisible())
+        return false;
+    picker->hide();
+    return true;
 }
 
 bool SelectKeywordPattern(TPatLegend &legend, QWidget *parent)
