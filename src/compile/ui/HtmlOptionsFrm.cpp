@@ -2,11 +2,11 @@
 
 #include "resources/ui/DialogRunner.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QRadioButton>

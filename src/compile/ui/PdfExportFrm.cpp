@@ -5,13 +5,13 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -231,6 +231,7 @@ void TfrmKeySelect::SelectName(const QString &keyword)
 void TfrmKeySelect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    KeepOnDesktop();
     m_list->setFocus();
 }
 
