@@ -286,7 +286,12 @@ TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
              QStringLiteral("] does not exist.")},
         {"depths", [](TBatEditFrm &d) { d.BottomDepthRe->setText(QStringLiteral("0")); },
          QStringLiteral("The end depth must be greater than the start depth.")},
-        {"outputs", [](TBatEditFrm &d) { d.OutputCb->setChecked(false); },
+        {"outputs",
+         [](TBatEditFrm &d) {
+             d.OutputCb->setChecked(false);
+             for (QCheckBox *further : d.FurtherCb)  // the entry's JPEG is an output too
+                 further->setChecked(false);
+         },
          QStringLiteral("No output has been selected. Nothing will be printed or saved.")},
     };
     for (const Case &c : cases) {

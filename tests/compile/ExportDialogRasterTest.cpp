@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSpinBox>

@@ -57,6 +57,8 @@ protected:
     }
 
     QString sample() const { return project.filePath(QStringLiteral("MW-3.ldat8")); }
+    // A shipped sample, read where it is.
+    static QString Shipped(const QString &name) { return QDir(SampleProject::SamplesFolder()).filePath(name); }
     QStringList tabCaptions() const
     {
         QStringList captions;
@@ -323,7 +325,7 @@ TEST_F(DataEditorTest, PickListIsTheKeywordTableAndFollowsTheKeywordEditor)
 // the window; rows of wrapped text follow the width a user gives a column.
 TEST_F(DataEditorTest, ColumnsStartWideEnoughForTheirTextsAndRowsFollowAResizedColumn)
 {
-    ASSERT_TRUE(page->OpenDataFile(project.filePath(QStringLiteral("GB-12.ldat8")), false));
+    ASSERT_TRUE(page->OpenDataFile(Shipped(QStringLiteral("GB-12.ldat8")), false));
     page->resize(1000, 600);
     page->show();
     const int tab = tabCaptions().indexOf(QStringLiteral("Strata"));
@@ -373,12 +375,12 @@ TEST_F(DataEditorTest, ColumnsStartWideEnoughForTheirTextsAndRowsFollowAResizedC
 // is said before anything is compiled, and the user chooses another.
 TEST_F(DataEditorTest, ANewLogStartsFromTheDataAndADesignWithoutItsDataIsSaid)
 {
-    ASSERT_TRUE(page->OpenDataFile(project.filePath(QStringLiteral("GB-12.ldat8")), false));
+    ASSERT_TRUE(page->OpenDataFile(Shipped(QStringLiteral("GB-12.ldat8")), false));
     page->show();
     DNA().StartDepth = 0;  // the last file compiled went to 100
     DNA().EndDepth = 100;
-    DNA().DesignFile = project.filePath(QStringLiteral("DeepWell1.LDFX8"));
-    const QString other = project.filePath(QStringLiteral("Geotechnical1.LDFX8"));
+    DNA().DesignFile = Shipped(QStringLiteral("DeepWell1.LDFX8"));
+    const QString other = Shipped(QStringLiteral("Geotechnical1.LDFX8"));
     std::vector<std::pair<double, double>> shownDepths;
     const auto answer = [&](const std::function<void(TLogSettingFrm &)> &fill) {
         auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());

@@ -6,12 +6,14 @@
 #include "support/ScriptedHome.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "support/FakeDesktop.h"
+#include "support/ShippedLibraries.h"
 #include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -76,6 +78,7 @@ TEST(ShowHelpTopicTest, AMissingLocalTopicIsReported)
 TEST(ShowHelpTopicTest, HelpWithoutAProgramToShowItSaysWhyAndWhere)
 {
     ScriptedHome home;
+    ShippedLibraries libraries;
     FakeDesktop desktop;  // no browser, no program for HTML files
     ScriptedUiServices &ui = home.ui;
     const QString local = home.filePath(QStringLiteral("help/"));
@@ -97,6 +100,8 @@ TEST(ShowHelpTopicTest, HelpWithoutAProgramToShowItSaysWhyAndWhere)
         ui.reply(mrOk);
         TQd8MainFrm window;
         window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F1);
         ASSERT_FALSE(ui.messages().isEmpty()) << c.reason;
         const QString said = ui.messages().last();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,6 +22,13 @@ public:
             m_saved[i].second = qgetenv(m_saved[i].first);
             m_wasSet[i] = qEnvironmentVariableIsSet(m_saved[i].first);
         }
+        // The MIME database stays the system's: the types of files are known
+        // as on this machine, only the programs are the test's.
+        const QString mime = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                                    QStandardPaths::LocateDirectory);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("system")));
+        if (!mime.isEmpty())
+            QFile::link(mime, m_dir.filePath(QStringLiteral("system/mime")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath(QStringLiteral("system"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));

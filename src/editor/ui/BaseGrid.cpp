@@ -129,6 +129,9 @@ void TBaseGrid::GrowRow(int row, int height)
 
 void TBaseGrid::FitRowsAgain()
 {
+    // Growth asked for by paints at the old widths is stale (the delegate's
+    // requests are the only calls queued to the grid).
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     const std::map<int, int> grown = m_grid->RowHeights();
     if (grown.empty())
         return;
