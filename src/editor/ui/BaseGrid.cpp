@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -200,6 +201,18 @@ void TBaseGrid::showEvent(QShowEvent *event)
     // Within the window: no column takes more than half of what the page shows.
     const int shown = std::max(viewport()->width(), window()->width());
     FitColumnsToContent(shown / 2);
+    // A grid with keyword cells readies the keyword picker once the grid has
+    // been drawn, so that a click on a keyword opens it at once.
+    static bool pickerReady = false;
+    if (pickerReady)
+        return;
+    for (int col = 0; col < m_grid->ColCount(); ++col) {
+        if (m_grid->GetColTypes(col) == ctKeyword) {
+            pickerReady = true;
+            QTimer::singleShot(0, this, [] { PrepareSharedKeywordPicker(); });
+            break;
+        }
+    }
 }
 
 // --- modes and selection ---------------------------------------------------------

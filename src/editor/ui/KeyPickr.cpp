@@ -11,7 +11,9 @@
 #include "shell/ui/Font_Crud.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -304,6 +306,31 @@ TfrmKeySelect &SharedKeywordPicker()
     if (!picker)
         picker = new TfrmKeySelect;
     return *picker;
+}
+
+void TfrmKeySelect::Prepare()
+{
+    if (!LoadPkrKeys(DNA().QdKeyWords()))
+        return;
+    create();
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    // One paint loads the pattern library and the swatches' fonts.
+    QImage scratch(size(), QImage::Format_RGB32);
+    render(&scratch);
+}
+
+void PrepareSharedKeywordPicker()
+{
+    // Only libraries that are there: a missing one is asked for when the
+    // user opens the picker, never while nobody waits for a question.
+    const TDNA &settings = DNA();
+    if (!QFileInfo(settings.StoredQdKeyWords()).isFile() || !QFileInfo(settings.StoredQdPatterns()).isFile())
+        return;
+    TfrmKeySelect &picker = SharedKeywordPicker();
+    if (!picker.isVisible())
+        picker.Prepare();
 }
 
 bool HideSharedKeywordPicker()

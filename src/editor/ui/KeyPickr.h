@@ -41,6 +41,10 @@ public:
     // The selected keyword; empty when none.
     QString SelectedKeyword() const;
 
+    // The window made and laid out, the settings' table loaded and one
+    // paint of it done off screen; nothing is shown.
+    void Prepare();
+
     // Set by the caller before showing the window; told the chosen keyword.
     std::function<void(const QString &keyword)> OnSelect;
 
@@ -77,6 +81,11 @@ private:
 
 // The one picker shared by the grids, made on first use.
 TfrmKeySelect &SharedKeywordPicker();
+// Makes the shared picker ready while nobody waits for it (its window, the
+// keyword table, the pattern library and fonts of its swatches), so that a
+// keyword cell opens it at once. Nothing is shown; a table that cannot be
+// read is left for the open to report.
+void PrepareSharedKeywordPicker();
 // Hides the shared picker when it shows (Esc in the grid it serves); true
 // when it was showing.
 bool HideSharedKeywordPicker();
