@@ -93,16 +93,11 @@ bool OpenOutputFile(const QString &fileName)
 }
 
 ScopedOutputOpener::ScopedOutputOpener(std::function<void(const QString &)> opener)
-    : m_previous(std::exchange(InstalledOpener(), [opener = std::move(opener)](const QString &file) {
+    : ScopedOutputShow([opener = std::move(opener)](const QString &file) {
           opener(file);
           return TShowResult::Shown;
-      }))
+      })
 {
-}
-
-ScopedOutputOpener::~ScopedOutputOpener()
-{
-    InstalledOpener() = std::move(m_previous);
 }
 
 ScopedOutputShow::ScopedOutputShow(std::function<TShowResult(const QString &)> show)

@@ -38,20 +38,9 @@ QString MissingViewer(const QString &fileName);
 QString OutputNotShownText(const QString &fileName, TShowResult result);
 
 // Replaces the desktop hand-off of OpenOutputFile for as long as it lives
-// (tests count what would have been opened; the display check is skipped).
-class ScopedOutputOpener {
-public:
-    explicit ScopedOutputOpener(std::function<void(const QString &)> opener);
-    ~ScopedOutputOpener();
-    ScopedOutputOpener(const ScopedOutputOpener &) = delete;
-    ScopedOutputOpener &operator=(const ScopedOutputOpener &) = delete;
-
-private:
-    std::function<TShowResult(const QString &)> m_previous;
-};
-
-// The same, with the hand-off's answer given by the test: a file that is not
-// shown is then told as it would be to the user.
+// (tests see what would have been shown; the display check is skipped). The
+// hand-off's answer is the test's: a file that is not shown is then told as
+// it would be to the user.
 class ScopedOutputShow {
 public:
     explicit ScopedOutputShow(std::function<TShowResult(const QString &)> show);
@@ -61,6 +50,13 @@ public:
 
 private:
     std::function<TShowResult(const QString &)> m_previous;
+};
+
+// The same for a test that only counts what would have been opened: every
+// file is shown.
+class ScopedOutputOpener : public ScopedOutputShow {
+public:
+    explicit ScopedOutputOpener(std::function<void(const QString &)> opener);
 };
 
 // Opens a text report in the text viewer, when there is a display. The report
