@@ -91,8 +91,7 @@ bool HoldsProjectDatabase(const QString &folder)
 
 TDataEditorDoc::TDataEditorDoc(TDataPages &pages) : m_pages(pages)
 {
-    m_bhValues[bfStart] = DNA().StartDepth;
-    m_bhValues[bfEnd] = DNA().EndDepth;
+    // New data has no depths of its own yet; the last file's are not its.
 }
 
 TDataEditorDoc::~TDataEditorDoc()
@@ -126,8 +125,6 @@ void TDataEditorDoc::SetBhValue(TBhField field, double value)
 void TDataEditorDoc::ResetBhInfo()
 {
     m_bhValues = {};
-    m_bhValues[bfStart] = DNA().StartDepth;
-    m_bhValues[bfEnd] = DNA().EndDepth;
     SetModifiedFlag(true);
 }
 
@@ -373,11 +370,17 @@ void TDataEditorDoc::AddToRecentFiles(const QString &fileName)
 
 bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 {
-    ClearEditor(true);
+    // Read aside first: a file that cannot be read leaves the pages as they were.
+    std::unique_ptr<TQDDataModule> data;
     try {
-        std::unique_ptr<TQDDataModule> data;
         if (!LoadDataFile(fileName, data) || !data)
             return false;  // the reader has told the user
+    } catch (const std::exception &error) {
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         // The title stays the borehole's name from the file; a template
@@ -399,12 +402,17 @@ bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 
 bool TDataEditorDoc::OpenQD7(const QString &fileName)
 {
-    ClearEditor(true);
+    auto data = std::make_unique<TQDDataModule>();
     try {
-        auto data = std::make_unique<TQDDataModule>();
         TQD7Import importer(data.get());
         if (!importer.BuildDataLists(fileName))
             return false;
+    } catch (const std::exception &error) {
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         SetModified(true);
@@ -422,19 +430,24 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
 
 bool TDataEditorDoc::OpenBhLog(const QString &BhName)
 {
-    ClearEditor(true);
     const QString folder = DNA().ProjectFolder;
+    std::unique_ptr<TQDDataModule> data;
     try {
         TDBLoader loader;
         TLoaderSettings settings;
         settings.FileFldr = IncludeTrailingPathDelimiter(folder);
         settings.BhName = BhName;
-        std::unique_ptr<TQDDataModule> data;
         if (!loader.DB_Read(settings, data) || !data) {
             ShowLoadFailure(BhName, QStringLiteral("No Gantrelia project database was found in \"") + folder +
                                         QStringLiteral("\"."));
             return false;
         }
+    } catch (const std::exception &error) {
+        ShowLoadFailure(BhName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), BhName));
@@ -565,8 +578,14 @@ bool TDataEditorDoc::CloseQuery(const std::function<void()> &bringToFront)
     MessageRequest question;
     question.kind = MessageKind::Warning;
     question.caption = QStringLiteral("Save Warning");
-    question.text = QStringLiteral("The file \"%1.%2\" has been modified, would you like to save \"%1\" before closing?")
-                        .arg(Caption(), page);
+    // The document is named by its file (the tab's caption is no file name);
+    // the page that changed says where.
+    const QString name = m_source.DocumentName();
+    const QString where = page.isEmpty() ? QString() : QStringLiteral(" (page \"%1\")").arg(page);
+    question.text = (m_source.Kind() == TDataSourceKind::File ? QStringLiteral("The data file %1 has been modified%2. ")
+                                                              : QStringLiteral("The data of %1 has been modified%2. "))
+                        .arg(name, where) +
+                    QStringLiteral("Would you like to save it before closing?");
     question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(question).result) {
     case mrYes:

@@ -11,6 +11,7 @@
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -4,12 +4,17 @@
 
 #include "shell/QdDna.h"
 #include "support/ScriptedHome.h"
+#include "shell/ui/Qd8MainFrm.h"
+#include "support/FakeDesktop.h"
+#include "support/ShippedLibraries.h"
 #include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -63,8 +68,47 @@ TEST(ShowHelpTopicTest, AMissingLocalTopicIsReported)
     ShowHelpTopic(QStringLiteral("Missing"));
     EXPECT_TRUE(catcher.urls.isEmpty());
     ASSERT_EQ(ui.asked().size(), 1);
-    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Unable to load"))) << ui.asked().front().toStdString();
+    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("The help page is not installed.")))
+        << ui.asked().front().toStdString();
     EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Missing.htm"))) << ui.asked().front().toStdString();
+}
+
+// Help that cannot be shown says why and where the help is, whatever asked
+// for it: the main window's F1, a dialog's Help button.
+TEST(ShowHelpTopicTest, HelpWithoutAProgramToShowItSaysWhyAndWhere)
+{
+    ScriptedHome home;
+    ShippedLibraries libraries;
+    FakeDesktop desktop;  // no browser, no program for HTML files
+    ScriptedUiServices &ui = home.ui;
+    const QString local = home.filePath(QStringLiteral("help/"));
+    ASSERT_TRUE(QDir().mkpath(local));
+    QFile topic(local + QStringLiteral("index.htm"));
+    ASSERT_TRUE(topic.open(QIODevice::WriteOnly));
+    topic.close();
+    const struct {
+        QString base;
+        const char *reason;
+        QString where;
+    } cases[] = {
+        {QStringLiteral("https://help.example/WebHelp/"), "No web browser is installed to show the online help.",
+         QStringLiteral("https://help.example/WebHelp/index.htm")},
+        {local, "No program to show help pages (HTML files) is installed.", local + QStringLiteral("index.htm")},
+    };
+    for (const auto &c : cases) {
+        DNA().HelpBaseUrl = c.base;
+        ui.reply(mrOk);
+        TQd8MainFrm window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.reason;
+        const QString said = ui.messages().last();
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(c.reason))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.where)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Unable to load"))) << said.toStdString();
+    }
 }
 
 }  // namespace

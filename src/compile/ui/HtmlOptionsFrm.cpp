@@ -89,7 +89,7 @@ void THtmlOptionsFrm::Load(const THtmlExportChoice &choice)
 {
     m_fileName->SetFileName(choice.FileName);
     m_fileName->InitialDir = QFileInfo(choice.FileName).path();
-    m_display->setChecked(choice.Display);
+    SetDisplayOption(*m_display, choice.Display, choice.NoViewer);
     {
         const QSignalBlocker startBlock(m_startPage), endBlock(m_endPage);
         m_startPage->setValue(choice.StartPage);

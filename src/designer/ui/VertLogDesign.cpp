@@ -877,7 +877,9 @@ bool TLogDesignVertFrm::CheckSaveChanges()
         main->ShowForm(*this);
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
-    question.text = QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
+    question.text = m_filename.isEmpty()
+                        ? QStringLiteral("Save the new, untitled log design?")
+                        : QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
     question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(question).result) {
     case mrYes:

@@ -67,6 +67,7 @@ public:
     bool CloseQuery() override { return CheckSaveChanges(); }
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_controller->OList; }
+    void EditPageSetup() override { File_Page_Setup(); }
 
     // ---- the design -------------------------------------------------------------------
     TldController &Controller() { return *m_controller; }

@@ -332,7 +332,7 @@ void TDataEditorFrm::BuildCommandActions()
         {"cmdBatchCompile", "Batch Compile ...", "", 0, R::Always, [](P &p) { p.BatchCompileExecute(); }},
         {"cmdUpdateLog", "Update Current Log", "", Keys(Qt::ALT | Qt::Key_L), R::Always,
          [](P &p) { p.UpdateLogExecute(); }},
-        {"cmdPageSetup", "Page Setup", "Change page settings", 0, R::Always, [](P &p) { p.PageSetupExecute(); }},
+        {"cmdPageSetup", "Page Setup", "Change page settings", 0, R::DesignOpen, [](P &p) { p.PageSetupExecute(); }},
         {"cmdEditorHelp", "Data Editor Help", "", 0, R::Always,
          [](P &) { ShowHelpTopic(QStringLiteral("data_editor_intro")); }},
 
@@ -573,6 +573,8 @@ void TDataEditorFrm::UpdateActions()
             action->setEnabled(grid != nullptr);
         else if (rule == TActionRule::EditorOpen)
             action->setEnabled(!MainFrm() || !MainFrm()->FindAllForms(pEditor).empty());
+        else if (rule == TActionRule::DesignOpen)
+            ShowDesignAvailability(*action);
         else
             action->setVisible(RuleHolds(rule, kind));
     }
@@ -968,15 +970,13 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
                              DialogButton::Yes | DialogButton::No) != mrYes)
         return;
     TQd8MainFrm *main = MainFrm();
-    TDocumentWindow *window = main ? main->CreatePage(pEditor, false) : nullptr;
-    auto *page = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (!page)
+    if (!main)
         return;
-    const TQd8MainFrm::TPageFill fill(*main, *page);
-    if (command.Opener == TOpenCommand::Qd7)
-        page->OpenQD7(answer.path);
-    else
-        page->OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
+    main->OpenInNewEditor([&](TDataEditorPage &page) {
+        if (command.Opener == TOpenCommand::Qd7)
+            return page.OpenQD7(answer.path);
+        return page.OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
+    }, false);
 }
 
 void TDataEditorFrm::FileOpenExecute()

@@ -382,7 +382,8 @@ void TQd8MainFrm::RunCommandLineBatch(const QString &path)
         return;
     }
     QTextStream err(stderr);
-    Guarded([&] { RunCommandFile(path, err); });
+    // A person is at the window: the log is shown as the command file asks.
+    Guarded([&] { RunCommandFile(path, err, QString(), TCommandRun::Shown); });
 }
 
 void TQd8MainFrm::StartEmbedding()
@@ -692,31 +693,44 @@ bool TQd8MainFrm::OpenDesignFile(const QString &fn)
     return designer->OpenLogDesign(fn);
 }
 
-TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
+TDataEditorPage *TQd8MainFrm::OpenInNewEditor(const std::function<bool(TDataEditorPage &editor)> &load,
+                                              bool replaceEmpty)
 {
-    CloseEmptyEditor();
+    // The pages shown before stay as they are until the file has been read.
+    const int shownBefore = m_mainPc->currentIndex();
     TDocumentWindow *window = CreatePage(pEditor, false);
     auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
     if (!editor)
         return nullptr;
-    const TPageFill fill(*this, *editor);
-    if (IsDat7)
-        editor->OpenQD7(fn);
-    else
-        editor->OpenDataFile(fn, FileTypeOfName(fn) == ftDatTemplate);
+    bool loaded = false;
+    {
+        const TPageFill fill(*this, *editor);
+        loaded = load(*editor);
+        if (!loaded)
+            RemovePage(*editor);  // once its filling ends
+    }
+    if (!loaded) {
+        if (shownBefore >= 0 && shownBefore < m_mainPc->count())
+            m_mainPc->setCurrentIndex(shownBefore);
+        return nullptr;
+    }
+    // An untitled editor nobody has touched gives way to the file.
+    if (replaceEmpty)
+        CloseEmptyEditor();
+    ShowForm(*editor);
     return editor;
+}
+
+TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
+{
+    return OpenInNewEditor([&](TDataEditorPage &editor) {
+        return IsDat7 ? editor.OpenQD7(fn) : editor.OpenDataFile(fn, FileTypeOfName(fn) == ftDatTemplate);
+    });
 }
 
 TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
 {
-    CloseEmptyEditor();
-    TDocumentWindow *window = CreatePage(pEditor, false);
-    auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (editor) {
-        const TPageFill fill(*this, *editor);
-        editor->OpenBhLog(BhName);
-    }
-    return editor;
+    return OpenInNewEditor([&](TDataEditorPage &editor) { return editor.OpenBhLog(BhName); });
 }
 
 void TQd8MainFrm::OpenCompiledLog(const QString &fn)
@@ -745,8 +759,10 @@ void TQd8MainFrm::ReportUnopened(const QString &path)
 
 void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
 {
+    // Back from the task bar in the state it had: a maximized window stays maximized.
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     m_openQueue.Submit(paths, [this](const QString &path) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -95,6 +96,11 @@ public:
     TQD8FileType OpenAnyFile(const QString &fn);
     bool OpenDesignFile(const QString &fn);
     TDataEditorPage *OpenLogDataFile(const QString &fn, bool IsDat7);
+    // A new data editor page filled by load; when load fails the new page
+    // goes again and every page open before stays as it was. On success, with
+    // replaceEmpty, an untouched untitled editor is closed. The page, or null.
+    TDataEditorPage *OpenInNewEditor(const std::function<bool(TDataEditorPage &editor)> &load,
+                                     bool replaceEmpty = true);
     // A new data editor page on a borehole of the project database.
     TDataEditorPage *OpenBorehole(const QString &BhName);
     void OpenCompiledLog(const QString &fn);
