@@ -1,5 +1,6 @@
 #include "platform/db/DbConnection.h"
 
+#include "platform/db/DbOdbcDirect.h"
 #include "platform/db/DbValues.h"
 
 #include <QAtomicInt>
@@ -205,6 +206,12 @@ void TDbConnection::Open()
             throw EDbError(QStringLiteral("The database file \"%1\" does not exist.").arg(file));
     }
 
+    if (Direct()) {
+        if (!m_direct)
+            m_direct = std::make_unique<TDbOdbcDirect>();
+        m_direct->Connect(OdbcConnectionString(false), MaskedOdbcConnectionString());
+        return;
+    }
     if (QSqlDatabase::contains(m_qtName))
         QSqlDatabase::removeDatabase(m_qtName);
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtName);
@@ -219,6 +226,8 @@ void TDbConnection::Close()
 {
     for (TDbCommand *command : m_commands)
         command->Unprepare();
+    if (m_direct)
+        m_direct->Disconnect();
     if (QSqlDatabase::contains(m_qtName)) {
         QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
         if (db.isOpen())
@@ -230,11 +239,27 @@ void TDbConnection::Close()
 
 bool TDbConnection::Connected() const
 {
+    if (m_direct)
+        return m_direct->Connected();
     return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+bool TDbConnection::Direct() const
+{
+    return Access() == TDbAccess::Odbc && Profile().Engine() == TDbEngine::MSAccess;
+}
+
+TDbOdbcDirect &TDbConnection::DirectLink()
+{
+    Open();
+    return *m_direct;
 }
 
 QSqlDatabase TDbConnection::Database()
 {
+    // Only reads reach a direct connection, and they go by DirectLink.
+    if (Direct())
+        CheckWritable();
     Open();
     return QSqlDatabase::database(m_qtName, false);
 }
@@ -264,14 +289,14 @@ QStringList TableNames(TDbConnection &conn, QSql::TableType type)
 QStringList TDbConnection::Tables()
 {
     if (!m_tables)
-        m_tables = TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
+        m_tables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
     return *m_tables;
 }
 
 QStringList TDbConnection::BaseTables()
 {
     if (!m_baseTables)
-        m_baseTables = TableNames(*this, QSql::Tables);
+        m_baseTables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::Tables);
     return *m_baseTables;
 }
 
@@ -296,7 +321,9 @@ std::vector<TDbColumnInfo> TDbConnection::Columns(const QString &table)
             return columns;
 
     std::vector<TDbColumnInfo> columns;
-    if (Profile().SQLiteDialect()) {
+    if (Direct()) {
+        columns = DirectLink().Columns(name);
+    } else if (Profile().SQLiteDialect()) {
         // The declared types tell text lengths and date-times apart, which
         // SQLite's storage classes do not.
         TDbQuery info(*this);
