@@ -86,6 +86,13 @@ TDbConnection::~TDbConnection()
 
 void TDbConnection::SetLoginHandler(TDbLoginHandler handler) { LoginHandler() = std::move(handler); }
 
+QString TDbConnection::WindowsSignInReason(const QString &server)
+{
+    return QStringLiteral("The project signs in to the SQL Server \"%1\" with Windows sign-in, which this system "
+                          "does not have: log in with a SQL Server user name and password instead.")
+        .arg(server);
+}
+
 const TDbProfile &TDbConnection::Profile() const
 {
     const TDriverKind *kind = DriverKindOf(DriverId());
@@ -180,19 +187,26 @@ void TDbConnection::Open()
     const QString driver = QtDriverName();
     const TDbProfile &profile = Profile();
 
-    if (LoginPrompt && LoginHandler()) {
+    const QString server = m_params.Value(QStringLiteral("Server"));
+    const bool windowsSignIn = profile.Engine() == TDbEngine::MSSQL
+                               && m_params.Value(QStringLiteral("User_Name")).isEmpty()
+                               && IsYes(m_params.Value(QStringLiteral("OSAuthent")));
+    if ((LoginPrompt || windowsSignIn) && LoginHandler()) {
+        const QString reason = windowsSignIn ? WindowsSignInReason(server) : QString();
         QString user = m_params.Value(QStringLiteral("User_Name"));
         QString password = m_params.Value(QStringLiteral("Password"));
-        if (!LoginHandler()(m_params, user, password))
+        if (!LoginHandler()(m_params, reason, user, password))
             throw EDbError(QStringLiteral("Login cancelled."));
         m_params.Set(QStringLiteral("User_Name"), user);
         m_params.Set(QStringLiteral("Password"), password);
+        if (windowsSignIn && !user.isEmpty())
+            m_params.Remove(QStringLiteral("OSAuthent"));
     }
     if (profile.Engine() == TDbEngine::MSSQL && m_params.Value(QStringLiteral("User_Name")).isEmpty()
         && IsYes(m_params.Value(QStringLiteral("OSAuthent"))))
         throw EDbError(QStringLiteral("Windows authentication to the SQL Server \"%1\" is not available on this "
                                       "system: the connection needs a user name and password.")
-                           .arg(m_params.Value(QStringLiteral("Server"))));
+                           .arg(server));
 
     const bool fileDatabase = profile.SQLiteDialect() || profile.Engine() == TDbEngine::MSAccess;
     if (fileDatabase) {

@@ -79,9 +79,12 @@ struct TDbColumnInfo {
     int Size = 0;  // characters of a String column; 0 when unknown or not text
 };
 
-// The login asked for when a connection has LoginPrompt set: fills user and
-// password and answers true, or false when the user cancels.
-using TDbLoginHandler = std::function<bool(const TDbParams &params, QString &user, QString &password)>;
+// The login asked for when a connection has LoginPrompt set, or when it asks
+// for Windows sign-in, which this system cannot give (`reason` then says so;
+// it is empty for an ordinary login): fills user and password and answers
+// true, or false when the user cancels.
+using TDbLoginHandler =
+    std::function<bool(const TDbParams &params, const QString &reason, QString &user, QString &password)>;
 
 class TDbConnection {
 public:
@@ -107,9 +110,14 @@ public:
     QString MaskedOdbcConnectionString() const;
 
     bool LoginPrompt = false;
-    // Asked on Open when LoginPrompt is set; without one, Open goes on with
-    // the parameters as they are.
+    // Asked on Open when LoginPrompt is set, and for a SQL Server connection
+    // that asks for Windows sign-in (OSAuthent) without a user name: it then
+    // goes on with the user name and password given instead. Without a
+    // handler, Open goes on with the parameters as they are (and refuses
+    // Windows sign-in with a message).
     static void SetLoginHandler(TDbLoginHandler handler);
+    // Why a SQL Server connection set up for Windows sign-in asks for a login.
+    static QString WindowsSignInReason(const QString &server);
 
     // A SQLite database file that does not exist is refused ("The database
     // file ... does not exist.") unless this is set: only the program's own
