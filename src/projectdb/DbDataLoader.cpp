@@ -481,10 +481,24 @@ private:
         return m_conn.RequireTable(group);
     }
 
+    // Interval symbols go to the database's interval-symbol table; a
+    // database without one keeps them in its point-symbol table, by their tops.
+    QString SymbolTarget(const TBaseDataList &list)
+    {
+        const QString mapped = m_kind == Kind::Project ? m_dict.HxTablename(list.TableName, qdSymbol)
+                                                       : QStringLiteral("IntervalSymbol");
+        if (!mapped.isEmpty() && m_conn.HasTable(mapped))
+            return m_conn.RequireTable(mapped);
+        const QString pointSymbols = QString::fromLatin1(DBTableNames[qdSymbol]);
+        return m_conn.HasTable(pointSymbols) ? m_conn.RequireTable(pointSymbols) : QString();
+    }
+
     QString TargetTable(const TBaseDataList &list)
     {
         if (list.TableType() == qdLithology)
             return LithologyTarget(list);
+        if (list.TableType() == qdSymbol)
+            return SymbolTarget(list);
         if (m_kind == Kind::Project)
             return m_dict.HxTablename(list.TableName, list.TableType());
         return QString::fromLatin1(DBTableNames[list.TableType()]);
