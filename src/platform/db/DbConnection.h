@@ -281,6 +281,7 @@ public:
     bool Locate(const QString &column, const QVariant &value);
 
 private:
+    void OpenAs(bool forward);
     void Run(const QString &sqlWithEscapes, bool forward);
     void OpenInParts(const TDbSelect &select);
     QVariant ParamValue(const QString &name) const;

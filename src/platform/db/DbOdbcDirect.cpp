@@ -118,6 +118,16 @@ struct TDbOdbcDirect::Handles {
 
 TDbOdbcDirect::TDbOdbcDirect() : m_handles(std::make_unique<Handles>()) {}
 
+void *TDbOdbcDirect::NewStatement()
+{
+    if (!Connected())
+        throw EDbError(QStringLiteral("The database is not connected."));
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_handles->Dbc, &statement)))
+        throw EDbError(Diagnostics(SQL_HANDLE_DBC, m_handles->Dbc));
+    return statement;
+}
+
 TDbOdbcDirect::~TDbOdbcDirect() { Disconnect(); }
 
 void TDbOdbcDirect::Connect(const QString &connectionString, const QString &masked)
@@ -228,11 +238,8 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
 
 TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
 {
-    if (!Connected())
-        throw EDbError(QStringLiteral("The database is not connected."));
     Handles::Statement statement;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_handles->Dbc, &statement.Handle)))
-        throw EDbError(Diagnostics(SQL_HANDLE_DBC, m_handles->Dbc));
+    statement.Handle = NewStatement();
     QByteArray text = sql.toUtf8();
     const SQLRETURN r = SQLExecDirect(statement.Handle, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
     if (!SQL_SUCCEEDED(r))
@@ -242,11 +249,8 @@ TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
 
 QStringList TDbOdbcDirect::Tables()
 {
-    if (!Connected())
-        throw EDbError(QStringLiteral("The database is not connected."));
     Handles::Statement statement;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_handles->Dbc, &statement.Handle)))
-        throw EDbError(Diagnostics(SQL_HANDLE_DBC, m_handles->Dbc));
+    statement.Handle = NewStatement();
     SQLCHAR tableType[] = "TABLE";
     if (!SQL_SUCCEEDED(SQLTables(statement.Handle, nullptr, 0, nullptr, 0, nullptr, 0, tableType, SQL_NTS)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle));
@@ -260,11 +264,8 @@ QStringList TDbOdbcDirect::Tables()
 
 std::vector<TDbColumnInfo> TDbOdbcDirect::Columns(const QString &table)
 {
-    if (!Connected())
-        throw EDbError(QStringLiteral("The database is not connected."));
     Handles::Statement statement;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_handles->Dbc, &statement.Handle)))
-        throw EDbError(Diagnostics(SQL_HANDLE_DBC, m_handles->Dbc));
+    statement.Handle = NewStatement();
     QByteArray name = table.toUtf8();
     if (!SQL_SUCCEEDED(SQLColumns(statement.Handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
                                   SQLSMALLINT(name.size()), nullptr, 0)))

@@ -42,5 +42,8 @@ public:
 
 private:
     struct Handles;
+    // A new statement handle of the connection (its owner frees it);
+    // EDbError when there is no connection.
+    void *NewStatement();
     std::unique_ptr<Handles> m_handles;
 };

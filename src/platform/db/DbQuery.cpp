@@ -231,22 +231,17 @@ void TDbQuery::SetParam(const QString &name, const QVariant &value)
     m_params.emplace_back(name, value);
 }
 
-void TDbQuery::Open()
-{
-    Close();
-    if (m_select && m_conn.Profile().SingleTableSelects())
-        OpenInParts(*m_select);
-    else
-        Run(m_select ? m_select->Statement() : m_sql, false);
-}
+void TDbQuery::Open() { OpenAs(false); }
 
-void TDbQuery::OpenForward()
+void TDbQuery::OpenForward() { OpenAs(true); }
+
+void TDbQuery::OpenAs(bool forward)
 {
     Close();
     if (m_select && m_conn.Profile().SingleTableSelects())
         OpenInParts(*m_select);
     else
-        Run(m_select ? m_select->Statement() : m_sql, true);
+        Run(m_select ? m_select->Statement() : m_sql, forward);
 }
 
 void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
