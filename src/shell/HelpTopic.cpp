@@ -1,7 +1,21 @@
 #include "shell/HelpTopic.h"
 
+#include "platform/AppContext.h"
+#include "platform/Paths.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// The viewer installed by the windowed program (none in headless runs and tests).
+struct HelpViewerHook {
+    THelpViewer show;
+};
+
+}  // namespace
 
 QString HelpTopicUrl(const QString &helpBaseUrl, const QString &topic)
 {
@@ -11,7 +25,56 @@ QString HelpTopicUrl(const QString &helpBaseUrl, const QString &topic)
     return hasExtension ? helpBaseUrl + topic : helpBaseUrl + topic + extension;
 }
 
+bool IsHelpWebAddress(const QString &location)
+{
+    const QUrl url(location.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+QString HelpSiteBase(const QString &address)
+{
+    const QString site = address.trimmed();
+    if (!IsHelpWebAddress(site))
+        return QString();
+    return site.endsWith(u'/') ? site : site + u'/';
+}
+
+QString HelpLocation()
+{
+    const QString &base = DNA().HelpBaseUrl;
+    return base.isEmpty() ? DNA().BuiltInHelpFolder() : base;
+}
+
+QString HelpTopicFile(const QString &folder, const QString &topic)
+{
+    const QString address = HelpTopicUrl(IncludeTrailingPathDelimiter(folder), topic);
+    const qsizetype anchor = address.indexOf(u'#', folder.size());
+    return anchor < 0 ? address : address.left(anchor);
+}
+
 void ShowHelpTopic(const QString &topic)
 {
-    ShellOpen(HelpTopicUrl(DNA().HelpBaseUrl, topic));
+    const QString location = HelpLocation();
+    if (IsHelpWebAddress(location)) {
+        ShellOpen(HelpTopicUrl(location, topic));
+        return;
+    }
+    const QString folder = IncludeTrailingPathDelimiter(location);
+    const QString file = HelpTopicFile(folder, topic);
+    if (!QFileInfo(file).isFile()) {
+        ErrorBox(QStringLiteral("Unable to load "), u'"' + file + u'"');
+        return;
+    }
+    const THelpViewer &viewer = AppContext::instance().service<HelpViewerHook>().show;
+    if (viewer)
+        viewer(folder, HelpTopicUrl(folder, topic));
+    else
+        ShellOpen(file);
+}
+
+void SetHelpViewer(THelpViewer viewer)
+{
+    AppContext::instance().service<HelpViewerHook>().show = std::move(viewer);
 }
