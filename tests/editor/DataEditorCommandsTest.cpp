@@ -195,6 +195,7 @@ TEST_F(DataEditorCommandsTest, ToolBarRunsFromNewEditorToHelp)
                                     "cmdEditPaste", "cmdEditDelete", "-", "cmdCompileLog", "cmdCompileAllLogs",
                                     "cmdPageSetup", "-", "cmdEditorHelp"}));
     UrlCatcher catcher;
+    DNA().HelpBaseUrl = QStringLiteral("https://help.example/quendal8/");
     page->Action("cmdEditorHelp")->trigger();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].toString().contains("data_editor_intro")) << catcher.urls[0].toString().toStdString();

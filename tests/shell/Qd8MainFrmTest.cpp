@@ -11,6 +11,7 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
 #include "support/SampleProject.h"
@@ -406,6 +407,24 @@ TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirDialogExists)
         ASSERT_NE(found, nullptr) << c.caption;
         EXPECT_EQ(found->isEnabled(), c.enabled) << c.caption;
     }
+}
+
+TEST_F(MainWindowTest, ContentsAndF1OpenTheHelpWindowOnItsContents)
+{
+    TQd8MainFrm &w = open();
+    DNA().HelpBaseUrl = TestPaths::Share() + QStringLiteral("help/");
+    QAction *contents = nullptr;
+    for (QAction *action : w.HelpMenu()->actions())
+        if (action->text() == QLatin1String("Contents"))
+            contents = action;
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(contents->shortcutContext(), Qt::ApplicationShortcut) << "F1 in every window of the program";
+    contents->trigger();
+    THelpWindow *help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), QStringLiteral("index"));
 }
 
 TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)

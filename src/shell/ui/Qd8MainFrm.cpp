@@ -38,6 +38,7 @@
 #include "shell/ZipExtract.h"
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/FlashForm.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/ProgInfo.h"
@@ -142,6 +143,9 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
     BuildToolBar();
     BuildHotKeys();
     BuildTreePopup();
+    // Help > Contents, F1 and every window's Help show local help pages in the
+    // program's own help window.
+    InstallHelpWindow();
 
     connect(m_mainPc, &QTabWidget::tabCloseRequested, this, [this](int index) {
         auto *window = qobject_cast<TDocumentWindow *>(m_mainPc->widget(index));
