@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
