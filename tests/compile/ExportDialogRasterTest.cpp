@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 
