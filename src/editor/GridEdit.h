@@ -98,3 +98,25 @@ public:
     // The grid is going away.
     virtual void Detached(TStringGrid &grid) = 0;
 };
+
+// One action of the user, for as long as it lives: every change it makes is
+// one step of the recorder's history (steps nest into the outer one). A grid
+// without a recorder keeps no history: nothing happens.
+class TGridUserStep {
+public:
+    explicit TGridUserStep(TGridRecorder *recorder) : m_recorder(recorder)
+    {
+        if (m_recorder)
+            m_recorder->BeginStep();
+    }
+    ~TGridUserStep()
+    {
+        if (m_recorder)
+            m_recorder->EndStep();
+    }
+    TGridUserStep(const TGridUserStep &) = delete;
+    TGridUserStep &operator=(const TGridUserStep &) = delete;
+
+private:
+    TGridRecorder *m_recorder;
+};

@@ -53,18 +53,6 @@ public:
         TGridHistory &m_history;
     };
 
-    // One user action, for as long as it lives (nested ones join the outer one).
-    class TStep {
-    public:
-        explicit TStep(TGridHistory &history) : m_history(history) { m_history.BeginStep(); }
-        ~TStep() { m_history.EndStep(); }
-        TStep(const TStep &) = delete;
-        TStep &operator=(const TStep &) = delete;
-
-    private:
-        TGridHistory &m_history;
-    };
-
     bool CanUndo() const;
     bool CanRedo() const;
     // Nothing while a step is being recorded.

@@ -207,26 +207,6 @@ private:
     TGridRecorder *m_recorder = nullptr;
 };
 
-// One action of the user on a grid, for as long as it lives: every change it
-// makes is one step of the recorder's history (steps nest into the outer one).
-class TGridUserStep {
-public:
-    explicit TGridUserStep(TStringGrid &grid) : m_recorder(grid.Recorder())
-    {
-        if (m_recorder)
-            m_recorder->BeginStep();
-    }
-    ~TGridUserStep()
-    {
-        if (m_recorder)
-            m_recorder->EndStep();
-    }
-    TGridUserStep(const TGridUserStep &) = delete;
-    TGridUserStep &operator=(const TGridUserStep &) = delete;
-
-private:
-    TGridRecorder *m_recorder;
-};
 
 // BeginUpdate/EndUpdate for a scope.
 class TGridUpdate {

@@ -43,6 +43,17 @@ int ClickOk(QDialog &dialog)
     return dialog.result();
 }
 
+// The user types the first row and the count into the rows dialog and presses OK.
+DialogRunner AnswerRows(int start, int count)
+{
+    return [start, count](QDialog &dialog) {
+        auto &rows = dynamic_cast<TdlgGetRowsCnt &>(dialog);
+        rows.edtStartRow()->setValue(start);
+        rows.edtRowCnt()->setValue(count);
+        return int(QDialog::Accepted);
+    };
+}
+
 // The user's answer to the one dialog the action opens.
 template <class Dialog>
 DialogRunner Answer(std::function<void(Dialog &)> fill)
@@ -189,23 +200,13 @@ const UserAction Actions[] = {
     {"inserting rows",
      [](DataEditorUndoTest &t) {
          t.Select(1, 3, 1, 4);
-         t.user.emplace([](QDialog &dialog) {
-             auto &rows = dynamic_cast<TdlgGetRowsCnt &>(dialog);
-             rows.edtStartRow()->setValue(3);
-             rows.edtRowCnt()->setValue(2);
-             return int(QDialog::Accepted);
-         });
+         t.user.emplace(AnswerRows(3, 2));
          t.Run("cmdRowsInsert");
      }},
     {"deleting rows",
      [](DataEditorUndoTest &t) {
          t.Select(1, 2, 1, 5);
-         t.user.emplace([](QDialog &dialog) {
-             auto &rows = dynamic_cast<TdlgGetRowsCnt &>(dialog);
-             rows.edtStartRow()->setValue(2);
-             rows.edtRowCnt()->setValue(4);
-             return int(QDialog::Accepted);
-         });
+         t.user.emplace(AnswerRows(2, 4));
          t.Run("cmdRowsDelete");
      }},
 };

@@ -64,7 +64,7 @@ protected:
     // One user action: whatever it changes is one step.
     void Act(const std::function<void(TStringGrid &)> &action)
     {
-        const TGridHistory::TStep step(history);
+        const TGridUserStep step(&history);
         action(*grid);
     }
 
@@ -226,7 +226,7 @@ protected:
     TStringGrid &Grid() { return pages.PageGrid(0); }
     void Type(int col, int row, const QString &text)
     {
-        const TGridHistory::TStep step(doc.History());
+        const TGridUserStep step(&doc.History());
         Grid().SetEditText(col, row, text);
     }
 

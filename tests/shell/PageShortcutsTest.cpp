@@ -286,6 +286,10 @@ TEST_P(PageShortcuts, DataEditorKeysRunItsCommands)
     const size_t editors = window->FindAllForms(pEditor).size();
     Press(&grid, Qt::CTRL | Qt::Key_N);
     EXPECT_EQ(window->FindAllForms(pEditor).size(), editors + 1) << "Ctrl+N opens a new editor";
+    window->ShowForm(editor);
+    home.ui.reply(mrNo);  // the log was made from the page: "... has been modified, save?"
+    Press(&grid, Qt::CTRL | Qt::Key_F4);
+    EXPECT_EQ(window->FindAllForms(pEditor).size(), editors) << "Ctrl+F4 closes the page";
 }
 
 TEST_F(PageShortcutsTest, KeysPressedOnTheProjectTreeActOnTheDataShown)
@@ -330,6 +334,9 @@ TEST_P(PageShortcuts, LogViewerKeysRunItsCommands)
     ASSERT_TRUE(depth.contains(u'(')) << depth.toStdString();
     Press(paintBox, Qt::CTRL | Qt::Key_D);
     EXPECT_EQ(QApplication::clipboard()->text(), depth.left(depth.indexOf(QStringLiteral(" (")))) << "Ctrl+D";
+    Press(paintBox, Qt::CTRL | Qt::Key_E);
+    EXPECT_TRUE(depth.contains(QStringLiteral("(") + QApplication::clipboard()->text() + QStringLiteral(")")))
+        << "Ctrl+E";
     Press(paintBox, Qt::CTRL | Qt::Key_F4);
     EXPECT_TRUE(window->FindAllForms(pLogview).empty()) << "Ctrl+F4 closes the page";
 }

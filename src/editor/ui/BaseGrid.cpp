@@ -229,7 +229,7 @@ bool TBaseGrid::SingleCellSelected() const
 
 void TBaseGrid::ToggleSelectedBooleans()
 {
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     m_grid->ToggleBooleans({s.Left, std::max(s.Top, m_grid->FixedRows()), s.Right, s.Bottom});
 }
@@ -331,7 +331,7 @@ void TBaseGrid::mouseReleaseEvent(QMouseEvent *event)
     m_dragSelecting = false;
     if (click && !m_grid->IsFixedCell(under.column(), under.row()) &&
         m_grid->GetColTypes(under.column()) == ctBoolean) {
-        const TGridUserStep step(*m_grid);
+        const TGridUserStep step(m_grid->Recorder());
         m_grid->ToggleBooleans({under.column(), under.row(), under.column(), under.row()});
         setState(QAbstractItemView::NoState);
         return;
@@ -376,7 +376,7 @@ void TBaseGrid::EditCell()
         return;
     const size_t kind = size_t(m_grid->GetColTypes(current.column()));
     // What a picker or dialog writes into the row is one step to take back.
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     (this->*CellEditors()[kind < CellEditors().size() ? kind : 0])();
 }
 
@@ -422,7 +422,7 @@ void TBaseGrid::KeywordSelected(const QString &keyword)
     if (m_grid->GetColTypes(col) != ctKeyword || m_grid->IsFixedCell(col, row) || row >= m_grid->RowCount())
         return;
     CloseEditor(false);
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     m_grid->SetCell(col, row, keyword);
     m_grid->SetModified(true);
 }
@@ -540,7 +540,7 @@ void TBaseGrid::CutBlock()
         editor->cut();
         return;
     }
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     if (const std::optional<QString> text = ::CutBlock(*m_grid))
         QApplication::clipboard()->setText(*text);
 }
@@ -553,13 +553,13 @@ void TBaseGrid::DeleteBlock()
         m_grid->SetModified(true);
         return;
     }
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     ::DeleteBlock(*m_grid);
 }
 
 void TBaseGrid::Paste()
 {
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     ::Paste(*m_grid, QApplication::clipboard()->text());
 }
 
@@ -589,13 +589,13 @@ void TBaseGrid::PasteAll()
 
 void TBaseGrid::SortRows(const std::vector<TSortCol> &sortCols, int startRow, int endRow, bool inclFixedCols)
 {
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     ::SortRows(*m_grid, sortCols, startRow, endRow, inclFixedCols);
 }
 
 void TBaseGrid::DeleteRows()
 {
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::DeleteRows(*m_grid, s.Top, s.Bottom);
     ShowGridSelection();
@@ -603,7 +603,7 @@ void TBaseGrid::DeleteRows()
 
 void TBaseGrid::InsertRows()
 {
-    const TGridUserStep step(*m_grid);
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::InsertRows(*m_grid, s.Top, s.Bottom - s.Top + 1);
     ShowGridSelection();

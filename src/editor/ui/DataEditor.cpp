@@ -217,7 +217,7 @@ QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, con
     addAction(action);
     // Whatever the command changes in the grids is one step to take back.
     connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-        const TGridHistory::TStep step(m_doc->History());
+        const TGridUserStep step(&m_doc->History());
         run();
     });
     m_actions.push_back(action);

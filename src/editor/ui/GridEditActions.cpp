@@ -79,25 +79,17 @@ struct TTextEditOps {
             return plain->document()->isEmpty();
         return true;
     }
-    bool CanUndo() const
+    // Whether the edit can take back (undo) or make again (redo) its last change.
+    bool CanReplay(bool undo) const
     {
         if (auto *line = qobject_cast<QLineEdit *>(Widget))
-            return line->isUndoAvailable();
+            return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+        const QTextDocument *document = nullptr;
         if (auto *text = qobject_cast<QTextEdit *>(Widget))
-            return text->document()->isUndoAvailable();
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(Widget))
-            return plain->document()->isUndoAvailable();
-        return false;
-    }
-    bool CanRedo() const
-    {
-        if (auto *line = qobject_cast<QLineEdit *>(Widget))
-            return line->isRedoAvailable();
-        if (auto *text = qobject_cast<QTextEdit *>(Widget))
-            return text->document()->isRedoAvailable();
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(Widget))
-            return plain->document()->isRedoAvailable();
-        return false;
+            document = text->document();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(Widget))
+            document = plain->document();
+        return document && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
     }
     template <class LineOp, class TextOp>
     void Run(LineOp lineOp, TextOp textOp) const
@@ -186,10 +178,10 @@ void TGridEditAction::UpdateTarget(QWidget *target)
         enabled = !textEdit || !edit.Empty();
         break;
     case TGridEditKind::Undo:
-        enabled = textEdit && edit.CanUndo() && !edit.ReadOnly();
+        enabled = textEdit && edit.CanReplay(true) && !edit.ReadOnly();
         break;
     case TGridEditKind::Redo:
-        enabled = textEdit && edit.CanRedo() && !edit.ReadOnly();
+        enabled = textEdit && edit.CanReplay(false) && !edit.ReadOnly();
         break;
     case TGridEditKind::Delete:
         enabled = !textEdit || !edit.ReadOnly();
@@ -250,7 +242,7 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
         return;
     TStringGrid &cells = grid->Grid();
     // One action of the user, one step to take back.
-    const TGridUserStep step(cells);
+    const TGridUserStep step(cells.Recorder());
     switch (m_kind) {
     case TGridEditKind::Cut:
         if (const std::optional<QString> text = CutBlock(cells))
