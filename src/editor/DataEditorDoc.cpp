@@ -92,6 +92,9 @@ bool HoldsProjectDatabase(const QString &folder)
 TDataEditorDoc::TDataEditorDoc(TDataPages &pages) : m_pages(pages)
 {
     // New data has no depths of its own yet; the last file's are not its.
+    m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
+    m_history.OnStep = [this] { ShowModified(true); };
+    m_history.OnReplayed = [this](TStringGrid &grid) { StepReplayed(grid); };
 }
 
 TDataEditorDoc::~TDataEditorDoc()
@@ -99,6 +102,7 @@ TDataEditorDoc::~TDataEditorDoc()
     // The grids outlive nothing of ours: they stop reporting to this document.
     for (int i = 0; i < m_pages.PageCount(); ++i)
         m_pages.PageGrid(i).OnModified = nullptr;
+    m_history.OnChanged = nullptr;
 }
 
 void TDataEditorDoc::Notify(const std::function<void()> &handler)
@@ -170,10 +174,41 @@ QString TDataEditorDoc::Caption() const
 
 void TDataEditorDoc::SetModified(bool value)
 {
+    if (!value)
+        m_history.SetClean();
+    else if (!m_history.Busy() && !m_clearingGridFlags)
+        m_history.LoseClean();
+    ShowModified(value);
+}
+
+void TDataEditorDoc::ShowModified(bool value)
+{
     m_modified = value;
     if (!value)
         m_bhInfoModified = false;
     Notify(OnModifiedChanged);
+}
+
+void TDataEditorDoc::ClearGridFlags()
+{
+    // A grid tells the page of its flag in either direction; that is no change of the data.
+    m_clearingGridFlags = true;
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        m_pages.PageGrid(i).SetModified(false);
+    m_clearingGridFlags = false;
+}
+
+void TDataEditorDoc::StepReplayed(TStringGrid &grid)
+{
+    if (m_history.IsClean()) {
+        ClearGridFlags();
+        ShowModified(false);
+    } else {
+        grid.SetModified(true);
+        ShowModified(true);
+    }
+    if (OnGridReplayed)
+        OnGridReplayed(grid);
 }
 
 void TDataEditorDoc::SetModifiedFlag(bool bhInfo)
@@ -212,6 +247,7 @@ TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
         SetModifiedFlag(false);
     };
     grid.SetModified(true);
+    m_history.Attach(grid);
     return grid;
 }
 
@@ -245,6 +281,7 @@ void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool mark
     if (!loader)
         return;
     std::vector<TStringGrid *> filled;
+    const TGridHistory::TRebuild rebuild(m_history);
     if (EntityDataTypes.Contains(kind)) {
         // The entries of one table may belong to several groups: the loader
         // finds or adds the page of each group itself.
@@ -320,8 +357,9 @@ void TDataEditorDoc::SaveEditor()
         TStringGrid &grid = m_pages.PageGrid(i);
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, true);
-        grid.SetModified(false);
     }
+    // The page still counts as modified until the command that saved says otherwise.
+    ClearGridFlags();
     m_data = std::move(data);
     m_data->UpdateMinMaxDepth();
 }
@@ -336,8 +374,8 @@ std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
         TStringGrid &grid = m_pages.PageGrid(i);
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, false);
-        grid.SetModified(false);
     }
+    ClearGridFlags();
     return data;
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 

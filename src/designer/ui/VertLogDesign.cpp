@@ -256,6 +256,16 @@ QAction *TLogDesignVertFrm::Action(const QString &name) const
     return nullptr;
 }
 
+bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
+{
+    QAction *action = Action(name);
+    if (!action)
+        return false;
+    UpdateActions();
+    action->trigger();
+    return true;
+}
+
 QAction *TLogDesignVertFrm::ToolAction(TDesignTool tool) const
 {
     if (tool == dtSelect)

@@ -49,8 +49,12 @@ QString WithTrailingDelimiter(const QString &folder)
     return folder + u'/';
 }
 
+// A key that types a letter or digit: a key held with Ctrl, Alt or Meta is
+// a command of the page, not typing.
 bool IsLetterOrDigitKey(const QKeyEvent &event)
 {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const QString text = event.text();
     return text.size() == 1 && text[0].isLetterOrNumber();
 }
@@ -319,6 +323,7 @@ bool TBaseGrid::SingleCellSelected() const
 
 void TBaseGrid::ToggleSelectedBooleans()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     m_grid->ToggleBooleans({s.Left, std::max(s.Top, m_grid->FixedRows()), s.Right, s.Bottom});
 }
@@ -423,6 +428,7 @@ void TBaseGrid::mouseReleaseEvent(QMouseEvent *event)
     m_dragSelecting = false;
     if (click && !m_grid->IsFixedCell(under.column(), under.row()) &&
         m_grid->GetColTypes(under.column()) == ctBoolean) {
+        const TGridUserStep step(m_grid->Recorder());
         m_grid->ToggleBooleans({under.column(), under.row(), under.column(), under.row()});
         setState(QAbstractItemView::NoState);
         return;
@@ -466,6 +472,8 @@ void TBaseGrid::EditCell()
     if (!current.isValid() || m_grid->IsFixedCell(current.column(), current.row()))
         return;
     const size_t kind = size_t(m_grid->GetColTypes(current.column()));
+    // What a picker or dialog writes into the row is one step to take back.
+    const TGridUserStep step(m_grid->Recorder());
     (this->*CellEditors()[kind < CellEditors().size() ? kind : 0])();
 }
 
@@ -514,6 +522,7 @@ void TBaseGrid::KeywordSelected(const QString &keyword)
     if (m_grid->GetColTypes(col) != ctKeyword || m_grid->IsFixedCell(col, row) || row >= m_grid->RowCount())
         return;
     CloseEditor(false);
+    const TGridUserStep step(m_grid->Recorder());
     m_grid->SetCell(col, row, keyword);
     m_grid->SetModified(true);
 }
@@ -631,6 +640,7 @@ void TBaseGrid::CutBlock()
         editor->cut();
         return;
     }
+    const TGridUserStep step(m_grid->Recorder());
     if (const std::optional<QString> text = ::CutBlock(*m_grid))
         QApplication::clipboard()->setText(*text);
 }
@@ -643,11 +653,13 @@ void TBaseGrid::DeleteBlock()
         m_grid->SetModified(true);
         return;
     }
+    const TGridUserStep step(m_grid->Recorder());
     ::DeleteBlock(*m_grid);
 }
 
 void TBaseGrid::Paste()
 {
+    const TGridUserStep step(m_grid->Recorder());
     ::Paste(*m_grid, QApplication::clipboard()->text());
 }
 
@@ -677,11 +689,13 @@ void TBaseGrid::PasteAll()
 
 void TBaseGrid::SortRows(const std::vector<TSortCol> &sortCols, int startRow, int endRow, bool inclFixedCols)
 {
+    const TGridUserStep step(m_grid->Recorder());
     ::SortRows(*m_grid, sortCols, startRow, endRow, inclFixedCols);
 }
 
 void TBaseGrid::DeleteRows()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::DeleteRows(*m_grid, s.Top, s.Bottom);
     ShowGridSelection();
@@ -689,6 +703,7 @@ void TBaseGrid::DeleteRows()
 
 void TBaseGrid::InsertRows()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::InsertRows(*m_grid, s.Top, s.Bottom - s.Top + 1);
     ShowGridSelection();

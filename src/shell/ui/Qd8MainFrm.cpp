@@ -57,6 +57,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -141,7 +142,6 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(m_statusLine, 1);
 
     BuildToolBar();
-    BuildHotKeys();
     BuildTreePopup();
     // Help > Contents, F1 and every window's Help show local help pages in the
     // program's own help window.
@@ -291,18 +291,6 @@ void TQd8MainFrm::BuildToolBar()
                           [] { QDesktopServices::openUrl(QUrl(kRevisionsUrl)); });
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("About Quendal 8"), this, [] { ShowAbout(); });
-}
-
-void TQd8MainFrm::BuildHotKeys()
-{
-    for (const THotKey &hotKey : HotKeyTable()) {
-        const QString key = QString::fromLatin1(hotKey.Key);
-        auto *action = new QAction(this);
-        action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, key] { RunHotKey(key); });
-        addAction(action);
-    }
 }
 
 void TQd8MainFrm::BuildTreePopup()
@@ -575,19 +563,33 @@ void TQd8MainFrm::ShowForm(TDocumentPage &page)
     window->activateWindow();
 }
 
-void TQd8MainFrm::RunHotKey(const QString &key)
+bool TQd8MainFrm::RunHotKey(const QKeyEvent &event)
 {
+    // The pages own the keys of their menus as shortcuts of their own: a key
+    // arrives here only when the focus is outside the page (the project tree,
+    // the tabs) or the page's command cannot run now. Being a shortcut of the
+    // main window too would make every such key ambiguous, and do nothing.
     TPage kind = pEditor;
     TDocumentPage *page = FindActiveForm(&kind);
     if (!page)
-        return;
-    const QString command = HotKeyCommand(key, kind);
+        return false;
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    const QString command = HotKeyCommand(pressed, kind);
     if (command.isEmpty())
-        return;
+        return false;
     if (command == kNewEditorCommand)
         CreatePage(pEditor, false);
     else
         page->ExecuteCommand(command);
+    return true;
+}
+
+void TQd8MainFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_busy && RunHotKey(*event))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void TQd8MainFrm::WindowsPopupMenuPopup()
@@ -1118,8 +1120,13 @@ void TQd8MainFrm::closeEvent(QCloseEvent *event)
 bool TQd8MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
     auto *window = qobject_cast<TDocumentWindow *>(watched);
-    if (!window || event->type() != QEvent::Close || m_pages.Contains(&window->Document()) == false ||
-        m_mainPc->indexOf(window) >= 0)
+    const bool floating = window && m_pages.Contains(&window->Document()) && m_mainPc->indexOf(window) < 0;
+    if (floating && event->type() == QEvent::KeyPress && !m_busy &&
+        RunHotKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    if (!floating || event->type() != QEvent::Close)
         return QMainWindow::eventFilter(watched, event);
     event->ignore();
     if (window->Document().CloseQuery())
