@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
