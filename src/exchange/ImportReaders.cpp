@@ -648,6 +648,7 @@ bool TASCIIReader::NextRawLine(qsizetype &begin, qsizetype &end)
             end = text.size();
         m_nextLine = end + 1;
     }
+    m_nextLine = std::min(m_nextLine, text.size());  // a last line without a line end
     m_lineBegin = begin;
     m_lineEnd = end;
     ++fLineIndex;
