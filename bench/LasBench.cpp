@@ -3,8 +3,9 @@
 // and put into a data module curve by curve as the import does. Reports the
 // throughput in bytes of the file per second and how far reading raised the
 // process's peak memory, against the file size. A small file of thousands
-// of curves without values is imported too: its cost should follow the
-// values it holds, not its curves.
+// of curves whose rows hold a depth alone is imported too: every row is left
+// out (and counted), and its cost should follow the file's bytes, not its
+// curves.
 //
 // The file is written once and read once before the measurements, so it is
 // in the page cache: what is measured is the parse, not the disk.
@@ -161,7 +162,7 @@ void BM_ReadAndImport(benchmark::State &state)
 }
 
 // A file of 3,000 curves and 200 rows that hold a depth alone (about 36 KB):
-// almost all of it is the curve section, and no curve has a value.
+// almost all of it is the curve section, and no row holds the curves' values.
 constexpr int WideCurves = 3000;
 constexpr int WideRows = 200;
 

@@ -226,7 +226,8 @@ double widestStep(const std::vector<TPointSample> &samples)
 
 // Rows above the first sample and below the last one get no value: a log says
 // nothing about depths it was not run over. Nor do rows inside a gap between
-// two samples: what lies between them was not measured either.
+// two samples, or beside a sample without a value: what lies there was not
+// measured either.
 void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointSample> &samples,
                      bool closest)
 {
@@ -250,14 +251,14 @@ void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointS
         const TPointSample &previous = samples[k - 1];
         if (next.At - previous.At > widest)
             continue;
+        // A sample without a value is a gap of its own: the rows beside it
+        // were not measured either, whichever way the table is resampled.
+        if (previous.Value == LasNoValue || next.Value == LasNoValue)
+            continue;
         const double toPrevious = x - previous.At;
         const double toNext = next.At - x;
         if (closest)
             cell = toPrevious < toNext ? previous.Value : next.Value;
-        else if (previous.Value == LasNoValue)
-            cell = next.Value;
-        else if (next.Value == LasNoValue)
-            cell = previous.Value;
         else {
             const double span = toPrevious + toNext;
             cell = previous.Value * (1 - toPrevious / span) + next.Value * (1 - toNext / span);

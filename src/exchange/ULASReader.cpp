@@ -95,33 +95,106 @@ bool ParseNumber(const char *begin, const char *end, double &value)
     return false;
 }
 
-// Where the data begins: just after the first line that begins with "~A"
-// (either case); -1 when there is none.
-qint64 FindData(const TReadFile &file)
+// The kind of section a '~' line opens. LAS 3.0 names sections after the
+// data they hold ("~Log_Definition", "~Core_Data | Core_Definition"): those
+// of the log are its curves, parameters and data, and the others are not
+// read. Other names go by their first letter.
+enum class TSectionKind { Version, Well, Parameter, Curve, Other, Data, NotRead, Unknown };
+
+TSectionKind SectionKind(const QString &line)
+{
+    if (line.size() < 2 || line.at(0) != u'~')
+        return TSectionKind::Unknown;
+    qsizetype nameEnd = 1;
+    while (nameEnd < line.size() && line.at(nameEnd) != u' ' && line.at(nameEnd) != u'|')
+        ++nameEnd;
+    const QStringView name = QStringView(line).mid(1, nameEnd - 1);
+    const qsizetype underscore = name.indexOf(u'_');
+    if (underscore > 0) {
+        struct TPart {
+            const char *Name;
+            TSectionKind Kind;
+        };
+        static const TPart parts[] = {
+            {"Definition", TSectionKind::Curve}, {"Parameter", TSectionKind::Parameter}, {"Data", TSectionKind::Data}};
+        const QStringView part = name.mid(underscore + 1);
+        for (const TPart &candidate : parts)
+            if (part.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0)
+                return name.left(underscore).compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0
+                           ? candidate.Kind
+                           : TSectionKind::NotRead;
+    }
+    switch (line.at(1).toUpper().unicode()) {
+    case u'V': return TSectionKind::Version;
+    case u'W': return TSectionKind::Well;
+    case u'P': return TSectionKind::Parameter;
+    case u'C': return TSectionKind::Curve;
+    case u'O': return TSectionKind::Other;
+    case u'A': return TSectionKind::Data;
+    default: return TSectionKind::Unknown;
+    }
+}
+
+// Where the data begins: just after the first line that opens the data
+// section, and that line's number; an offset of -1 when there is none.
+struct TDataStart {
+    qint64 Offset = -1;
+    int64_t Line = 0;
+};
+
+TDataStart FindData(const TReadFile &file)
 {
     TLineReader lines(file, file.TextBegin(), file.Size());
+    int64_t line = 0;
     while (!lines.AtEnd()) {
-        const std::string_view line = TrimView(lines.ReadLine());
-        if (line.size() >= 2 && line[0] == '~' && (line[1] == 'A' || line[1] == 'a'))
-            return lines.Offset();
+        const std::string_view text = TrimView(lines.ReadLine());
+        ++line;
+        if (text.size() >= 2 && text[0] == '~' && SectionKind(LineText(text)) == TSectionKind::Data)
+            return {lines.Offset(), line};
     }
-    return -1;
+    return {};
 }
+
+bool OpensSection(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '~'; }
 
 // A piece of the data section, from just after one line end to just after
 // another, and what reading it found.
 struct TDataPiece {
     qint64 Begin = 0;
     qint64 End = 0;
+    int64_t Lines = 0;      // lines read, up to the end of the data section
     int64_t Rows = 0;       // data lines
     int64_t FirstRow = 0;   // the index of its first data line in the section
     int64_t FirstSlot = 0;  // the output row its first extracted row may take
+    int64_t Slots = 0;      // output rows it may fill
     int64_t Kept = 0;       // rows extracted
-    int Widest = 0;         // the most values an extracted row held
+    qint64 SectionEnd = -1; // where a line that opens the next section begins
+    TLASDataFindings Findings;  // line numbers counted from the piece's first line
     bool Done = false;
 };
 
 constexpr qint64 SmallestPiece = 32 * 1024;
+
+// Reads the lines of a piece up to one that opens another section, whose
+// place becomes the piece's SectionEnd; Lines counts the lines read, and
+// `row` gets each data line with its number in the piece.
+template <class TRow>
+void ReadPieceRows(const TReadFile &file, TDataPiece &piece, TRow &&row)
+{
+    piece.Lines = 0;
+    TLineReader lines(file, piece.Begin, piece.End);
+    while (!lines.AtEnd()) {
+        const qint64 lineStart = lines.Offset();
+        const std::string_view line = TrimView(lines.ReadLine());
+        if (OpensSection(line)) {
+            piece.SectionEnd = lineStart;
+            return;
+        }
+        ++piece.Lines;
+        if (IsDataLine(line))
+            row(line, piece.Lines);
+    }
+}
 
 // The data section cut into about `count` pieces at line ends.
 std::vector<TDataPiece> SplitAtLineEnds(const TReadFile &file, qint64 begin, qint64 end, int count)
@@ -148,6 +221,11 @@ std::vector<TDataPiece> SplitAtLineEnds(const TReadFile &file, qint64 begin, qin
                         hit = piece + i;
                 if (hit) {
                     cut = at + (hit - piece) + 1;
+                    // A CR LF stays whole: the next piece must not begin
+                    // with a line end, which would count as a line of its own.
+                    char next = 0;
+                    if (*hit == '\r' && cut < end && file.ReadAt(&next, 1, cut) == 1 && next == '\n')
+                        ++cut;
                     break;
                 }
                 at += qint64(got);
@@ -216,14 +294,31 @@ void RunPieces(int count, int threads, const std::function<void(int)> &work)
         std::rethrow_exception(error);
 }
 
-// The values of one unwrapped data line: the first `count` tokens, read only
-// where `needed` says so (all when it is null). Returns the tokens found.
-int ReadLineValues(std::string_view line, double *values, int count, const char *needed, double nullVal)
+// What one row of the data section held.
+struct TRowRead {
+    int Tokens = 0;        // the values the row held, also any past the curves
+    int NotNumbers = 0;    // of the curves' values read, those no number (the depth's aside)
+    bool DepthNotNumber = false;
+};
+
+// Notes that one value read is no number; it reads as the null value.
+void NoteNotNumber(TRowRead &read, int position, double &value, double nullVal)
 {
+    value = nullVal;
+    if (position == 0)
+        read.DepthNotNumber = true;
+    else
+        ++read.NotNumbers;
+}
+
+// The values of one unwrapped data line: of the first `count` tokens, those
+// `needed` says (all when it is null); the tokens after them are counted.
+TRowRead ReadLineValues(std::string_view line, double *values, int count, const char *needed, double nullVal)
+{
+    TRowRead read;
     const char *p = line.data();
     const char *end = p + line.size();
-    int k = 0;
-    while (k < count) {
+    for (;;) {
         while (p < end && IsBlank(*p))
             ++p;
         if (p == end)
@@ -231,89 +326,121 @@ int ReadLineValues(std::string_view line, double *values, int count, const char 
         const char *token = p;
         while (p < end && !IsBlank(*p))
             ++p;
-        if (!needed || needed[k]) {
-            if (!ParseNumber(token, p, values[k]))
-                values[k] = nullVal;
-        }
-        ++k;
+        const int k = read.Tokens++;
+        if (k < count && (!needed || needed[k]) && !ParseNumber(token, p, values[k]))
+            NoteNotNumber(read, k, values[k], nullVal);
     }
-    return k;
+    return read;
 }
 
 // The values of a wrapped data section: a row goes on over as many lines as
-// it needs, and every row begins on a new line.
+// it needs, and every row begins on a new line. The section ends with the
+// file or at a line that opens another section.
 class TWrappedValues {
 public:
-    TWrappedValues(TLineReader &lines, double nullVal) : m_lines(lines), m_nullVal(nullVal) {}
+    TWrappedValues(TLineReader &lines, int64_t firstLine, double nullVal)
+        : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal)
+    {
+    }
 
     // The next line that can begin a row; false at the end of the data.
     bool NextRow()
     {
-        while (!m_lines.AtEnd()) {
+        while (!m_ended && !m_lines.AtEnd()) {
             NextLine();
-            if (!m_line.empty())
+            if (!m_line.empty()) {
+                m_rowLine = m_lineNo;
                 return true;
+            }
         }
         return false;
     }
+    // The number of the line the row began on.
+    int64_t RowLine() const { return m_rowLine; }
 
     // One row of `count` values; tokens of curves not needed are passed over.
-    // Returns the values the file held: fewer than `count` only when the data
-    // ends inside the row (the rest read as the null value).
-    int ReadRow(double *values, int count, const char *needed)
+    // Values the data ends before read as the null value; values left on the
+    // row's last line are counted as the row's too.
+    TRowRead ReadRow(double *values, int count, const char *needed)
     {
-        int found = 0;
-        for (int k = 0; k < count; ++k)
-            found += ReadValue(values[k], !needed || needed[k]) ? 1 : 0;
-        return found;
+        TRowRead read;
+        for (int k = 0; k < count; ++k) {
+            const bool wanted = !needed || needed[k];
+            if (!ReadValue(values[k], wanted, read, k))
+                values[k] = m_nullVal;
+        }
+        while (m_pos < m_line.size()) {
+            while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+                ++m_pos;
+            if (m_pos == m_line.size())
+                break;
+            while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]))
+                ++m_pos;
+            ++read.Tokens;
+        }
+        return read;
     }
 
 private:
     // Lines are taken until one holds data or the file ends; a comment that
-    // ends the file holds no values.
+    // ends the file holds no values, and a line that opens a section ends the
+    // data.
     void NextLine()
     {
-        do
+        do {
             m_line = TrimView(m_lines.ReadLine());
-        while (!IsDataLine(m_line) && !m_lines.AtEnd());
+            ++m_lineNo;
+        } while (!IsDataLine(m_line) && !m_lines.AtEnd());
         if (!m_line.empty() && m_line.front() == '#')
             m_line = {};
+        if (OpensSection(m_line)) {
+            m_line = {};
+            m_ended = true;
+        }
         m_pos = 0;
     }
 
-    bool ReadValue(double &value, bool wanted)
+    bool ReadValue(double &value, bool wanted, TRowRead &read, int position)
     {
         for (;;) {
-            if (m_line.empty()) {
-                value = m_nullVal;
+            if (m_line.empty())
                 return false;
-            }
+            while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+                ++m_pos;
             if (m_pos < m_line.size())
                 break;
+            if (m_ended || m_lines.AtEnd()) {
+                m_line = {};
+                return false;
+            }
             NextLine();
         }
-        while (IsBlank(m_line[m_pos]))
-            ++m_pos;
         const size_t begin = m_pos;
         while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]))
             ++m_pos;
+        ++read.Tokens;
         if (wanted && !ParseNumber(m_line.data() + begin, m_line.data() + m_pos, value))
-            value = m_nullVal;
+            NoteNotNumber(read, position, value, m_nullVal);
         return true;
     }
 
     TLineReader &m_lines;
+    int64_t m_lineNo;
+    int64_t m_rowLine = 0;
     double m_nullVal;
     std::string_view m_line;
     size_t m_pos = 0;
+    bool m_ended = false;
 };
 
-// What ExtractData does with one row read: null replacement, depth factor,
-// depth window, and the included curves written out.
+// What GetMinMaxVals and ExtractData do with one row read: which rows are
+// taken, and for ExtractData the null replacement, depth factor, depth
+// window and the included curves written out.
 struct TRowRules {
     std::vector<int> Included;  // curve positions, in order
     std::vector<char> Needed;   // per curve: its value is read
     int LastNeeded = 0;
+    int Curves = 0;             // the values a row must hold
     double NullVal = 0;
     bool ConvertNulls = false;
     double NullConversion = 0;
@@ -323,25 +450,46 @@ struct TRowRules {
     double FilterMin = 0;
     double FilterMax = 0;
 
-    // values holds the first `found` values of the row; the others are missing
-    // and read as the null value. False when the depth window drops the row.
-    bool Apply(const double *values, int found, double *out) const
+    // Whether the row read is taken, what is wrong with it noted under its
+    // line. A row whose depth is no number or the null value has no depth;
+    // a row of more or fewer values than curves cannot tell which curve a
+    // value belongs to: both are left out. Rows outside the depth window are
+    // dropped without a word, as asked.
+    bool Accept(const double *values, const TRowRead &read, TLASDataFindings &findings, int64_t line) const
     {
-        auto value = [&](int k) {
-            const double v = k < found ? values[k] : NullVal;
-            return ConvertNulls && std::fabs(v - NullVal) < 1e-300 ? NullConversion : v;
-        };
-        double depth = value(0);
-        if (ConvertDepths)
-            depth *= DepthFactor;
-        if (Filter && !(FilterMin <= depth && depth <= FilterMax))
+        if (read.DepthNotNumber) {
+            findings.Add(TLASDataFindings::dfDepthNotNumber, line);
             return false;
-        double *target = out;
-        for (const int k : Included) {
-            const double v = k == 0 ? depth : value(k);
-            *target++ = ConvertNulls && v == NullVal ? NullConversion : v;
         }
+        if (values[0] == NullVal) {
+            findings.Add(TLASDataFindings::dfDepthNull, line);
+            return false;
+        }
+        if (Filter && !InWindow(values[0]))
+            return false;
+        if (read.Tokens != Curves) {
+            findings.Add(TLASDataFindings::dfValueCount, line);
+            return false;
+        }
+        if (read.NotNumbers > 0)
+            findings.Add(TLASDataFindings::dfValueNotNumber, line, read.NotNumbers);
         return true;
+    }
+
+    // The included values of a row taken.
+    void Write(const double *values, double *out) const
+    {
+        for (const int k : Included) {
+            const double v = values[k];
+            *out++ = k == 0 ? Depth(v) : ConvertNulls && v == NullVal ? NullConversion : v;
+        }
+    }
+
+    double Depth(double fileDepth) const { return ConvertDepths ? fileDepth * DepthFactor : fileDepth; }
+    bool InWindow(double fileDepth) const
+    {
+        const double depth = Depth(fileDepth);
+        return FilterMin <= depth && depth <= FilterMax;
     }
 };
 
@@ -393,8 +541,9 @@ struct TLASReader::THeaderCursor {
         } while ((Line.isEmpty() || Line.at(0) == u'#') && !Lines.AtEnd());
     }
     bool AtSection() const { return !Line.isEmpty() && Line.at(0) == u'~'; }
-    // The current line belongs to the section being read.
-    bool InSection() const { return !Line.isEmpty() && !AtSection(); }
+    // The current line belongs to the section being read: a comment that
+    // ends the file does not.
+    bool InSection() const { return !Line.isEmpty() && !AtSection() && Line.at(0) != u'#'; }
 
     TLineReader Lines;
     QString Line;
@@ -417,7 +566,10 @@ void TLASReader::Clear()
     DecimateInterval = 1;
     ErrorCode = 0;
     DepthUnit = tuUnknown;
-    m_widestRow = 0;
+    m_versLineRead = false;
+    m_versionSectionLine = 0;
+    m_findings = TLASDataFindings();
+    HeaderWarnings.clear();
     m_fileName.clear();
     FilterDepths = false;
     ConvertNullVals = false;
@@ -458,16 +610,28 @@ QString TLASReader::ErrorText(int code)
     case 101: return QStringLiteral("Missing or Invalid Start");
     case 102: return QStringLiteral("Missing or Invalid Stop");
     case 103: return QStringLiteral("Missing ~Version Section");
-    case 104: return QStringLiteral("Missing ~Curve Section");
+    case 104: return QStringLiteral("No curves (missing or empty ~Curve Section)");
     case 105: return QStringLiteral("Invalid LAS file");
+    case 106: return QStringLiteral("Unsupported data delimiter (DLM): only SPACE and TAB are read");
+    case 107:
+        return QStringLiteral("The file is UTF-16 (Unicode) text, which LAS files are not written in; "
+                              "save it as ANSI or UTF-8 text and import it again");
+    case 108: return QStringLiteral("Missing VERS line in the ~Version Section");
     default: return QStringLiteral("Unknown");
     }
 }
 
-void TLASReader::Record(int code)
+void TLASReader::Record(int code, int line)
 {
     if (ErrorCode < 100 || code >= 100)
         ErrorCode = code;
+    if (code < 100)
+        HeaderWarnings << QStringLiteral("Line %1: %2").arg(line).arg(ErrorText(code));
+}
+
+QStringList TLASReader::Warnings() const
+{
+    return HeaderWarnings + m_findings.Texts(int(DataCols.size()));
 }
 
 TUnits TLASReader::DetectUnit(const QString &unitText)
@@ -481,61 +645,103 @@ TUnits TLASReader::DetectUnit(const QString &unitText)
     return unit;
 }
 
+namespace {
+
+// A UTF-16 file: one with a UTF-16 byte-order mark, or one whose first two
+// characters, a LAS file's '~', '#' or blank among them, each take two bytes.
+bool IsUtf16Text(const TReadFile &file)
+{
+    if (file.Utf16())
+        return true;
+    unsigned char head[4] = {};
+    if (file.ReadAt(reinterpret_cast<char *>(head), sizeof head, 0) < sizeof head)
+        return false;
+    const auto opensLas = [](unsigned char c) { return c == '~' || c == '#' || c == ' ' || c == '\r' || c == '\n'; };
+    const bool littleEndian = opensLas(head[0]) && head[1] == 0 && head[2] != 0 && head[3] == 0;
+    const bool bigEndian = head[0] == 0 && opensLas(head[1]) && head[2] == 0 && head[3] != 0;
+    return littleEndian || bigEndian;
+}
+
+}  // namespace
+
 void TLASReader::ParseHeader()
 {
     const TReadFile file(m_fileName);
+    if (IsUtf16Text(file)) {
+        ErrorCode = 107;
+        throw ELASException(QStringLiteral("Fatal Error: %1.").arg(ErrorText(ErrorCode)));
+    }
     THeaderCursor cursor(file);
     cursor.Next();
     bool atData = false;
     while (!cursor.AtEnd() && ErrorCode < 100 && !atData) {
-        const QString &line = cursor.Line;
-        if (line.size() < 2 || line.at(0) != u'~') {
+        const QString line = cursor.Line;
+        switch (SectionKind(line)) {
+        case TSectionKind::Version: ReadVersionSection(cursor); break;
+        case TSectionKind::Well: ReadWellSection(cursor); break;
+        case TSectionKind::Parameter: ReadListSection(cursor, 'P'); break;
+        case TSectionKind::Curve: ReadListSection(cursor, 'C'); break;
+        case TSectionKind::Other: ReadListSection(cursor, 'O'); break;
+        case TSectionKind::Data: atData = true; break;
+        case TSectionKind::NotRead:
+            HeaderWarnings << QStringLiteral("Line %1: the section %2 is not read; only the log curves of the file "
+                                             "are imported.")
+                                  .arg(cursor.Counter)
+                                  .arg(line.section(u' ', 0, 0).section(u'|', 0, 0));
             cursor.Next();
-            continue;
-        }
-        switch (line.at(1).unicode()) {
-        case u'V': case u'v': ReadVersionSection(cursor); break;
-        case u'W': case u'w': ReadWellSection(cursor); break;
-        case u'P': case u'p': ReadListSection(cursor, 'P'); break;
-        case u'C': case u'c': ReadListSection(cursor, 'C'); break;
-        case u'O': case u'o': ReadListSection(cursor, 'O'); break;
-        case u'A': case u'a': atData = true; break;
-        default: cursor.Next(); break;
+            break;
+        case TSectionKind::Unknown: cursor.Next(); break;
         }
     }
-    if (ErrorCode == 0) {
-        if (std::fabs(Version) <= 1e-7)
-            ErrorCode = 103;
-        else if (DataCols.empty())
-            ErrorCode = 104;
+    // Whatever was found before, a file without a version or without curves
+    // cannot be read.
+    int line = cursor.Counter;
+    if (ErrorCode < 100) {
+        if (!m_versLineRead) {
+            Record(m_versionSectionLine > 0 ? 108 : 103, line);
+            if (m_versionSectionLine > 0)
+                line = m_versionSectionLine;
+        } else if (DataCols.empty()) {
+            Record(104, line);
+        }
     }
     if (ErrorCode > 100)
         throw ELASException(QStringLiteral("Fatal Error: %1 on line %2 of import file.")
                                 .arg(ErrorText(ErrorCode))
-                                .arg(cursor.Counter));
+                                .arg(line));
 }
 
 void TLASReader::ReadVersionSection(THeaderCursor &cursor)
 {
+    if (m_versionSectionLine == 0)
+        m_versionSectionLine = cursor.Counter;
     cursor.Next();
     while (cursor.InSection()) {
         const TLASVar var(cursor.Line);
         if (SameText(var.Name, QStringLiteral("VERS"))) {
+            m_versLineRead = true;
             double version = 0;
             if (TryStrToFloat(var.Value, version, InvariantFormat())) {
                 Version = version;
-                if (version > 2.0)
-                    Record(1);
+                if (version > 2.0 || version <= 0)
+                    Record(1, cursor.Counter);
             } else {
-                Record(1);
+                Record(1, cursor.Counter);
             }
         } else if (SameText(var.Name, QStringLiteral("WRAP"))) {
-            m_wrapped = var.Value.startsWith(u'Y', Qt::CaseInsensitive);
+            // A later version's sections are laid out differently: its wrap
+            // line is not taken.
+            if (ErrorCode == 0)
+                m_wrapped = var.Value.startsWith(u'Y', Qt::CaseInsensitive);
+        } else if (SameText(var.Name, QStringLiteral("DLM"))) {
+            // Values are read between blanks and tabs; data delimited in any
+            // other way would be read as nonsense.
+            const QString delimiter = var.Value.toUpper();
+            if (!delimiter.isEmpty() && delimiter != QLatin1String("SPACE") && delimiter != QLatin1String("TAB")) {
+                Record(106, cursor.Counter);
+                return;
+            }
         }
-        // A later version's sections are laid out differently: the rest of
-        // this one is passed over.
-        if (ErrorCode != 0)
-            return;
         cursor.Next();
     }
 }
@@ -556,6 +762,7 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
         {u"STEP", u"Depth Step", &TLASReader::Step, 3},
     };
     const bool version12 = std::fabs(Version - 1.2) <= 1e-7;
+    const int sectionLine = cursor.Counter;
     cursor.Next();
     while (cursor.InSection() && ErrorCode < 100) {
         auto var = std::make_unique<TLASVar>(cursor.Line);
@@ -573,7 +780,7 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
             if (TryStrToFloat(var->Value, value, InvariantFormat()))
                 this->*(depthLine->Field) = value;
             else
-                Record(depthLine->Code);
+                Record(depthLine->Code, cursor.Counter);
         } else if (name == QLatin1String("NULL")) {
             if (var->Desc.isEmpty())
                 var->Desc = QStringLiteral("Null Value");
@@ -581,7 +788,7 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
             if (TryStrToFloat(var->Value, value, InvariantFormat()))
                 NullVal = value;
             else
-                Record(4);
+                Record(4, cursor.Counter);
         } else if (name != QLatin1String("LAT") && name != QLatin1String("LATI") && name != QLatin1String("LON") &&
                    name != QLatin1String("LONG") && version12) {
             // Version 1.2 files carry the information in the description position.
@@ -591,7 +798,7 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
         cursor.Next();
     }
     if (depthLines[0].Unit != depthLines[1].Unit || depthLines[1].Unit != depthLines[2].Unit)
-        Record(5);
+        Record(5, sectionLine);
     for (const char16_t *key : {u"WELL", u"UWI", u"API"}) {
         if (!WellName.isEmpty())
             break;
@@ -603,8 +810,9 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
         }
     }
     if (WellName.isEmpty()) {
-        Record(6);
         WellName = QStringLiteral("W%1").arg(QRandomGenerator::global()->bounded(2147483647));
+        Record(6, sectionLine);
+        HeaderWarnings.last() += QStringLiteral("; it is named %1").arg(WellName);
     }
 }
 
@@ -638,11 +846,36 @@ void TLASReader::ReadListSection(THeaderCursor &cursor, char kind)
 // The data section
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Counts the data lines of each piece up to the line that ends the data
+// section, and the lines it reads; a piece after that line is left empty.
+void CountPieces(const TReadFile &file, std::vector<TDataPiece> &pieces, int threads)
+{
+    RunPieces(int(pieces.size()), threads, [&](int k) {
+        TDataPiece &piece = pieces[size_t(k)];
+        ReadPieceRows(file, piece, [&piece](std::string_view, int64_t) { ++piece.Rows; });
+    });
+    bool ended = false;
+    for (TDataPiece &piece : pieces) {
+        if (ended) {
+            piece.End = piece.Begin;
+            piece.Lines = piece.Rows = 0;
+        } else if (piece.SectionEnd >= 0) {
+            piece.End = piece.SectionEnd;
+            ended = true;
+        }
+    }
+}
+
+}  // namespace
+
 bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
 {
+    m_findings = TLASDataFindings();
     const TReadFile file(m_fileName);
-    const qint64 dataBegin = FindData(file);
-    if (dataBegin < 0)
+    const TDataStart data = FindData(file);
+    if (data.Offset < 0)
         return false;
     const int curves = int(DataCols.size());
     for (const auto &curve : DataCols) {
@@ -652,66 +885,69 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
     if (curves == 0)
         return true;
 
-    // One range per curve and piece; `shortest` is the fewest values a data
-    // line held, so the curves past it had the null value at least once.
+    TRowRules rules;
+    rules.Curves = curves;
+    rules.NullVal = NullVal;
+    // One range per curve and piece, of the rows an import would take.
     struct TRanges {
         std::vector<double> Min, Max;
-        int Shortest = 0;
-        bool AnyRow = false;
     };
-    auto widen = [&](TRanges &ranges, const double *values, int found) {
-        for (int k = 0; k < found; ++k) {
+    auto widen = [&](TRanges &ranges, const double *values) {
+        for (int k = 0; k < curves; ++k) {
             const double v = values[k];
             if (IgnoreNulls && v == NullVal)
                 continue;
             ranges.Min[size_t(k)] = std::min(ranges.Min[size_t(k)], v);
             ranges.Max[size_t(k)] = std::max(ranges.Max[size_t(k)], v);
         }
-        ranges.Shortest = std::min(ranges.Shortest, found);
-        ranges.AnyRow = true;
     };
-    auto newRanges = [curves] { return TRanges{std::vector<double>(size_t(curves), 1e300), std::vector<double>(size_t(curves), -1e300), curves, false}; };
+    auto newRanges = [curves] { return TRanges{std::vector<double>(size_t(curves), 1e300), std::vector<double>(size_t(curves), -1e300)}; };
 
     std::vector<TRanges> results;
     std::vector<double> values(static_cast<size_t>(curves));
     if (m_wrapped) {
         results.push_back(newRanges());
-        TLineReader lines(file, dataBegin, file.Size());
-        TWrappedValues data(lines, NullVal);
-        while (data.NextRow()) {
-            data.ReadRow(values.data(), curves, nullptr);
-            widen(results.front(), values.data(), curves);
+        TLineReader lines(file, data.Offset, file.Size());
+        TWrappedValues rows(lines, data.Line + 1, NullVal);
+        while (rows.NextRow()) {
+            const TRowRead read = rows.ReadRow(values.data(), curves, nullptr);
+            if (rules.Accept(values.data(), read, m_findings, rows.RowLine()))
+                widen(results.front(), values.data());
         }
     } else {
         // Each piece keeps ranges of its own: fewer pieces for very many curves.
         const int byMemory = int(std::clamp<qint64>((qint64(64) << 20) / (qint64(curves) * 16), 1, 1 << 16));
         std::vector<TDataPiece> pieces =
-            SplitAtLineEnds(file, dataBegin, file.Size(), std::min(byMemory, PieceCount(file.Size() - dataBegin, ThreadCount)));
+            SplitAtLineEnds(file, data.Offset, file.Size(), std::min(byMemory, PieceCount(file.Size() - data.Offset, ThreadCount)));
         results.resize(pieces.size());
         RunPieces(int(pieces.size()), ThreadCount, [&](int k) {
+            TDataPiece &piece = pieces[size_t(k)];
             TRanges ranges = newRanges();
             std::vector<double> rowValues(static_cast<size_t>(curves));
-            TLineReader lines(file, pieces[size_t(k)].Begin, pieces[size_t(k)].End);
-            while (!lines.AtEnd()) {
-                const std::string_view line = TrimView(lines.ReadLine());
-                if (IsDataLine(line))
-                    widen(ranges, rowValues.data(), ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal));
-            }
+            ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
+                const TRowRead read = ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal);
+                if (rules.Accept(rowValues.data(), read, piece.Findings, lineNo))
+                    widen(ranges, rowValues.data());
+            });
             results[size_t(k)] = std::move(ranges);
         });
+        // The pieces in order, up to the one the data section ends in.
+        int64_t lineOffset = data.Line;
+        size_t used = 0;
+        for (const TDataPiece &piece : pieces) {
+            m_findings.Append(piece.Findings, lineOffset);
+            lineOffset += piece.Lines;
+            ++used;
+            if (piece.SectionEnd >= 0)
+                break;
+        }
+        results.resize(used);
     }
     for (const TRanges &ranges : results) {
-        if (!ranges.AnyRow)
-            continue;
         for (int k = 0; k < curves; ++k) {
             TLASColVar &curve = *DataCols[size_t(k)];
             curve.Min = std::min(curve.Min, ranges.Min[size_t(k)]);
             curve.Max = std::max(curve.Max, ranges.Max[size_t(k)]);
-            // A value missing from a short line reads as the null value.
-            if (k >= ranges.Shortest && !IgnoreNulls) {
-                curve.Min = std::min(curve.Min, NullVal);
-                curve.Max = std::max(curve.Max, NullVal);
-            }
         }
     }
     return true;
@@ -723,7 +959,7 @@ int TLASReader::ExtractData(TLASRows &Data)
     if (included < 2)
         return 0;
     Data.clear();
-    m_widestRow = 0;
+    m_findings = TLASDataFindings();
     try {
         return ExtractRows(Data);
     } catch (const std::exception &error) {
@@ -744,6 +980,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
             rules.LastNeeded = int(k);
         }
     }
+    rules.Curves = int(DataCols.size());
     rules.NullVal = NullVal;
     rules.ConvertNulls = ConvertNullVals;
     rules.NullConversion = NullConversion;
@@ -758,24 +995,24 @@ int TLASReader::ExtractRows(TLASRows &Data)
     const TReadFile file(m_fileName);
     if (decimate < 1)
         throw Exception(QStringLiteral("The decimation interval must be at least 1."));
-    const qint64 dataBegin = FindData(file);
-    if (dataBegin < 0)
+    const TDataStart data = FindData(file);
+    if (data.Offset < 0)
         return 0;
 
     if (m_wrapped) {
         const int curves = int(DataCols.size());
         std::vector<double> values(static_cast<size_t>(curves));
         std::vector<double> row(rowSize);
-        TLineReader lines(file, dataBegin, file.Size());
-        TWrappedValues data(lines, NullVal);
+        TLineReader lines(file, data.Offset, file.Size());
+        TWrappedValues rows(lines, data.Line + 1, NullVal);
         int64_t rowIndex = 0;
-        while (data.NextRow()) {
-            const int found = data.ReadRow(values.data(), curves, rules.Needed.data());
+        while (rows.NextRow()) {
+            const TRowRead read = rows.ReadRow(values.data(), curves, rules.Needed.data());
             if (rowIndex++ % decimate != 0)
                 continue;
-            if (rules.Apply(values.data(), curves, row.data())) {
+            if (rules.Accept(values.data(), read, m_findings, rows.RowLine())) {
+                rules.Write(values.data(), row.data());
                 Data.insert(Data.end(), row.begin(), row.end());
-                m_widestRow = std::max(m_widestRow, found);
             }
         }
         return int(Data.size() / rowSize);
@@ -785,27 +1022,24 @@ int TLASReader::ExtractRows(TLASRows &Data)
     // every piece the index of its first row (decimation counts rows of the
     // whole section) and a place of its own in the output.
     std::vector<TDataPiece> pieces =
-        SplitAtLineEnds(file, dataBegin, file.Size(), PieceCount(file.Size() - dataBegin, ThreadCount));
-    RunPieces(int(pieces.size()), ThreadCount, [&](int k) {
-        TDataPiece &piece = pieces[size_t(k)];
-        TLineReader lines(file, piece.Begin, piece.End);
-        while (!lines.AtEnd())
-            piece.Rows += IsDataLine(TrimView(lines.ReadLine())) ? 1 : 0;
-    });
+        SplitAtLineEnds(file, data.Offset, file.Size(), PieceCount(file.Size() - data.Offset, ThreadCount));
+    CountPieces(file, pieces, ThreadCount);
+    // A row taken holds a value for every curve, each at least one character
+    // and a blank: a piece has room for no more rows than its bytes allow,
+    // however many short lines it holds.
+    const int64_t mostRowsPerByte = std::max<int64_t>(1, 2 * int64_t(rules.Curves) - 1);
     int64_t rows = 0;
+    int64_t slotCount = 0;
     for (TDataPiece &piece : pieces) {
         piece.FirstRow = rows;
-        piece.FirstSlot = (rows + decimate - 1) / decimate;
+        piece.FirstSlot = slotCount;
+        const int64_t candidates = (rows + piece.Rows + decimate - 1) / decimate - (rows + decimate - 1) / decimate;
+        piece.Slots = std::min(candidates, (int64_t(piece.End - piece.Begin) + 1) / mostRowsPerByte);
         rows += piece.Rows;
+        slotCount += piece.Slots;
     }
-    const int64_t slotCount = (rows + decimate - 1) / decimate;
-    // Lines shorter than the curves read as null values; a section of such
-    // lines must not make memory out of nothing.
-    const int64_t valueBudget = 4 * int64_t(file.Size() - dataBegin) + (int64_t(1) << 22);
-    if (slotCount > std::numeric_limits<int>::max() || slotCount * int64_t(rowSize) > valueBudget)
-        throw Exception(QStringLiteral("%1 rows of %2 curves are far more values than the data section holds.")
-                            .arg(slotCount)
-                            .arg(rowSize));
+    if (slotCount > std::numeric_limits<int>::max())
+        throw Exception(QStringLiteral("The data section holds more than %1 rows.").arg(std::numeric_limits<int>::max()));
     if (Data.capacity() < size_t(slotCount) * rowSize)
         TLASRows().swap(Data);
     Data.resize(size_t(slotCount) * rowSize);
@@ -816,18 +1050,19 @@ int TLASReader::ExtractRows(TLASRows &Data)
             TDataPiece &piece = pieces[size_t(k)];
             std::vector<double> values(static_cast<size_t>(rules.LastNeeded) + 1);
             double *out = Data.data() + size_t(piece.FirstSlot) * rowSize;
-            TLineReader lines(file, piece.Begin, piece.End);
             int64_t rowIndex = piece.FirstRow;
-            while (!lines.AtEnd()) {
-                const std::string_view line = TrimView(lines.ReadLine());
-                if (!IsDataLine(line) || rowIndex++ % decimate != 0)
-                    continue;
-                const int found = ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal);
-                if (rules.Apply(values.data(), found, out + size_t(piece.Kept) * rowSize)) {
+            ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
+                if (rowIndex++ % decimate != 0)
+                    return;
+                const TRowRead read =
+                    ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal);
+                if (rules.Accept(values.data(), read, piece.Findings, lineNo)) {
+                    if (piece.Kept == piece.Slots)  // the room of the piece was counted wrong
+                        throw Exception(QStringLiteral("The LAS data section was read inconsistently."));
+                    rules.Write(values.data(), out + size_t(piece.Kept) * rowSize);
                     ++piece.Kept;
-                    piece.Widest = std::max(piece.Widest, found);
                 }
-            }
+            });
             piece.Done = true;
         });
     } catch (...) {
@@ -835,13 +1070,15 @@ int TLASReader::ExtractRows(TLASRows &Data)
     }
     // The pieces' rows closed up in order, up to the first piece that did not finish.
     size_t written = 0;
+    int64_t lineOffset = data.Line;
     for (const TDataPiece &piece : pieces) {
         const size_t from = size_t(piece.FirstSlot) * rowSize;
         const size_t count = size_t(piece.Kept) * rowSize;
         if (from != written && count > 0)
             std::memmove(Data.data() + written, Data.data() + from, count * sizeof(double));
         written += count;
-        m_widestRow = std::max(m_widestRow, piece.Widest);
+        m_findings.Append(piece.Findings, lineOffset);
+        lineOffset += piece.Lines;
         if (!piece.Done)
             break;
     }
@@ -849,4 +1086,82 @@ int TLASReader::ExtractRows(TLASRows &Data)
     if (failure)
         std::rethrow_exception(failure);
     return int(written / rowSize);
+}
+
+// ---------------------------------------------------------------------------
+// Findings of the data section
+// ---------------------------------------------------------------------------
+
+void TLASDataFindings::Add(TKind kind, int64_t line, int64_t times)
+{
+    TFound &found = m_found[kind];
+    found.Count += times;
+    if (!found.Lines.empty() && found.Lines.back() == line)
+        return;
+    if (int(found.Lines.size()) < LinesKept)
+        found.Lines.push_back(line);
+    else
+        found.MoreLines = true;
+}
+
+void TLASDataFindings::Append(const TLASDataFindings &later, int64_t lineOffset)
+{
+    for (int kind = 0; kind < kKinds; ++kind) {
+        TFound &found = m_found[size_t(kind)];
+        const TFound &more = later.m_found[size_t(kind)];
+        found.Count += more.Count;
+        for (const int64_t line : more.Lines) {
+            if (int(found.Lines.size()) < LinesKept)
+                found.Lines.push_back(lineOffset + line);
+            else
+                found.MoreLines = true;
+        }
+        found.MoreLines = found.MoreLines || more.MoreLines;
+    }
+}
+
+bool TLASDataFindings::Empty() const
+{
+    return std::all_of(m_found.begin(), m_found.end(), [](const TFound &found) { return found.Count == 0; });
+}
+
+QStringList TLASDataFindings::Texts(int curves) const
+{
+    // What each kind says, for one and for more than one.
+    struct TKindText {
+        const char *One;
+        const char *Many;
+    };
+    const TKindText texts[kKinds] = {
+        {"1 row whose depth is not a number is left out",
+         "%1 rows whose depth is not a number are left out"},
+        {"1 row whose depth is the null value is left out",
+         "%1 rows whose depth is the null value are left out"},
+        {"1 row that does not hold one value for each of the %2 curves is left out",
+         "%1 rows that do not hold one value for each of the %2 curves are left out"},
+        {"1 value that is not a number is read as missing",
+         "%1 values that are not numbers are read as missing"},
+    };
+    QStringList out;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const TFound &found = m_found[size_t(kind)];
+        if (found.Count == 0)
+            continue;
+        QStringList lines;
+        for (const int64_t line : found.Lines)
+            lines << QString::number(line);
+        // Lines past those kept are hinted at, not listed.
+        if (found.MoreLines)
+            lines << QStringLiteral("...");
+        const char *text = found.Count == 1 ? texts[kind].One : texts[kind].Many;
+        QString sentence = QString::fromLatin1(text);
+        if (sentence.contains(QLatin1String("%1")))
+            sentence = sentence.arg(found.Count);
+        if (sentence.contains(QLatin1String("%2")))
+            sentence = sentence.arg(curves);
+        sentence += lines.size() == 1 ? QStringLiteral(": line ") : QStringLiteral(": lines ");
+        sentence += lines.join(QStringLiteral(", "));
+        out << (found.MoreLines ? sentence : sentence + u'.');
+    }
+    return out;
 }

@@ -8,12 +8,20 @@
 //
 // Data sections of unwrapped files are read in pieces split at line ends, on
 // several threads; the rows come out exactly as one sequential pass gives them.
+//
+// What cannot be taken as the file has it is told, never guessed at: findings
+// of the header are kept as warnings naming their lines; a data row whose
+// depth cannot be read or that does not hold one value for every curve is
+// left out, and a value that is no number is read as missing, each counted
+// with the numbers of its first lines.
 
 #include "platform/Compat.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -53,6 +61,35 @@ public:
 // The extracted rows: InclColCount doubles a row, the depth first.
 using TLASRows = std::vector<double>;
 
+// What reading the data section found that is not taken as the file has it:
+// rows left out and values read as missing, each kind counted with the
+// numbers of the first lines it was found on.
+class TLASDataFindings {
+public:
+    enum TKind { dfDepthNotNumber, dfDepthNull, dfValueCount, dfValueNotNumber, kKinds };
+    // The lines listed of each kind.
+    static constexpr int LinesKept = 5;
+
+    void Add(TKind kind, int64_t line, int64_t times = 1);
+    // The findings of a later part of the data section, whose line numbers
+    // count from lineOffset + 1, after these.
+    void Append(const TLASDataFindings &later, int64_t lineOffset);
+    bool Empty() const;
+    int64_t Count(TKind kind) const { return m_found[kind].Count; }
+    const std::vector<int64_t> &Lines(TKind kind) const { return m_found[kind].Lines; }
+    // One sentence for each kind found, for the user; curves is the number
+    // of values a row holds.
+    QStringList Texts(int curves) const;
+
+private:
+    struct TFound {
+        int64_t Count = 0;
+        std::vector<int64_t> Lines;
+        bool MoreLines = false;
+    };
+    std::array<TFound, kKinds> m_found;
+};
+
 class TLASReader {
 public:
     TLASReader();
@@ -73,10 +110,11 @@ public:
     // The included curves of every extracted row into Data (replaced); the
     // number of rows. Fewer than two included curves: 0 and Data untouched.
     int ExtractData(TLASRows &Data);
-    // The most values a row of the last ExtractData held in the file, the
-    // depth's included: every curve from this position on had no value in any
-    // extracted row, and its null values there only stand for missing ones.
-    int WidestRow() const { return m_widestRow; }
+    // What the last GetMinMaxVals or ExtractData found in the rows it read.
+    const TLASDataFindings &DataFindings() const { return m_findings; }
+    // Every warning for the user: those of the header, then those of the
+    // last reading of the data section.
+    QStringList Warnings() const;
 
     QString WellName;
     double Version = 0;
@@ -95,6 +133,8 @@ public:
     int ErrorCode = 0;
     TUnits DepthUnit = tuUnknown;
     QStringList Comments;
+    // The findings of the header that did not stop it, each naming its line.
+    QStringList HeaderWarnings;
     std::vector<std::unique_ptr<TLASVar>> WellIdent;
     std::vector<std::unique_ptr<TLASColVar>> DataCols;
 
@@ -114,11 +154,14 @@ private:
     void ReadWellSection(THeaderCursor &cursor);
     void ReadListSection(THeaderCursor &cursor, char kind);
     TUnits DetectUnit(const QString &unitText);
-    // Records a finding; a fatal one already held is never replaced by a warning.
-    void Record(int code);
+    // Records a finding of the given line; a fatal one already held is never
+    // replaced by a warning, and a warning is kept among HeaderWarnings.
+    void Record(int code, int line);
     int ExtractRows(TLASRows &Data);
 
     QString m_fileName;
     bool m_wrapped = false;
-    int m_widestRow = 0;
+    bool m_versLineRead = false;
+    int m_versionSectionLine = 0;  // 0: the file has none
+    TLASDataFindings m_findings;
 };

@@ -60,6 +60,52 @@ private:
     QHash<QString, int> m_nextNumber;
 };
 
+// The elevation the file's depths count from, in the depths' unit as they are
+// imported: that of the datum the file says its log or drilling was measured
+// from (LMF, DMF: kelly bushing, drill floor, ground level), else the first
+// of ELEV, EKB, EDF and EGL that holds a number. False when none does.
+bool DepthDatumElevation(const TLASReader &reader, double &elevation)
+{
+    const auto variable = [&reader](const QString &name) -> const TLASVar * {
+        for (const auto &var : reader.WellIdent)
+            if (SameText(var->Name, name))
+                return var.get();
+        return nullptr;
+    };
+    struct TDatum {
+        const char *Word;
+        const char *Mnemonic;
+    };
+    static const TDatum datums[] = {{"KB", "EKB"}, {"KELLY", "EKB"}, {"DF", "EDF"}, {"DRILL", "EDF"},
+                                    {"GL", "EGL"},  {"GROUND", "EGL"}};
+    QStringList names;
+    for (const char *reference : {"LMF", "DMF"}) {
+        const TLASVar *measuredFrom = variable(QString::fromLatin1(reference));
+        if (!measuredFrom)
+            continue;
+        const QString said = measuredFrom->Value.toUpper();
+        for (const TDatum &datum : datums)
+            if (said.contains(QLatin1String(datum.Word)))
+                names << QString::fromLatin1(datum.Mnemonic);
+    }
+    names << QStringLiteral("ELEV") << QStringLiteral("EKB") << QStringLiteral("EDF") << QStringLiteral("EGL");
+    for (const QString &name : names) {
+        const TLASVar *var = variable(name);
+        double value = 0;
+        if (!var || !TryStrToFloat(var->Value, value, TFormatSettings::Invariant()))
+            continue;
+        // An elevation in feet beside depths in metres, or the other way round.
+        const QChar unit = var->Units.isEmpty() ? QChar() : var->Units.at(0).toUpper();
+        if (unit == u'F' && reader.DepthUnit == tuMeters)
+            value *= 0.3048;
+        else if (unit == u'M' && reader.DepthUnit == tuFeet)
+            value /= 0.3048;
+        elevation = reader.ConvertDepths ? value * reader.DepthConversion : value;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TLASWriter::Import()
@@ -72,6 +118,7 @@ void TLASWriter::Import()
         ZardozStatus(QStringLiteral("Extracting data from ") + reader.Filename());
         TLASRows rows;
         const int rowCount = reader.ExtractData(rows);
+        m_warnings = reader.DataFindings().Texts(int(reader.DataCols.size()));
         if (rowCount > 0) {
             if (UpdateBhInfo)
                 UpdateBoreholeInfo();
@@ -82,10 +129,14 @@ void TLASWriter::Import()
                 BuildOrientationTable();
         }
     }
+    // Rows left out and values read as missing are told, with their lines.
+    const QString findings = m_warnings.isEmpty() ? QString() : u'\n' + m_warnings.join(u'\n');
     if (m_cancelled)
         ZardozWarning(QStringLiteral("The LAS import was cancelled."));
     else if (m_itemsAdded == 0)
-        ZardozWarning(QStringLiteral("No data was imported from %1.").arg(reader.Filename()));
+        ZardozWarning(QStringLiteral("No data was imported from %1.").arg(reader.Filename()) + findings);
+    else if (!m_warnings.isEmpty())
+        ZardozWarning(QStringLiteral("%1 was imported, but not all of it:").arg(reader.Filename()) + findings);
 }
 
 void TLASWriter::UpdateBoreholeInfo()
@@ -95,6 +146,9 @@ void TLASWriter::UpdateBoreholeInfo()
     ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
     module.TopDepth = reader.Start;
     module.BaseDepth = reader.Stop;
+    double elevation = 0;
+    if (DepthDatumElevation(reader, elevation))
+        module.Elevation = elevation;
     // The ~Other lines are plain text; the comments are formatted text.
     QString text;
     for (const QString &line : reader.Comments)
@@ -144,19 +198,13 @@ void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)
         tables.insert(UpperCase(table->TableName), table);  // keeps the first of a name
 
     const size_t rowSize = size_t(reader.InclColCount());
-    const size_t withValues = size_t(std::max(reader.WidestRow(), 0));
     size_t slot = 0;  // the curve's place within a row
-    for (size_t position = 0; position < reader.DataCols.size(); ++position) {
-        const auto &curve = reader.DataCols[position];
+    for (const auto &curve : reader.DataCols) {
         if (!curve->Include)
             continue;
         const size_t column = slot++;
         if (SameText(curve->FieldName, QStringLiteral("Depth")))
             continue;
-        // No row held a value of this curve or of any after it: their null
-        // values stand only for missing ones, and make no table.
-        if (position >= withValues)
-            break;
         try {
             TBaseDataList *&table = tables[UpperCase(curve->FieldName)];
             if (!table) {
@@ -170,10 +218,13 @@ void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)
             for (int row = 0; row < rowCount; ++row) {
                 const double *values = rows.data() + size_t(row) * rowSize;
                 const double value = values[column];
-                if (!(IgnoreNullVals && value == reader.NullVal)) {
+                const bool missing = value == reader.NullVal;
+                if (!(IgnoreNullVals && missing)) {
+                    // A value kept missing is an empty cell: the null value
+                    // is the file's mark for no value, not a reading.
                     auto item = std::make_unique<TPointData>();
                     item->Depth.SetValue(values[0], fkReal);
-                    item->Value.SetValue(value, fkReal);
+                    item->Value.SetValue(missing ? 0 : value, missing ? fkEmpty : fkReal);
                     table->AddData(std::move(item));
                     ++m_itemsAdded;
                 }
@@ -220,6 +271,10 @@ void TLASWriter::BuildOrientationTable()
 
     TLASRows rows;
     const int rowCount = reader.ExtractData(rows);
+    // The survey's two curves may hold findings the curves imported did not.
+    for (const QString &text : reader.DataFindings().Texts(int(reader.DataCols.size())))
+        if (!m_warnings.contains(text))
+            m_warnings << QStringLiteral("Orientation data: ") + text;
     ZardozStatus(QStringLiteral("  Writing Orientation data..."));
     // The places of the two curves within a row.
     auto slotOf = [&](int index) {

@@ -1,7 +1,9 @@
 #pragma once
 // Moves what a LAS reader holds into a data module: the chosen header
 // variables become borehole-information entries, every chosen curve a point
-// table of depth and value, and optionally two curves one orientation table.
+// table of depth and value (a null value kept is an empty value), and
+// optionally two curves one orientation table. Updating the borehole
+// information also takes the elevation of the file's depth datum.
 
 #include "exchange/ULASReader.h"
 
@@ -32,6 +34,9 @@ public:
     // What the last Import did: items added, and whether Cancel stopped it.
     int ItemsAdded() const { return m_itemsAdded; }
     bool Cancelled() const { return m_cancelled; }
+    // What reading the rows found that was not imported as the file has it;
+    // Import shows it to the user.
+    const QStringList &Warnings() const { return m_warnings; }
 
 private:
     void UpdateBoreholeInfo();
@@ -44,5 +49,6 @@ private:
 
     int m_itemsAdded = 0;
     bool m_cancelled = false;
+    QStringList m_warnings;
     int m_percentShown = 0;
 };

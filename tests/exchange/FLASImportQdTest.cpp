@@ -11,6 +11,7 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "editor/ui/DataEditor.h"
+#include "exchange/LasTestSupport.h"
 #include "exchange/ui/HxWizardHeader.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -246,12 +248,12 @@ TEST_F(LasImportWizardTest, TypingThePathLoadsEachExistingFileItNames)
     EXPECT_TRUE(home.ui.messages().isEmpty());
 }
 
-TEST_F(LasImportWizardTest, LoadedFileTicksOnlyTheDepthAndPresetsTables)
+TEST_F(LasImportWizardTest, LoadedFileTicksWhatItHoldsAndPresetsTables)
 {
     Open(Write(QStringLiteral("survey.las"), kSurvey));
     for (const auto &var : wizard.LasImp->WellIdent)
-        EXPECT_FALSE(var->Include) << var->Name.toStdString();
-    EXPECT_EQ(wizard.LasImp->InclColCount(), 1);
+        EXPECT_TRUE(var->Include) << var->Name.toStdString();
+    EXPECT_EQ(wizard.LasImp->InclColCount(), 4);
     EXPECT_EQ(Cell(wizard.grdCurve, 0, 5), "Depth");
     EXPECT_EQ(Cell(wizard.grdCurve, 1, 5), "Azimuth");
     EXPECT_EQ(Cell(wizard.grdCurve, 3, 5), "GR-1");
@@ -271,6 +273,88 @@ TEST_F(LasImportWizardTest, LoadedFileTicksOnlyTheDepthAndPresetsTables)
     EXPECT_EQ(azimuths, (QStringList{"Azimuth", "Inclination", "GR-1"}));
     EXPECT_EQ(wizard.cbxAzimuth->currentText(), "Azimuth");
     EXPECT_EQ(wizard.cbxInclination->currentText(), "Inclination");
+    EXPECT_TRUE(wizard.cbOrientation->isChecked());
+}
+
+TEST_F(LasImportWizardTest, AFileIsTakenInWholeWithItsSurveyAndElevation)
+{
+    Open(las_test::LasFixture("survey-with-elevations.las"));
+    // Header variables that hold a value are ticked, an empty one is not.
+    QStringList ticked, unticked;
+    for (const auto &var : wizard.LasImp->WellIdent)
+        (var->Include ? ticked : unticked) << var->Name;
+    EXPECT_EQ(ticked, (QStringList{"STRT", "STOP", "STEP", "NULL", "COMP", "WELL", "EKB", "EGL"}));
+    EXPECT_EQ(unticked, QStringList{"FLD"});
+    EXPECT_EQ(wizard.LasImp->InclColCount(), 4);
+    // DIP says it is the survey's inclination.
+    EXPECT_EQ(wizard.cbxAzimuth->currentText(), "AZIMUTH");
+    EXPECT_EQ(wizard.cbxInclination->currentText(), "DIP");
+    EXPECT_TRUE(wizard.cbOrientation->isChecked());
+    EXPECT_FALSE(wizard.memWarnings->isVisible());
+
+    GoToPage(3);
+    wizard.btnFinish->click();
+    ASSERT_TRUE(wizard.Imported());
+    EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(module->Elevation, 312.4);
+    const auto *gamma = module->FindDataList(QStringLiteral("GR"), TQDDataSet{qdPoint});
+    ASSERT_TRUE(gamma);
+    EXPECT_EQ(gamma->Count(), 3);
+    const auto orientations = module->FindDataLists({qdOrientation});
+    ASSERT_EQ(orientations.size(), 1u);
+    ASSERT_EQ(orientations[0]->Count(), 3);
+    const auto *first = static_cast<const TOrientationData *>(orientations[0]->Items(0));
+    EXPECT_EQ(first->Azimuth.Value(), 120);
+    EXPECT_DOUBLE_EQ(first->Dip.Value(), -87.5);  // 2.5 from the vertical
+    const auto *text = dynamic_cast<TEditList *>(module->FindDataList(QString(), TQDDataSet{qdText}));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->FindText(QStringLiteral("COMP")), "Harrow Drilling");
+    EXPECT_EQ(text->FindText(QStringLiteral("EKB")), "312.4");
+}
+
+TEST_F(LasImportWizardTest, CurvesOfTheSameNameGoIntoTablesOfTheirOwn)
+{
+    QByteArray text = kThreeCurves;
+    text.replace(" CALI.MM           : CALIPER", " Gr  .GAPI         : GAMMA RAY AGAIN");
+    Open(Write(QStringLiteral("twice.las"), text.constData()));
+    EXPECT_EQ(Curve(1).FieldName, "gr");  // the existing table
+    EXPECT_EQ(Curve(2).FieldName, "Gr_2");
+    EXPECT_TRUE(Curve(2).Include);
+}
+
+TEST_F(LasImportWizardTest, WhatReadingFindsIsShownOnEveryPageAndInTheReport)
+{
+    UrlCatcher catcher;
+    Open(las_test::LasFixture("las3-core-sections.las"));
+    for (int page = 0; page < 4; ++page) {
+        GoToPage(page);
+        EXPECT_TRUE(wizard.memWarnings->isVisible()) << page;
+    }
+    const QString shown = wizard.memWarnings->toPlainText();
+    EXPECT_TRUE(shown.contains("Line 11: the section ~Core_Definition is not read")) << shown.toStdString();
+    EXPECT_EQ(wizard.grdCurve->rowCount(), 2);
+    wizard.btnReportClick();
+    QFile report(wizard.ReportFile());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(report.readAll()).split('\n', Qt::SkipEmptyParts);
+    const qsizetype warnings = lines.indexOf(QStringLiteral("Warnings:"));
+    ASSERT_GE(warnings, 0);
+    EXPECT_EQ(lines.mid(warnings + 1), wizard.LasImp->Warnings());
+
+    // A file whose rows hold findings: the scan shows them, and so does the import.
+    const QString runOn = las_test::LasFixture("run-on-values.las");
+    wizard.edtLASName->setText(runOn);
+    EXPECT_FALSE(wizard.memWarnings->isVisible());
+    wizard.btnMinMaxClick();
+    EXPECT_TRUE(wizard.memWarnings->isVisible());
+    EXPECT_TRUE(wizard.memWarnings->toPlainText().contains("left out: lines 17, 19."));
+    GoToPage(3);
+    home.ui.reply(mrOk);
+    wizard.btnFinish->click();
+    ASSERT_EQ(home.ui.messages().size(), 1);
+    EXPECT_TRUE(home.ui.messages()[0].contains(
+        "2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19."))
+        << home.ui.messages()[0].toStdString();
 }
 
 TEST_F(LasImportWizardTest, BrokenHeaderIsReportedAndWhatWasReadIsShown)
@@ -290,20 +374,20 @@ TEST_F(LasImportWizardTest, ClicksAndKeysTickRowsButNeverTheDepthCurve)
 {
     Open(Write(QStringLiteral("three.las"), kThreeCurves));
     ClickCell(wizard.grdHeader, 4, 0);
-    EXPECT_TRUE(wizard.LasImp->WellIdent[4]->Include);
+    EXPECT_FALSE(wizard.LasImp->WellIdent[4]->Include);
     ClickCell(wizard.grdHeader, 4, 2);  // another column ticks nothing
-    EXPECT_TRUE(wizard.LasImp->WellIdent[4]->Include);
+    EXPECT_FALSE(wizard.LasImp->WellIdent[4]->Include);
     wizard.grdHeader->setCurrentCell(4, 0);
     QTest::keyClick(wizard.grdHeader, Qt::Key_Space);
-    EXPECT_FALSE(wizard.LasImp->WellIdent[4]->Include);
+    EXPECT_TRUE(wizard.LasImp->WellIdent[4]->Include);
     QTest::keyClick(wizard.grdHeader, Qt::Key_Tab);
-    EXPECT_FALSE(wizard.LasImp->WellIdent[4]->Include);
+    EXPECT_TRUE(wizard.LasImp->WellIdent[4]->Include);
 
     GoToPage(1);
     ClickCell(wizard.grdCurve, 0, 0);
     EXPECT_TRUE(Curve(0).Include);
     ClickCell(wizard.grdCurve, 2, 0);
-    EXPECT_TRUE(Curve(2).Include);
+    EXPECT_FALSE(Curve(2).Include);
 
     wizard.btnSelectAll2->click();
     EXPECT_EQ(wizard.LasImp->InclColCount(), 3);
@@ -401,13 +485,13 @@ TEST_F(LasImportWizardTest, NewTableNameIsAskedAndMadeAnIdentifier)
     ChooseTable(1, QStringLiteral("< new >"));
     EXPECT_EQ(home.ui.messages().back(), "The field 'RHOB' already exists.");
     EXPECT_EQ(Curve(1).FieldName, "Azimuth");
-    EXPECT_FALSE(Curve(1).Include);
+    EXPECT_TRUE(Curve(1).Include);  // as loaded
 
     // Cancel keeps the table a curve has and never gives it an empty one.
     home.ui.reply(TextAnswer{false, QString()});
     ChooseTable(1, QStringLiteral("< new >"));
     EXPECT_EQ(Curve(1).FieldName, "Azimuth");
-    EXPECT_FALSE(Curve(1).Include);
+    EXPECT_TRUE(Curve(1).Include);
     home.ui.reply(TextAnswer{false, QString()});
     ChooseTable(3, QStringLiteral("< new >"));
     EXPECT_EQ(Curve(3).FieldName, "_123");
@@ -466,7 +550,8 @@ TEST_F(LasImportWizardTest, FinishChecksStopOnTheirPage)
     };
     const auto tickGr = [](LasImportWizardTest &t) { t.Curve(1).Include = true; };
     const CheckCase cases[] = {
-        {"no curve", [](LasImportWizardTest &) {}, "No data columns have been selected.", 1},
+        {"no curve", [](LasImportWizardTest &t) { t.wizard.btnSelectAll2Click(false); },
+         "No data columns have been selected.", 1},
         {"same orientation curve",
          [&](LasImportWizardTest &t) {
              tickGr(t);

@@ -1,10 +1,11 @@
 #pragma once
 // LAS texts for the reader's and the import writer's tests: a header of the
 // usual shape with the data lines a test gives, written into a folder of the
-// test's own.
+// test's own, and the LAS files of the fixtures.
 
 #include "platform/ScriptedUiServices.h"
 #include "support/TestHome.h"
+#include "support/TestPaths.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 namespace las_test {
+
+// A LAS file of the fixtures (tests/fixtures/las).
+inline QString LasFixture(const char *name)
+{
+    return TestPaths::Fixtures() + QStringLiteral("/las/") + QLatin1String(name);
+}
 
 // A LAS 2.0 file: depth in metres, curves GR and RHOB unless others are given.
 inline QByteArray LasText(const QStringList &dataLines, bool wrapped = false,

@@ -314,12 +314,15 @@ TEST_F(LasExportTest, UpwardGridsAndNegativeDepthsSampleTheSameCurve)
     EXPECT_EQ(column(*run(shuffled, list, 0, 20, 5), 1), (std::vector<double>{0, 5, 10, 25, 40}));
 }
 
-TEST_F(LasExportTest, EmptyValuesGiveWayToTheirNeighbourWhenInterpolating)
+TEST_F(LasExportTest, ASampleWithoutAValueIsAGapNoRowIsFilledAcross)
 {
     TQDDataModule module;
     addPoints(module, QStringLiteral("GR"), QString(), {{0.0, 4.0}, {10.0, none}, {20.0, 8.0}});
-    EXPECT_EQ(column(*run(module, curves({{"GR", "", qdPoint}}), 0, 20, 5), 1),
-              (std::vector<double>{4, 4, NoValue, 8, 8}));
+    for (bool closest : {true, false}) {
+        SCOPED_TRACE(closest ? "closest" : "interpolated");
+        EXPECT_EQ(column(*run(module, curves({{"GR", "", qdPoint}}), 0, 20, 5, closest), 1),
+                  (std::vector<double>{4, NoValue, NoValue, NoValue, 8}));
+    }
 }
 
 TEST_F(LasExportTest, RowsInAGapWiderThanTheTablesOwnSpacingGetNoValue)

@@ -167,10 +167,10 @@ TEST_F(LasHeaderTest, FatalFindingsNameTheLine)
          "Fatal Error: Missing ~Version Section on line 5 of import file."},
         {"no curve lines: the line of ~A",
          {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :", "", "~Curve", "# none", "~A", "1"},
-         "Fatal Error: Missing ~Curve Section on line 8 of import file."},
+         "Fatal Error: No curves (missing or empty ~Curve Section) on line 8 of import file."},
         {"no data section: one more than the lines of the file",
          {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :"},
-         "Fatal Error: Missing ~Curve Section on line 5 of import file."},
+         "Fatal Error: No curves (missing or empty ~Curve Section) on line 5 of import file."},
         {"an empty file", {}, "Fatal Error: Missing ~Version Section on line 1 of import file."},
         {"a bad start: the next line that is not empty or a comment",
          {"~Version", "VERS. 2.0 :", "~Well", "STRT. abc :", "", "# note", "STOP. 10 :", "~Curve", "DEPT.M :", "~A"},
@@ -289,17 +289,17 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
          {100, 20.5, 2.31, 100.5, 21, 2.4, 101, N, 2.5}},
         {"decreasing depths, values run together, words",
          {"12 1.5-3 2", "11 x 2.5e1", "10 +4 .5"}, false, none, {12, N, 2, 11, N, 25, 10, 4, 0.5}},
-        {"a short row reads null values, never 0", {"100.0 2.5", "101"}, false, none, {100, 2.5, N, 101, N, N}},
-        {"a comma-delimited row is one token", {"100.0,2.5,3"}, false, none, {N, N, N}},
+        {"a short row is left out, its values never moved", {"100.0 2.5", "101", "102 3 4"}, false, none, {102, 3, 4}},
+        {"a comma-delimited row is one token: left out", {"100.0,2.5,3"}, false, none, {}},
         {"blank and comment lines, also at the end", {"", "1 2 3", "# note", "   ", "4 5 6", "#", ""}, false, none,
          {1, 2, 3, 4, 5, 6}},
-        {"null replacement also of the depth and of missing values",
-         {"-999.25 1 -999.25", "5 -999.25"}, false,
+        {"null replacement of values; a row whose depth is the null value has no depth",
+         {"-999.25 1 -999.25", "5 -999.25 2"}, false,
          [](TLASReader &r) {
              r.ConvertNullVals = true;
              r.NullConversion = 0;
          },
-         {0, 1, 0, 5, 0, 0}},
+         {5, 0, 2}},
         {"decimation counts data lines from the first",
          {"1 0 0", "2 0 0", "", "3 0 0", "4 0 0", "5 0 0", "6 0 0", "# x", "7 0 0", "8 0 0", "9 0 0", "10 0 0", "11 0 0", "12 0 0"},
          false, [](TLASReader &r) { r.DecimateInterval = 5; }, {1, 0, 0, 6, 0, 0, 11, 0, 0}},
@@ -315,8 +315,9 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
          {900 * 0.3048, 1, 1}},
         {"only some curves", {"1 2 3", "4 5 6"}, false, [](TLASReader &r) { r.DataCols[1]->Include = false; }, {1, 3, 4, 6}},
         {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
-        {"a wrapped row cut short by the end of the file", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3, 4, N, N}},
-        {"wrapped: every row begins on a new line", {"1 2 3 99", "4 5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
+        {"a wrapped row cut short by the end of the file is left out", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3}},
+        {"wrapped: every row begins on a new line; one with a value too many is left out",
+         {"1 2 3 99", "4 5", "6"}, true, none, {4, 5, 6}},
     };
     for (const ExtractCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,7 +376,7 @@ TEST_F(LasDataTest, RangesOfTheCurves)
     const Case cases[] = {
         {"nulls counted", {"3 -999.25 2", "1 5 4"}, false, false, {1, 3, -999.25, 5, 2, 4}},
         {"nulls ignored", {"3 -999.25 2", "1 5 4"}, false, true, {1, 3, 5, 5, 2, 4}},
-        {"a short row's missing values are null values", {"3 7 2", "1"}, false, false, {1, 3, -999.25, 7, -999.25, 2}},
+        {"a short row is no row", {"3 7 2", "1"}, false, false, {3, 3, 7, 7, 2, 2}},
         {"wrapped", {"3", "7 2", "1 5", "4"}, true, false, {1, 3, 5, 7, 2, 4}},
         {"no rows", {"# nothing"}, false, false, {1e300, -1e300, 1e300, -1e300, 1e300, -1e300}},
     };
@@ -441,7 +442,21 @@ QStringList AwkwardDataLines()
         }
         lines << line;
     }
+    lines[11990] = QStringLiteral("depth? 1 2");  // one finding of its kind, far into the section
     return lines;
+}
+
+// The number of the line of the text that begins with `start`; CR LF, LF and
+// a lone CR each end a line (a lone CR before an empty line's LF joins the two
+// into one line end).
+int64_t LineOf(const QByteArray &text, const char *start)
+{
+    const qsizetype at = text.indexOf(start);
+    int64_t line = 1;
+    for (qsizetype i = 0; i < at; ++i)
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')))
+            ++line;
+    return line;
 }
 
 TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
@@ -483,6 +498,7 @@ TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
         SCOPED_TRACE(o.what);
         Rows sequential;
         std::vector<double> ranges;
+        QStringList rowWarnings, rangeWarnings;
         for (int threads : {1, 3, 8}) {
             TLASReader reader;
             reader.ThreadCount = threads;
@@ -492,6 +508,7 @@ TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
             o.set(reader);
             Rows rows;
             const int count = reader.ExtractData(rows);
+            const QStringList extracted = reader.Warnings();
             ASSERT_TRUE(reader.GetMinMaxVals(true));
             std::vector<double> found;
             for (const auto &curve : reader.DataCols)
@@ -500,9 +517,20 @@ TEST_F(LasDataTest, PiecesOnThreadsGiveTheSequentialRows)
                 EXPECT_GT(count, 1000);
                 sequential = rows;
                 ranges = found;
+                rowWarnings = extracted;
+                rangeWarnings = reader.Warnings();
+                // The lines named are those of the file (the data begins on line 15).
+                EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount),
+                          (std::vector<int64_t>{22, 39, 56, 73, 90}));
+                EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfDepthNull),
+                          (std::vector<int64_t>{28, 45, 62, 79, 96}));
+                EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfDepthNotNumber),
+                          std::vector<int64_t>{LineOf(bytes, "depth? 1 2")});
             } else {
                 EXPECT_EQ(rows, sequential) << threads << " threads";
                 EXPECT_EQ(found, ranges) << threads << " threads";
+                EXPECT_EQ(extracted, rowWarnings) << threads << " threads";
+                EXPECT_EQ(reader.Warnings(), rangeWarnings) << threads << " threads";
             }
         }
     }
@@ -564,7 +592,7 @@ TEST_F(LasDataTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
 
 TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
 {
-    // A data line of several megabytes is one row.
+    // A data line of several megabytes is one row, of far too many values.
     QByteArray longLine = "5";
     while (longLine.size() < 3 * 1024 * 1024)
         longLine += " 1.25";
@@ -573,8 +601,9 @@ TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
     for (const auto &curve : reader.DataCols)
         curve->Include = true;
     Rows rows;
-    EXPECT_EQ(reader.ExtractData(rows), 2);
-    EXPECT_EQ(rows, (Rows{5, 1.25, 1.25, 6, 7, 8}));
+    EXPECT_EQ(reader.ExtractData(rows), 1);
+    EXPECT_EQ(rows, (Rows{6, 7, 8}));
+    EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), (std::vector<int64_t>{15}));
 
     // Wrapped rows of thousands of values, one a line; the last row cut short.
     QStringList manyCurves;
@@ -587,13 +616,13 @@ TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
     wrapped.SetFilename(Write(LasText(oneALine, true, manyCurves), "wrapped.las"));
     for (const auto &curve : wrapped.DataCols)
         curve->Include = true;
-    EXPECT_EQ(wrapped.ExtractData(rows), 3);
-    ASSERT_EQ(rows.size(), 3u * 5000u);
+    EXPECT_EQ(wrapped.ExtractData(rows), 2);
+    ASSERT_EQ(rows.size(), 2u * 5000u);
     EXPECT_EQ(rows[4999], 4999);
-    EXPECT_EQ(rows[2 * 5000 + 9], 9);
-    EXPECT_EQ(rows.back(), -999.25);
+    EXPECT_EQ(wrapped.DataFindings().Count(TLASDataFindings::dfValueCount), 1);
 
-    // Many curves declared and data lines that hold almost none of them.
+    // Many curves declared and data lines that hold almost none of them: no
+    // row is taken, and none takes memory for the curves it lacks.
     QStringList curves;
     for (int k = 0; k < 20000; ++k)
         curves << QStringLiteral("C%1.U :").arg(k);
@@ -605,13 +634,164 @@ TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
     for (const auto &curve : wide.DataCols)
         curve->Include = true;
     EXPECT_TRUE(wide.GetMinMaxVals(false));
-    EXPECT_EQ(wide.DataCols.back()->Min, -999.25);
-    EXPECT_EQ(wide.DataCols[0]->Max, 19999);
-    ui->reply(mrOk);
+    EXPECT_EQ(wide.DataCols[0]->Max, -1e300);
+    EXPECT_EQ(wide.DataFindings().Count(TLASDataFindings::dfValueCount), 20000);
     EXPECT_EQ(wide.ExtractData(rows), 0);
-    ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].contains("20000 rows of 20001 curves are far more values than the data section holds."))
-        << ui->messages()[0].toStdString();
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(wide.DataFindings().Count(TLASDataFindings::dfValueCount), 20000);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Files that cannot be read as they stand
+// ---------------------------------------------------------------------------
+
+QByteArray FixtureBytes(const char *name)
+{
+    QFile file(las_test::LasFixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(LasHeaderTest, FilesThatCannotBeReadAreRefusedSayingWhy)
+{
+    const QString utf16 = QStringLiteral(
+        "Fatal Error: The file is UTF-16 (Unicode) text, which LAS files are not written in; save it as ANSI or "
+        "UTF-8 text and import it again.");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"UTF-16 with its byte-order mark", FixtureBytes("utf16.las"), utf16},
+        {"UTF-16 without a byte-order mark", FixtureBytes("utf16.las").mid(2), utf16},
+        {"a version section without a VERS line", FixtureBytes("no-vers-line.las"),
+         "Fatal Error: Missing VERS line in the ~Version Section on line 1 of import file."},
+        {"no curves after a warning", FixtureBytes("no-curves-with-warning.las"),
+         "Fatal Error: No curves (missing or empty ~Curve Section) on line 10 of import file."},
+        {"LAS 3.0 data delimited by commas", FixtureBytes("las3-comma.las"),
+         "Fatal Error: Unsupported data delimiter (DLM): only SPACE and TAB are read on line 4 of import file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        TLASReader reader;
+        try {
+            reader.SetFilename(Write(c.bytes));
+            ADD_FAILURE() << "not refused";
+        } catch (const ELASException &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    // The warning that came before the refusal is still there to be shown.
+    TLASReader reader;
+    EXPECT_THROW(reader.SetFilename(las_test::LasFixture("no-curves-with-warning.las")), ELASException);
+    EXPECT_EQ(reader.HeaderWarnings, QStringList{"Line 4: Mismatched Units"});
+}
+
+TEST_F(LasHeaderTest, Las3SectionsOfOtherDataAreNoCurvesAndAreTold)
+{
+    TLASReader reader;
+    reader.SetFilename(las_test::LasFixture("las3-core-sections.las"));
+    ASSERT_EQ(reader.DataCols.size(), 2u);
+    EXPECT_EQ(reader.DataCols[0]->Name, "DEPT");
+    EXPECT_EQ(reader.DataCols[1]->Name, "GR");
+    ASSERT_EQ(reader.WellIdent.size(), 6u);
+    EXPECT_EQ(reader.WellIdent.back()->Name, "BHT");
+    EXPECT_EQ(reader.WellIdent.back()->Section, "Params");
+    EXPECT_EQ(reader.HeaderWarnings,
+              (QStringList{"Line 2: Version Invalid or Version newer than 2.0",
+                           "Line 11: the section ~Core_Definition is not read; only the log curves of the file are imported.",
+                           "Line 14: the section ~Core_Data is not read; only the log curves of the file are imported."}));
+
+    // The log's own data section, up to the next section.
+    reader.DataCols[1]->Include = true;
+    Rows rows;
+    EXPECT_EQ(reader.ExtractData(rows), 3);
+    EXPECT_EQ(rows, (Rows{300, 81.5, 300.5, 82.5, 301, 83.5}));
+    EXPECT_TRUE(reader.DataFindings().Empty());
+    EXPECT_TRUE(reader.GetMinMaxVals(false));
+    EXPECT_EQ(reader.DataCols[0]->Max, 301);
+    EXPECT_TRUE(reader.DataFindings().Empty());
+}
+
+TEST_F(LasHeaderTest, ACommentThatEndsTheFileIsNoCurve)
+{
+    TLASReader reader;
+    reader.SetFilename(las_test::LasFixture("comment-after-curves.las"));
+    ASSERT_EQ(reader.DataCols.size(), 2u);
+    EXPECT_EQ(reader.DataCols[1]->Name, "GR");
+}
+
+// ---------------------------------------------------------------------------
+// Rows that cannot be taken as they stand
+// ---------------------------------------------------------------------------
+
+TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
+{
+    const double N = -999.25;
+    using Lines = std::vector<int64_t>;
+    struct Case {
+        const char *fixture;
+        Rows rows;
+        Lines depthNotNumber, depthNull, valueCount, valueNotNumber;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"run-on-values.las",
+         {1501, 7.01, 98.42, 0.181, 1502, 7.015, N, 0.184, 1503, 7.025, 99.87, 0.186},
+         {},
+         {},
+         {17, 19},
+         {18},
+         {"2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19.",
+          "1 value that is not a number is read as missing: line 18."}},
+        {"unreadable-depths.las",
+         {10, 51, 11, 54, 12, 56},
+         {15, 16},
+         {18},
+         {},
+         {},
+         {"2 rows whose depth is not a number are left out: lines 15, 16.",
+          "1 row whose depth is the null value is left out: line 18."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        for (bool ranges : {false, true}) {
+            TLASReader reader;
+            reader.SetFilename(las_test::LasFixture(c.fixture));
+            for (const auto &curve : reader.DataCols)
+                curve->Include = true;
+            Rows rows;
+            if (ranges) {
+                ASSERT_TRUE(reader.GetMinMaxVals(false));
+                EXPECT_EQ(reader.DataCols[0]->Min, c.rows.front());  // only the rows taken
+                EXPECT_EQ(reader.DataCols[0]->Max, c.rows[c.rows.size() - reader.DataCols.size()]);
+            } else {
+                reader.ExtractData(rows);
+                EXPECT_EQ(rows, c.rows);
+            }
+            const TLASDataFindings &found = reader.DataFindings();
+            EXPECT_EQ(found.Lines(TLASDataFindings::dfDepthNotNumber), c.depthNotNumber);
+            EXPECT_EQ(found.Lines(TLASDataFindings::dfDepthNull), c.depthNull);
+            EXPECT_EQ(found.Lines(TLASDataFindings::dfValueCount), c.valueCount);
+            EXPECT_EQ(found.Lines(TLASDataFindings::dfValueNotNumber), c.valueNotNumber);
+            EXPECT_EQ(reader.Warnings(), c.warnings);
+        }
+    }
+}
+
+TEST(LasDataFindingsTest, ManyFindingsListTheFirstLinesInTheirOrder)
+{
+    TLASDataFindings first, later;
+    for (int64_t line : {3, 3, 8, 9})
+        first.Add(TLASDataFindings::dfValueNotNumber, line);
+    for (int64_t line : {1, 2, 5})
+        later.Add(TLASDataFindings::dfValueNotNumber, line);
+    first.Append(later, 100);
+    EXPECT_EQ(first.Count(TLASDataFindings::dfValueNotNumber), 7);
+    EXPECT_EQ(first.Lines(TLASDataFindings::dfValueNotNumber), (std::vector<int64_t>{3, 8, 9, 101, 102}));
+    EXPECT_EQ(first.Texts(3), QStringList{"7 values that are not numbers are read as missing: lines 3, 8, 9, 101, 102, ..."});
 }
 
 }  // namespace

@@ -42,16 +42,20 @@ protected:
     {
         return module.FindDataLists(TQDDataSet{kind});
     }
-    // (depth, value) of every item of a point table.
+    // (depth, value) of every item of a point table; Missing for a value
+    // that is not a number.
     static std::vector<std::pair<double, double>> PointsOf(const TBaseDataList *table)
     {
         std::vector<std::pair<double, double>> points;
         for (const TBaseData *item : *table) {
             const auto *point = static_cast<const TPointData *>(item);
-            points.emplace_back(point->Depth.Value(), point->Value.Value());
+            points.emplace_back(point->Depth.Value(), point->Value.IsReal() ? point->Value.Value() : Missing);
         }
         return points;
     }
+    static constexpr double Missing = -1e308;
+    // The text of a notice, without the rule the status window draws under it.
+    static QString NoticeText(const QString &message) { return message.section(QStringLiteral("\n____"), 0, 0); }
     static TEditList *EditList(const TQDDataModule &module)
     {
         const auto lists = Tables(module, qdText);
@@ -77,11 +81,13 @@ TEST_F(LasWriterTest, CurvesBecomePointTables)
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0]->TableName, "gr");  // the existing table takes the new items after its own
     EXPECT_EQ(tables[0]->GroupName, "Logs");
+    // A null value kept is an empty value, never the number -999.25.
     const Points gamma = PointsOf(tables[0]);
-    EXPECT_EQ(gamma, (Points{{0, 0}, {100, 20}, {100.5, -999.25}, {101, 22}, {101.5, 23}}));
+    EXPECT_EQ(gamma, (Points{{0, 0}, {100, 20}, {100.5, Missing}, {101, 22}, {101.5, 23}}));
+    EXPECT_EQ(static_cast<const TPointData *>(tables[0]->Items(2))->Value.FloatKind(), fkEmpty);
     EXPECT_EQ(tables[1]->TableName, "RHOB");
     EXPECT_EQ(tables[1]->GroupName, "Point Data");
-    EXPECT_EQ(PointsOf(tables[1]), (Points{{100, 2.5}, {100.5, 2.6}, {101, -999.25}, {101.5, 2.7}}));
+    EXPECT_EQ(PointsOf(tables[1]), (Points{{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}));
     EXPECT_EQ(writer->ItemsAdded(), 8);
     EXPECT_FALSE(writer->Cancelled());
     EXPECT_EQ(module.TopDepth, 100);
@@ -112,7 +118,13 @@ TEST_F(LasWriterTest, NullValuesAndConvertedDepths)
              r.DepthConversion = 2;
              r.DecimateInterval = 2;
          },
-         {{200, 20}, {202, 22}}, {{200, 2.5}, {202, -999.25}}},
+         {{200, 20}, {202, 22}}, {{200, 2.5}, {202, Missing}}},
+        {"null values replaced by the null value itself stay missing",
+         [](TLASReader &r, TLASWriter &) {
+             r.ConvertNullVals = true;
+             r.NullConversion = r.NullVal;
+         },
+         {{100, 20}, {100.5, Missing}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,46 +334,87 @@ TEST_F(LasWriterTest, ProgressOnlyWhenTheWholePercentageChanges)
     EXPECT_EQ(view.Steps, 100);
 }
 
-TEST_F(LasWriterTest, CurvesWithoutAnyValueAddNothing)
+TEST_F(LasWriterTest, RowsThatDoNotHoldEveryCurveAddNothingAndAreTold)
 {
-    // Curves A to D; the rows hold the depth and A alone, so B, C and D read
-    // only the null values that stand for their missing values.
+    // Curves A to D; the rows hold the depth and one value, which may belong
+    // to any of them.
     const QStringList curves = {"A.U :", "B.U :", "C.U :", "D.U :"};
     struct Case {
         const char *what;
         QStringList rows;
         bool wrapped;
-        std::function<void(TLASReader &, TLASWriter &)> setup;
-        Points a;
+        const char *finding;
     };
     const Case cases[] = {
-        {"null values kept", {"1 10", "2 20"}, false, {}, {{1, 10}, {2, 20}}},
-        {"null values left out", {"1 10", "2 20"}, false, [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; },
-         {{1, 10}, {2, 20}}},
-        {"null values replaced",
-         {"1 10", "2 20"},
-         false,
-         [](TLASReader &r, TLASWriter &) {
-             r.ConvertNullVals = true;
-             r.NullConversion = 0;
-         },
-         {{1, 10}, {2, 20}}},
-        {"a wrapped file that ends inside its only row", {"1", "10"}, true, {}, {{1, 10}}},
+        {"rows of two values", {"1 10", "2 20"}, false,
+         "2 rows that do not hold one value for each of the 5 curves are left out: lines 17, 18."},
+        {"a wrapped file that ends inside its only row", {"1", "10"}, true,
+         "1 row that does not hold one value for each of the 5 curves is left out: line 17."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CancellingView view(-1);
-        ZardozGlobal().SetView(&view);
         TQDDataModule module;
-        Import(module, LasText(c.rows, c.wrapped, curves), c.setup);
-        ZardozGlobal().SetView(nullptr);
+        ui->reply(mrOk);
+        Import(module, LasText(c.rows, c.wrapped, curves));
+        EXPECT_TRUE(Tables(module, qdPoint).empty());
+        EXPECT_EQ(writer->ItemsAdded(), 0);
+        ASSERT_FALSE(ui->messages().isEmpty());
+        EXPECT_EQ(NoticeText(ui->messages().last()), "No data was imported from " + reader->Filename() + ".\n" + c.finding);
+    }
+}
 
-        const auto tables = Tables(module, qdPoint);
-        ASSERT_EQ(tables.size(), 1u);
-        EXPECT_EQ(tables[0]->TableName, "A");
-        EXPECT_EQ(PointsOf(tables[0]), c.a);
-        EXPECT_EQ(view.Steps, int(c.a.size()));  // one curve's rows
-        EXPECT_EQ(view.Lines.count(QStringLiteral("  Writing data...")), 1);
+TEST_F(LasWriterTest, WhatTheRowsHeldThatWasNotImportedIsShownAfterwards)
+{
+    TQDDataModule module;
+    ui->reply(mrOk);
+    Import(module, [] {
+        QFile file(las_test::LasFixture("run-on-values.las"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    const auto tables = Tables(module, qdPoint);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(PointsOf(tables[1]), (Points{{1501, 98.42}, {1502, Missing}, {1503, 99.87}}));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(NoticeText(ui->messages()[0]),
+              reader->Filename() +
+                  " was imported, but not all of it:\n"
+                  "2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19.\n"
+                  "1 value that is not a number is read as missing: line 18.");
+    EXPECT_EQ(writer->Warnings().size(), 2);
+}
+
+TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
+{
+    struct Case {
+        const char *what;
+        QStringList parameters;
+        double elevation;  // 7 when the module keeps its own
+        std::function<void(TLASReader &, TLASWriter &)> setup;
+    };
+    const Case cases[] = {
+        {"the kelly bushing before the ground", {"EKB .M 312.4 :", "EGL .M 306.0 :"}, 312.4, {}},
+        {"ELEV first", {"EGL .M 306.0 :", "ELEV.M 310.0 :"}, 310.0, {}},
+        {"the log measured from ground level", {"LMF . GL : Log measured from", "EKB .M 312.4 :", "EGL .M 306.0 :"}, 306.0, {}},
+        {"an elevation in feet beside depths in metres", {"EKB .FT 1000 :"}, 304.8, {}},
+        {"converted as the depths are",
+         {"EKB .M 100 :"},
+         328.0839895,
+         [](TLASReader &r, TLASWriter &) {
+             r.ConvertDepths = true;
+             r.DepthConversion = 3.280839895;
+         }},
+        {"no number: the module's own stays", {"EKB .M unknown :"}, 7, {}},
+        {"not updating the borehole information", {"EKB .M 312.4 :"}, 7,
+         [](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = false; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        module.Elevation = 7;
+        QByteArray text = LasText(kRows);
+        text.replace("~Curve", "~Parameter\n" + c.parameters.join('\n').toUtf8() + "\n~Curve");
+        Import(module, text, c.setup);
+        EXPECT_NEAR(module.Elevation, c.elevation, 1e-9);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -82,6 +83,11 @@ const TConventionText kConventions[] = {
 };
 
 const int kReportCellWidth = 18;
+
+// How a survey's curves are recognised: by their names, or by a word of
+// their description ("Survey Inclination") that is not about a formation's dip.
+const TLASQdImportDlg::TSurveyCurve kAzimuthCurve = {{"Azimuth", "AZIM", "AZI", "HAZI"}, "azimuth", "dip"};
+const TLASQdImportDlg::TSurveyCurve kInclinationCurve = {{"Inclination", "INCL", "INC", "DEVI"}, "inclination", nullptr};
 
 QString CellText(const QTableWidget *grid, int row, int column)
 {
@@ -220,9 +226,21 @@ TLASQdImportDlg::TLASQdImportDlg(QWidget *parent) : QDialog(parent), LasImp(std:
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(WizardHeader);
+    // What reading the file found, seen from every page.
+    gbWarnings = GroupBox(QStringLiteral("gbWarnings"), QStringLiteral("Warnings"), this);
+    memWarnings = new QPlainTextEdit(gbWarnings);
+    memWarnings->setObjectName(QStringLiteral("memWarnings"));
+    memWarnings->setReadOnly(true);
+    memWarnings->setToolTip(QStringLiteral("What reading the file found"));
+    memWarnings->setMaximumHeight(memWarnings->fontMetrics().lineSpacing() * 4 + 8);
+    auto *warnings = new QVBoxLayout(gbWarnings);
+    warnings->setContentsMargins(4, 2, 4, 4);
+    warnings->addWidget(memWarnings);
+    gbWarnings->hide();
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
     body->addWidget(pcWizard, 1);
+    body->addWidget(gbWarnings);
     layout->addLayout(body, 1);
     layout->addWidget(BuildButtonPanel());
 
@@ -644,6 +662,7 @@ void TLASQdImportDlg::edtLASNameChange(const QString &text)
                                        : QStringLiteral("One line per depth step."));
     FillHeaderGrid();
     FillCurveGrid();
+    ShowWarnings();
     switch (LasImp->DepthUnit) {
     case tuFeet:
         rbFtMeters->setChecked(true);
@@ -665,7 +684,8 @@ void TLASQdImportDlg::FillHeaderGrid()
     grdHeader->setRowCount(std::max<int>(1, int(vars.size())));
     for (int row = 0; row < int(vars.size()); ++row) {
         TLASVar &var = *vars[row];
-        var.Include = false;
+        // What the file holds comes in unless the user says otherwise.
+        var.Include = !var.Value.isEmpty();
         SetCell(grdHeader, row, hcSelect, QString(), kSelectable);
         SetCell(grdHeader, row, hcName, var.Name, kFixed);
         SetCell(grdHeader, row, hcValue, var.Value, kEditable);
@@ -681,7 +701,9 @@ void TLASQdImportDlg::FillCurveGrid()
     HideTableChooser();
     cbxAzimuth->clear();
     cbxInclination->clear();
+    cbOrientation->setChecked(false);
     const auto &curves = LasImp->DataCols;
+    QStringList tables;  // chosen so far, one curve a table
     grdCurve->clearContents();
     // A file without curves shows none, rather than those of the file before.
     grdCurve->setRowCount(std::max<int>(1, int(curves.size())));
@@ -703,9 +725,15 @@ void TLASQdImportDlg::FillCurveGrid()
             continue;
         }
         // A curve named like an existing point table goes into it; any other
-        // into a new table of its own name.
+        // into a new table of its own name. Every curve comes in, each into
+        // a table of its own.
         const int existing = cbxCurFields->findText(curve.Name, Qt::MatchFixedString);
-        curve.FieldName = existing >= 0 ? cbxCurFields->itemText(existing) : curve.Name;
+        QString table = existing >= 0 ? cbxCurFields->itemText(existing) : curve.Name;
+        if (table.isEmpty() || tables.contains(table, Qt::CaseInsensitive))
+            table = FreeTableName(curve.Name, tables);
+        tables << table;
+        curve.FieldName = table;
+        curve.Include = true;
         SetCell(grdCurve, row, ccCurveName, curve.FieldName, kSelectable);
         cbxAzimuth->addItem(curve.Name);
         cbxInclination->addItem(curve.Name);
@@ -713,8 +741,46 @@ void TLASQdImportDlg::FillCurveGrid()
     SizeColumns(grdCurve);
     if (curves.size() > 1)
         grdCurve->setCurrentCell(1, ccName);
-    cbxAzimuth->setCurrentIndex(cbxAzimuth->findText(QStringLiteral("Azimuth"), Qt::MatchFixedString));
-    cbxInclination->setCurrentIndex(cbxInclination->findText(QStringLiteral("Inclination"), Qt::MatchFixedString));
+    const int azimuth = SurveyCurve(kAzimuthCurve);
+    const int inclination = SurveyCurve(kInclinationCurve);
+    cbxAzimuth->setCurrentIndex(azimuth);
+    cbxInclination->setCurrentIndex(inclination);
+    // A file that holds a survey brings it in as one.
+    cbOrientation->setChecked(azimuth >= 0 && inclination >= 0 && azimuth != inclination);
+}
+
+QString TLASQdImportDlg::FreeTableName(const QString &curveName, const QStringList &taken) const
+{
+    const QString base = curveName.isEmpty() ? QStringLiteral("Curve") : MakeIdentifier(curveName);
+    for (int number = 2;; ++number) {
+        const QString name = QStringLiteral("%1_%2").arg(base).arg(number);
+        if (!taken.contains(name, Qt::CaseInsensitive) && cbxCurFields->findText(name, Qt::MatchFixedString) < 0)
+            return name;
+    }
+}
+
+int TLASQdImportDlg::SurveyCurve(const TSurveyCurve &kind) const
+{
+    const auto &curves = LasImp->DataCols;
+    // A name says it first; a description only where no name does.
+    for (std::size_t k = 1; k < curves.size(); ++k)
+        for (const char *name : kind.Names)
+            if (name && SameText(curves[k]->Name, QLatin1String(name)))
+                return int(k) - 1;
+    for (std::size_t k = 1; k < curves.size(); ++k) {
+        const QString &desc = curves[k]->Desc;
+        if (desc.contains(QLatin1String(kind.Word), Qt::CaseInsensitive) &&
+            !(kind.NotWith && desc.contains(QLatin1String(kind.NotWith), Qt::CaseInsensitive)))
+            return int(k) - 1;
+    }
+    return -1;
+}
+
+void TLASQdImportDlg::ShowWarnings()
+{
+    const QStringList warnings = LasImp->Warnings();
+    memWarnings->setPlainText(warnings.join(u'\n'));
+    gbWarnings->setVisible(!warnings.isEmpty());
 }
 
 void TLASQdImportDlg::SizeColumns(QTableWidget *grid)
@@ -923,6 +989,7 @@ void TLASQdImportDlg::btnMinMaxClick()
         edtMax->SetValue(LasImp->DataCols[0]->Max);
         edtMin->SetValue(LasImp->DataCols[0]->Min);
     }
+    ShowWarnings();
 }
 
 void TLASQdImportDlg::btnReportClick()
@@ -948,6 +1015,9 @@ void TLASQdImportDlg::btnReportClick()
             cells << CellText(grdCurve, row, column);
         lines << line(cells);
     }
+    const QStringList warnings = LasImp->Warnings();
+    if (!warnings.isEmpty())
+        lines << QString() << QStringLiteral("Warnings:") << warnings;
 
     m_reportFile = TempFileNameExt(QStringLiteral("untitled"), QStringLiteral(".txt"));
     QString report;

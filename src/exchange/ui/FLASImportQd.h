@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -57,6 +58,13 @@ public:
     // writer counts them (0, 90, 180).
     int InclinationConvention() const;
 
+    // How the curves of a survey are recognised.
+    struct TSurveyCurve {
+        const char *Names[4];
+        const char *Word;     // in the description
+        const char *NotWith;  // a description with this word is not one
+    };
+
     // Handlers, public so tests and the screens can drive the wizard as a user would.
     void UpdateCtrls();
     void SelectAllBtnClk(bool select);
@@ -79,6 +87,9 @@ public:
     QPushButton *btnFinish = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnHelp = nullptr;
+    // What reading the file found (hidden while nothing)
+    QGroupBox *gbWarnings = nullptr;
+    QPlainTextEdit *memWarnings = nullptr;
     // File page
     TFileNameEdit *edtLASName = nullptr;
     QLabel *lblVersion = nullptr;
@@ -142,6 +153,12 @@ private:
     void edtLASNameChange(const QString &text);
     void FillHeaderGrid();
     void FillCurveGrid();
+    // "<curve>_<n>" with the smallest n from 2 that neither a table of the
+    // data file nor one chosen so far has.
+    QString FreeTableName(const QString &curveName, const QStringList &taken) const;
+    // The position in the orientation lists of the first curve of the kind; -1 for none.
+    int SurveyCurve(const TSurveyCurve &kind) const;
+    void ShowWarnings();
     void SizeColumns(QTableWidget *grid);
     void ShowPage(int page);
 

@@ -66,6 +66,34 @@ QString WriteSampleLas(const QString &folder)
     return path;
 }
 
+// The sample log as a later tool wrote it: a core section beside the log's
+// and, in one row, two values run together.
+QString WriteLasWithFindings(const QString &folder, const QString &sample)
+{
+    QFile in(sample);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QStringLiteral("~Other\n"), QStringLiteral("~Core_Definition\n CORETOP.M : CORE TOP\n~Other\n"));
+    const qsizetype row = text.indexOf(QStringLiteral("\n  1205.00 ")) + 1;
+    const qsizetype rowEnd = text.indexOf(u'\n', row);
+    if (row > 0 && rowEnd > row) {
+        // The resistivity of that row runs into the density.
+        QStringList values = text.mid(row, rowEnd - row).split(u' ', Qt::SkipEmptyParts);
+        if (values.size() > 3) {
+            values[2] += values[3];
+            values.removeAt(3);
+        }
+        text.replace(row, rowEnd - row, values.join(QStringLiteral("  ")));
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("Harrow-2 findings.las"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return {};
+    out.write(text.toUtf8());
+    return path;
+}
+
 // The data module the wizard imports into, kept by the wizard's window.
 class ModuleHolder : public QObject {
 public:
@@ -104,6 +132,11 @@ TScreenList LasImportScreens(const QString &samples, const QString &work)
     curves->btnMinMaxClick();
     curves->grdCurve->setCurrentCell(1, 5);
     screens.emplace_back(QStringLiteral("las-import-curves"), std::move(curves));
+
+    // What reading a file found, shown under the pages.
+    auto findings = Wizard(samples, WriteLasWithFindings(work, lasFile), TLASQdImportDlg::wpCurves);
+    findings->btnMinMaxClick();
+    screens.emplace_back(QStringLiteral("las-import-findings"), std::move(findings));
 
     auto orientation = Wizard(samples, lasFile, TLASQdImportDlg::wpOrientation);
     orientation->cbOrientation->setChecked(true);
