@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSpinBox>

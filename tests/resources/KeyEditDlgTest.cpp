@@ -12,6 +12,7 @@
 #include "support/UrlCatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
