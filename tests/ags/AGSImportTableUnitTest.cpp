@@ -49,6 +49,13 @@ TAgsDictionaryContent SmallDictionary()
            QStringLiteral("Location identifier"), QString()},
           {QStringLiteral("GEOL_LEG"), QString(), QStringLiteral("PA"), QString(),
            QStringLiteral("Legend code"), QString()}}},
+        // Groups the tests import, known as the standard knows them.
+        {QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"), QString(),
+         {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
+           QStringLiteral("Location identifier"), QString()}}},
+        {QStringLiteral("SAMP"), QStringLiteral("Sample Information"), QString(),
+         {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
+           QStringLiteral("Location identifier"), QString()}}},
     };
     content.Units = {{QStringLiteral("m"), QStringLiteral("metre")}};
     content.Types = {{QStringLiteral("ID"), QStringLiteral("Unique identifier")},
