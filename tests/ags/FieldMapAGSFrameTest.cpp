@@ -61,7 +61,9 @@ QString SampleFile()
                       {"BH1", "1.2", "4.5", "Firm grey CLAY", "201"},
                       {"BH2", "0", "2", "Dense SAND", "301"}}) +
            Ags4Group(QStringLiteral("ISPT"), {"LOCA_ID", "ISPT_TOP", "ISPT_NVAL", "ISPT_REP"},
-                     {{"BH1", "1.5", "12", "14"}, {"BH2", "2.5", "30", "31"}});
+                     {{"BH1", "1.5", "12", "14"}, {"BH2", "2.5", "30", "31"}}) +
+           // The location key need not come first.
+           Ags4Group(QStringLiteral("SAMP"), {"SAMP_TOP", "LOCA_ID", "SAMP_REF"}, {{"0.5", "BH2", "S1"}});
 }
 
 TAgsDictionaryContent SampleDictionary()
@@ -89,6 +91,10 @@ TAgsDictionaryContent SampleDictionary()
           {"ISPT_TOP", "KEY", "X", "", "Depth to top of test", ""},
           {"ISPT_NVAL", "", "X", "", "SPT uncorrected N value", ""},
           {"ISPT_REP", "", "X", "", "SPT reported result", ""}}},
+        {"SAMP", "Sample Information", "LOCA",
+         {{"SAMP_TOP", "KEY", "X", "", "Depth to top of sample", ""},
+          {"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
+          {"SAMP_REF", "", "X", "", "Sample reference", ""}}},
     };
     return content;
 }
@@ -214,6 +220,16 @@ TEST_F(FieldMapFrameTest, DataGroupWaitsForAKindWithOneRowPerHeadingAfterTheKey)
     EXPECT_EQ(Mapped(frame), QStringList({"", "", "", ""}));
     EXPECT_TRUE(Available(frame).isEmpty());
     EXPECT_EQ(frame.cbQdDataType()->currentIndex(), -1);
+}
+
+TEST_F(FieldMapFrameTest, TheLocationKeyHasNoRowWhereverItStands)
+{
+    TfrAGSFieldMap &frame = Frame(QStringLiteral("SAMP"), QStringLiteral("Sample Information"));
+    QStringList rows;
+    for (int r = 0; r < frame.grdMappedFields()->rowCount(); ++r)
+        rows << frame.grdMappedFields()->item(r, 0)->text();
+    EXPECT_EQ(rows, QStringList({"SAMP_TOP", "SAMP_REF"}));
+    EXPECT_EQ(frame.grdMappedFields()->item(0, 1)->text(), QStringLiteral("Depth to top of sample"));
 }
 
 TEST_F(FieldMapFrameTest, LocationGroupMapsOntoTheBoreholesWithTheProposalOn)

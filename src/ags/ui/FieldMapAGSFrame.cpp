@@ -257,11 +257,15 @@ void TfrAGSFieldMap::SetImportTable(const QString &name)
     if (control && control->Reader && SameText(control->Reader->AgsBlock().Name, name)) {
         TInputBlockAgs &block = control->Reader->AgsBlock();
         block.SetColDescs();
+        // The key column is mapped through the key line, wherever it stands.
+        const int key = m_imTable->KeyColumn(block);
         const int rows = std::max(block.ColCount - 1, 0);
         m_grdMappedFields->setRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            m_grdMappedFields->setItem(r, kHeadingCol, new QTableWidgetItem(block.ColTitles.value(r + 1)));
-            m_grdMappedFields->setItem(r, kDescCol, new QTableWidgetItem(block.ColDescs.value(r + 1)));
+        for (int r = 0, c = 0; r < rows; ++r, ++c) {
+            if (c == key)
+                ++c;
+            m_grdMappedFields->setItem(r, kHeadingCol, new QTableWidgetItem(block.ColTitles.value(c)));
+            m_grdMappedFields->setItem(r, kDescCol, new QTableWidgetItem(block.ColDescs.value(c)));
             m_grdMappedFields->setItem(r, kFieldCol, new QTableWidgetItem(QString()));
         }
     }

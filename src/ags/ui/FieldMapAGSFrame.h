@@ -3,8 +3,9 @@
 // program data table. Each AGS heading is one grid row; the program fields
 // not yet given to a heading wait in a list beside it.
 //
-// The grid's title row is its header; grid row r (from 0) stands for the
-// group's column r + 1 (the key column 0 has no row). A field that may take
+// The grid's title row is its header; the grid's rows stand for the group's
+// columns in order, all but the key column (LOCA_ID or HOLE_ID wherever it
+// stands, else the first), which the key line maps. A field that may take
 // several headings ("Value", "Edit Text") carries the Multi mark as item data
 // of the list (MultiRole) and never leaves the list.
 
