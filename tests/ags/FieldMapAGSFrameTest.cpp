@@ -2,6 +2,7 @@
 
 #include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDm.h"
+#include "ags/AgsTableProposal.h"
 #include "ags/AgsTestFiles.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
@@ -230,6 +231,30 @@ TEST_F(FieldMapFrameTest, TheLocationKeyHasNoRowWhereverItStands)
         rows << frame.grdMappedFields()->item(r, 0)->text();
     EXPECT_EQ(rows, QStringList({"SAMP_TOP", "SAMP_REF"}));
     EXPECT_EQ(frame.grdMappedFields()->item(0, 1)->text(), QStringLiteral("Depth to top of sample"));
+}
+
+TEST_F(FieldMapFrameTest, AProposalChoosesItsKindAndGivesItsHeadingsTheirFields)
+{
+    TfrAGSFieldMap &frame = Frame(QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"));
+    frame.ApplyProposal({QStringLiteral("Point Data"), {{"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"}}});
+    EXPECT_EQ(frame.HxTable(), QStringLiteral("Point Data"));
+    EXPECT_EQ(frame.cbQdDataType()->currentText(), QStringLiteral("Point Data"));
+    EXPECT_EQ(Mapped(frame), QStringList({"Depth", "Value", ""}));
+    // "Value" may take more headings; "Depth" is given.
+    EXPECT_EQ(Available(frame), QStringList({"Column Title", "Value"}));
+
+    // A proposal moves a field the automatic map gave elsewhere.
+    TfrAGSFieldMap &geol = Geology();
+    geol.ApplyProposal({QStringLiteral("Lithology"), {{"Description", "GEOL_LEG"}}});
+    EXPECT_EQ(Mapped(geol), QStringList({"Top", "Base", "", "Description"}));
+    EXPECT_FALSE(Available(geol).contains(QStringLiteral("Description")));
+
+    // A kind the list does not offer, or no kind, changes nothing.
+    TfrAGSFieldMap &other = Frame(QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"));
+    other.ApplyProposal({QStringLiteral("Point Symbol"), {{"Depth", "ISPT_TOP"}}});
+    other.ApplyProposal({});
+    EXPECT_TRUE(other.HxTable().isEmpty());
+    EXPECT_EQ(Mapped(other), QStringList({"", "", ""}));
 }
 
 TEST_F(FieldMapFrameTest, LocationGroupMapsOntoTheBoreholesWithTheProposalOn)

@@ -27,6 +27,7 @@ class QToolButton;
 class TImportControl;
 class TImportTable;
 class TInputBlockAgs;
+struct TAgsTableProposal;
 
 using TSetAGSBlock = std::function<void(const QString &Title, TInputBlockAgs *ImportBlock)>;
 
@@ -41,7 +42,13 @@ public:
     void ImportData();
     void SaveToTemplate(IXMLTableTypeList &Tables);
     void SetFromTemplate(const IXMLTableType &Table);
+    // Chooses the program table proposed for the group (when the list offers
+    // it), maps as the automatic map does, then gives each proposed field its
+    // heading's row. Nothing for an empty proposal.
+    void ApplyProposal(const TAgsTableProposal &Proposal);
     bool UpdateFieldMap();
+    // The headings of the grid's rows, in order.
+    QStringList RowHeadings() const;
 
     QString ImportTable() const;
     void SetImportTable(const QString &name);
@@ -100,6 +107,8 @@ private:
     // Puts the list item into the row (after returning the row's own field);
     // the item leaves the list unless it carries the Multi mark.
     void GiveItem(int Row, int ItemIndex);
+    // Takes a field out of the available list unless it carries the Multi mark.
+    void TakeFromList(const QString &Field);
     // The cell of the grid under a viewport position, as (column, row) from 0;
     // (-1, -1) outside the cells.
     QPoint CellAt(QPoint Pos) const;
