@@ -12,7 +12,7 @@
 //
 // Beside them the AGS sample: GB-14 and GB-15 of the same site in an AGS 4
 // file (Harrowgate-Bridge.ags) and an AGS 3.1 file, an import template for
-// it and a design that draws the tables its import makes
+// each and a design that draws the tables its import makes
 // ("GeotechnicalAGS.LDFX8").
 //
 // The three boreholes are also written into a project database of the
@@ -911,8 +911,10 @@ void MakeAgsSamples(const QString &folder, const TKeyList &keys)
 {
     WriteText(folder + QStringLiteral("/Harrowgate-Bridge.ags"), harrowgate::Ags4Text());
     WriteText(folder + QStringLiteral("/Harrowgate-Bridge-AGS3.ags"), harrowgate::Ags3Text());
-    // Without the file's path: a template is opened after its file is chosen.
+    // Without the file's path: a template is opened after its file is chosen,
+    // or offered by the import for a file of its groups.
     harrowgate::Template(true, QString())->SaveToFile(folder + QStringLiteral("/Harrowgate-Bridge-Template.xml"));
+    harrowgate::Template(false, QString())->SaveToFile(folder + QStringLiteral("/Harrowgate-Bridge-AGS3-Template.xml"));
 
     GeotechnicalNames names;
     names.strata = QStringLiteral("GEOL");

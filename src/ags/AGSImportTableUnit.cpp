@@ -289,6 +289,18 @@ void TImportTable::LoadBlock()
                                                            QStringLiteral("' was not found."));
 }
 
+int TImportTable::KeyColumn(const TInputBlock &Block) const
+{
+    const int mapped = IndexOfName(FieldMap, BoreholeReference);
+    QString heading = mapped < 0 ? QString() : FieldMapValue(FieldMap[mapped]).trimmed();
+    if (heading.isEmpty() && Control && Control->Reader)
+        heading = Control->Reader->BhRefName;
+    for (int c = 0; c < Block.ColTitles.size(); ++c)
+        if (SameText(Block.ColTitles[c].trimmed(), heading))
+            return c;
+    return 0;
+}
+
 bool TImportTable::PrepareImport()
 {
     if (!Control || !Control->Reader)
@@ -415,6 +427,7 @@ void TImportTable::ImportData()
 
     const int passes = std::max<int>(1, int(transforms.Values.size()));
     const int rows = block.LineCount();
+    const int keyColumn = KeyColumn(block);
     TBoreholeFinder finder(Control->QdDataList, block.Name);
     TRowProgress progress(*this, block.Name, passes, rows);
     TAgsRow row;
@@ -429,7 +442,7 @@ void TImportTable::ImportData()
         for (int l = 0; l < rows; ++l, ++done) {
             if (!progress.Step(done))
                 return;
-            const QString id = block.Cell(l, 0);
+            const QString id = block.Cell(l, keyColumn);
             if (!haveId || id != currentId) {
                 haveId = true;
                 currentId = id;
@@ -587,12 +600,13 @@ void TImportLocTable::ImportData()
     }
 
     const int rows = block.LineCount();
+    const int keyColumn = KeyColumn(block);
     TRowProgress progress(*this, block.Name, 1, rows);
     for (int i = 0; i < rows; ++i) {
         if (!progress.Step(i))
             break;
         auto borehole = std::make_unique<TQDDataModule>();
-        borehole->Name = block.Cell(i, 0);
+        borehole->Name = block.Cell(i, keyColumn);
         for (const THeaderValue &header : headerValues) {
             double number = 0;
             if (header.Column < 0 || !TryStrToFloat(block.Cell(i, header.Column), number, Control->FmtSettings))

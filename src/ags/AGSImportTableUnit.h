@@ -73,6 +73,11 @@ public:
     virtual void SetFromTemplateGrouped(const IXMLTableType &Table);
 
     void SetFieldMapping(const QString &Name, const QString &Value);
+    // The column of the group that holds each row's borehole key: the column
+    // of the heading mapped to "Borehole Reference" (the reader's key
+    // heading, LOCA_ID or HOLE_ID, when none is mapped) wherever it stands;
+    // the first column only when the group has no such heading.
+    int KeyColumn(const TInputBlock &Block) const;
     void UpdateStatus(int MajorProgress, int MinorProgress, const QString &StatusMessage, bool &Aborted);
     void LoadBlock();
 

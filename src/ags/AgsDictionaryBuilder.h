@@ -51,5 +51,6 @@ void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &co
 // than GROUP or HEADING, and a heading whose group no earlier row defines.
 TAgsDictionaryContent ReadAgs4Dictionary(const QString &agsFile);
 
-// Our AGS 3.1 dictionary: the groups and headings a borehole log needs.
+// Our AGS 3.1 dictionary: the groups of the standard's group list, with the
+// headings a borehole log and the test reports draw on.
 TAgsDictionaryContent Ags3Dictionary();

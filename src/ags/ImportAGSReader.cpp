@@ -29,22 +29,31 @@ bool IsBlank(QChar c)
 }
 
 // The end of a quoted text whose opening quote stands before `pos`: the
-// index of its closing quote (the line's size when there is none), and
-// whether doubled quotes inside it stand for quote characters.
+// index of its closing quote (the text's size when there is none), and
+// whether doubled quotes inside it stand for quote characters. A quote closes
+// the text only where nothing but blanks stands between it and the next comma
+// or the end; any other single quote (as in "ACME "Gas Works" Redevelopment")
+// is a character of the text, as the AGS checkers read it, so that the field
+// stays whole and the fields after it keep their places.
 qsizetype QuotedEnd(QStringView line, qsizetype pos, bool &doubled)
 {
     doubled = false;
     const qsizetype size = line.size();
     for (;;) {
-        const qsizetype close = line.indexOf(kQuote, pos);
-        if (close < 0)
+        const qsizetype quote = line.indexOf(kQuote, pos);
+        if (quote < 0)
             return size;
-        if (close + 1 < size && line[close + 1] == kQuote) {
+        if (quote + 1 < size && line[quote + 1] == kQuote) {
             doubled = true;
-            pos = close + 2;
+            pos = quote + 2;
             continue;
         }
-        return close;
+        qsizetype after = quote + 1;
+        while (after < size && IsBlank(line[after]))
+            ++after;
+        if (after >= size || line[after] == kComma)
+            return quote;
+        pos = quote + 1;
     }
 }
 
@@ -265,50 +274,32 @@ void TAgsFields::Split(const QString &line)
     m_line = line;
     m_fields.clear();
     m_own.clear();
+    m_open = false;
     const QStringView view(m_line);
     const qsizetype size = view.size();
     qsizetype pos = 0;
     for (;;) {
-        if (pos < size && view[pos] == kQuote) {
-            // A quoted field, then whatever stands before the next comma as a
-            // field of its own.
+        // Blanks before an opening quote belong to no field.
+        qsizetype first = pos;
+        while (first < size && IsBlank(view[first]))
+            ++first;
+        if (first < size && view[first] == kQuote) {
             bool doubled = false;
-            const qsizetype close = QuotedEnd(view, pos + 1, doubled);
+            const qsizetype close = QuotedEnd(view, first + 1, doubled);
+            m_open = close >= size;
             if (doubled)
-                AddOwn(Undouble(view.sliced(pos + 1, close - pos - 1)));
+                AddOwn(Undouble(view.sliced(first + 1, close - first - 1)));
             else
-                AddSpan(int(pos + 1), int(close - pos - 1));
+                AddSpan(int(first + 1), int(close - first - 1));
+            // Only blanks stand between a closing quote and the next comma.
             pos = std::min(close + 1, size);
-            if (pos >= size)
-                return;
-            if (view[pos] != kComma) {
-                qsizetype end = view.indexOf(kComma, pos);
-                if (end < 0)
-                    end = size;
-                AddSpan(int(pos), int(end - pos));
-                pos = end;
-            }
+            while (pos < size && IsBlank(view[pos]))
+                ++pos;
         } else {
             qsizetype end = view.indexOf(kComma, pos);
             if (end < 0)
                 end = size;
-            // Blanks before an opening quote: the field is the quoted text.
-            qsizetype first = pos;
-            while (first < end && IsBlank(view[first]))
-                ++first;
-            if (first < end && first > pos && view[first] == kQuote) {
-                qsizetype last = end;
-                while (last > first && IsBlank(view[last - 1]))
-                    --last;
-                bool doubled = false;
-                const qsizetype close = std::min(QuotedEnd(view.first(last), first + 1, doubled), last);
-                if (doubled)
-                    AddOwn(Undouble(view.sliced(first + 1, close - first - 1)));
-                else
-                    AddSpan(int(first + 1), int(close - first - 1));
-            } else {
-                AddSpan(int(pos), int(end - pos));
-            }
+            AddSpan(int(pos), int(end - pos));
             pos = end;
         }
         if (pos >= size)
@@ -378,6 +369,15 @@ void TInputBlockAgs::Clear()
     ColUnits.clear();
     ColTypes.clear();
     ColDescs.clear();
+    RowLines.clear();
+}
+
+void TInputBlockAgs::KeepRows(int count)
+{
+    if (count >= LineCount())
+        return;
+    SetLineCount(std::max(count, 0));
+    RowLines.resize(size_t(LineCount()));
 }
 
 void TInputBlockAgs::SetColDescs()
@@ -393,10 +393,12 @@ void TInputBlockAgs::SetColDescs()
     dictionary->SetFieldTable(Name, found);
     TDbQuery &fields = *dictionary->qField;
     for (const QString &heading : ColTitles) {
+        // A heading the dictionary holds without a description (a user
+        // heading taken in as read) is shown by its name.
+        QString description;
         if (found && fields.Locate(QStringLiteral("DICT_HDNG"), heading))
-            ColDescs.append(fields.Field(QStringLiteral("DICT_DESC")).AsString());
-        else
-            ColDescs.append(heading);
+            description = fields.Field(QStringLiteral("DICT_DESC")).AsString();
+        ColDescs.append(description.isEmpty() ? heading : description);
     }
 }
 
@@ -444,6 +446,9 @@ void TAGSReader::OpenAgsText()
     fLineIndex = -1;
     fFILE.clear();
     fPROJ.clear();
+    m_groupLines.clear();
+    m_groupLinesKnown = false;
+    m_reported.clear();
 }
 
 TDateTime TAGSReader::FixDateTime(const QString &fmt, const QString &val)
@@ -479,11 +484,110 @@ bool TAGSReader::NextAgsBlock()
     QString line;
     if (!ReadLine(line) || !IsGroupLine(line))
         return false;
+    // A repeated group was read with its first occurrence: the next group
+    // after it is delivered instead.
+    while (EarlierOccurrence(fLineIndex) >= 0) {
+        do {
+            if (!ReadLine(line))
+                return false;
+        } while (!IsGroupLine(line));
+    }
+    const int groupLine = fLineIndex;
     TInputBlockAgs &block = AgsBlock();
     block.Name = GroupName(line);
     block.Title = ExpectedTitle(ExpectedBlocks, block.Name);
     ReadAgsBlock();
+    const int end = fLineIndex;
+    AppendRepeats(groupLine);
+    fLineIndex = end;
     return true;
+}
+
+const std::vector<TAGSReader::TGroupLine> &TAGSReader::GroupLines()
+{
+    if (!m_groupLinesKnown) {
+        m_groupLinesKnown = true;
+        for (int i = 0; i < ASCIIFile.size(); ++i) {
+            const QString line = TrimLine(ASCIIFile[i]);
+            if (IsGroupLine(line))
+                m_groupLines.push_back({i, GroupName(line)});
+        }
+    }
+    return m_groupLines;
+}
+
+int TAGSReader::EarlierOccurrence(int index)
+{
+    const std::vector<TGroupLine> &groups = GroupLines();
+    const auto at = std::find_if(groups.begin(), groups.end(), [index](const TGroupLine &g) { return g.Index == index; });
+    if (at == groups.end() || at->Name.isEmpty())
+        return -1;
+    for (auto g = groups.begin(); g != at; ++g)
+        if (SameText(g->Name, at->Name))
+            return g->Index;
+    return -1;
+}
+
+namespace {
+
+bool SameHeadings(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!SameText(a[i].trimmed(), b[i].trimmed()))
+            return false;
+    return true;
+}
+
+// The first heading whose unit differs between two occurrences of a group,
+// told with both units; empty when the units agree.
+QString UnitDifference(const QStringList &headings, const QStringList &first, const QStringList &repeat)
+{
+    for (qsizetype i = 0; i < headings.size(); ++i)
+        if (first.value(i).trimmed() != repeat.value(i).trimmed())
+            return Format(QStringLiteral("%s is in \"%s\" there and in \"%s\" here"),
+                          {headings[i], first.value(i), repeat.value(i)});
+    return {};
+}
+
+}  // namespace
+
+void TAGSReader::AppendRepeats(int firstIndex)
+{
+    TInputBlockAgs &block = AgsBlock();
+    const QString name = block.Name;
+    for (const TGroupLine &repeat : GroupLines()) {
+        if (repeat.Index <= firstIndex || !SameText(repeat.Name, name))
+            continue;
+        const QStringList titles = block.ColTitles;
+        const QStringList units = block.ColUnits;
+        const QStringList types = block.ColTypes;
+        const int colCount = block.ColCount;
+        const int rows = block.LineCount();
+        // The repeat brings its own headings and units, read as a group's.
+        block.ColTitles.clear();
+        block.ColUnits.clear();
+        block.ColTypes.clear();
+        block.ColCount = 0;
+        fLineIndex = repeat.Index;
+        ReadAgsBlock();
+        QString why;
+        if (!SameHeadings(titles, block.ColTitles))
+            why = QStringLiteral("other headings");
+        else if (const QString units2 = UnitDifference(titles, units, block.ColUnits); !units2.isEmpty())
+            why = QStringLiteral("other units (") + units2 + u')';
+        if (!why.isEmpty()) {
+            block.KeepRows(rows);
+            ReportLines(esError, QStringLiteral("Repeated group"), {repeat.Index + 1},
+                        Format(QStringLiteral("repeats the group %s of line %d with %s: its rows are not imported."),
+                               {name, firstIndex + 1, why}));
+        }
+        block.ColTitles = titles;
+        block.ColUnits = units;
+        block.ColTypes = types;
+        block.ColCount = colCount;
+    }
 }
 
 bool TAGSReader::FindAgsBlock(const QString &BlockName)
@@ -509,11 +613,16 @@ void TAGSReader::ListGroup(const QString &name)
                                -1);
         return;
     }
+    // A repeated group is one group: its rows are read together.
+    for (const QString &listed : AvailableBlocks)
+        if (SameText(listed, name))
+            return;
     AvailableBlocks.append(name);
 }
 
 void TAGSReader::FinishAvailableBlocks()
 {
+    CheckListedGroups();
     FirstBlock();
     ListBlockDescriptions();
     ZardozStatus(QStringLiteral("Done getting available AGS blocks of data"));
@@ -528,12 +637,96 @@ void TAGSReader::ListBlockDescriptions()
         TdmAGS::EnsureOpen(*dictionary->qTable);
     ZardozStatus(QStringLiteral("Note: Available AGS Blocks"));
     for (const QString &name : AvailableBlocks) {
-        QString description = name;
+        QString description;
         if (dictionary && dictionary->qTable->Locate(QStringLiteral("DICT_GRP"), name))
             description = dictionary->qTable->Field(QStringLiteral("DICT_DESC")).AsString();
+        // A group without a description (a user group) goes by its name.
+        if (description.isEmpty())
+            description = name;
         AvailableDescription.append(description);
         ZardozStatus(QStringLiteral("  ") + name + QStringLiteral(" - ") + description);
     }
+}
+
+void TAGSReader::CheckListedGroups()
+{
+    TdmAGS *dictionary = dmAGS();
+    if (dictionary)
+        TdmAGS::EnsureOpen(*dictionary->qTable);
+    QStringList unknown;
+    for (const QString &name : AvailableBlocks) {
+        const bool known = !dictionary || dictionary->qTable->Locate(QStringLiteral("DICT_GRP"), name);
+        int occurrences = 0;
+        for (const TGroupLine &group : GroupLines())
+            occurrences += SameText(group.Name, name) ? 1 : 0;
+        if (known && occurrences < 2)
+            continue;
+        if (!FindBlock(name) || !NextBlock())
+            continue;
+        if (!known) {
+            AddUserGroup(name);
+            unknown << name;
+        }
+    }
+    AgsBlock().Clear();
+    if (!unknown.isEmpty())
+        ErrorObj().ReportError(
+            esWarning, QStringLiteral("User groups"),
+            Format(QStringLiteral("%s: neither the AGS %d dictionary nor the file's DICT group defines %s; "
+                                  "imported as user groups with their headings as read."),
+                   {QFileInfo(Filename()).fileName(), dictionary->AgsVersion,
+                    unknown.size() == 1 ? QStringLiteral("the group ") + unknown.first()
+                                        : QStringLiteral("the groups ") + unknown.join(QStringLiteral(", "))}),
+            -1);
+}
+
+void TAGSReader::AddUserGroup(const QString &name)
+{
+    TdmAGS &dictionary = *dmAGS();
+    const TInputBlockAgs &block = AgsBlock();
+    const qint64 id = dictionary.AddGroup(name, QString(), QString());
+    TdmAGS::EnsureOpen(*dictionary.qUnit);
+    TdmAGS::EnsureOpen(*dictionary.qType);
+    for (int i = 0; i < block.ColTitles.size(); ++i) {
+        const QString heading = block.ColTitles[i].trimmed();
+        if (heading.isEmpty())
+            continue;
+        std::vector<std::pair<QString, QVariant>> values{{QStringLiteral("DICT_HDNG"), heading}};
+        const QString unit = block.ColUnits.value(i).trimmed();
+        if (!unit.isEmpty() && dictionary.qUnit->Locate(QStringLiteral("UNIT_UNIT"), unit))
+            values.emplace_back(QStringLiteral("UNITID"), dictionary.qUnit->Field(QStringLiteral("UNITID")).Value());
+        const QString type = block.ColTypes.value(i).trimmed();
+        if (!type.isEmpty() && dictionary.qType->Locate(QStringLiteral("TYPE_TYPE"), type))
+            values.emplace_back(QStringLiteral("DTYPID"), dictionary.qType->Field(QStringLiteral("DTYPID")).Value());
+        dictionary.AddHeading(id, values);
+    }
+}
+
+void TAGSReader::ReportLines(TErrorSeverity severity, const QString &caption, const std::vector<int> &lines,
+                             const QString &what)
+{
+    if (lines.empty())
+        return;
+    const QString key = caption + u'\n' + what + u'\n' + QString::number(lines.front());
+    if (m_reported.contains(key))
+        return;
+    m_reported.insert(key);
+    // A long list names its first lines and counts the rest.
+    constexpr size_t kNamed = 10;
+    QStringList named;
+    for (size_t i = 0; i < std::min(lines.size(), kNamed); ++i)
+        named << QString::number(lines[i]);
+    QString where;
+    if (lines.size() == 1)
+        where = QStringLiteral("Line ") + named.first();
+    else if (lines.size() <= kNamed)
+        where = QStringLiteral("Lines ") + named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
+                QStringLiteral(" and ") + named.last();
+    else
+        where = QStringLiteral("Lines ") + named.join(QStringLiteral(", ")) +
+                Format(QStringLiteral(" and %d more"), {int(lines.size() - kNamed)});
+    ErrorObj().ReportError(severity, caption,
+                           QFileInfo(Filename()).fileName() + QStringLiteral(": ") + where + u' ' + what, -1);
 }
 
 void TAGSReader::ReserveGroupRows()
@@ -588,44 +781,82 @@ void TAGSReader::ReadProjectGroup(const QString &title)
     block.Clear();
 }
 
+namespace {
+
+// The rows of a definition group whose key cell (a heading, code, unit or
+// type) is empty: they define nothing and are passed over.
+std::vector<int> RowsWithoutKey(const TInputBlockAgs &block, std::initializer_list<int> keyColumns)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < block.LineCount(); ++r)
+        for (int column : keyColumns)
+            if (block.Cell(r, column).trimmed().isEmpty()) {
+                rows.push_back(r);
+                break;
+            }
+    return rows;
+}
+
+}  // namespace
+
+void TAGSReader::ReadDefinitions(const QString &title, const QString &name, std::initializer_list<int> keyColumns,
+                                 const QString &missing, const std::function<void(const TInputBlockAgs &, int)> &take)
+{
+    ReadSpecialGroup(title, name);
+    TInputBlockAgs &block = AgsBlock();
+    const std::vector<int> skipped = RowsWithoutKey(block, keyColumns);
+    std::vector<int> lines;
+    for (int r : skipped)
+        lines.push_back(block.RowLines.at(size_t(r)));
+    const bool one = lines.size() == 1;
+    ReportLines(esWarning, title, lines,
+                Format(QStringLiteral("of group %s %s %s; %s passed over."),
+                       {name, one ? "names" : "name", missing, one ? "it is" : "they are"}));
+    for (int r = 0; r < block.LineCount(); ++r)
+        if (std::find(skipped.begin(), skipped.end(), r) == skipped.end())
+            take(block, r);
+    block.Clear();
+}
+
 void TAGSReader::ReadAbbreviations()
 {
-    ReadSpecialGroup(QStringLiteral("Abbreviation Definitions"), QStringLiteral("ABBR"));
-    TInputBlockAgs &block = AgsBlock();
-    if (TdmAGS *dictionary = dmAGS())
-        for (int r = 0; r < block.LineCount(); ++r)
-            dictionary->InsertAbbr(block.Cell(r, 0), block.Cell(r, 1), block.Cell(r, 2));
-    block.Clear();
+    TdmAGS *dictionary = dmAGS();
+    ReadDefinitions(QStringLiteral("Abbreviation Definitions"), QStringLiteral("ABBR"), {0, 1},
+                    QStringLiteral("no heading (ABBR_HDNG) or no code (ABBR_CODE)"),
+                    [dictionary](const TInputBlockAgs &block, int r) {
+                        if (dictionary)
+                            dictionary->InsertAbbr(block.Cell(r, 0), block.Cell(r, 1), block.Cell(r, 2));
+                    });
 }
 
 void TAGSReader::ReadChemicalCodes()
 {
-    ReadSpecialGroup(QStringLiteral("Chemical Testing Codes"), QString());
-    TInputBlockAgs &block = AgsBlock();
-    if (TdmAGS *dictionary = dmAGS())
-        for (int r = 0; r < block.LineCount(); ++r)
-            dictionary->InsertAbbr(QStringLiteral("CNMT_TYPE"), block.Cell(r, 0), block.Cell(r, 1));
-    block.Clear();
+    TdmAGS *dictionary = dmAGS();
+    ReadDefinitions(QStringLiteral("Chemical Testing Codes"), QStringLiteral("CODE"), {0},
+                    QStringLiteral("no code (CODE_CODE)"), [dictionary](const TInputBlockAgs &block, int r) {
+                        if (dictionary)
+                            dictionary->InsertAbbr(QStringLiteral("CNMT_TYPE"), block.Cell(r, 0), block.Cell(r, 1));
+                    });
 }
 
 void TAGSReader::ReadUnits()
 {
-    ReadSpecialGroup(QStringLiteral("Definition of Units"), QStringLiteral("UNIT"));
-    TInputBlockAgs &block = AgsBlock();
-    if (TdmAGS *dictionary = dmAGS())
-        for (int r = 0; r < block.LineCount(); ++r)
-            dictionary->InsertUnit(block.Cell(r, 0), block.Cell(r, 1));
-    block.Clear();
+    TdmAGS *dictionary = dmAGS();
+    ReadDefinitions(QStringLiteral("Definition of Units"), QStringLiteral("UNIT"), {0},
+                    QStringLiteral("no unit (UNIT_UNIT)"), [dictionary](const TInputBlockAgs &block, int r) {
+                        if (dictionary)
+                            dictionary->InsertUnit(block.Cell(r, 0), block.Cell(r, 1));
+                    });
 }
 
 void TAGSReader::ReadTypes()
 {
-    ReadSpecialGroup(QStringLiteral("Definition of Data Types"), QString());
-    TInputBlockAgs &block = AgsBlock();
-    if (TdmAGS *dictionary = dmAGS())
-        for (int r = 0; r < block.LineCount(); ++r)
-            dictionary->InsertType(block.Cell(r, 0), block.Cell(r, 1));
-    block.Clear();
+    TdmAGS *dictionary = dmAGS();
+    ReadDefinitions(QStringLiteral("Definition of Data Types"), QStringLiteral("TYPE"), {0},
+                    QStringLiteral("no data type (TYPE_TYPE)"), [dictionary](const TInputBlockAgs &block, int r) {
+                        if (dictionary)
+                            dictionary->InsertType(block.Cell(r, 0), block.Cell(r, 1));
+                    });
 }
 
 void TAGSReader::ReadFiles()
@@ -639,7 +870,7 @@ void TAGSReader::ReadFiles()
 
 void TAGSReader::ReadDictionary()
 {
-    ReadSpecialGroup(QStringLiteral("User Defined Groups and Headings"), QString());
+    ReadSpecialGroup(QStringLiteral("User Defined Groups and Headings"), QStringLiteral("DICT"));
     TInputBlockAgs &block = AgsBlock();
     TdmAGS *dictionary = dmAGS();
     if (!dictionary) {
@@ -673,26 +904,44 @@ void TAGSReader::ReadDictionary()
         return QVariant();
     };
 
+    const auto addGroup = [&](const QString &group, const QString &desc, const QString &parent) {
+        const qint64 id = dictionary->AddGroup(group, desc, parent);
+        groups.Close();
+        groups.Open();
+        groups.Locate(QStringLiteral("GRPID"), id);
+        makeCurrent(id, group);
+    };
+    const auto lineOf = [&block](int r) { return block.RowLines.at(size_t(r)); };
+
     for (int r = 0; r < block.LineCount(); ++r) {
         const QString kind = block.Cell(r, 0);
         const QString group = block.Cell(r, 1);
+        if ((kind == QLatin1String("GROUP") || kind == QLatin1String("HEADING")) && group.trimmed().isEmpty()) {
+            ReportLines(esWarning, QStringLiteral("Dictionary"), {lineOf(r)},
+                        QStringLiteral("of group DICT names no group (DICT_GRP); it is passed over."));
+            continue;
+        }
         if (kind == QLatin1String("GROUP")) {
             if (groups.Locate(QStringLiteral("DICT_GRP"), group)) {
                 makeCurrent(foundId(), group);
                 continue;
             }
-            const qint64 id = dictionary->AddGroup(group, descColumn >= 0 ? block.Cell(r, descColumn) : QString(),
-                                                   parentColumn >= 0 ? block.Cell(r, parentColumn) : QString());
-            groups.Close();
-            groups.Open();
-            groups.Locate(QStringLiteral("GRPID"), id);
-            makeCurrent(id, group);
+            addGroup(group, descColumn >= 0 ? block.Cell(r, descColumn) : QString(),
+                     parentColumn >= 0 ? block.Cell(r, parentColumn) : QString());
         } else if (kind == QLatin1String("HEADING")) {
             if (group != groupName) {
-                if (!groups.Locate(QStringLiteral("DICT_GRP"), group))
-                    throw Exception(Format(QStringLiteral("DICT_GRP='%s' must exist or be defined in DICT block. "),
-                                           {group}));
-                makeCurrent(foundId(), group);
+                if (groups.Locate(QStringLiteral("DICT_GRP"), group)) {
+                    makeCurrent(foundId(), group);
+                } else {
+                    // The heading still counts: its group is taken in as a
+                    // user group, and the rest of the file goes on.
+                    ReportLines(esWarning, QStringLiteral("Dictionary"), {lineOf(r)},
+                                Format(QStringLiteral("of group DICT defines the heading %s of the group %s, which "
+                                                      "neither the dictionary nor a DICT row before it defines; %s "
+                                                      "is taken in as a user group."),
+                                       {block.Cell(r, 2), group, group}));
+                    addGroup(group, QString(), QString());
+                }
             }
             const QString heading = block.Cell(r, 2);
             if (heading.isEmpty() || headings.Locate(QStringLiteral("DICT_HDNG"), heading))
@@ -717,7 +966,9 @@ void TAGSReader::ReadDictionary()
             dictionary->SetFieldTable(int(groupId));
         } else {
             ErrorObj().ReportError(esError, QStringLiteral("Dictionary Type"),
-                                   QStringLiteral("DICT_TYPE must be 'GROUP' or 'HEADING'. "), -1);
+                                   QStringLiteral("DICT_TYPE must be 'GROUP' or 'HEADING'. ") +
+                                       Format(QStringLiteral("(line %d)"), {lineOf(r)}),
+                                   -1);
         }
     }
     block.Clear();
@@ -800,6 +1051,7 @@ void TAGS3Reader::ReadAgsBlock()
     m_contPending = false;
     m_lastRowCells = 0;
     QString pending;
+    int pendingLine = 0;
     QString line;
     while (ReadLine(line)) {
         if (IsGroupLine(line)) {
@@ -808,6 +1060,8 @@ void TAGS3Reader::ReadAgsBlock()
         }
         if (!line.startsWith(kQuote))
             continue;
+        if (pending.isEmpty())
+            pendingLine = LineNumber();
         if (line.endsWith(kComma)) {
             pending += line;
             continue;
@@ -816,11 +1070,11 @@ void TAGS3Reader::ReadAgsBlock()
             line = pending + line;
             pending.clear();
         }
-        AddRow(line);
+        AddRow(line, pendingLine);
     }
     // A row whose last line still ended in a comma is a row all the same.
     if (!pending.isEmpty())
-        AddRow(pending);
+        AddRow(pending, pendingLine);
     StoreContinuation();
     PadToCount(block.ColUnits, block.ColCount);
 }
@@ -837,7 +1091,7 @@ void TAGS3Reader::StoreContinuation()
     m_contCells.clear();
 }
 
-void TAGS3Reader::AddRow(const QString &line)
+void TAGS3Reader::AddRow(const QString &line, int rowLine)
 {
     fFields.Split(line);
     const int count = fFields.Count();
@@ -900,6 +1154,7 @@ void TAGS3Reader::AddRow(const QString &line)
         return;
     }
     fFields.AppendRow(block, 0);
+    block.RowLines.push_back(rowLine);
     m_lastRowCells = count;
     if (block.ColTitles.isEmpty())
         block.ColCount = std::max(block.ColCount, count);
@@ -978,28 +1233,93 @@ void TAGS4Reader::GetAvailableBlocks()
     FinishAvailableBlocks();
 }
 
+namespace {
+
+// A quoted text may hold line breaks, but no row descriptor begins a line of
+// it: a line that begins like a row ends the text before it.
+bool BeginsAgs4Row(const QString &line)
+{
+    static const QString descriptors[] = {QStringLiteral("\"GROUP\""), QStringLiteral("\"HEADING\""),
+                                          QStringLiteral("\"UNIT\""), QStringLiteral("\"TYPE\""),
+                                          QStringLiteral("\"DATA\"")};
+    for (const QString &descriptor : descriptors)
+        if (line.startsWith(descriptor, Qt::CaseInsensitive) &&
+            (line.size() == descriptor.size() || line[descriptor.size()] == kComma ||
+             IsBlank(line[descriptor.size()])))
+            return true;
+    return false;
+}
+
+// The most lines one row may span: text written over a few lines is read
+// whole, while a quote that is never closed cannot swallow the file.
+constexpr int kMaxRowLines = 100;
+
+}  // namespace
+
 void TAGS4Reader::ReadAgsBlock()
 {
     TInputBlockAgs &block = AgsBlock();
     ZardozStatus(QStringLiteral("Reading '") + block.Title + QStringLiteral("' data..."));
     ReserveGroupRows();
+    std::vector<int> unclosed;
+    std::vector<int> refused;
+    std::vector<int> strays;
     QString line;
     while (ReadLine(line)) {
         if (IsGroupLine(line)) {
             --fLineIndex;
             break;
         }
-        if (line.startsWith(kQuote))
-            AddRow(line);
+        // Every line of an AGS 4 group is a row in quotes: a line that is not
+        // may be text torn from a row, and is never passed over unseen.
+        if (!line.startsWith(kQuote)) {
+            strays.push_back(LineNumber());
+            continue;
+        }
+        const int rowLine = LineNumber();
+        fFields.Split(line);
+        if (fFields.EndsInQuotedText() && !JoinQuotedLines(line))
+            unclosed.push_back(rowLine);
+        if (!AddRow(rowLine))
+            refused.push_back(rowLine);
     }
     PadToCount(block.ColUnits, block.ColCount);
+
+    const QString group = block.Name.isEmpty() ? block.Title : block.Name;
+    ReportLines(esWarning, QStringLiteral("Quoted text"), unclosed,
+                Format(QStringLiteral("of group %s: a quoted text is not closed before the next row; the row is read "
+                                      "as if it closed at the end of its last line."),
+                       {group}));
+    ReportLines(esWarning, QStringLiteral("Row values"), refused,
+                Format(QStringLiteral("of group %s: the number of values differs from the number of headings, so "
+                                      "no value can be given its heading for sure; not imported."),
+                       {group}));
+    ReportLines(esWarning, QStringLiteral("Not a row"), strays,
+                Format(QStringLiteral("of group %s: not a row (it does not begin with a double quote); passed over."),
+                       {group}));
 }
 
-void TAGS4Reader::AddRow(const QString &line)
+bool TAGS4Reader::JoinQuotedLines(const QString &firstLine)
 {
-    fFields.Split(line);
+    QString row = firstLine;
+    for (int joined = 1; fFields.EndsInQuotedText(); ++joined) {
+        const int next = fLineIndex + 1;
+        if (next >= ASCIIFile.size() || joined >= kMaxRowLines || BeginsAgs4Row(TrimLine(ASCIIFile[next])))
+            return false;
+        // The line as it stands: blanks and empty lines inside the text are
+        // the text's own.
+        row += u'\n';
+        row += ASCIIFile[next];
+        fLineIndex = next;
+        fFields.Split(row);
+    }
+    return true;
+}
+
+bool TAGS4Reader::AddRow(int rowLine)
+{
     if (fFields.Count() == 0)
-        return;
+        return true;
     TInputBlockAgs &block = AgsBlock();
     const QString descriptor = fFields.Field(0);
     if (SameText(descriptor, QStringLiteral("HEADING"))) {
@@ -1016,10 +1336,24 @@ void TAGS4Reader::AddRow(const QString &line)
         if (block.ColTypes.size() != block.ColCount)
             ReportColumnMismatch(int(block.ColTypes.size()), "types");
     } else {
+        const int values = fFields.Count() - 1;
+        if (!block.ColTitles.isEmpty() && values != block.ColCount) {
+            // A row with fewer values, or with text past its last heading,
+            // has a value in the wrong place somewhere: no value of it is
+            // taken. Empty fields past the last heading (a trailing comma)
+            // hold nothing to misplace.
+            bool misplaced = values < block.ColCount;
+            for (int i = block.ColCount + 1; i < fFields.Count() && !misplaced; ++i)
+                misplaced = !fFields.Field(i).isEmpty();
+            if (misplaced)
+                return false;
+        }
         fFields.AppendRow(block, 1);
+        block.RowLines.push_back(rowLine);
         if (block.ColTitles.isEmpty())
-            block.ColCount = std::max(block.ColCount, fFields.Count() - 1);
+            block.ColCount = std::max(block.ColCount, values);
     }
+    return true;
 }
 
 // ===========================================================================

@@ -6,10 +6,14 @@
 
 #include "exchange/ImportReaders.h"
 #include "platform/Compat.h"
+#include "shell/ErrorUnit.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,12 @@ public:
     QStringList ColUnits;  // one per heading; empty where none
     QStringList ColTypes;  // AGS 4: as the TYPE row gives them (not padded)
     QStringList ColDescs;  // filled on demand by SetColDescs
+    // The line of the file (from 1) on which each data row begins, so that
+    // what is wrong with a row can be told by its line.
+    std::vector<int> RowLines;
+
+    // Keeps the first `count` data rows (and their lines) and drops the rest.
+    void KeepRows(int count);
 
     // Rows as the readers store them: spans of the line read (shared, not
     // copied), or cells of their own where a field had to be rebuilt.
@@ -39,6 +49,9 @@ class TAgsFields {
 public:
     void Split(const QString &line);
     int Count() const { return int(m_fields.size()); }
+    // True when the last field's quoted text has no closing quote: the text
+    // goes on past the end of what was split.
+    bool EndsInQuotedText() const { return m_open; }
     QString Field(int index) const;
     // Every field from `first` on.
     QStringList Fields(int first = 0) const;
@@ -58,6 +71,7 @@ private:
     std::vector<TField> m_fields;
     std::vector<QString> m_own;
     mutable std::vector<TInputBlockAgs::TSpan> m_spans;  // scratch of AppendRow
+    bool m_open = false;
 };
 
 // The abstract AGS reader.
@@ -108,6 +122,11 @@ protected:
     void ReadFiles();
     void ReadDictionary();
     void ReadSpecialGroup(const QString &title, const QString &name);
+    // A definition group (ABBR, CODE, UNIT, TYPE): each row whose key
+    // columns all hold text goes to `take`; the others define nothing and
+    // are passed over, and the user is told their lines and what they miss.
+    void ReadDefinitions(const QString &title, const QString &name, std::initializer_list<int> keyColumns,
+                         const QString &missing, const std::function<void(const TInputBlockAgs &, int)> &take);
 
     // Room in the block for the rows up to the next group, so that a big
     // group does not grow its rows step by step.
@@ -115,6 +134,30 @@ protected:
     // The 1-based number of the line last read (for messages).
     int LineNumber() const { return fLineIndex + 1; }
     void ReportColumnMismatch(int count, const char *what);
+    // Tells the user what is wrong with the rows on these lines ("Line 12
+    // ..." or "Lines 12, 40 and 41 ..." followed by `what`), once per file
+    // however often the group is read again. Nothing for no lines.
+    void ReportLines(TErrorSeverity severity, const QString &caption, const std::vector<int> &lines,
+                     const QString &what);
+
+    // The group lines of the file: their line indexes and group names.
+    struct TGroupLine {
+        int Index = 0;
+        QString Name;
+    };
+    const std::vector<TGroupLine> &GroupLines();
+    // The index of the first line of an earlier group of the same name as
+    // the group line at `index`, or -1 when it is the first of its name.
+    int EarlierOccurrence(int index);
+    // A group repeated further down the file: its rows join those read when
+    // its headings and units agree with the first occurrence's; otherwise
+    // they are refused, naming both lines.
+    void AppendRepeats(int firstIndex);
+    // Reads every group of the listing that is repeated or that the
+    // dictionary does not know, so what is wrong is told when the file is
+    // opened; unknown groups go into the dictionary as user groups.
+    void CheckListedGroups();
+    void AddUserGroup(const QString &name);
 
     QStringList fPROJ;
     QStringList fFILE;
@@ -124,6 +167,11 @@ protected:
     // never a whole line and Cell() always hands out a copy of its own.
     QString fText;
     TAgsFields fFields;  // the row being read
+
+private:
+    std::vector<TGroupLine> m_groupLines;
+    bool m_groupLinesKnown = false;
+    QSet<QString> m_reported;  // what ReportLines has told of this file
 };
 
 class TAGS3Reader : public TAGSReader {
@@ -141,7 +189,8 @@ protected:
     QString GroupName(const QString &line) const override;
 
 private:
-    void AddRow(const QString &line);
+    // One row of the group; rowLine is the line it begins on.
+    void AddRow(const QString &line, int rowLine);
     // Continuation texts are gathered into the last data row's cells and
     // stored once, when the next row or the group's end comes.
     void StoreContinuation();
@@ -166,7 +215,12 @@ protected:
     QString GroupName(const QString &line) const override;
 
 private:
-    void AddRow(const QString &line);
+    // The row just split (fFields), beginning on line rowLine; false when a
+    // data row was refused because its values do not fit the headings.
+    bool AddRow(int rowLine);
+    // Joins the lines that follow to the row while its quoted text is open
+    // (AGS 4 text may hold line breaks); false when the text is never closed.
+    bool JoinQuotedLines(const QString &firstLine);
 };
 
 // The reader of the file's edition (null when the file does not exist; raises

@@ -49,6 +49,13 @@ TAgsDictionaryContent SmallDictionary()
            QStringLiteral("Location identifier"), QString()},
           {QStringLiteral("GEOL_LEG"), QString(), QStringLiteral("PA"), QString(),
            QStringLiteral("Legend code"), QString()}}},
+        // Groups the tests import, known as the standard knows them.
+        {QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"), QString(),
+         {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
+           QStringLiteral("Location identifier"), QString()}}},
+        {QStringLiteral("SAMP"), QStringLiteral("Sample Information"), QString(),
+         {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
+           QStringLiteral("Location identifier"), QString()}}},
     };
     content.Units = {{QStringLiteral("m"), QStringLiteral("metre")}};
     content.Types = {{QStringLiteral("ID"), QStringLiteral("Unique identifier")},
@@ -683,6 +690,54 @@ TEST_F(AgsImportTableTest, GroupedKindWithoutValueImportsNothingAndSaysSo)
     t->ImportData();
     EXPECT_TRUE(borehole(0).FindDataLists({qdIntervalText}).empty());
     EXPECT_TRUE(log().contains(QStringLiteral("\"Value\""))) << log().toStdString();
+}
+
+TEST_F(AgsImportTableTest, EachRowsBoreholeIsNamedByTheLocationHeadingWhereverItStands)
+{
+    const struct {
+        const char *what;
+        QStringList locaHeadings;
+        QList<QStringList> locations;
+        QStringList geolHeadings;
+        QList<QStringList> strata;
+    } cases[] = {
+        {"LOCA_ID after the depths",
+         {"LOCA_TYPE", "LOCA_ID"},
+         {{"CP", "BH1"}, {"RC", "BH2"}},
+         {"GEOL_TOP", "GEOL_BASE", "LOCA_ID", "GEOL_DESC"},
+         {{"0", "2.5", "BH2", "Grey sand"}, {"2.5", "2.7", "BH1", "Firm clay"}}},
+        {"no LOCA_ID: the first column",
+         {"LOCA_ID", "LOCA_TYPE"},
+         {{"BH1", "CP"}, {"BH2", "RC"}},
+         {"HOLE", "GEOL_TOP", "GEOL_BASE", "GEOL_DESC"},
+         {{"BH2", "0", "2.5", "Grey sand"}, {"BH1", "2.5", "2.7", "Firm clay"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(Group(QStringLiteral("LOCA"), c.locaHeadings, c.locations) +
+             Group(QStringLiteral("GEOL"), c.geolHeadings, c.strata));
+        importLocations();
+        ASSERT_EQ(control->QdDataList.size(), 2u);
+        EXPECT_EQ(borehole(0).Name, QStringLiteral("BH1"));
+        EXPECT_EQ(borehole(1).Name, QStringLiteral("BH2"));
+
+        auto geol = table(QStringLiteral("GEOL"), QStringLiteral("Lithology"));
+        const std::pair<const char *, const char *> mapping[] = {
+            {"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Description", "GEOL_DESC"}};
+        for (const auto &[field, heading] : mapping)
+            geol->SetFieldMapping(QString::fromLatin1(field), QString::fromLatin1(heading));
+        geol->ImportData();
+        const auto described = [](const TQDDataModule &module) {
+            QStringList texts;
+            for (TBaseDataList *list : module.FindDataLists({qdLithology}))
+                for (int i = 0; i < list->Count(); ++i)
+                    texts << static_cast<const TLithologyData *>(list->Items(i))->Description;
+            return texts;
+        };
+        EXPECT_EQ(described(borehole(0)), QStringList{"Firm clay"});
+        EXPECT_EQ(described(borehole(1)), QStringList{"Grey sand"});
+        EXPECT_FALSE(log().contains(QStringLiteral("unknown location id"))) << log().toStdString();
+    }
 }
 
 TEST_F(AgsImportTableTest, RowsOfUnknownLocationsAreSkippedWithOneWarningPerId)

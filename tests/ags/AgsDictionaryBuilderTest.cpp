@@ -256,7 +256,7 @@ TEST(Ags3DictionaryTest, HoldsWhatABoreholeLogNeeds)
             // A heading belongs to its group, or is the key of a group above it.
             const QString prefix = h.Name.section(u'_', 0, 0);
             EXPECT_TRUE(prefix == group.Name || prefix == u"HOLE" || prefix == u"SAMP" || prefix == u"SPEC" ||
-                        prefix == u"MONP")
+                        prefix == group.Parent)
                 << group.Name.toStdString() << " " << h.Name.toStdString();
         }
         // Every group has a key heading.
@@ -289,6 +289,41 @@ TEST(Ags3DictionaryTest, HoldsWhatABoreholeLogNeeds)
         EXPECT_TRUE(sampleTypes.contains(S(code))) << code;
     for (const char *code : {"CP", "RC", "RO", "TP", "WS"})
         EXPECT_TRUE(holeTypes.contains(S(code))) << code;
+}
+
+TEST(Ags3DictionaryTest, DescribesTheGroupsOfTheWholeStandard)
+{
+    // Groups of real AGS 3.1 files beyond a borehole log: their descriptions
+    // show in the import, and their key headings are known.
+    const struct {
+        const char *group, *description, *key;
+    } cases[] = {
+        {"PREF", "Piezometer Installation Details", "PREF_TDEP"},
+        {"POBS", "Piezometer Readings", "POBS_DATE"},
+        {"TRIX", "Triaxial Tests - Total Stress - Data", "TRIX_TESN"},
+        {"TRIG", "Triaxial Tests - Total Stress - General", "SPEC_DPTH"},
+        {"CHIS", "Chiselling Details", "CHIS_FROM"},
+        {"DPRG", "Dynamic Probe Tests - General", "HOLE_ID"},
+        {"WETH", "Weathering", "WETH_TOP"},
+        {"ROCK", "Rock Testing", "SPEC_REF"},
+        {"DISC", "Discontinuity Data", "DISC_TOP"},
+        {"FLSH", "Drilling Flush Details", "FLSH_TOP"},
+        {"CONS", "Consolidation Tests - Data", "CONS_INCN"},
+        {"SHBT", "Shear Box Testing - Data", "SHBT_TESN"},
+        {"CMPT", "Compaction Tests - Data", "CMPT_MC"},
+        {"CBRT", "California Bearing Ratio Tests - Data", "CBRT_TESN"},
+        {"PTST", "Laboratory Permeability Tests", "SPEC_REF"},
+    };
+    const TAgsDictionaryContent content = Ags3Dictionary();
+    for (const auto &c : cases) {
+        const auto group = std::find_if(content.Groups.begin(), content.Groups.end(),
+                                        [&c](const TAgsDictGroup &g) { return g.Name == QLatin1String(c.group); });
+        ASSERT_NE(group, content.Groups.end()) << c.group;
+        EXPECT_EQ(group->Desc, QString::fromLatin1(c.description)) << c.group;
+        EXPECT_TRUE(std::any_of(group->Headings.begin(), group->Headings.end(),
+                                [&c](const TAgsDictHeading &h) { return h.Name == QLatin1String(c.key) && h.Status == u"*"; }))
+            << c.group << " " << c.key;
+    }
 }
 
 TEST(Ags3DictionaryTest, DatesOfProjectAndHoleAreDayMonthYear)

@@ -5,6 +5,7 @@
 
 #include "ags/AgsWizardTestSupport.h"
 
+#include "ags/AgsTableProposal.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/DataCompile.h"
 #include "data/DataLists.h"
@@ -64,23 +65,11 @@ protected:
     bool Ags4() const { return GetParam() == 4; }
 };
 
-TEST_P(AgsEndToEndTest, TheSampleImportsIntoTwoBoreholesThatCompileWithTheAgsDesign)
+// Every borehole of the sample as it must come in, and compiled with the
+// AGS design: each of its columns draws the location's rows.
+void ExpectTheSampleCompiles(const std::vector<std::unique_ptr<TQDDataModule>> &boreholes)
 {
-    const QString file = WriteSample(Ags4());
-    const QString templateFile = work.filePath(QStringLiteral("Harrowgate-Bridge-Template.xml"));
-    harrowgate::Template(Ags4(), QString())->SaveToFile(templateFile);
-
-    Choose(file);
-    ChooseTemplate(templateFile);
-    wizard->pmSummaryClick();
-    ASSERT_TRUE(wizard->btnImport()->isEnabled());
-    wizard->btnImport()->click();
-    ASSERT_EQ(wizard->result(), QDialog::Accepted);
-    EXPECT_TRUE(wizard->FailedGroups().isEmpty()) << wizard->FailedGroups().join(u',').toStdString();
-    EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join(u'\n').toStdString();
-    std::vector<std::unique_ptr<TQDDataModule>> boreholes = wizard->TakeBoreholes();
     ASSERT_EQ(boreholes.size(), harrowgate::Locations().size());
-
     TldBaseList design(true);
     ASSERT_TRUE(LoadAgsDesign(design));
     for (size_t b = 0; b < boreholes.size(); ++b) {
@@ -113,6 +102,39 @@ TEST_P(AgsEndToEndTest, TheSampleImportsIntoTwoBoreholesThatCompileWithTheAgsDes
         ASSERT_NE(samples, nullptr);
         EXPECT_EQ(samples->Records().Count(), int(location.samples.size())) << location.id;
     }
+}
+
+TEST_P(AgsEndToEndTest, TheSampleImportsIntoTwoBoreholesThatCompileWithTheAgsDesign)
+{
+    const QString file = WriteSample(Ags4());
+    const QString templateFile = work.filePath(QStringLiteral("Harrowgate-Bridge-Template.xml"));
+    harrowgate::Template(Ags4(), QString())->SaveToFile(templateFile);
+
+    Choose(file);
+    ChooseTemplate(templateFile);
+    wizard->pmSummaryClick();
+    ASSERT_TRUE(wizard->btnImport()->isEnabled());
+    wizard->btnImport()->click();
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_TRUE(wizard->FailedGroups().isEmpty()) << wizard->FailedGroups().join(u',').toStdString();
+    EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join(u'\n').toStdString();
+    ExpectTheSampleCompiles(wizard->TakeBoreholes());
+}
+
+// With the AGS design open and no template, the wizard proposes what the
+// design draws: the user only clicks Import.
+TEST_P(AgsEndToEndTest, WithTheAgsDesignOpenTheSampleNeedsNoTemplate)
+{
+    TldBaseList design(true);
+    ASSERT_TRUE(LoadAgsDesign(design));
+    wizard->SetDesignTables(AgsDesignTables(design));
+    Choose(WriteSample(Ags4()));
+    wizard->pmSummaryClick();
+    wizard->btnImport()->click();
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_TRUE(wizard->FailedGroups().isEmpty()) << wizard->FailedGroups().join(u',').toStdString();
+    EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join(u'\n').toStdString();
+    ExpectTheSampleCompiles(wizard->TakeBoreholes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, AgsEndToEndTest, ::testing::Values(4, 3),

@@ -7,6 +7,7 @@
 #include "ags/AgsWizardTestSupport.h"
 
 #include "ags/AGSImportTableUnit.h"
+#include "ags/AgsDictionaryBuilder.h"
 #include "ags/AgsDm.h"
 #include "ags/DataSaver.h"
 #include "ags/ImportAGSReader.h"
@@ -399,6 +400,7 @@ TEST_F(AgsWizardTest, ABrokenTemplateSaysWhatIsWrongAndChangesNothing)
          "The Template file is invalid (XML root should be \"ImportTemplate\".)"},
         {"broken.xml", "<?xml version=\"1.0\"?><ImportTemplate><Table>", ""},
     };
+    const QString proposed = Frame(QStringLiteral("GEOL"))->HxTable();
     for (const Case &c : cases) {
         const QString path = work.filePath(QString::fromLatin1(c.name));
         WriteTestFile(path, c.xml);
@@ -407,7 +409,7 @@ TEST_F(AgsWizardTest, ABrokenTemplateSaysWhatIsWrongAndChangesNothing)
         if (*c.message) {
             EXPECT_EQ(home.ui.messages().last(), QString::fromLatin1(c.message));
         }
-        EXPECT_TRUE(Frame(QStringLiteral("GEOL"))->HxTable().isEmpty()) << c.name;
+        EXPECT_EQ(Frame(QStringLiteral("GEOL"))->HxTable(), proposed) << c.name;
     }
 }
 
@@ -468,6 +470,142 @@ TEST_F(AgsWizardTest, AnImportFailingInItsThirdGroupStillDeliversEveryBorehole)
     ASSERT_EQ(lith.size(), 1u);
     EXPECT_EQ(lith[0]->Count(), 2);
     EXPECT_TRUE(wizard->TakeBoreholes().empty());
+}
+
+// ---------------------------------------------------------------------------
+// What a file is given without a template
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Each heading of a frame's grid with the program field given to it.
+QStringList Mapping(const TfrAGSFieldMap &frame)
+{
+    QStringList mapping;
+    const QTableWidget &grid = *frame.grdMappedFields();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString field = grid.item(row, 2) ? grid.item(row, 2)->text() : QString();
+        if (!field.isEmpty())
+            mapping << grid.item(row, 0)->text() + u'=' + field;
+    }
+    return mapping;
+}
+
+}  // namespace
+
+TEST_F(AgsWizardTest, WithoutATemplateEveryGroupTheStandardOrTheOpenDesignPairsIsProposed)
+{
+    const struct {
+        const char *what;
+        std::vector<TAgsDesignTable> design;
+        const char *isptTable;
+        QStringList isptMapping;
+    } cases[] = {
+        {"no design open", {}, "Point Data", {"ISPT_TOP=Depth", "ISPT_NVAL=Value"}},
+        {"a design drawing the blow counts as a histogram",
+         {{{qdInterval, qdTmInterval}, QStringLiteral("ISPT_NVAL"), QString()}},
+         "Interval Data",
+         {"ISPT_TOP=Top", "ISPT_NVAL=Value"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        wizard = std::make_unique<TdlgImportAGS>();
+        wizard->show();
+        wizard->SetDesignTables(c.design);
+        Choose(Write(QStringLiteral("quay.ags"), Ags4({kProj, kLoca, kGeol, kSamp, kIspt})));
+
+        EXPECT_EQ(Frame(QStringLiteral("GEOL"))->HxTable(), "Lithology");
+        EXPECT_EQ(Frame(QStringLiteral("GEOL"))->cbQdDataType()->currentText(), "Lithology");
+        EXPECT_EQ(Mapping(*Frame(QStringLiteral("GEOL"))),
+                  (QStringList{"GEOL_TOP=Top", "GEOL_BASE=Base", "GEOL_DESC=Description"}));
+        EXPECT_EQ(Frame(QStringLiteral("SAMP"))->HxTable(), "Point Symbol");
+        EXPECT_EQ(Mapping(*Frame(QStringLiteral("SAMP"))), (QStringList{"SAMP_TOP=Depth", "SAMP_REF=Description"}));
+        EXPECT_EQ(Frame(QStringLiteral("ISPT"))->HxTable(), QString::fromLatin1(c.isptTable));
+        EXPECT_EQ(Mapping(*Frame(QStringLiteral("ISPT"))), c.isptMapping);
+
+        // The summary lists them, and the import makes their tables.
+        wizard->pmSummaryClick();
+        EXPECT_TRUE(wizard->memSummary()->toPlainText().contains(QStringLiteral("  Quendal Table: Point Symbol")));
+        wizard->btnImport()->click();
+        EXPECT_TRUE(wizard->FailedGroups().isEmpty()) << wizard->FailedGroups().join(u',').toStdString();
+        std::vector<std::unique_ptr<TQDDataModule>> boreholes = wizard->TakeBoreholes();
+        ASSERT_EQ(boreholes.size(), 2u);
+        EXPECT_EQ(boreholes[0]->FindDataLists(TQDDataSet{qdLithology}).size(), 1u);
+        EXPECT_EQ(boreholes[0]->FindDataLists(TQDDataSet{qdPtSymbol}).size(), 1u);
+        EXPECT_NE(boreholes[1]->FindDataList(QStringLiteral("ISPT_NVAL"), TQDDataSet{qdPoint, qdInterval}), nullptr);
+    }
+}
+
+TEST_F(AgsWizardTest, ATemplateOfTheSamplesFolderThatMapsTheFilesGroupsIsOffered)
+{
+    const QString samples = IncludeTrailingPathDelimiter(DNA().UsrData) + QStringLiteral("Samples");
+    QDir().mkpath(samples);
+    const QString ags4Template = QDir(samples).filePath(QStringLiteral("Harrowgate-Bridge-Template.xml"));
+    const QString ags3Template = QDir(samples).filePath(QStringLiteral("Harrowgate-Bridge-AGS3-Template.xml"));
+    harrowgate::Template(true, QString())->SaveToFile(ags4Template);
+    harrowgate::Template(false, QString())->SaveToFile(ags3Template);
+    // Other XML files of the folder are no templates.
+    WriteTestFile(QDir(samples).filePath(QStringLiteral("Other.xml")), "<?xml version=\"1.0\"?><Mapping/>");
+
+    const struct {
+        const char *what;
+        bool ags4;
+        ModalResult answer;
+        QString offered;  // empty: nothing asked
+        const char *ispt;
+    } cases[] = {
+        {"the AGS 4 sample, taken", true, mrYes, ags4Template, "Interval Data"},
+        {"the AGS 4 sample, declined", true, mrNo, ags4Template, "Point Data"},
+        {"the AGS 3 sample, taken", false, mrYes, ags3Template, "Interval Data"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        wizard = std::make_unique<TdlgImportAGS>();
+        wizard->show();
+        const qsizetype asked = home.ui.messages().size();
+        Choose(WriteSample(c.ags4), {c.answer});
+        ASSERT_EQ(home.ui.messages().size(), asked + 1);
+        EXPECT_TRUE(home.ui.messages().last().contains(QFileInfo(c.offered).fileName()))
+            << home.ui.messages().last().toStdString();
+        EXPECT_EQ(wizard->edtTemplateFile()->text(), c.answer == mrYes ? c.offered : QString());
+        EXPECT_EQ(Frame(QStringLiteral("ISPT"))->HxTable(), QString::fromLatin1(c.ispt));
+        EXPECT_EQ(Frame(QStringLiteral("GEOL"))->HxTable(), "Lithology");
+    }
+
+    // A file whose groups no sample template maps is asked nothing.
+    wizard = std::make_unique<TdlgImportAGS>();
+    wizard->show();
+    const qsizetype asked = home.ui.messages().size();
+    Choose(Write(QStringLiteral("quay.ags"), Ags4File()));
+    EXPECT_EQ(home.ui.messages().size(), asked);
+    EXPECT_TRUE(wizard->edtTemplateFile()->text().isEmpty());
+}
+
+TEST_F(AgsWizardTest, AnAgs31FileOfGroupsBeyondTheLogOpensWithTheirDescriptions)
+{
+    // The AGS 3 dictionary the program ships.
+    WriteTestDictionary(DNA().PrgData, 3, Ags3Dictionary());
+    const QString file = Write(QStringLiteral("site31.ags"),
+                               AgsText({"\"**PROJ\"", "\"*PROJ_ID\",\"*PROJ_NAME\"", "\"P-31\",\"Piezometers\"",
+                                        "\"**DICT\"", "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
+                                        "\"HEADING\",\"PREF\",\"PREF_XTRA\",\"Tip filter\"",
+                                        "\"**HOLE\"", "\"*HOLE_ID\",\"*HOLE_FDEP\"", "\"<UNITS>\",\"m\"", "\"BH1\",\"20.00\"",
+                                        "\"**PREF\"", "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"", "\"<UNITS>\",\"m\",\"\"",
+                                        "\"BH1\",\"12.00\",\"Sand\"",
+                                        "\"**TRIX\"", "\"*HOLE_ID\",\"*SAMP_TOP\",\"*TRIX_CU\"", "\"<UNITS>\",\"m\",\"kPa\"",
+                                        "\"BH1\",\"3.00\",\"85\"",
+                                        "\"**?SITE\"", "\"*HOLE_ID\",\"*?SITE_NOTE\"", "\"BH1\",\"Windy\""}));
+    // The warning that names the user group is answered.
+    Choose(file, {mrOk});
+
+    EXPECT_EQ(Tabs(), (QStringList{"Source", "HOLE", "PREF", "TRIX", "SITE", "Summary/Import"}));
+    EXPECT_EQ(MenuItems(), (QStringList{"Source", "Exploratory Hole Information", "Piezometer Installation Details",
+                                        "Triaxial Tests - Total Stress - Data", "SITE", "Summary/Import"}));
+    EXPECT_TRUE(home.ui.messages().last().contains(QStringLiteral("SITE"))) << home.ui.messages().last().toStdString();
+    const QTableWidget &pref = *Frame(QStringLiteral("PREF"))->grdMappedFields();
+    ASSERT_EQ(pref.rowCount(), 2);
+    EXPECT_EQ(pref.item(0, 1)->text(), "Depth to piezometer tip");
+    EXPECT_EQ(pref.item(1, 1)->text(), "Tip filter");
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDm.h"
+#include "ags/AgsTableProposal.h"
 #include "ags/AgsTestFiles.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
@@ -61,7 +62,9 @@ QString SampleFile()
                       {"BH1", "1.2", "4.5", "Firm grey CLAY", "201"},
                       {"BH2", "0", "2", "Dense SAND", "301"}}) +
            Ags4Group(QStringLiteral("ISPT"), {"LOCA_ID", "ISPT_TOP", "ISPT_NVAL", "ISPT_REP"},
-                     {{"BH1", "1.5", "12", "14"}, {"BH2", "2.5", "30", "31"}});
+                     {{"BH1", "1.5", "12", "14"}, {"BH2", "2.5", "30", "31"}}) +
+           // The location key need not come first.
+           Ags4Group(QStringLiteral("SAMP"), {"SAMP_TOP", "LOCA_ID", "SAMP_REF"}, {{"0.5", "BH2", "S1"}});
 }
 
 TAgsDictionaryContent SampleDictionary()
@@ -89,6 +92,10 @@ TAgsDictionaryContent SampleDictionary()
           {"ISPT_TOP", "KEY", "X", "", "Depth to top of test", ""},
           {"ISPT_NVAL", "", "X", "", "SPT uncorrected N value", ""},
           {"ISPT_REP", "", "X", "", "SPT reported result", ""}}},
+        {"SAMP", "Sample Information", "LOCA",
+         {{"SAMP_TOP", "KEY", "X", "", "Depth to top of sample", ""},
+          {"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
+          {"SAMP_REF", "", "X", "", "Sample reference", ""}}},
     };
     return content;
 }
@@ -214,6 +221,40 @@ TEST_F(FieldMapFrameTest, DataGroupWaitsForAKindWithOneRowPerHeadingAfterTheKey)
     EXPECT_EQ(Mapped(frame), QStringList({"", "", "", ""}));
     EXPECT_TRUE(Available(frame).isEmpty());
     EXPECT_EQ(frame.cbQdDataType()->currentIndex(), -1);
+}
+
+TEST_F(FieldMapFrameTest, TheLocationKeyHasNoRowWhereverItStands)
+{
+    TfrAGSFieldMap &frame = Frame(QStringLiteral("SAMP"), QStringLiteral("Sample Information"));
+    QStringList rows;
+    for (int r = 0; r < frame.grdMappedFields()->rowCount(); ++r)
+        rows << frame.grdMappedFields()->item(r, 0)->text();
+    EXPECT_EQ(rows, QStringList({"SAMP_TOP", "SAMP_REF"}));
+    EXPECT_EQ(frame.grdMappedFields()->item(0, 1)->text(), QStringLiteral("Depth to top of sample"));
+}
+
+TEST_F(FieldMapFrameTest, AProposalChoosesItsKindAndGivesItsHeadingsTheirFields)
+{
+    TfrAGSFieldMap &frame = Frame(QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"));
+    frame.ApplyProposal({QStringLiteral("Point Data"), {{"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"}}});
+    EXPECT_EQ(frame.HxTable(), QStringLiteral("Point Data"));
+    EXPECT_EQ(frame.cbQdDataType()->currentText(), QStringLiteral("Point Data"));
+    EXPECT_EQ(Mapped(frame), QStringList({"Depth", "Value", ""}));
+    // "Value" may take more headings; "Depth" is given.
+    EXPECT_EQ(Available(frame), QStringList({"Column Title", "Value"}));
+
+    // A proposal moves a field the automatic map gave elsewhere.
+    TfrAGSFieldMap &geol = Geology();
+    geol.ApplyProposal({QStringLiteral("Lithology"), {{"Description", "GEOL_LEG"}}});
+    EXPECT_EQ(Mapped(geol), QStringList({"Top", "Base", "", "Description"}));
+    EXPECT_FALSE(Available(geol).contains(QStringLiteral("Description")));
+
+    // A kind the list does not offer, or no kind, changes nothing.
+    TfrAGSFieldMap &other = Frame(QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"));
+    other.ApplyProposal({QStringLiteral("Point Symbol"), {{"Depth", "ISPT_TOP"}}});
+    other.ApplyProposal({});
+    EXPECT_TRUE(other.HxTable().isEmpty());
+    EXPECT_EQ(Mapped(other), QStringList({"", "", ""}));
 }
 
 TEST_F(FieldMapFrameTest, LocationGroupMapsOntoTheBoreholesWithTheProposalOn)

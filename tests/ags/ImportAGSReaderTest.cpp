@@ -108,7 +108,14 @@ TEST(AgsFieldsTest, SplitsAtCommasAndUndoesQuotes)
         {"blank before a quoted field with doubled quotes", "\"X\", \"a\"\"b\"", L({"X", "a\"b"})},
         {"trailing comma adds an empty field", "\"1\",", L({"1", ""})},
         {"leading comma gives an empty first field", ",\"1\"", L({"", "1"})},
-        {"text after the closing quote is a field", "\"a\"b,\"c\"", L({"a", "b", "c"})},
+        {"a quote followed by text belongs to the field", "\"a\"b\",\"c\"", L({"a\"b", "c"})},
+        {"a comma after such a quote is text too", "\"a\"b,\"c\"", L({"a\"b,\"c"})},
+        {"quotes inside a field keep it whole", "\"P1\",\"ACME \"Gas Works\" Redevelopment\",\"Anytown\"",
+         L({"P1", "ACME \"Gas Works\" Redevelopment", "Anytown"})},
+        {"doubled quotes inside a field", "\"ACME \"\"Gas Works\"\" Redevelopment\",\"x\"",
+         L({"ACME \"Gas Works\" Redevelopment", "x"})},
+        {"a quote before a comma closes the field", "\"ACME \"Gas\", Works\"", L({"ACME \"Gas", " Works\""})},
+        {"blanks between a closing quote and the comma", "\"a\"  ,\"b\"", L({"a", "b"})},
         {"unterminated quote runs to the end", "\"x\",\"open,still", L({"x", "open,still"})},
         {"blanks are ordinary characters", "a b, c", L({"a b", " c"})},
         {"empty quoted field", "\"\",\"\"", L({"", ""})},
@@ -354,8 +361,8 @@ TEST_F(AgsReaderTest, Ags3GroupLinesAreNamedOrPassedOver)
                                 "\"**\"", "\"*X\"", "\"x\"", "\"**OPEN", "\"*Y\"", "\"y\"", "\"**HOLE\"",
                                 "\"*HOLE_ID\"", "\"BH1\"", "\"**HOLE\"", "\"*HOLE_ID\"", "\"BH2\""}));
     reader->GetAvailableBlocks();
-    // A group that occurs twice is listed twice; a group line naming no group is not listed.
-    EXPECT_EQ(reader->AvailableBlocks, L({"MYGRP", "OPEN", "HOLE", "HOLE"}));
+    // A group that occurs twice is listed once; a group line naming no group is not listed.
+    EXPECT_EQ(reader->AvailableBlocks, L({"MYGRP", "OPEN", "HOLE"}));
     EXPECT_EQ(reader->AvailableDescription, reader->AvailableBlocks);
     EXPECT_TRUE(log().contains(QStringLiteral("line 7 names no group"))) << log().toStdString();
     TInputBlockAgs &open = group(*reader, QStringLiteral("open"));
@@ -363,12 +370,10 @@ TEST_F(AgsReaderTest, Ags3GroupLinesAreNamedOrPassedOver)
     TInputBlockAgs &mine = group(*reader, QStringLiteral("MYGRP"));
     EXPECT_EQ(mine.ColTitles, L({"HOLE_ID"}));
     EXPECT_EQ(Rows(mine, 1), (QList<QStringList>{L({"BH1"})}));
-    // The second HOLE follows the first.
+    // The second HOLE, of the same headings, is read with the first.
     TInputBlockAgs &hole = group(*reader, QStringLiteral("HOLE"));
     EXPECT_EQ(hole.Title, QStringLiteral("Location"));
-    EXPECT_EQ(Rows(hole, 1), (QList<QStringList>{L({"BH1"})}));
-    ASSERT_TRUE(reader->NextBlock());
-    EXPECT_EQ(Rows(reader->AgsBlock(), 1), (QList<QStringList>{L({"BH2"})}));
+    EXPECT_EQ(Rows(hole, 1), (QList<QStringList>{L({"BH1"}), L({"BH2"})}));
     EXPECT_FALSE(reader->NextBlock());
 }
 
@@ -396,21 +401,29 @@ TEST_F(AgsReaderTest, Ags4RowsByDescriptor)
     EXPECT_EQ(block.ColTypes, L({"ID", "2DP", "X"}));
     EXPECT_EQ(Rows(block, 4), (QList<QStringList>{L({"BH1", "1.00", "\"no\"", ""}), L({"BH1", "2.00", "", ""}),
                                                   L({"BH2", "3.00", "ends with comma", ""})}));
-    EXPECT_EQ(reports(), 0) << log().toStdString();
+    // A line that is no row is passed over, and the user hears of it.
+    EXPECT_EQ(reports(), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Line 10 of group SAMP: not a row"))) << log().toStdString();
 }
 
 TEST_F(AgsReaderTest, Ags4DuplicateHeadingsShortAndLongRows)
 {
     auto reader = open(AgsText({"\"GROUP\",\"SAMP\"", "\"HEADING\",\"LOCA_ID\",\"X\",\"X\"", "\"DATA\",\"BH1\"",
-                                "\"DATA\",\"BH2\",\"1\",\"2\",\"3\",\"4\"", "\"DATA\"", "\"HEADING\",\"LOCA_ID\""}));
+                                "\"DATA\",\"BH2\",\"1\",\"2\",\"3\",\"4\"", "\"DATA\"",
+                                "\"DATA\",\"BH3\",\"5\",\"6\"", "\"HEADING\",\"LOCA_ID\""}));
     TInputBlockAgs &block = group(*reader, QStringLiteral("SAMP"));
     // A second HEADING row replaces the headings.
     EXPECT_EQ(block.ColTitles, L({"LOCA_ID"}));
     EXPECT_EQ(block.ColCount, 1);
     EXPECT_EQ(block.ColUnits, L({""}));
-    EXPECT_EQ(Rows(block, 5), (QList<QStringList>{L({"BH1", "", "", "", ""}), L({"BH2", "1", "2", "3", "4"}),
-                                                  L({"", "", "", "", ""})}));
-    EXPECT_GE(block.LineWidth(), 5);
+    // Rows with fewer values than headings, or with values past the last
+    // heading, cannot tell which value is whose: none of them is taken.
+    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{L({"BH3", "5", "6"})}));
+    EXPECT_EQ(block.RowLines, std::vector<int>{6});
+    EXPECT_EQ(reports(), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Lines 3, 4 and 5 of group SAMP: the number of values differs from the "
+                                              "number of headings")))
+        << log().toStdString();
 }
 
 TEST_F(AgsReaderTest, Ags4TypesAreCheckedAgainstTheirOwnCount)
@@ -444,6 +457,131 @@ TEST_F(AgsReaderTest, Ags4TypesAreCheckedAgainstTheirOwnCount)
     }
 }
 
+// ===========================================================================
+// AGS 4 text over several lines, quotes inside a field, repeated groups
+// ===========================================================================
+TEST_F(AgsReaderTest, Ags4QuotedTextOverSeveralLinesIsOneField)
+{
+    const struct {
+        const char *what;
+        QString rows;
+        QList<QStringList> read;
+        const char *report;  // empty: none
+    } cases[] = {
+        {"a description written over two lines",
+         AgsText({"\"DATA\",\"BH1\",\"0.00\",\"Soft brown", "sandy CLAY\",\"ALLUVIUM\",\"102\"",
+                  "\"DATA\",\"BH1\",\"1.20\",\"Firm CLAY\",\"TILL\",\"103\""}),
+         {L({"BH1", "0.00", "Soft brown\nsandy CLAY", "ALLUVIUM", "102"}),
+          L({"BH1", "1.20", "Firm CLAY", "TILL", "103"})},
+         ""},
+        {"a line of the text that begins with a quote makes no row of its own",
+         AgsText({"\"DATA\",\"BH1\",\"0.00\",\"Soft brown", "\"sandy\" CLAY\",\"ALLUVIUM\",\"102\""}),
+         {L({"BH1", "0.00", "Soft brown\n\"sandy\" CLAY", "ALLUVIUM", "102"})},
+         ""},
+        {"empty lines and blanks inside the text are the text's own",
+         AgsText({"\"DATA\",\"BH1\",\"0.00\",\"First part", "", "  second part\",\"ALLUVIUM\",\"102\""}),
+         {L({"BH1", "0.00", "First part\n\n  second part", "ALLUVIUM", "102"})},
+         ""},
+        {"a text never closed ends before the next row, and the user is told",
+         AgsText({"\"DATA\",\"BH1\",\"0.00\",\"Soft CLAY\",\"ALLUVIUM\",\"102",
+                  "\"DATA\",\"BH2\",\"0.00\",\"Dense SAND\",\"RIVER\",\"104\""}),
+         {L({"BH1", "0.00", "Soft CLAY", "ALLUVIUM", "102"}), L({"BH2", "0.00", "Dense SAND", "RIVER", "104"})},
+         "Line 3 of group GEOL: a quoted text is not closed before the next row"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorObj().ErrorCount = 0;
+        auto reader = open(AgsText({"\"GROUP\",\"GEOL\"",
+                                    "\"HEADING\",\"LOCA_ID\",\"GEOL_TOP\",\"GEOL_DESC\",\"GEOL_GEO2\",\"GEOL_LEG\""}) +
+                           c.rows + AgsText({"\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\""}));
+        reader->GetAvailableBlocks();
+        // No phantom group or row: the text's lines belong to their row.
+        EXPECT_EQ(reader->AvailableBlocks, L({"GEOL", "LOCA"}));
+        EXPECT_EQ(Rows(group(*reader, QStringLiteral("GEOL")), 5), c.read);
+        if (*c.report) {
+            EXPECT_EQ(reports(), 1);
+            EXPECT_TRUE(log().contains(QString::fromUtf8(c.report))) << log().toStdString();
+        } else {
+            EXPECT_EQ(reports(), 0) << log().toStdString();
+        }
+        // The group after it is read as it stands.
+        EXPECT_EQ(Rows(group(*reader, QStringLiteral("LOCA")), 1), (QList<QStringList>{L({"BH1"})}));
+    }
+}
+
+TEST_F(AgsReaderTest, Ags4QuotesInsideAFieldNeverShiftTheFieldsAfterIt)
+{
+    auto reader = open(AgsText({
+        "\"GROUP\",\"LOCA\"",
+        "\"HEADING\",\"LOCA_ID\",\"LOCA_REM\",\"LOCA_TYPE\"",
+        "\"DATA\",\"BH1\",\"ACME \"Gas Works\" Redevelopment\",\"CP\"",
+        "\"DATA\",\"BH2\",\"ACME \"\"Gas Works\"\" Redevelopment\",\"RC\"",
+        "\"DATA\",\"BH3\",\"ACME \"Gas\", Works\",\"CP\"",
+        "\"DATA\",\"BH4\",\"plain\",\"TP\"",
+    }));
+    TInputBlockAgs &block = group(*reader, QStringLiteral("LOCA"));
+    // Quotes inside a text keep it one field, doubled or not; a row whose
+    // quotes cut it into more fields than headings is refused, naming it.
+    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{L({"BH1", "ACME \"Gas Works\" Redevelopment", "CP"}),
+                                                  L({"BH2", "ACME \"Gas Works\" Redevelopment", "RC"}),
+                                                  L({"BH4", "plain", "TP"})}));
+    EXPECT_EQ(block.RowLines, (std::vector<int>{3, 4, 6}));
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Line 5 of group LOCA: the number of values differs")))
+        << log().toStdString();
+}
+
+TEST_F(AgsReaderTest, ARepeatedGroupIsReadAsOneOrRefusedNamingBothLines)
+{
+    const struct {
+        const char *what;
+        QString repeat;
+        QList<QStringList> read;
+        const char *report;  // empty: none
+    } cases[] = {
+        {"the same headings and units: the rows are joined",
+         AgsText({"\"HEADING\",\"LOCA_ID\",\"GEOL_TOP\"", "\"UNIT\",\"\",\"m\"", "\"DATA\",\"BH2\",\"1.00\""}),
+         {L({"BH1", "0.00"}), L({"BH2", "1.00"})},
+         ""},
+        {"headings in other letter case",
+         AgsText({"\"HEADING\",\"loca_id\",\"geol_top\"", "\"UNIT\",\"\",\"m\"", "\"DATA\",\"BH2\",\"1.00\""}),
+         {L({"BH1", "0.00"}), L({"BH2", "1.00"})},
+         ""},
+        {"other headings",
+         AgsText({"\"HEADING\",\"LOCA_ID\",\"GEOL_BASE\"", "\"UNIT\",\"\",\"m\"", "\"DATA\",\"BH2\",\"1.00\""}),
+         {L({"BH1", "0.00"})},
+         "Line 8 repeats the group GEOL of line 1 with other headings: its rows are not imported."},
+        {"other units",
+         AgsText({"\"HEADING\",\"LOCA_ID\",\"GEOL_TOP\"", "\"UNIT\",\"\",\"mm\"", "\"DATA\",\"BH2\",\"1000\""}),
+         {L({"BH1", "0.00"})},
+         "Line 8 repeats the group GEOL of line 1 with other units (GEOL_TOP is in \"m\" there and in \"mm\" here)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorObj().ErrorCount = 0;
+        auto reader = open(AgsText({"\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\",\"GEOL_TOP\"", "\"UNIT\",\"\",\"m\"",
+                                    "\"DATA\",\"BH1\",\"0.00\"", "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"",
+                                    "\"DATA\",\"BH1\"", "\"GROUP\",\"GEOL\""}) +
+                           c.repeat);
+        reader->GetAvailableBlocks();
+        EXPECT_EQ(reader->AvailableBlocks, L({"GEOL", "LOCA"}));
+        // Told once, when the file is listed, however often the group is read.
+        for (int i = 0; i < 2; ++i) {
+            TInputBlockAgs &geol = group(*reader, QStringLiteral("GEOL"));
+            EXPECT_EQ(Rows(geol, 2), c.read);
+            EXPECT_EQ(geol.ColTitles, L({"LOCA_ID", "GEOL_TOP"}));
+            EXPECT_EQ(geol.ColUnits, L({"", "m"}));
+        }
+        if (*c.report) {
+            EXPECT_EQ(reports(), 1);
+            EXPECT_TRUE(log().contains(QString::fromUtf8(c.report))) << log().toStdString();
+        } else {
+            EXPECT_EQ(reports(), 0) << log().toStdString();
+        }
+        EXPECT_EQ(Rows(group(*reader, QStringLiteral("LOCA")), 1), (QList<QStringList>{L({"BH1"})}));
+    }
+}
+
 TEST_F(AgsReaderTest, Ags4GroupRowsAreListedAsDetected)
 {
     auto reader = open(AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\"", "\"DATA\",\"P1\"",
@@ -454,7 +592,8 @@ TEST_F(AgsReaderTest, Ags4GroupRowsAreListedAsDetected)
                                 "\"GROUP\",\"GEOL\",\"extra\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
                                 "\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH2\""}));
     reader->GetAvailableBlocks();
-    EXPECT_EQ(reader->AvailableBlocks, L({"LOCA", "GEOL", "GEOL"}));
+    // The group given twice is one group of both occurrences' rows.
+    EXPECT_EQ(reader->AvailableBlocks, L({"LOCA", "GEOL"}));
     EXPECT_EQ(reader->PROJ(), L({"PROJ_ID=P1"}));
     TInputBlockAgs &loca = group(*reader, QStringLiteral("loca"));
     EXPECT_EQ(loca.Title, QStringLiteral("Location"));
@@ -462,9 +601,7 @@ TEST_F(AgsReaderTest, Ags4GroupRowsAreListedAsDetected)
     TInputBlockAgs &geol = group(*reader, QStringLiteral("geol"));
     EXPECT_EQ(geol.Name, QStringLiteral("GEOL"));
     EXPECT_EQ(geol.Title, QStringLiteral("Lithology"));
-    EXPECT_EQ(Rows(geol, 1), (QList<QStringList>{L({"BH1"})}));
-    ASSERT_TRUE(reader->NextBlock());
-    EXPECT_EQ(Rows(reader->AgsBlock(), 1), (QList<QStringList>{L({"BH2"})}));
+    EXPECT_EQ(Rows(geol, 1), (QList<QStringList>{L({"BH1"}), L({"BH2"})}));
     EXPECT_FALSE(reader->NextBlock());
     EXPECT_FALSE(reader->FindBlock(QStringLiteral("SAMP")));
 }
@@ -729,20 +866,93 @@ TEST_F(AgsDictionaryTest, ListingTakesInTheFilesDefinitions)
     EXPECT_EQ(groups, 4);
 }
 
-TEST_F(AgsDictionaryTest, HeadingOfAnUndefinedGroupEndsTheListing)
+TEST_F(AgsDictionaryTest, HeadingOfAnUndefinedGroupMakesItAUserGroupAndTheListingGoesOn)
 {
     const QString text = AgsText({"\"GROUP\",\"DICT\"", "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\"",
                                   "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_NEW\"", "\"DATA\",\"HEADING\",\"NOPE\",\"X\"",
-                                  "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\""});
-    std::unique_ptr<TAGSReader> reader = OpenAgsFile(write(text), sys.path());
-    try {
-        reader->GetAvailableBlocks();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("DICT_GRP='NOPE' must exist or be defined in DICT block. "));
-    }
-    // What came before stays.
+                                  "\"DATA\",\"HEADING\",\"NOPE\",\"Y\"",
+                                  "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
+                                  "\"GROUP\",\"NOPE\"", "\"HEADING\",\"LOCA_ID\",\"X\",\"Y\"", "\"DATA\",\"BH1\",\"1\",\"2\""});
+    auto reader = openListed(text);
+    EXPECT_EQ(reader->AvailableBlocks, L({"LOCA", "NOPE"}));
+    EXPECT_EQ(reader->AvailableDescription, L({"Location Details", "NOPE"}));
     EXPECT_EQ(headings(QStringLiteral("LOCA")), L({"LOCA_ID", "LOCA_GL", "LOCA_NEW"}));
+    EXPECT_EQ(headings(QStringLiteral("NOPE")), L({"X", "Y"}));
+    EXPECT_EQ(reports(), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Line 4 of group DICT defines the heading X of the group NOPE, which "
+                                              "neither the dictionary nor a DICT row before it defines")))
+        << log().toStdString();
+    TInputBlockAgs &nope = group(*reader, QStringLiteral("NOPE"));
+    EXPECT_EQ(Rows(nope, 3), (QList<QStringList>{L({"BH1", "1", "2"})}));
+}
+
+TEST_F(AgsDictionaryTest, DefinitionRowsWithoutTheirKeyArePassedOverNamingTheirLines)
+{
+    auto reader = openListed(AgsText({
+        "\"GROUP\",\"ABBR\"", "\"HEADING\",\"ABBR_HDNG\",\"ABBR_CODE\",\"ABBR_DESC\"",
+        "\"DATA\",\"\",\"CP\",\"Cable percussion\"", "\"DATA\",\"LOCA_TYPE\",\"\",\"Nothing\"",
+        "\"DATA\",\"LOCA_TYPE\",\"RC\",\"Rotary core\"",
+        "\"GROUP\",\"UNIT\"", "\"HEADING\",\"UNIT_UNIT\",\"UNIT_DESC\"", "\"DATA\",\" \",\"nameless\"",
+        "\"DATA\",\"kN\",\"kilonewton\"",
+        "\"GROUP\",\"DICT\"", "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\"",
+        "\"DATA\",\"GROUP\",\"\",\"\"", "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_NEW\"",
+        "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
+    }));
+    // The rest of the file is read: the listing, the other definitions.
+    EXPECT_EQ(reader->AvailableBlocks, L({"LOCA"}));
+    ASSERT_TRUE(module.IsFieldPickList(QStringLiteral("LOCA_TYPE")));
+    EXPECT_TRUE(module.qAbbr->Locate(QStringLiteral("ABBR_CODE"), QStringLiteral("RC")));
+    EXPECT_FALSE(module.qAbbr->Locate(QStringLiteral("ABBR_DESC"), QStringLiteral("Nothing")));
+    EXPECT_TRUE(fresh(*module.qUnit).Locate(QStringLiteral("UNIT_UNIT"), QStringLiteral("kN")));
+    EXPECT_EQ(headings(QStringLiteral("LOCA")), L({"LOCA_ID", "LOCA_GL", "LOCA_NEW"}));
+    // What was wrong, where; no words of the database.
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lines 3 and 4 of group ABBR name no heading (ABBR_HDNG) or no code "
+                                             "(ABBR_CODE); they are passed over.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 8 of group UNIT names no unit (UNIT_UNIT); it is passed over.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 12 of group DICT names no group (DICT_GRP)"))) << text.toStdString();
+    EXPECT_EQ(reports(), 3) << text.toStdString();
+    for (const char *word : {"NOT NULL", "constraint", "fetch row", "SQL"})
+        EXPECT_FALSE(text.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+}
+
+TEST_F(AgsDictionaryTest, GroupsNoDictionaryDefinesAreTakenInAsUserGroupsWithTheirHeadings)
+{
+    auto reader = openListed(AgsText({
+        "\"**DICT\"", "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
+        "\"HEADING\",\"PREF\",\"PREF_XTRA\",\"Extra piezometer data\"",
+        "\"**HOLE\"", "\"*HOLE_ID\"", "\"BH1\"",
+        "\"**PREF\"", "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"", "\"<UNITS>\",\"m\",\"\"", "\"BH1\",\"12.00\",\"x\"",
+        "\"**?SITE\"", "\"*HOLE_ID\",\"*?SITE_DPTH\",\"*?SITE_NOTE\"", "\"<UNITS>\",\"m\",\"\"",
+        "\"BH1\",\"2.50\",\"windy\"",
+    }));
+    EXPECT_EQ(module.AgsVersion, 3);
+    EXPECT_EQ(reader->AvailableBlocks, L({"HOLE", "PREF", "SITE"}));
+    EXPECT_EQ(reader->AvailableDescription, L({"Hole Information", "PREF", "SITE"}));
+    // A group a DICT heading names is taken in with that heading; a group
+    // nothing defines, with its headings as read (units included).
+    EXPECT_EQ(headings(QStringLiteral("PREF")), L({"PREF_XTRA"}));
+    EXPECT_EQ(headings(QStringLiteral("SITE")), L({"HOLE_ID", "SITE_DPTH", "SITE_NOTE"}));
+    ASSERT_TRUE(module.qField->Locate(QStringLiteral("DICT_HDNG"), QStringLiteral("SITE_DPTH")));
+    ASSERT_TRUE(fresh(*module.qUnit).Locate(QStringLiteral("UNIT_UNIT"), QStringLiteral("m")));
+    EXPECT_EQ(module.qField->Field(QStringLiteral("UNITID")).AsInteger(),
+              module.qUnit->Field(QStringLiteral("UNITID")).AsInteger());
+    const QString text = log();
+    EXPECT_EQ(reports(), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 3 of group DICT defines the heading PREF_XTRA of the group PREF")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("neither the AGS 3 dictionary nor the file's DICT group defines the group "
+                                             "SITE; imported as user groups with their headings as read.")))
+        << text.toStdString();
+    // Every group reads as it stands.
+    TInputBlockAgs &site = group(*reader, QStringLiteral("SITE"));
+    site.SetColDescs();
+    EXPECT_EQ(site.ColDescs, L({"HOLE_ID", "SITE_DPTH", "SITE_NOTE"}));
+    EXPECT_EQ(Rows(site, 3), (QList<QStringList>{L({"BH1", "2.50", "windy"})}));
+    TInputBlockAgs &pref = group(*reader, QStringLiteral("PREF"));
+    EXPECT_EQ(Rows(pref, 3), (QList<QStringList>{L({"BH1", "12.00", "x"})}));
 }
 
 TEST_F(AgsDictionaryTest, Ags3CodesUnitsAndAbbreviations)

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +71,12 @@ QString ExpectedBlock(const QStringList &expected, const QString &title)
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+// The user's samples folder, where the shipped samples are copied.
+QString SamplesFolder()
+{
+    return IncludeTrailingPathDelimiter(DNA().UsrData) + QStringLiteral("Samples");
 }
 
 int IndexOfText(const QStringList &list, const QString &text)
@@ -526,10 +533,72 @@ void TdlgImportAGS::edtFilenameDialogExecute()
             kinds->addItem(m_qdDataNames[qsizetype(i)], m_qdDataKinds[i]);
         kinds->setCurrentIndex(-1);
     }
+    ProposeTables();
     {
         const QSignalBlocker quiet(m_pcWizard);
         ShowPage(m_pcWizard->count() < 3 ? 0 : 1);
     }
+    UpdateButtons();
+    if (!m_openingTemplate && m_edtTemplateFile->text().isEmpty())
+        OfferSampleTemplate();
+}
+
+void TdlgImportAGS::ProposeTables()
+{
+    for (TfrAGSFieldMap *frame : FieldMaps())
+        frame->ApplyProposal(ProposeAgsTable(frame->ImportTable(), frame->RowHeadings(), m_designTables));
+}
+
+QString TdlgImportAGS::MatchingSampleTemplate() const
+{
+    const TAGSReader *reader = m_importControl ? m_importControl->Reader.get() : nullptr;
+    if (!reader)
+        return {};
+    const QStringList groups = reader->AvailableBlocks;
+    const QString location = ExpectedBlock(reader->ExpectedBlocks, QStringLiteral("Location"));
+    const QDir samples(SamplesFolder());
+    QString best;
+    int bestTables = 0;
+    for (const QString &name : samples.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        std::unique_ptr<IXMLImportTemplateType> candidate;
+        try {
+            candidate = LoadImportTemplate(samples.filePath(name));
+        } catch (const std::exception &) {
+            continue;  // another kind of XML file
+        }
+        // A template matches when every table it maps is a group of the
+        // file, the location group among them.
+        const IXMLTableTypeList &tables = candidate->Table();
+        bool matches = tables.Count() > 0;
+        bool hasLocation = false;
+        for (int t = 0; t < tables.Count() && matches; ++t) {
+            matches = IndexOfText(groups, tables.Items(t).TableName()) >= 0;
+            hasLocation = hasLocation || SameText(tables.Items(t).TableName(), location);
+        }
+        if (matches && hasLocation && tables.Count() > bestTables) {
+            best = samples.filePath(name);
+            bestTables = tables.Count();
+        }
+    }
+    return best;
+}
+
+void TdlgImportAGS::OfferSampleTemplate()
+{
+    const QString sample = MatchingSampleTemplate();
+    if (sample.isEmpty() ||
+        !uiServices().confirm(QString(), Format(QStringLiteral("The samples folder holds the import template \"%s\", "
+                                                               "which maps the groups of this file.\r\n"
+                                                               "Use it instead of the proposed mapping?"),
+                                                {QFileInfo(sample).fileName()})))
+        return;
+    try {
+        ApplyTemplate(*LoadImportTemplate(sample));
+    } catch (const std::exception &e) {
+        uiServices().message(MessageKind::Error, QString(), ExceptionText(e));
+        return;
+    }
+    m_edtTemplateFile->setText(sample);
     UpdateButtons();
 }
 
@@ -715,7 +784,10 @@ void TdlgImportAGS::OpenFromTemplate(const QString &aFileName)
             uiServices().confirm(QString(), Format(QStringLiteral("The template names the AGS file \"%s\". Open it?"),
                                                    {named}))) {
             m_edtFilename->setText(named);
+            // This template maps the file: no other is offered for it.
+            m_openingTemplate = true;
             edtFilenameDialogExecute();
+            m_openingTemplate = false;
             m_cbxIncludeSource->setChecked(true);
         }
     } else if (!reader) {
@@ -727,8 +799,13 @@ void TdlgImportAGS::OpenFromTemplate(const QString &aFileName)
     }
     if (!ImportControl().Reader)
         return;
+    ApplyTemplate(*importTemplate);
+    UpdateButtons();
+}
 
-    const IXMLTableTypeList &tables = importTemplate->Table();
+void TdlgImportAGS::ApplyTemplate(const IXMLImportTemplateType &importTemplate)
+{
+    const IXMLTableTypeList &tables = importTemplate.Table();
     ForEachFieldMap([&tables](TfrAGSFieldMap &frame, int) {
         for (int t = 0; t < tables.Count(); ++t)
             if (SameText(tables.Items(t).TableName(), frame.ImportTable())) {
@@ -736,7 +813,6 @@ void TdlgImportAGS::OpenFromTemplate(const QString &aFileName)
                 break;
             }
     });
-    UpdateButtons();
 }
 
 void TdlgImportAGS::SaveAsTemplate(const QString &aFileName)
@@ -870,6 +946,8 @@ void OpenAgsBoreholes(TQd8MainFrm &MainFrm, std::vector<std::unique_ptr<TQDDataM
 void ExecuteAGSImport(TQd8MainFrm &MainFrm)
 {
     TdlgImportAGS dialog;
+    if (const auto *designer = dynamic_cast<const TDesignerPage *>(MainFrm.FindForm(pVertDesigner)))
+        dialog.SetDesignTables(AgsDesignTables(designer->DesignList()));
     if (RunPickerDialog(dialog) != QDialog::Accepted)
         return;
     QString comments;

@@ -10,6 +10,8 @@
 // project's "ImportError.log", and the keyword table the row converters
 // extend (ImportKeyWords, written back to the keyword file when changed).
 
+#include "ags/AgsTableProposal.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -18,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class IXMLImportTemplateType;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
@@ -44,6 +47,12 @@ public:
 
     // Loads an import template and applies its tables to the group pages.
     void OpenFromTemplate(const QString &aFileName);
+    // The tables the open log design draws: the group pages propose the
+    // program tables they pair with (set before a file is chosen).
+    void SetDesignTables(std::vector<TAgsDesignTable> tables) { m_designTables = std::move(tables); }
+    // The import template of the samples folder that maps the loaded file's
+    // groups (the one mapping most of them); empty when there is none.
+    QString MatchingSampleTemplate() const;
     // Writes the current mapping as an import template; raises Exception
     // when the file cannot be written.
     void SaveAsTemplate(const QString &aFileName);
@@ -113,6 +122,12 @@ private:
     void ShowPage(int index);
     void UpdateHeader();
     void FillSummary();
+    // Every group page without a mapping proposes its program table.
+    void ProposeTables();
+    // Offers the sample template that maps the file's groups.
+    void OfferSampleTemplate();
+    // Gives each group page the first table of the template naming its group.
+    void ApplyTemplate(const IXMLImportTemplateType &importTemplate);
     // The notes a viewer reads and extends.
     void ConnectNotes(TfrmAGSDataViewer &viewer);
 
@@ -127,6 +142,8 @@ private:
     std::optional<QString> m_noteText;
     TErrorObj *m_errorObj = nullptr;  // the reporter this wizard put in place
     QStringList m_failedGroups;
+    std::vector<TAgsDesignTable> m_designTables;
+    bool m_openingTemplate = false;  // a template being opened chose the file
 
     THxWizardHeader *m_header = nullptr;
     QTabWidget *m_pcWizard = nullptr;

@@ -81,6 +81,11 @@ TScreenList AgsWizardScreens(const QString &samples, const QString &work)
     source->pcWizard()->setCurrentIndex(0);
     screens.emplace_back(QStringLiteral("ags-import-source-file"), std::move(source));
 
+    // Without a template: the tables the wizard proposes.
+    auto proposed = Wizard(agsFile, QString());
+    ShowGroup(*proposed, QStringLiteral("ISPT"));
+    screens.emplace_back(QStringLiteral("ags-import-group-proposed"), std::move(proposed));
+
     auto location = Wizard(agsFile, templateFile);
     ShowGroup(*location, QStringLiteral("LOCA"));
     screens.emplace_back(QStringLiteral("ags-import-location"), std::move(location));

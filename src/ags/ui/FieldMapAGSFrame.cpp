@@ -1,6 +1,7 @@
 #include "ags/ui/FieldMapAGSFrame.h"
 
 #include "ags/AGSImportTableUnit.h"
+#include "ags/AgsTableProposal.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
 #include "ags/ui/AgsGridLook.h"
@@ -257,11 +258,15 @@ void TfrAGSFieldMap::SetImportTable(const QString &name)
     if (control && control->Reader && SameText(control->Reader->AgsBlock().Name, name)) {
         TInputBlockAgs &block = control->Reader->AgsBlock();
         block.SetColDescs();
+        // The key column is mapped through the key line, wherever it stands.
+        const int key = m_imTable->KeyColumn(block);
         const int rows = std::max(block.ColCount - 1, 0);
         m_grdMappedFields->setRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            m_grdMappedFields->setItem(r, kHeadingCol, new QTableWidgetItem(block.ColTitles.value(r + 1)));
-            m_grdMappedFields->setItem(r, kDescCol, new QTableWidgetItem(block.ColDescs.value(r + 1)));
+        for (int r = 0, c = 0; r < rows; ++r, ++c) {
+            if (c == key)
+                ++c;
+            m_grdMappedFields->setItem(r, kHeadingCol, new QTableWidgetItem(block.ColTitles.value(c)));
+            m_grdMappedFields->setItem(r, kDescCol, new QTableWidgetItem(block.ColDescs.value(c)));
             m_grdMappedFields->setItem(r, kFieldCol, new QTableWidgetItem(QString()));
         }
     }
@@ -356,11 +361,8 @@ void TfrAGSFieldMap::SetHxTable(const QString &name)
     m_imTable->SetHxTable(name);
     THxFieldList fields = m_imTable->HxTableFieldList();
     if (m_autoMap) {
-        QStringList headings;
-        for (int r = 0; r < DataRows(); ++r)
-            headings.append(RowHeading(r));
         std::vector<int> map;
-        m_imTable->AutoMap(headings, FieldNames(fields), map);
+        m_imTable->AutoMap(RowHeadings(), FieldNames(fields), map);
         // From the last field to the first, so the first of two fields that
         // claim one heading keeps it.
         for (int i = int(std::min(map.size(), fields.size())) - 1; i >= 0; --i) {
@@ -694,12 +696,56 @@ void TfrAGSFieldMap::SetFromTemplate(const IXMLTableType &Table)
                 continue;
             const QString field = FieldMapName(line);
             SetRowField(r, field);
-            for (QListWidgetItem *item : m_lbAvailFields->findItems(field, Qt::MatchExactly))
-                if (!item->data(MultiRole).toBool())
-                    delete m_lbAvailFields->takeItem(m_lbAvailFields->row(item));
+            TakeFromList(field);
             break;
         }
     }
+}
+
+void TfrAGSFieldMap::TakeFromList(const QString &Field)
+{
+    for (QListWidgetItem *item : m_lbAvailFields->findItems(Field, Qt::MatchExactly))
+        if (!item->data(MultiRole).toBool())
+            delete m_lbAvailFields->takeItem(m_lbAvailFields->row(item));
+}
+
+void TfrAGSFieldMap::ApplyProposal(const TAgsTableProposal &Proposal)
+{
+    if (!m_imTable || IsLocationTable() || Proposal.HxTable.isEmpty())
+        return;
+    const int offered = m_cbQdDataType->findText(Proposal.HxTable, Qt::MatchFixedString);
+    if (offered < 0)
+        return;
+    m_cbQdDataType->setCurrentIndex(offered);
+    SetHxTable(m_cbQdDataType->itemText(offered));
+    const THxFieldList fields = m_imTable->HxTableFieldList();
+    for (const auto &[field, heading] : Proposal.Fields) {
+        const auto known = std::find_if(fields.begin(), fields.end(),
+                                        [&field](const THxField &f) { return SameText(f.Name, field); });
+        int row = -1;
+        for (int r = 0; r < DataRows() && row < 0; ++r)
+            if (SameText(RowHeading(r), heading))
+                row = r;
+        if (known == fields.end() || row < 0)
+            continue;
+        // A field of one heading leaves the row the automatic map gave it.
+        if (!known->Multi)
+            for (int r = 0; r < DataRows(); ++r)
+                if (r != row && SameText(RowField(r), known->Name))
+                    SetRowField(r, QString());
+        if (!SameText(RowField(row), known->Name))
+            ReturnField(RowField(row));
+        SetRowField(row, known->Name);
+        TakeFromList(known->Name);
+    }
+}
+
+QStringList TfrAGSFieldMap::RowHeadings() const
+{
+    QStringList headings;
+    for (int r = 0; r < DataRows(); ++r)
+        headings << RowHeading(r);
+    return headings;
 }
 
 // ---------------------------------------------------------------------------

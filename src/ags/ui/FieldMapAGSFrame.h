@@ -3,8 +3,9 @@
 // program data table. Each AGS heading is one grid row; the program fields
 // not yet given to a heading wait in a list beside it.
 //
-// The grid's title row is its header; grid row r (from 0) stands for the
-// group's column r + 1 (the key column 0 has no row). A field that may take
+// The grid's title row is its header; the grid's rows stand for the group's
+// columns in order, all but the key column (LOCA_ID or HOLE_ID wherever it
+// stands, else the first), which the key line maps. A field that may take
 // several headings ("Value", "Edit Text") carries the Multi mark as item data
 // of the list (MultiRole) and never leaves the list.
 
@@ -26,6 +27,7 @@ class QToolButton;
 class TImportControl;
 class TImportTable;
 class TInputBlockAgs;
+struct TAgsTableProposal;
 
 using TSetAGSBlock = std::function<void(const QString &Title, TInputBlockAgs *ImportBlock)>;
 
@@ -40,7 +42,13 @@ public:
     void ImportData();
     void SaveToTemplate(IXMLTableTypeList &Tables);
     void SetFromTemplate(const IXMLTableType &Table);
+    // Chooses the program table proposed for the group (when the list offers
+    // it), maps as the automatic map does, then gives each proposed field its
+    // heading's row. Nothing for an empty proposal.
+    void ApplyProposal(const TAgsTableProposal &Proposal);
     bool UpdateFieldMap();
+    // The headings of the grid's rows, in order.
+    QStringList RowHeadings() const;
 
     QString ImportTable() const;
     void SetImportTable(const QString &name);
@@ -99,6 +107,8 @@ private:
     // Puts the list item into the row (after returning the row's own field);
     // the item leaves the list unless it carries the Multi mark.
     void GiveItem(int Row, int ItemIndex);
+    // Takes a field out of the available list unless it carries the Multi mark.
+    void TakeFromList(const QString &Field);
     // The cell of the grid under a viewport position, as (column, row) from 0;
     // (-1, -1) outside the cells.
     QPoint CellAt(QPoint Pos) const;
