@@ -35,6 +35,7 @@
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/FUpdateFrm.h"
 #include "shell/ui/HXPictHint.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
@@ -48,6 +49,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -199,6 +201,18 @@ int main(int argc, char **argv)
             options.show();
             Save(options, QString::fromLatin1(tabs[tab]));
         }
+    }
+    // The help window on its contents, on a window's page, and searching.
+    {
+        THelpWindow help;
+        const QString folder = DNA().BuiltInHelpFolder();
+        help.ShowPage(folder, folder + QStringLiteral("index.htm"));
+        help.show();
+        Save(help, QStringLiteral("Help-Contents"));
+        help.ShowPage(folder, folder + QStringLiteral("log_designer_body_curve.htm"));
+        Save(help, QStringLiteral("Help-Page"));
+        help.SearchBox()->setText(QStringLiteral("scale bar"));
+        Save(help, QStringLiteral("Help-Search"));
     }
     // The update notices as a newer version shows them, and the download.
     {

@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/Paths.h"
+#include "shell/HelpTopic.h"
 #include "shell/ProxyPassword.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
@@ -111,6 +112,41 @@ QString helpFolderDefault(TDNA &dna)
     return dna.PrgData + QStringLiteral("WebHelp");
 }
 
+const QString kHelpFromInternet = QStringLiteral("HELP_FROM_INTERNET");
+const QString kHelpFromSite = QStringLiteral("HELP_FROM_SITE");
+
+// The three help choices in two Boolean keys; HELP_FROM_INTERNET keeps the
+// meaning it always had (false: read help from HELP_FOLDER).
+TOptionBinding helpSource()
+{
+    return {HelpSourceControl,
+            [](TDNA &dna, const TOptionsHost &) {
+                if (!dna.QdINI->ReadBool(kSys, kHelpFromInternet, true))
+                    return QVariant(int(hsFolder));
+                return QVariant(int(dna.QdINI->ReadBool(kSys, kHelpFromSite, false) ? hsWebSite : hsBuiltIn));
+            },
+            [](TDNA &dna, const TOptionsHost &, const QVariant &v) {
+                const int source = v.toInt();
+                dna.QdINI->WriteBool(kSys, kHelpFromInternet, source != hsFolder);
+                dna.QdINI->WriteBool(kSys, kHelpFromSite, source == hsWebSite);
+            }};
+}
+
+// A help web site is chosen only with an address it can be reached at.
+void checkHelpSite(const TOptionValues &values)
+{
+    if (values.value(HelpSourceControl).toInt() != hsWebSite)
+        return;
+    const QString site = values.value(QStringLiteral("Help_Site")).toString().trimmed();
+    if (site.isEmpty())
+        throw Exception(QStringLiteral("Give the address of the help web site (it starts with https:// or "
+                                       "http://), or choose the help that comes with Quendal."));
+    if (HelpSiteBase(site).isEmpty())
+        throw Exception(QStringLiteral("\"%1\" is not the address of a web site: the help web site's address "
+                                       "starts with https:// or http://.")
+                            .arg(site));
+}
+
 QString siteBase(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -141,8 +177,9 @@ const std::vector<TOptionBinding> &OptionBindings()
         iniText("Proxy_Ignore_List", "PROXY_IGNORELIST", constant(QStringLiteral("<local>"))),
         iniText("Proxy_User_Name", "PROXY_USERNAME", constant(QStringLiteral("UserName"))),
         proxyPassword(),
+        iniText("Help_Site", "HELP_SITE", constant(QString()), siteBase),
         iniText("Help_Folder", "HELP_FOLDER", helpFolderDefault, IncludeTrailingPathDelimiter),
-        iniBool("Help_From_Internet", kSys, "HELP_FROM_INTERNET", true),
+        helpSource(),
     };
     return bindings;
 }
@@ -157,11 +194,13 @@ TOptionValues LoadOptionValues(TDNA &dna, const TOptionsHost &host)
 
 void StoreOptionValues(TDNA &dna, const TOptionsHost &host, const TOptionValues &values)
 {
+    checkHelpSite(values);
     for (const TOptionBinding &binding : OptionBindings()) {
         const auto value = values.constFind(binding.control);
         if (value != values.constEnd())
             binding.store(dna, host, *value);
     }
+    dna.SetHelpLocation();
     dna.QdINI->UpdateFile();
 }
 
@@ -172,10 +211,9 @@ QString OptionsHelpTopic(int tab)
     return tab >= 0 && tab < int(topics.size()) ? QLatin1String(topics[size_t(tab)]) : QString();
 }
 
-QString UseHelpFolder(TDNA &dna, const QString &folder)
+void UseHelpFolder(TDNA &dna, const QString &folder)
 {
     dna.HelpBaseUrl = IncludeTrailingPathDelimiter(folder);
-    return dna.HelpBaseUrl + QStringLiteral("whnjs.htm");
 }
 
 QString UpdateSiteBase(const TUSIniFile &ini)

@@ -30,10 +30,15 @@ struct TOptionsHost {
 // The proxy radio buttons as [SYS] USE_PROXY stores them.
 enum TProxyChoice : int { pcNone = -1, pcResolveLocally = 0, pcSystem = 1, pcManual = 2 };
 
+// Where help is read from: the help that ships with the program, the help web
+// site whose address the user gave, or a help folder. Kept as [SYS]
+// HELP_FROM_INTERNET (false: the folder) and HELP_FROM_SITE.
+enum THelpSource : int { hsBuiltIn = 0, hsWebSite = 1, hsFolder = 2 };
+
 // The controls that are not single widgets: the proxy radio group (an int,
-// a TProxyChoice) and the help source (bool: from the internet).
+// a TProxyChoice) and the help source radio buttons (an int, a THelpSource).
 inline const QString ProxyChoiceControl = QStringLiteral("Proxy_Settings_Group");
-inline const QString HelpFromInternetControl = QStringLiteral("Help_From_Internet");
+inline const QString HelpSourceControl = QStringLiteral("Help_Source");
 
 // The placeholder of [SYS] PROXY_ADDRESSES: scheme, "=", proxy address.
 inline const QString DefaultProxyAddresses = QStringLiteral("http=http://proxy.example:8080");
@@ -50,15 +55,16 @@ const std::vector<TOptionBinding> &OptionBindings();
 // Reads every control's value (the library getters may ask for a missing file).
 TOptionValues LoadOptionValues(TDNA &dna, const TOptionsHost &host);
 // Stores every value given, in table order, then writes the INI file to disk
-// (raises Exception when it cannot be written).
+// and puts the help location chosen in force. Raises Exception, storing
+// nothing, when the help web site is chosen without an http(s) address, and
+// when the file cannot be written.
 void StoreOptionValues(TDNA &dna, const TOptionsHost &host, const TOptionValues &values);
 
 // The help topic of a tab (0 System Files .. 3 Help System); empty: no help.
 QString OptionsHelpTopic(int tab);
 
-// Points the program's help at the folder (given a trailing delimiter) and
-// returns the sample page to open there.
-QString UseHelpFolder(TDNA &dna, const QString &folder);
+// Points the program's help at the folder (given a trailing delimiter).
+void UseHelpFolder(TDNA &dna, const QString &folder);
 
 // The update site's base address ([SYS] UPDATE_SITE); empty when none is set.
 QString UpdateSiteBase(const TUSIniFile &ini);

@@ -5,6 +5,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/UiServices.h"
 #include "shell/HXFiles_OS.h"
+#include "shell/HelpTopic.h"
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
 
@@ -366,6 +367,11 @@ QString TDNA::InstallDataFolder() const
     return RootFldr + QStringLiteral("share/quendal8/");
 }
 
+QString TDNA::BuiltInHelpFolder() const
+{
+    return InstallDataFolder() + QStringLiteral("help/");
+}
+
 void TDNA::LoadSettings()
 {
     DocFolder = SpecialFolder(sfPersonal);
@@ -380,7 +386,7 @@ void TDNA::LoadSettings()
     else
         QdINI = std::make_unique<TUSIniFile>(IniFileName());
     RootFldr = withTrailingSeparator(QFileInfo(QFileInfo(AppName).absolutePath()).absolutePath());
-    SetHelpLocation();
+    SetHelpLocation(true);
 
     if (!Prjct_Folder.isEmpty()) {
         ProjectFolder = Prjct_Folder;
@@ -396,21 +402,24 @@ void TDNA::LoadSettings()
     MasterFontSize = QdINI->ReadInteger(QStringLiteral("SYS"), QStringLiteral("MASTER_FONT_SIZE"), 9);
 }
 
-void TDNA::SetHelpLocation()
+void TDNA::SetHelpLocation(bool rememberMissingFolder)
 {
     const QString sys = QStringLiteral("SYS");
-    if (QdINI->ReadBool(sys, QStringLiteral("HELP_FROM_INTERNET"), true)) {
-        HelpBaseUrl = OnlineHelpUrl;
-        return;
+    if (!QdINI->ReadBool(sys, QStringLiteral("HELP_FROM_INTERNET"), true)) {
+        const QString folder = withTrailingSeparator(
+            QdINI->ReadString(sys, QStringLiteral("HELP_FOLDER"), PrgData + QStringLiteral("WebHelp")));
+        if (QFileInfo(folder).isDir()) {
+            HelpBaseUrl = folder;
+            return;
+        }
+        if (rememberMissingFolder)
+            QdINI->WriteBool(sys, QStringLiteral("HELP_FROM_INTERNET"), true);
     }
-    const QString folder = withTrailingSeparator(
-        QdINI->ReadString(sys, QStringLiteral("HELP_FOLDER"), PrgData + QStringLiteral("WebHelp")));
-    if (QFileInfo(folder).isDir()) {
-        HelpBaseUrl = folder;
-    } else {
-        HelpBaseUrl = OnlineHelpUrl;
-        QdINI->WriteBool(sys, QStringLiteral("HELP_FROM_INTERNET"), true);
-    }
+    // A web site only when the user has chosen one and given its address.
+    const QString site = QdINI->ReadBool(sys, QStringLiteral("HELP_FROM_SITE"), false)
+                             ? HelpSiteBase(QdINI->ReadString(sys, QStringLiteral("HELP_SITE"), QString()))
+                             : QString();
+    HelpBaseUrl = site.isEmpty() ? BuiltInHelpFolder() : site;
 }
 
 void TDNA::LoadHistoryLists()

@@ -53,8 +53,6 @@ struct TDNAStartup {
 
 // The registry key of the program's values.
 inline const QString QdRegistryKey = QStringLiteral("Software\\Halvorix\\Quendal8");
-// The online help location (help topics are appended to it).
-inline const QString OnlineHelpUrl = QStringLiteral("https://help.halvorix.example/quendal8/WebHelp/");
 
 class TDNA {
 public:
@@ -101,6 +99,8 @@ public:
     const QString &ProgramRootFolder() const { return RootFldr; }
     // The install data beside the program (error table, default libraries, samples).
     QString InstallDataFolder() const;
+    // The help that ships with the program: InstallDataFolder() + "help/".
+    QString BuiltInHelpFolder() const;
     int CopyTutorialsMode() const { return CopyTutorials; }
     void SetCopyTutorialsMode(int value) { CopyTutorials = value; }
     int InstallDate() const { return Install_Date; }
@@ -216,9 +216,16 @@ public:
     int Executable_Date = 0;
     std::unique_ptr<TUSIniFile> QdINI;
 
-    // Help location and base dialog font size, set by LoadSettings.
-    QString HelpBaseUrl = OnlineHelpUrl;
+    // Help location (a local help folder or a help web site; empty: the help
+    // that ships with the program) and base dialog font size, set by LoadSettings.
+    QString HelpBaseUrl;
     int MasterFontSize = 9;
+
+    // HelpBaseUrl from the help settings: the help folder when it is chosen
+    // and exists, the help web site when it is chosen and has an address,
+    // else the help that ships with the program. With rememberMissingFolder a
+    // chosen folder that is missing is stored as not chosen (as at start-up).
+    void SetHelpLocation(bool rememberMissingFolder = false);
 
     // The settings INI file: PrgData + "Quendal8.ini".
     QString IniFileName() const;
@@ -228,7 +235,6 @@ public:
 private:
     void ReadSwitches(const QStringList &arguments);
     void ReadRegistry();
-    void SetHelpLocation();
     void LoadHistoryLists();
     QString LibraryFile(QString &stored, const QString &defaultName, const QString &key);
     void StoreLibraryFile(QString &stored, const QString &value, const QString &registryName);

@@ -6,6 +6,7 @@
 
 #include "designer/ui/GenericItemDlg.h"
 #include "designer/ui/PropertyDialog.h"
+#include "shell/QdDna.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -167,6 +168,7 @@ TEST_F(PropertyDialogTest, ButtonStripAndHelp)
     EXPECT_EQ(dialog.HelpBtn->text(), QStringLiteral("&Help"));
     EXPECT_EQ(dialog.HelpBtn->toolTip(), QStringLiteral("Help on these settings."));
     UrlCatcher urls;
+    DNA().HelpBaseUrl = QStringLiteral("https://help.example/quendal8/");
     dialog.HelpBtn->click();
     ASSERT_EQ(urls.urls.size(), 1);
     EXPECT_TRUE(urls.urls[0].toString().contains(QStringLiteral("two_pages"))) << urls.urls[0].toString().toStdString();

@@ -67,6 +67,7 @@ TEST_F(ExcelExportDialogTest, DepthChoiceIsOpenOnlyForChoicesThatExportData)
 TEST_F(ExcelExportDialogTest, HelpOpensTheExportTopic)
 {
     UrlCatcher catcher;
+    DNA().HelpBaseUrl = QStringLiteral("https://help.example/quendal8/");
     TExcelExportFrm form;
     form.show();
     QTest::mouseClick(form.HelpBtn(), Qt::LeftButton);

@@ -14,6 +14,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/quendal" ] || fail "no executable in bin"
 for f in share/quendal8/Samples/MW-3.ldat8 share/quendal8/Samples/Lithology1.LDFX8 \
+         share/quendal8/help/index.htm share/quendal8/help/data_editor_intro.htm \
          share/applications/quendal8.desktop share/mime/packages/quendal8.xml \
          share/icons/hicolor/scalable/apps/quendal8.svg; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Help_Folder", "SYS", "HELP_FOLDER", "/srv/help/", QStringLiteral("/srv/help/"),
                     QStringLiteral("/srv/typed"), "/srv/typed/"},
         ControlCase{"Help_From_Folder", "SYS", "HELP_FROM_INTERNET", "1", false, true, "0"},
-        ControlCase{"Help_From_Internet", "SYS", "HELP_FROM_INTERNET", "0", false, true, "1"}),
+        ControlCase{"Help_Built_In", "SYS", "HELP_FROM_INTERNET", "0", false, true, "1"},
+        ControlCase{"Help_Site", "SYS", "HELP_SITE", "", QString(), QStringLiteral("https://help.example/q8"),
+                    "https://help.example/q8/"}),
     [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.control); });
 
 struct ProxyCase {
@@ -165,29 +167,39 @@ TEST(OptionsDialog, HelpSystemControls)
     host.DownloadHelp = [&](const QString &folder) { downloads << folder; };
     host.ShowHelpTopic = [&](const QString &topic) { topics << topic; };
     TdlgOptions dialog(host, otHelpSystem);
-    QStringList opened;
-    dialog.OpenPage = [&](const QString &page) { opened << page; };
     EXPECT_EQ(dialog.Pages()->currentIndex(), int(otHelpSystem));
 
     auto *download = dialog.Control<QPushButton>(QStringLiteral("Help_Download"));
     auto *test = dialog.Control<QPushButton>(QStringLiteral("Help_Test"));
     auto *folder = dialog.Control<QLineEdit>(QStringLiteral("Help_Folder"));
-    EXPECT_FALSE(download->isEnabled());
-    EXPECT_FALSE(test->isEnabled());
-    EXPECT_FALSE(folder->isEnabled());
-    dialog.Control<QRadioButton>(QStringLiteral("Help_From_Folder"))->setChecked(true);
-    EXPECT_TRUE(download->isEnabled());
-    EXPECT_TRUE(test->isEnabled());
-    EXPECT_TRUE(folder->isEnabled());
+    auto *site = dialog.Control<QLineEdit>(QStringLiteral("Help_Site"));
+    EXPECT_TRUE(dialog.Control<QRadioButton>(QStringLiteral("Help_Built_In"))->isChecked()) << "the default";
+    const struct {
+        const char *choice;
+        bool siteEnabled, folderEnabled;
+    } choices[] = {
+        {"Help_From_Internet", true, false},
+        {"Help_From_Folder", false, true},
+        {"Help_Built_In", false, false},
+        {"Help_From_Folder", false, true},
+    };
+    for (const auto &c : choices) {
+        dialog.Control<QRadioButton>(QLatin1String(c.choice))->setChecked(true);
+        EXPECT_EQ(site->isEnabled(), c.siteEnabled) << c.choice;
+        for (QWidget *control : {static_cast<QWidget *>(download), static_cast<QWidget *>(test),
+                                 static_cast<QWidget *>(folder)})
+            EXPECT_EQ(control->isEnabled(), c.folderEnabled) << c.choice << " " << control->objectName().toStdString();
+    }
 
     folder->setText(QStringLiteral("/typed/help"));
     test->click();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("/typed/help/whnjs.htm")}) << "the typed folder, not the stored one";
-    EXPECT_EQ(DNA().HelpBaseUrl, QStringLiteral("/typed/help/"));
+    EXPECT_EQ(topics, QStringList{QStringLiteral("index")}) << "the contents page of the typed folder";
+    EXPECT_EQ(DNA().HelpBaseUrl, QStringLiteral("/typed/help/")) << "the typed folder, not the stored one";
     download->click();
     EXPECT_EQ(downloads, QStringList{QStringLiteral("/typed/help/")});
     EXPECT_EQ(folder->text(), QStringLiteral("/typed/help/"));
 
+    topics.clear();
     auto *help = dialog.Control<QPushButton>(QStringLiteral("btnHelp"));
     help->click();
     EXPECT_TRUE(topics.isEmpty()) << "no help topic for the Help System tab";
@@ -197,6 +209,27 @@ TEST(OptionsDialog, HelpSystemControls)
     }
     EXPECT_EQ(topics, (QStringList{QStringLiteral("program_files_settings"), QStringLiteral("system_settings"),
                                    QStringLiteral("updates_settings")}));
+}
+
+TEST(OptionsDialog, AHelpWebSiteIsChosenOnlyWithItsAddress)
+{
+    OptionsTestHome home;
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    TdlgOptions dialog({}, otHelpSystem);
+    dialog.Control<QRadioButton>(QStringLiteral("Help_From_Internet"))->setChecked(true);
+    dialog.Control<QLineEdit>(QStringLiteral("Help_Site"))->setText(QStringLiteral("help.example"));
+    ui.reply(mrOk);
+    dialog.btnOKClick();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("https://"))) << ui.messages().front().toStdString();
+    EXPECT_FALSE(QFile::exists(DNA().IniFileName()) &&
+                 TUSIniFile(DNA().IniFileName()).ValueExists(QStringLiteral("SYS"), QStringLiteral("HELP_SITE")));
+
+    dialog.Control<QLineEdit>(QStringLiteral("Help_Site"))->setText(QStringLiteral("https://help.example/q8"));
+    dialog.btnOKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(DNA().HelpBaseUrl, QStringLiteral("https://help.example/q8/")) << "in force at once";
 }
 
 TEST(OptionsDialog, MonitorFolderThroughTheMainWindow)

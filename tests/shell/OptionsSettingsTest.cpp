@@ -1,6 +1,9 @@
 #include "shell/OptionsSettings.h"
 
 #include "OptionsTestHome.h"
+#include "platform/Compat.h"
+#include "shell/QdDna.h"
+#include "shell/USIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral(" https://updates.halvorix.example/q8 "), "https://updates.halvorix.example/q8/"},
         IniCase{"Help_Folder", "SYS", "HELP_FOLDER", "/srv/help/", QStringLiteral("/srv/help/"),
                 QStringLiteral("/srv/other"), "/srv/other/"},
-        IniCase{"Help_From_Internet", "SYS", "HELP_FROM_INTERNET", "0", false, true, "1"}),
+        IniCase{"Help_Source", "SYS", "HELP_FROM_INTERNET", "0", int(hsFolder), int(hsBuiltIn), "1"},
+        IniCase{"Help_Source", "SYS", "HELP_FROM_INTERNET", nullptr, int(hsBuiltIn), int(hsFolder), "0"},
+        IniCase{"Help_Source", "SYS", "HELP_FROM_SITE", "1", int(hsWebSite), int(hsBuiltIn), "0"},
+        IniCase{"Help_Site", "SYS", "HELP_SITE", nullptr, QString(), QStringLiteral(" https://help.example/q8 "),
+                "https://help.example/q8/"}),
     [](const ::testing::TestParamInfo<IniCase> &info) {
         return std::string(info.param.control) + "_" + std::to_string(info.index);
     });
@@ -146,8 +153,64 @@ TEST(OptionsSettings, HelpTopicsAndHelpFolder)
     EXPECT_EQ(OptionsHelpTopic(3), QString());
 
     TestHome home;
-    EXPECT_EQ(UseHelpFolder(DNA(), QStringLiteral("/srv/help")), QStringLiteral("/srv/help/whnjs.htm"));
+    UseHelpFolder(DNA(), QStringLiteral("/srv/help"));
     EXPECT_EQ(DNA().HelpBaseUrl, QStringLiteral("/srv/help/"));
+}
+
+// The help source chosen is in force as soon as it is stored.
+TEST(OptionsSettings, TheHelpChosenIsInForceAfterOk)
+{
+    OptionsTestHome home;
+    TDNA &dna = DNA();
+    const QString folder = home.filePath(QStringLiteral("help"));
+    QDir().mkpath(folder);
+    const struct {
+        THelpSource source;
+        const char *site;
+        QString location;  // empty: the help that ships with the program
+        const char *fromSite;
+    } cases[] = {
+        {hsWebSite, "https://help.example/q8", QStringLiteral("https://help.example/q8/"), "1"},
+        {hsFolder, "https://help.example/q8", folder + u'/', "0"},
+        {hsBuiltIn, "https://help.example/q8", QString(), "0"},
+    };
+    for (const auto &c : cases) {
+        TOptionValues values = LoadOptionValues(dna, {});
+        values[HelpSourceControl] = int(c.source);
+        values[QStringLiteral("Help_Site")] = QLatin1String(c.site);
+        values[QStringLiteral("Help_Folder")] = folder;
+        StoreOptionValues(dna, {}, values);
+        EXPECT_EQ(dna.HelpBaseUrl, c.location.isEmpty() ? dna.BuiltInHelpFolder() : c.location) << c.source;
+        EXPECT_EQ(TUSIniFile(dna.IniFileName()).ReadString(QStringLiteral("SYS"), QStringLiteral("HELP_FROM_SITE"),
+                                                           QString()),
+                  QLatin1String(c.fromSite));
+        EXPECT_EQ(dna.QdINI->ReadString(QStringLiteral("SYS"), QStringLiteral("HELP_SITE"), QString()),
+                  QStringLiteral("https://help.example/q8/"))
+            << "the address is kept whatever is chosen";
+    }
+}
+
+// A help web site without an address it can be reached at is refused, and
+// nothing of the dialog is stored.
+TEST(OptionsSettings, AHelpWebSiteNeedsAnHttpAddress)
+{
+    for (const char *site : {"", "   ", "help.example/q8", "ftp://help.example/q8"}) {
+        OptionsTestHome home;
+        TDNA &dna = DNA();
+        TOptionValues values = LoadOptionValues(dna, {});
+        values[HelpSourceControl] = int(hsWebSite);
+        values[QStringLiteral("Help_Site")] = QLatin1String(site);
+        values[QStringLiteral("Check_For_Newer_Version")] = false;
+        try {
+            StoreOptionValues(dna, {}, values);
+            ADD_FAILURE() << "accepted \"" << site << '"';
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("https://"))) << e.Message().toStdString();
+        }
+        EXPECT_TRUE(dna.QdINI->ReadBool(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), true)) << site;
+        EXPECT_FALSE(dna.QdINI->ValueExists(QStringLiteral("SYS"), QStringLiteral("HELP_FROM_SITE"))) << site;
+        EXPECT_EQ(dna.HelpBaseUrl, dna.BuiltInHelpFolder()) << site;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/HelpWindow.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
 #include "support/SampleProject.h"
@@ -238,6 +239,29 @@ TEST_F(MainWindowTest, StartWithADataFileShowsTheDesignFirstAndTheDataLast)
     EXPECT_EQ(w.MainPc()->currentIndex(), 1);
 }
 
+TEST_F(MainWindowTest, AHandOffBringsTheWindowBackInTheStateItHad)
+{
+    const struct {
+        const char *what;
+        Qt::WindowStates before;
+        bool maximized;
+    } cases[] = {
+        {"maximized, then minimized", Qt::WindowMaximized, true},
+        {"normal, then minimized", Qt::WindowNoState, false},
+    };
+    for (const auto &c : cases) {
+        TQd8MainFrm &w = open();
+        w.show();
+        w.setWindowState(c.before);
+        w.showMinimized();
+        ASSERT_TRUE(w.isMinimized()) << c.what;
+        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        EXPECT_FALSE(w.isMinimized()) << c.what;
+        EXPECT_EQ(w.isMaximized(), c.maximized) << c.what;
+        EXPECT_TRUE(w.isVisible()) << c.what;
+    }
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
 {
     TQd8MainFrm &w = open();
@@ -383,6 +407,24 @@ TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirDialogExists)
         ASSERT_NE(found, nullptr) << c.caption;
         EXPECT_EQ(found->isEnabled(), c.enabled) << c.caption;
     }
+}
+
+TEST_F(MainWindowTest, ContentsAndF1OpenTheHelpWindowOnItsContents)
+{
+    TQd8MainFrm &w = open();
+    DNA().HelpBaseUrl = TestPaths::Share() + QStringLiteral("help/");
+    QAction *contents = nullptr;
+    for (QAction *action : w.HelpMenu()->actions())
+        if (action->text() == QLatin1String("Contents"))
+            contents = action;
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(contents->shortcutContext(), Qt::ApplicationShortcut) << "F1 in every window of the program";
+    contents->trigger();
+    THelpWindow *help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), QStringLiteral("index"));
 }
 
 TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)

@@ -121,7 +121,8 @@ TEST_F(QdDnaTest, WithoutIniEveryFieldHoldsItsDefault)
     EXPECT_EQ(dna.MarginY, 250);
     EXPECT_EQ(dna.ExportType, 1);
     EXPECT_EQ(dna.MasterFontSize, 9);
-    EXPECT_EQ(dna.HelpBaseUrl, OnlineHelpUrl);
+    EXPECT_EQ(dna.HelpBaseUrl, home.path() + "/share/quendal8/help/");  // the help that ships beside the program
+    EXPECT_EQ(dna.HelpBaseUrl, dna.BuiltInHelpFolder());
     EXPECT_EQ(dna.QdDatHistory->FileName(), prgData + "DataHistory.txt");
     EXPECT_EQ(dna.QdProjHistory->FileName(), prgData + "ProjHistory.txt");
     EXPECT_FALSE(dna.Registering);
@@ -330,11 +331,38 @@ TEST_F(QdDnaTest, ResetDefaultsKeepsTheObjectsAndRereadsTheLists)
     EXPECT_FALSE(ini->ValueExists("HISTORY", "DATA_FILES"));
 }
 
+TEST_F(QdDnaTest, AHelpWebSiteIsUsedOnlyWhenChosenWithItsAddress)
+{
+    const QString folder = home.path() + "/help folder/";
+    QDir().mkpath(folder);
+    const struct {
+        QByteArray ini;
+        QString location;  // empty: the help that ships with the program
+    } cases[] = {
+        {"", QString()},
+        {"[SYS]\nHELP_FROM_INTERNET=1\n", QString()},
+        {"[SYS]\nHELP_SITE=https://help.example/q8\n", QString()},
+        {"[SYS]\nHELP_FROM_SITE=1\nHELP_SITE=https://help.example/q8\n", "https://help.example/q8/"},
+        {"[SYS]\nHELP_FROM_SITE=1\nHELP_SITE= http://intranet/help/ \n", "http://intranet/help/"},
+        {"[SYS]\nHELP_FROM_SITE=1\nHELP_SITE=help.example/q8\n", QString()},
+        {"[SYS]\nHELP_FROM_SITE=1\n", QString()},
+        {"[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=" + folder.toUtf8() + "\nHELP_FROM_SITE=1\nHELP_SITE=https://h.example\n",
+         folder},
+        {"[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=/no/such/help\nHELP_FROM_SITE=1\nHELP_SITE=https://h.example\n",
+         "https://h.example/"},
+    };
+    for (const auto &c : cases) {
+        writeIni(c.ini);
+        TDNA dna(startup());
+        EXPECT_EQ(dna.HelpBaseUrl, c.location.isEmpty() ? dna.BuiltInHelpFolder() : c.location) << c.ini.constData();
+    }
+}
+
 TEST_F(QdDnaTest, RevisionHelpLocationAndFolderReport)
 {
     writeIni("[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=/no/such/help\nMASTER_FONT_SIZE=11\n");
     TDNA dna(startup());
-    EXPECT_EQ(dna.HelpBaseUrl, OnlineHelpUrl);  // the local folder is missing
+    EXPECT_EQ(dna.HelpBaseUrl, dna.BuiltInHelpFolder());  // the local folder is missing
     EXPECT_TRUE(dna.QdINI->ReadBool("SYS", "HELP_FROM_INTERNET", false));
     EXPECT_EQ(dna.MasterFontSize, 11);
 

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -88,7 +90,7 @@ void THtmlOptionsFrm::Load(const THtmlExportChoice &choice)
 {
     m_fileName->SetFileName(choice.FileName);
     m_fileName->InitialDir = QFileInfo(choice.FileName).path();
-    m_display->setChecked(choice.Display);
+    SetDisplayOption(*m_display, choice.Display, choice.NoViewer);
     {
         const QSignalBlocker startBlock(m_startPage), endBlock(m_endPage);
         m_startPage->setValue(choice.StartPage);

@@ -8,7 +8,6 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HelpTopic.h"
-#include "shell/QdDna.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QCheckBox>
@@ -262,7 +261,7 @@ void TdlgImportHXDBKey::OkClick()
 
 void TdlgImportHXDBKey::HelpClick()
 {
-    ShellOpen(HelpTopicUrl(DNA().HelpBaseUrl, QStringLiteral("construction.htm")));
+    ShowHelpTopic(QStringLiteral("construction.htm"));
 }
 
 bool ShowImportDBKeyDlg(QString &source, QString &keywordFile, QString &gValue, int &tables, bool &append)

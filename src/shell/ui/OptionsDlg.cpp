@@ -3,12 +3,12 @@
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "shell/HXFiles_OS.h"
 #include "shell/ProxyPassword.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,7 +65,6 @@ TdlgOptions::TdlgOptions(TOptionsDialogHost host, TOptionsTab tab, QWidget *pare
     setObjectName(QStringLiteral("dlgOptions"));
     setWindowTitle(QStringLiteral("Quendal Options"));
     resize(571, 365);
-    OpenPage = [](const QString &page) { ShellOpen(page); };
 
     pcOptions = new QTabWidget(this);
     pcOptions->setObjectName(QStringLiteral("pcOptions"));
@@ -252,23 +251,42 @@ QWidget *TdlgOptions::BuildHelpTab()
     page->setObjectName(QStringLiteral("tsHelpSystem"));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Load Help messages from ..."), page));
-    Help_From_Internet = radio(page, "Help_From_Internet", QStringLiteral("The Internet [Default] - Strongly Recommended"));
+    Help_Built_In = radio(page, "Help_Built_In", QStringLiteral("The Help That Comes with Quendal [Default]"));
+    Help_From_Internet = radio(page, "Help_From_Internet", QStringLiteral("A Help Web Site at This Address"));
+    Help_Site = edit(page, "Help_Site");
+    Help_Site->setPlaceholderText(QStringLiteral("https://..."));
+    Help_Site->setToolTip(QStringLiteral("The address of a help web site; its pages open in your web browser."));
     Help_From_Folder = radio(page, "Help_From_Folder", QStringLiteral("Designated Folder on this Machine or Network Server"));
-    layout->addWidget(Help_From_Internet);
-    layout->addWidget(Help_From_Folder);
-    for (QRadioButton *button : {Help_From_Internet, Help_From_Folder})
-        connect(button, &QRadioButton::toggled, this, &TdlgOptions::Help_From_FolderClick);
     QLineEdit *folder = FileEdit(page, QStringLiteral("Help_Folder"), QString(), QString(), true);
     Help_Folder_Box = folder->parentWidget();
-    layout->addWidget(Help_Folder_Box);
     Help_Download = new QPushButton(QStringLiteral("Download && Install Latest Version of Help Messages"), page);
     Help_Download->setObjectName(QStringLiteral("Help_Download"));
     Help_Test = new QPushButton(QStringLiteral("Test Download by Attempting to Show a Sample Page"), page);
     Help_Test->setObjectName(QStringLiteral("Help_Test"));
     connect(Help_Download, &QPushButton::clicked, this, &TdlgOptions::Help_DownloadClick);
     connect(Help_Test, &QPushButton::clicked, this, &TdlgOptions::Help_TestClick);
-    layout->addWidget(Help_Download, 0, Qt::AlignLeft);
-    layout->addWidget(Help_Test, 0, Qt::AlignLeft);
+    for (QRadioButton *button : {Help_Built_In, Help_From_Internet, Help_From_Folder})
+        connect(button, &QRadioButton::toggled, this, &TdlgOptions::Help_From_FolderClick);
+
+    // Each choice's own controls sit indented under it.
+    auto indented = [&](QWidget *control) {
+        auto *row = new QHBoxLayout;
+        row->addSpacing(24);
+        row->addWidget(control, 1);
+        layout->addLayout(row);
+    };
+    layout->addWidget(Help_Built_In);
+    layout->addWidget(Help_From_Internet);
+    indented(Help_Site);
+    layout->addWidget(Help_From_Folder);
+    indented(Help_Folder_Box);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Help_Download, 0, Qt::AlignLeft);
+    buttons->addWidget(Help_Test, 0, Qt::AlignLeft);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addSpacing(24);
+    buttonRow->addLayout(buttons, 1);
+    layout->addLayout(buttonRow);
     layout->addStretch();
     return page;
 }
@@ -287,8 +305,10 @@ TOptionValues TdlgOptions::ControlValues() const
                                 : Use_System_Proxy->isChecked()   ? int(pcSystem)
                                 : Use_Manual_Proxy->isChecked()   ? int(pcManual)
                                                                   : int(pcNone));
-        } else if (name == HelpFromInternetControl) {
-            values.insert(name, Help_From_Internet->isChecked());
+        } else if (name == HelpSourceControl) {
+            values.insert(name, Help_From_Folder->isChecked()     ? int(hsFolder)
+                                : Help_From_Internet->isChecked() ? int(hsWebSite)
+                                                                  : int(hsBuiltIn));
         } else if (auto *box = Control<QCheckBox>(name)) {
             values.insert(name, box->isChecked());
         } else if (auto *spin = Control<QSpinBox>(name)) {
@@ -318,9 +338,10 @@ void TdlgOptions::SetControlValues(const TOptionValues &values)
                 Use_System_Proxy->setChecked(true);
             else if (choice == pcManual)
                 Use_Manual_Proxy->setChecked(true);
-        } else if (name == HelpFromInternetControl) {
-            Help_From_Internet->setChecked(it->toBool());
-            Help_From_Folder->setChecked(!it->toBool());
+        } else if (name == HelpSourceControl) {
+            const int source = it->toInt();
+            (source == hsFolder ? Help_From_Folder : source == hsWebSite ? Help_From_Internet : Help_Built_In)
+                ->setChecked(true);
         } else if (auto *box = Control<QCheckBox>(name)) {
             box->setChecked(it->toBool());
         } else if (auto *spin = Control<QSpinBox>(name)) {
@@ -368,6 +389,7 @@ void TdlgOptions::Help_From_FolderClick()
     const bool fromFolder = Help_From_Folder->isChecked();
     for (QWidget *control : {Help_Folder_Box, static_cast<QWidget *>(Help_Download), static_cast<QWidget *>(Help_Test)})
         control->setEnabled(fromFolder);
+    Help_Site->setEnabled(Help_From_Internet->isChecked());
 }
 
 void TdlgOptions::Help_DownloadClick()
@@ -380,8 +402,11 @@ void TdlgOptions::Help_DownloadClick()
 
 void TdlgOptions::Help_TestClick()
 {
-    // The folder the user typed is the one tested, stored or not.
-    OpenPage(UseHelpFolder(DNA(), Control<QLineEdit>(QStringLiteral("Help_Folder"))->text()));
+    // The folder the user typed is the one tested, stored or not: its contents
+    // page shows in the help window.
+    UseHelpFolder(DNA(), Control<QLineEdit>(QStringLiteral("Help_Folder"))->text());
+    if (m_host.ShowHelpTopic)
+        m_host.ShowHelpTopic(QStringLiteral("index"));
 }
 
 void TdlgOptions::btnHelpClick()

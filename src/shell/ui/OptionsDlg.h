@@ -52,9 +52,6 @@ public:
     template <class W>
     W *Control(const QString &name) const { return findChild<W *>(name); }
 
-    // Opens the sample page; the program shell-opens it, tests record it.
-    std::function<void(const QString &page)> OpenPage;
-
 private:
     QWidget *BuildFilesTab();
     QWidget *BuildSettingsTab();
@@ -70,7 +67,9 @@ private:
     QRadioButton *Use_System_Proxy = nullptr;
     QRadioButton *Resolve_Proxy_Locally = nullptr;
     QWidget *Manual_Proxy_Settings_Panel = nullptr;
+    QRadioButton *Help_Built_In = nullptr;
     QRadioButton *Help_From_Internet = nullptr;
+    QLineEdit *Help_Site = nullptr;
     QRadioButton *Help_From_Folder = nullptr;
     QWidget *Help_Folder_Box = nullptr;
     QPushButton *Help_Download = nullptr;
