@@ -2,6 +2,8 @@
 
 #include "shell/HXMath.h"
 
+#include <algorithm>
+#include <numeric>
 #include <typeinfo>
 
 int CompareDoubles(double a, double b)
@@ -31,6 +33,7 @@ int TBaseDataList::AddData(TBaseData *Data)
 {
     if (!Data)
         throw EListError(QStringLiteral("No item to add to the table \"%1\"").arg(TableName));
+    expand();
     const std::type_info &itemClass = typeid(*Data);
     if (m_acceptedClass != &itemClass) {
         if (!AcceptsItem(*Data)) {
@@ -41,6 +44,60 @@ int TBaseDataList::AddData(TBaseData *Data)
     }
     Data->xID = m_nextId++;
     return m_items.Add(Data);
+}
+
+void TBaseDataList::AddCompactRows(std::unique_ptr<TCompactRows> rows)
+{
+    if (!rows || rows->Count() == 0)
+        return;
+    if (Count() == 0 && OwnsObjects()) {
+        std::unique_ptr<TBaseData> sample = rows->NewItem();
+        if (!AcceptsItem(*sample)) {
+            throw EListError(QStringLiteral("An item of class %1 cannot be added to the table \"%2\"")
+                                 .arg(QString::fromLatin1(typeid(*sample).name()), TableName));
+        }
+        rows->NumberFrom(m_nextId);
+        m_nextId += rows->Count();
+        m_compact = std::move(rows);
+        return;
+    }
+    for (int i = 0; i < rows->Count(); ++i) {
+        std::unique_ptr<TBaseData> item = rows->NewItem();
+        rows->CopyRow(i, *item);
+        AddData(std::move(item));
+    }
+}
+
+void TBaseDataList::expand() const
+{
+    if (!m_compact)
+        return;
+    // The items are made in full before the rows go, so that running out of
+    // memory leaves the table as it was.
+    const int count = m_compact->Count();
+    std::vector<std::unique_ptr<TBaseData>> items;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        items.push_back(m_compact->NewItem());
+        m_compact->CopyRow(i, *items.back());
+    }
+    m_items.SetCapacity(count);
+    for (std::unique_ptr<TBaseData> &item : items)
+        m_items.Add(item.release());
+    m_compact.reset();
+}
+
+TBaseDataList::TItemRef::operator const TBaseData *() const
+{
+    const TCompactRows *rows = m_list.m_compact.get();
+    if (!rows)
+        return m_list.m_items.Items(m_index);
+    if (m_index < 0 || m_index >= rows->Count())
+        throw EListError::OutOfBounds(m_index);
+    if (!m_copy)
+        m_copy = rows->NewItem();
+    rows->CopyRow(m_index, *m_copy);
+    return m_copy.get();
 }
 
 int TBaseDataList::AddData(std::unique_ptr<TBaseData> Data)
@@ -60,8 +117,30 @@ TBaseDataList::TItemCompare TBaseDataList::SortCompare(TSortField) const { retur
 
 void TBaseDataList::DoSort(TSortField SortKind)
 {
-    if (TItemCompare compare = SortCompare(SortKind))
+    TItemCompare compare = SortCompare(SortKind);
+    if (!compare)
+        return;
+    if (m_compact)
+        sortCompact(compare);
+    else
         m_items.Sort([compare](const TBaseData *a, const TBaseData *b) { return compare(a, b) < 0; });
+}
+
+// The same stable sort with the same comparison as of the items, on the
+// row numbers: the rows end in the order the items would.
+void TBaseDataList::sortCompact(TItemCompare compare)
+{
+    std::vector<int> order(size_t(m_compact->Count()));
+    std::iota(order.begin(), order.end(), 0);
+    const std::unique_ptr<TBaseData> a = m_compact->NewItem();
+    const std::unique_ptr<TBaseData> b = m_compact->NewItem();
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        m_compact->CopyRow(x, *a);
+        m_compact->CopyRow(y, *b);
+        return compare(a.get(), b.get()) < 0;
+    });
+    if (!std::is_sorted(order.begin(), order.end()))
+        m_compact->Permute(order);
 }
 
 void TBaseDataList::GetMinMaxDepth(double &MinDepth, double &MaxDepth) const { InitMinMax(MinDepth, MaxDepth); }
@@ -74,6 +153,7 @@ int TBaseDataList::AddColumn(int AWidth)
 
 void TBaseDataList::ConvertDepths(double ConversionFactor)
 {
+    expand();
     for (TBaseData *item : m_items)
         item->ConvertDepth(ConversionFactor);
 }

@@ -8,13 +8,37 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
+#include <vector>
+
+// Rows a table keeps in a compact form of their own instead of one item
+// object each: a point table of millions of values read from a file takes a
+// third of the memory so (TPointColumns). The table makes item objects of
+// the rows as soon as anyone needs the items themselves.
+class TCompactRows {
+public:
+    virtual ~TCompactRows() = default;
+    virtual int Count() const = 0;
+    // Numbers the rows in order from the first ID on.
+    virtual void NumberFrom(int64_t firstId) = 0;
+    // A new item of the rows' class, for CopyRow.
+    virtual std::unique_ptr<TBaseData> NewItem() const = 0;
+    // The fields and the ID of a row into an item made by NewItem.
+    virtual void CopyRow(int index, TBaseData &item) const = 0;
+    // Reorders the rows: row i becomes what row order[i] was.
+    virtual void Permute(const std::vector<int> &order) = 0;
+};
 
 class TBaseDataList {
 public:
     // The comparison of one sort kind: <0, 0 or >0.
     using TItemCompare = int (*)(const TBaseData *a, const TBaseData *b);
+
+    class TItemRef;
+    class TIterator;
 
     TBaseDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects);
     virtual ~TBaseDataList();
@@ -44,22 +68,55 @@ public:
     // True when this table can hold the item (its class is the table's item class).
     virtual bool AcceptsItem(const TBaseData &Data) const;
 
-    int Count() const { return m_items.Count(); }
-    int Capacity() const { return m_items.Capacity(); }
+    int Count() const { return m_compact ? m_compact->Count() : m_items.Count(); }
+    int Capacity() const { return m_compact ? m_compact->Count() : m_items.Capacity(); }
     void SetCapacity(int capacity) { m_items.SetCapacity(capacity); }
     bool OwnsObjects() const { return m_items.OwnsObjects(); }
 
-    // Untyped access; EListError outside 0..Count-1.
-    TBaseData *Items(int Index) const { return m_items.Items(Index); }
+    // Untyped access; EListError outside 0..Count-1. The item lives as long
+    // as it is in the table (rows kept compactly become objects here).
+    TBaseData *Items(int Index) const
+    {
+        if (m_compact)
+            expand();
+        return m_items.Items(Index);
+    }
     // Removes an item and frees it when the table owns its items.
-    void Delete(int Index) { m_items.Delete(Index); }
+    void Delete(int Index)
+    {
+        expand();
+        m_items.Delete(Index);
+    }
     // Removes an item and hands it to the caller.
-    std::unique_ptr<TBaseData> Extract(int Index) { return m_items.Extract(Index); }
-    void Exchange(int Index1, int Index2) { m_items.Exchange(Index1, Index2); }
-    void Move(int From, int To) { m_items.Move(From, To); }
-    void Clear() { m_items.Clear(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
+    std::unique_ptr<TBaseData> Extract(int Index)
+    {
+        expand();
+        return m_items.Extract(Index);
+    }
+    void Exchange(int Index1, int Index2)
+    {
+        expand();
+        m_items.Exchange(Index1, Index2);
+    }
+    void Move(int From, int To)
+    {
+        expand();
+        m_items.Move(From, To);
+    }
+    void Clear()
+    {
+        m_compact.reset();
+        m_items.Clear();
+    }
+
+    // Iterating a table gives each row as a TItemRef, which turns into a
+    // pointer to the row's item: a TBaseData * is the item itself, as Items
+    // gives it. A const TBaseData * is only for reading while the iterator
+    // stands on the row: a row kept compactly has no object of its own, and
+    // the pointer then points to a copy of the row in the iterator, valid
+    // until the iterator moves on. Keep a row beyond that through Items.
+    TIterator begin() const;
+    TIterator end() const;
 
     QString GroupName;
     QString TableName;
@@ -71,6 +128,10 @@ public:
 protected:
     virtual TItemCompare SortCompare(TSortField SortKind) const;
     void SetTableType(TQDData kind) { m_tableType = kind; }
+    // Appends the rows, numbered from the next ID. An empty table that owns
+    // its items keeps them in their compact form; any other makes items of
+    // them and adds those.
+    void AddCompactRows(std::unique_ptr<TCompactRows> rows);
 
     // The typed item at Index, or nullptr outside the range or of another class.
     template <class T>
@@ -82,13 +143,75 @@ protected:
     }
 
 private:
-    TObjectList<TBaseData> m_items;
+    // Turns rows kept compactly into item objects, from then on for good.
+    void expand() const;
+    void sortCompact(TItemCompare compare);
+
+    // The items, or no items and the compact rows: which form the rows take
+    // is the table's own affair, so both change in const operations.
+    mutable TObjectList<TBaseData> m_items;
+    mutable std::unique_ptr<TCompactRows> m_compact;
     TQDData m_tableType = qdBase;
     int64_t m_nextId = 0;  // only grows, so IDs never repeat within a table
     // The class of the last item accepted: a table is filled with items of one
     // class, which need not be checked one by one.
     const std::type_info *m_acceptedClass = nullptr;
 };
+
+// One row of a table as iterating gives it (see TBaseDataList::begin).
+class TBaseDataList::TItemRef {
+public:
+    TItemRef(const TBaseDataList &list, int index, std::unique_ptr<TBaseData> &copy)
+        : m_list(list), m_index(index), m_copy(copy)
+    {
+    }
+    // The item itself.
+    operator TBaseData *() const { return m_list.Items(m_index); }
+    // The item for reading, valid while the iterator stands on the row.
+    operator const TBaseData *() const;
+
+private:
+    const TBaseDataList &m_list;
+    int m_index;
+    std::unique_ptr<TBaseData> &m_copy;
+};
+
+class TBaseDataList::TIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TItemRef;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TItemRef;
+
+    TIterator(const TBaseDataList &list, int index) : m_list(&list), m_index(index) {}
+    // A copy stands on the same row and keeps a row copy of its own.
+    TIterator(const TIterator &other) : m_list(other.m_list), m_index(other.m_index) {}
+    TIterator &operator=(const TIterator &other)
+    {
+        m_list = other.m_list;
+        m_index = other.m_index;
+        return *this;
+    }
+
+    TItemRef operator*() const { return TItemRef(*m_list, m_index, m_copy); }
+    TIterator &operator++()
+    {
+        ++m_index;
+        return *this;
+    }
+    bool operator==(const TIterator &other) const { return m_index == other.m_index; }
+    // How many rows lie between two iterators of one table.
+    difference_type operator-(const TIterator &other) const { return difference_type(m_index) - other.m_index; }
+
+private:
+    const TBaseDataList *m_list;
+    int m_index;
+    mutable std::unique_ptr<TBaseData> m_copy;
+};
+
+inline TBaseDataList::TIterator TBaseDataList::begin() const { return TIterator(*this, 0); }
+inline TBaseDataList::TIterator TBaseDataList::end() const { return TIterator(*this, Count()); }
 
 // Comparisons shared by the table classes.
 int CompareByIndex(const TBaseData *a, const TBaseData *b);

@@ -427,6 +427,9 @@ private:
     TFieldList fFields;
 };
 
+// The most cells a row of the bulk numeric kinds has.
+constexpr int MaxRowCells = 3;
+
 // The bulk numeric kinds: one CDATA block of TAB-separated lines per table.
 class TReadCData : public TReadCustom {
 public:
@@ -439,19 +442,48 @@ protected:
         const std::string_view text = rowData.view();
         // Lines end in LF: the parser turns CR LF and a lone CR into LF, and a
         // CR left at a line's end is trimmed with the other control characters.
-        const auto lineCount = countLineEnds(text) + 1;
-        List.SetCapacity(List.Count() + int(std::min<std::ptrdiff_t>(lineCount, INT_MAX - List.Count())));
+        const int lineCount = int(std::min<std::ptrdiff_t>(countLineEnds(text) + 1, INT_MAX - List.Count()));
         const char *position = text.data();
         const char *const end = position + text.size();
+        // Point values are read into columns, which the table keeps.
+        auto *points = fType == qdPoint ? dynamic_cast<TPointDataList *>(&List) : nullptr;
+        std::unique_ptr<TPointColumns> columns;
+        if (points) {
+            columns = std::make_unique<TPointColumns>();
+            columns->Reserve(lineCount);
+        } else {
+            List.SetCapacity(List.Count() + lineCount);
+        }
+        std::string_view cells[MaxRowCells];
         // Lines are a few bytes long: a plain loop finds their ends sooner
         // than a call per line.
         while (position < end) {
             const char *lineEnd = position;
             while (lineEnd < end && *lineEnd != '\n')
                 ++lineEnd;
-            readRow(std::string_view(position, size_t(lineEnd - position)), List);
+            const std::string_view line(position, size_t(lineEnd - position));
             position = lineEnd + 1;
+            if (!splitRow(line, cells))
+                continue;
+            if (columns) {
+                double depth = 0, value = 0;
+                uint16_t depthBits = 0, valueBits = 0;
+                if (TFloatValue::ReadCompact(cells[0], depth, depthBits) &&
+                    TFloatValue::ReadCompact(cells[1], value, valueBits)) {
+                    columns->Append(depth, depthBits, value, valueBits);
+                    continue;
+                }
+                // A cell with a text of its own: the table takes the rows so
+                // far and this one as items, and the rest likewise.
+                points->AddPoints(std::move(columns));
+            }
+            std::unique_ptr<TBaseData> item = DataItemClasses[fType].NewItem();
+            for (int i = 0; i < fCells.second; ++i)
+                fCells.first[i].Cell(*item)->USSetValue(cells[i]);
+            List.AddData(std::move(item));
         }
+        if (columns)
+            points->AddPoints(std::move(columns));
     }
 
     void WriteItems(TDataXmlWriter &Out, const TBaseDataList &List) override
@@ -479,7 +511,9 @@ protected:
     }
 
 private:
-    void readRow(std::string_view line, TBaseDataList &List)
+    // The texts of a line's cells, one for each field (empty where the line
+    // has fewer); false for a blank line.
+    bool splitRow(std::string_view line, std::string_view *cells) const
     {
         auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\t'; };
         while (!line.empty() && isTrimmed(line.front()))
@@ -487,18 +521,17 @@ private:
         while (!line.empty() && isTrimmed(line.back()))
             line.remove_suffix(1);
         if (line.empty())
-            return;
-        std::unique_ptr<TBaseData> item = DataItemClasses[fType].NewItem();
+            return false;
         const char *cell = line.data();
         const char *const lineEnd = cell + line.size();
         for (int i = 0; i < fCells.second; ++i) {
             const char *cellEnd = cell;
             while (cellEnd < lineEnd && *cellEnd != '\t')
                 ++cellEnd;
-            fCells.first[i].Cell(*item)->USSetValue(std::string_view(cell, size_t(cellEnd - cell)));
+            cells[i] = std::string_view(cell, size_t(cellEnd - cell));
             cell = cellEnd < lineEnd ? cellEnd + 1 : lineEnd;
         }
-        List.AddData(std::move(item));
+        return true;
     }
 
     TFieldList fCells;
@@ -585,6 +618,7 @@ std::unique_ptr<TReadCustom> makeFields()
 template <TQDData Kind, const auto &Cells>
 std::unique_ptr<TReadCustom> makeRows()
 {
+    static_assert(std::size(Cells) <= MaxRowCells);
     return std::make_unique<TReadCData>(Kind, fieldList(Cells));
 }
 

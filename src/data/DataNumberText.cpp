@@ -92,6 +92,79 @@ TWrittenForm writtenForm(std::string_view number, double value)
 
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The plain decimals that fill a data file's tables ("-12.345", "87.1200",
+// "0.5") read in one pass, with how they stand to the written form. With at
+// most 15 significant digits the digits make an exact whole number, and its
+// division by an exact power of ten rounds as from_chars rounds the text.
+// False leaves the text to the general path: exponents, more digits, a
+// missing integer part, anything else.
+bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
+{
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    const char *const intStart = p;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    for (; p < end && isDigit(*p); ++p) {
+        if (significant == 0 && *p == '0')
+            continue;
+        if (++significant > 15)
+            return false;
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+    }
+    const std::ptrdiff_t intLength = p - intStart;
+    if (intLength == 0)
+        return false;
+    const bool intIsZero = intLength == 1 && *intStart == '0';
+    const bool leadingZero = *intStart == '0' && !intIsZero;
+    int scale = 0;         // fraction digits in the mantissa
+    int zeros = 0;         // zeros after the point not in it yet
+    int leadingFractionZeros = 0;
+    bool point = false;
+    if (p < end && *p == '.') {
+        point = true;
+        for (++p; p < end && isDigit(*p); ++p) {
+            if (*p == '0') {
+                ++zeros;
+                continue;
+            }
+            if (significant == 0) {
+                leadingFractionZeros = zeros;
+            } else {
+                if (significant + zeros >= 15)
+                    return false;
+                for (int i = 0; i < zeros; ++i)
+                    mantissa *= 10;
+                significant += zeros;
+            }
+            scale += zeros + 1;
+            zeros = 0;
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            if (++significant > 15 || scale >= int(std::size(PowersOfTen)))
+                return false;
+        }
+    }
+    if (p != end)
+        return false;
+    const double magnitude = double(mantissa) / PowersOfTen[scale];
+    value = negative ? -magnitude : magnitude;
+
+    // The written form has no leading zeros, no zeros at the end of its
+    // fraction, and at most 15 integer digits; below 1 at most three zeros
+    // follow the point (smaller values are written with an exponent); and
+    // no sign on zero. Zeros after the point beyond that are added ones.
+    const bool pointAdded = point && scale == 0;
+    form = TWrittenForm();
+    form.written = !leadingZero && intLength <= 15 && zeros <= TWrittenForm::MaxZeros &&
+                   !(negative && mantissa == 0) && (!intIsZero || leadingFractionZeros <= 3 || mantissa == 0);
+    if (form.written) {
+        form.pointAdded = pointAdded;
+        form.zeros = zeros;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
@@ -111,13 +184,16 @@ bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
     // and "inf", which are no numbers here.
     if (mantissa == last || !(isDigit(*mantissa) || *mantissa == '.'))
         return false;
+    const bool whole = first == text.data() && last == text.data() + text.size() && !plus;
+    if (whole && readPlainDecimal(first, last, value, form))
+        return true;
     double parsed = 0;
     const auto [end, error] = std::from_chars(number, last, parsed);
     // Out of range: the general reader decides between zero and no number.
     if (error != std::errc() || end != last)
         return false;
     value = parsed;
-    if (first == text.data() && last == text.data() + text.size() && !plus)
+    if (whole)
         form = writtenForm(std::string_view(number, size_t(last - number)), parsed);
     return true;
 }

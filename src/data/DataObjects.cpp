@@ -219,21 +219,33 @@ void TFloatValue::USSetValue(const QString &v)
     setTextCell(v);
 }
 
-void TFloatValue::USSetValue(std::string_view utf8)
+bool TFloatValue::ReadCompact(std::string_view utf8, double &value, uint16_t &bits)
 {
     if (utf8.empty()) {
-        setEmptyFromText();
+        value = NaN;
+        bits = fkEmpty;
+        return true;
+    }
+    TWrittenForm form;
+    if (!ParseFileNumber(utf8, value, form) || !form.written)
+        return false;
+    bits = uint16_t(fkReal | TextFromValue | (form.pointAdded ? PointAdded : 0) | (uintptr_t(form.zeros) << ZerosShift));
+    return true;
+}
+
+void TFloatValue::USSetValue(std::string_view utf8)
+{
+    double number = 0;
+    uint16_t bits = 0;
+    if (ReadCompact(utf8, number, bits)) {
+        SetCompact(number, bits);
         return;
     }
-    double number = 0;
     TWrittenForm form;
     if (ParseFileNumber(utf8, number, form)) {
         m_value = number;
         setKind(fkReal);
-        if (form.written)
-            setTextFromValue(form);
-        else
-            setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
         return;
     }
     USSetValue(Utf8Text(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));

@@ -72,6 +72,27 @@ public:
     // Same kind, same number (NaN equal to NaN) and same text.
     bool operator==(const TFloatValue &other) const;
 
+    // Tables kept as columns (TPointColumns) hold a cell as its number and 16
+    // bits. Only a cell without a text of its own (no text, or the file form
+    // of its number) can be held so: false for any other.
+    bool CompactBits(uint16_t &bits) const
+    {
+        if (!(m_bits & TextFromValue) && (m_bits & PointerMask))
+            return false;
+        bits = uint16_t(m_bits);
+        return true;
+    }
+    // The cell given by its number and CompactBits.
+    void SetCompact(double value, uint16_t bits)
+    {
+        clearText();
+        m_value = value;
+        m_bits = bits;
+    }
+    // The number and compact bits of the cell USSetValue(utf8) makes; false
+    // when that cell keeps a text of its own.
+    static bool ReadCompact(std::string_view utf8, double &value, uint16_t &bits);
+
 private:
     // m_bits: bits 0-1 the kind, bit 2 "Text is the file form of Value". With
     // bit 2, bit 3 adds a "." to that form and bits 4-9 that many zeros (the
@@ -83,6 +104,7 @@ private:
     static constexpr uintptr_t PointAdded = 8;
     static constexpr int ZerosShift = 4;
     static constexpr uintptr_t ZerosMask = uintptr_t(63) << ZerosShift;
+    static_assert((KindMask | TextFromValue | PointAdded | ZerosMask) <= 0xFFFF, "the compact form is 16 bits");
 
     QString *storedText() const
     {

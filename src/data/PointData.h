@@ -3,6 +3,7 @@
 // measured at single depths, with their tables.
 
 #include "data/DataLists.h"
+#include "data/PointColumns.h"
 #include "platform/Compat.h"
 #include "shell/TypeDefs.h"
 
@@ -98,6 +99,9 @@ class TPointDataList : public TBaseDataList {
 public:
     TPointDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects);
     TPointData *GetData(int Index) const { return typedItem<TPointData>(Index); }
+    // Appends rows read in bulk, as AddData of their items would; an empty
+    // table keeps them as columns until its items are asked for.
+    void AddPoints(std::unique_ptr<TPointColumns> rows) { AddCompactRows(std::move(rows)); }
     void GetMinMaxDepth(double &MinDepth, double &MaxDepth) const override;
     bool AcceptsItem(const TBaseData &Data) const override;
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +146,64 @@ TEST(DataNumberTextTest, LeavesOtherTextsToTheGeneralReader)
         EXPECT_FALSE(ParseFileNumber(text, value, fileForm)) << '"' << text << '"';
         EXPECT_EQ(value, 42) << text;
         EXPECT_FALSE(fileForm) << text;
+    }
+}
+
+// Plain decimals, as tables are full of them, read as from_chars reads them,
+// and they are the written form (perhaps with zeros added after the point)
+// exactly when dropping those zeros gives the text this program writes for
+// the number.
+TEST(DataNumberTextTest, PlainDecimalsReadAsFromCharsAndTheWriterTellThem)
+{
+    std::mt19937 random(20261215);
+    auto digits = [&](int count, bool leadingZero) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += char('0' + ((i == 0 && !leadingZero) ? 1 + random() % 9 : random() % 10));
+        return text;
+    };
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.000", "5.", "0.0001", "0.00001", "0.000123000",
+                                      "999999999999999", "999999999999999.5", "100.0", "1.05", "007.50",
+                                      "0.1234567890123456789", "123456789012345.0", "12345678901234.56"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int whole = int(random() % 17);
+        text += whole == 0 ? "0" : digits(whole, random() % 8 == 0);
+        if (random() % 5 != 0) {
+            text += '.';
+            text += digits(int(random() % 19), true);
+            text += std::string(random() % 3 == 0 ? random() % 4 : 0, '0');
+        }
+        texts.push_back(text);
+    }
+    for (const std::string &text : texts) {
+        double value = 0;
+        TWrittenForm form;
+        ASSERT_TRUE(ParseFileNumber(text, value, form)) << text;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(bitsOf(value), bitsOf(expected)) << text;
+
+        std::string kept = text;
+        int zeros = 0;
+        bool pointAdded = false;
+        if (kept.find('.') != std::string::npos) {
+            while (kept.back() == '0') {
+                kept.pop_back();
+                ++zeros;
+            }
+            pointAdded = kept.back() == '.';
+            if (pointAdded)
+                kept.pop_back();
+        }
+        std::string written;
+        AppendUSFloat(written, value);
+        const bool isWritten = written == kept && zeros <= TWrittenForm::MaxZeros;
+        ASSERT_EQ(form.written, isWritten) << text;
+        if (isWritten) {
+            EXPECT_EQ(form.pointAdded, pointAdded) << text;
+            EXPECT_EQ(form.zeros, zeros) << text;
+        }
     }
 }
 
