@@ -84,14 +84,21 @@ TEST(ShowHelpTopicTest, AWebSiteGetsTheAddressInTheBrowser)
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
+// A help folder in the test's home with one page, made the help location.
+QString LocalHelpWithPage(const TestHome &home)
+{
+    const QString folder = home.filePath(QStringLiteral("help/"));
+    EXPECT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
+    DNA().HelpBaseUrl = folder;
+    return folder;
+}
+
 TEST(ShowHelpTopicTest, ALocalPageShowsInTheHelpWindow)
 {
     ScriptedHome home;
     UrlCatcher catcher;
     ViewerCalls viewer;
-    const QString folder = home.filePath(QStringLiteral("help/"));
-    ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
-    DNA().HelpBaseUrl = folder;
+    const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
     ShowHelpTopic(QStringLiteral("Log_Viewer.htm#export"));
     EXPECT_EQ(viewer.shown, (QStringList{folder + u'|' + folder + QStringLiteral("Log_Viewer.htm"),
@@ -116,9 +123,7 @@ TEST(ShowHelpTopicTest, WithoutAHelpWindowTheLocalPageGoesToTheDesktop)
 {
     TestHome home;
     UrlCatcher catcher;
-    const QString folder = home.filePath(QStringLiteral("help/"));
-    ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
-    DNA().HelpBaseUrl = folder;
+    const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(folder + QStringLiteral("Log_Viewer.htm")));
