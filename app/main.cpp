@@ -170,10 +170,17 @@ int main(int argc, char **argv)
                                                       InstanceSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR")),
                                                       isolation);
     try {
-        const QStringList handOffPaths = kind == TStartKind::Window
+        // A command file is never handed over: the running instance only opens documents.
+        const bool commandFile = BatchArgumentKind(arguments.value(0)) == TBatchArgument::CommandFile;
+        const QStringList handOffPaths = kind == TStartKind::Window && !commandFile
                                              ? HandOffArguments(arguments, QDir::currentPath())
                                              : QStringList();
         if (instance->CheckPrevious(quint64(::getpid()), 1, handOffPaths, handOff)) {
+            if (commandFile) {
+                std::fprintf(stderr, "Quendal 8 is running; a command file that shows its log needs a window of "
+                                     "its own: close Quendal first, or run it without DISPLAY.\n");
+                return 1;
+            }
             if (kind == TStartKind::Window && instance->HandOffUnanswered()) {
                 std::fprintf(stderr, "Quendal 8 is running and could not be reached; nothing was opened.\n");
                 return 1;

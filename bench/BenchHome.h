@@ -89,6 +89,18 @@ inline void ReportPeakGrowth(benchmark::State &state, double inputMegabytes)
     state.counters["growth_per_file_size"] = growth / inputMegabytes;
 }
 
+// Where a benchmark writes the big input file `name` it generates: in the
+// folder QUENDAL_BENCH_INPUTS names, where it is kept for a peer program to
+// read the same file (bench/peers), else in the run's home, removed with it.
+inline QString BenchInputPath(const BenchHome &home, const QString &name)
+{
+    const QString kept = qEnvironmentVariable("QUENDAL_BENCH_INPUTS");
+    if (kept.isEmpty())
+        return home.filePath(name);
+    QDir().mkpath(kept);
+    return QDir(kept).filePath(name);
+}
+
 // Reads a file once, so that it is in the page cache: a benchmark then
 // measures the parse, not the disk.
 inline void WarmPageCache(const QString &path)

@@ -1,15 +1,17 @@
 // Reading a 50 MB comma-separated table through the text block reader, as
-// the table import does: the file opened and held as lines, then one block
-// of rows of cells. Reports the throughput in bytes of file per second and
-// the process's peak memory.
+// the table import does: the file decoded whole, then one block of rows
+// whose cells are spans of that text. Reports the throughput in bytes of
+// file per second and the process's peak memory.
 //
-// The floor to compare with: the same file read, decoded and cut into lines
-// only, which every reading of it must do first.
+// The floor to compare with: the same file read and decoded only, which
+// every reading of it must do first. The peer, pandas.read_csv with its C
+// engine, has no C++ library here: bench/peers/read_tables.py times it
+// on the same file (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"
 
 #include "exchange/ImportReaders.h"
-#include "platform/Encoding.h"
+#include "platform/LineReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +38,7 @@ qint64 fileBytes()
 }
 
 // Depth and five log readings a row, a keyword, and now and then a quoted
-// remark holding the delimiter.
+// remark holding the delimiter or, as spreadsheets write them, a line break.
 void generateCsv(const QString &path)
 {
     std::mt19937 random(4711);
@@ -52,7 +54,7 @@ void generateCsv(const QString &path)
         const int n = std::snprintf(line, sizeof line, "%.2f,%.3f,%.4f,%.4f,%.3f,%.4f,%s,%s\r\n", row * 0.1,
                                     reading(random), reading(random) / 10, reading(random) / 400,
                                     1.5 + reading(random) / 200, reading(random) / 7, keys[row % 5],
-                                    row % 7 == 0 ? "\"wet, soft\"" : "");
+                                    row % 7 == 0 ? "\"wet, soft\"" : row % 101 == 0 ? "\"wet\nsoft\"" : "");
         chunk.append(line, n);
         if (chunk.size() > (1 << 20)) {
             written += file.write(chunk);
@@ -80,17 +82,17 @@ void BM_ReadCsvBlock(benchmark::State &state)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_ReadDecodeAndSplitLinesOnly(benchmark::State &state)
+void BM_ReadAndDecodeOnly(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QStringList lines = ReadTextFileLines(csvFile());
-        benchmark::DoNotOptimize(lines.size());
+        const QString text = ReadTextFileByLines(csvFile());
+        benchmark::DoNotOptimize(text.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
 }
 
 BENCHMARK(BM_ReadCsvBlock)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_ReadDecodeAndSplitLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
@@ -98,8 +100,9 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     QCoreApplication app(argc, argv);
-    csvFile() = home.filePath(QStringLiteral("big.csv"));
+    csvFile() = BenchInputPath(home, QStringLiteral("big.csv"));
     generateCsv(csvFile());
+    WarmPageCache(csvFile());
     std::printf("csv file: %.1f MB\n", double(fileBytes()) / 1e6);
     return RunBenchmarks(argc, argv);
 }

@@ -2,7 +2,8 @@
 // samples each, a lithology column of 2,000 intervals and their description
 // column, paged at 1:240 (20 feet to the inch, about 40 pages). Reports the
 // time to draw one page at 96 and at 300 pixels per inch and all pages at 96,
-// with the process's peak memory.
+// with the process's peak memory; and one page of a curve of a million
+// samples, drawn by the column and segment by segment.
 #include "log/LVHeader.h"
 #include "log/QDBaseList.h"
 #include "log/QDBodyCurves.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -236,6 +238,73 @@ void CurvePageOfALongerLog(benchmark::State &state)
     draw.DeleteBodyClipRegions();
 }
 BENCHMARK(CurvePageOfALongerLog)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// One page of a curve whose samples lie closer than the page's pixel rows,
+// as a logging tool's curve of a million samples gives it (91,000 samples on
+// the page): drawn by the curve column, which draws each run as one polyline
+// and keeps of the samples on one pixel row only those that change the
+// picture; and beside it every sample joined to the next by a line of its
+// own, which gives the same pixels. Arguments: the
+// resolution (150: thin pens, 300: wide ones) and the way (0: the column's,
+// 1: segment by segment).
+void DenseCurvePage(benchmark::State &state)
+{
+    TheLog();  // the settings
+    const int dpi = int(state.range(0));
+    const bool bySegment = state.range(1) != 0;
+    constexpr int samples = 1000000;
+    constexpr double step = 0.011;  // feet
+    TQDCurve curve;
+    curve.SetRect({250, 0, 2250, 1000});
+    curve.Linear = true;
+    curve.LeftMin = true;
+    curve.MaxVal = 100;
+    for (int i = 0; i < samples; ++i)
+        AppendDoubles(curve.Data, {i * step, 50 + 30 * std::sin(i * 0.0007) + 15 * std::sin(i * 0.37)});
+    PageSurface surface(dpi);
+    TQDDraw &draw = surface.draw;
+    draw.CurrPage.Top = 4000;
+    draw.CurrPage.Base = 5000;
+    draw.CurrPage.BodyStart = 0.5;
+    draw.CurrPage.BodyEnd = 10.5;
+    draw.YScale = 100;
+    draw.TotalDepth = samples * step;
+    draw.CurrPageRect = {0, 0, draw.PageWidthP(), draw.PageHeightP()};
+    draw.SetBodyClipRegions(draw.CurrPageRect);
+    curve.Draw(draw);  // places the column
+
+    std::vector<TPoint> points;
+    const TRecordView records = curve.Records();
+    WalkCurvePage(
+        records, draw.CurrPage.Top, draw.CurrPage.Base, true, [](int) { return true; },
+        [&](int i) {
+            points.push_back({MapToPixel(records.Double(i, 8), 0, 100, true, curve.r.Left, curve.r.Right),
+                              draw.DepthToPixels(records.Double(i, 0))});
+        });
+    Canvas &canvas = surface.canvas;
+    for (auto _ : state) {
+        if (!bySegment) {
+            curve.Draw(draw);
+            continue;
+        }
+        canvas.Pen() = TPen{curve.Pen().Color, draw.ScalePenWidth(curve.Pen().Width), psSolid, pmCopy};
+        draw.SelectBodyRegion(cBodyBaseDepth);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            canvas.MoveTo(points[i].X, points[i].Y);
+            canvas.LineTo(points[i + 1].X, points[i + 1].Y);
+        }
+        draw.UnselectClipRegion();
+    }
+    draw.DeleteBodyClipRegions();
+    state.SetLabel(bySegment ? "segment by segment" : "the curve column");
+    state.counters["samples_on_page"] = double(points.size());
+}
+BENCHMARK(DenseCurvePage)
+    ->Args({150, 0})
+    ->Args({150, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "support/FaultWarnings.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,5 +13,6 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFaultWarningHandler();
     return RUN_ALL_TESTS();
 }

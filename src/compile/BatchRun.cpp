@@ -8,6 +8,9 @@
 #include "platform/Paths.h"
 
 #include <QFileInfo>
+
+#include <array>
+#include <utility>
 #include <QTextStream>
 
 namespace {
@@ -39,7 +42,21 @@ QString BatchArgumentPath(const QString &argument)
     return argument;
 }
 
-int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine)
+QString OutputDoneLine(const QString &output)
+{
+    // The outputs that are no files.
+    static const std::array<std::pair<const char *, const char *>, 3> kDone{{
+        {"DISPLAY", "Shown: the log, in a viewer page"},
+        {"HTMLDISPLAY", "Shown: the HTML page, in the browser"},
+        {"PRINT", "Printed: every page"},
+    }};
+    for (const auto &[name, line] : kDone)
+        if (output == QLatin1String(name))
+            return QString::fromLatin1(line);
+    return QStringLiteral("Written: ") + output;
+}
+
+int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine, TCommandRun run)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         err << "The batch file [" << path << "] cannot be found.\n";
@@ -47,7 +64,7 @@ int RunCommandFile(const QString &path, QTextStream &err, const QString &command
         return 1;
     }
     TCommands commands(path);
-    commands.Headless = true;
+    commands.Headless = run == TCommandRun::Unattended;
     if (!commandLine.isEmpty())
         commands.CommandLine = commandLine;
     err << "Running the command file " << path << '\n';
@@ -60,7 +77,7 @@ int RunCommandFile(const QString &path, QTextStream &err, const QString &command
     }
     for (const TCommands::TOutputState &output : commands.Outputs())
         if (output.Written)
-            err << "Written: " << output.Name << '\n';
+            err << OutputDoneLine(output.Name) << '\n';
     QString report;
     try {
         report = commands.WriteReport();

@@ -18,8 +18,17 @@ TBatchArgument BatchArgumentKind(const QString &argument);
 // The path of the command or batch file named by the argument.
 QString BatchArgumentPath(const QString &argument);
 
+// Whether the run has a person and a window: shown, DISPLAY puts the log in
+// a viewer page and HTMLDISPLAY opens the HTML page; unattended, both are
+// errors of the run (showing needs a display).
+enum class TCommandRun { Unattended, Shown };
+
 // Runs a command file; commandLine is what the report shows as the program's
 // command line (the process's own when empty).
-int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine = QString());
+int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine = QString(),
+                   TCommandRun run = TCommandRun::Unattended);
+
+// The line printed for an output done: "Written: <file>", "Printed: ...", "Shown: ...".
+QString OutputDoneLine(const QString &output);
 // Runs every entry of a batch file.
 int RunBatchFile(const QString &path, QTextStream &err);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,14 @@ private:
 
 // "Save", "Print", "Pdf", "Html", "Bmp", "Jpg", "Png", "Tiff".
 const char *BatchActionElement(TBatchAction action);
+
+// The outputs an entry writes beside its data file (named after it), in the
+// order of the action table, with the words the dialogs show them by.
+struct TFurtherOutput {
+    TBatchAction Action;
+    const char *Caption;  // "HTML page", "PNG picture"...
+};
+const std::array<TFurtherOutput, 5> &FurtherOutputs();
 
 // A real in the file's form: no leading zero (".5"), "E" and the exponent
 // below 0.01 and from 10^8 up ("5E-3"), and the fewest digits that read back
@@ -92,6 +101,7 @@ public:
     // The names the further outputs are written to: the data file with the
     // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").
     QString OutputName(TBatchAction action) const;
+    static QString FurtherOutputName(const QString &dataName, TBatchAction action);
     // Why an output asked for may not be written (a control character in
     // its name, or it is the entry's data file or design); empty when every
     // one may.

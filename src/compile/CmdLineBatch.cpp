@@ -5,6 +5,7 @@
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
+#include "compile/LogReceiver.h"
 #include "compile/OutputNames.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
@@ -13,6 +14,7 @@
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "log/QDBaseList.h"
+#include "platform/AppContext.h"
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -244,8 +247,10 @@ const std::array<TCommands::TCommandKey, 38> &TCommands::TCommandKey::Table()
         {"DATE_END=", ApplyDate<&C::bEndDate, &C::EndDate, &TDNA::EndDate>},
         {"DISPLAY",
          [](C &c, const QString &v) {
+             // DISPLAY=N asks for nothing (and so does PRINT=N below).
              c.bDisplay = SwitchValue(v);
-             c.MarkOutput(QStringLiteral("DISPLAY"), false);
+             if (c.bDisplay)
+                 c.MarkOutput(QStringLiteral("DISPLAY"), false);
          }},
         {"SAVEFILE=", [](C &c, const QString &v) { c.ReadOutputFile(v, c.QDTName, c.bQDTName); }},
         {"HTMLFILE=", [](C &c, const QString &v) { c.ReadOutputFile(v, c.HTMLName, c.bHTMLName); }},
@@ -253,7 +258,8 @@ const std::array<TCommands::TCommandKey, 38> &TCommands::TCommandKey::Table()
         {"PRINT",
          [](C &c, const QString &v) {
              c.bPrint = SwitchValue(v);
-             c.MarkOutput(QStringLiteral("PRINT"), false);
+             if (c.bPrint)
+                 c.MarkOutput(QStringLiteral("PRINT"), false);
          }},
         {"DPI=",
          [](C &c, const QString &v) {
@@ -439,7 +445,39 @@ bool TCommands::ParseBatchFile()
         }
     }
     bHTMLDisplay = bHTMLDisplay && bHTMLName;
+    if (bHTMLDisplay)
+        MarkOutput(QStringLiteral("HTMLDISPLAY"), false);
     return true;
+}
+
+bool TCommands::AsksToShow(const QString &batchFile)
+{
+    // Read before the settings exist: nothing here may reach them.
+    QStringList lines;
+    try {
+        lines = SplitLines(DecodeText(ReadFileBytes(batchFile)).text);
+    } catch (const std::exception &) {
+        return false;  // the run itself reports the file
+    }
+    bool html = false;
+    bool htmlFile = false;
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        for (const TCommandKey &row : TCommandKey::Table()) {
+            if (!line.startsWith(QLatin1String(row.key), Qt::CaseInsensitive))
+                continue;
+            const QString key = QString::fromLatin1(row.key);
+            const QString value = line.mid(key.size());
+            if (key == QStringLiteral("DISPLAY") && SwitchValue(value))
+                return true;
+            if (key == QStringLiteral("HTMLDISPLAY") && SwitchValue(value))
+                html = true;
+            if (key == QStringLiteral("HTMLFILE=") && !value.trimmed().isEmpty())
+                htmlFile = true;
+            break;  // the first key that matches is the line's
+        }
+    }
+    return html && htmlFile;
 }
 
 bool TCommands::OutputRequested() const
@@ -617,8 +655,6 @@ bool TCommands::CommpileAndFinish()
         return false;
     m_document = std::move(document);
     TLogDocument &doc = *m_document;
-    if (bDisplay)
-        MarkOutput(QStringLiteral("DISPLAY"), true);
 
     if (bQDTName && RunStep(QStringLiteral("Unable to save [") + QDTName + u']', [&] { return doc.SaveFile(QDTName); }))
         MarkOutput(QDTName, true);
@@ -628,7 +664,53 @@ bool TCommands::CommpileAndFinish()
         MarkOutput(QStringLiteral("PRINT"), true);
     if (bXJpg || bXBmp || bXTiff || bXPng)
         WriteRasters();
+    if (bHTMLDisplay)
+        ShowHtmlPage();
+    // Last: the viewer page takes the log over.
+    if (bDisplay)
+        ShowCompiledLog();
     return Succeeded();
+}
+
+void TCommands::ShowCompiledLog()
+{
+    AppContext &context = AppContext::instance();
+    if (Headless || !context.has<TLogViewPages>() || !context.service<TLogViewPages>().CreatePage) {
+        AddError(QStringLiteral("ERROR: DISPLAY: showing the log needs a display; the log was compiled but not "
+                                "shown. Run the command file where Quendal can open its window, or ask for a "
+                                "file (SAVEFILE=, PDF=, PNG=...)."));
+        return;
+    }
+    TLogReceiver *page = context.service<TLogViewPages>().CreatePage(DNA().SeparateLogView);
+    if (!page) {
+        AddError(QStringLiteral("ERROR: DISPLAY: no viewer page could be opened for the log."));
+        return;
+    }
+    std::unique_ptr<TQDBaseList> log = m_document->TakeList();
+    page->LoadFromList(log);
+    MarkOutput(QStringLiteral("DISPLAY"), true);
+}
+
+void TCommands::ShowHtmlPage()
+{
+    if (!OutputWritten(HTMLName))
+        return;  // its own error says why
+    if (Headless) {
+        AddError(QStringLiteral("ERROR: HTMLDISPLAY: showing the HTML page needs a display; it was written to ") +
+                 HTMLName + u'.');
+        return;
+    }
+    if (OpenOutputFile(HTMLName))
+        MarkOutput(QStringLiteral("HTMLDISPLAY"), true);
+    else
+        AddError(QStringLiteral("ERROR: HTMLDISPLAY: the HTML page was written to ") + HTMLName +
+                 QStringLiteral(" but could not be shown."));
+}
+
+bool TCommands::OutputWritten(const QString &name) const
+{
+    return std::any_of(m_outputs.begin(), m_outputs.end(),
+                       [&](const TOutputState &output) { return output.Name == name && output.Written; });
 }
 
 void TCommands::WritePagedOutputs()
@@ -767,7 +849,7 @@ void TCommands::OutputResults(QStringList &lines) const
     if (bPrint)
         lines.append(QStringLiteral("PRINT"));
     if (bHTMLDisplay)
-        lines.append(QStringLiteral("HTMLDISPLAY (ignored: nothing is opened in an unattended run)"));
+        lines.append(QStringLiteral("HTMLDISPLAY"));
     if (bXBmp)
         lines.append(QStringLiteral("BMP Name        =  ") + XBmp + QStringLiteral("  Format = ") +
                      ImageFormatToStr(XBmpPF));

@@ -79,6 +79,11 @@ public:
     // in the text viewer.
     QString WriteReport();
 
+    // True when the command file asks for the log or its HTML page to be
+    // shown (DISPLAY; HTMLDISPLAY with an HTMLFILE= line): such a run needs
+    // the program's window. The file is only read.
+    static bool AsksToShow(const QString &batchFile);
+
     // True when at least one output was asked for.
     bool OutputRequested() const;
     // True when there are no errors, an output was asked for and every output
@@ -93,7 +98,10 @@ public:
     // own unless set).
     QString CommandLine;
     // No person at the screen: parse messages go into the errors, nothing is
-    // opened, the compiled log is shown nowhere.
+    // opened, and DISPLAY and HTMLDISPLAY are errors (showing needs a
+    // display). With a person: DISPLAY hands the log to a new viewer page
+    // (the application context's TLogViewPages) and HTMLDISPLAY opens the
+    // HTML page in the browser.
     bool Headless = true;
 
     // --- the choices, in the order of the command file's keys ---------------------------------
@@ -182,6 +190,9 @@ private:
     bool LoadData();
     bool RunStep(const QString &what, const std::function<bool()> &step);
     void WriteRasters();
+    void ShowCompiledLog();
+    void ShowHtmlPage();
+    bool OutputWritten(const QString &name) const;
     // The PDF and the HTML page, fed by one page run.
     void WritePagedOutputs();
     // The files the run reads: the data file, the design and the command file.

@@ -141,6 +141,16 @@ QString TLogDocument::Caption() const
     return QStringLiteral("View - ") + ExtractFileNameWithoutExt(m_filename);
 }
 
+QString TLogDocument::SaveQuestion() const
+{
+    if (!m_filename.isEmpty())
+        return QStringLiteral("The log \"%1\" has been changed. Do you want to save it?").arg(ExtractFileName(m_filename));
+    const QString source = QDList ? ExtractFileName(QDList->Header().DataSource) : QString();
+    if (source.isEmpty())
+        return QStringLiteral("The log shown has not been saved. Do you want to save it?");
+    return QStringLiteral("The log of \"%1\" has not been saved. Do you want to save it?").arg(source);
+}
+
 QString TLogDocument::PageSizeText() const
 {
     const bool inches = DNA().Inches;

@@ -64,6 +64,9 @@ public:
     void SetModified(bool value) { m_modified = value; }
     // "View - <name without folder and extension>", or "View - untitled".
     QString Caption() const;
+    // The question before closing a changed log: it names the log's file,
+    // or for a log never saved the data file it was compiled from.
+    QString SaveQuestion() const;
     // "8.50 x 11.00 in." (or centimetres, as the settings say).
     QString PageSizeText() const;
 

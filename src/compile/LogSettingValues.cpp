@@ -121,6 +121,15 @@ double BodyHeightInches(const TLogSettingValues &values, const TldBaseList &desi
     return page - headerHeights[values.Page1Header] - footerHeights[footer];
 }
 
+TDepthRange NewLogDepths(double top, double base, double minDepth, double maxDepth)
+{
+    if (base > top)
+        return {top, base};
+    if (maxDepth > minDepth)
+        return {minDepth, maxDepth};
+    return {top, base};
+}
+
 std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseList &design, double depthUnits)
 {
     const double perInch = depthUnits / BodyHeightInches(values, design) + 1e-9;

@@ -85,6 +85,16 @@ std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseL
 inline const QString kPageTooSmallText =
     QStringLiteral("The page isn't large enough for the current Design.\rCheck your page dimensions.");
 
+// The depth range a new log of a borehole starts from: the borehole's own
+// start and end depth when they make a range, else the depths its data
+// reach (minDepth to maxDepth); as given when neither is a range (the log
+// settings then ask for one).
+struct TDepthRange {
+    double Start = 0.0;
+    double End = 0.0;
+};
+TDepthRange NewLogDepths(double top, double base, double minDepth, double maxDepth);
+
 // The design a compile uses: the caller's, until a design file chosen in the
 // dialog has been loaded into a list of the choice's own. The caller's list
 // is never changed.

@@ -7,6 +7,8 @@
 // a name chosen by the user could otherwise end in an extension whose
 // associated program runs the file.
 
+#include "platform/DesktopViewers.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,20 +23,40 @@ bool HasDisplay();
 bool IsViewableOutput(const QString &fileName);
 
 // Opens an existing file of a viewable kind with the desktop's default
-// program, when there is a display (or through the opener installed).
-void OpenOutputFile(const QString &fileName);
+// program, when there is a display (or through the opener installed). When it
+// cannot be shown the user is told that the file was written, where, and why
+// it is not shown ("The PDF was written to ...; no program to show PDF files
+// is installed."). True when it was handed to a program.
+bool OpenOutputFile(const QString &fileName);
+
+// Empty when the desktop has a program to show files of this name's kind;
+// otherwise what is missing ("No program to show PDF files is installed."),
+// fit for the hint of a display option that is then left off.
+QString MissingViewer(const QString &fileName);
+
+// The notice of a written file that could not be shown.
+QString OutputNotShownText(const QString &fileName, TShowResult result);
 
 // Replaces the desktop hand-off of OpenOutputFile for as long as it lives
-// (tests count what would have been opened; the display check is skipped).
-class ScopedOutputOpener {
+// (tests see what would have been shown; the display check is skipped). The
+// hand-off's answer is the test's: a file that is not shown is then told as
+// it would be to the user.
+class ScopedOutputShow {
 public:
-    explicit ScopedOutputOpener(std::function<void(const QString &)> opener);
-    ~ScopedOutputOpener();
-    ScopedOutputOpener(const ScopedOutputOpener &) = delete;
-    ScopedOutputOpener &operator=(const ScopedOutputOpener &) = delete;
+    explicit ScopedOutputShow(std::function<TShowResult(const QString &)> show);
+    ~ScopedOutputShow();
+    ScopedOutputShow(const ScopedOutputShow &) = delete;
+    ScopedOutputShow &operator=(const ScopedOutputShow &) = delete;
 
 private:
-    std::function<void(const QString &)> m_previous;
+    std::function<TShowResult(const QString &)> m_previous;
+};
+
+// The same for a test that only counts what would have been opened: every
+// file is shown.
+class ScopedOutputOpener : public ScopedOutputShow {
+public:
+    explicit ScopedOutputOpener(std::function<void(const QString &)> opener);
 };
 
 // Opens a text report in the text viewer, when there is a display. The report

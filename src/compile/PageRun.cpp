@@ -72,7 +72,9 @@ bool Wants(const TPageSink &sink, int page)
 }
 
 // The part of a picture rendered with wider margins that a rendering with
-// the sink's margins gives.
+// the sink's margins gives. It reads the rendered picture's own pixels (a
+// page at 300 dots per inch is tens of megabytes), so it is valid only while
+// the rendered picture is; a sink that changes it gets a copy of its own.
 QImage MarginsOf(const QImage &rendered, int renderedXm, int renderedYm, const TPageSink &sink)
 {
     const int dpi = sink.Options().Dpi;
@@ -80,11 +82,22 @@ QImage MarginsOf(const QImage &rendered, int renderedXm, int renderedYm, const T
     const int ym = PagePixels(sink.Options().YMargin, dpi);
     if (xm == renderedXm && ym == renderedYm)
         return rendered;
-    QImage part = rendered.copy(renderedXm - xm, renderedYm - ym, sink.PageSize().width() + 2 * xm,
-                                sink.PageSize().height() + 2 * ym);
-    if (part.isNull())
-        throw Exception(QStringLiteral("Out of memory"));
-    return part;
+    const QRect part(renderedXm - xm, renderedYm - ym, sink.PageSize().width() + 2 * xm,
+                     sink.PageSize().height() + 2 * ym);
+    if (!rendered.rect().contains(part))
+        throw Exception(QStringLiteral("The page picture does not hold the page with the margins asked for"));
+    // Rows of whole 32-bit pixels can be read in place from any column.
+    if (rendered.depth() != 32) {
+        QImage copy = rendered.copy(part);
+        if (copy.isNull())
+            throw Exception(QStringLiteral("Out of memory"));
+        return copy;
+    }
+    const uchar *first = rendered.constScanLine(part.top()) + qsizetype(part.left()) * 4;
+    QImage view(first, part.width(), part.height(), rendered.bytesPerLine(), rendered.format());
+    view.setDotsPerMeterX(rendered.dotsPerMeterX());
+    view.setDotsPerMeterY(rendered.dotsPerMeterY());
+    return view;
 }
 
 void FailAll(const std::vector<TPageSink *> &sinks, std::exception_ptr failure)

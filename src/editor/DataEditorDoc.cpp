@@ -91,8 +91,10 @@ bool HoldsProjectDatabase(const QString &folder)
 
 TDataEditorDoc::TDataEditorDoc(TDataPages &pages) : m_pages(pages)
 {
-    m_bhValues[bfStart] = DNA().StartDepth;
-    m_bhValues[bfEnd] = DNA().EndDepth;
+    // New data has no depths of its own yet; the last file's are not its.
+    m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
+    m_history.OnStep = [this] { ShowModified(true); };
+    m_history.OnReplayed = [this](TStringGrid &grid) { StepReplayed(grid); };
 }
 
 TDataEditorDoc::~TDataEditorDoc()
@@ -100,6 +102,7 @@ TDataEditorDoc::~TDataEditorDoc()
     // The grids outlive nothing of ours: they stop reporting to this document.
     for (int i = 0; i < m_pages.PageCount(); ++i)
         m_pages.PageGrid(i).OnModified = nullptr;
+    m_history.OnChanged = nullptr;
 }
 
 void TDataEditorDoc::Notify(const std::function<void()> &handler)
@@ -126,8 +129,6 @@ void TDataEditorDoc::SetBhValue(TBhField field, double value)
 void TDataEditorDoc::ResetBhInfo()
 {
     m_bhValues = {};
-    m_bhValues[bfStart] = DNA().StartDepth;
-    m_bhValues[bfEnd] = DNA().EndDepth;
     SetModifiedFlag(true);
 }
 
@@ -173,10 +174,41 @@ QString TDataEditorDoc::Caption() const
 
 void TDataEditorDoc::SetModified(bool value)
 {
+    if (!value)
+        m_history.SetClean();
+    else if (!m_history.Busy() && !m_clearingGridFlags)
+        m_history.LoseClean();
+    ShowModified(value);
+}
+
+void TDataEditorDoc::ShowModified(bool value)
+{
     m_modified = value;
     if (!value)
         m_bhInfoModified = false;
     Notify(OnModifiedChanged);
+}
+
+void TDataEditorDoc::ClearGridFlags()
+{
+    // A grid tells the page of its flag in either direction; that is no change of the data.
+    m_clearingGridFlags = true;
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        m_pages.PageGrid(i).SetModified(false);
+    m_clearingGridFlags = false;
+}
+
+void TDataEditorDoc::StepReplayed(TStringGrid &grid)
+{
+    if (m_history.IsClean()) {
+        ClearGridFlags();
+        ShowModified(false);
+    } else {
+        grid.SetModified(true);
+        ShowModified(true);
+    }
+    if (OnGridReplayed)
+        OnGridReplayed(grid);
 }
 
 void TDataEditorDoc::SetModifiedFlag(bool bhInfo)
@@ -215,6 +247,7 @@ TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
         SetModifiedFlag(false);
     };
     grid.SetModified(true);
+    m_history.Attach(grid);
     return grid;
 }
 
@@ -248,6 +281,7 @@ void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool mark
     if (!loader)
         return;
     std::vector<TStringGrid *> filled;
+    const TGridHistory::TRebuild rebuild(m_history);
     if (EntityDataTypes.Contains(kind)) {
         // The entries of one table may belong to several groups: the loader
         // finds or adds the page of each group itself.
@@ -323,8 +357,9 @@ void TDataEditorDoc::SaveEditor()
         TStringGrid &grid = m_pages.PageGrid(i);
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, true);
-        grid.SetModified(false);
     }
+    // The page still counts as modified until the command that saved says otherwise.
+    ClearGridFlags();
     m_data = std::move(data);
     m_data->UpdateMinMaxDepth();
 }
@@ -339,8 +374,8 @@ std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
         TStringGrid &grid = m_pages.PageGrid(i);
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, false);
-        grid.SetModified(false);
     }
+    ClearGridFlags();
     return data;
 }
 
@@ -373,11 +408,17 @@ void TDataEditorDoc::AddToRecentFiles(const QString &fileName)
 
 bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 {
-    ClearEditor(true);
+    // Read aside first: a file that cannot be read leaves the pages as they were.
+    std::unique_ptr<TQDDataModule> data;
     try {
-        std::unique_ptr<TQDDataModule> data;
         if (!LoadDataFile(fileName, data) || !data)
             return false;  // the reader has told the user
+    } catch (const std::exception &error) {
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         // The title stays the borehole's name from the file; a template
@@ -399,12 +440,17 @@ bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 
 bool TDataEditorDoc::OpenQD7(const QString &fileName)
 {
-    ClearEditor(true);
+    auto data = std::make_unique<TQDDataModule>();
     try {
-        auto data = std::make_unique<TQDDataModule>();
         TQD7Import importer(data.get());
         if (!importer.BuildDataLists(fileName))
             return false;
+    } catch (const std::exception &error) {
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         SetModified(true);
@@ -422,19 +468,24 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
 
 bool TDataEditorDoc::OpenBhLog(const QString &BhName)
 {
-    ClearEditor(true);
     const QString folder = DNA().ProjectFolder;
+    std::unique_ptr<TQDDataModule> data;
     try {
         TDBLoader loader;
         TLoaderSettings settings;
         settings.FileFldr = IncludeTrailingPathDelimiter(folder);
         settings.BhName = BhName;
-        std::unique_ptr<TQDDataModule> data;
         if (!loader.DB_Read(settings, data) || !data) {
             ShowLoadFailure(BhName, QStringLiteral("No Gantrelia project database was found in \"") + folder +
                                         QStringLiteral("\"."));
             return false;
         }
+    } catch (const std::exception &error) {
+        ShowLoadFailure(BhName, MessageOf(error));
+        return false;
+    }
+    ClearEditor(true);
+    try {
         m_data = std::move(data);
         LoadEditor();
         SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), BhName));
@@ -565,8 +616,14 @@ bool TDataEditorDoc::CloseQuery(const std::function<void()> &bringToFront)
     MessageRequest question;
     question.kind = MessageKind::Warning;
     question.caption = QStringLiteral("Save Warning");
-    question.text = QStringLiteral("The file \"%1.%2\" has been modified, would you like to save \"%1\" before closing?")
-                        .arg(Caption(), page);
+    // The document is named by its file (the tab's caption is no file name);
+    // the page that changed says where.
+    const QString name = m_source.DocumentName();
+    const QString where = page.isEmpty() ? QString() : QStringLiteral(" (page \"%1\")").arg(page);
+    question.text = (m_source.Kind() == TDataSourceKind::File ? QStringLiteral("The data file %1 has been modified%2. ")
+                                                              : QStringLiteral("The data of %1 has been modified%2. "))
+                        .arg(name, where) +
+                    QStringLiteral("Would you like to save it before closing?");
     question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(question).result) {
     case mrYes:

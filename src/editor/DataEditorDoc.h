@@ -10,10 +10,16 @@
 // document and hands the user's edits to it; everything here runs without a
 // window (questions and file choosers go through UiServices).
 //
+// The user's changes of the grids are steps of the page's undo history; the
+// page is modified exactly while it differs from the state it was loaded or
+// saved in as far as the history can tell (undoing back to that state leaves
+// it unmodified).
+//
 // Main thread only.
 
 #include "data/DataDefs.h"
 #include "editor/DataSource.h"
+#include "editor/GridHistory.h"
 #include "platform/Compat.h"
 
 #include <QString>
@@ -72,9 +78,11 @@ public:
     // The name the module gets at the next SaveEditor (the borehole's name).
     const QString &Title() const { return m_title; }
 
-    // ---- modified --------------------------------------------------------------------------
+    // ---- modified and undo ------------------------------------------------------------------
     bool Modified() const { return m_modified; }
-    // Stores the flag; clearing it also clears the "BH Info" flag.
+    // Stores the flag; clearing it also clears the "BH Info" flag and makes
+    // the page's state the one undoing comes back to unmodified. Setting it
+    // outside the undo history puts that state out of reach.
     void SetModified(bool value);
     // A change: of "BH Info" when bhInfo, else of a grid or a page.
     void SetModifiedFlag(bool bhInfo);
@@ -82,6 +90,11 @@ public:
     // The page the save question names: "BH Info" when it changed, else the
     // first grid page whose grid changed, else empty.
     QString ModifiedPageName();
+    // The undo history of the grid pages.
+    TGridHistory &History() { return m_history; }
+    // Takes back the last step, or makes the last step taken back again.
+    void Undo() { m_history.Undo(); }
+    void Redo() { m_history.Redo(); }
 
     // ---- pages -----------------------------------------------------------------------------
     TDataPages &Pages() { return m_pages; }
@@ -145,6 +158,10 @@ public:
     std::function<void()> OnBhInfoChanged;
     // A borehole was written to the project database of this folder.
     std::function<void(const QString &folder)> OnProjectChanged;
+    // Undo or Redo became possible or impossible.
+    std::function<void()> OnHistoryChanged;
+    // An undo or redo changed this grid.
+    std::function<void(TStringGrid &grid)> OnGridReplayed;
 
 private:
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
@@ -155,6 +172,10 @@ private:
     QString DatabaseFolder() const;
     void AddToRecentFiles(const QString &fileName);
     void Notify(const std::function<void()> &handler);
+    void ShowModified(bool value);
+    void StepReplayed(TStringGrid &grid);
+    // Clears every grid's own flag; the page's state stays as it is.
+    void ClearGridFlags();
 
     TDataPages &m_pages;
     std::unique_ptr<TQDDataModule> m_data;
@@ -166,6 +187,8 @@ private:
     QString m_comments;
     bool m_modified = false;
     bool m_bhInfoModified = false;
+    bool m_clearingGridFlags = false;
+    TGridHistory m_history;
 };
 
 // The failure notices of opening and saving: a task dialog titled "Data Load

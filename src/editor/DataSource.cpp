@@ -76,6 +76,19 @@ QString TDataSource::Title() const
     return kUntitled;
 }
 
+QString TDataSource::DocumentName() const
+{
+    switch (m_kind) {
+    case TDataSourceKind::File:
+        return u'"' + ExtractFileName(m_path) + u'"';
+    case TDataSourceKind::Borehole:
+        return QStringLiteral("the borehole \"%1\" in the project database of %2").arg(m_borehole, m_folder);
+    case TDataSourceKind::Untitled:
+        break;
+    }
+    return QStringLiteral("the untitled data");
+}
+
 QString TDataSource::FileName() const
 {
     switch (m_kind) {

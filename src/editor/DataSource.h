@@ -33,6 +33,10 @@ public:
     // folder, cut before its first "." unless that is the first character;
     // the borehole's name (at most 99 characters).
     QString Title() const;
+    // How questions about the document name it: the file's name with its
+    // extension, the borehole's name "in the project database of" its
+    // folder, or "the untitled data".
+    QString DocumentName() const;
     // The file behind the data: empty for "untitled"; for a borehole the file
     // a save to disk would write (folder, name, ".ldat8").
     QString FileName() const;

@@ -160,7 +160,9 @@ void TemplateFromDesign(TQDData kind, const QString &Name, const QString &Group,
 }
 
 TTmplt::TTmplt(bool OwnsBigMama)
-    : BigMama(EmptyDataTemplate(DNA().StartDepth, DNA().EndDepth).release()), fOwnsBigMama(OwnsBigMama)
+    // New data from a design has no depths of its own: not those of the file
+    // compiled last.
+    : BigMama(EmptyDataTemplate(0.0, 0.0).release()), fOwnsBigMama(OwnsBigMama)
 {
 }
 

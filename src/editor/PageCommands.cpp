@@ -179,7 +179,38 @@ void AddSection(QStringList &report, const QString &heading, const TQDDataModule
         report << QStringLiteral(" -- none --");
 }
 
+// The data list a design's list draws from: the same kind and name, or a
+// kind the pairing accepts; null when the data has none.
+const TBaseDataList *DataListFor(const TQDDataModule &data, const TBaseDataList &designList)
+{
+    if (const TBaseDataList *same = FindList(data, designList.TableName, designList.TableType()))
+        return same;
+    for (const TBaseDataList *candidate : data)
+        if (SameText(candidate->TableName, designList.TableName) &&
+            Meets(candidate->TableType(), designList.TableType()))
+            return candidate;
+    return nullptr;
+}
+
 }  // namespace
+
+int ColumnsFindingData(const TQDDataModule &data, const TQDDataModule &designTemplate, int *columns)
+{
+    int finding = 0;
+    int total = 0;
+    for (const TBaseDataList *list : designTemplate) {
+        // Header and footer texts are no columns.
+        if (EntityDataTypes.Contains(list->TableType()))
+            continue;
+        ++total;
+        const TBaseDataList *source = DataListFor(data, *list);
+        if (source && source->Count() > 0)
+            ++finding;
+    }
+    if (columns)
+        *columns = total;
+    return finding;
+}
 
 QStringList CheckDataReport(const TQDDataModule &data, const TQDDataModule &designTemplate)
 {

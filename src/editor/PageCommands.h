@@ -56,6 +56,10 @@ void GoToPageRow(TStringGrid &grid, int row);
 // then what the template asks for that the data lacks. A design's text list
 // is met by a value list of the data with the same name.
 QStringList CheckDataReport(const TQDDataModule &data, const TQDDataModule &designTemplate);
+// How many of the design's data columns (the tables of its template that are
+// not header texts) find rows in the data; columns, when given, receives how
+// many there are.
+int ColumnsFindingData(const TQDDataModule &data, const TQDDataModule &designTemplate, int *columns = nullptr);
 
 // ---- pages, entries and columns ------------------------------------------------------------
 

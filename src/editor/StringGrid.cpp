@@ -21,6 +21,28 @@ TStringGrid::TStringGrid()
     m_modified = false;
 }
 
+TStringGrid::~TStringGrid()
+{
+    if (m_recorder)
+        m_recorder->Detached(*this);
+}
+
+void TStringGrid::Record(TGridEdit edit)
+{
+    if (m_recorder)
+        m_recorder->Recorded(*this, std::move(edit));
+}
+
+std::vector<std::vector<QString>> TStringGrid::TakeRows(int first, int count)
+{
+    std::vector<std::vector<QString>> taken;
+    taken.reserve(m_cols.size());
+    for (auto &column : m_cols)
+        taken.emplace_back(std::make_move_iterator(column.begin() + first),
+                           std::make_move_iterator(column.begin() + first + count));
+    return taken;
+}
+
 void TStringGrid::About(const TGridChange &change)
 {
     if (m_observer)
@@ -85,11 +107,22 @@ void TStringGrid::SetColCount(int count)
             std::fill(m_colWidths.begin() + old, m_colWidths.end(), m_defaultColWidth);
         SizeChanged();
         Changed({TGridChangeKind::ColumnsInserted, old, count - 1, {}});
+        if (Recording())
+            Record(TColumnsInserted{old, std::vector<TColType>(m_colTypes.begin() + old, m_colTypes.begin() + count)});
     } else {
+        TColumnsRemoved removed{count, {}, {}, {}};
+        if (Recording())
+            for (int c = count; c < old; ++c) {
+                removed.Cells.push_back(std::move(m_cols[size_t(c)]));
+                removed.Kinds.push_back(GetColTypes(c));
+                removed.Widths.push_back(ColWidth(c));
+            }
         About({TGridChangeKind::ColumnsRemoved, count, old - 1, {}});
         m_cols.resize(size_t(count));
         SizeChanged();
         Changed({TGridChangeKind::ColumnsRemoved, count, old - 1, {}});
+        if (!removed.Cells.empty())
+            Record(std::move(removed));
     }
 }
 
@@ -127,8 +160,15 @@ const QString &TStringGrid::Cell(int col, int row) const
 void TStringGrid::SetCell(int col, int row, const QString &text)
 {
     CheckCell(col, row);
-    m_cols[size_t(col)][size_t(row)] = text;
+    QString &cell = m_cols[size_t(col)][size_t(row)];
+    QString before;
+    const bool recording = cell != text && Recording();
+    if (recording)
+        before = cell;
+    cell = text;
     Changed({TGridChangeKind::Cells, 0, 0, {col, row, col, row}});
+    if (recording)
+        Record(TCellsEdited{{TCellChange{col, row, std::move(before), text}}});
 }
 
 void TStringGrid::ClearBlock(const TGridRect &block)
@@ -137,10 +177,18 @@ void TStringGrid::ClearBlock(const TGridRect &block)
     const int top = std::max(block.Top, 0), bottom = std::min(block.Bottom, m_rowCount - 1);
     if (left > right || top > bottom)
         return;
+    TCellsEdited cleared;
+    const bool recording = Recording();
     for (int c = left; c <= right; ++c)
-        for (int r = top; r <= bottom; ++r)
-            m_cols[size_t(c)][size_t(r)].clear();
+        for (int r = top; r <= bottom; ++r) {
+            QString &cell = m_cols[size_t(c)][size_t(r)];
+            if (recording && !cell.isEmpty())
+                cleared.Cells.push_back({c, r, std::move(cell), QString()});
+            cell.clear();
+        }
     NotifyCellsChanged({left, top, right, bottom});
+    if (!cleared.Cells.empty())
+        Record(std::move(cleared));
 }
 
 void TStringGrid::SetEditText(int col, int row, const QString &value)
@@ -158,13 +206,20 @@ void TStringGrid::ToggleBooleans(const TGridRect &block)
     const int top = std::max(block.Top, 0), bottom = std::min(block.Bottom, m_rowCount - 1);
     if (left > right || top > bottom)
         return;
+    TCellsEdited toggled;
+    const bool recording = Recording();
     for (int c = left; c <= right; ++c)
         for (int r = top; r <= bottom; ++r) {
             QString &cell = m_cols[size_t(c)][size_t(r)];
-            cell = cell == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+            QString after = cell == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+            if (recording)
+                toggled.Cells.push_back({c, r, cell, after});
+            cell = std::move(after);
         }
     SetModified(true);
     NotifyCellsChanged({left, top, right, bottom});
+    if (recording)
+        Record(std::move(toggled));
 }
 
 void TStringGrid::SelectCell(int col, int row)
@@ -199,6 +254,8 @@ void TStringGrid::InsertRows(int before, int count)
     }
     SizeChanged();
     Changed({TGridChangeKind::RowsInserted, before, before + count - 1, {}});
+    if (Recording())
+        Record(TRowsInserted{before, count});
 }
 
 void TStringGrid::DeleteRows(int first, int count)
@@ -206,6 +263,13 @@ void TStringGrid::DeleteRows(int first, int count)
     if (first < 0 || first >= m_rowCount || count <= 0)
         return;
     count = std::min(count, m_rowCount - first);
+    TRowsRemoved removed{first, count, {}, {}};
+    const bool recording = Recording();
+    if (recording) {
+        removed.Cells = TakeRows(first, count);
+        for (auto it = m_rowHeights.lower_bound(first); it != m_rowHeights.end() && it->first < first + count; ++it)
+            removed.Heights.insert(*it);
+    }
     About({TGridChangeKind::RowsRemoved, first, first + count - 1, {}});
     for (auto &column : m_cols)
         column.erase(column.begin() + first, column.begin() + first + count);
@@ -226,6 +290,8 @@ void TStringGrid::DeleteRows(int first, int count)
     m_selection.Bottom = std::clamp(m_selection.Bottom, 0, std::max(m_rowCount - 1, 0));
     SizeChanged();
     Changed({TGridChangeKind::RowsRemoved, first, first + count - 1, {}});
+    if (recording)
+        Record(std::move(removed));
 }
 
 void TStringGrid::InsertColumns(int before, int count)
@@ -241,12 +307,21 @@ void TStringGrid::InsertColumns(int before, int count)
         m_colWidths.insert(m_colWidths.begin() + before, size_t(count), m_defaultColWidth);
     SizeChanged();
     Changed({TGridChangeKind::ColumnsInserted, before, before + count - 1, {}});
+    if (Recording())
+        Record(TColumnsInserted{before, std::vector<TColType>(size_t(count), ctString)});
 }
 
 void TStringGrid::DeleteColumn(int col)
 {
     if (col < 0 || col >= ColCount())
         return;
+    TColumnsRemoved removed{col, {}, {}, {}};
+    const bool recording = Recording();
+    if (recording) {
+        removed.Cells.push_back(std::move(m_cols[size_t(col)]));
+        removed.Kinds.push_back(GetColTypes(col));
+        removed.Widths.push_back(ColWidth(col));
+    }
     About({TGridChangeKind::ColumnsRemoved, col, col, {}});
     m_cols.erase(m_cols.begin() + col);
     if (size_t(col) < m_colTypes.size())
@@ -259,6 +334,8 @@ void TStringGrid::DeleteColumn(int col)
     m_selection.Right = std::clamp(m_selection.Right, 0, std::max(ColCount() - 1, 0));
     SizeChanged();
     Changed({TGridChangeKind::ColumnsRemoved, col, col, {}});
+    if (recording)
+        Record(std::move(removed));
 }
 
 void TStringGrid::PermuteRows(int first, const std::vector<int> &order, int firstCol)
@@ -284,6 +361,8 @@ void TStringGrid::PermuteRows(int first, const std::vector<int> &order, int firs
         m_rowHeights.swap(moved);
     }
     NotifyCellsChanged({firstCol, first, std::max(ColCount() - 1, 0), first + int(order.size()) - 1});
+    if (Recording())
+        Record(TRowsPermuted{first, order, firstCol});
 }
 
 TColType TStringGrid::GetColTypes(int index) const
@@ -299,8 +378,11 @@ void TStringGrid::SetColTypes(int index, TColType value)
         throw EInvalidGridOperation(QStringLiteral("Grid index out of range"));
     if (m_colTypes.size() < m_cols.size())
         m_colTypes.resize(m_cols.size(), ctString);
+    const TColType before = m_colTypes[size_t(index)];
     m_colTypes[size_t(index)] = value;
     Changed({TGridChangeKind::Layout, index, index, {}});
+    if (before != value && Recording())
+        Record(TColumnKindSet{index, before, value});
 }
 
 void TStringGrid::SetDefaultColWidth(int width)

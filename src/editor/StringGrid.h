@@ -8,6 +8,8 @@
 // directly, so they run and are tested without a window. Whoever shows the
 // grid listens through TStringGridObserver and is told before and after every
 // change, so that a view over a million rows repaints only what changed.
+// Whoever keeps the changes for undo listens through TGridRecorder and is
+// handed a record of every change of the content.
 //
 // Cells are stored column by column: a page holds few columns and many rows,
 // and the loaders fill and read it a column at a time.
@@ -16,6 +18,7 @@
 
 #include "data/BaseGridDefs.h"
 #include "data/DataDefs.h"
+#include "editor/GridEdit.h"
 #include "platform/Compat.h"
 
 #include <QString>
@@ -72,6 +75,7 @@ public:
 class TStringGrid {
 public:
     TStringGrid();
+    ~TStringGrid();
     TStringGrid(const TStringGrid &) = delete;
     TStringGrid &operator=(const TStringGrid &) = delete;
 
@@ -169,11 +173,20 @@ public:
     void BeginUpdate() { ++m_updateDepth; }
     void EndUpdate();
 
+    // --- the recorder --------------------------------------------------------------------
+    // Not owned; told when the grid goes.
+    void SetRecorder(TGridRecorder *recorder) { m_recorder = recorder; }
+    TGridRecorder *Recorder() const { return m_recorder; }
+
 private:
     void About(const TGridChange &change);
     void Changed(const TGridChange &change);
     void CheckCell(int col, int row) const;
     void SizeChanged();
+    bool Recording() const { return m_recorder && m_recorder->Wants(*this); }
+    void Record(TGridEdit edit);
+    // The texts of rows first..first + count - 1, column by column, moved out.
+    std::vector<std::vector<QString>> TakeRows(int first, int count);
 
     std::vector<std::vector<QString>> m_cols;  // column-major
     int m_rowCount = 0;
@@ -191,7 +204,9 @@ private:
     int m_updateDepth = 0;
     bool m_cellsPending = false;
     TGridRect m_pendingBlock;
+    TGridRecorder *m_recorder = nullptr;
 };
+
 
 // BeginUpdate/EndUpdate for a scope.
 class TGridUpdate {

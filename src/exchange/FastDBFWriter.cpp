@@ -7,8 +7,10 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,7 +41,182 @@ QString DamagedFile(const QString &detail)
     return QStringLiteral("Damaged DBF file: ") + detail;
 }
 
+constexpr uint8_t kFieldsEnd = 0x0D;      // the byte after the last field descriptor
+constexpr uint8_t kSystemField = 0x01;    // descriptor flag of a hidden system field
+constexpr int kVisualFoxProBacklink = 263;  // bytes after the descriptors of a Visual FoxPro table
+
+// The kinds of table by their version byte. The kinds read store their
+// fields as text in dBASE's record layout (Visual FoxPro only when every
+// field does); the others are refused by name.
+struct TDbfVersion {
+    uint8_t Byte;
+    const char *Kind;
+    bool Read;
+    bool VisualFoxPro;
+};
+constexpr TDbfVersion kVersions[] = {
+    {0x03, "dBASE III", true, false},
+    {0x83, "dBASE III", true, false},  // with a memo file
+    {0x8B, "dBASE IV", true, false},   // with a memo file
+    {0xF5, "FoxPro 2", true, false},   // with a memo file
+    {0x30, "Visual FoxPro", true, true},
+    {0x31, "Visual FoxPro", true, true},  // with an autoincrement field
+    {0x32, "Visual FoxPro", true, true},  // with varchar or varbinary fields
+    {0x04, "dBASE 7", false, false},
+    {0x8C, "dBASE 7", false, false},  // with a memo file
+};
+
+const TDbfVersion *FindVersion(uint8_t byte)
+{
+    for (const TDbfVersion &version : kVersions)
+        if (version.Byte == byte)
+            return &version;
+    return nullptr;
+}
+
+// The Visual FoxPro field types stored in binary, which this reader does
+// not read.
+const char *BinaryTypeName(char type)
+{
+    static const std::array<std::pair<char, const char *>, 11> kNames = {{
+        {'I', "integer"},
+        {'B', "double"},
+        {'O', "double"},
+        {'Y', "currency"},
+        {'T', "date and time"},
+        {'@', "timestamp"},
+        {'+', "autoincrement"},
+        {'V', "varchar"},
+        {'Q', "varbinary"},
+        {'W', "blob"},
+        {'0', "null flags"},
+    }};
+    for (const auto &[letter, name] : kNames)
+        if (letter == type)
+            return name;
+    return nullptr;
+}
+
+bool IsMemoType(char type)
+{
+    return type == 'M' || type == 'G' || type == 'P';
+}
+
+// The block number of a memo reference stored as 4 binary bytes; empty for
+// none (0).
+QByteArray BinaryMemoText(const char *bytes)
+{
+    const uint32_t block = ReadU32(bytes);
+    return block == 0 ? QByteArray() : QByteArray::number(block);
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiText(const char *bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (uchar(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// A plain decimal ([sign] digits [. digits], at most 15 significant digits,
+// no more than three zeros after the point before the first digit) written
+// in the user's format as FloatToStr writes it, without reading it into a
+// double and back: leading zeros of the whole part and trailing zeros of the
+// fraction go, the point becomes the user's separator, a zero has no sign.
+// False for any other text, which the caller reads the long way.
+bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, TTextBuilder &to)
+{
+    int i = 0;
+    while (i < length && p[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < length && (p[i] == '-' || p[i] == '+'))
+        negative = p[i++] == '-';
+    int wholeBegin = i;
+    while (i < length && IsDigit(p[i]))
+        ++i;
+    int wholeEnd = i;
+    int fractionBegin = i;
+    int fractionEnd = i;
+    if (i < length && p[i] == '.') {
+        fractionBegin = ++i;
+        while (i < length && IsDigit(p[i]))
+            ++i;
+        fractionEnd = i;
+    }
+    if (i != length || (wholeEnd == wholeBegin && fractionEnd == fractionBegin))
+        return false;
+    while (wholeBegin < wholeEnd && p[wholeBegin] == '0')
+        ++wholeBegin;
+    while (fractionEnd > fractionBegin && p[fractionEnd - 1] == '0')
+        --fractionEnd;
+    const int whole = wholeEnd - wholeBegin;
+    const int fraction = fractionEnd - fractionBegin;
+    if (whole == 0 && fraction == 0) {
+        *to.Room(1) = u'0';
+        to.Used(1);
+        return true;
+    }
+    if (whole + fraction > 15)
+        return false;
+    if (whole == 0) {
+        int zeros = 0;
+        while (zeros < fraction && p[fractionBegin + zeros] == '0')
+            ++zeros;
+        if (zeros > 3)
+            return false;
+    }
+    char16_t *text = to.Room(whole + fraction + 3);
+    int n = 0;
+    if (negative)
+        text[n++] = u'-';
+    if (whole == 0)
+        text[n++] = u'0';
+    for (int k = wholeBegin; k < wholeEnd; ++k)
+        text[n++] = char16_t(p[k]);
+    if (fraction > 0) {
+        text[n++] = decimalSeparator.unicode();
+        for (int k = fractionBegin; k < fractionEnd; ++k)
+            text[n++] = char16_t(p[k]);
+    }
+    to.Used(n);
+    return true;
+}
+
 }  // namespace
+
+void TTextBuilder::Append(QStringView text)
+{
+    std::copy(text.utf16(), text.utf16() + text.size(), Room(text.size()));
+    Used(text.size());
+}
+
+void TTextBuilder::AppendLatin1(const char *bytes, qsizetype n)
+{
+    std::transform(bytes, bytes + n, Room(n), [](char c) { return char16_t(uchar(c)); });
+    Used(n);
+}
+
+void TTextBuilder::Grow(qsizetype needed)
+{
+    // New characters are left uninitialised: each is written before it is used.
+    m_text.resize(std::max({needed, 2 * m_capacity, qsizetype(1024)}));
+    m_data = reinterpret_cast<char16_t *>(m_text.data());
+    m_capacity = m_text.size();
+}
+
+QString TTextBuilder::Take()
+{
+    m_text.truncate(m_size);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+    return std::exchange(m_text, QString());
+}
 
 QString TDbfField::FieldTypeDesc() const
 {
@@ -107,8 +284,12 @@ void TDbfReader::ReadStructure()
         throw Exception(QStringLiteral("Not a DBF file"));
     const char *p = head.constData();
     Header.Version = uint8_t(p[0]);
-    if (Header.Version != 0x03 && Header.Version != 0x83)
+    const TDbfVersion *version = FindVersion(Header.Version);
+    if (!version)
         throw Exception(QStringLiteral("Not a DBF file"));
+    if (!version->Read)
+        throw Exception(QStringLiteral("The table \"%1\" is a %2 table; %2 tables are not supported.")
+                            .arg(QFileInfo(fFileName).fileName(), QLatin1String(version->Kind)));
     Header.YY = uint8_t(p[1]);
     Header.MM = uint8_t(p[2]);
     Header.DD = uint8_t(p[3]);
@@ -125,14 +306,27 @@ void TDbfReader::ReadStructure()
     if (recordBytes > fileSize - Header.HeaderSize)
         throw Exception(DamagedFile(Format(QStringLiteral("the file is too short for its %u records of %d bytes."),
                                            {unsigned(Header.NumRecs), int(Header.RecordSize)})));
+    ReadFields();
+    // Sized from the record itself: every record fits, however wide.
+    rec = QByteArray(Header.RecordSize, '\0');
+}
 
-    FieldCount = std::max(0, (int(Header.HeaderSize) - 33) / kDescriptorBytes);
-    Fields.resize(size_t(FieldCount));
+// The descriptors up to the byte that ends them (or as many as the header
+// holds). A Visual FoxPro table keeps its hidden system fields out of the
+// list, and is refused when a field is stored in binary.
+void TDbfReader::ReadFields()
+{
+    const bool visualFoxPro = FindVersion(Header.Version)->VisualFoxPro;
+    const int room = std::max(0, (int(Header.HeaderSize) - 33) / kDescriptorBytes);
     uint32_t dataAddr = 1;  // byte 0 of a record is its deletion flag
-    for (TDbfField &field : Fields) {
+    Fields.clear();
+    for (int i = 0; i < room; ++i) {
         const QByteArray d = fDBF.read(kDescriptorBytes);
+        if (d.isEmpty() || uint8_t(d[0]) == kFieldsEnd)
+            break;
         if (d.size() < kDescriptorBytes)
             throw Exception(QStringLiteral("Not a DBF file"));
+        TDbfField field;
         field.FieldName = ZeroEnded(d.constData(), kFieldNameBytes);
         field.FieldType = d[11];
         field.FieldLen = uint8_t(d[16]);
@@ -143,9 +337,26 @@ void TDbfReader::ReadStructure()
             throw Exception(DamagedFile(Format(QStringLiteral("the field %s (%d bytes at %d) lies outside its %d-byte record."),
                                                {DecodeAnsi(field.FieldName), int(field.FieldLen),
                                                 int(field.DataAddr), int(Header.RecordSize)})));
+        if (visualFoxPro) {
+            if (uint8_t(d[18]) & kSystemField)
+                continue;  // hidden from the table's users: not one of its columns
+            if (const char *binary = BinaryTypeName(field.FieldType))
+                throw Exception(QStringLiteral("The table \"%1\" is a Visual FoxPro table whose field %2 is stored in "
+                                               "binary (type %3, %4); Visual FoxPro tables with such fields are not "
+                                               "supported.")
+                                    .arg(QFileInfo(fFileName).fileName(), DecodeAnsi(field.FieldName),
+                                         QChar(QLatin1Char(field.FieldType)), QLatin1String(binary)));
+            field.BinaryMemo = IsMemoType(field.FieldType) && field.FieldLen == 4;
+        }
+        Fields.push_back(field);
     }
-    // Sized from the record itself: every record fits, however wide.
-    rec = QByteArray(Header.RecordSize, '\0');
+    FieldCount = int(Fields.size());
+}
+
+QString TDbfReader::TableKind() const
+{
+    const TDbfVersion *version = FindVersion(Header.Version);
+    return version ? QLatin1String(version->Kind) : QString();
 }
 
 void TDbfReader::Close()
@@ -158,6 +369,7 @@ void TDbfReader::Close()
     FieldCount = 0;
     fRecNo = 0;
     rec.clear();
+    m_dateTexts.clear();
     const QDate today = QDate::currentDate();
     Header = TDbfHeader();
     Header.Version = 3;
@@ -231,18 +443,20 @@ bool TDbfReader::Deleted() const
 
 QByteArray TDbfReader::AsString(int FieldIndex) const
 {
-    bool unreadableNumber = false;
-    return AsString(FieldIndex, unreadableNumber);
+    TCellFault fault = cfNone;
+    return AsString(FieldIndex, fault);
 }
 
-QByteArray TDbfReader::AsString(int FieldIndex, bool &unreadableNumber) const
+QByteArray TDbfReader::AsString(int FieldIndex, TCellFault &fault) const
 {
-    unreadableNumber = false;
+    fault = cfNone;
     if (FieldIndex < 0 || FieldIndex >= FieldCount)
         throw Exception(Format(QStringLiteral("Field index out of range (%d)."), {FieldIndex}));
     const TDbfField &field = Fields[size_t(FieldIndex)];
     if (rec.size() < qsizetype(field.DataAddr) + field.FieldLen)
         return {};  // no record loaded
+    if (field.BinaryMemo)
+        return BinaryMemoText(rec.constData() + field.DataAddr);
     QByteArray st = ZeroEnded(rec.constData() + field.DataAddr, field.FieldLen);
     qsizetype end = st.size();
     while (end > 0 && st[end - 1] == ' ')
@@ -250,11 +464,13 @@ QByteArray TDbfReader::AsString(int FieldIndex, bool &unreadableNumber) const
     st.truncate(end);
     switch (field.FieldType) {
     case 'D':
-        ConvertDate(st);
+        if (!ConvertDate(st))
+            fault = cfDate;
         break;
     case 'F':
     case 'N':
-        unreadableNumber = !ConvertNumeric(st);
+        if (!ConvertNumeric(st))
+            fault = cfNumber;
         break;
     case 'L':
         ConvertLogical(st);
@@ -263,6 +479,105 @@ QByteArray TDbfReader::AsString(int FieldIndex, bool &unreadableNumber) const
         break;
     }
     return st;
+}
+
+TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator,
+                                                   TTextBuilder &to) const
+{
+    if (FieldIndex < 0 || FieldIndex >= FieldCount)
+        throw Exception(Format(QStringLiteral("Field index out of range (%d)."), {FieldIndex}));
+    const TDbfField &field = Fields[size_t(FieldIndex)];
+    const char *p = record + field.DataAddr;
+    if (field.BinaryMemo) {
+        const QByteArray block = BinaryMemoText(p);
+        to.AppendLatin1(block.constData(), block.size());
+        return cfNone;
+    }
+    int length = field.FieldLen;
+    if (const void *zero = std::memchr(p, 0, size_t(length)))
+        length = int(static_cast<const char *>(zero) - p);
+    while (length > 0 && p[length - 1] == ' ')
+        --length;
+    switch (field.FieldType) {
+    case 'D': {
+        TCellFault fault = cfNone;
+        AppendDateText(p, length, to, fault);
+        return fault;
+    }
+    case 'F':
+    case 'N': {
+        if (AppendPlainDecimal(p, length, decimalSeparator, to))
+            return cfNone;
+        QByteArray st(p, length);
+        const bool number = ConvertNumeric(st);
+        to.Append(DecodeAnsi(st));
+        return number ? cfNone : cfNumber;
+    }
+    case 'L': {
+        QByteArray st(p, length);
+        ConvertLogical(st);
+        to.AppendLatin1(st.constData(), st.size());
+        return cfNone;
+    }
+    default: {
+        // Text as it stands: ASCII widened in place, anything else decoded.
+        char16_t *out = to.Room(length);
+        uchar high = 0;
+        for (int i = 0; i < length; ++i) {
+            high |= uchar(p[i]);
+            out[i] = uchar(p[i]);
+        }
+        if (high < 0x80)
+            to.Used(length);
+        else
+            to.Append(DecodeAnsi(QByteArrayView(p, length)));
+        return cfNone;
+    }
+    }
+}
+
+void TDbfReader::AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const
+{
+    uint32_t key = 0;
+    const bool digits = length == 8 && std::all_of(bytes, bytes + 8, IsDigit);
+    if (digits) {
+        for (int i = 0; i < 8; ++i)
+            key = key * 10 + uint32_t(bytes[i] - '0');
+        if (const auto known = m_dateTexts.find(key); known != m_dateTexts.end()) {
+            if (!known->second.IsDate)
+                fault = cfDate;
+            to.Append(known->second.Text);
+            return;
+        }
+    }
+    QByteArray st(bytes, length);
+    const bool date = ConvertDate(st);
+    const QString text = DecodeAnsi(st);
+    if (!date)
+        fault = cfDate;
+    if (digits)
+        m_dateTexts.emplace(key, TDateText{text, date});
+    to.Append(text);
+}
+
+void TDbfReader::ForEachRecord(const std::function<void(const char *record, uint32_t recNo)> &visit)
+{
+    if (!FileIsOpen)
+        return;
+    m_dateTexts.clear();  // the user's date format may have changed
+    const qint64 recordSize = Header.RecordSize;
+    const qint64 perPiece = std::max<qint64>(1, (qint64(1) << 20) / recordSize);
+    QByteArray piece;
+    for (qint64 first = 1; first <= qint64(Header.NumRecs); first += perPiece) {
+        const qint64 count = std::min<qint64>(perPiece, qint64(Header.NumRecs) - first + 1);
+        piece.resize(qsizetype(count * recordSize));
+        if (!fDBF.seek(qint64(Header.HeaderSize) + (first - 1) * recordSize))
+            throw Exception(Format(QStringLiteral("Error positioning file (%d)."), {int(fDBF.error())}));
+        if (fDBF.read(piece.data(), piece.size()) != piece.size())
+            throw Exception(Format(QStringLiteral("Error reading from file (%d)."), {int(fDBF.error())}));
+        for (qint64 k = 0; k < count; ++k)
+            visit(piece.constData() + k * recordSize, uint32_t(first + k));
+    }
 }
 
 bool TDbfReader::GetField(const QByteArray &FieldName, QByteArray &Value) const
@@ -280,23 +595,20 @@ bool TDbfReader::GetField(const QByteArray &FieldName, QByteArray &Value) const
     throw Exception(QStringLiteral("Unknown field name"));
 }
 
-void TDbfReader::ConvertDate(QByteArray &st)
+bool TDbfReader::ConvertDate(QByteArray &st)
 {
-    if (st.size() != 8) {
+    // A date never filled in is blank, or eight zeros in some tables.
+    if (st.trimmed().isEmpty() || st == "00000000") {
         st.clear();
-        return;
+        return true;
     }
-    bool yearOk = false;
-    bool monthOk = false;
-    bool dayOk = false;
-    const int year = st.mid(0, 4).toInt(&yearOk);
-    const int month = st.mid(4, 2).toInt(&monthOk);
-    const int day = st.mid(6, 2).toInt(&dayOk);
+    if (st.size() != 8 || !std::all_of(st.cbegin(), st.cend(), IsDigit))
+        return false;
     TDateTime date = 0;
-    if (yearOk && monthOk && dayOk && TryEncodeDate(year, month, day, date))
-        st = DateToStr(date, LocalFormatSettings()).toUtf8();
-    else
-        st.clear();
+    if (!TryEncodeDate(st.mid(0, 4).toInt(), st.mid(4, 2).toInt(), st.mid(6, 2).toInt(), date))
+        return false;
+    st = DateToStr(date, LocalFormatSettings()).toUtf8();
+    return true;
 }
 
 void TDbfReader::ConvertLogical(QByteArray &st)

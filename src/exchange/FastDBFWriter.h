@@ -1,12 +1,17 @@
 #pragma once
-// A small reader of dBASE tables (versions 0x03 and 0x83): walks the records
-// one at a time through one record buffer and gives every field as text.
+// A small reader of dBASE tables: dBASE III and IV, FoxPro 2 and Visual
+// FoxPro tables whose records are plain dBASE records (fields stored as
+// text). Walks the records one at a time through one record buffer and gives
+// every field as text; the import takes the whole table a large piece at a
+// time.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 struct TDbfHeader {
@@ -25,9 +30,40 @@ struct TDbfField {
     uint32_t DataAddr = 0;  // offset of the field within the record
     uint8_t FieldLen = 0;
     uint8_t FieldDec = 0;
+    // A memo reference stored as a 4-byte binary block number (Visual
+    // FoxPro) rather than as text.
+    bool BinaryMemo = false;
 
     // "Character", "Numeric", "Float", "Date", "Logical", "Memo"; empty for other letters.
     QString FieldTypeDesc() const;
+};
+
+// The text of many rows built a field at a time, in place: room is asked for
+// before a field is written, and the finished text is handed over without a
+// copy.
+class TTextBuilder {
+public:
+    qsizetype Size() const { return m_size; }
+    char16_t *Room(qsizetype n)
+    {
+        if (m_size + n > m_capacity)
+            Grow(m_size + n);
+        return m_data + m_size;
+    }
+    void Used(qsizetype n) { m_size += n; }
+    void Append(QStringView text);
+    void AppendLatin1(const char *bytes, qsizetype n);
+    QStringView Written(qsizetype from) const { return QStringView(m_data + from, m_size - from); }
+    // The text written so far; the builder starts again empty.
+    QString Take();
+
+private:
+    void Grow(qsizetype needed);
+
+    QString m_text;
+    char16_t *m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
 };
 
 class TDbfReader {
@@ -53,16 +89,35 @@ public:
     uint32_t RecNo() const { return fRecNo; }
     uint32_t RecordCount() const { return Header.NumRecs; }
 
+    // What a cell's text is when it does not read as its field's type.
+    enum TCellFault { cfNone, cfNumber, cfDate };
+
     // The field's text (8-bit, the system code page), converted by type:
     // dates and numbers in the user's format, logicals "True"/"False". A
-    // number that does not read as one keeps its text; the second form tells
-    // the caller so.
+    // number or a date that does not read as one keeps its text as stored;
+    // the second form tells the caller so.
     QByteArray AsString(int FieldIndex) const;
-    QByteArray AsString(int FieldIndex, bool &unreadableNumber) const;
+    QByteArray AsString(int FieldIndex, TCellFault &fault) const;
     bool GetField(const QByteArray &FieldName, QByteArray &Value) const;
 
-    // yyyymmdd as the user's short date; anything else (or no such day) empty.
-    static void ConvertDate(QByteArray &st);
+    // The same text decoded, of field FieldIndex of `record` (RecordSize
+    // bytes of this table), appended to `to`: the import converts every
+    // field of a table this way, in place, without a string of its own.
+    // Numbers take the decimal separator given (the user's, looked up once
+    // by the caller rather than once a cell).
+    TCellFault AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator, TTextBuilder &to) const;
+    // Every record in file order, deleted ones too (byte 0 '*'), many read at
+    // once: visit(record bytes, record number from 1). The record loaded by
+    // First, Next or Go stays loaded.
+    void ForEachRecord(const std::function<void(const char *record, uint32_t recNo)> &visit);
+
+    // What the version byte says the table is: "dBASE III", "dBASE IV",
+    // "FoxPro 2", "Visual FoxPro".
+    QString TableKind() const;
+
+    // yyyymmdd as the user's short date, a blank date empty; false (st
+    // unchanged) when the text is no date.
+    static bool ConvertDate(QByteArray &st);
     // T/t/Y/y "True", F/f/N/n "False", anything else ("?", blank) empty.
     static void ConvertLogical(QByteArray &st);
     // A '.'-decimal number in the user's format; false (st unchanged) when
@@ -83,5 +138,14 @@ private:
     uint32_t fRecNo = 0;
 
     void ReadStructure();
+    void ReadFields();
     void CheckRecordLoaded() const;
+    void AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const;
+
+    // Date texts by their eight digits: a table holds few dates many times.
+    struct TDateText {
+        QString Text;
+        bool IsDate = false;
+    };
+    mutable std::unordered_map<uint32_t, TDateText> m_dateTexts;
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,14 +19,57 @@ constexpr int kInitialCapacity = 8;
 constexpr int kInitialLineWidth = 25;
 const QChar kQuote = u'"';
 
-// Cuts a line into cells at every delimiter. One rule serves title rows and
+// Where the quoted cell whose opening quote stands at `open` closes: the
+// index of its closing quote, a doubled quote inside standing for one
+// (`escaped` then becomes true); -1 when the text ends first.
+qsizetype ClosingQuote(QStringView text, qsizetype open, bool &escaped)
+{
+    for (qsizetype pos = open + 1;;) {
+        const qsizetype quote = text.indexOf(kQuote, pos);
+        if (quote < 0)
+            return -1;
+        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
+            escaped = true;
+            pos = quote + 2;
+            continue;
+        }
+        return quote;
+    }
+}
+
+// The text of a quoted cell that is no plain stretch of its row: doubled
+// quotes become one, line ends inside it become LF, and text after the
+// closing quote up to the next delimiter is kept.
+QString UnquotedCell(QStringView content, QStringView after)
+{
+    QString cell;
+    cell.reserve(content.size() + after.size());
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c == kQuote && i + 1 < content.size() && content[i + 1] == kQuote) {
+            cell += kQuote;
+            ++i;
+        } else if (c == u'\r') {
+            cell += u'\n';
+            if (i + 1 < content.size() && content[i + 1] == u'\n')
+                ++i;
+        } else {
+            cell += c;
+        }
+    }
+    cell += after;
+    return cell;
+}
+
+// Cuts a row into cells at every delimiter. One rule serves title rows and
 // data rows alike, so titles and cells stay in the same columns: empty cells
 // between delimiters are kept, a delimiter at the very end adds no cell, a
 // run of spaces counts as one delimiter when the delimiter is a space, and a
 // cell that begins with a double quote runs to its closing quote (holding
-// delimiters; a doubled quote inside stands for one), the quotes removed.
-// Plain cells come as spans of the line (start, length), quoted ones as
-// texts of their own.
+// delimiters and line breaks; a doubled quote inside stands for one), the
+// quotes removed; an unclosed quote runs to the end of the row. Cells that
+// are stretches of the row come as spans (start, length), others as texts
+// of their own.
 template <typename OnSpan, typename OnQuoted>
 void ScanCells(QStringView line, QChar delim, OnSpan &&onSpan, OnQuoted &&onQuoted)
 {
@@ -39,38 +83,29 @@ void ScanCells(QStringView line, QChar delim, OnSpan &&onSpan, OnQuoted &&onQuot
                 ++pos;
         if (pos >= size)
             return;
+        qsizetype end = 0;
         if (data[pos] == kQuote) {
-            QString cell;
-            ++pos;
-            for (;;) {
-                const qsizetype close = line.indexOf(kQuote, pos);
-                if (close < 0) {  // unterminated: the rest of the line
-                    cell += line.sliced(pos);
-                    pos = size;
-                    break;
-                }
-                cell += line.sliced(pos, close - pos);
-                pos = close + 1;
-                if (pos < size && data[pos] == kQuote) {
-                    cell += kQuote;
-                    ++pos;
-                    continue;
-                }
-                break;
+            bool escaped = false;
+            const qsizetype close = ClosingQuote(line, pos, escaped);
+            if (close < 0) {  // unclosed: the rest of the row
+                onSpan(pos + 1, size - pos - 1);
+                return;
             }
-            qsizetype end = line.indexOf(delim, pos);
+            end = line.indexOf(delim, close + 1);
             if (end < 0)
                 end = size;
-            cell += line.sliced(pos, end - pos);
-            pos = end;
-            onQuoted(std::move(cell));
+            const QStringView content = line.sliced(pos + 1, close - pos - 1);
+            if (!escaped && end == close + 1 && !content.contains(u'\r'))
+                onSpan(pos + 1, close - pos - 1);
+            else
+                onQuoted(UnquotedCell(content, line.sliced(close + 1, end - close - 1)));
         } else {
-            qsizetype end = line.indexOf(delim, pos);
+            end = line.indexOf(delim, pos);
             if (end < 0)
                 end = size;
             onSpan(pos, end - pos);
-            pos = end;
         }
+        pos = end;
         if (pos >= size)
             return;
         ++pos;  // the delimiter
@@ -88,7 +123,7 @@ void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
 
 // The text without leading and trailing characters up to the blank (blanks
 // and control characters), except `keep`.
-QString TrimBlanks(const QString &text, QChar keep)
+QStringView TrimmedView(QStringView text, QChar keep)
 {
     const auto trims = [keep](QChar c) { return c <= u' ' && c != keep; };
     qsizetype begin = 0;
@@ -97,9 +132,46 @@ QString TrimBlanks(const QString &text, QChar keep)
         ++begin;
     while (end > begin && trims(text[end - 1]))
         --end;
-    if (begin == 0 && end == text.size())
-        return text;  // shared, no copy
     return text.sliced(begin, end - begin);
+}
+
+QString TrimBlanks(const QString &text, QChar keep)
+{
+    const QStringView trimmed = TrimmedView(text, keep);
+    if (trimmed.size() == text.size())
+        return text;  // shared, no copy
+    return trimmed.toString();
+}
+
+// The lines of a text (ended by CR LF, LF or CR; no empty line after a last
+// line end) as views of it: they hold no copy, and stay valid while the text
+// lives unchanged.
+QStringList LineViewsOf(const QString &text)
+{
+    const QStringView all(text);
+    const bool lfOnly = !all.contains(u'\r');
+    QStringList lines;
+    lines.reserve(all.count(u'\n') + 1);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = 0;
+        if (lfOnly) {
+            end = all.indexOf(u'\n', start);
+            if (end < 0)
+                end = size;
+        } else {
+            end = start;
+            while (end < size && data[end] != u'\n' && data[end] != u'\r')
+                ++end;
+        }
+        lines.append(QString::fromRawData(data + start, end - start));
+        if (end < size && data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
 }
 
 bool IsBlank(QStringView text)
@@ -116,30 +188,30 @@ QString ColumnLetters(int index)
     return letters;
 }
 
-bool IsTagLine(const QString &line)
+bool IsTagLine(QStringView line)
 {
     return line.startsWith(u'<');
 }
 
-bool IsClosingTag(const QString &line)
+bool IsClosingTag(QStringView line)
 {
-    return line.startsWith(QStringLiteral("</"));
+    return line.startsWith(u"</");
 }
 
 // The name between the tag's opening characters (1 for "<", 2 for "</") and
 // its first '>'; empty without a '>'.
-QString TagName(const QString &line, int skip)
+QString TagName(QStringView line, int skip)
 {
     const qsizetype close = line.indexOf(u'>');
-    return close < skip ? QString() : line.mid(skip, close - skip);
+    return close < skip ? QString() : line.sliced(skip, close - skip).toString();
 }
 
-QString OpeningTagName(const QString &line)
+QString OpeningTagName(QStringView line)
 {
     return TagName(line, 1);
 }
 
-QString ClosingTagName(const QString &line)
+QString ClosingTagName(QStringView line)
 {
     return TagName(line, 2);
 }
@@ -211,6 +283,7 @@ void TInputBlock::Clear()
     Name.clear();
     ColCount = 0;
     m_lineCount = 0;
+    m_texts.clear();
     m_spans.clear();
     SetCapacity(kInitialCapacity);
 }
@@ -243,9 +316,14 @@ void TInputBlock::SetLineWidth(int value)
     m_lineWidth = std::max(m_lineWidth, value);
 }
 
-void TInputBlock::StoreRow(TRow &row, const QString &text, const std::vector<TSpan> &spans)
+void TInputBlock::StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans)
 {
-    row.Text = text;
+    const bool sameText = !m_texts.empty() && m_texts.back().constData() == text.constData() &&
+                          m_texts.back().size() == text.size();
+    if (!sameText)
+        m_texts.push_back(text);
+    row.Text = uint32_t(m_texts.size() - 1);
+    row.Base = base;
     row.FirstSpan = m_spans.size();
     row.Cells = int(spans.size());
     m_spans.insert(m_spans.end(), spans.begin(), spans.end());
@@ -260,10 +338,10 @@ void TInputBlock::ReserveRows(int rows, int cellsPerRow)
     m_spans.reserve(size_t(rows) * size_t(cellsPerRow));
 }
 
-void TInputBlock::AddRow(const QString &text, const std::vector<TSpan> &spans)
+void TInputBlock::AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans)
 {
     SetLineCount(m_lineCount + 1);
-    StoreRow(m_lines[size_t(m_lineCount - 1)], text, spans);
+    StoreRow(m_lines[size_t(m_lineCount - 1)], text, base, spans);
 }
 
 void TInputBlock::AddRow(const std::vector<QString> &cells)
@@ -275,7 +353,7 @@ void TInputBlock::AddRow(const std::vector<QString> &cells)
         spans.push_back({int(text.size()), int(cell.size())});
         text += cell;
     }
-    AddRow(text, spans);
+    AddRow(text, 0, spans);
 }
 
 std::vector<QString> TInputBlock::RowCells(const TRow &row) const
@@ -284,36 +362,47 @@ std::vector<QString> TInputBlock::RowCells(const TRow &row) const
     cells.reserve(size_t(row.Cells));
     for (int c = 0; c < row.Cells; ++c) {
         const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-        cells.push_back(row.Text.mid(span.Start, span.Length));
+        cells.push_back(m_texts[row.Text].mid(row.Base + span.Start, span.Length));
     }
     return cells;
 }
 
 void TInputBlock::AddDelimString(const QString &s, QChar Delim)
 {
-    if (IsBlank(s))
+    AddDelimText(s, 0, s.size(), Delim);
+}
+
+void TInputBlock::AddDelimText(const QString &text, qsizetype begin, qsizetype end, QChar Delim)
+{
+    const QStringView row = QStringView(text).sliced(begin, end - begin);
+    if (IsBlank(row))
         return;
+    if (row.size() > std::numeric_limits<int>::max())
+        throw Exception(QStringLiteral("A row of more than %1 characters cannot be read.")
+                            .arg(std::numeric_limits<int>::max()));
     if (ColTitles.isEmpty() && hasColTitles) {
-        SplitCells(s, Delim, [this](QString &&cell) { ColTitles.append(std::move(cell)); });
+        SplitCells(row, Delim, [this](QString &&cell) { ColTitles.append(std::move(cell)); });
         ColCount = int(ColTitles.size());
         SetLineWidth(ColCount);
         return;
     }
+    // The usual row: its cells are spans of the text itself, which the row
+    // shares instead of copying. A quoted cell that is no plain stretch of
+    // the text makes the row one of its own.
+    m_rowSpans.clear();
+    bool stretches = true;
+    ScanCells(
+        row, Delim, [this](qsizetype start, qsizetype length) { m_rowSpans.push_back({int(start), int(length)}); },
+        [&stretches](QString &&) { stretches = false; });
     int cells = 0;
-    if (!s.contains(kQuote)) {
-        // The usual line: its cells are spans of the line itself, which the
-        // row shares instead of copying.
-        m_rowSpans.clear();
-        ScanCells(
-            s, Delim, [this](qsizetype start, qsizetype length) { m_rowSpans.push_back({int(start), int(length)}); },
-            [](QString &&) {});
-        AddRow(s, m_rowSpans);
+    if (stretches) {
+        AddRow(text, begin, m_rowSpans);
         cells = int(m_rowSpans.size());
     } else {
-        std::vector<QString> row;
-        SplitCells(s, Delim, [&row](QString &&cell) { row.push_back(std::move(cell)); });
-        AddRow(row);
-        cells = int(row.size());
+        std::vector<QString> cellTexts;
+        SplitCells(row, Delim, [&cellTexts](QString &&cell) { cellTexts.push_back(std::move(cell)); });
+        AddRow(cellTexts);
+        cells = int(cellTexts.size());
     }
     if (ColTitles.isEmpty())
         ColCount = std::max(ColCount, cells);
@@ -358,7 +447,7 @@ QString TInputBlock::Cell(int r, int c) const
     if (c >= row.Cells)
         return {};
     const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-    return row.Text.mid(span.Start, span.Length);
+    return m_texts[row.Text].mid(row.Base + span.Start, span.Length);
 }
 
 void TInputBlock::SetCell(int r, int c, const QString &text)
@@ -381,7 +470,7 @@ void TInputBlock::SetCell(int r, int c, const QString &text)
         spans.push_back({int(joined.size()), int(cell.size())});
         joined += cell;
     }
-    StoreRow(row, joined, spans);
+    StoreRow(row, joined, 0, spans);
 }
 
 // ===========================================================================
@@ -467,9 +556,19 @@ TCustomASCIIReader::TCustomASCIIReader() = default;
 
 void TCustomASCIIReader::OpenFile()
 {
+    LoadText(true);
+}
+
+void TCustomASCIIReader::LoadText(bool withLines)
+{
+    // The lines are views of the text: they go before the text they see.
+    ASCIIFile.clear();
+    m_text.clear();
     TCustomReader::OpenFile();
     try {
-        ASCIIFile = SplitLines(ReadTextFileByLines(Filename()));
+        m_text = ReadTextFileByLines(Filename());
+        if (withLines)
+            ASCIIFile = LineViewsOf(m_text);
     } catch (...) {
         FileIsOpen = false;
         throw;
@@ -507,12 +606,59 @@ QString TASCIIReader::TrimLine(const QString &line) const
     return TrimBlanks(line, Delim == u' ' ? QChar() : Delim);
 }
 
+void TASCIIReader::OpenFile()
+{
+    LoadText(false);
+    m_nextLine = m_lineBegin = m_lineEnd = 0;
+    m_crLineEnds = FileText().contains(u'\r');
+}
+
 void TASCIIReader::FirstBlock()
 {
-    if (!FileIsOpen)
+    if (!FileIsOpen) {
         OpenFile();
-    else
+    } else {
         fLineIndex = -1;
+        m_nextLine = m_lineBegin = m_lineEnd = 0;
+    }
+}
+
+bool TASCIIReader::ReadLine(QString &s)
+{
+    QStringView line;
+    const bool read = NextLine(line);
+    s = line.toString();
+    return read;
+}
+
+bool TASCIIReader::NextRawLine(qsizetype &begin, qsizetype &end)
+{
+    const QStringView text(FileText());
+    if (m_nextLine >= text.size())
+        return false;
+    begin = m_nextLine;
+    if (m_crLineEnds) {
+        end = begin;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        m_nextLine = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    } else {
+        end = text.indexOf(u'\n', begin);
+        if (end < 0)
+            end = text.size();
+        m_nextLine = end + 1;
+    }
+    m_nextLine = std::min(m_nextLine, text.size());  // a last line without a line end
+    m_lineBegin = begin;
+    m_lineEnd = end;
+    ++fLineIndex;
+    return true;
+}
+
+void TASCIIReader::UnreadLine()
+{
+    m_nextLine = m_lineBegin;
+    --fLineIndex;
 }
 
 void TASCIIReader::ReportTagError(const QString &message, const QString &tagLine, const QString &name)
@@ -521,18 +667,88 @@ void TASCIIReader::ReportTagError(const QString &message, const QString &tagLine
                            message + tagLine + QStringLiteral("\r\n Looking for '") + name + u'\'', -1);
 }
 
+bool TASCIIReader::NextLine(QStringView &line)
+{
+    const QChar keep = Delim == u' ' ? QChar() : Delim;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    while (NextRawLine(begin, end)) {
+        line = TrimmedView(QStringView(FileText()).sliced(begin, end - begin), keep);
+        if (!line.isEmpty())
+            return true;
+    }
+    line = {};
+    return false;
+}
+
+std::pair<qsizetype, qsizetype> TASCIIReader::RowExtent(QStringView line)
+{
+    const QStringView text(FileText());
+    const qsizetype begin = line.data() - text.data();
+    qsizetype end = begin + line.size();
+    if (!line.contains(kQuote))
+        return {begin, end};
+    // The cells are walked as ScanCells cuts them; a quoted cell that does not
+    // close on its line takes the row on to the line where it closes.
+    const QChar keep = Delim == u' ' ? QChar() : Delim;
+    const bool spaceDelim = Delim == u' ';
+    qsizetype pos = begin;
+    for (;;) {
+        if (spaceDelim)
+            while (pos < end && text[pos] == u' ')
+                ++pos;
+        if (pos >= end)
+            break;
+        if (text[pos] == kQuote) {
+            bool escaped = false;
+            const qsizetype close = ClosingQuote(text, pos, escaped);
+            if (close < 0) {
+                ErrorObj().ReportError(
+                    esWarning, QStringLiteral("ASCII Reader warning:"),
+                    Format(QStringLiteral("Line %d of \"%s\": a quoted cell is not closed before the end of the file; "
+                                          "the rest of the line is read as that cell."),
+                           {fLineIndex + 1, Filename()}),
+                    -1);
+                break;
+            }
+            if (close >= end) {
+                qsizetype lineBegin = m_lineBegin;
+                qsizetype lineEnd = m_lineEnd;
+                while (lineEnd <= close && NextRawLine(lineBegin, lineEnd)) {
+                }
+                const QStringView last = TrimmedView(text.sliced(lineBegin, lineEnd - lineBegin), keep);
+                end = last.data() + last.size() - text.data();
+            }
+            pos = close + 1;
+        }
+        const qsizetype delim = text.sliced(pos, end - pos).indexOf(Delim);
+        if (delim < 0)
+            break;
+        pos += delim + 1;
+    }
+    return {begin, end};
+}
+
+void TASCIIReader::AddRowTo(TInputBlock &block, QStringView line)
+{
+    const auto [begin, end] = RowExtent(line);
+    block.AddDelimText(FileText(), begin, end, Delim);
+}
+
 bool TASCIIReader::ReadToBlockEnd(TInputBlock *block, QString &tagLine, bool keepOpeningTag)
 {
-    QString line;
-    while (ReadLine(line)) {
+    QStringView line;
+    while (NextLine(line)) {
         if (!IsTagLine(line)) {
             if (block)
-                block->AddDelimString(line, Delim);
+                AddRowTo(*block, line);
+            else
+                RowExtent(line);
             continue;
         }
-        tagLine = line;
+        tagLine = line.toString();
         if (keepOpeningTag && !IsClosingTag(line)) {
-            --fLineIndex;
+            UnreadLine();
             return true;
         }
         return false;
@@ -557,16 +773,16 @@ void TASCIIReader::ReadBlockBody(TInputBlock *block, const QString &name)
 
 bool TASCIIReader::NextBlock()
 {
-    QString line;
+    QStringView line;
     for (;;) {
         if (!TCustomReader::NextBlock())
             return false;
-        if (!ReadLine(line))
+        if (!NextLine(line))
             return false;
         TInputBlock &block = Block();
         if (IsTagLine(line) && !AvailableBlocks.isEmpty()) {
             if (IsClosingTag(line)) {  // a closing tag with no block open
-                ReportTagError(QStringLiteral(" unmatched closing tag: "), line, QString());
+                ReportTagError(QStringLiteral(" unmatched closing tag: "), line.toString(), QString());
                 continue;
             }
             block.Name = OpeningTagName(line);
@@ -582,13 +798,15 @@ bool TASCIIReader::NextBlock()
         block.Title = block.Name = QStringLiteral("untitled");
         ShowReading(block);
         if (IsTagLine(line)) {
-            ReportTagError(QStringLiteral(" unmatched closing tag: "), line, QString());
+            ReportTagError(QStringLiteral(" unmatched closing tag: "), line.toString(), QString());
             return true;
         }
         // A plain delimited file is one block of all its lines: room for them
         // up front saves growing the rows step by step.
-        block.ReserveRows(int(ASCIIFile.size()) - fLineIndex, int(line.count(Delim)) + 1);
-        block.AddDelimString(line, Delim);
+        block.ReserveRows(int(std::min<qsizetype>(QStringView(FileText()).sliced(m_nextLine).count(u'\n') + 2,
+                                                  std::numeric_limits<int>::max())),
+                          int(line.count(Delim)) + 1);
+        AddRowTo(block, line);
         ReadBlockBody(&block, QString());
         return true;
     }
@@ -596,9 +814,11 @@ bool TASCIIReader::NextBlock()
 
 bool TASCIIReader::NextOpeningTag(QString &name)
 {
-    QString line;
-    while (ReadLine(line)) {
-        if (IsTagLine(line) && !IsClosingTag(line)) {
+    QStringView line;
+    while (NextLine(line)) {
+        if (!IsTagLine(line))
+            RowExtent(line);  // a row outside blocks, passed over whole
+        else if (!IsClosingTag(line)) {
             name = OpeningTagName(line);
             return true;
         }
@@ -629,7 +849,7 @@ bool TASCIIReader::FindBlock(const QString &BlockName)
     QString tag;
     while (NextOpeningTag(name)) {
         if (SameText(name, BlockName)) {
-            --fLineIndex;
+            UnreadLine();
             return true;
         }
         ReadToBlockEnd(nullptr, tag, true);
@@ -700,6 +920,47 @@ void TDBFReadr::FirstBlock()
         OpenFile();
 }
 
+namespace {
+
+// The cells of a table that do not read as their field's type (a number
+// field holding "123,420" or "ERR", a date field holding no date): each keeps
+// its text as stored, and the user hears of them once, the first few named.
+class TDbfCellFaults {
+public:
+    void Note(uint32_t record, const QString &field, TDbfReader::TCellFault fault, QStringView text)
+    {
+        if (++m_count > kListed)
+            return;
+        m_listed << Format(QStringLiteral("record %u, field %s: \"%s\" is no %s"),
+                           {unsigned(record), field, text.toString(),
+                            fault == TDbfReader::cfDate ? QStringLiteral("date") : QStringLiteral("number")});
+    }
+    void Report(const QString &fileName) const
+    {
+        if (m_count == 0)
+            return;
+        QString message = Format(QStringLiteral("%d cells of \"%s\" do not read as their field's type and keep "
+                                                "their text as stored:"),
+                                 {m_count, QFileInfo(fileName).fileName()});
+        for (const QString &cell : m_listed)
+            message += QStringLiteral("\r\n ") + cell;
+        if (m_count > kListed)
+            message += Format(QStringLiteral("\r\n and %d more."), {m_count - kListed});
+        ErrorObj().ReportError(esWarning, QStringLiteral("dBASE Reader warning:"), message, -1);
+    }
+
+private:
+    static constexpr int kListed = 5;
+    int m_count = 0;
+    QStringList m_listed;
+};
+
+// Converted rows are gathered in texts of about this many characters, each
+// shared by the rows it holds.
+constexpr qsizetype kDbfPieceChars = qsizetype(1) << 20;
+
+}  // namespace
+
 bool TDBFReadr::NextBlock()
 {
     if (!TCustomReader::NextBlock())
@@ -710,31 +971,44 @@ bool TDBFReadr::NextBlock()
     if (block.ColTitles.isEmpty())
         for (const TDbfField &field : m_dbf.Fields)
             block.ColTitles.append(DecodeAnsi(field.FieldName));
-    block.SetLineWidth(m_dbf.FieldCount);
+    const int fields = m_dbf.FieldCount;
+    block.SetLineWidth(fields);
+    block.ReserveRows(int(std::min<uint32_t>(m_dbf.RecordCount(), 1u << 22)), fields);
 
-    // Cells that should hold numbers but do not keep their text; the table
-    // still loads, and the user hears of them once.
-    int unreadable = 0;
-    QString firstUnreadable;
-    for (m_dbf.First(); !m_dbf.Eof(); m_dbf.Next()) {
-        if (m_dbf.Deleted())
-            continue;
-        block.SetLineCount(block.LineCount() + 1);
-        const int row = block.LineCount() - 1;
-        for (int i = 0; i < m_dbf.FieldCount; ++i) {
-            bool unreadableNumber = false;
-            const QString text = DecodeAnsi(m_dbf.AsString(i, unreadableNumber));
-            block.SetCell(row, i, text);
-            if (unreadableNumber && unreadable++ == 0)
-                firstUnreadable = Format(QStringLiteral("field %s of record %u: \"%s\""),
-                                         {block.ColTitles.value(i), unsigned(m_dbf.RecNo()), text});
+    // Every field is converted once, straight into the text of the rows:
+    // a piece of rows is one string, and each row's cells are spans of it.
+    const QChar decimalSeparator = LocalFormatSettings().DecimalSeparator;
+    TDbfCellFaults faults;
+    TTextBuilder piece;
+    const qsizetype pieceRoom = kDbfPieceChars + 2 * qsizetype(m_dbf.Header.RecordSize);
+    piece.Room(pieceRoom);  // a piece is allocated once, not grown
+    std::vector<TInputBlock::TSpan> spans;
+    std::vector<qsizetype> rowStarts;
+    const auto addPieceRows = [&] {
+        const QString text = piece.Take();
+        for (size_t k = 0; k < rowStarts.size(); ++k)
+            block.AddRow(text, rowStarts[k], std::span(spans).subspan(k * size_t(fields), size_t(fields)));
+        spans.clear();
+        rowStarts.clear();
+        piece.Room(pieceRoom);
+    };
+    m_dbf.ForEachRecord([&](const char *record, uint32_t recNo) {
+        if (record[0] == '*')
+            return;  // deleted
+        const qsizetype rowStart = piece.Size();
+        rowStarts.push_back(rowStart);
+        for (int i = 0; i < fields; ++i) {
+            const qsizetype start = piece.Size();
+            const TDbfReader::TCellFault fault = m_dbf.AppendFieldText(record, i, decimalSeparator, piece);
+            spans.push_back({int(start - rowStart), int(piece.Size() - start)});
+            if (fault != TDbfReader::cfNone)
+                faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
         }
-    }
-    if (unreadable > 0)
-        ErrorObj().ReportError(esWarning, QStringLiteral("dBASE Reader warning:"),
-                               Format(QStringLiteral("%d numeric cells are no numbers and keep their text, the first in %s"),
-                                      {unreadable, firstUnreadable}),
-                               -1);
+        if (piece.Size() >= kDbfPieceChars)
+            addPieceRows();
+    });
+    addPieceRows();
+    faults.Report(Filename());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class TXlArray;
@@ -46,6 +47,10 @@ public:
 
     // One text line: the title row while there are no titles, else a data row.
     void AddDelimString(const QString &s, QChar Delim);
+    // The same for the row text[begin, end), which may run over several lines
+    // when a quoted cell holds line breaks. The row keeps `text` shared, not
+    // copied: a file read whole costs one string, however many rows it has.
+    void AddDelimText(const QString &text, qsizetype begin, qsizetype end, QChar Delim);
     // The rows of a spreadsheet block (the first becomes the titles while
     // there are none).
     void AddVarArray(const TXlArray &v);
@@ -65,26 +70,33 @@ public:
     QString Name;
     QStringList ColTitles;
 
-protected:
-    // One row: its cells are spans of one text (the line read, shared rather
-    // than copied, or the cells joined when they had to be rebuilt), and the
+    // One row: its cells are spans of one text (the file or the line read,
+    // shared rather than copied, or the cells joined when they had to be
+    // rebuilt), counted from the row's first character in that text, and the
     // spans of every row live in one block-wide vector. A block of a million
     // rows so costs no string per cell.
     struct TSpan {
         int Start = 0;
         int Length = 0;
     };
-    // Appends a data row holding these cells.
-    void AddRow(const QString &text, const std::vector<TSpan> &spans);
+    // Appends a data row whose cells are these spans of text, counted from
+    // text[base]; the row shares `text`, which must not change afterwards.
+    void AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans);
+
+protected:
+    void AddRow(const QString &text, const std::vector<TSpan> &spans) { AddRow(text, 0, spans); }
     void AddRow(const std::vector<QString> &cells);
 
 private:
+    // A row names its text by index into m_texts: the rows of one file share
+    // one entry, and a row costs no string of its own.
     struct TRow {
-        QString Text;
-        size_t FirstSpan = 0;
+        uint32_t Text = 0;
         int Cells = 0;
+        qsizetype Base = 0;
+        size_t FirstSpan = 0;
     };
-    void StoreRow(TRow &row, const QString &text, const std::vector<TSpan> &spans);
+    void StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans);
     std::vector<QString> RowCells(const TRow &row) const;
 
     int m_capacity = 0;
@@ -94,6 +106,7 @@ private:
     // stored in it: a wide block of short rows costs no empty strings, and a
     // wider LineWidth never rewrites the rows already read.
     std::vector<TRow> m_lines;
+    std::vector<QString> m_texts;
     std::vector<TSpan> m_spans;
     std::vector<TSpan> m_rowSpans;  // scratch of the row being split
 };
@@ -154,15 +167,28 @@ public:
 protected:
     // The line without leading and trailing blanks and control characters.
     virtual QString TrimLine(const QString &line) const;
+    // The whole text of the file, every line ended by LF (a UTF-16 file keeps
+    // its own line ends).
+    const QString &FileText() const { return m_text; }
+    // Opens the file and reads its text, and its lines into ASCIIFile when
+    // asked to.
+    void LoadText(bool withLines);
 
     int fLineIndex = -1;
+    // The lines of the file: views of FileText, valid while the file is open.
     QStringList ASCIIFile;
+
+private:
+    QString m_text;
 };
 
 // Tagged ("<Name>" ... "</Name>") or plain delimited text.
 class TASCIIReader : public TCustomASCIIReader {
 public:
     TASCIIReader();
+    // The text only: its lines are found as they are read, never listed.
+    void OpenFile() override;
+    bool ReadLine(QString &s) override;
     void FirstBlock() override;
     bool NextBlock() override;
     void GetAvailableBlocks() override;
@@ -177,6 +203,20 @@ protected:
     QString TrimLine(const QString &line) const override;
 
 private:
+    // The next line, blank or not, as [begin, end) of the file's text
+    // (fLineIndex counts it); false at the end of the file.
+    bool NextRawLine(qsizetype &begin, qsizetype &end);
+    // Goes back before the line last read, to read it again.
+    void UnreadLine();
+    // The next non-blank line, trimmed as TrimLine trims it, as a view of the
+    // file's text; false at the end of the file.
+    bool NextLine(QStringView &line);
+    // The row that begins with `line` (just read): up to the end of that line,
+    // or of a later line when a quoted cell holds line breaks; fLineIndex is
+    // left on the row's last line. A quote left open to the end of the file
+    // is reported, and the rest of its line read as the cell.
+    std::pair<qsizetype, qsizetype> RowExtent(QStringView line);
+    void AddRowTo(TInputBlock &block, QStringView line);
     // Reads the rows of the open block into block (nullptr: passes over them)
     // up to the tag line that ends it, given in tagLine (empty at the end of
     // the file). An opening tag ends the block only when keepOpeningTag is
@@ -187,6 +227,11 @@ private:
     void ReadBlockBody(TInputBlock *block, const QString &name);
     bool NextOpeningTag(QString &name);
     void ReportTagError(const QString &message, const QString &tagLine, const QString &name);
+
+    qsizetype m_nextLine = 0;     // where the next line begins
+    qsizetype m_lineBegin = 0;    // the line last read
+    qsizetype m_lineEnd = 0;
+    bool m_crLineEnds = false;    // a UTF-16 file's own line ends are kept
 };
 
 // A dBASE table as one block "Data".

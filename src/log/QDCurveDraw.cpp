@@ -55,39 +55,60 @@ void TQDDrawCurve::DrawCurve()
     Draw.UnselectClipRegion();
 }
 
-std::vector<TPoint> TQDDrawCurve::StrokePoints() const
+namespace {
+
+// Where consecutive points of a run fall on one pixel row, a line through
+// them covers that row from the leftmost to the rightmost of them, and the
+// lines into the row and out of it start and end at its first and last
+// point. The first, leftmost, rightmost and last point, in their order,
+// cover the same pixels. The last row of a run keeps all its points: no line
+// leaves it, and which of its end pixels a thin line draws depends on them.
+std::vector<TPoint> RowReduced(const std::vector<TPoint> &points)
 {
-    const int rows = std::max(Draw.BodyRect.Bottom - Draw.BodyRect.Top, 1);
-    if (Points.size() <= size_t(rows) * 2)
-        return Points;
     std::vector<TPoint> result;
-    result.reserve(size_t(rows) * 4 + 16);
+    result.reserve(std::min(points.size(), size_t(4096)));
     size_t i = 0;
-    while (i < Points.size()) {
-        if (IsBreak(Points[i])) {
-            result.push_back(Points[i++]);
+    while (i < points.size()) {
+        if (IsBreak(points[i])) {
+            result.push_back(points[i++]);
             continue;
         }
-        // One run of points on one pixel row.
+        // One row's points: i .. end - 1.
         size_t end = i + 1;
         size_t lo = i, hi = i;
-        while (end < Points.size() && !IsBreak(Points[end]) && Points[end].Y == Points[i].Y) {
-            if (Points[end].X < Points[lo].X)
+        while (end < points.size() && !IsBreak(points[end]) && points[end].Y == points[i].Y) {
+            if (points[end].X < points[lo].X)
                 lo = end;
-            if (Points[end].X > Points[hi].X)
+            if (points[end].X > points[hi].X)
                 hi = end;
             ++end;
         }
-        // In order of occurrence, each index once.
-        size_t previous = SIZE_MAX;
-        for (size_t k : {i, std::min(lo, hi), std::max(lo, hi), end - 1}) {
-            if (k != previous)
-                result.push_back(Points[k]);
-            previous = k;
+        if (end == points.size() || IsBreak(points[end])) {
+            result.insert(result.end(), points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(end));
+        } else {
+            // In order of occurrence, each index once.
+            size_t previous = SIZE_MAX;
+            for (size_t k : {i, std::min(lo, hi), std::max(lo, hi), end - 1}) {
+                if (k != previous)
+                    result.push_back(points[k]);
+                previous = k;
+            }
         }
         i = end;
     }
     return result;
+}
+
+}  // namespace
+
+std::vector<TPoint> TQDDrawCurve::StrokePoints() const
+{
+    // A dashed line's pattern runs on along every point, so its points are
+    // cut only where there are far more of them than the body has rows.
+    const int rows = std::max(Draw.BodyRect.Bottom - Draw.BodyRect.Top, 1);
+    if (Curve.Pen().Style != psSolid && Points.size() <= size_t(rows) * 2)
+        return Points;
+    return RowReduced(Points);
 }
 
 void TQDDrawCurve::DrawLine()

@@ -54,9 +54,11 @@ private:
     void DrawFill();
     void DrawSymbols();
     void FlushFill(std::vector<TPoint> &polygon, int baseX);
-    // The points to stroke: with far more points than the body has pixel
-    // rows, each row's run is cut to its first, leftmost, rightmost and last
-    // point, which covers the same pixels.
+    // The points to stroke: where several points fall on one pixel row, the
+    // row keeps only those that change the picture (its first, leftmost,
+    // rightmost and last point). A dashed line is cut so only where there
+    // are far more points than the body has rows, as its pattern runs on
+    // along every point.
     std::vector<TPoint> StrokePoints() const;
 };
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -308,8 +309,16 @@ void PainterCanvas::PaintPolyline(const TShapeOp &op) { PaintOpenLine(op.Points)
 void PainterCanvas::PaintOpenLine(const std::vector<TPoint> &points)
 {
     if (!IsThin(State().Pen)) {
+        // Each segment with its own round ends, all stroked at once: the
+        // pixels of the segments drawn one by one, which joins of a single
+        // outline do not quite give.
+        const double offset = StrokeOffset();
         QPainterPath path;
-        path.addPolygon(PolygonOf(points, StrokeOffset()));
+        path.reserve(int(std::min<size_t>(points.size() * 2, INT_MAX)));
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            path.moveTo(Shifted(points[i], offset));
+            path.lineTo(Shifted(points[i + 1], offset));
+        }
         StrokePath(path);
         return;
     }

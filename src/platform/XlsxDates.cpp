@@ -6,6 +6,164 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The first section of a number format (the one for positive numbers): up
+// to the first ';' outside quotes.
+QStringView FirstSection(QStringView code)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (code[i] == QLatin1Char('\\'))
+            ++i;
+        else if (code[i] == QLatin1Char(';') && !quoted)
+            return code.first(i);
+    }
+    return code;
+}
+
+// The unit of a run of one time letter (h, m or s in either case), or 0.
+char TimeUnit(QStringView run)
+{
+    if (run.isEmpty())
+        return 0;
+    const char unit = char(run[0].toLower().unicode());
+    if (unit != 'h' && unit != 'm' && unit != 's')
+        return 0;
+    for (QChar c : run)
+        if (char(c.toLower().unicode()) != unit)
+            return 0;
+    return unit;
+}
+
+// One piece of a duration format.
+struct TDurationPart {
+    enum TKind { dpText, dpElapsed, dpClock, dpFraction } Kind = dpText;
+    char Unit = 0;  // 'h', 'm' or 's'
+    int Width = 0;  // digits at least (a fraction: exactly)
+    QString Text;
+};
+
+std::vector<TDurationPart> DurationParts(QStringView code)
+{
+    std::vector<TDurationPart> parts;
+    const auto text = [&parts](QStringView t) {
+        if (parts.empty() || parts.back().Kind != TDurationPart::dpText)
+            parts.push_back({TDurationPart::dpText, 0, 0, {}});
+        parts.back().Text += t;
+    };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype close = code.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype end = close < 0 ? code.size() : close;
+            text(code.sliced(i + 1, end - i - 1));
+            i = end;
+        } else if (c == QLatin1Char('\\') && i + 1 < code.size()) {
+            text(code.sliced(++i, 1));
+        } else if (c == QLatin1Char('_') && i + 1 < code.size()) {
+            text(u" ");  // room as wide as the next character
+            ++i;
+        } else if (c == QLatin1Char('*') && i + 1 < code.size()) {
+            ++i;  // a fill character: no width of its own
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = code.indexOf(QLatin1Char(']'), i + 1);
+            const qsizetype end = close < 0 ? code.size() : close;
+            const QStringView inside = code.sliced(i + 1, end - i - 1);
+            if (const char unit = TimeUnit(inside))
+                parts.push_back({TDurationPart::dpElapsed, unit, int(inside.size()), {}});
+            i = end;  // colours, conditions and locales show nothing
+        } else if (const char unit = TimeUnit(code.sliced(i, 1))) {
+            qsizetype end = i + 1;
+            while (end < code.size() && code[end].toLower() == c.toLower())
+                ++end;
+            parts.push_back({TDurationPart::dpClock, unit, int(end - i), {}});
+            i = end - 1;
+        } else if (c == QLatin1Char('.') && i + 1 < code.size() && code[i + 1] == QLatin1Char('0') && !parts.empty() &&
+                   parts.back().Unit == 's') {
+            qsizetype end = i + 1;
+            while (end < code.size() && code[end] == QLatin1Char('0'))
+                ++end;
+            parts.push_back({TDurationPart::dpFraction, 0, int(std::min<qsizetype>(end - i - 1, 3)), {}});
+            i = end - 1;
+        } else {
+            text(code.sliced(i, 1));
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool XlIsDurationFormat(const QString &formatCode)
+{
+    for (const TDurationPart &part : DurationParts(FirstSection(formatCode)))
+        if (part.Kind == TDurationPart::dpElapsed)
+            return true;
+    return false;
+}
+
+QString XlDurationText(double days, const QString &formatCode)
+{
+    const std::vector<TDurationPart> parts = DurationParts(FirstSection(formatCode));
+    int fractionDigits = -1;
+    char smallest = 'h';
+    bool elapsedHours = false;
+    bool elapsedMinutes = false;
+    for (const TDurationPart &part : parts) {
+        if (part.Kind == TDurationPart::dpFraction)
+            fractionDigits = std::max(fractionDigits, part.Width);
+        else if (part.Unit == 's' || (part.Unit == 'm' && smallest == 'h'))
+            smallest = part.Unit;
+        elapsedHours = elapsedHours || (part.Kind == TDurationPart::dpElapsed && part.Unit == 'h');
+        elapsedMinutes = elapsedMinutes || (part.Kind == TDurationPart::dpElapsed && part.Unit == 'm');
+    }
+    if (!std::isfinite(days) || std::fabs(days) > 1e9)
+        return {};
+    int64_t ms = std::llround(std::fabs(days) * 86400000.0);
+    if (fractionDigits >= 0) {
+        const int64_t step = fractionDigits >= 3 ? 1 : fractionDigits == 2 ? 10 : fractionDigits == 1 ? 100 : 1000;
+        ms = (ms + step / 2) / step * step;
+    } else if (smallest == 's') {
+        ms = (ms + 500) / 1000 * 1000;
+    } else {
+        const int64_t step = smallest == 'm' ? 60000 : 3600000;
+        ms = ms / step * step;
+    }
+    QString out;
+    if (days < 0 && ms != 0)
+        out += QLatin1Char('-');
+    const auto number = [&out](int64_t value, int width) {
+        out += QString::number(value).rightJustified(width, QLatin1Char('0'));
+    };
+    for (const TDurationPart &part : parts) {
+        switch (part.Kind) {
+        case TDurationPart::dpText:
+            out += part.Text;
+            break;
+        case TDurationPart::dpElapsed:
+            number(ms / (part.Unit == 'h' ? 3600000 : part.Unit == 'm' ? 60000 : 1000), part.Width);
+            break;
+        case TDurationPart::dpClock:
+            if (part.Unit == 'h')
+                number(ms / 3600000 % 24, part.Width);
+            else if (part.Unit == 'm')
+                number(elapsedHours || !elapsedMinutes ? ms / 60000 % 60 : ms / 60000, part.Width);
+            else
+                number(ms / 1000 % 60, part.Width);
+            break;
+        case TDurationPart::dpFraction:
+            out += QLatin1Char('.') + QString::number(ms % 1000).rightJustified(3, QLatin1Char('0')).left(part.Width);
+            break;
+        }
+    }
+    return out;
+}
 
 bool XlIsDateFormat(int numFmtId, const QString &formatCode)
 {

@@ -12,6 +12,17 @@ struct TXlReadOptions;
 // the built-in meaning of its id.
 bool XlIsDateFormat(int numFmtId, const QString &formatCode);
 
+// Whether the number format shows elapsed time: a count of hours, minutes or
+// seconds in brackets ("[h]:mm:ss", "[mm]:ss", "[s]"), which runs past a day
+// where a time of day would start again at 0.
+bool XlIsDurationFormat(const QString &formatCode);
+
+// The text of a duration of `days` as the duration format shows it: 10.632060
+// days in "[h]:mm:ss" is "255:10:10". The smallest unit shown is rounded to
+// when it is the second (or a fraction of it), cut to otherwise, as the
+// spreadsheet shows it; a negative duration has a leading '-'.
+QString XlDurationText(double days, const QString &formatCode);
+
 // The text of a date serial: the date in the short date format, followed by
 // the time when the day's fraction is not zero. In the 1900 system the
 // spreadsheet's day 60 is 29 February 1900 (a day that never was) and day 0

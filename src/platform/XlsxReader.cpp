@@ -216,9 +216,10 @@ std::map<std::string, TRelationship> Relationships(const pugi::xml_document &rel
     return found;
 }
 
-enum TStyleKind : uint8_t { skPlain, skDate, skText };
+enum TStyleKind : uint8_t { skPlain, skDate, skText, skDuration };
 
 constexpr int kTextFormatId = 49;  // the built-in "@"
+constexpr int kElapsedHoursFormatId = 46;  // the built-in "[h]:mm:ss"
 
 constexpr uint32_t kNoText = std::numeric_limits<uint32_t>::max();
 
@@ -573,13 +574,19 @@ bool TXlsxReader::ReadStyles(const std::string &part)
             } else if (entered == "cellXfs" && Is(node, "xf")) {
                 const int id = node.attribute("numFmtId").as_int(0);
                 const auto code = formatCodes.find(id);
-                const QString formatCode = code == formatCodes.end() ? QString() : code->second;
+                // Built-in format 46 is the elapsed hours "[h]:mm:ss".
+                const QString formatCode = code != formatCodes.end() ? code->second
+                                           : id == kElapsedHoursFormatId ? QStringLiteral("[h]:mm:ss")
+                                                                          : QString();
                 if (id == kTextFormatId || formatCode == QLatin1String("@"))
                     m_styleKinds.push_back(skText);
+                else if (XlIsDurationFormat(formatCode))
+                    m_styleKinds.push_back(skDuration);
                 else if (XlIsDateFormat(id, formatCode))
                     m_styleKinds.push_back(skDate);
                 else
                     m_styleKinds.push_back(skPlain);
+                m_styleCodes.push_back(m_styleKinds.back() == skDuration ? formatCode : QString());
             }
             return true;
         });
@@ -721,6 +728,9 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
                 // Not a number the spreadsheet would have written: kept as
                 // it stands rather than lost.
                 addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
+            } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDuration) {
+                // Elapsed time, not a date: shown as the format shows it.
+                addText(XlDurationText(number, m_styleCodes[style]).toStdString(), TXlValue::xvText, cell);
             } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
                 const QString dateText = XlDateSerialText(number, m_date1904, m_options);
                 if (dateText.isEmpty()) {

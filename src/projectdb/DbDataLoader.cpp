@@ -88,7 +88,7 @@ std::unique_ptr<TDbQuery> OpenLocation(TDBBaseData &base, QStringList &tableList
     SetColumnNamesForVersion(base.DBVersion());
     tableList = GetTableList(*base.Conn);
     auto location = std::make_unique<TDbQuery>(*base.Conn);
-    location->SetSQL(QStringLiteral("SELECT * FROM {id Location} WHERE {id Name} = :vname "));
+    location->SetSelect(TDbSelect(kLocation).Where(QStringLiteral("Name"), QStringLiteral("vname")));
     location->SetParam(QStringLiteral("vname"), bhName);
     location->Open();
     return location;
@@ -99,7 +99,8 @@ std::unique_ptr<TDbQuery> OpenLocationById(TDbConnection &conn, QStringList &tab
 {
     tableList = GetTableList(conn);
     auto location = std::make_unique<TDbQuery>(conn);
-    location->SetSQL(QStringLiteral("SELECT * FROM {id Location} WHERE {id BhId} = ") + QString::number(bhId));
+    location->SetSelect(TDbSelect(kLocation).Where(kBhId, kBhId));
+    location->SetParam(kBhId, bhId);
     location->Open();
     return location;
 }
@@ -480,10 +481,24 @@ private:
         return m_conn.RequireTable(group);
     }
 
+    // Interval symbols go to the database's interval-symbol table; a
+    // database without one keeps them in its point-symbol table, by their tops.
+    QString SymbolTarget(const TBaseDataList &list)
+    {
+        const QString mapped = m_kind == Kind::Project ? m_dict.HxTablename(list.TableName, qdSymbol)
+                                                       : QStringLiteral("IntervalSymbol");
+        if (!mapped.isEmpty() && m_conn.HasTable(mapped))
+            return m_conn.RequireTable(mapped);
+        const QString pointSymbols = QString::fromLatin1(DBTableNames[qdSymbol]);
+        return m_conn.HasTable(pointSymbols) ? m_conn.RequireTable(pointSymbols) : QString();
+    }
+
     QString TargetTable(const TBaseDataList &list)
     {
         if (list.TableType() == qdLithology)
             return LithologyTarget(list);
+        if (list.TableType() == qdSymbol)
+            return SymbolTarget(list);
         if (m_kind == Kind::Project)
             return m_dict.HxTablename(list.TableName, list.TableType());
         return QString::fromLatin1(DBTableNames[list.TableType()]);
@@ -672,6 +687,9 @@ bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
                 ZardozWarning(QStringLiteral("You are not in a Gantrelia project folder.  \r\nChange to the Gantrelia "
                                              "project folder where you wish to save this Quendal Data."));
             } else {
+                // A database that can only be read is refused before the
+                // user spends time on the transfer options.
+                base->Conn->CheckWritable();
                 QStringList tableList;
                 location = OpenLocation(*base, tableList, Settings.BhName);
 
@@ -779,7 +797,7 @@ QStringList DB_BoreholeNames(const QString &aFolder)
     if (!base.Conn)
         return names;
     TDbQuery query(*base.Conn);
-    query.SetSQL(QStringLiteral("SELECT {id Name} FROM {id Location} ORDER BY {id Name}"));
+    query.SetSelect(TDbSelect(kLocation, {QStringLiteral("Name")}).OrderBy(QStringLiteral("Name")));
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
         names << query.Field(0).AsString();

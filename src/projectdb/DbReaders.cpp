@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <limits>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const QString NameColumn = QStringLiteral("Name");
+const QString kBhId = QStringLiteral("BhId");
 
 // The kinds whose type table carries a pattern per name.
 constexpr TQDDataSet LayerDataTypes{qdLithology, qdWaterLevel, qdWellConstruction, qdBitmap};
@@ -91,7 +93,9 @@ void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Co
         return;
     }
     BuildSQL(TableName, BhId);
-    qry->Open();
+    // One pass over the rows: a borehole of any length is read with the
+    // memory of one row besides its items.
+    qry->OpenForward();
     if (qry->IsEmpty())
         return;
     if (isGrouped)
@@ -105,7 +109,6 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
     TBaseDataList *list = List.AddNewList(GetTableName(), fGroupName, fType);
     if (!list)
         return;
-    list->SetCapacity(list->Count() + qry->RecordCount());
     for (qry->First(); !qry->Eof(); qry->Next())
         ReadRow(*list);
 }
@@ -118,24 +121,19 @@ void TDBReadBase::ReadTypeLists(TQDDataModule &List)
 {
     const QString group = TypeListGroup();
     std::vector<TBaseDataList *> joined;  // lists that received a second run
-    qry->First();
-    while (!qry->Eof()) {
+    TBaseDataList *list = nullptr;
+    QString runName;
+    for (qry->First(); !qry->Eof(); qry->Next()) {
         const QString typeName = qry->Field(NameColumn).AsString();
-        const int runStart = qry->RecNo();
-        int runEnd = runStart + 1;
-        for (qry->MoveTo(runEnd); !qry->Eof() && SameText(qry->Field(NameColumn).AsString(), typeName); qry->Next())
-            ++runEnd;
-        qry->MoveTo(runStart);
-
-        const QString listName = typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName;
-        TBaseDataList *list = List.AddNewList(listName, group, fType);
-        if (!list)
-            return;
-        if (list->Count() > 0)
-            joined.push_back(list);
-        list->SetCapacity(list->Count() + runEnd - runStart);
-        for (; qry->RecNo() < runEnd; qry->Next())
-            ReadRow(*list);
+        if (!list || !SameText(typeName, runName)) {
+            runName = typeName;
+            list = List.AddNewList(typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName, group, fType);
+            if (!list)
+                return;
+            if (list->Count() > 0 && std::find(joined.begin(), joined.end(), list) == joined.end())
+                joined.push_back(list);
+        }
+        ReadRow(*list);
     }
     // Names that differ only in letter case may be sorted apart by the
     // engine; their rows end in one list, which is put back in depth order.
@@ -147,7 +145,7 @@ void TDBReadBase::NoticeUntransferred(const QString &TableName, int BhId)
 {
     QString reason;
     try {
-        SelectBoreholeRows(TableName, BhId, QString());
+        SelectBoreholeRows(TableName, BhId, {});
         qry->Open();
         if (qry->IsEmpty())
             return;
@@ -173,25 +171,30 @@ void TDBReadBase::SetKeyword(const QString &Keyword)
 
 void TDBReadBase::BuildSQL(const QString &TableName, int BhId)
 {
-    SelectBoreholeRows(TableName, BhId, QStringLiteral(" ORDER BY {id Depth}"));
+    SelectBoreholeRows(TableName, BhId, {{QStringLiteral("Depth")}});
 }
 
 // The table name comes from the database's data dictionary: it must name a
 // table the database lists before it goes into the statement.
-void TDBReadBase::SelectBoreholeRows(const QString &TableName, int BhId, const QString &orderBy)
+void TDBReadBase::SelectBoreholeRows(const QString &TableName, int BhId, const TOrder &order)
 {
-    const QString table = QueryConnection().RequireTable(TableName);
-    qry->SetSQL(Format("SELECT * FROM {id %s} WHERE {id BhId} = %d", {table, BhId}) + orderBy);
+    TDbSelect select(QueryConnection().RequireTable(TableName));
+    select.Where(kBhId, kBhId);
+    for (const TDbSelect::TOrder &item : order)
+        select.OrderBy(item.Column);
+    qry->SetSelect(std::move(select));
+    qry->SetParam(kBhId, BhId);
 }
 
-void TDBReadBase::AppendTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
-                                 const QString &orderLine)
+void TDBReadBase::SelectTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
+                                 const TOrder &order)
 {
-    qry->AddSQL(QStringLiteral("SELECT {id %1}.*, {id %2}.{id Name} ").arg(table, typeTable));
-    qry->AddSQL(QStringLiteral(" FROM {id %1} INNER JOIN {id %2} ON {id %1}.{id %3}={id %2}.{id %3} ")
-                    .arg(table, typeTable, key));
-    qry->AddSQL(QStringLiteral(" WHERE {id %1}.{id BhId} = ").arg(table) + QString::number(BhId));
-    qry->AddSQL(orderLine);
+    TDbSelect select(table);
+    select.Join(typeTable, key, {NameColumn}).Where(kBhId, kBhId);
+    for (const TDbSelect::TOrder &item : order)
+        item.Joined ? select.OrderByJoined(item.Column) : select.OrderBy(item.Column);
+    qry->SetSelect(std::move(select));
+    qry->SetParam(kBhId, BhId);
 }
 
 // A number stored as text (SQLite keeps what it was given) reads in the file
@@ -229,8 +232,8 @@ TDateTime TDBReadBase::ReadDate(const QString &column) const
 // ===========================================================================
 void TDBReadPoint::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("Point"), QStringLiteral("PointType"), QStringLiteral("PointTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id PointType}.{id Name}, {id Point}.{id Depth}"));
+    SelectTypeJoin(QStringLiteral("Point"), QStringLiteral("PointType"), QStringLiteral("PointTypeId"), BhId,
+                   {{NameColumn, true}, {QStringLiteral("Depth")}});
 }
 
 void TDBReadPoint::ReadRow(TBaseDataList &List)
@@ -243,9 +246,8 @@ void TDBReadPoint::ReadRow(TBaseDataList &List)
 
 void TDBReadInterval::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("Interval"), QStringLiteral("IntervalType"), QStringLiteral("IntervalTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id IntervalType}.{id Name}, {id Interval}.{id Depth1}, "
-                                  "{id Interval}.{id Depth2}"));
+    SelectTypeJoin(QStringLiteral("Interval"), QStringLiteral("IntervalType"), QStringLiteral("IntervalTypeId"), BhId,
+                   {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 void TDBReadInterval::ReadRow(TBaseDataList &List)
@@ -259,11 +261,9 @@ void TDBReadInterval::ReadRow(TBaseDataList &List)
 
 void TDBReadTmInterval::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("TmInterval"), QStringLiteral("TmIntervalType"), QStringLiteral("TmIntervalTypeId"),
+    SelectTypeJoin(QStringLiteral("TmInterval"), QStringLiteral("TmIntervalType"), QStringLiteral("TmIntervalTypeId"),
                    BhId,
-                   QStringLiteral(" ORDER BY {id TmIntervalType}.{id Name}, {id TmInterval}.{id Depth1}, "
-                                  "{id TmInterval}.{id Depth2}, {id TmInterval}.{id ") +
-                       SampleDateColumn() + u'}');
+                   {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}, {SampleDateColumn()}});
 }
 
 void TDBReadTmInterval::ReadRow(TBaseDataList &List)
@@ -278,8 +278,8 @@ void TDBReadTmInterval::ReadRow(TBaseDataList &List)
 
 void TDBReadIntervalText::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("IText"), QStringLiteral("ITextType"), QStringLiteral("ITextTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id ITextType}.{id Name}, {id IText}.{id Depth1}, {id IText}.{id Depth2}"));
+    SelectTypeJoin(QStringLiteral("IText"), QStringLiteral("ITextType"), QStringLiteral("ITextTypeId"), BhId,
+                   {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 void TDBReadIntervalText::ReadRow(TBaseDataList &List)
@@ -293,8 +293,8 @@ void TDBReadIntervalText::ReadRow(TBaseDataList &List)
 
 void TDBReadPointText::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("PText"), QStringLiteral("PTextType"), QStringLiteral("PTextTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id PTextType}.{id Name}, {id PText}.{id Depth}"));
+    SelectTypeJoin(QStringLiteral("PText"), QStringLiteral("PTextType"), QStringLiteral("PTextTypeId"), BhId,
+                   {{NameColumn, true}, {QStringLiteral("Depth")}});
 }
 
 void TDBReadPointText::ReadRow(TBaseDataList &List)
@@ -311,11 +311,11 @@ void TDBReadPointText::ReadRow(TBaseDataList &List)
 void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
 {
     if (SameText(TableName, QStringLiteral("Lithology")))
-        AppendTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
-                       QStringLiteral(" ORDER BY {id Lithology}.{id Depth1}, {id Lithology}.{id Depth2}"));
+        SelectTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
+                       {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
     else
-        AppendTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
-                       QStringLiteral(" ORDER BY {id StratType}.{id ") + GValueColumn() + u'}');
+        SelectTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
+                       {{GValueColumn(), true}});
 }
 
 void TDBReadLithology::ReadRow(TBaseDataList &List)
@@ -359,8 +359,8 @@ QString TDBReadLithology::ReadContact() const
 
 void TDBReadWaterLevel::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("Aquifer"), QStringLiteral("AquiferType"), QStringLiteral("AquiferTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id Aquifer}.{id Depth1}, {id Aquifer}.{id Depth2}"));
+    SelectTypeJoin(QStringLiteral("Aquifer"), QStringLiteral("AquiferType"), QStringLiteral("AquiferTypeId"), BhId,
+                   {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 QString TDBReadWaterLevel::GetTableName() const { return DataTypeName(qdWaterLevel); }
@@ -382,9 +382,8 @@ void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
 
 void TDBReadWellConstruction::BuildSQL(const QString &, int BhId)
 {
-    AppendTypeJoin(QStringLiteral("WellConstruction"), QStringLiteral("WellConstructionType"),
-                   QStringLiteral("WellConstTypeId"), BhId,
-                   QStringLiteral(" ORDER BY {id WellConstruction}.{id Depth1}, {id WellConstruction}.{id Depth2}"));
+    SelectTypeJoin(QStringLiteral("WellConstruction"), QStringLiteral("WellConstructionType"),
+                   QStringLiteral("WellConstTypeId"), BhId, {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 QString TDBReadWellConstruction::GetTableName() const { return DataTypeName(qdWellConstruction); }
@@ -421,12 +420,30 @@ void ReadSymbol(TSymbolRec &symbol, const TDbQuery &qry)
 
 }  // namespace
 
+void TDBReadSymbol::BuildSQL(const QString &TableName, int BhId)
+{
+    for (const TDbColumnInfo &column : QueryConnection().Columns(TableName))
+        if (SameText(column.Name, QStringLiteral("Depth1"))) {
+            SelectBoreholeRows(TableName, BhId, {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
+            return;
+        }
+    TDBReadBase::BuildSQL(TableName, BhId);
+}
+
 void TDBReadSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TSymbolData>();
-    ReadCell(item->Top, QStringLiteral("Depth"));
-    item->Base.SetValue(NaN, fkEmpty);
-    item->Size.SetValue(fSettings.Default_Symbol_Size, fkReal);
+    if (qry->HasField(QStringLiteral("Depth1"))) {
+        ReadCell(item->Top, QStringLiteral("Depth1"));
+        ReadCell(item->Base, QStringLiteral("Depth2"));
+    } else {
+        ReadCell(item->Top, QStringLiteral("Depth"));
+        item->Base.SetValue(NaN, fkEmpty);
+    }
+    if (qry->HasField(QStringLiteral("Size")) && !qry->Field(QStringLiteral("Size")).IsNull())
+        ReadCell(item->Size, QStringLiteral("Size"));
+    else
+        item->Size.SetValue(fSettings.Default_Symbol_Size, fkReal);
     ReadSymbol(item->Symbol, *qry);
     List.AddData(std::move(item));
 }
@@ -476,7 +493,7 @@ void TDBReadFill::BuildSQL(const QString &TableName, int BhId)
 {
     isGrouped = false;
     fGroupName = TableName;
-    SelectBoreholeRows(TableName, BhId, QStringLiteral(" ORDER BY {id Depth1}, {id Depth2}"));
+    SelectBoreholeRows(TableName, BhId, {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 // The row stores its fill as a pattern: the first keyword of that pattern
@@ -508,17 +525,13 @@ void TDBReadBitmap::BuildSQL(const QString &, int BhId)
     const QString typeTable = QStringLiteral("BitmapType");
     hasTypeTable = TableList ? TableList->contains(typeTable, Qt::CaseInsensitive) : QueryConnection().HasTable(typeTable);
     if (hasTypeTable) {
-        AppendTypeJoin(QStringLiteral("Bitmap"), typeTable, QStringLiteral("BitmapTypeId"), BhId,
-                       QStringLiteral(" ORDER BY {id BitmapType}.{id Name}, {id Bitmap}.{id Depth1}, "
-                                      "{id Bitmap}.{id Depth2}"));
+        SelectTypeJoin(QStringLiteral("Bitmap"), typeTable, QStringLiteral("BitmapTypeId"), BhId,
+                       {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
         isGrouped = true;
         fGroupName.clear();
         return;
     }
-    qry->AddSQL(QStringLiteral("SELECT {id Bitmap}.*, {s Bitmap} as {id Name} "));
-    qry->AddSQL(QStringLiteral(" FROM {id Bitmap}  "));
-    qry->AddSQL(QStringLiteral(" WHERE {id Bitmap}.{id BhId} = ") + QString::number(BhId));
-    qry->AddSQL(QStringLiteral(" ORDER BY {id Bitmap}.{id Depth1}, {id Bitmap}.{id Depth2}"));
+    SelectBoreholeRows(QStringLiteral("Bitmap"), BhId, {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
 void TDBReadBitmap::ReadRow(TBaseDataList &List)

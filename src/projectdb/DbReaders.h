@@ -10,11 +10,13 @@
 
 #include "data/DataDefs.h"
 #include "platform/Compat.h"
+#include "platform/db/DbSelect.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TBaseDataList;
 class TDBTypeTbl;
@@ -58,12 +60,13 @@ protected:
     // The group of the lists of a table read per type name.
     virtual QString TypeListGroup() const;
 
-    // SELECT * of the borehole's rows of a table the database lists.
-    void SelectBoreholeRows(const QString &TableName, int BhId, const QString &orderColumns);
-    // Appends the join of a data table with its type table (the type's Name
-    // with every column of the data row), the borehole's rows only.
-    void AppendTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
-                        const QString &orderLine);
+    using TOrder = std::vector<TDbSelect::TOrder>;
+    // Every column of the borehole's rows of a table the database lists.
+    void SelectBoreholeRows(const QString &TableName, int BhId, const TOrder &order);
+    // The join of a data table with its type table (every column of the data
+    // row, then the type's Name), the borehole's rows only.
+    void SelectTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
+                        const TOrder &order);
 
     // The columns of the current row. A NULL number or date reads as empty
     // (an empty cell, no date), never as 0; a NULL text as empty text.
@@ -178,11 +181,14 @@ protected:
     QString GetTableName() const override;
 };
 
+// Interval symbols from an interval-symbol table (its top, base and size),
+// or from the point-symbol table (a top, and the settings' size).
 class TDBReadSymbol : public TDBReadOf<qdSymbol> {
 public:
     using TDBReadOf::TDBReadOf;
 
 protected:
+    void BuildSQL(const QString &TableName, int BhId) override;
     void ReadRow(TBaseDataList &List) override;
 };
 

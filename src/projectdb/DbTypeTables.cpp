@@ -74,10 +74,10 @@ TDBTypeTbl::TDBTypeTbl(TDbConnection &aConn, const QString &TableName)
 
 TDBTypeTbl::~TDBTypeTbl() = default;
 
-void TDBTypeTbl::SetLookup(const QString &lookupTable, const QString &sqlWithEscapes)
+void TDBTypeTbl::SetLookup(const QString &lookupTable, TDbSelect select)
 {
     fLookupTable = lookupTable;
-    qryType->SetSQL(sqlWithEscapes);
+    qryType->SetSelect(std::move(select));
 }
 
 void TDBTypeTbl::OpenIfNeeded()
@@ -110,8 +110,8 @@ TDBTrackTbl::TDBTrackTbl(TDbConnection &aConn, const QString &TableName) : TDBTy
 {
     fTrackType = TDataTrackType(IndexOfTableName(TrackTableNames, TableName));
     const QString track = QString::fromLatin1(TrackTableNames[fTrackType]);
-    SetLookup(track + QStringLiteral("Type"),
-              Format(QStringLiteral("SELECT {id %0:sTypeId}, {id Name} FROM {id %0:sType} ORDER BY {id Name}"), {track}));
+    const QString lookup = track + QStringLiteral("Type");
+    SetLookup(lookup, TDbSelect(lookup, {track + QStringLiteral("TypeId"), kName}).OrderBy(kName));
 }
 
 int TDBTrackTbl::GetTypeId(const QString &Keyword)
@@ -134,7 +134,7 @@ TDBLayerTbl::TDBLayerTbl(TDbConnection &aConn, const QString &TableName) : TDBTy
 {
     fLayerType = TLayerTrackType(IndexOfTableName(LayerTableNames, TableName));
     const QString lookup = QString::fromLatin1(LayerTypeTableNames[fLayerType]);
-    SetLookup(lookup, Format(QStringLiteral("SELECT * FROM {id %s} ORDER BY {id Name}"), {lookup}));
+    SetLookup(lookup, TDbSelect(lookup).OrderBy(kName));
 }
 
 bool TDBLayerTbl::IsPictureTable() const { return SameText(fTableName, QStringLiteral("Bitmap")); }

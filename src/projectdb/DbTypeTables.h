@@ -5,6 +5,7 @@
 // over every layer name it meets, so that the transfer keyword table and the
 // database agree on each name's pattern (the user chooses on a conflict).
 
+#include "platform/db/DbSelect.h"
 #include "projectdb/DbDataDefs.h"
 #include "shell/TypeDefs.h"
 
@@ -71,7 +72,7 @@ public:
 
 protected:
     // Sets the lookup table and its statement (the subclasses' choice).
-    void SetLookup(const QString &lookupTable, const QString &sqlWithEscapes);
+    void SetLookup(const QString &lookupTable, TDbSelect select);
     void OpenIfNeeded();
     void Refresh();
     // Moves to the row of that name (without regard to case).

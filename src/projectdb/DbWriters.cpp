@@ -668,26 +668,60 @@ TDBWriteSymbol::TDBWriteSymbol(TLoaderSettings &Settings, TDbConnection &aConn) 
     fType = qdSymbol;
 }
 
+QString TDBWriteSymbol::TargetTable(const QString &TableName)
+{
+    const QString table = RequireTable(TableName);
+    const auto has = [&](const char *column) {
+        for (const TDbColumnInfo &info : fConn.Columns(table))
+            if (info.Name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    fIntervalTable = has("Depth1") && has("Depth2");
+    fSizeColumn = fIntervalTable && has("Size");
+    return table;
+}
+
 std::vector<TDBWriteBase::TInsertColumn> TDBWriteSymbol::Columns() const
 {
-    return {{QStringLiteral("Depth"), QStringLiteral("Depth"), TDbFieldType::Float},
-            {QStringLiteral("Color"), QStringLiteral("Color"), TDbFieldType::Integer},
-            {QStringLiteral("SymbolTypeId"), QStringLiteral("TypeId"), TDbFieldType::Integer}};
+    std::vector<TInsertColumn> columns;
+    if (fIntervalTable)
+        columns = {{QStringLiteral("Depth1"), QStringLiteral("Depth1"), TDbFieldType::Float},
+                   {QStringLiteral("Depth2"), QStringLiteral("Depth2"), TDbFieldType::Float}};
+    else
+        columns = {{QStringLiteral("Depth"), QStringLiteral("Depth"), TDbFieldType::Float}};
+    columns.push_back({QStringLiteral("Color"), QStringLiteral("Color"), TDbFieldType::Integer});
+    columns.push_back({QStringLiteral("SymbolTypeId"), QStringLiteral("TypeId"), TDbFieldType::Integer});
+    if (fSizeColumn)
+        columns.push_back({QStringLiteral("Size"), QStringLiteral("Size"), TDbFieldType::Float});
+    return columns;
 }
 
 void TDBWriteSymbol::AfterPrepare(const QString &)
 {
-    ErrorObj().ReportError(esWarning, QStringLiteral("Data loss"),
-                           QStringLiteral("The Symbol's \"Base\" and \"Size\" do not have a equivalent field in "
-                                          "Gantrelia so are not being transfered. The Point Symbol has a more "
-                                          "precise mapping."),
-                           -1);
+    if (!fIntervalTable)
+        ErrorObj().ReportError(esWarning, QStringLiteral("Data loss"),
+                               QStringLiteral("The Symbol's \"Base\" and \"Size\" do not have a equivalent field in "
+                                              "Gantrelia so are not being transfered. The Point Symbol has a more "
+                                              "precise mapping."),
+                               -1);
+    else if (!fSizeColumn)
+        ErrorObj().ReportError(esWarning, QStringLiteral("Data loss"),
+                               Format(QStringLiteral("The table \"%s\" has no \"Size\" column: the symbols' sizes "
+                                                     "are not being transferred."),
+                                      {fTableName}),
+                               -1);
 }
 
 bool TDBWriteSymbol::BindRow(TBaseData &Item)
 {
     auto &item = ItemAs<TSymbolData>(Item);
-    BindNumber(QStringLiteral("Depth"), RequiredDepth(item.Top));
+    if (fIntervalTable)
+        BindIntervalDepths(item);
+    else
+        BindNumber(QStringLiteral("Depth"), RequiredDepth(item.Top));
+    if (fSizeColumn)
+        BindNumber(QStringLiteral("Size"), item.Size);
     // A raster symbol has no number the database knows: the first symbol in
     // black stands for it.
     BindInteger(QStringLiteral("Color"), item.Symbol.Bitmapped ? 0 : item.Symbol.Color());

@@ -251,15 +251,23 @@ protected:
     bool BindRow(TBaseData &Item) override;
 };
 
+// Interval symbols: into an interval-symbol table (a top and a base column,
+// "Depth1" and "Depth2", and a "Size" when it has one), or into the
+// point-symbol table by their tops, with a report of what is lost.
 class TDBWriteSymbol : public TDBWriteTable {
 public:
     TDBWriteSymbol(TLoaderSettings &Settings, TDbConnection &aConn);
 
 protected:
+    QString TargetTable(const QString &TableName) override;
     std::vector<TInsertColumn> Columns() const override;
     bool SharedTable() const override { return true; }
     void AfterPrepare(const QString &Table) override;
     bool BindRow(TBaseData &Item) override;
+
+private:
+    bool fIntervalTable = false;
+    bool fSizeColumn = false;
 };
 
 class TDBWritePtSymbol : public TDBWriteTable {

@@ -316,8 +316,9 @@ bool TDBBaseData::InfoQueryReady()
     if (!HasProjectInfo())
         return false;
     qInfoVal = std::make_unique<TDbQuery>(*Conn);
-    qInfoVal->SetSQL(QStringLiteral("SELECT {id ProjectInfoId}, {id Value} FROM {id ProjectInfo} WHERE {id Item} = "
-                                    ":Item and {id Category} = :Category"));
+    qInfoVal->SetSelect(TDbSelect(QStringLiteral("ProjectInfo"), {QStringLiteral("ProjectInfoId"), QStringLiteral("Value")})
+                            .Where(QStringLiteral("Item"), QStringLiteral("Item"))
+                            .Where(QStringLiteral("Category"), QStringLiteral("Category")));
     return true;
 }
 
@@ -380,7 +381,9 @@ int TDBBaseData::DictVersion()
         return fDictVersion;
     if (Conn && TableExists(QStringLiteral("ddTable"))) {
         TDbQuery query(*Conn);
-        query.SetSQL(QStringLiteral("SELECT {id SchemaVer} FROM {id ddTable} WHERE {id TableName} = {s Location}"));
+        query.SetSelect(TDbSelect(QStringLiteral("ddTable"), {QStringLiteral("SchemaVer")})
+                            .Where(QStringLiteral("TableName"), QStringLiteral("TableName")));
+        query.SetParam(QStringLiteral("TableName"), QStringLiteral("Location"));
         query.Open();
         // A dictionary without a Location row has no known version.
         if (!query.IsEmpty() && !query.Field(0).IsNull())

@@ -104,8 +104,9 @@ void TInitCtrlOptsVisitor::Visit(TFieldSelectorModel &Grid)
         return;
     // The table name is our own, never one read from input.
     TDbQuery query(*Connection);
-    query.SetSQL(QStringLiteral("SELECT {id Name} FROM {id %1Type} ORDER BY {id Name}")
-                     .arg(QLatin1String(TrackTableNames[Grid.TrackType])));
+    const QString name = QStringLiteral("Name");
+    query.SetSelect(TDbSelect(QLatin1String(TrackTableNames[Grid.TrackType]) + QStringLiteral("Type"), {name})
+                        .OrderBy(name));
     query.Open();
     Grid.Items << AddTrackEntry << NoneEntry;
     for (query.First(); !query.Eof(); query.Next())

@@ -24,6 +24,8 @@ constexpr TLocFieldsTableRow kTables[] = {
     {"PText", "qdPointText", kSchemaVersion, "Point text by type"},
     // Rows of one depth each: the point symbols.
     {"Symbol", "qdPtSymbol", kSchemaVersion, "Point symbols"},
+    // Rows of a top and a base: the interval symbols.
+    {"IntervalSymbol", "qdSymbol", kSchemaVersion, "Interval symbols"},
     {"Orientation", "qdOrientation", kSchemaVersion, "Borehole orientation"},
     {"Vector", "qdTadpole", kSchemaVersion, "Vectors (tadpoles)"},
     {"Fracture", "qdFracture", kSchemaVersion, "Fractures"},
@@ -65,6 +67,7 @@ constexpr TLocFieldsFieldRow kFields[] = {
     {"AquiferId", "Aquifer row id"},
     {"WellConstructionId", "Well construction row id"},
     {"SymbolId", "Symbol row id"},
+    {"IntervalSymbolId", "Interval symbol row id"},
     {"OrientationId", "Orientation row id"},
     {"VectorId", "Vector row id"},
     {"FractureId", "Fracture row id"},
@@ -100,6 +103,7 @@ constexpr TLocFieldsFieldRow kFields[] = {
     {"Azimuth", "Azimuth"},
     {"Inclination", "Inclination"},
     {"Radius", "Radius"},
+    {"Size", "Symbol size"},
     {"Aperture", "Aperture"},
     {"Background", "Background colour"},
     {"Foreground", "Foreground colour"},

@@ -147,6 +147,11 @@ QStringList SchemaStatements(const TProjectDbOptions &o)
                         "\"Footer\" INTEGER, \"Depth1Adj\" FLOAT, \"Depth2Adj\" FLOAT, \"BitmapHeight\" INTEGER, "
                         "\"BitmapWidth\" INTEGER, \"DataOk\" BOOLEAN)")
              .arg(o.BitmapTypeTable ? QStringLiteral("\"BitmapTypeId\" INTEGER, ") : QString());
+    if (o.IntervalSymbolTable)
+        s << QStringLiteral("CREATE TABLE \"IntervalSymbol\" (\"IntervalSymbolId\" INTEGER PRIMARY KEY "
+                            "AUTOINCREMENT, \"BhId\" INTEGER, \"Depth1\" FLOAT, \"Depth2\" FLOAT, \"Color\" INTEGER, "
+                            "\"SymbolTypeId\" INTEGER, \"Size\" FLOAT)")
+          << QStringLiteral("CREATE INDEX \"IntervalSymbol_BhId\" ON \"IntervalSymbol\" (\"BhId\")");
     // Reading a borehole's rows goes by BhId.
     for (const char *table : {"Point", "Interval", "TmInterval", "PText", "IText", "Lithology", "Stratigraphy",
                               "Aquifer", "WellConstruction", "Symbol", "Orientation", "Vector", "Fracture",

@@ -20,6 +20,7 @@ struct TProjectDbOptions {
     bool BitmapTypeTable = true;    // the table BitmapType exists
     bool LithLineColumns = true;    // Lithology and Stratigraphy have LineStyle..LineAmp
     bool CollarElevation = true;    // Location has CollarElevation (else CollarOffset)
+    bool IntervalSymbolTable = true;  // the table IntervalSymbol exists (else only Symbol)
 };
 
 class TProjectDbSchema {

@@ -247,11 +247,16 @@ void DrawStyledCurve(Canvas &Canvas, int Width, TPenStyle Style, TColor Color, s
         Canvas.Pen().Width = Width;
         Canvas.Pen().Style = psSolid;
         Canvas.Pen().Color = Color;
-        for (size_t i = 0; i + 1 < count; ++i) {
-            if (!kept(i))
-                continue;
-            Canvas.MoveTo(Points[i].X, Points[i].Y);
-            Canvas.LineTo(Points[i + 1].X, Points[i + 1].Y);
+        // Each run of points between gaps is one polyline.
+        size_t first = 0;
+        while (first < count) {
+            while (first < count && Points[first].X <= GapX)
+                ++first;
+            size_t end = first;
+            while (end < count && Points[end].X > GapX)
+                ++end;
+            Canvas.Polyline(Points.subspan(first, end - first));
+            first = end;
         }
         return;
     }

@@ -50,7 +50,8 @@ void DrawStyledPolyline(std::span<const TPoint> Points, int ClipBottom, Canvas &
 
 // A curve through the first Count points. A segment is drawn only when both
 // its end points have x above GapX, so a point stored with x = GapX (or less)
-// leaves a gap of the two segments that touch it. Dashed curves run one phase
+// leaves a gap of the two segments that touch it. A solid curve draws each
+// run of points between gaps as one polyline. Dashed curves run one phase
 // from 0 across the drawn segments and leave the brush clear.
 void DrawStyledCurve(Canvas &Canvas, int Width, TPenStyle Style, TColor Color, std::span<const TPoint> Points,
                      int Count, int GapX);

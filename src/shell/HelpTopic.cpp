@@ -1,6 +1,8 @@
 #include "shell/HelpTopic.h"
 
 #include "platform/AppContext.h"
+#include "platform/DesktopViewers.h"
+#include "platform/UiServices.h"
 #include "platform/Paths.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
@@ -54,24 +56,52 @@ QString HelpTopicFile(const QString &folder, const QString &topic)
     return anchor < 0 ? address : address.left(anchor);
 }
 
+namespace {
+
+// Hands a page to the desktop; when it cannot be shown, says why and where it is.
+void ShowWithDesktopOrExplain(const QString &target, bool web)
+{
+    switch (ShowWithDesktop(target)) {
+    case TShowResult::Shown:
+        return;
+    case TShowResult::NoViewer:
+        HelpUnavailable(web ? QStringLiteral("No web browser is installed to show the online help.")
+                            : QStringLiteral("No program to show help pages (HTML files) is installed."),
+                        target);
+        return;
+    case TShowResult::NotStarted:
+        HelpUnavailable(QStringLiteral("The program that shows help pages could not be started."), target);
+        return;
+    }
+}
+
+}  // namespace
+
 void ShowHelpTopic(const QString &topic)
 {
     const QString location = HelpLocation();
     if (IsHelpWebAddress(location)) {
-        ShellOpen(HelpTopicUrl(location, topic));
+        ShowWithDesktopOrExplain(HelpTopicUrl(location, topic), true);
         return;
     }
     const QString folder = IncludeTrailingPathDelimiter(location);
     const QString file = HelpTopicFile(folder, topic);
     if (!QFileInfo(file).isFile()) {
-        ErrorBox(QStringLiteral("Unable to load "), u'"' + file + u'"');
+        HelpUnavailable(QStringLiteral("The help page is not installed."), file);
         return;
     }
     const THelpViewer &viewer = AppContext::instance().service<HelpViewerHook>().show;
     if (viewer)
         viewer(folder, HelpTopicUrl(folder, topic));
     else
-        ShellOpen(file);
+        ShowWithDesktopOrExplain(file, false);
+}
+
+void HelpUnavailable(const QString &reason, const QString &location)
+{
+    uiServices().message(MessageKind::Information, QStringLiteral("Help"),
+                         reason + QStringLiteral("\nThe help for this window is at:\n") + location +
+                             QStringLiteral("\nWhere help comes from is chosen under Options > System Settings > Help System."));
 }
 
 void SetHelpViewer(THelpViewer viewer)

@@ -24,7 +24,7 @@ QString HelpLocation();
 QString HelpTopicFile(const QString &folder, const QString &topic);
 
 // Opens a topic: a web site's page in the browser; a local page in the help
-// window. A missing local page is reported ("Unable to load " and the file).
+// window. When a page cannot be shown HelpUnavailable says why and where it is.
 void ShowHelpTopic(const QString &topic);
 
 // What shows a local page: the folder of the help and the page's address in
@@ -32,3 +32,7 @@ void ShowHelpTopic(const QString &topic);
 // its help window here; without one the page goes to the desktop.
 using THelpViewer = std::function<void(const QString &folder, const QString &address)>;
 void SetHelpViewer(THelpViewer viewer);
+
+// The one notice for help that cannot be shown: what happened (reason) and
+// where the help is (location, an address or a file).
+void HelpUnavailable(const QString &reason, const QString &location);

@@ -8,7 +8,7 @@ const std::vector<THotKey> &HotKeyTable()
         {"Ctrl+V", {"cmdEditPaste", "Edit_Paste_Action_", nullptr, nullptr}},
         {"Ctrl+X", {"cmdEditCut", "Edit_Cut_Action_", nullptr, nullptr}},
         {"Ctrl+Z", {"cmdEditUndo", "Edit_Undo_Action", nullptr, nullptr}},
-        {"Ctrl+Shift+Z", {nullptr, "Edit_Redo_Action_", nullptr, nullptr}},
+        {"Ctrl+Shift+Z", {"cmdEditRedo", "Edit_Redo_Action_", nullptr, nullptr}},
         {"Del", {"cmdEditDelete", "Delete_Item_Action", nullptr, nullptr}},
         {"Ctrl+A", {"cmdEditSelectAll", nullptr, nullptr, nullptr}},
         {"Ctrl+N", {"New_Editor_Action_", "File_New_Action_", nullptr, nullptr}},
@@ -17,15 +17,21 @@ const std::vector<THotKey> &HotKeyTable()
         {"F12", {"cmdFileSaveAs", "File_SaveAs_Action", nullptr, nullptr}},
         {"Ctrl+F4", {"cmdClose", nullptr, nullptr, "alClose_"}},
         {"Ctrl+L", {"cmdCompileLog", nullptr, nullptr, nullptr}},
+        {"Ctrl+Alt+L", {"cmdCompileAllLogs", nullptr, nullptr, nullptr}},
         {"Alt+L", {"cmdUpdateLog", nullptr, nullptr, nullptr}},
     };
     return table;
 }
 
-QString HotKeyCommand(const QString &key, TPage kind)
+QString HotKeyCommand(const QKeySequence &key, TPage kind)
 {
     for (const THotKey &hotKey : HotKeyTable())
-        if (key.compare(QLatin1String(hotKey.Key), Qt::CaseInsensitive) == 0)
+        if (QKeySequence(QString::fromLatin1(hotKey.Key), QKeySequence::PortableText) == key)
             return QString::fromLatin1(hotKey.Command[kind]);
     return {};
+}
+
+QString HotKeyCommand(const QString &key, TPage kind)
+{
+    return HotKeyCommand(QKeySequence(key, QKeySequence::PortableText), kind);
 }

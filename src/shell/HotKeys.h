@@ -4,6 +4,7 @@
 
 #include "shell/PageRegistry.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <array>
@@ -20,5 +21,7 @@ struct THotKey {
 
 const std::vector<THotKey> &HotKeyTable();
 
-// The command a key runs on a page of that kind; empty when none.
+// The command a key runs on a page of that kind; empty when none. The key
+// may be given in QKeySequence's portable text form.
+QString HotKeyCommand(const QKeySequence &key, TPage kind);
 QString HotKeyCommand(const QString &key, TPage kind);

@@ -78,6 +78,8 @@ public:
     virtual bool OpenLogDesign(const QString &fileName) = 0;
     // The design the window edits.
     virtual const TldBaseList &DesignList() const = 0;
+    // The page setup of the design (width, length, unit), as its own command does.
+    virtual void EditPageSetup() {}
 };
 
 // A log viewer page; the compiler hands its logs to it as a receiver.

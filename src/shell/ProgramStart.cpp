@@ -1,6 +1,7 @@
 #include "shell/ProgramStart.h"
 
 #include "compile/BatchRun.h"
+#include "compile/CmdLineBatch.h"
 #include "platform/Compat.h"
 #include "shell/ErrorUnit.h"
 #include "shell/PrgDiagnostics.h"
@@ -25,7 +26,12 @@ TStartKind StartKindOf(const QStringList &arguments, bool hasDisplay)
 {
     const QString first = arguments.value(0);
     const TBatchArgument batch = BatchArgumentKind(first);
-    if (batch == TBatchArgument::CommandFile || (batch == TBatchArgument::BatchFile && !hasDisplay))
+    // A command file that asks to show its log runs in the window when there
+    // is a display; every other one runs unattended.
+    if (batch == TBatchArgument::CommandFile)
+        return hasDisplay && TCommands::AsksToShow(BatchArgumentPath(first)) ? TStartKind::Window
+                                                                             : TStartKind::Unattended;
+    if (batch == TBatchArgument::BatchFile && !hasDisplay)
         return TStartKind::Unattended;
     // The settings object reads the switches in this order too.
     if (hasSwitch(arguments, QStringLiteral("RegServer")))

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 
 #include <functional>
@@ -197,6 +198,54 @@ TEST_F(BatchDialogTest, EmptyListAndTheLastEntryDeleted)
     EXPECT_EQ(Row(dialog, 0)[0], QStringLiteral("MW-3.ldat8"));
 }
 
+// Every file an entry writes is on screen: the list names the files written
+// beside the data file, and the entry dialog shows each with a box the user
+// can tick or clear.
+TEST_F(BatchDialogTest, EveryOutputOfAnEntryIsShownAndCanBeChanged)
+{
+    const QString data = Sample(QStringLiteral("MW-3.ldat8"));
+    const QString file = TempPath(QStringLiteral("outputs.btc8"));
+    {
+        QFile batch(file);
+        ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+        batch.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BATCH8><BATCH><DATA_FILE>" + data.toUtf8() +
+                     "</DATA_FILE><DESIGN_NAME>" + Sample(QStringLiteral("Lithology1.LDFX8")).toUtf8() +
+                     "</DESIGN_NAME><START_DEPTH>0</START_DEPTH><TOTAL_DEPTH>40</TOTAL_DEPTH><SCALE>10</SCALE>"
+                     "<ACTIONS><Html/><Png/></ACTIONS></BATCH></BATCH8>\n"));
+    }
+    TBtc8List list;
+    ASSERT_TRUE(list.LoadFromFile(file));
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    const int column = dialog.BatchGrd->columnCount() - 1;
+    EXPECT_EQ(dialog.BatchGrd->horizontalHeaderItem(column)->text(), QStringLiteral("Also Writes"));
+    EXPECT_EQ(Row(dialog, 0)[column], QStringLiteral("MW-3.html, MW-3.png"));
+
+    dialog.SelectEntry(0);
+    QStringList shownNames;
+    dialog.EditEntry = Editing([&](TBatEditFrm &d) {
+        const auto &further = FurtherOutputs();
+        for (size_t i = 0; i < further.size(); ++i) {
+            const bool asked = further[i].Action == baHtml || further[i].Action == baPng;
+            EXPECT_EQ(d.FurtherCb[i]->isChecked(), asked) << further[i].Caption;
+            shownNames << d.FurtherName[i]->text();
+        }
+        // Only further outputs: the entry still writes something.
+        d.OutputCb->setChecked(false);
+        d.FurtherCb[3]->setChecked(false);  // no PNG
+        d.FurtherCb[4]->setChecked(true);   // a TIFF instead
+    });
+    dialog.EditClick();
+    EXPECT_EQ(shownNames, (QStringList{QStringLiteral("MW-3.html"), QStringLiteral("MW-3.bmp"),
+                                       QStringLiteral("MW-3.jpg"), QStringLiteral("MW-3.png"),
+                                       QStringLiteral("MW-3.tif")}));
+    const TBtc8Rec &entry = list.Items(0);
+    EXPECT_TRUE(entry.Actions.Contains(baHtml));
+    EXPECT_FALSE(entry.Actions.Contains(baPng));
+    EXPECT_TRUE(entry.Actions.Contains(baTiff));
+    EXPECT_EQ(Row(dialog, 0)[column], QStringLiteral("MW-3.html, MW-3.tif"));
+}
+
 TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
 {
     TBtc8Rec entry(Sample(QStringLiteral("MW-3.ldat8")));
@@ -237,7 +286,12 @@ TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
              QStringLiteral("] does not exist.")},
         {"depths", [](TBatEditFrm &d) { d.BottomDepthRe->setText(QStringLiteral("0")); },
          QStringLiteral("The end depth must be greater than the start depth.")},
-        {"outputs", [](TBatEditFrm &d) { d.OutputCb->setChecked(false); },
+        {"outputs",
+         [](TBatEditFrm &d) {
+             d.OutputCb->setChecked(false);
+             for (QCheckBox *further : d.FurtherCb)  // the entry's JPEG is an output too
+                 further->setChecked(false);
+         },
          QStringLiteral("No output has been selected. Nothing will be printed or saved.")},
     };
     for (const Case &c : cases) {

@@ -6,8 +6,11 @@
 #include "compile/BatchNotices.h"
 #include "compile/BatchRun.h"
 #include "compile/CmdLineBatch.h"
+#include "compile/LogReceiver.h"
 #include "compile/OutputNames.h"
 #include "compile/OutputViewer.h"
+#include "log/QDBaseList.h"
+#include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
 #include "shell/HXStrings.h"
@@ -136,6 +139,9 @@ const KeyCase kKeyCases[] = {
          EXPECT_FALSE(c.bDisplay);
          EXPECT_FALSE(c.bPrint);
          EXPECT_FALSE(c.bHTMLDisplay);
+         // Switched off, they are no outputs the run must deliver: the HTML page is the only one.
+         ASSERT_EQ(c.Outputs().size(), 1u);
+         EXPECT_TRUE(c.Outputs()[0].Name.endsWith(QStringLiteral("h.html")));
      }},
     {"SwitchesWithATrueValue", "PRINT=Yes\nHTMLFILE=h.html\nHTMLDISPLAY=T",
      [](const TCommands &c) {
@@ -314,7 +320,7 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
         QStringLiteral("Use Time         =  0"),
         QStringLiteral("QDT Name         =  ") + File(QStringLiteral("out.QDT8")),
         QStringLiteral("HTML Name        =  ") + File(QStringLiteral("out.html")),
-        QStringLiteral("HTMLDISPLAY (ignored: nothing is opened in an unattended run)"),
+        QStringLiteral("HTMLDISPLAY"),
         // No BMP line: that file could not be created.
         QStringLiteral("Tiff Name       =  ") + File(QStringLiteral("out.tif")) +
             QStringLiteral("  Pixel Format  =  Black/White"),
@@ -343,7 +349,7 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
 
 TEST_F(CmdLineBatch, NoReportWithoutErrorsOrDebugFile)
 {
-    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDISPLAY")), 0);
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nSAVEFILE=kept.QDT8")), 0);
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
 }
 
@@ -390,6 +396,52 @@ const StatusCase kStatusCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExitStatus, ::testing::ValuesIn(kStatusCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// DISPLAY and HTMLDISPLAY: shown when a person is at the window, and a
+// failure of the run, said as such, when nothing can be shown.
+TEST_F(CmdLineBatch, ShowingTheLogNeedsADisplayAndSaysSo)
+{
+    const QString lines = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\n"
+                                         "HTMLFILE=pages.html\nHTMLDISPLAY\nDISPLAY\n");
+    struct Shown {
+        int pages = 0;
+        QStringList opened;
+    } shown;
+    TLogHolder viewer;
+    const auto run = [&](TCommandRun how, QString &printed) {
+        QTextStream err(&printed);
+        return RunCommandFile(Write(QStringLiteral("commands.txt"), lines), err, QStringLiteral("quendal BATCH=x"),
+                              how);
+    };
+
+    // Unattended: nothing is shown, the run fails and says why.
+    {
+        const ScopedOutputOpener opener([&](const QString &file) { shown.opened.append(file); });
+        QString printed;
+        EXPECT_EQ(run(TCommandRun::Unattended, printed), 1) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Written: DISPLAY"))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("ERROR: DISPLAY: showing the log needs a display")))
+            << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("ERROR: HTMLDISPLAY: showing the HTML page needs a display; "
+                                                    "it was written to ") +
+                                     File(QStringLiteral("pages.html"))))
+            << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("The run failed.")));
+        EXPECT_TRUE(shown.opened.isEmpty());
+    }
+
+    // With a person at the window: the log goes to a viewer page, the page to the browser.
+    AppContext::instance().install(std::make_unique<TLogViewPages>(
+        TLogViewPages{[&](bool) -> TLogReceiver * { return &viewer; }}));
+    const ScopedOutputOpener opener([&](const QString &file) { shown.opened.append(file); });
+    QString printed;
+    EXPECT_EQ(run(TCommandRun::Shown, printed), 0) << printed.toStdString();
+    ASSERT_NE(viewer.Log, nullptr);
+    EXPECT_GT(viewer.Log->Count(), 0);
+    EXPECT_EQ(shown.opened, QStringList{File(QStringLiteral("pages.html"))});
+    EXPECT_TRUE(printed.contains(QStringLiteral("Shown: the log, in a viewer page"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Shown: the HTML page, in the browser"))) << printed.toStdString();
+}
 
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
 {
@@ -464,8 +516,7 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
                                           "SAVEFILE=run.QDT8\n"
                                           "PDF=\"MW-3 log.pdf\"\n"
                                           "PNG=one.png\n"
-                                          "HTMLFILE=pages.html\n"
-                                          "HTMLDISPLAY=Y\n"),
+                                          "HTMLFILE=pages.html\n"),
                            &printed);
     ASSERT_EQ(status, 0) << printed.toStdString();
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -78,6 +80,42 @@ TEST_F(ExportDialogRaster, EachPageChoiceWritesItsFilesAndSizes)
     }
     EXPECT_EQ(DNA().ExportXMargin, 500);
     EXPECT_EQ(DNA().ExportYMargin, 250);
+}
+
+TEST_F(ExportDialogRaster, ANameChosenUnderOnePageChoiceStaysWhenAnotherIsChosen)
+{
+    // As for an unsaved log, no name is proposed; the user browses under
+    // "Current Page", then picks another page choice and presses OK.
+    struct Case {
+        const char *what;
+        TRasterPageChoice then;
+        QStringList files;
+    };
+    QStringList allPages;
+    for (int page = 1; page <= pageCount; ++page)
+        allPages.append(QStringLiteral("Chosen%1.png").arg(page));
+    allPages.sort();
+    const Case cases[] = {
+        {"all pages under the chosen root name", rpAllPages, allPages},
+        {"the whole log under the chosen name", rpOnePage, {QStringLiteral("Chosen.png")}},
+    };
+    for (const Case &c : cases) {
+        QDir(outFolder).removeRecursively();
+        QDir().mkpath(outFolder);
+        ui->reply(FileAnswer{true, Out(QStringLiteral("Chosen.png"))});
+        Export(TLogExportKind::Png, 0, [&](TRasterOptionsFrm &form) {
+            form.show();
+            for (TSaveFileEdit *name : {form.CurrentName(), form.AllPagesName(), form.SelectPagesName(),
+                                        form.OnePageName()})
+                name->SetFileName(QString());
+            form.ChoiceButton(rpCurrentPage)->click();
+            form.CurrentName()->BrowseButton()->click();
+            form.ChoiceButton(c.then)->click();
+        });
+        EXPECT_EQ(OutFiles(), c.files) << c.what;
+        for (const QString &message : ui->messages())
+            ADD_FAILURE() << c.what << ": " << message.toStdString();
+    }
 }
 
 TEST_F(ExportDialogRaster, TheCurrentPageIsThePageShownWhateverTheFirstPageNumber)

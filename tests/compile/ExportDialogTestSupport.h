@@ -9,6 +9,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "support/FakeDesktop.h"
 #include "support/SampleProject.h"
 #include "platform/ScriptedUiServices.h"
 #include "support/TestHome.h"
@@ -46,7 +47,14 @@ protected:
         DNA().ProjectFolder = outFolder;
         DNA().ExportDpi = 20;  // small pictures: the tests look at sizes and names
         DNA().PdfDpi = 96;
+        // A desktop with a program for every kind an export writes, whatever
+        // this machine has installed.
+        desktop.InstallViewer(QStringLiteral("viewer.desktop"), kShownKinds);
     }
+
+    static inline const QStringList kShownKinds{
+        QStringLiteral("application/pdf"), QStringLiteral("image/png"),  QStringLiteral("image/bmp"),
+        QStringLiteral("image/jpeg"),      QStringLiteral("image/tiff"), QStringLiteral("text/html")};
 
     QString Out(const QString &name) const { return QDir(outFolder).filePath(name); }
     QStringList OutFiles() const { return QDir(outFolder).entryList(QDir::Files, QDir::Name); }
@@ -68,6 +76,7 @@ protected:
     }
 
     TestHome home;
+    FakeDesktop desktop;
     ScriptedUiServices *ui = nullptr;
     std::unique_ptr<SampleProject> project;
     std::unique_ptr<TLogDocument> document;

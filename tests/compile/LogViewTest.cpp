@@ -261,7 +261,9 @@ TEST_F(LogViewTest, AsksBeforeClosingAModifiedLog)
         EXPECT_EQ(QFile::exists(saved), c.written) << c.name;
         EXPECT_EQ(view->Modified(), !c.written) << c.name;
         ASSERT_GT(ui->requests().size(), asked);
-        EXPECT_TRUE(ui->asked()[qsizetype(asked)].contains(QStringLiteral("Do you want to save \"View - untitled\"?")))
+        // The log is named by the data file it was compiled from, not by the tab's caption.
+        EXPECT_TRUE(ui->asked()[qsizetype(asked)].contains(
+            QStringLiteral("The log of \"BH-7.ldat8\" has not been saved. Do you want to save it?")))
             << ui->asked()[qsizetype(asked)].toStdString();
         if (c.written) {
             EXPECT_EQ(view->Caption(), QStringLiteral("View - Kept"));

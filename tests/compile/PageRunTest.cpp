@@ -39,6 +39,26 @@ private:
     std::mutex m_lock;
 };
 
+// Notes where in memory the rows of each picture it is given lie.
+class PlaceSink : public TPageSink {
+public:
+    using TPageSink::TPageSink;
+    struct Place {
+        const uchar *First = nullptr;
+        qsizetype BytesPerLine = 0;
+    };
+    TOrderedWork::Completion Encode(int page, const QImage &picture) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Places[page] = {picture.constBits(), picture.bytesPerLine()};
+        return {};
+    }
+    std::map<int, Place> Places;
+
+private:
+    std::mutex m_lock;
+};
+
 TPageOptions Pages(int first, int last, int dpi, int xMargin, int yMargin)
 {
     TPageOptions options;
@@ -77,6 +97,23 @@ TEST_F(PageRun, SharedPagesAreWhatOwnRenderingsGive)
             EXPECT_TRUE(shared.convertToFormat(QImage::Format_RGB32) == own.convertToFormat(QImage::Format_RGB32))
                 << "page " << p << " margins " << o.XMargin << "," << o.YMargin;
         }
+    }
+}
+
+TEST_F(PageRun, NarrowerMarginsAreReadFromTheSharedPictureInPlace)
+{
+    auto document = MakeDocument();
+    const int dpi = 40;
+    const QSize page = RasterPageSize(*document, dpi);
+    PlaceSink wide(Pages(1, 2, dpi, 250, 500), page);
+    PlaceSink bare(Pages(1, 2, dpi, 0, 0), page);
+    RunPages(*document, {&wide, &bare});
+    const qsizetype xm = PagePixels(250, dpi), ym = PagePixels(500, dpi);
+    for (int p = 1; p <= 2; ++p) {
+        const PlaceSink::Place &shared = wide.Places.at(p);
+        const PlaceSink::Place &middle = bare.Places.at(p);
+        EXPECT_EQ(middle.BytesPerLine, shared.BytesPerLine) << "page " << p;
+        EXPECT_EQ(middle.First, shared.First + ym * shared.BytesPerLine + xm * 4) << "page " << p;
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     QString CompileOnly(const QString &name) const
     {
         return CommandsWithoutOutputs(folder + u'/' + name, QStringLiteral("compile-only.txt"),
-                                      {QStringLiteral("DISPLAY")});
+                                      {QStringLiteral("SAVEFILE=compile-only.QDT8")});
     }
 
     QString folder;

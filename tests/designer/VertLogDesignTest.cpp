@@ -148,12 +148,12 @@ TEST_F(ModifiedTest, EveryChangeOfTheDesignSetsModifiedAndSelectingDoesNot)
 // ---------------------------------------------------------------------------
 // The save question and closing
 // ---------------------------------------------------------------------------
-TEST_F(VertLogDesignTest, AnUntitledModifiedDesignAsksWithNothingBetweenTheBrackets)
+TEST_F(VertLogDesignTest, AnUntitledModifiedDesignIsAskedForAsUntitled)
 {
     window->LockBtnClick(true);
     home.ui.reply(mrCancel);
     EXPECT_FALSE(window->CloseQuery());
-    EXPECT_EQ(home.ui.messages().value(0), QStringLiteral("Save modifications to log design file []?"));
+    EXPECT_EQ(home.ui.messages().value(0), QStringLiteral("Save the new, untitled log design?"));
     EXPECT_TRUE(window->Modified());
 }
 

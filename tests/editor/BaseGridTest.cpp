@@ -3,9 +3,11 @@
 #include "editor/ui/BaseGridDelegate.h"
 #include "editor/ui/BaseGridModel.h"
 #include "editor/ui/GridEditActions.h"
+#include "editor/ui/KeyPickr.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "support/ScriptedHome.h"
+#include "support/ShippedLibraries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +16,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +297,34 @@ TEST_F(BaseGridTest, KeywordsGoOnlyIntoKeywordCells)
     grid->KeywordSelected(QStringLiteral("SAND"));
     EXPECT_EQ(cells().Cell(2, 1), QStringLiteral("SAND"));
     EXPECT_TRUE(cells().Modified());
+}
+
+TEST_F(BaseGridTest, TheKeywordPickerOpensBesideTheCellAndEscClosesIt)
+{
+    ShippedLibraries libraries;
+    grid->move(0, 0);
+    cells().SetColTypes(2, ctKeyword);
+    cells().SetCell(2, 3, QStringLiteral("Sandstone"));
+    const QPoint at = CellCentre(2, 3);
+    const QRect cellRect = grid->visualRect(grid->Model().index(3, 2));
+    const QRect cell(grid->viewport()->mapToGlobal(cellRect.topLeft()), cellRect.size());
+    TfrmKeySelect &picker = SharedKeywordPicker();
+
+    // Esc where the user's keys go: in the picker, or still in the grid.
+    const std::pair<const char *, std::function<QWidget *()>> presses[] = {
+        {"in the grid", [&]() -> QWidget * { return grid.get(); }},
+        {"in the picker", [&]() -> QWidget * { return picker.lbKeywords(); }},
+    };
+    for (const auto &[where, target] : presses) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(picker.isVisible()) << where;
+        EXPECT_EQ(picker.SelectedKeyword(), QStringLiteral("Sandstone")) << where;
+        EXPECT_FALSE(picker.frameGeometry().intersects(cell))
+            << where << ": the picker covers the cell being edited";
+        QTest::keyClick(target(), Qt::Key_Escape);
+        EXPECT_FALSE(picker.isVisible()) << where;
+    }
 }
 
 TEST_F(BaseGridTest, ColourCellsAreEditedInTheColourDialog)

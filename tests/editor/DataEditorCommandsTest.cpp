@@ -505,7 +505,7 @@ TEST_F(CommandsInMainWindow, CreateALogCompilesThePageAfterTheLogSettings)
     int asked = 0;
     bool hidden = true;
     acceptLogSettings(*editor, asked, &hidden);
-    Pick(*editor, {"&Log", "Create a Log ..."});
+    Pick(*editor, {"L&og", "Create a Log ..."});
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(hidden);
     ASSERT_EQ(logCount(), 1u);
@@ -515,7 +515,7 @@ TEST_F(CommandsInMainWindow, CreateALogCompilesThePageAfterTheLogSettings)
     editor->AskLogSettings = [](double &, double &, double, double, TLogDesignChoice &, TTimeDateFilter &, bool) {
         return false;
     };
-    Pick(*editor, {"&Log", "Create a Log ..."});
+    Pick(*editor, {"L&og", "Create a Log ..."});
     EXPECT_EQ(logCount(), 1u);
 }
 
@@ -534,14 +534,14 @@ TEST_F(CommandsInMainWindow, CreateALogOnAnEditorWhoseTabIsNotShownDoesNothing)
 TEST_F(CommandsInMainWindow, UpdateCurrentLogReusesTheLastViewerPage)
 {
     TDataEditorFrm *editor = openCopy(QStringLiteral("Bore.ldat8"));
-    Pick(*editor, {"&Log", "Update Current Log"});
+    Pick(*editor, {"L&og", "Update Current Log"});
     ASSERT_EQ(logCount(), 1u);
     TLogReceiver *viewer = editor->LastLogView();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(window->MainPc()->currentWidget(), window->WindowOf(*window->FindAllForms(pLogview)[0]));
 
     window->ShowForm(*editor);
-    Pick(*editor, {"&Log", "Update Current Log"});
+    Pick(*editor, {"L&og", "Update Current Log"});
     EXPECT_EQ(logCount(), 1u);
     EXPECT_EQ(editor->LastLogView(), viewer);
 
@@ -550,7 +550,7 @@ TEST_F(CommandsInMainWindow, UpdateCurrentLogReusesTheLastViewerPage)
     QApplication::processEvents();
     EXPECT_EQ(editor->LastLogView(), nullptr);
     window->ShowForm(*editor);
-    Pick(*editor, {"&Log", "Update Current Log"});
+    Pick(*editor, {"L&og", "Update Current Log"});
     EXPECT_EQ(logCount(), 1u);
 }
 
@@ -572,7 +572,7 @@ TEST_F(CommandsInMainWindow, CompileAllCompilesEachEditorAndListsTheOnesThatFail
     };
     UrlCatcher catcher;
     home.ui.reply(mrOk);
-    Pick(*first, {"&Log", "Compile All Logs ..."});
+    Pick(*first, {"L&og", "Compile All Logs ..."});
 
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hidden);

@@ -108,7 +108,7 @@ protected:
     TDataEditorDoc doc{pages};
 };
 
-TEST_F(DataEditorDocTest, NewDocumentIsUntitledUnmodifiedAndHasTheSettingsDepths)
+TEST_F(DataEditorDocTest, NewDocumentIsUntitledUnmodifiedWithoutTheLastFilesDepths)
 {
     DNA().StartDepth = 5;
     DNA().EndDepth = 50;
@@ -117,8 +117,8 @@ TEST_F(DataEditorDocTest, NewDocumentIsUntitledUnmodifiedAndHasTheSettingsDepths
     EXPECT_EQ(fresh.Caption(), "Data - untitled");
     EXPECT_FALSE(fresh.Modified());
     EXPECT_EQ(fresh.QdData(), nullptr);
-    EXPECT_EQ(fresh.BhValue(bfStart), 5);
-    EXPECT_EQ(fresh.BhValue(bfEnd), 50);
+    EXPECT_EQ(fresh.BhValue(bfStart), 0);
+    EXPECT_EQ(fresh.BhValue(bfEnd), 0);
     EXPECT_EQ(fresh.LastModifiedText(), "Last Modified: ");
 }
 
@@ -378,8 +378,8 @@ TEST_F(DataEditorDocTest, QuestionNamesBhInfoWhenOnlyItChanged)
     const auto &question = std::get<MessageRequest>(ui().requests()[0]);
     EXPECT_EQ(question.caption, "Save Warning");
     EXPECT_EQ(question.kind, MessageKind::Warning);
-    EXPECT_EQ(question.text, "The file \"Data - MW-3.BH Info\" has been modified, would you like to save "
-                             "\"Data - MW-3\" before closing?");
+    EXPECT_EQ(question.text, "The data file \"MW-3.ldat8\" has been modified (page \"BH Info\"). Would you like "
+                             "to save it before closing?");
     EXPECT_TRUE(doc.Modified());
 }
 

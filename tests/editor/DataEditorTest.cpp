@@ -8,6 +8,8 @@
 #include "compile/ui/LogSettingFrm.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
+#include "designer/ui/PageSetupDlg.h"
+#include "designer/ui/VertLogDesign.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"
@@ -28,6 +30,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +39,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -49,6 +57,8 @@ protected:
     }
 
     QString sample() const { return project.filePath(QStringLiteral("MW-3.ldat8")); }
+    // A shipped sample, read where it is.
+    static QString Shipped(const QString &name) { return QDir(SampleProject::SamplesFolder()).filePath(name); }
     QStringList tabCaptions() const
     {
         QStringList captions;
@@ -311,6 +321,128 @@ TEST_F(DataEditorTest, PickListIsTheKeywordTableAndFollowsTheKeywordEditor)
     EXPECT_EQ(page->PickList(), (QStringList{"Agate", "Zircon"}));  // in table order
 }
 
+// A sample's columns start wide enough for their texts, none wider than half
+// the window; rows of wrapped text follow the width a user gives a column.
+TEST_F(DataEditorTest, ColumnsStartWideEnoughForTheirTextsAndRowsFollowAResizedColumn)
+{
+    ASSERT_TRUE(page->OpenDataFile(Shipped(QStringLiteral("GB-12.ldat8")), false));
+    page->resize(1000, 600);
+    page->show();
+    const int tab = tabCaptions().indexOf(QStringLiteral("Strata"));
+    ASSERT_GT(tab, 0);
+    page->PageControl()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    TBaseGrid *grid = page->GridPage(tab - 1);
+    ASSERT_NE(grid, nullptr);
+    const TStringGrid &cells = grid->Grid();
+    int keyword = -1;
+    int description = -1;
+    for (int col = 0; col < cells.ColCount(); ++col) {
+        if (cells.GetColTypes(col) == ctKeyword)
+            keyword = col;
+        if (cells.GetColTypes(col) == ctFmtString)
+            description = col;
+    }
+    ASSERT_GE(keyword, 0);
+    ASSERT_GE(description, 0);
+    const QFontMetrics metrics(grid->font());
+    for (int row = cells.FixedRows(); row < cells.RowCount(); ++row) {
+        if (cells.Cell(keyword, row).isEmpty())
+            continue;
+        EXPECT_GT(grid->columnWidth(keyword), metrics.horizontalAdvance(cells.Cell(keyword, row)))
+            << cells.Cell(keyword, row).toStdString();
+    }
+    const int longest = metrics.horizontalAdvance(cells.Cell(description, cells.FixedRows()));
+    EXPECT_GT(grid->columnWidth(description), std::min(longest, page->width() / 2) - 1);
+    for (int col = 0; col < cells.ColCount(); ++col)
+        EXPECT_LE(grid->columnWidth(col), page->width() / 2) << col;
+
+    // Narrowed, the descriptions wrap and their rows grow; widened, they shrink back.
+    const int firstRow = cells.FixedRows();
+    grid->horizontalHeader()->resizeSection(description, 90);
+    grid->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_GT(grid->rowHeight(firstRow), cells.DefaultRowHeight());
+    grid->horizontalHeader()->resizeSection(description, 900);
+    grid->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->rowHeight(firstRow), cells.DefaultRowHeight());
+    EXPECT_EQ(cells.ColWidth(description), 900);
+}
+
+// A new log starts from the borehole's own depths, whatever the last file
+// compiled left in the settings; a design none of whose columns finds data
+// is said before anything is compiled, and the user chooses another.
+TEST_F(DataEditorTest, ANewLogStartsFromTheDataAndADesignWithoutItsDataIsSaid)
+{
+    ASSERT_TRUE(page->OpenDataFile(Shipped(QStringLiteral("GB-12.ldat8")), false));
+    page->show();
+    DNA().StartDepth = 0;  // the last file compiled went to 100
+    DNA().EndDepth = 100;
+    DNA().DesignFile = Shipped(QStringLiteral("DeepWell1.LDFX8"));
+    const QString other = Shipped(QStringLiteral("Geotechnical1.LDFX8"));
+    std::vector<std::pair<double, double>> shownDepths;
+    const auto answer = [&](const std::function<void(TLogSettingFrm &)> &fill) {
+        auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownDepths.emplace_back(dialog->StartDepthEd->Value(), dialog->EndDepthEd->Value());
+        fill(*dialog);
+        dialog->ProcessClick();
+    };
+    home.ui.reply(mrYes);  // "Choose another design?"
+    QTimer::singleShot(0, [&] {
+        answer([&](TLogSettingFrm &) {
+            QTimer::singleShot(0, [&] { answer([&](TLogSettingFrm &d) { d.LdfxEd->setText(other); }); });
+        });
+    });
+    page->CompileLogExecute();
+
+    ASSERT_EQ(shownDepths.size(), 2u) << "the settings were asked again";
+    EXPECT_EQ(shownDepths[0], std::make_pair(0.0, 15.5));
+    ASSERT_FALSE(home.ui.messages().isEmpty());
+    EXPECT_TRUE(home.ui.messages().first().startsWith(
+        QStringLiteral("No column of the log design [DeepWell1.LDFX8] finds data in this file")))
+        << home.ui.messages().first().toStdString();
+    EXPECT_EQ(home.ui.messages().size(), 1) << "the chosen design finds data: nothing more is asked";
+    EXPECT_EQ(DNA().DesignFile, other);
+    EXPECT_EQ(DNA().EndDepth, 15.5);
+}
+
+// Page Setup of the data editor is the page of the open design; without a
+// design window it is disabled and its hint says what it needs.
+TEST_F(DataEditorTest, PageSetupOpensThePageSetupOfTheOpenDesign)
+{
+    QAction *alone = page->Action(QStringLiteral("cmdPageSetup"));
+    ASSERT_NE(alone, nullptr);
+    page->UpdateActions();
+    EXPECT_FALSE(alone->isEnabled());
+    EXPECT_TRUE(alone->toolTip().contains(QStringLiteral("open a log design first"))) << alone->toolTip().toStdString();
+
+    RegisterDataEditorPage();
+    RegisterDesignWindowPage();
+    DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+    DNA().PageWidth = 8500;
+    TQd8MainFrm window;
+    window.FormShow({});
+    window.show();
+    auto *editor = dynamic_cast<TDataEditorFrm *>(window.FindForm(pEditor));
+    ASSERT_NE(editor, nullptr);
+    QAction *setup = editor->Action(QStringLiteral("cmdPageSetup"));
+    editor->UpdateActions();
+    EXPECT_TRUE(setup->isEnabled());
+    EXPECT_EQ(setup->toolTip(), QStringLiteral("Change page settings"));
+
+    int shownWidth = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPageSetupDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownWidth = dialog->PgWidth;
+        dialog->reject();
+    });
+    setup->trigger();
+    EXPECT_EQ(shownWidth, 8500);
+}
+
 // ---------------------------------------------------------------------------
 // In the main window
 // ---------------------------------------------------------------------------
@@ -396,6 +528,94 @@ TEST_F(DataEditorInMainWindow, OpenCommandOpensANewPageAndLeavesThisOne)
     EXPECT_EQ(home.ui.messages().last(), "The file '" + other +
                                               "' does not have the correct file QD8 extension '.ldat8', try to "
                                               "open it anyway?");
+}
+
+// A file that cannot be read, opened by every road a user has: nothing that
+// was open changes (no page wiped, no empty tab left), and the user is told.
+TEST_F(DataEditorInMainWindow, AFileThatFailsToOpenChangesNothingThatWasOpen)
+{
+    const QString damaged = project.filePath(QStringLiteral("Damaged.ldat8"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<QuendalData><header><startDepth>0</startDepth>\n<point><group");
+    }
+    TDataEditorFrm *start = editor();
+    ASSERT_NE(start, nullptr);
+    const QStringList startPages = [&] {
+        QStringList captions;
+        for (int i = 0; i < start->PageControl()->count(); ++i)
+            captions << start->PageControl()->tabText(i);
+        return captions;
+    }();
+    ASSERT_GT(startPages.size(), 1) << "the start editor holds the tables of the design";
+
+    const struct {
+        const char *road;
+        std::function<void()> open;
+    } roads[] = {
+        {"opened by the main window", [&] { window->OpenAnyFile(damaged); }},
+        {"the editor's Open command",
+         [&] {
+             start->ExecuteCommand(QStringLiteral("cmdFileOpen"));
+         }},
+    };
+    for (const auto &road : roads) {
+        const int tabs = window->MainPc()->count();
+        const int shown = window->MainPc()->currentIndex();
+        const qsizetype asked = home.ui.messages().size();
+        if (QByteArray(road.road).contains("Open command"))
+            home.ui.reply(FileAnswer{true, damaged, 1});
+        home.ui.reply(mrOk);
+        road.open();
+        RunEventsFor(50);  // a page that goes is deleted later
+        ASSERT_EQ(window->FindAllForms(pEditor).size(), 1u) << road.road;
+        EXPECT_EQ(editor(), start) << road.road;
+        EXPECT_EQ(window->MainPc()->count(), tabs) << road.road;
+        EXPECT_EQ(window->MainPc()->currentIndex(), shown) << road.road;
+        QStringList pagesAfter;
+        for (int i = 0; i < start->PageControl()->count(); ++i)
+            pagesAfter << start->PageControl()->tabText(i);
+        EXPECT_EQ(pagesAfter, startPages) << road.road;
+        EXPECT_GT(home.ui.messages().size(), asked) << road.road << ": the failure is told";
+        EXPECT_EQ(home.ui.pendingReplies(), 0) << road.road;
+    }
+}
+
+TEST_F(DataEditorInMainWindow, ClosingTheWindowAsksAboutTheDataByItsFileName)
+{
+    window->OpenAnyFile(sample());
+    TDataEditorFrm *page = editor();
+    ASSERT_NE(page, nullptr);
+    TFloatEdit *collar = page->BhEdit(bfCollar);
+    collar->selectAll();
+    QTest::keyClicks(collar, QStringLiteral("12"));
+    ASSERT_TRUE(page->Modified());
+
+    home.ui.reply(mrCancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_FALSE(home.ui.messages().isEmpty());
+    const QString question = home.ui.messages().last();
+    EXPECT_TRUE(question.contains(QStringLiteral("\"MW-3.ldat8\""))) << question.toStdString();
+    EXPECT_FALSE(question.contains(page->Caption())) << question.toStdString();
+}
+
+TEST_F(DataEditorInMainWindow, NewDataHasNoDepthsOfTheLastFileCompiled)
+{
+    window->OpenAnyFile(sample());
+    TDataEditorFrm *opened = editor();
+    ASSERT_NE(opened, nullptr);
+    DNA().StartDepth = 3;  // as the last compile left them
+    DNA().EndDepth = 33;
+    for (const char *command : {"cmdNewEditor", "cmdNewFromDesign"}) {
+        opened->Action(QString::fromLatin1(command))->trigger();
+        // The newest page is the new data's (an untouched empty one may have made way).
+        TDataEditorFrm *fresh = editor(window->FindAllForms(pEditor).size() - 1);
+        ASSERT_NE(fresh, nullptr) << command;
+        ASSERT_NE(fresh, opened) << command;
+        EXPECT_EQ(fresh->BhEdit(bfStart)->Value(), 0) << command;
+        EXPECT_EQ(fresh->BhEdit(bfEnd)->Value(), 0) << command;
+    }
 }
 
 TEST_F(DataEditorInMainWindow, CloseCommandAsksAndRemovesThePage)

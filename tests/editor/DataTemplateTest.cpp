@@ -105,12 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{ldAquifer, qdWaterLevel, false, {80, 80, 80, 80}},
                       ItemCase{ldFracture, qdFracture, false, {80, 80, 80, 80, 80, 80}}));
 
-TEST_F(DataTemplateTest, EmptyDesignGivesEmptyModuleWithTheSettingsDepths)
+TEST_F(DataTemplateTest, EmptyDesignGivesEmptyModuleWithoutDepthsOfItsOwn)
 {
     const auto module = Process();
     EXPECT_EQ(module->Count(), 0);
-    EXPECT_EQ(module->TopDepth, 12.5);
-    EXPECT_EQ(module->BaseDepth, 340);
+    // The settings hold the depths of the last file compiled (12.5 to 340): not these data's.
+    EXPECT_EQ(module->TopDepth, 0);
+    EXPECT_EQ(module->BaseDepth, 0);
     EXPECT_EQ(module->Easting, 0);
     EXPECT_EQ(module->Collar, 0);
     EXPECT_TRUE(module->Name.isEmpty());

@@ -112,7 +112,7 @@ TEST_F(DbfViewTest, AnEmptyTableShowsTitlesOnlyAndABadOneRaises)
     EXPECT_EQ(view.Grid()->model()->rowCount(), 0);
     EXPECT_EQ(view.Grid()->model()->columnCount(), 2);
 
-    const QString bad = WriteFileBytes(dir.filePath(QStringLiteral("bad.dbf")), QByteArray("\x30not a table at all......................"));
+    const QString bad = WriteFileBytes(dir.filePath(QStringLiteral("bad.dbf")), QByteArray("\x01not a table at all......................"));
     try {
         view.SetFilename(bad);
         ADD_FAILURE() << "no exception";

@@ -1,7 +1,9 @@
 #pragma once
 // dBASE tables for the reader tests, built byte by byte: a 32-byte header,
-// 32-byte field descriptors, the terminator byte, then the records (a
-// deletion flag and the fields' texts padded with blanks) and the end mark.
+// 32-byte field descriptors, the terminator byte (in a Visual FoxPro table,
+// versions 0x30 to 0x32, followed by its 263-byte backlink), then the records
+// (a deletion flag and the fields' texts padded with blanks) and the end
+// mark.
 
 #include <QByteArray>
 #include <QFile>
@@ -15,6 +17,7 @@ struct DbfFieldSpec {
     char Type = 'C';
     int Len = 10;
     int Dec = 0;
+    uint8_t Flags = 0;  // 0x01: a hidden system field (Visual FoxPro)
 };
 
 struct DbfRecord {
@@ -40,7 +43,8 @@ inline QByteArray DbfImage(const std::vector<DbfFieldSpec> &fields, const std::v
     int recordSize = 1;
     for (const DbfFieldSpec &field : fields)
         recordSize += field.Len;
-    const int headerSize = 32 + 32 * int(fields.size()) + 1;
+    const int backlink = version >= 0x30 && version <= 0x32 ? 263 : 0;
+    const int headerSize = 32 + 32 * int(fields.size()) + 1 + backlink;
 
     QByteArray bytes(32, '\0');
     bytes[0] = char(version);
@@ -56,9 +60,11 @@ inline QByteArray DbfImage(const std::vector<DbfFieldSpec> &fields, const std::v
         descriptor[11] = field.Type;
         descriptor[16] = char(field.Len);
         descriptor[17] = char(field.Dec);
+        descriptor[18] = char(field.Flags);
         bytes += descriptor;
     }
     bytes += char(0x0D);
+    bytes += QByteArray(backlink, '\0');
     for (const DbfRecord &record : records) {
         bytes += record.Deleted ? '*' : ' ';
         for (size_t i = 0; i < fields.size(); ++i) {

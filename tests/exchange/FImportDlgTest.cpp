@@ -492,11 +492,12 @@ TEST_F(FImportDlgTest, UnreadableTableIsShownAndLeavesTheStructureEmpty)
     dlg->SetReader(QStringLiteral("dbf"));
     dlg->show();
     QByteArray bytes = DbaseTable();
-    bytes[0] = char(0x30);
+    bytes[0] = char(0x04);
     home.ui.reply(mrOk);
     dlg->edtFilename()->setText(write(QStringLiteral("other.dbf"), bytes));
 
-    EXPECT_EQ(home.ui.messages(), QStringList{"Not a DBF file"});
+    EXPECT_EQ(home.ui.messages(),
+              QStringList{"The table \"other.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."});
     EXPECT_EQ(dlg->grdDBFStruct()->item(0, 0), nullptr);
     EXPECT_EQ(dlg->CurveRowCount(), 2);
 }

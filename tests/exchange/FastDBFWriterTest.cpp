@@ -2,6 +2,7 @@
 
 #include "exchange/DbfImage.h"
 #include "platform/Compat.h"
+#include "platform/Encoding.h"
 #include "shell/HXStrings.h"
 #include "support/TestHome.h"
 
@@ -54,17 +55,71 @@ std::vector<DbfRecord> LithologyRows()
     };
 }
 
-TEST_F(DbfReaderTest, OnlyVersions03And83AreTables)
+// dBASE III and IV, FoxPro 2 and Visual FoxPro tables keep dBASE's record
+// layout and are read; dBASE 7 tables are refused by name, other first bytes
+// are no tables.
+TEST_F(DbfReaderTest, TablesAreReadOrRefusedByTheirKind)
 {
     const struct {
         uint8_t version;
-        bool accepted;
-    } cases[] = {{0x03, true}, {0x83, true}, {0x30, false}, {0x8B, false}, {0x04, false}, {0x00, false}};
+        const char *kind;
+        const char *error;
+    } cases[] = {
+        {0x03, "dBASE III", ""},
+        {0x83, "dBASE III", ""},
+        {0x8B, "dBASE IV", ""},
+        {0xF5, "FoxPro 2", ""},
+        {0x30, "Visual FoxPro", ""},
+        {0x31, "Visual FoxPro", ""},
+        {0x04, "", "The table \"bad%1.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."},
+        {0x8C, "", "The table \"bad%1.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."},
+        {0x00, "", "Not a DBF file"},
+        {0x43, "", "Not a DBF file"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.version));
         const QString error = openError(DbfImage(kLithology, LithologyRows(), c.version));
-        EXPECT_EQ(error, c.accepted ? QString() : QStringLiteral("Not a DBF file"));
-        EXPECT_EQ(reader.FieldCount, c.accepted ? 5 : 0);
+        EXPECT_EQ(error, QString::fromUtf8(c.error).arg(files));
+        EXPECT_EQ(reader.FieldCount, *c.error ? 0 : 5);
+        if (*c.error)
+            continue;
+        EXPECT_EQ(reader.TableKind(), QString::fromUtf8(c.kind));
+        reader.First();
+        EXPECT_EQ(reader.AsString(1), QByteArray("Sand"));
+        EXPECT_EQ(reader.AsString(2), QByteArray("3/16/2017"));
+    }
+}
+
+// A Visual FoxPro table: its hidden system field is no column, its memo
+// references are binary block numbers, and a field stored in binary (a
+// currency, an integer...) makes the table one this reader refuses, naming
+// the field.
+TEST_F(DbfReaderTest, VisualFoxProTablesWithPlainFields)
+{
+    const std::vector<DbfFieldSpec> fields = {
+        {"DEPTH", 'N', 8, 2}, {"NOTES", 'M', 4}, {"_NullFlags", '0', 1, 0, 0x01}, {"KEY", 'C', 6}};
+    ASSERT_EQ(openError(DbfImage(fields, {{{"   12.50", QByteArray("\x07\0\0\0", 4), "\x00", "Sand"}},
+                                          {{"    3.00", QByteArray(4, '\0'), "\x00", "Clay"}}},
+                                 0x30)),
+              QString());
+    ASSERT_EQ(reader.FieldCount, 3);
+    EXPECT_EQ(reader.Fields[2].FieldName, QByteArray("KEY"));
+    EXPECT_EQ(reader.Fields[2].DataAddr, 14u);
+    EXPECT_EQ(reader.AsString(0), QByteArray("12.5"));
+    EXPECT_EQ(reader.AsString(1), QByteArray("7"));
+    EXPECT_EQ(reader.AsString(2), QByteArray("Sand"));
+    reader.Next();
+    EXPECT_EQ(reader.AsString(1), QByteArray());
+
+    for (const char type : {'Y', 'I', 'B', 'T'}) {
+        SCOPED_TRACE(type);
+        const QString error = openError(DbfImage({{"DEPTH", 'N', 8, 2}, {"AMOUNT", type, 8}}, {}, 0x30));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The table \"bad%1.dbf\" is a Visual FoxPro table whose field "
+                                                    "AMOUNT is stored in binary (type %2, ")
+                                         .arg(files)
+                                         .arg(QLatin1Char(type))))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("); Visual FoxPro tables with such fields are not supported.")));
     }
 }
 
@@ -89,46 +144,82 @@ TEST_F(DbfReaderTest, StructureFieldsAndTheirTypeNames)
     EXPECT_EQ(other.FieldTypeDesc(), QString());
 }
 
+// What the viewer shows of a field (AsString) and what the import takes of
+// it (AppendFieldText, converted in place) are one text.
+QString AppendedText(TDbfReader &reader, QChar decimalSeparator, TDbfReader::TCellFault &fault)
+{
+    TTextBuilder text;
+    reader.ForEachRecord([&](const char *record, uint32_t) {
+        fault = reader.AppendFieldText(record, 0, decimalSeparator, text);
+    });
+    return text.Take();
+}
+
 TEST_F(DbfReaderTest, FieldsAsTextByType)
 {
+    using F = TDbfReader::TCellFault;
     const struct {
         char type;
         QByteArray stored;
         QByteArray text;
-        bool unreadable;
+        F fault;
     } cases[] = {
-        {'C', "Sand", "Sand", false},
-        {'C', "  lead", "  lead", false},
-        {'C', QByteArray("ab\0cd", 5), "ab", false},
-        {'N', "   12.50", "12.5", false},
-        {'F', "  -0.125", "-0.125", false},
-        {'N', "        ", "", false},
-        {'N', "*****", "*****", true},
-        {'N', "1.2.3", "1.2.3", true},
-        {'D', "20170316", "3/16/2017", false},
-        {'D', "20171316", "", false},
-        {'D', "2017031x", "", false},
-        {'D', "", "", false},
-        {'D', "201703", "", false},
-        {'L', "T", "True", false},
-        {'L', "t", "True", false},
-        {'L', "Y", "True", false},
-        {'L', "y", "True", false},
-        {'L', "F", "False", false},
-        {'L', "f", "False", false},
-        {'L', "N", "False", false},
-        {'L', "n", "False", false},
-        {'L', "?", "", false},
-        {'L', " ", "", false},
-        {'M', "        12", "        12", false},
-        {'B', "  x  ", "  x", false},
+        {'C', "Sand", "Sand", F::cfNone},
+        {'C', "  lead", "  lead", F::cfNone},
+        {'C', QByteArray("ab\0cd", 5), "ab", F::cfNone},
+        {'C', "Caf\xE9", "Caf\xE9", F::cfNone},
+        {'N', "   12.50", "12.5", F::cfNone},
+        {'F', "  -0.125", "-0.125", F::cfNone},
+        {'N', "        ", "", F::cfNone},
+        {'N', "   -0.00", "0", F::cfNone},
+        {'N', "+5", "5", F::cfNone},
+        {'N', "0012.3400", "12.34", F::cfNone},
+        {'N', "1.", "1", F::cfNone},
+        {'N', ".5", "0.5", F::cfNone},
+        {'N', "0.0001", "0.0001", F::cfNone},
+        {'N', "0.00001", "1E-5", F::cfNone},
+        {'N', "-.000012", "-1.2E-5", F::cfNone},
+        {'N', "12345678.9012345", "12345678.9012345", F::cfNone},
+        {'N', "1234567.89012345", "1234567.89012345", F::cfNone},
+        {'N', "1.234567890123456", "1.23456789012346", F::cfNone},
+        {'N', "123456789012345", "123456789012345", F::cfNone},
+        {'N', "1234567890123456", "1.23456789012346E15", F::cfNone},
+        {'N', "1200", "1200", F::cfNone},
+        {'N', "1.5E3", "1500", F::cfNone},
+        {'N', "*****", "*****", F::cfNumber},
+        {'N', "1.2.3", "1.2.3", F::cfNumber},
+        {'N', "123,420", "123,420", F::cfNumber},
+        {'N', "ERR", "ERR", F::cfNumber},
+        {'N', "-", "-", F::cfNumber},
+        {'D', "20170316", "3/16/2017", F::cfNone},
+        {'D', "20171316", "20171316", F::cfDate},
+        {'D', "2017031x", "2017031x", F::cfDate},
+        {'D', "16.03.17", "16.03.17", F::cfDate},
+        {'D', "", "", F::cfNone},
+        {'D', "00000000", "", F::cfNone},
+        {'D', "201703", "201703", F::cfDate},
+        {'L', "T", "True", F::cfNone},
+        {'L', "t", "True", F::cfNone},
+        {'L', "Y", "True", F::cfNone},
+        {'L', "y", "True", F::cfNone},
+        {'L', "F", "False", F::cfNone},
+        {'L', "f", "False", F::cfNone},
+        {'L', "N", "False", F::cfNone},
+        {'L', "n", "False", F::cfNone},
+        {'L', "?", "", F::cfNone},
+        {'L', " ", "", F::cfNone},
+        {'M', "        12", "        12", F::cfNone},
+        {'B', "  x  ", "  x", F::cfNone},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + " " + c.stored.toStdString());
-        ASSERT_EQ(openError(DbfImage({{"F", c.type, 10}}, {{{c.stored}}})), QString());
-        bool unreadable = !c.unreadable;
-        EXPECT_EQ(reader.AsString(0, unreadable), c.text);
-        EXPECT_EQ(unreadable, c.unreadable);
+        ASSERT_EQ(openError(DbfImage({{"F", c.type, 18}}, {{{c.stored}}})), QString());
+        F fault = c.fault == F::cfNone ? F::cfDate : F::cfNone;
+        EXPECT_EQ(reader.AsString(0, fault), c.text);
+        EXPECT_EQ(fault, c.fault);
+        F appendedFault = F::cfNone;
+        EXPECT_EQ(AppendedText(reader, u'.', appendedFault), DecodeAnsi(c.text));
+        EXPECT_EQ(appendedFault, c.fault);
     }
 }
 
@@ -143,6 +234,8 @@ TEST_F(DbfReaderTest, NumbersAndDatesFollowTheUsersFormat)
     ASSERT_EQ(openError(DbfImage({{"V", 'N', 12, 2}, {"D", 'D', 8}}, {{{"   1234.50", "20170316"}}})), QString());
     EXPECT_EQ(reader.AsString(0), QByteArray("1234,5"));
     EXPECT_EQ(reader.AsString(1), QByteArray("16.03.2017"));
+    TDbfReader::TCellFault fault = TDbfReader::cfNone;
+    EXPECT_EQ(AppendedText(reader, european.DecimalSeparator, fault), QStringLiteral("1234,5"));
 }
 
 TEST_F(DbfReaderTest, WalksEveryRecordOnceAndKeepsTheLastLoaded)

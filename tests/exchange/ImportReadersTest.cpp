@@ -9,6 +9,7 @@
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
 #include "support/TestHome.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -423,6 +424,77 @@ TEST_F(AsciiReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
     }
 }
 
+// A quoted cell may hold line breaks, as spreadsheets write them: the row
+// runs on to the line where the quote closes, and no part of it becomes a
+// row of its own.
+TEST_F(AsciiReaderTest, AQuotedCellMayHoldLineBreaks)
+{
+    const struct {
+        const char *what;
+        QChar delim;
+        QByteArray file;
+        QString expected;
+    } cases[] = {
+        {"line break", u',', "Depth,Remark,Value\r\n1,\"wet\r\nsoft\",10\r\n2,dry,20\r\n",
+         "Depth,Remark,Value|1,wet\nsoft,10;2,dry,20"},
+        {"blank lines and blanks inside", u',', "A,B\n1,\"first  \n\n  third\"\n2,x\n", "A,B|1,first  \n\n  third;2,x"},
+        {"doubled quotes and a delimiter", u',', "A,B\n\"say \"\"hi\"\"\nthen\",2\n", "A,B|say \"hi\"\nthen,2"},
+        {"a line that looks like a tag", u',', "A,B\n1,\"x\n<B>\"\n2,y\n", "A,B|1,x\n<B>;2,y"},
+        {"titles over two lines", u',', "\"Depth\n(m)\",Value\n1,2\n", "Depth\n(m),Value|1,2"},
+        {"several lines, cells after", u',', "A,B,C\n\"a\nb\nc\",\"d\ne\",f\n", "A,B,C|a\nb\nc,d\ne,f"},
+        {"tab", u'\t', "A\tB\n\"a\nb\"\t2\n", "A,B|a\nb,2"},
+        {"space", u' ', "A B\n\"top\nbase\"   2\n", "A,B|top\nbase,2"},
+        {"CR line ends", u',', "A,B\r1,\"x\ry\"\r2,z\r", "A,B|1,x\ny;2,z"},
+        {"UTF-16", u',', EncodeText(QStringLiteral("A,B\r\n1,\"x\r\ny\"\r\n"), TextEncoding::Utf16LE, true),
+         "A,B|1,x\ny"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        reader.Delim = c.delim;
+        EXPECT_EQ(readAll(c.file, false), QStringList{QStringLiteral("untitled|untitled|") + c.expected});
+    }
+    EXPECT_EQ(reports(), 0);
+
+    reader.Delim = u',';
+    reader.CloseFile();
+    reader.SetFilename(TestPaths::Fixtures() + QStringLiteral("/tables/quoted-line-breaks.csv"));
+    ASSERT_TRUE(reader.NextBlock());
+    const TInputBlock &block = reader.Block();
+    EXPECT_EQ(block.ColTitles, (QStringList{"Hole", "Depth", "Description", "Recovery"}));
+    EXPECT_EQ(Rows(block, 4), (QList<QStringList>{
+                                  {"BH1", "1.20", "Firm brown CLAY\nwith rare gravel", "95"},
+                                  {"BH1", "2.50", "Soft grey \"alluvial\" SILT,\n\nlocally sandy", "80"},
+                                  {"BH2", "0.40", "Made ground", "100"},
+                              }));
+}
+
+// Blocks of a tagged file are found past quoted cells that hold a line
+// looking like a tag, inside a block or in a stray line between blocks
+// (which stays one untitled block).
+TEST_F(AsciiReaderTest, QuotedLineBreaksInTaggedBlocks)
+{
+    reader.Delim = u',';
+    const QByteArray file = "<A>\nx,y\n1,\"a\n</A>\"\n</A>\n\"<B>\nnot a block\"\n<B>\nz\n2\n</B>\n";
+    EXPECT_EQ(readAll(file, true, {"a=A", "b=B"}),
+              (QStringList{"a|A|x,y|1,a\n</A>", "untitled|untitled|<B>\nnot a block|", "b|B|z|2"}));
+    EXPECT_EQ(reader.AvailableBlocks, (QStringList{"A", "B"}));
+    EXPECT_EQ(reports(), 0);
+}
+
+// A quote that no later quote closes is no cell running to the end of the
+// file: its line is read with the rest of the line as the cell, the next
+// lines stay rows, and the user is told the line.
+TEST_F(AsciiReaderTest, AQuoteLeftOpenToTheEndOfTheFileIsReported)
+{
+    reader.Delim = u',';
+    EXPECT_EQ(readAll("A,B\n1,\"open\n2,3\n", false), QStringList{"untitled|untitled|A,B|1,open;2,3"});
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Line 2 of \"%1\": a quoted cell is not closed before the end of the "
+                                              "file; the rest of the line is read as that cell.")
+                                   .arg(dir.filePath(QStringLiteral("blocks%1.txt").arg(files)))))
+        << log().toStdString();
+}
+
 TEST_F(AsciiReaderTest, AnEmptyFirstCellOfATabRowKeepsItsColumn)
 {
     EXPECT_EQ(readAll("\tDepth\tValue\nA\t1\t2\n\t3\t4\n", false),
@@ -492,15 +564,57 @@ TEST_F(DbfBlockReaderTest, TheTableIsOneBlockOfItsLiveRecords)
     SetLocalFormatSettings(TFormatSettings::Invariant());
 }
 
-TEST_F(DbfBlockReaderTest, UnreadableNumbersKeepTheirTextAndAreReportedOnce)
+// Numbers that are no numbers and dates that are no dates keep their text as
+// stored, and one report counts them and names the first few by record and
+// field.
+TEST_F(DbfBlockReaderTest, CellsThatDoNotReadAsTheirTypeKeepTheirTextAndAreListed)
 {
-    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 6}, {"GR", 'F', 6}},
-                                      {{{"*****", "1"}}, {{"2", "x"}}, {{"3", "4"}}}),
+    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 8}, {"GR", 'F', 6}, {"WHEN", 'D', 8}},
+                                      {{{"*****", "1", "20170316"}},
+                                       {{"2", "x", "20171399"}},
+                                       {{"123,420", "4", ""}},
+                                       {{"4", "5", "ERR"}, true},
+                                       {{"ERR", "6", "16.03.17"}},
+                                       {{"6", "ERR", "20170316"}},
+                                       {{"7", "1.5", "2017"}}}),
                              QStringLiteral("stars.dbf")));
     ASSERT_TRUE(reader.NextBlock());
-    EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"*****", "1"}, {"2", "x"}, {"3", "4"}}));
+    EXPECT_EQ(Rows(reader.Block(), 3), (QList<QStringList>{{"*****", "1", "3/16/2017"},
+                                                         {"2", "x", "20171399"},
+                                                         {"123,420", "4", ""},
+                                                         {"ERR", "6", "16.03.17"},
+                                                         {"6", "ERR", "3/16/2017"},
+                                                         {"7", "1.5", "2017"}}));
     EXPECT_EQ(reports(), 1);
-    EXPECT_TRUE(log().contains(QStringLiteral("2 numeric cells are no numbers and keep their text, the first in field DEPTH of record 1: \"*****\"")));
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "8 cells of \"stars.dbf\" do not read as their field's type and keep their text as stored:\r\n"
+        " record 1, field DEPTH: \"*****\" is no number\r\n"
+        " record 2, field GR: \"x\" is no number\r\n"
+        " record 2, field WHEN: \"20171399\" is no date\r\n"
+        " record 3, field DEPTH: \"123,420\" is no number\r\n"
+        " record 5, field DEPTH: \"ERR\" is no number\r\n"
+        " and 3 more.")))
+        << log().toStdString();
+}
+
+// FoxPro and dBASE IV tables hold plain dBASE records and are imported as
+// dBASE III tables are.
+TEST_F(DbfBlockReaderTest, FoxProAndDbaseFourTablesAreImported)
+{
+    for (const uint8_t version : {0x8B, 0xF5, 0x30}) {
+        SCOPED_TRACE(int(version));
+        reader.CloseFile();
+        reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 8, 2}, {"_NullFlags", '0', 1, 0, 0x01}, {"KEY", 'C', 10}},
+                                          {{{"   12.50", "\x00", "Sand"}}, {{"   13.00", "\x00", "Clay"}}}, version),
+                                 QStringLiteral("table%1.dbf").arg(version)));
+        ASSERT_TRUE(reader.NextBlock());
+        const int hidden = version == 0x30 ? 1 : 0;  // the system field of a Visual FoxPro table
+        EXPECT_EQ(reader.Block().ColTitles.size(), 3 - hidden);
+        EXPECT_EQ(reader.Block().ColTitles.last(), QStringLiteral("KEY"));
+        EXPECT_EQ(reader.Block().Cell(1, 0), QStringLiteral("13"));
+        EXPECT_EQ(reader.Block().Cell(1, 2 - hidden), QStringLiteral("Clay"));
+    }
+    EXPECT_EQ(reports(), 0);
 }
 
 TEST_F(DbfBlockReaderTest, AnEmptyTableGivesTitlesOnly)
@@ -514,12 +628,12 @@ TEST_F(DbfBlockReaderTest, AnEmptyTableGivesTitlesOnly)
 
 TEST_F(DbfBlockReaderTest, ARefusedTableLeavesTheReaderClosed)
 {
-    reader.SetFilename(write(DbfImage({{"A", 'C', 4}}, {{{"x"}}}, 0x30), QStringLiteral("foxpro.dbf")));
+    reader.SetFilename(write(DbfImage({{"A", 'C', 4}}, {{{"x"}}}, 0x04), QStringLiteral("seven.dbf")));
     try {
         reader.NextBlock();
         ADD_FAILURE() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Not a DBF file"));
+        EXPECT_EQ(e.Message(), QStringLiteral("The table \"seven.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."));
     }
     EXPECT_FALSE(reader.IsOpen());
     reader.SetFilename(dir.filePath(QStringLiteral("none.dbf")));

@@ -117,16 +117,22 @@ struct BodyColumnFixture : ::testing::Test {
         return shapes;
     }
 
-    // Lines as "x1,y1-x2,y2" texts, in drawing order.
+    // Lines as "x1,y1-x2,y2" texts, in drawing order; a polyline gives one
+    // for each of its segments.
     QStringList Lines() const
     {
         QStringList lines;
-        for (const TShapeOp *line : Shapes(TShapeKind::Line))
-            lines << QStringLiteral("%1,%2-%3,%4")
-                         .arg(line->Points[0].X)
-                         .arg(line->Points[0].Y)
-                         .arg(line->Points[1].X)
-                         .arg(line->Points[1].Y);
+        for (const TCanvasRecord &record : canvas.Records()) {
+            const TShapeOp *shape = record.As<TShapeOp>();
+            if (!shape || (shape->Kind != TShapeKind::Line && shape->Kind != TShapeKind::Polyline))
+                continue;
+            for (size_t i = 0; i + 1 < shape->Points.size(); ++i)
+                lines << QStringLiteral("%1,%2-%3,%4")
+                             .arg(shape->Points[i].X)
+                             .arg(shape->Points[i].Y)
+                             .arg(shape->Points[i + 1].X)
+                             .arg(shape->Points[i + 1].Y);
+        }
         return lines;
     }
 

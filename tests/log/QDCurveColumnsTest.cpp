@@ -7,6 +7,7 @@
 #include "shell/HXStrings.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -179,16 +180,24 @@ TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
     for (int i = 0; i < 4000; ++i)
         AppendDoubles(curve->Data, {50 + i * 0.0005, 50 + 40 * std::sin(i * 0.7)});
     Recording(*curve);
-    const auto lines = Shapes(TShapeKind::Line);
-    EXPECT_LT(lines.size(), 120u);
+    const auto runs = Shapes(TShapeKind::Polyline);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<TPoint> &points = runs[0]->Points;
+    // A row keeps its first, leftmost, rightmost and last sample; the last
+    // row of the run keeps them all (no line leaves it to cover its end).
+    std::map<int, int> perRow;
+    for (const TPoint &p : points)
+        ++perRow[p.Y];
+    for (const auto &[row, count] : perRow)
+        if (row != points.back().Y)
+            EXPECT_LE(count, 4) << "row " << row;
     // Every row still spans the full swing of its samples.
     int left = 1000, right = 0;
-    for (const TShapeOp *line : lines)
-        for (const TPoint &p : line->Points)
-            if (p.Y == Row(50.5)) {
-                left = std::min(left, p.X);
-                right = std::max(right, p.X);
-            }
+    for (const TPoint &p : points)
+        if (p.Y == Row(50.5)) {
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+        }
     EXPECT_LE(left, 121);
     EXPECT_GE(right, 279);
 }

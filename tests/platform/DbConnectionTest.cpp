@@ -425,7 +425,7 @@ TEST(DbConnectionEngines, LoginPromptAsksOnOpen)
     TProjectDbSchema::Create(file);
     int asked = 0;
     bool answer = false;
-    TDbConnection::SetLoginHandler([&](const TDbParams &, QString &user, QString &password) {
+    TDbConnection::SetLoginHandler([&](const TDbParams &, const QString &, QString &user, QString &password) {
         ++asked;
         user = QStringLiteral("geo");
         password = QStringLiteral("s3cret");

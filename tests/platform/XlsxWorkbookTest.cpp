@@ -343,6 +343,34 @@ TEST(XlsxDates, SerialsBecomeDateTextsInBothSystems)
         EXPECT_EQ(XlDateSerialText(serial, date1904, options).toStdString(), expected) << serial << " " << date1904;
 }
 
+// Elapsed time ("[h]:mm:ss") runs past a day: it is a duration, shown as
+// the format shows it, not a date in January 1900.
+TEST(XlsxDates, DurationFormatsShowElapsedTime)
+{
+    const double hms255 = (255 * 3600 + 10 * 60 + 10) / 86400.0;
+    const std::vector<std::tuple<const char *, double, const char *>> cases = {
+        {"[h]:mm:ss", hms255, "255:10:10"},
+        {"[H]:MM:SS", hms255, "255:10:10"},
+        {"[hh]:mm", 0.5, "12:00"},
+        {"[h]:mm", (1 * 3600 + 30 * 60 + 40) / 86400.0, "1:30"},  // minutes shown: seconds cut
+        {"[h]:mm:ss", (59.6) / 86400.0, "0:01:00"},                // seconds shown: rounded
+        {"[mm]:ss", hms255, "15310:10"},
+        {"[s]", 1.0, "86400"},
+        {"[h]:mm:ss.00", 1.234 / 86400.0, "0:00:01.23"},
+        {"[h]:mm:ss.00", 1.236 / 86400.0, "0:00:01.24"},
+        {"[h]\"h\" mm\"min\"", 1.25, "30h 00min"},
+        {"[Red][h]:mm:ss;[Blue]-[h]:mm:ss", 1.0, "24:00:00"},
+        {"[h]:mm:ss", -hms255, "-255:10:10"},
+        {"[h]:mm:ss", 0, "0:00:00"},
+    };
+    for (const auto &[code, days, expected] : cases) {
+        EXPECT_TRUE(XlIsDurationFormat(QString::fromUtf8(code))) << code;
+        EXPECT_EQ(XlDurationText(days, QString::fromUtf8(code)).toStdString(), expected) << code << " " << days;
+    }
+    for (const char *code : {"h:mm:ss", "dd/mm/yyyy hh:mm", "\"[h]\" 0", "0.00", "", "[Red]0.0", "[$-409]h:mm AM/PM"})
+        EXPECT_FALSE(XlIsDurationFormat(QString::fromUtf8(code))) << code;
+}
+
 TEST(XlsxText, EscapesRoundTripAndLiteralEscapeShapesSurvive)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -423,6 +451,42 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
     EXPECT_EQ(sheet.UsedRows(), 6);
     EXPECT_EQ(sheet.UsedCols(), 5);
     EXPECT_EQ(book->Sheet(2)->UsedRows(), 0);
+}
+
+TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
+{
+    const QString path = Path("durations.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_format *elapsed = workbook_add_format(wb);
+    format_set_num_format(elapsed, "[h]:mm:ss");
+    lxw_format *builtInElapsed = workbook_add_format(wb);
+    format_set_num_format_index(builtInElapsed, 46);
+    lxw_format *minutes = workbook_add_format(wb);
+    format_set_num_format(minutes, "[mm]:ss");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format_index(date, 14);
+    lxw_format *time = workbook_add_format(wb);
+    format_set_num_format(time, "hh:mm");
+    lxw_worksheet *sheet = workbook_add_worksheet(wb, "Pumping");
+    const double hms255 = (255 * 3600 + 10 * 60 + 10) / 86400.0;
+    worksheet_write_number(sheet, 0, 0, hms255, elapsed);
+    worksheet_write_number(sheet, 0, 1, hms255, builtInElapsed);
+    worksheet_write_number(sheet, 0, 2, 0.25, minutes);
+    worksheet_write_number(sheet, 0, 3, 45000, date);
+    worksheet_write_number(sheet, 0, 4, 0.75, time);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    TXlReadOptions options;
+    options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    options.TimeFormat = QStringLiteral("HH:mm");
+    const auto book = OpenOk(path, options);
+    ASSERT_TRUE(book);
+    const TXlWorksheet &read = *book->Sheet(1);
+    EXPECT_CELL(read, 1, 1, Txt("255:10:10"));
+    EXPECT_CELL(read, 1, 2, Txt("255:10:10"));
+    EXPECT_CELL(read, 1, 3, Txt("360:00"));
+    EXPECT_CELL(read, 1, 4, Txt("2023-03-15"));
+    EXPECT_CELL(read, 1, 5, Txt("18:00"));
 }
 
 TEST_F(XlsxWorkbookTest, ReadsHandWrittenPartsOfOtherWriters)

@@ -753,10 +753,8 @@ TEST_P(DbDataLoaderTest, ALithologyListNamingAnotherTableIsRefused)
 TEST_P(DbDataLoaderTest, AListWithoutATableIsWarnedAboutByKindExceptEditTexts)
 {
     auto module = Module(QStringLiteral("NM-1"));
-    TBaseDataList *marks = module->AddNewList(QStringLiteral("Marks"), QString(), qdSymbol);
-    auto mark = std::make_unique<TSymbolData>();
-    SetDepths(*mark, 1, 2);
-    marks->AddData(std::move(mark));
+    TBaseDataList *marks = module->AddNewList(QStringLiteral("Marks"), QString(), qdPercentage);
+    marks->AddData(DataItemClasses[qdPercentage].NewItem());
     module->AddNewList(QString(), QString(), qdNote);
     AddPoints(*module, QStringLiteral("Moisture"), 2);
     home.ui.reply(mrOk).reply(mrNo);  // the one warning; no review of the log
@@ -765,9 +763,51 @@ TEST_P(DbDataLoaderTest, AListWithoutATableIsWarnedAboutByKindExceptEditTexts)
 
     const QStringList shown = home.ui.messages();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("The table \"Marks\" (type: Symbol) has no mapping to a Gantrelia table, no data "
-                                       "was transferred for it."));
+    EXPECT_EQ(shown[0], QStringLiteral("The table \"Marks\" (type: Percentage) has no mapping to a Gantrelia table, "
+                                       "no data was transferred for it."));
     EXPECT_EQ(Count(QStringLiteral("Point")), 2);
+}
+
+// Interval-symbol sheets go to the interval-symbol table and read back with
+// their tops, bases, sizes and symbols; a database without that table keeps
+// them in its point-symbol table by their tops, and the log says what is lost.
+TEST_P(DbDataLoaderTest, IntervalSymbolSheetsRoundTrip)
+{
+    const auto symbols = [](const TQDDataModule &module) {
+        QStringList rows;
+        for (TBaseDataList *list : module.FindDataLists({qdSymbol}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &item = static_cast<const TSymbolData &>(*list->Items(i));
+                rows << Num(item.Top) + u'|' + Num(item.Base) + u'|' + Num(item.Size) + u'|' + item.Symbol.AsString(u',');
+            }
+        return rows;
+    };
+    auto module = Module(QStringLiteral("IS-1"));
+    TBaseDataList *marks = module->AddNewList(QStringLiteral("Marks"), QString(), qdSymbol);
+    const double rows[][3] = {{1.0, 2.5, 0.75}, {4.0, 6.0, 1.5}};
+    int number = 12;
+    for (const auto &row : rows) {
+        auto mark = std::make_unique<TSymbolData>();
+        SetDepths(*mark, row[0], row[1]);
+        mark->Size.SetValue(row[2], fkReal);
+        mark->Symbol.SetSymbol(QStringLiteral("%1,255").arg(number++), u',');
+        marks->AddData(std::move(mark));
+    }
+    ASSERT_TRUE(Write(*module, QStringLiteral("IS-1")));
+    EXPECT_EQ(Count(QStringLiteral("IntervalSymbol")), 2);
+    EXPECT_EQ(Count(QStringLiteral("Symbol")), 0);
+    EXPECT_FALSE(LogText().contains(QStringLiteral("No Mapping"))) << LogText().toStdString();
+    auto read = Read(QStringLiteral("IS-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(symbols(*read), symbols(*module));
+
+    TProjectDbOptions older;
+    older.IntervalSymbolTable = false;
+    Rebuild(older);
+    home.ui.reply(mrOk).reply(mrNo);  // the data loss; no review of the log
+    ASSERT_TRUE(Write(*module, QStringLiteral("IS-1")));
+    EXPECT_EQ(Count(QStringLiteral("Symbol")), 2);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Data loss"))) << LogText().toStdString();
 }
 
 TEST_P(DbDataLoaderTest, TheDatabaseVersionNamesTheGValueAndDateColumns)

@@ -1,7 +1,11 @@
 #include "projectdb/ui/DbLoginDlg.h"
 
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/ProjectDbSchema.h"
+
 #include "resources/ui/DialogRunner.h"
 #include "shell/FakeSecretStore.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 #include "support/WidgetInput.h"
 
@@ -9,9 +13,11 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,6 +28,7 @@ struct LoginScript {
     QString seenPassword;
     bool seenRemember = false;
     QString seenDatabase;
+    QString seenReason;
     QString typeUser;       // replaces the user name when not null
     QString typePassword;   // replaces the password when not null
     bool clickRemember = false;
@@ -39,7 +46,14 @@ protected:
 
     bool Run(LoginScript &script, QString &user, QString &password)
     {
-        ScopedDialogRunner runner([&script](QDialog &dialog) {
+        const ScopedDialogRunner runner = Script(script);
+        return login.Ask(params, user, password);
+    }
+
+    // Plays the script on the next login dialog.
+    static ScopedDialogRunner Script(LoginScript &script)
+    {
+        return ScopedDialogRunner([&script](QDialog &dialog) {
             dialog.show();
             auto *userEdit = dialog.findChild<QLineEdit *>(QStringLiteral("User"));
             auto *passwordEdit = dialog.findChild<QLineEdit *>(QStringLiteral("Password"));
@@ -48,6 +62,8 @@ protected:
             script.seenPassword = passwordEdit->text();
             script.seenRemember = remember->isChecked();
             script.seenDatabase = dialog.findChild<QLabel *>(QStringLiteral("Database"))->text();
+            auto *reason = dialog.findChild<QLabel *>(QStringLiteral("Reason"));
+            script.seenReason = reason->isVisible() ? reason->text() : QString();
             EXPECT_EQ(passwordEdit->echoMode(), QLineEdit::Password);
             if (!script.typeUser.isNull()) {
                 userEdit->clear();
@@ -66,7 +82,6 @@ protected:
             ClickWidget(button);
             return dialog.result();
         });
-        return login.Ask(params, user, password);
     }
 
     TestHome home;
@@ -133,6 +148,85 @@ TEST_F(DbLoginTest, KeyringWithoutServiceStillLogsIn)
     QString user, password;
     EXPECT_TRUE(Run(script, user, password));
     EXPECT_EQ(password, "pa55");
+}
+
+// A SQL Server project set up for Windows sign-in, which this system does
+// not have: opening it asks for a user name and password, saying why, and
+// goes on with them. The server is stood in for by an SQLite file reached
+// through the SQLite ODBC driver, which takes any login.
+class WindowsSignInTest : public DbLoginTest {
+protected:
+    WindowsSignInTest()
+    {
+        TProjectDbSchema::Create(file);
+        TProjectDbSchema::AddBorehole(file, QStringLiteral("BH-1"));
+        TDbConnection::SetLoginHandler([this](const TDbParams &p, const QString &reason, QString &user,
+                                              QString &password) { return login.Ask(p, user, password, reason); });
+    }
+    ~WindowsSignInTest() override { TDbConnection::SetLoginHandler({}); }
+
+    QStringList ServerLines() const
+    {
+        return {QStringLiteral("DriverId=MSSQL"), QStringLiteral("ODBCDriver=SQLite3"), QStringLiteral("Server=Srv"),
+                QStringLiteral("Database=") + file, QStringLiteral("OSAuthent=Yes")};
+    }
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Site.sqlite"));
+};
+
+TEST_F(WindowsSignInTest, AsksForALoginSayingWhyAndGoesOnWithIt)
+{
+    TDbConnection conn(TDbParams::FromLines(ServerLines()));
+    LoginScript script;
+    script.typeUser = QStringLiteral("geo");
+    script.typePassword = QStringLiteral("s3cret");
+    {
+        const ScopedDialogRunner runner = Script(script);
+        conn.Open();
+    }
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(script.seenReason, TDbConnection::WindowsSignInReason(QStringLiteral("Srv")));
+    EXPECT_TRUE(script.seenReason.contains(QStringLiteral("Windows sign-in"))) << script.seenReason.toStdString();
+    EXPECT_EQ(conn.Params().Value(QStringLiteral("User_Name")), QStringLiteral("geo"));
+    EXPECT_FALSE(conn.Params().Has(QStringLiteral("OSAuthent")));
+    EXPECT_TRUE(conn.OdbcConnectionString().contains(QStringLiteral("UID=geo;")));
+    EXPECT_FALSE(conn.Params().MaskedLines().join(u'\n').contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(WindowsSignInTest, CancelledLoginOpensNothing)
+{
+    TDbConnection conn(TDbParams::FromLines(ServerLines()));
+    LoginScript script;
+    script.accept = false;
+    const ScopedDialogRunner runner = Script(script);
+    try {
+        conn.Open();
+        FAIL() << "no error";
+    } catch (const EDbError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Login cancelled."));
+    }
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_FALSE(script.seenReason.isEmpty());
+}
+
+// The project's settings file as the suite writes it for such a project:
+// the project tree asks for the login and lists the boreholes.
+TEST_F(WindowsSignInTest, TheProjectTreeListsTheBoreholesAfterTheLogin)
+{
+    QTemporaryDir project;
+    ASSERT_TRUE(QDir(project.path()).mkpath(QStringLiteral("System")));
+    QByteArray ini = "[CONNPARAMS]\n";
+    for (const QString &line : ServerLines())
+        ini += line.toUtf8() + '\n';
+    ini += "[GENERAL]\nDATA_SOURCE_FIXED=0\n";
+    ASSERT_TRUE(WriteTestFile(project.filePath(QStringLiteral("System/Site_Menus.Ini")), ini));
+    LoginScript script;
+    script.typeUser = QStringLiteral("geo");
+    script.typePassword = QStringLiteral("s3cret");
+    const ScopedDialogRunner runner = Script(script);
+    EXPECT_EQ(DB_BoreholeNames(project.path()), QStringList{QStringLiteral("BH-1")});
+    EXPECT_EQ(script.seenReason, TDbConnection::WindowsSignInReason(QStringLiteral("Srv")));
 }
 
 // Different databases keep different passwords.

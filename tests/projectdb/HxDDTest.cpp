@@ -84,9 +84,9 @@ TEST_F(HxDDTest, SingleTableAndNamedLithologyNeedNoQuestion)
     EXPECT_EQ(shipped.HxTablename(QStringLiteral("STRATIGRAPHY"), qdLithology), "Stratigraphy");
     EXPECT_EQ(shipped.HxTablename(QStringLiteral("lithology"), qdLithology), "Lithology");
     EXPECT_EQ(shipped.HxTablename(QStringLiteral("Notes"), qdNote), "");
-    // A point symbol list goes to Symbol; a depth-range symbol has no table.
+    // A point symbol list goes to Symbol; a depth-range symbol to IntervalSymbol.
     EXPECT_EQ(shipped.HxTablename(QStringLiteral("Symbols"), qdPtSymbol), "Symbol");
-    EXPECT_EQ(shipped.HxTablename(QStringLiteral("Symbols"), qdSymbol), "");
+    EXPECT_EQ(shipped.HxTablename(QStringLiteral("Symbols"), qdSymbol), "IntervalSymbol");
     EXPECT_TRUE(ui.requests().empty());
 }
 

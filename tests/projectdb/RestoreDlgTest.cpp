@@ -91,23 +91,112 @@ TEST_F(RestoreDlgTest, SyncDropsStaleEntriesAndAddsNewArchives)
 }
 
 // A damaged index never stops a backup: it is made anew from the folder and
-// the log says so.
-TEST_F(RestoreDlgTest, UnreadableIndexIsRebuiltWithAWarning)
+// the log says so. The damaged file is kept beside the index before the new
+// index replaces it, each time under a name of its own.
+TEST_F(RestoreDlgTest, UnreadableIndexIsRebuiltWithAWarningAndKept)
 {
     const QByteArray damaged[] = {
         "{ not json",
         R"({"backups": 5})",
-        R"([{"Filename": "Alpha.zip"}])",
         R"({"backups": [1, 2]})",
+        R"({"archives": ["Alpha.txt"]})",
     };
     ASSERT_TRUE(WriteTestFile(file("Alpha.zip"), "zip"));
+    QStringList copies;
     for (const QByteArray &content : damaged) {
         SCOPED_TRACE(content.toStdString());
         ASSERT_TRUE(WriteTestFile(index.IndexFile(), content));
         index.LoadIndex();
         EXPECT_EQ(NamesOf(index), QStringList{"Alpha.zip"});
         EXPECT_TRUE(LogText().contains(QStringLiteral("could not be read"))) << LogText().toStdString();
+        EXPECT_EQ(ReadTestFile(index.IndexFile()), content);  // loading never writes
+
+        index.SaveIndex();
+        ASSERT_FALSE(index.KeptCopy().isEmpty());
+        EXPECT_EQ(ReadTestFile(index.KeptCopy()), content);
+        copies << QFileInfo(index.KeptCopy()).fileName();
     }
+    EXPECT_EQ(copies, (QStringList{"Backups-original.json", "Backups-original-2.json", "Backups-original-3.json",
+                                   "Backups-original-4.json"}));
+}
+
+// An index in another layout gives what it holds: each archive's date and
+// description, wherever they stand. The file is kept beside the index when
+// the index is next saved in our own layout, which then reads back the same.
+TEST_F(RestoreDlgTest, IndexInAnotherLayoutKeepsItsDescriptions)
+{
+    const QDateTime march5(QDate(2017, 3, 5), QTime(14, 20));
+    const QDateTime march6(QDate(2017, 3, 6), QTime(9, 0));
+    struct LayoutCase {
+        const char *name;
+        QByteArray content;
+    };
+    const LayoutCase cases[] = {
+        {"rows of a table store, values one level down, compact dates",
+         R"({"FDBS": {"Version": 15, "Manager": {}, "TableList": [{"class": "Table", "Name": "qBackups",
+            "ColumnList": [{"Name": "Filename"}, {"Name": "FileDate"}, {"Name": "Description"}],
+            "RowList": [
+              {"RowID": 0, "Original": {"Filename": "Alpha170305.zip", "FileDate": "20170305T142000",
+                                        "Description": "before the March transfer"}},
+              {"RowID": 1, "Original": {"Filename": "Alpha170306.zip", "FileDate": "20170306T090000",
+                                        "Description": "after it"}}]}]}})"},
+        {"a plain list, other key names, a Windows path and blank-separated dates",
+         R"([{"file": "C:\\Projects\\Alpha\\Backup\\Alpha170305.zip", "date": "2017-03-05 14:20:00",
+              "comment": "before the March transfer"},
+             {"archive": "Alpha170306.zip", "created": "2017-03-06T09:00:00", "note": "after it"}])"},
+        {"an object keyed by archive, day numbers and plain descriptions",
+         R"({"Alpha170305.zip": {"Date": 42799.59722222222, "Description": "before the March transfer"},
+             "Alpha170306.zip": {"Date": 42800.375, "Description": "after it"}})"},
+    };
+    ASSERT_TRUE(WriteTestFile(file("Alpha170305.zip"), "zip"));
+    ASSERT_TRUE(WriteTestFile(file("Alpha170306.zip"), "zip"));
+    ASSERT_TRUE(WriteTestFile(file("Alpha170307.zip"), "zip"));  // an archive the index lacks
+    for (const LayoutCase &kase : cases) {
+        SCOPED_TRACE(kase.name);
+        QDir(folder.path()).remove(QStringLiteral("Backups-original.json"));
+        ASSERT_TRUE(WriteTestFile(index.IndexFile(), kase.content));
+        index.LoadIndex();
+        EXPECT_EQ(NamesOf(index), (QStringList{"Alpha170305.zip", "Alpha170306.zip", "Alpha170307.zip"}));
+        const auto check = [&](const TdlgRestore &read) {
+            const TBackupEntry *first = read.Locate(QStringLiteral("Alpha170305.zip"));
+            const TBackupEntry *second = read.Locate(QStringLiteral("Alpha170306.zip"));
+            ASSERT_TRUE(first && second);
+            EXPECT_EQ(first->Description, QStringLiteral("before the March transfer"));
+            EXPECT_EQ(first->FileDate, march5);
+            EXPECT_EQ(second->Description, QStringLiteral("after it"));
+            EXPECT_EQ(second->FileDate, march6);
+            EXPECT_TRUE(read.Locate(QStringLiteral("Alpha170307.zip"))->Description.isEmpty());
+        };
+        check(index);
+        EXPECT_TRUE(LogText().contains(QStringLiteral("is not in Quendal's layout"))) << LogText().toStdString();
+        EXPECT_EQ(ReadTestFile(index.IndexFile()), kase.content);
+
+        index.SaveIndex();
+        EXPECT_EQ(index.KeptCopy(), file("Backups-original.json"));
+        EXPECT_EQ(ReadTestFile(index.KeptCopy()), kase.content);
+        TdlgRestore again;
+        again.Path = index.Path;
+        again.LoadIndex();
+        check(again);
+        again.SaveIndex();
+        EXPECT_TRUE(again.KeptCopy().isEmpty());  // our own layout needs no copy
+    }
+}
+
+// Members of our own layout that the program does not use stay in the file.
+TEST_F(RestoreDlgTest, OwnLayoutKeepsTheMembersItDoesNotUse)
+{
+    ASSERT_TRUE(WriteTestFile(index.IndexFile(), R"({"version": 1, "project": "Alpha", "backups": [
+        {"Filename": "Alpha.zip", "FileDate": "2017-03-01T10:00:00", "Description": "first", "by": "R. Okafor"}]})"));
+    ASSERT_TRUE(WriteTestFile(file("Alpha.zip"), "zip"));
+    index.LoadIndex();
+    index.SaveIndex();
+    EXPECT_TRUE(index.KeptCopy().isEmpty());
+    const QJsonObject root = QJsonDocument::fromJson(ReadTestFile(index.IndexFile())).object();
+    EXPECT_EQ(root.value("project").toString(), QStringLiteral("Alpha"));
+    const QJsonObject entry = root.value("backups").toArray().at(0).toObject();
+    EXPECT_EQ(entry.value("by").toString(), QStringLiteral("R. Okafor"));
+    EXPECT_EQ(entry.value("Description").toString(), QStringLiteral("first"));
 }
 
 // What is saved is read back as it was, in our own layout.

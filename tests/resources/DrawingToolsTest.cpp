@@ -168,11 +168,13 @@ TEST(DrawingToolsTest, CurveLeavesAGapAroundAMissingValue)
     const TPoint points[] = {{10, 0}, {20, 10}, {Missing, 20}, {30, 30}, {40, 40}, {99, 99}};
     RecordingCanvas canvas;
     DrawStyledCurve(canvas, 2, psSolid, clGreen, points, 5, Missing);
-    const auto lines = canvas.Shapes(TShapeKind::Line);
-    ASSERT_EQ(lines.size(), 2u);  // 0-1 and 3-4; the point beyond Count is not used
-    EXPECT_EQ(lines[0]->As<TShapeOp>()->Points[1], Point(20, 10));
-    EXPECT_EQ(lines[1]->As<TShapeOp>()->Points[0], Point(30, 30));
-    EXPECT_EQ(lines[1]->State.Pen, (TPen{clGreen, 2, psSolid, pmCopy}));
+    // One polyline a run: 0-1 and 3-4; the point beyond Count is not used.
+    EXPECT_TRUE(canvas.Shapes(TShapeKind::Line).empty());
+    const auto runs = canvas.Shapes(TShapeKind::Polyline);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]->As<TShapeOp>()->Points, (std::vector<TPoint>{Point(10, 0), Point(20, 10)}));
+    EXPECT_EQ(runs[1]->As<TShapeOp>()->Points, (std::vector<TPoint>{Point(30, 30), Point(40, 40)}));
+    EXPECT_EQ(runs[1]->State.Pen, (TPen{clGreen, 2, psSolid, pmCopy}));
 
     canvas.Clear();
     DrawStyledCurve(canvas, 1, psDot, clGreen, points, 5, Missing);

@@ -11,7 +11,9 @@
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>

@@ -5,12 +5,17 @@
 
 #include "shell/QdDna.h"
 #include "support/ScriptedHome.h"
+#include "platform/DesktopViewers.h"
+#include "shell/ui/Qd8MainFrm.h"
+#include "support/FakeDesktop.h"
+#include "support/ShippedLibraries.h"
 #include "support/TestFiles.h"
-#include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -72,15 +77,23 @@ struct ViewerCalls {
     QStringList shown;
 };
 
+// What would have been handed to the desktop, whatever programs this machine has.
+struct DesktopCalls {
+    QStringList shown;
+    ScopedDesktopShow scope{[this](const QString &target) {
+        shown.append(target);
+        return TShowResult::Shown;
+    }};
+};
+
 TEST(ShowHelpTopicTest, AWebSiteGetsTheAddressInTheBrowser)
 {
     TestHome home;
-    UrlCatcher catcher;
+    DesktopCalls desktop;
     ViewerCalls viewer;
     DNA().HelpBaseUrl = QStringLiteral("https://help.example/quendal8/WebHelp/");
     ShowHelpTopic(QStringLiteral("Batch_Files"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://help.example/quendal8/WebHelp/Batch_Files.htm")));
+    EXPECT_EQ(desktop.shown, QStringList{QStringLiteral("https://help.example/quendal8/WebHelp/Batch_Files.htm")});
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
@@ -96,14 +109,14 @@ QString LocalHelpWithPage(const TestHome &home)
 TEST(ShowHelpTopicTest, ALocalPageShowsInTheHelpWindow)
 {
     ScriptedHome home;
-    UrlCatcher catcher;
+    DesktopCalls desktop;
     ViewerCalls viewer;
     const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
     ShowHelpTopic(QStringLiteral("Log_Viewer.htm#export"));
     EXPECT_EQ(viewer.shown, (QStringList{folder + u'|' + folder + QStringLiteral("Log_Viewer.htm"),
                                          folder + u'|' + folder + QStringLiteral("Log_Viewer.htm#export")}));
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(desktop.shown.isEmpty());
     EXPECT_TRUE(home.ui.asked().isEmpty());
 }
 
@@ -122,27 +135,59 @@ TEST(ShowHelpTopicTest, WithoutASetLocationTheShippedHelpIsShown)
 TEST(ShowHelpTopicTest, WithoutAHelpWindowTheLocalPageGoesToTheDesktop)
 {
     TestHome home;
-    UrlCatcher catcher;
+    DesktopCalls desktop;
     const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(folder + QStringLiteral("Log_Viewer.htm")));
+    EXPECT_EQ(desktop.shown, QStringList{folder + QStringLiteral("Log_Viewer.htm")});
 }
 
 TEST(ShowHelpTopicTest, AMissingLocalTopicIsReported)
 {
     ScriptedHome home;
-    UrlCatcher catcher;
+    DesktopCalls desktop;
     ViewerCalls viewer;
     ScriptedUiServices &ui = home.ui;
     ui.reply(mrOk);
     DNA().HelpBaseUrl = home.filePath(QStringLiteral("nohelp/"));
     ShowHelpTopic(QStringLiteral("Missing"));
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(desktop.shown.isEmpty());
     EXPECT_TRUE(viewer.shown.isEmpty());
     ASSERT_EQ(ui.asked().size(), 1);
-    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Unable to load"))) << ui.asked().front().toStdString();
+    EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("The help page is not installed.")))
+        << ui.asked().front().toStdString();
     EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Missing.htm"))) << ui.asked().front().toStdString();
+}
+
+// A help web site that cannot be shown says why and where the help is when
+// the main window's F1 asks for it.
+TEST(ShowHelpTopicTest, HelpWithoutAProgramToShowItSaysWhyAndWhere)
+{
+    ScriptedHome home;
+    ShippedLibraries libraries;
+    FakeDesktop desktop;  // no browser, no program for HTML files
+    ScriptedUiServices &ui = home.ui;
+    const struct {
+        QString base;
+        const char *reason;
+        QString where;
+    } cases[] = {
+        {QStringLiteral("https://help.example/WebHelp/"), "No web browser is installed to show the online help.",
+         QStringLiteral("https://help.example/WebHelp/index.htm")},
+    };
+    for (const auto &c : cases) {
+        DNA().HelpBaseUrl = c.base;
+        ui.reply(mrOk);
+        TQd8MainFrm window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.reason;
+        const QString said = ui.messages().last();
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(c.reason))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.where)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Unable to load"))) << said.toStdString();
+    }
 }
 
 }  // namespace

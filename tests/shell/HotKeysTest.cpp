@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HotKeys,
     ::testing::Values(HotKeyCase{"Ctrl+C", pLogview, "alCopyScreen"}, HotKeyCase{"Ctrl+C", pEditor, "cmdEditCopy"},
                       HotKeyCase{"Ctrl+V", pLogview, ""}, HotKeyCase{"Ctrl+V", pVertDesigner, "Edit_Paste_Action_"},
-                      HotKeyCase{"Ctrl+Shift+Z", pEditor, ""},
+                      HotKeyCase{"Ctrl+Shift+Z", pEditor, "cmdEditRedo"},
                       HotKeyCase{"Ctrl+Shift+Z", pVertDesigner, "Edit_Redo_Action_"},
                       HotKeyCase{"Ctrl+N", pEditor, "New_Editor_Action_"},
                       HotKeyCase{"Ctrl+F4", pLogview, "alClose_"}, HotKeyCase{"Ctrl+F4", pVertDesigner, ""},

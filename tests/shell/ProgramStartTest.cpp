@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 TEST(ProgramStart, KindOfStart)
@@ -37,6 +39,35 @@ TEST(ProgramStart, KindOfStart)
     };
     for (const Case &c : cases)
         EXPECT_EQ(StartKindOf(c.arguments, c.display), c.kind) << c.arguments.join(u' ').toStdString();
+}
+
+// A command file that asks to show its log runs in the window when there is
+// a display; without one, and for every other command file, it runs unattended.
+TEST(ProgramStart, ACommandFileThatShowsItsLogStartsTheWindowWithADisplay)
+{
+    QTemporaryDir folder;
+    const auto commandFile = [&](const char *name, const char *lines) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        return QStringLiteral("BATCH=") + file.fileName();
+    };
+    struct Case {
+        QString argument;
+        bool display;
+        TStartKind kind;
+    };
+    const Case cases[] = {
+        {commandFile("show.txt", "DATAFILE=a.ldat8\ndisplay\n"), true, TStartKind::Window},
+        {commandFile("shown.txt", "DATAFILE=a.ldat8\nDISPLAY\n"), false, TStartKind::Unattended},
+        {commandFile("html.txt", "HTMLFILE=a.html\nHTMLDISPLAY=Y\n"), true, TStartKind::Window},
+        {commandFile("nohtml.txt", "HTMLDISPLAY=Y\n"), true, TStartKind::Unattended},  // no page to show
+        {commandFile("off.txt", "DISPLAY=N\nPDF=a.pdf\n"), true, TStartKind::Unattended},
+        {commandFile("files.txt", "PDF=a.pdf\n:DISPLAY in a comment\n"), true, TStartKind::Unattended},
+        {QStringLiteral("BATCH=") + folder.filePath(QStringLiteral("missing.txt")), true, TStartKind::Unattended},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StartKindOf({c.argument}, c.display), c.kind) << c.argument.toStdString() << " " << c.display;
 }
 
 namespace {

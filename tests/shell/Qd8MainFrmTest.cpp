@@ -239,6 +239,29 @@ TEST_F(MainWindowTest, StartWithADataFileShowsTheDesignFirstAndTheDataLast)
     EXPECT_EQ(w.MainPc()->currentIndex(), 1);
 }
 
+TEST_F(MainWindowTest, AHandOffBringsTheWindowBackInTheStateItHad)
+{
+    const struct {
+        const char *what;
+        Qt::WindowStates before;
+        bool maximized;
+    } cases[] = {
+        {"maximized, then minimized", Qt::WindowMaximized, true},
+        {"normal, then minimized", Qt::WindowNoState, false},
+    };
+    for (const auto &c : cases) {
+        TQd8MainFrm &w = open();
+        w.show();
+        w.setWindowState(c.before);
+        w.showMinimized();
+        ASSERT_TRUE(w.isMinimized()) << c.what;
+        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        EXPECT_FALSE(w.isMinimized()) << c.what;
+        EXPECT_EQ(w.isMaximized(), c.maximized) << c.what;
+        EXPECT_TRUE(w.isVisible()) << c.what;
+    }
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
 {
     TQd8MainFrm &w = open();

@@ -5,6 +5,7 @@
 #include "FakeSecretStore.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>

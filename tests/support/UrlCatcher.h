@@ -2,7 +2,10 @@
 // Catches what the program hands to the desktop (web pages, mail, files) for
 // the schemes given, so that a test sees the addresses and nothing is opened.
 
+#include "platform/DesktopViewers.h"
+
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -31,4 +34,12 @@ public slots:
 
 private:
     QStringList m_schemes;
+    // What is handed to the desktop through the program's viewer check
+    // reaches the handlers above as well.
+    ScopedDesktopShow m_show{[](const QString &target) {
+        const QUrl address(target);
+        const QUrl url = address.scheme().size() > 1 ? address
+                                                      : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+        return QDesktopServices::openUrl(url) ? TShowResult::Shown : TShowResult::NotStarted;
+    }};
 };

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QStringList kResolutions = {QStringLiteral("96"), QStringLiteral("120"), QStringLiteral("300"),
@@ -135,6 +138,20 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("Output Resolution (DPI):"), outputs), 3, 1);
     grid->addWidget(PdfDpiCmb, 3, 2);
     grid->addWidget(PdfDisplayCb, 3, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Also written beside the data file (an existing file is replaced):"),
+                               outputs),
+                    4, 0, 1, 4);
+    for (size_t i = 0; i < FurtherOutputs().size(); ++i) {
+        const TFurtherOutput &further = FurtherOutputs()[i];
+        const QString caption = QString::fromLatin1(further.Caption);
+        FurtherCb[i] = Check(outputs, QStringLiteral("%1Cb").arg(QLatin1String(BatchActionElement(further.Action))),
+                             caption, QStringLiteral("Write the log as a %1 beside the data file").arg(caption));
+        FurtherName[i] = new QLabel(outputs);
+        FurtherName[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(FurtherCb[i], 5 + int(i), 0);
+        grid->addWidget(FurtherName[i], 5 + int(i), 1, 1, 3);
+    }
+    connect(DataEd, &TFileNameEdit::textChanged, this, &TBatEditFrm::ShowFurtherNames);
     grid->setColumnStretch(1, 1);
     connect(OutputCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
     connect(PdfCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
@@ -169,6 +186,15 @@ void TBatEditFrm::ShowFileState(TFileNameEdit *edit)
     QPalette palette = edit->lineEdit()->palette();
     palette.setColor(QPalette::Text, QFileInfo(edit->text()).isFile() ? QColor(0, 0, 128) : QColor(255, 0, 0));
     edit->lineEdit()->setPalette(palette);
+}
+
+void TBatEditFrm::ShowFurtherNames()
+{
+    for (size_t i = 0; i < FurtherOutputs().size(); ++i) {
+        const QString name = TBtc8Rec::FurtherOutputName(DataEd->text(), FurtherOutputs()[i].Action);
+        FurtherName[i]->setText(QFileInfo(name).fileName());
+        FurtherName[i]->setToolTip(name);
+    }
 }
 
 void TBatEditFrm::OutputChanged()
@@ -219,6 +245,9 @@ void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
         PdfDpiCmb->setEditText(QString::number(Btc8.DpiOut));
     PdfCb->setChecked(Btc8.Actions.Contains(baPdf));
     PdfDisplayCb->setChecked(Btc8.PdfDisplay);
+    for (size_t i = 0; i < FurtherOutputs().size(); ++i)
+        FurtherCb[i]->setChecked(Btc8.Actions.Contains(FurtherOutputs()[i].Action));
+    ShowFurtherNames();
     OutputChanged();
 }
 
@@ -237,9 +266,11 @@ void TBatEditFrm::GetData(TBtc8Rec &Btc8) const
     Btc8.P1Ftr = TFooterType(FtrP1Cmb->currentIndex());
     Btc8.P2Ftr = TFooterType(FtrP2Cmb->currentIndex());
     Btc8.PNFtr = TFooterType(FtrLastCMb->currentIndex());
-    // The actions without a box here stay as they were.
-    const std::pair<TBatchAction, const QCheckBox *> boxes[] = {
+    // Every action has its box here.
+    std::vector<std::pair<TBatchAction, const QCheckBox *>> boxes{
         {baPrint, PrintCb}, {baSave, OutputCb}, {baPdf, PdfCb}};
+    for (size_t i = 0; i < FurtherOutputs().size(); ++i)
+        boxes.emplace_back(FurtherOutputs()[i].Action, FurtherCb[i]);
     for (const auto &[action, box] : boxes) {
         if (box->isChecked())
             Btc8.Actions.Include(action);
@@ -269,7 +300,10 @@ void TBatEditFrm::OkBtnClick()
                     LdfxEd->lineEdit());
     if (TopDepthRE->Value() >= BottomDepthRe->Value())
         return fail(QStringLiteral("The end depth must be greater than the start depth."), TopDepthRE);
-    if (!PrintCb->isChecked() && !OutputCb->isChecked() && !PdfCb->isChecked())
+    const bool further = std::any_of(FurtherCb.begin(), FurtherCb.end(), [](const QCheckBox *box) {
+        return box->isChecked();
+    });
+    if (!PrintCb->isChecked() && !OutputCb->isChecked() && !PdfCb->isChecked() && !further)
         return fail(QStringLiteral("No output has been selected. Nothing will be printed or saved."), PrintCb);
     accept();
 }

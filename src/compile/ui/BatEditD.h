@@ -5,8 +5,11 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class TBtc8Rec;
 class TFileNameEdit;
 class TFloatEdit;
@@ -43,6 +46,10 @@ public:
     TFileNameEdit *PdfEd = nullptr;
     QComboBox *PdfDpiCmb = nullptr;
     QCheckBox *PdfDisplayCb = nullptr;
+    // The outputs written beside the data file (FurtherOutputs' order), each
+    // with the file it writes.
+    std::array<QCheckBox *, 5> FurtherCb{};
+    std::array<QLabel *, 5> FurtherName{};
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +58,8 @@ private:
     // Navy for a file that exists, red for one that does not.
     static void ShowFileState(TFileNameEdit *edit);
     void OutputChanged();
+    // The further outputs' file names follow the data file.
+    void ShowFurtherNames();
 };
 
 // Edits the entry in the dialog; true (the entry written back) on OK.

@@ -28,9 +28,9 @@
 namespace {
 
 constexpr int kColumnPadding = 8;
-const std::array<const char *, 14> kColumnTitles = {
+const std::array<const char *, 15> kColumnTitles = {
     "Data File", "Top",  "Bottom",   "LogDesign File", "Scale", "Continuous", "Title Page",
-    "Print",     "Save", "Log Name", "Pdf",            "Pfd File", "Dpi",     "Pdf Display"};
+    "Print",     "Save", "Log Name", "Pdf",            "Pfd File", "Dpi",     "Pdf Display", "Also Writes"};
 const QString kBatchFilter = QStringLiteral("Quendal 8 Batch File (*.btc8)|*.btc8|All Files (*.*)|*.*");
 
 QString TrueFalse(bool value)
@@ -46,6 +46,16 @@ QString General(double value)
 QString NameOnly(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+// The files an entry writes beside its data file, without folder.
+QString FurtherFiles(const TBtc8Rec &e)
+{
+    QStringList names;
+    for (const TFurtherOutput &further : FurtherOutputs())
+        if (e.Actions.Contains(further.Action))
+            names.append(NameOnly(e.OutputName(further.Action)));
+    return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -65,7 +75,8 @@ QStringList BatchGridCells(const TBtc8Rec &e)
             TrueFalse(e.Actions.Contains(baPdf)),
             NameOnly(e.PdfName),
             QString::number(e.DpiOut),
-            TrueFalse(e.PdfDisplay)};
+            TrueFalse(e.PdfDisplay),
+            FurtherFiles(e)};
 }
 
 TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatList(list)

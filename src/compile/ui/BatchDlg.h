@@ -14,7 +14,8 @@ class QTableWidget;
 class TBtc8List;
 class TBtc8Rec;
 
-// The 14 cells of an entry's grid row.
+// The 15 cells of an entry's grid row (the last names the files written
+// beside the data file).
 QStringList BatchGridCells(const TBtc8Rec &entry);
 
 class TBatchFrm : public QDialog {

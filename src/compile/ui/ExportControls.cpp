@@ -4,6 +4,7 @@
 #include "platform/UiServices.h"
 #include "shell/HelpTopic.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -31,6 +32,7 @@ TSaveFileEdit::TSaveFileEdit(QWidget *parent) : QWidget(parent)
         m_edit->setToolTip(text);
         emit FileNameChanged(text);
     });
+    connect(m_edit, &QLineEdit::textEdited, this, &TSaveFileEdit::FileNameChosen);
 }
 
 QString TSaveFileEdit::FileName() const
@@ -55,8 +57,10 @@ void TSaveFileEdit::Browse()
     request.fileName = FileName();
     request.overwritePrompt = OverwritePrompt;
     const FileAnswer answer = uiServices().chooseFile(request);
-    if (answer.accepted && !answer.path.isEmpty())
+    if (answer.accepted && !answer.path.isEmpty()) {
         SetFileName(answer.path);
+        emit FileNameChosen(answer.path);
+    }
 }
 
 QComboBox *NewColorDepthList(QWidget *parent)
@@ -77,6 +81,16 @@ TColorDepth ColorDepthOf(const QComboBox &list)
     static constexpr std::array<TColorDepth, 3> depths{cdTrue, cdGray, cdBW};
     const int item = list.currentIndex();
     return item >= 0 && item < int(depths.size()) ? depths[size_t(item)] : cdBW;
+}
+
+void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer)
+{
+    if (box.property("displayHint").isNull())
+        box.setProperty("displayHint", box.toolTip());
+    const bool canShow = missingViewer.isEmpty();
+    box.setChecked(display && canShow);
+    box.setEnabled(canShow);
+    box.setToolTip(canShow ? box.property("displayHint").toString() : missingViewer);
 }
 
 TLengthUnit LengthUnit(bool inches)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QDoubleSpinBox;
@@ -38,6 +39,9 @@ public:
 
 signals:
     void FileNameChanged(const QString &name);
+    // The user typed a name or chose one with the browse button (not a name
+    // set by the program).
+    void FileNameChosen(const QString &name);
 
 private:
     void Browse();
@@ -51,6 +55,11 @@ private:
 QComboBox *NewColorDepthList(QWidget *parent);
 void SetColorDepth(QComboBox &list, TColorDepth depth);
 TColorDepth ColorDepthOf(const QComboBox &list);
+
+// A display option ("Display Pdf", "Display in Default Viewer"): ticked as
+// display says while a program can show the file; when missingViewer says
+// what is missing instead, it is off and disabled with that as its hint.
+void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer);
 
 // The unit a dialog shows lengths in: inches (factor 1) or centimetres
 // (factor 2.54); lengths are kept in thousandths of an inch.

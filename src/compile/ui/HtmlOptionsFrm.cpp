@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -89,7 +90,7 @@ void THtmlOptionsFrm::Load(const THtmlExportChoice &choice)
 {
     m_fileName->SetFileName(choice.FileName);
     m_fileName->InitialDir = QFileInfo(choice.FileName).path();
-    m_display->setChecked(choice.Display);
+    SetDisplayOption(*m_display, choice.Display, choice.NoViewer);
     {
         const QSignalBlocker startBlock(m_startPage), endBlock(m_endPage);
         m_startPage->setValue(choice.StartPage);

@@ -21,6 +21,7 @@ struct THtmlExportChoice {
     TColorDepth ColorDepth = cdTrue;
     TPngCompression Compression = pcHigh;
     bool Display = false;
+    QString NoViewer;  // what is missing to show the page; empty when a browser is there
 };
 
 class THtmlOptionsFrm : public QDialog {

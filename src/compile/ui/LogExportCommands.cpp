@@ -77,6 +77,23 @@ QString ProposedName(const TLogDocument &document, const QString &ext, bool unti
     return (folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder)) + QStringLiteral("untitled") + ext;
 }
 
+// A display option is proposed ticked (as the setting says) only when a
+// program can show the kind of file; without one it is off and says why.
+template <class Choice>
+void ProposeDisplay(Choice &choice, bool setting, const QString &sampleName)
+{
+    choice.NoViewer = MissingViewer(sampleName);
+    choice.Display = setting && choice.NoViewer.isEmpty();
+}
+
+// The user's choice is remembered only when there was one to make.
+template <class Choice>
+void KeepDisplay(const Choice &choice, bool &setting)
+{
+    if (choice.NoViewer.isEmpty())
+        setting = choice.Display;
+}
+
 std::optional<int> PageCountOrReport(TLogDocument &document)
 {
     try {
@@ -104,13 +121,13 @@ void ExportRaster(TLogDocument &document, TRasterKind kind, const QString &ext, 
     choice.StartPage = 1;
     choice.EndPage = *pageCount;
     choice.Picture.Kind = kind;
-    choice.Display = settings.ExportDisplay;
+    ProposeDisplay(choice, settings.ExportDisplay, QStringLiteral("x") + ext);
     if (!ExecuteRasterOptions(choice, document.Header().UnitScalar == 1.0, parent))
         return;
     settings.ExportXMargin = choice.XMargin;
     settings.ExportYMargin = choice.YMargin;
     settings.ExportDpi = choice.Dpi;
-    settings.ExportDisplay = choice.Display;
+    KeepDisplay(choice, settings.ExportDisplay);
     if (choice.OnePage) {
         settings.OnePageHeader = choice.Header;
         settings.OnePageFooter = choice.Footer;
@@ -156,13 +173,13 @@ void ExportPdf(TLogDocument &document, QWidget *parent)
     choice.Dpi = settings.PdfDpi;
     choice.XMargin = settings.ExportXMargin;
     choice.YMargin = settings.ExportYMargin;
-    choice.Display = settings.PdfAutoDisplay;
+    ProposeDisplay(choice, settings.PdfAutoDisplay, QStringLiteral("x.pdf"));
     choice.StartPage = 1;
     choice.EndPage = *pageCount;
     if (!ExecutePdfOptions(choice, settings.Inches, parent))
         return;
     settings.PdfDpi = choice.Dpi;
-    settings.PdfAutoDisplay = choice.Display;
+    KeepDisplay(choice, settings.PdfAutoDisplay);
     settings.ExportXMargin = choice.XMargin;
     settings.ExportYMargin = choice.YMargin;
     document.PdfStartPage = choice.StartPage;
@@ -194,10 +211,10 @@ void ExportHtmlPage(TLogDocument &document, QWidget *parent)
     choice.Dpi = ScreenMetrics::screenPpi();
     choice.StartPage = 1;
     choice.EndPage = *pageCount;
-    choice.Display = settings.ExportDisplay;
+    ProposeDisplay(choice, settings.ExportDisplay, QStringLiteral("x.html"));
     if (!ExecuteHtmlOptions(choice, parent))
         return;
-    settings.ExportDisplay = choice.Display;
+    KeepDisplay(choice, settings.ExportDisplay);
 
     const QString fn = choice.FileName;
     const bool written = RunExport(fn, [&](const TPageProgress &progress) {

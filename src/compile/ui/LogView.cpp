@@ -543,7 +543,7 @@ bool TLogViewerFrm::CloseQuery()
         main->ShowForm(*this);
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
-    question.text = Format(QStringLiteral("Do you want to save \"%s\"?"), {Caption()});
+    question.text = m_document->SaveQuestion();
     question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(question).result) {
     case mrYes:

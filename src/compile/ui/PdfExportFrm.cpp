@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -108,7 +110,7 @@ void TPDFExportFrm::Load(const TPdfExportChoice &choice, bool inches)
         edit->setRange(choice.StartPage, std::max(choice.StartPage, choice.EndPage));
     m_startPage->setValue(choice.StartPage);
     m_endPage->setValue(choice.EndPage);
-    m_display->setChecked(choice.Display);
+    SetDisplayOption(*m_display, choice.Display, choice.NoViewer);
     UpdateControls();
 }
 

@@ -20,6 +20,7 @@ struct TPdfExportChoice {
     int XMargin = 250;    // thousandths of an inch
     int YMargin = 250;
     bool Display = false; // PdfAutoDisplay
+    QString NoViewer;     // what is missing to show a PDF; empty when a program is there
     int StartPage = 1;
     int EndPage = 1;
 };

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -124,6 +125,13 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
     for (TSaveFileEdit *edit : {m_onePageName, m_currentName, m_allName, m_selectName}) {
         edit->Filter = QString::fromLatin1(info.Filter);
         edit->DefaultExt = QString::fromLatin1(info.DefaultExt);
+        // A name the user chose under one page choice stays when another is
+        // chosen: for numbered pages it is the root name.
+        connect(edit, &TSaveFileEdit::FileNameChosen, this, [this, edit](const QString &name) {
+            for (TSaveFileEdit *other : {m_onePageName, m_currentName, m_allName, m_selectName})
+                if (other != edit)
+                    other->SetFileName(name);
+        });
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -262,7 +270,7 @@ void TRasterOptionsFrm::Load(const TRasterExportChoice &choice, bool inches)
     if (m_compression)
         m_compression->setCurrentIndex(m_kind == rkPng ? int(choice.Picture.PngCompression)
                                                        : int(choice.Picture.TiffCompression));
-    m_display->setChecked(choice.Display);
+    SetDisplayOption(*m_display, choice.Display, choice.NoViewer);
 }
 
 void TRasterOptionsFrm::PrepareShow()

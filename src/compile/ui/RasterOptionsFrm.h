@@ -36,6 +36,7 @@ struct TRasterExportChoice {
     int EndPage = 1;
     TRasterOptions Picture;   // kind, colour depth, JPEG quality, PNG or TIFF compression
     bool Display = false;
+    QString NoViewer;         // what is missing to show the picture; empty when a program is there
 };
 
 class TRasterOptionsFrm : public QDialog {

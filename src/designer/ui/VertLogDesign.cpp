@@ -256,6 +256,16 @@ QAction *TLogDesignVertFrm::Action(const QString &name) const
     return nullptr;
 }
 
+bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
+{
+    QAction *action = Action(name);
+    if (!action)
+        return false;
+    UpdateActions();
+    action->trigger();
+    return true;
+}
+
 QAction *TLogDesignVertFrm::ToolAction(TDesignTool tool) const
 {
     if (tool == dtSelect)
@@ -877,7 +887,9 @@ bool TLogDesignVertFrm::CheckSaveChanges()
         main->ShowForm(*this);
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
-    question.text = QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
+    question.text = m_filename.isEmpty()
+                        ? QStringLiteral("Save the new, untitled log design?")
+                        : QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
     question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(question).result) {
     case mrYes:

@@ -65,8 +65,12 @@ public:
     QString Caption() const override;
     bool Modified() const override { return m_modified; }
     bool CloseQuery() override { return CheckSaveChanges(); }
+    // Runs an action of the window by its name (the main window's hot keys);
+    // a disabled action does nothing.
+    bool ExecuteCommand(const QString &name) override;
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_controller->OList; }
+    void EditPageSetup() override { File_Page_Setup(); }
 
     // ---- the design -------------------------------------------------------------------
     TldController &Controller() { return *m_controller; }

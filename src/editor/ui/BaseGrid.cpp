@@ -29,7 +29,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -44,8 +49,12 @@ QString WithTrailingDelimiter(const QString &folder)
     return folder + u'/';
 }
 
+// A key that types a letter or digit: a key held with Ctrl, Alt or Meta is
+// a command of the page, not typing.
 bool IsLetterOrDigitKey(const QKeyEvent &event)
 {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const QString text = event.text();
     return text.size() == 1 && text[0].isLetterOrNumber();
 }
@@ -80,8 +89,10 @@ TBaseGrid::TBaseGrid(QWidget *parent)
     });
     connect(m_model.get(), &QAbstractItemModel::columnsInserted, this, [this] { ApplyGridLayout(); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (!m_applyingLayout && col < m_grid->ColCount())
+        if (!m_applyingLayout && col < m_grid->ColCount()) {
             m_grid->SetColWidth(col, size);
+            FitRowsAgain();
+        }
     });
     ApplyGridLayout();
     SetGridMode(rgmSelection);
@@ -119,6 +130,93 @@ void TBaseGrid::GrowRow(int row, int height)
 {
     if (row < m_grid->RowCount() && height > m_grid->RowHeight(row))
         m_grid->SetRowHeight(row, height);
+}
+
+void TBaseGrid::FitRowsAgain()
+{
+    // Growth asked for by paints at the old widths is stale (the delegate's
+    // requests are the only calls queued to the grid).
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    const std::map<int, int> grown = m_grid->RowHeights();
+    if (grown.empty())
+        return;
+    const int uniform = m_grid->DefaultRowHeight();
+    for (const auto &[row, height] : grown) {
+        if (row >= m_grid->FixedRows() && row < m_grid->RowCount()) {
+            m_grid->SetRowHeight(row, uniform);
+            setRowHeight(row, uniform);
+        }
+    }
+    viewport()->update();
+}
+
+namespace {
+
+// The widest line of a cell's text as shown: formatted text without its
+// tags, a line per "<br>".
+int ShownTextWidth(const QString &text, TColType kind, const QFontMetrics &metrics)
+{
+    if (kind != ctFmtString)
+        return metrics.horizontalAdvance(text);
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    int widest = 0;
+    for (QString line : text.split(lineBreak)) {
+        line.remove(tag);
+        line.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+}  // namespace
+
+void TBaseGrid::FitColumnsToContent(int widest)
+{
+    // A look at the first rows tells the width; a million rows need not be measured.
+    constexpr int kRowsMeasured = 2000;
+    // Room for the cell's margins and the edit button of a cell being edited.
+    const int padding = 12 + m_grid->DefaultRowHeight();
+    const QFontMetrics metrics(font());
+    const int rows = std::min(m_grid->RowCount(), kRowsMeasured);
+    for (int col = 0; col < m_grid->ColCount(); ++col) {
+        const TColType kind = m_grid->GetColTypes(col);
+        int content = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QString &text = m_grid->Cell(col, row);
+            if (!text.isEmpty())
+                content = std::max(content, ShownTextWidth(text, row < m_grid->FixedRows() ? ctString : kind, metrics));
+        }
+        const int wanted = std::min(std::max(widest, m_grid->DefaultColWidth()), content + padding);
+        if (content > 0 && wanted > m_grid->ColWidth(col))
+            m_grid->SetColWidth(col, wanted);
+    }
+    FitRowsAgain();
+}
+
+void TBaseGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (!m_fitPending)
+        return;
+    m_fitPending = false;
+    // Within the window: no column takes more than half of what the page shows.
+    const int shown = std::max(viewport()->width(), window()->width());
+    FitColumnsToContent(shown / 2);
+    // A grid with keyword cells readies the keyword picker once the grid has
+    // been drawn, so that a click on a keyword opens it at once.
+    static bool pickerReady = false;
+    if (pickerReady)
+        return;
+    for (int col = 0; col < m_grid->ColCount(); ++col) {
+        if (m_grid->GetColTypes(col) == ctKeyword) {
+            pickerReady = true;
+            QTimer::singleShot(0, this, [] { PrepareSharedKeywordPicker(); });
+            break;
+        }
+    }
 }
 
 // --- modes and selection ---------------------------------------------------------
@@ -225,6 +323,7 @@ bool TBaseGrid::SingleCellSelected() const
 
 void TBaseGrid::ToggleSelectedBooleans()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     m_grid->ToggleBooleans({s.Left, std::max(s.Top, m_grid->FixedRows()), s.Right, s.Bottom});
 }
@@ -233,6 +332,9 @@ void TBaseGrid::ToggleSelectedBooleans()
 
 void TBaseGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Esc first closes the keyword picker this grid opened.
+    if (event->key() == Qt::Key_Escape && HideSharedKeywordPicker())
+        return;
     if (event == QKeySequence::Copy) {
         CopyBlock();
         return;
@@ -326,6 +428,7 @@ void TBaseGrid::mouseReleaseEvent(QMouseEvent *event)
     m_dragSelecting = false;
     if (click && !m_grid->IsFixedCell(under.column(), under.row()) &&
         m_grid->GetColTypes(under.column()) == ctBoolean) {
+        const TGridUserStep step(m_grid->Recorder());
         m_grid->ToggleBooleans({under.column(), under.row(), under.column(), under.row()});
         setState(QAbstractItemView::NoState);
         return;
@@ -369,6 +472,8 @@ void TBaseGrid::EditCell()
     if (!current.isValid() || m_grid->IsFixedCell(current.column(), current.row()))
         return;
     const size_t kind = size_t(m_grid->GetColTypes(current.column()));
+    // What a picker or dialog writes into the row is one step to take back.
+    const TGridUserStep step(m_grid->Recorder());
     (this->*CellEditors()[kind < CellEditors().size() ? kind : 0])();
 }
 
@@ -405,7 +510,10 @@ void TBaseGrid::EditKeyword()
         if (grid)
             grid->KeywordSelected(keyword);
     };
-    picker.Display(m_grid->Cell(m_grid->Col(), m_grid->Row()));
+    // Beside the cell, so the user still sees what is being replaced.
+    const QRect cell = visualRect(currentIndex());
+    picker.Display(m_grid->Cell(m_grid->Col(), m_grid->Row()),
+                   QRect(viewport()->mapToGlobal(cell.topLeft()), cell.size()));
 }
 
 void TBaseGrid::KeywordSelected(const QString &keyword)
@@ -414,6 +522,7 @@ void TBaseGrid::KeywordSelected(const QString &keyword)
     if (m_grid->GetColTypes(col) != ctKeyword || m_grid->IsFixedCell(col, row) || row >= m_grid->RowCount())
         return;
     CloseEditor(false);
+    const TGridUserStep step(m_grid->Recorder());
     m_grid->SetCell(col, row, keyword);
     m_grid->SetModified(true);
 }
@@ -531,6 +640,7 @@ void TBaseGrid::CutBlock()
         editor->cut();
         return;
     }
+    const TGridUserStep step(m_grid->Recorder());
     if (const std::optional<QString> text = ::CutBlock(*m_grid))
         QApplication::clipboard()->setText(*text);
 }
@@ -543,11 +653,13 @@ void TBaseGrid::DeleteBlock()
         m_grid->SetModified(true);
         return;
     }
+    const TGridUserStep step(m_grid->Recorder());
     ::DeleteBlock(*m_grid);
 }
 
 void TBaseGrid::Paste()
 {
+    const TGridUserStep step(m_grid->Recorder());
     ::Paste(*m_grid, QApplication::clipboard()->text());
 }
 
@@ -577,11 +689,13 @@ void TBaseGrid::PasteAll()
 
 void TBaseGrid::SortRows(const std::vector<TSortCol> &sortCols, int startRow, int endRow, bool inclFixedCols)
 {
+    const TGridUserStep step(m_grid->Recorder());
     ::SortRows(*m_grid, sortCols, startRow, endRow, inclFixedCols);
 }
 
 void TBaseGrid::DeleteRows()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::DeleteRows(*m_grid, s.Top, s.Bottom);
     ShowGridSelection();
@@ -589,6 +703,7 @@ void TBaseGrid::DeleteRows()
 
 void TBaseGrid::InsertRows()
 {
+    const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::InsertRows(*m_grid, s.Top, s.Bottom - s.Top + 1);
     ShowGridSelection();

@@ -60,6 +60,11 @@ public:
     void KeywordSelected(const QString &keyword);
     // Fits a column to its widest text (the default width at least).
     void OptimizeCol(int col);
+    // Widens every column that is narrower than its texts (its title
+    // included; formatted text by its longest line) up to widest pixels.
+    // Columns are never narrowed. Rows grown for wrapped text are fitted
+    // again to the new widths.
+    void FitColumnsToContent(int widest);
     void DeleteColumn(int col) { m_grid->DeleteColumn(col); }
     void DeleteRow(int row) { m_grid->DeleteRow(row); }
 
@@ -92,6 +97,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The first time the grid shows, its columns are fitted to their texts
+    // within half the window's width.
+    void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
@@ -116,6 +124,9 @@ private:
     void ToggleSelectedBooleans();
     void CloseEditor(bool keepText);
     void GrowRow(int row, int height);
+    // Rows grown for wrapped text go back to the uniform height; painting
+    // grows them again as far as the present column widths need.
+    void FitRowsAgain();
 
     std::unique_ptr<TStringGrid> m_grid;
     std::unique_ptr<TBaseGridModel> m_model;
@@ -123,6 +134,7 @@ private:
     TGridMode m_mode = rgmSelection;
     bool m_syncing = false;
     bool m_applyingLayout = false;
+    bool m_fitPending = true;  // the columns are fitted when the grid first shows
     // Mouse: the cell pressed, and a range drag begun from an edited cell.
     QModelIndex m_pressed;
     bool m_pointerLeftPressedCell = false;

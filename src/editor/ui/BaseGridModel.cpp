@@ -31,6 +31,8 @@ bool TBaseGridModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole || m_grid.IsFixedCell(index.column(), index.row()))
         return false;
+    // A value typed and committed is one step to take back.
+    const TGridUserStep step(m_grid.Recorder());
     m_grid.SetEditText(index.column(), index.row(), value.toString());
     return true;
 }

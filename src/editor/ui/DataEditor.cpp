@@ -165,6 +165,13 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
     m_doc->OnModifiedChanged = [this] { ShowModified(); };
     m_doc->OnSourceChanged = [this] { ShowSource(); };
     m_doc->OnBhInfoChanged = [this] { ShowBhInfo(); };
+    m_doc->OnHistoryChanged = [this] { UpdateEditActions(); };
+    // What an undo or redo changed is shown.
+    m_doc->OnGridReplayed = [this](TStringGrid &cells) {
+        for (int i = 0; i < PageCount(); ++i)
+            if (&PageGrid(i) == &cells)
+                m_pages->setCurrentWidget(GridPage(i));
+    };
     m_doc->OnProjectChanged = [this](const QString &folder) {
         if (TQd8MainFrm *main = MainFrm())
             main->UpdateProjectMngr(folder);
@@ -179,6 +186,15 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
 
 TDataEditorFrm::~TDataEditorFrm()
 {
+    // The page's own controls are going: the document no longer shows anything on them.
+    m_doc->OnModifiedChanged = nullptr;
+    m_doc->OnSourceChanged = nullptr;
+    m_doc->OnBhInfoChanged = nullptr;
+    m_doc->OnHistoryChanged = nullptr;
+    m_doc->OnGridReplayed = nullptr;
+    for (QAction *action : m_actions)
+        if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
+            gridAction->SetHistory(nullptr);
     // A floating page leaves its bounds for the next one.
     if (isWindow() && AppContext::instance().has<TDNA>())
         DNA().DataEditorBounds = TRect{x(), y(), width(), height()};
@@ -195,11 +211,15 @@ QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, con
     const qsizetype bar = hint.indexOf(u'|');
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    // The keys are shown in the menus; the main window's hot keys run them,
-    // so they must not compete with its shortcuts.
+    // The keys work wherever the focus is inside the page, docked or floating.
     action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    // Whatever the command changes in the grids is one step to take back.
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        const TGridUserStep step(&m_doc->History());
+        run();
+    });
     m_actions.push_back(action);
     return action;
 }
@@ -266,11 +286,13 @@ void TDataEditorFrm::BuildActions()
     BuildCommandActions();
     BuildImportExportActions();
     // The grid edit actions serve the focused grid or text box.
-    static constexpr const char *kEditNames[] = {"cmdEditUndo", "cmdEditCut", "cmdEditCopy",
+    static constexpr const char *kEditNames[] = {"cmdEditUndo",  "cmdEditRedo",   "cmdEditCut",      "cmdEditCopy",
                                                  "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
     const std::vector<TGridEditAction *> edits = CreateGridEditActions(this);
     for (size_t i = 0; i < edits.size() && i < std::size(kEditNames); ++i) {
         edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
+        edits[i]->SetHistory(&m_doc->History());
+        addAction(edits[i]);
         m_actions.push_back(edits[i]);
     }
 
@@ -283,6 +305,7 @@ void TDataEditorFrm::BuildActions()
     } kIcons[] = {{"cmdFileOpen", "document-open", QStyle::SP_DialogOpenButton},
                   {"cmdFileSave", "document-save", QStyle::SP_DialogSaveButton},
                   {"cmdEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+                  {"cmdEditRedo", "edit-redo", QStyle::SP_ArrowForward},
                   {"cmdEditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
                   {"cmdEditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
                   {"cmdEditPaste", "edit-paste", QStyle::SP_DialogApplyButton},
@@ -332,7 +355,7 @@ void TDataEditorFrm::BuildCommandActions()
         {"cmdBatchCompile", "Batch Compile ...", "", 0, R::Always, [](P &p) { p.BatchCompileExecute(); }},
         {"cmdUpdateLog", "Update Current Log", "", Keys(Qt::ALT | Qt::Key_L), R::Always,
          [](P &p) { p.UpdateLogExecute(); }},
-        {"cmdPageSetup", "Page Setup", "Change page settings", 0, R::Always, [](P &p) { p.PageSetupExecute(); }},
+        {"cmdPageSetup", "Page Setup", "Change page settings", 0, R::DesignOpen, [](P &p) { p.PageSetupExecute(); }},
         {"cmdEditorHelp", "Data Editor Help", "", 0, R::Always,
          [](P &) { ShowHelpTopic(QStringLiteral("data_editor_intro")); }},
 
@@ -484,8 +507,8 @@ void TDataEditorFrm::BuildMenus()
     exportMenu->setObjectName(QStringLiteral("miExport"));
 
     QMenu *edit = AddActions(m_menuBar->addMenu(QStringLiteral("&Edit")),
-                             {"cmdEditUndo", "cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete",
-                              "cmdEditSelectAll", "-"});
+                             {"cmdEditUndo", "cmdEditRedo", "cmdEditCut", "cmdEditCopy", "cmdEditPaste",
+                              "cmdEditDelete", "cmdEditSelectAll", "-"});
     m_rowsMenu = BuildRowsMenu();
     edit->addMenu(m_rowsMenu);
     edit->addMenu(BuildColumnsMenu(QStringLiteral("Columns"), QStringLiteral("Math")));
@@ -509,7 +532,7 @@ void TDataEditorFrm::BuildMenus()
                       "cmdDeleteColumn", "cmdRenameColumn", "cmdRenameEditText", "cmdSpacer1", "cmdEditTextNames",
                       "cmdEditColumnHeaders"});
 
-    AddActions(m_menuBar->addMenu(QStringLiteral("&Log")),
+    AddActions(m_menuBar->addMenu(QStringLiteral("L&og")),
                {"cmdCompileLog", "cmdUpdateLog", "cmdCompileAllLogs", "-", "cmdBatchCompile"});
     for (QAction *menu : m_menuBar->actions())
         connect(menu->menu(), &QMenu::aboutToShow, this, [this] { UpdateActions(); });
@@ -573,6 +596,8 @@ void TDataEditorFrm::UpdateActions()
             action->setEnabled(grid != nullptr);
         else if (rule == TActionRule::EditorOpen)
             action->setEnabled(!MainFrm() || !MainFrm()->FindAllForms(pEditor).empty());
+        else if (rule == TActionRule::DesignOpen)
+            ShowDesignAvailability(*action);
         else
             action->setVisible(RuleHolds(rule, kind));
     }
@@ -968,15 +993,13 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
                              DialogButton::Yes | DialogButton::No) != mrYes)
         return;
     TQd8MainFrm *main = MainFrm();
-    TDocumentWindow *window = main ? main->CreatePage(pEditor, false) : nullptr;
-    auto *page = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (!page)
+    if (!main)
         return;
-    const TQd8MainFrm::TPageFill fill(*main, *page);
-    if (command.Opener == TOpenCommand::Qd7)
-        page->OpenQD7(answer.path);
-    else
-        page->OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
+    main->OpenInNewEditor([&](TDataEditorPage &page) {
+        if (command.Opener == TOpenCommand::Qd7)
+            return page.OpenQD7(answer.path);
+        return page.OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
+    }, false);
 }
 
 void TDataEditorFrm::FileOpenExecute()

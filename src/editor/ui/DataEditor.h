@@ -51,6 +51,7 @@ enum class TActionRule {
     Always,
     GridPage,          // enabled on a grid page
     EditorOpen,        // enabled while any data editor is open
+    DesignOpen,        // enabled while a design window is open
     Note,              // visible on an edit-note page
     Text,              // visible on an edit-text page
     Grouped,           // visible on a page of a grouped kind
@@ -237,6 +238,9 @@ private:
     // The page is docked in a tab that is not the one shown.
     bool IsHiddenTab() const;
     void UpdateEditActions();
+    // An action on the open design: enabled while there is one, else
+    // disabled with a hint that says what it needs.
+    void ShowDesignAvailability(QAction &action) const;
     void ShowBhInfo();
     void ShowSource();
     void ShowModified();

@@ -12,12 +12,16 @@
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "editor/CompileAll.h"
+#include "editor/DataTemplate.h"
+#include "editor/PageCommands.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "exchange/ui/FExcelExport.h"
 #include "exchange/ui/FImportDlg.h"
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
+#include "platform/Compat.h"
+#include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ui/DialogRunner.h"
@@ -28,6 +32,7 @@
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/zYrtCCForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QStackedWidget>
@@ -88,11 +93,49 @@ void TDataEditorFrm::UpdateFromDesignExecute()
         main->UpdateTemplate(*this);
 }
 
+namespace {
+
+const QString kPageSetupNeedsDesign =
+    QStringLiteral("Page Setup changes the page of the open log design; open a log design first.");
+
+// Asked when no data column of the design finds data: true when the user
+// would rather choose another design than compile empty columns.
+bool AnotherDesignWanted(const TQDDataModule &data, const TldBaseList &design)
+{
+    TTmplt needs(true);
+    needs.Process(design);
+    int columns = 0;
+    if (ColumnsFindingData(data, *needs.BigMama, &columns) > 0 || columns == 0)
+        return false;
+    return ZardozConfirm(
+        Format(QStringLiteral("No column of the log design [%s] finds data in this file: the log would show %d "
+                              "empty column(s).\rChoose another design?"),
+               {ExtractFileName(DNA().DesignFile), columns}));
+}
+
+}  // namespace
+
 void TDataEditorFrm::PageSetupExecute()
 {
-    if (TQd8MainFrm *main = MainFrm())
-        if (TDocumentPage *designer = main->FindForm(pVertDesigner))
-            designer->ExecuteCommand(QStringLiteral("cmdPageSetup"));
+    TQd8MainFrm *main = MainFrm();
+    auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr;
+    if (!designer) {
+        ZardozInformation(kPageSetupNeedsDesign);
+        return;
+    }
+    designer->EditPageSetup();
+}
+
+void TDataEditorFrm::ShowDesignAvailability(QAction &action) const
+{
+    // The hint the action was made with comes back when a design is there.
+    if (action.property("ownHint").isNull())
+        action.setProperty("ownHint", QStringList{action.toolTip(), action.statusTip()});
+    const bool open = MainFrm() && MainFrm()->FindForm(pVertDesigner);
+    const QStringList own = action.property("ownHint").toStringList();
+    action.setEnabled(open);
+    action.setToolTip(open ? own.value(0) : kPageSetupNeedsDesign);
+    action.setStatusTip(open ? own.value(1) : kPageSetupNeedsDesign);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,13 +255,19 @@ void TDataEditorFrm::CompileLogExecute()
         return;
     SaveEditor();
     TQDDataModule &data = *m_doc->QdData();
-    double start = data.TopDepth;
-    double end = data.BaseDepth;
+    // The data's own depths, not those of the file compiled last.
+    const TDepthRange depths = NewLogDepths(data.TopDepth, data.BaseDepth, data.MinDepth(), data.MaxDepth());
+    double start = depths.Start;
+    double end = depths.End;
     std::unique_ptr<TldBaseList> loaded;
     TLogDesignChoice design(CompileDesign(loaded));
     TTimeDateFilter filter;
-    if (!AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false))
-        return;
+    // A design none of whose columns finds data here would make pages of
+    // empty columns: the user is told and may choose another.
+    do {
+        if (!AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false))
+            return;
+    } while (AnotherDesignWanted(data, design.Design()));
     TQDCompiler compiler(data, design.Design(), DataSource(), &filter);
     if (compiler.Process())
         m_lastLogView = compiler.DisplayFromList();

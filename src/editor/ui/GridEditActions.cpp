@@ -1,6 +1,7 @@
 #include "editor/ui/GridEditActions.h"
 
 #include "editor/BaseGridActns.h"
+#include "editor/GridHistory.h"
 #include "editor/ui/BaseGrid.h"
 
 #include <QAbstractItemView>
@@ -22,13 +23,14 @@ struct TActionText {
 
 const TActionText &TextOf(TGridEditKind kind)
 {
-    static const std::array<TActionText, 6> texts = {{
+    static const std::array<TActionText, 7> texts = {{
         {"Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut|Cuts the selection and puts it on the Clipboard"},
         {"&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy|Copies the selection and puts it on the Clipboard"},
         {"&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste|Inserts Clipboard contents"},
         {"Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), "Select All|Selects the entire document"},
         {"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo|Reverts the last action"},
         {"&Delete", QKeySequence(Qt::Key_Delete), "Delete|Erases the selection"},
+        {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "Redo|Makes the last reverted action again"},
     }};
     return texts[size_t(kind)];
 }
@@ -77,15 +79,17 @@ struct TTextEditOps {
             return plain->document()->isEmpty();
         return true;
     }
-    bool CanUndo() const
+    // Whether the edit can take back (undo) or make again (redo) its last change.
+    bool CanReplay(bool undo) const
     {
         if (auto *line = qobject_cast<QLineEdit *>(Widget))
-            return line->isUndoAvailable();
+            return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+        const QTextDocument *document = nullptr;
         if (auto *text = qobject_cast<QTextEdit *>(Widget))
-            return text->document()->isUndoAvailable();
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(Widget))
-            return plain->document()->isUndoAvailable();
-        return false;
+            document = text->document();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(Widget))
+            document = plain->document();
+        return document && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
     }
     template <class LineOp, class TextOp>
     void Run(LineOp lineOp, TextOp textOp) const
@@ -117,8 +121,8 @@ TGridEditAction::TGridEditAction(TGridEditKind kind, QObject *parent) : QAction(
     const TActionText &text = TextOf(kind);
     setText(QString::fromLatin1(text.Caption));
     setShortcut(text.Shortcut);
-    // The keys belong to the focused control; the menu only shows them.
-    setShortcutContext(Qt::WidgetShortcut);
+    // The keys work inside the widget the action is added to (and its children).
+    setShortcutContext(Qt::WidgetWithChildrenShortcut);
     const QString hint = QString::fromLatin1(text.Hint);
     setToolTip(hint.section(u'|', 0, 0));
     setStatusTip(hint.section(u'|', 1));
@@ -128,8 +132,22 @@ TGridEditAction::TGridEditAction(TGridEditKind kind, QObject *parent) : QAction(
         connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateFromFocus(); });
 }
 
+void TGridEditAction::SetHistory(TGridHistory *history)
+{
+    m_history = history;
+    UpdateFromFocus();
+}
+
+bool TGridEditAction::ServesHistory(QWidget *target) const
+{
+    const bool undoKind = m_kind == TGridEditKind::Undo || m_kind == TGridEditKind::Redo;
+    return undoKind && m_history && !m_control && !(target && target->hasFocus() && IsTextEdit(target));
+}
+
 bool TGridEditAction::HandlesTarget(QWidget *target) const
 {
+    if (ServesHistory(target))
+        return true;
     if (!target || !target->hasFocus())
         return false;
     if (m_control)
@@ -139,6 +157,10 @@ bool TGridEditAction::HandlesTarget(QWidget *target) const
 
 void TGridEditAction::UpdateTarget(QWidget *target)
 {
+    if (ServesHistory(target)) {
+        setEnabled(m_kind == TGridEditKind::Undo ? m_history->CanUndo() : m_history->CanRedo());
+        return;
+    }
     const bool textEdit = IsTextEdit(target);
     const TTextEditOps edit{target};
     bool enabled = true;
@@ -156,7 +178,10 @@ void TGridEditAction::UpdateTarget(QWidget *target)
         enabled = !textEdit || !edit.Empty();
         break;
     case TGridEditKind::Undo:
-        enabled = textEdit && edit.CanUndo() && !edit.ReadOnly();
+        enabled = textEdit && edit.CanReplay(true) && !edit.ReadOnly();
+        break;
+    case TGridEditKind::Redo:
+        enabled = textEdit && edit.CanReplay(false) && !edit.ReadOnly();
         break;
     case TGridEditKind::Delete:
         enabled = !textEdit || !edit.ReadOnly();
@@ -178,6 +203,13 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
 {
     if (!HandlesTarget(target))
         return;
+    if (ServesHistory(target)) {
+        if (m_kind == TGridEditKind::Undo)
+            m_history->Undo();
+        else
+            m_history->Redo();
+        return;
+    }
     if (IsTextEdit(target)) {
         const TTextEditOps edit{target};
         switch (m_kind) {
@@ -196,6 +228,9 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
         case TGridEditKind::Undo:
             edit.Run([](QLineEdit &e) { e.undo(); }, [](auto &e) { e.undo(); });
             break;
+        case TGridEditKind::Redo:
+            edit.Run([](QLineEdit &e) { e.redo(); }, [](auto &e) { e.redo(); });
+            break;
         case TGridEditKind::Delete:
             edit.Run([](QLineEdit &e) { e.del(); }, [](auto &e) { DeleteInTextEdit(e); });
             break;
@@ -206,6 +241,8 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
     if (!grid)
         return;
     TStringGrid &cells = grid->Grid();
+    // One action of the user, one step to take back.
+    const TGridUserStep step(cells.Recorder());
     switch (m_kind) {
     case TGridEditKind::Cut:
         if (const std::optional<QString> text = CutBlock(cells))
@@ -223,6 +260,7 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
         grid->ShowGridSelection();
         break;
     case TGridEditKind::Undo:
+    case TGridEditKind::Redo:
         break;
     case TGridEditKind::Delete:
         DeleteBlock(cells);
@@ -233,8 +271,8 @@ void TGridEditAction::ExecuteTarget(QWidget *target)
 std::vector<TGridEditAction *> CreateGridEditActions(QObject *parent)
 {
     std::vector<TGridEditAction *> actions;
-    for (TGridEditKind kind : {TGridEditKind::Undo, TGridEditKind::Cut, TGridEditKind::Copy, TGridEditKind::Paste,
-                               TGridEditKind::Delete, TGridEditKind::SelectAll}) {
+    for (TGridEditKind kind : {TGridEditKind::Undo, TGridEditKind::Redo, TGridEditKind::Cut, TGridEditKind::Copy,
+                               TGridEditKind::Paste, TGridEditKind::Delete, TGridEditKind::SelectAll}) {
         auto *action = new TGridEditAction(kind, parent);
         action->UpdateFromFocus();
         actions.push_back(action);

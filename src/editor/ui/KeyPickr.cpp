@@ -11,7 +11,9 @@
 #include "shell/ui/Font_Crud.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -20,6 +22,8 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,7 +135,7 @@ bool TfrmKeySelect::LoadPkrKeys(const QString &fn)
     return true;
 }
 
-void TfrmKeySelect::Display(const QString &keyword)
+void TfrmKeySelect::Display(const QString &keyword, const QRect &cell)
 {
     const QString path = DNA().QdKeyWords();
     if (!LoadPkrKeys(path)) {
@@ -140,8 +144,13 @@ void TfrmKeySelect::Display(const QString &keyword)
     }
     setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
     show();
-    KeepOnDesktop();
+    if (cell.isValid())
+        PlaceBeside(cell);
+    else
+        KeepOnDesktop();
     SelectName(keyword);
+    // Keys (Esc, arrows, Enter) go to the picker the user sees.
+    activateWindow();
     m_list->setFocus();
 }
 
@@ -228,6 +237,38 @@ void TfrmKeySelect::showEvent(QShowEvent *event)
     m_list->setFocus();
 }
 
+void TfrmKeySelect::PlaceBeside(const QRect &cell)
+{
+    const QScreen *screen = QGuiApplication::screenAt(cell.center());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
+    const QSize size = frameGeometry().size();
+    // The frame's top left relative to the window's own position.
+    const QPoint frameOffset = pos() - frameGeometry().topLeft();
+    const QPoint candidates[] = {
+        {cell.right() + 1, cell.top()},                 // right of the cell
+        {cell.left() - size.width(), cell.top()},       // left of it
+        {cell.left(), cell.bottom() + 1},               // below it
+        {cell.left(), cell.top() - size.height()},      // above it
+    };
+    QPoint best = candidates[0];
+    for (const QPoint &at : candidates) {
+        QRect frame(at, size);
+        if (desk.isValid()) {
+            // Slid along the cell's side into the work area; a side that
+            // then covers the cell does not fit.
+            frame.moveLeft(std::clamp(frame.left(), desk.left(), std::max(desk.left(), desk.right() - size.width() + 1)));
+            frame.moveTop(std::clamp(frame.top(), desk.top(), std::max(desk.top(), desk.bottom() - size.height() + 1)));
+            if (frame.intersects(cell) || !desk.contains(frame))
+                continue;
+        }
+        best = frame.topLeft();
+        break;
+    }
+    move(best + frameOffset);
+}
+
 void TfrmKeySelect::KeepOnDesktop()
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -248,11 +289,57 @@ void TfrmKeySelect::KeepOnDesktop()
         move(to);
 }
 
+namespace {
+
+TfrmKeySelect *&SharedPicker()
+{
+    static TfrmKeySelect *picker = nullptr;
+    return picker;
+}
+
+}  // namespace
+
 TfrmKeySelect &SharedKeywordPicker()
 {
     // Lives until the program ends, as the grids expect.
-    static TfrmKeySelect *picker = new TfrmKeySelect;
+    TfrmKeySelect *&picker = SharedPicker();
+    if (!picker)
+        picker = new TfrmKeySelect;
     return *picker;
+}
+
+void TfrmKeySelect::Prepare()
+{
+    if (!LoadPkrKeys(DNA().QdKeyWords()))
+        return;
+    create();
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    // One paint loads the pattern library and the swatches' fonts.
+    QImage scratch(size(), QImage::Format_RGB32);
+    render(&scratch);
+}
+
+void PrepareSharedKeywordPicker()
+{
+    // Only libraries that are there: a missing one is asked for when the
+    // user opens the picker, never while nobody waits for a question.
+    const TDNA &settings = DNA();
+    if (!QFileInfo(settings.StoredQdKeyWords()).isFile() || !QFileInfo(settings.StoredQdPatterns()).isFile())
+        return;
+    TfrmKeySelect &picker = SharedKeywordPicker();
+    if (!picker.isVisible())
+        picker.Prepare();
+}
+
+bool HideSharedKeywordPicker()
+{
+    TfrmKeySelect *picker = SharedPicker();
+    if (!picker || !picker->isVisible())
+        return false;
+    picker->hide();
+    return true;
 }
 
 bool SelectKeywordPattern(TPatLegend &legend, QWidget *parent)

@@ -9,6 +9,7 @@
 #include "resources/XmlHelpers.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -28,8 +29,9 @@ public:
     bool LoadPkrKeys(const QString &fn);
     // Loads the table named by the settings, shows the window without
     // blocking and selects the keyword (no row when the table lacks it). When
-    // the table cannot be loaded, an error notice is shown instead.
-    void Display(const QString &keyword);
+    // the table cannot be loaded, an error notice is shown instead. With a
+    // cell (global coordinates) the window is placed beside it, never over it.
+    void Display(const QString &keyword, const QRect &cell = QRect());
     // Shows the window modally (the caller's OnSelect may accept() it) and
     // answers QDialog::Accepted or Rejected.
     int ShowModal();
@@ -38,6 +40,10 @@ public:
     TPatLegend CurrentPattern() const;
     // The selected keyword; empty when none.
     QString SelectedKeyword() const;
+
+    // The window made and laid out, the settings' table loaded and one
+    // paint of it done off screen; nothing is shown.
+    void Prepare();
 
     // Set by the caller before showing the window; told the chosen keyword.
     std::function<void(const QString &keyword)> OnSelect;
@@ -61,6 +67,9 @@ private:
     void SelectName(const QString &keyword);
     // Moves the window back inside the desktop's work area.
     void KeepOnDesktop();
+    // Places the window beside the cell: right of it, else left, below or
+    // above, whichever fits the work area; the cell stays uncovered.
+    void PlaceBeside(const QRect &cell);
 
     std::unique_ptr<TKeyList> m_keys;
     QListWidget *m_list = nullptr;
@@ -72,6 +81,14 @@ private:
 
 // The one picker shared by the grids, made on first use.
 TfrmKeySelect &SharedKeywordPicker();
+// Makes the shared picker ready while nobody waits for it (its window, the
+// keyword table, the pattern library and fonts of its swatches), so that a
+// keyword cell opens it at once. Nothing is shown; a table that cannot be
+// read is left for the open to report.
+void PrepareSharedKeywordPicker();
+// Hides the shared picker when it shows (Esc in the grid it serves); true
+// when it was showing.
+bool HideSharedKeywordPicker();
 
 // The pattern legend's way of adding a row: a picker on the settings' keyword
 // table, shown modally; a chosen keyword ends it. True with the keyword's

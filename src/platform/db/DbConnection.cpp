@@ -1,5 +1,6 @@
 #include "platform/db/DbConnection.h"
 
+#include "platform/db/DbOdbcDirect.h"
 #include "platform/db/DbValues.h"
 
 #include <QAtomicInt>
@@ -84,6 +85,13 @@ TDbConnection::~TDbConnection()
 }
 
 void TDbConnection::SetLoginHandler(TDbLoginHandler handler) { LoginHandler() = std::move(handler); }
+
+QString TDbConnection::WindowsSignInReason(const QString &server)
+{
+    return QStringLiteral("The project signs in to the SQL Server \"%1\" with Windows sign-in, which this system "
+                          "does not have: log in with a SQL Server user name and password instead.")
+        .arg(server);
+}
 
 const TDbProfile &TDbConnection::Profile() const
 {
@@ -179,19 +187,26 @@ void TDbConnection::Open()
     const QString driver = QtDriverName();
     const TDbProfile &profile = Profile();
 
-    if (LoginPrompt && LoginHandler()) {
+    const QString server = m_params.Value(QStringLiteral("Server"));
+    const bool windowsSignIn = profile.Engine() == TDbEngine::MSSQL
+                               && m_params.Value(QStringLiteral("User_Name")).isEmpty()
+                               && IsYes(m_params.Value(QStringLiteral("OSAuthent")));
+    if ((LoginPrompt || windowsSignIn) && LoginHandler()) {
+        const QString reason = windowsSignIn ? WindowsSignInReason(server) : QString();
         QString user = m_params.Value(QStringLiteral("User_Name"));
         QString password = m_params.Value(QStringLiteral("Password"));
-        if (!LoginHandler()(m_params, user, password))
+        if (!LoginHandler()(m_params, reason, user, password))
             throw EDbError(QStringLiteral("Login cancelled."));
         m_params.Set(QStringLiteral("User_Name"), user);
         m_params.Set(QStringLiteral("Password"), password);
+        if (windowsSignIn && !user.isEmpty())
+            m_params.Remove(QStringLiteral("OSAuthent"));
     }
     if (profile.Engine() == TDbEngine::MSSQL && m_params.Value(QStringLiteral("User_Name")).isEmpty()
         && IsYes(m_params.Value(QStringLiteral("OSAuthent"))))
         throw EDbError(QStringLiteral("Windows authentication to the SQL Server \"%1\" is not available on this "
                                       "system: the connection needs a user name and password.")
-                           .arg(m_params.Value(QStringLiteral("Server"))));
+                           .arg(server));
 
     const bool fileDatabase = profile.SQLiteDialect() || profile.Engine() == TDbEngine::MSAccess;
     if (fileDatabase) {
@@ -205,6 +220,12 @@ void TDbConnection::Open()
             throw EDbError(QStringLiteral("The database file \"%1\" does not exist.").arg(file));
     }
 
+    if (Direct()) {
+        if (!m_direct)
+            m_direct = std::make_unique<TDbOdbcDirect>();
+        m_direct->Connect(OdbcConnectionString(false), MaskedOdbcConnectionString());
+        return;
+    }
     if (QSqlDatabase::contains(m_qtName))
         QSqlDatabase::removeDatabase(m_qtName);
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtName);
@@ -219,6 +240,8 @@ void TDbConnection::Close()
 {
     for (TDbCommand *command : m_commands)
         command->Unprepare();
+    if (m_direct)
+        m_direct->Disconnect();
     if (QSqlDatabase::contains(m_qtName)) {
         QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
         if (db.isOpen())
@@ -230,11 +253,27 @@ void TDbConnection::Close()
 
 bool TDbConnection::Connected() const
 {
+    if (m_direct)
+        return m_direct->Connected();
     return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+bool TDbConnection::Direct() const
+{
+    return Access() == TDbAccess::Odbc && Profile().Engine() == TDbEngine::MSAccess;
+}
+
+TDbOdbcDirect &TDbConnection::DirectLink()
+{
+    Open();
+    return *m_direct;
 }
 
 QSqlDatabase TDbConnection::Database()
 {
+    // Only reads reach a direct connection, and they go by DirectLink.
+    if (Direct())
+        CheckWritable();
     Open();
     return QSqlDatabase::database(m_qtName, false);
 }
@@ -264,14 +303,14 @@ QStringList TableNames(TDbConnection &conn, QSql::TableType type)
 QStringList TDbConnection::Tables()
 {
     if (!m_tables)
-        m_tables = TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
+        m_tables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
     return *m_tables;
 }
 
 QStringList TDbConnection::BaseTables()
 {
     if (!m_baseTables)
-        m_baseTables = TableNames(*this, QSql::Tables);
+        m_baseTables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::Tables);
     return *m_baseTables;
 }
 
@@ -296,7 +335,9 @@ std::vector<TDbColumnInfo> TDbConnection::Columns(const QString &table)
             return columns;
 
     std::vector<TDbColumnInfo> columns;
-    if (Profile().SQLiteDialect()) {
+    if (Direct()) {
+        columns = DirectLink().Columns(name);
+    } else if (Profile().SQLiteDialect()) {
         // The declared types tell text lengths and date-times apart, which
         // SQLite's storage classes do not.
         TDbQuery info(*this);

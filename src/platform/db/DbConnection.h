@@ -15,6 +15,7 @@
 
 #include "platform/Compat.h"
 #include "platform/db/DbProfile.h"
+#include "platform/db/DbSelect.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,7 +29,9 @@
 
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 class TDbCommand;
+class TDbOdbcDirect;
 
 // A failure of the database engine, or a name the database does not know.
 class EDbError : public Exception {
@@ -76,9 +79,12 @@ struct TDbColumnInfo {
     int Size = 0;  // characters of a String column; 0 when unknown or not text
 };
 
-// The login asked for when a connection has LoginPrompt set: fills user and
-// password and answers true, or false when the user cancels.
-using TDbLoginHandler = std::function<bool(const TDbParams &params, QString &user, QString &password)>;
+// The login asked for when a connection has LoginPrompt set, or when it asks
+// for Windows sign-in, which this system cannot give (`reason` then says so;
+// it is empty for an ordinary login): fills user and password and answers
+// true, or false when the user cancels.
+using TDbLoginHandler =
+    std::function<bool(const TDbParams &params, const QString &reason, QString &user, QString &password)>;
 
 class TDbConnection {
 public:
@@ -104,9 +110,14 @@ public:
     QString MaskedOdbcConnectionString() const;
 
     bool LoginPrompt = false;
-    // Asked on Open when LoginPrompt is set; without one, Open goes on with
-    // the parameters as they are.
+    // Asked on Open when LoginPrompt is set, and for a SQL Server connection
+    // that asks for Windows sign-in (OSAuthent) without a user name: it then
+    // goes on with the user name and password given instead. Without a
+    // handler, Open goes on with the parameters as they are (and refuses
+    // Windows sign-in with a message).
     static void SetLoginHandler(TDbLoginHandler handler);
+    // Why a SQL Server connection set up for Windows sign-in asks for a login.
+    static QString WindowsSignInReason(const QString &server);
 
     // A SQLite database file that does not exist is refused ("The database
     // file ... does not exist.") unless this is set: only the program's own
@@ -149,6 +160,13 @@ public:
     // EDbError "The database ... can only be read on this system.".
     void CheckWritable() const;
 
+    // The connection goes to its ODBC driver directly, not through QtSql
+    // (the MDBTools driver of MS Access, which Qt's ODBC plugin cannot drive).
+    bool Direct() const;
+    // For the layer's own classes: a statement text run on a direct
+    // connection (opened when needed), its values fetched by their types.
+    TDbOdbcDirect &DirectLink();
+
     // The Qt connection name (for the layer's own classes).
     QString QtName() const { return m_qtName; }
     // For the layer's own classes: the open QtSql connection (opened when
@@ -174,6 +192,7 @@ private:
     std::optional<QStringList> m_baseTables;
     std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;
     std::vector<TDbCommand *> m_commands;
+    std::unique_ptr<TDbOdbcDirect> m_direct;
 };
 
 // One transaction that rolls back unless committed (a failure anywhere in
@@ -223,20 +242,31 @@ public:
     void SetSQL(const QString &sqlWithEscapes);  // replaces the text; closes
     void AddSQL(const QString &line);            // appends a line
     void ClearSQL();
-    const QString &SQL() const { return m_sql; }
+    // The statement text, or the one statement of the select.
+    QString SQL() const { return m_select ? m_select->Statement() : m_sql; }
+    // A select in place of a statement text: run as one statement, or in
+    // parts where the engine runs single-table selects only. Its parameters
+    // are set with SetParam like a text's.
+    void SetSelect(TDbSelect select);
     void SetParam(const QString &name, const QVariant &value);
 
     void Open();  // runs the statement and fetches every row; EDbError on failure
+    // Runs the statement for one pass over its rows, first to last: only the
+    // current row is kept, and Next fetches the next one from the engine, so
+    // a result of any size needs the memory of one row. RecordCount, MoveTo,
+    // Locate and a First after Next raise EDbError. (A select the engine runs
+    // in parts is fetched whole, as by Open.)
+    void OpenForward();
     void Close();
     bool Active() const { return m_active; }
 
-    int RecordCount() const { return m_rowCount; }
-    bool IsEmpty() const { return m_rowCount == 0; }
-    bool Eof() const { return m_row >= m_rowCount; }
-    void First() { m_row = 0; }
-    void Next() { ++m_row; }
+    int RecordCount() const;
+    bool IsEmpty() const { return m_stream ? m_streamEmpty : m_rowCount == 0; }
+    bool Eof() const { return m_stream ? m_streamEnd : m_row >= m_rowCount; }
+    void First();
+    void Next();
     int RecNo() const { return m_row; }
-    void MoveTo(int row) { m_row = row; }
+    void MoveTo(int row);
 
     int FieldCount() const { return int(m_fieldNames.size()); }
     const QString &FieldName(int index) const { return m_fieldNames[index]; }
@@ -251,20 +281,34 @@ public:
     bool Locate(const QString &column, const QVariant &value);
 
 private:
+    void OpenAs(bool forward);
+    void Run(const QString &sqlWithEscapes, bool forward);
+    void OpenInParts(const TDbSelect &select);
+    QVariant ParamValue(const QString &name) const;
+    void FetchStreamRow();
+    void RequireWholeResult(const char *operation) const;
+
     TDbConnection &m_conn;
     QString m_sql;
+    std::optional<TDbSelect> m_select;
     std::vector<std::pair<QString, QVariant>> m_params;
     bool m_active = false;
     QStringList m_fieldNames;
     std::vector<TDbFieldType> m_fieldTypes;
-    // Every value of every row, row after row (one allocation for all rows).
+    // Every value of every row, row after row (one allocation for all
+    // rows); while streaming, the values of the current row.
     std::vector<QVariant> m_values;
     int m_rowCount = 0;
     const QVariant &ValueAt(int row, int column) const
     {
-        return m_values[std::size_t(row) * m_fieldTypes.size() + std::size_t(column)];
+        const std::size_t stored = m_stream ? 0 : std::size_t(row);
+        return m_values[stored * m_fieldTypes.size() + std::size_t(column)];
     }
     int m_row = 0;
+    // The engine's result while streaming.
+    std::unique_ptr<QSqlQuery> m_stream;
+    bool m_streamEnd = false;
+    bool m_streamEmpty = false;
 };
 
 // A statement without result, prepared once and executed once per row: bind

@@ -49,6 +49,9 @@ public:
     // Constants of the engine for true and false in statement texts.
     QString BooleanLiteral(bool value) const;
     bool ReadOnly() const { return m_engine == TDbEngine::MSAccess; }
+    // The engine's SQL parser takes single-table selects with simple
+    // conditions only (MS Access through MDBTools): no joins, no order.
+    bool SingleTableSelects() const { return m_engine == TDbEngine::MSAccess; }
     // The engine is SQLite (natively or through its ODBC driver): its column
     // types are read from the declared types, and date-times are stored as text.
     bool SQLiteDialect() const { return m_engine == TDbEngine::SQLite; }

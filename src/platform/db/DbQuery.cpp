@@ -1,5 +1,6 @@
 #include "platform/db/DbConnection.h"
 
+#include "platform/db/DbOdbcDirect.h"
 #include "platform/db/DbValues.h"
 
 #include <QSqlDatabase>
@@ -191,15 +192,31 @@ void TDbQuery::SetSQL(const QString &sqlWithEscapes)
 {
     Close();
     m_sql = sqlWithEscapes;
+    m_select.reset();
     m_params.clear();
 }
 
 void TDbQuery::AddSQL(const QString &line)
 {
     Close();
+    m_select.reset();
     if (!m_sql.isEmpty())
         m_sql += u'\n';
     m_sql += line;
+}
+
+void TDbQuery::SetSelect(TDbSelect select)
+{
+    SetSQL(QString());
+    m_select = std::move(select);
+}
+
+QVariant TDbQuery::ParamValue(const QString &name) const
+{
+    for (const auto &param : m_params)
+        if (param.first.compare(name, Qt::CaseInsensitive) == 0)
+            return param.second;
+    throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(name));
 }
 
 void TDbQuery::ClearSQL() { SetSQL(QString()); }
@@ -214,32 +231,57 @@ void TDbQuery::SetParam(const QString &name, const QVariant &value)
     m_params.emplace_back(name, value);
 }
 
-void TDbQuery::Open()
+void TDbQuery::Open() { OpenAs(false); }
+
+void TDbQuery::OpenForward() { OpenAs(true); }
+
+void TDbQuery::OpenAs(bool forward)
 {
     Close();
+    if (m_select && m_conn.Profile().SingleTableSelects())
+        OpenInParts(*m_select);
+    else
+        Run(m_select ? m_select->Statement() : m_sql, forward);
+}
+
+void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
+{
     const TDbProfile &profile = m_conn.Profile();
     QStringList names;
-    const QString sql = profile.PositionalParams(m_conn.Expand(m_sql), names);
+    const QString sql = profile.PositionalParams(m_conn.Expand(sqlWithEscapes), names);
     for (const auto &param : m_params)
         if (!names.contains(param.first, Qt::CaseInsensitive))
             throw EDbError(QStringLiteral("Parameter '%1' not found.").arg(param.first));
 
-    QSqlQuery query(m_conn.Database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        m_conn.Raise(query.lastError());
+    if (m_conn.Direct()) {
+        if (!names.isEmpty())
+            throw EDbError(QStringLiteral("The database driver takes no parameters: %1").arg(sql));
+        TDbOdbcDirect::TResult result = m_conn.DirectLink().Select(sql);
+        m_fieldNames = result.Names;
+        m_fieldTypes = std::move(result.Types);
+        m_values = std::move(result.Values);
+        m_rowCount = result.Rows;
+        m_active = true;
+        m_row = 0;
+        return;
+    }
+
+    auto query = std::make_unique<QSqlQuery>(m_conn.Database());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        m_conn.Raise(query->lastError());
     for (int i = 0; i < names.size(); ++i) {
         const auto found = std::find_if(m_params.begin(), m_params.end(), [&](const auto &param) {
             return param.first.compare(names[i], Qt::CaseInsensitive) == 0;
         });
         if (found == m_params.end())
             throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(names[i]));
-        query.bindValue(i, BindableValue(found->second, profile));
+        query->bindValue(i, BindableValue(found->second, profile));
     }
-    if (!query.exec())
-        m_conn.Raise(query.lastError());
+    if (!query->exec())
+        m_conn.Raise(query->lastError());
 
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = query->record();
     const int columns = record.count();
     const bool odbc = m_conn.Access() == TDbAccess::Odbc;
     m_fieldTypes.assign(columns, TDbFieldType::Unknown);
@@ -249,17 +291,72 @@ void TDbQuery::Open()
         m_fieldTypes[i] = QtFieldType(field.metaType(), field.typeID(), odbc);
     }
     if (!odbc && profile.SQLiteDialect())
-        SQLiteDeclaredTypes(query, m_fieldTypes);
+        SQLiteDeclaredTypes(*query, m_fieldTypes);
 
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            m_values.push_back(query.value(i));
-        ++m_rowCount;
-    }
-    if (query.lastError().isValid())
-        m_conn.Raise(query.lastError());
     m_active = true;
     m_row = 0;
+    if (forward) {
+        m_stream = std::move(query);
+        FetchStreamRow();
+        m_streamEmpty = m_streamEnd;
+        return;
+    }
+    while (query->next()) {
+        for (int i = 0; i < columns; ++i)
+            m_values.push_back(query->value(i));
+        ++m_rowCount;
+    }
+    if (query->lastError().isValid())
+        m_conn.Raise(query->lastError());
+}
+
+// The next row of the engine's result becomes the current row.
+void TDbQuery::FetchStreamRow()
+{
+    const int columns = int(m_fieldTypes.size());
+    if (!m_stream->next()) {
+        m_streamEnd = true;
+        m_values.clear();
+        if (m_stream->lastError().isValid())
+            m_conn.Raise(m_stream->lastError());
+        return;
+    }
+    m_values.resize(std::size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        m_values[std::size_t(i)] = m_stream->value(i);
+}
+
+void TDbQuery::RequireWholeResult(const char *operation) const
+{
+    if (m_stream)
+        throw EDbError(QStringLiteral("%1 is not available on a query read in one pass.").arg(QLatin1String(operation)));
+}
+
+int TDbQuery::RecordCount() const
+{
+    RequireWholeResult("The number of rows");
+    return m_rowCount;
+}
+
+void TDbQuery::First()
+{
+    if (m_stream && m_row > 0)
+        RequireWholeResult("Going back to the first row");
+    m_row = 0;
+}
+
+void TDbQuery::Next()
+{
+    ++m_row;
+    if (m_stream && !m_streamEnd)
+        FetchStreamRow();
+}
+
+void TDbQuery::MoveTo(int row)
+{
+    if (m_stream && row != m_row)
+        RequireWholeResult("Moving to a row");
+    m_row = row;
 }
 
 void TDbQuery::Close()
@@ -270,10 +367,18 @@ void TDbQuery::Close()
     m_values.clear();
     m_rowCount = 0;
     m_row = 0;
+    m_stream.reset();
+    m_streamEnd = false;
+    m_streamEmpty = false;
 }
 
 int TDbQuery::FieldIndex(const QString &name) const
 {
+    // Readers ask for every column of every row, mostly in the database's
+    // own spelling: that costs a plain comparison.
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames[i] == name)
+            return i;
     for (int i = 0; i < m_fieldNames.size(); ++i)
         if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -299,6 +404,7 @@ TDbField TDbQuery::Field(int index) const
 
 bool TDbQuery::Locate(const QString &column, const QVariant &value)
 {
+    RequireWholeResult("Locate");
     const int index = FieldIndex(column);
     if (index < 0)
         throw EDbError(QStringLiteral("Field '%1' not found").arg(column));

@@ -18,7 +18,7 @@ const QString kUserSuffix = QStringLiteral("/User");
 
 }  // namespace
 
-TDbLoginDlg::TDbLoginDlg(const QString &database, QWidget *parent) : QDialog(parent)
+TDbLoginDlg::TDbLoginDlg(const QString &database, const QString &reason, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DbLoginDlg"));
     setWindowTitle(QStringLiteral("Database Login"));
@@ -27,6 +27,11 @@ TDbLoginDlg::TDbLoginDlg(const QString &database, QWidget *parent) : QDialog(par
     m_database->setObjectName(QStringLiteral("Database"));
     m_database->setWordWrap(true);
     layout->addWidget(m_database);
+    m_reason = new QLabel(reason, this);
+    m_reason->setObjectName(QStringLiteral("Reason"));
+    m_reason->setWordWrap(true);
+    m_reason->setVisible(!reason.isEmpty());
+    layout->addWidget(m_reason);
 
     auto *form = new QFormLayout;
     m_user = new QLineEdit(this);
@@ -90,10 +95,10 @@ QString TDbLogin::Describe(const TDbParams &params)
            u'.';
 }
 
-bool TDbLogin::Ask(const TDbParams &params, QString &user, QString &password)
+bool TDbLogin::Ask(const TDbParams &params, QString &user, QString &password, const QString &reason)
 {
     const QString key = KeyOf(params);
-    TDbLoginDlg dialog(Describe(params), QApplication::activeWindow());
+    TDbLoginDlg dialog(Describe(params), reason, QApplication::activeWindow());
     const TSecretStore::ReadResult storedUser = m_store->Read(key + kUserSuffix);
     const TSecretStore::ReadResult storedPassword = m_store->Read(key);
     const QString givenUser = params.Value(QStringLiteral("User_Name"));
@@ -118,6 +123,6 @@ bool TDbLogin::Ask(const TDbParams &params, QString &user, QString &password)
 void RegisterDbLoginDialog()
 {
     auto login = std::make_shared<TDbLogin>(std::make_unique<TKeychainSecretStore>(QStringLiteral("Quendal Project Database")));
-    TDbConnection::SetLoginHandler(
-        [login](const TDbParams &params, QString &user, QString &password) { return login->Ask(params, user, password); });
+    TDbConnection::SetLoginHandler([login](const TDbParams &params, const QString &reason, QString &user,
+                                           QString &password) { return login->Ask(params, user, password, reason); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The login a project database asks for when its project settings set a login
-// prompt: user name and password, and "Remember password", which keeps the
-// password in the user's keyring (never in a settings or project file).
+// prompt, or when they ask for Windows sign-in to a SQL Server, which this
+// system does not have (the dialog then says so): user name and password, and
+// "Remember password", which keeps the password in the user's keyring (never
+// in a settings or project file).
 
 #include "platform/db/DbConnection.h"
 
@@ -19,8 +21,9 @@ class TSecretStore;
 class TDbLoginDlg : public QDialog {
     Q_OBJECT
 public:
-    // database: what the user logs in to ("Server Srv, database Site").
-    explicit TDbLoginDlg(const QString &database, QWidget *parent = nullptr);
+    // database: what the user logs in to ("Server Srv, database Site");
+    // reason: why the login is asked for, shown above the fields when given.
+    explicit TDbLoginDlg(const QString &database, const QString &reason = QString(), QWidget *parent = nullptr);
 
     QString User() const;
     void SetUser(const QString &user);
@@ -33,6 +36,7 @@ private:
     void UpdateOk();
 
     QLabel *m_database = nullptr;
+    QLabel *m_reason = nullptr;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
     QCheckBox *m_remember = nullptr;
@@ -49,7 +53,8 @@ public:
     TDbLogin &operator=(const TDbLogin &) = delete;
 
     // True with user and password when the user logs in; false when cancelled.
-    bool Ask(const TDbParams &params, QString &user, QString &password);
+    // reason: why the login is asked for, when the connection did not ask for one.
+    bool Ask(const TDbParams &params, QString &user, QString &password, const QString &reason = QString());
 
     // The keyring key of a connection: its engine, server and database (no secret).
     static QString KeyOf(const TDbParams &params);
@@ -60,6 +65,6 @@ private:
     std::unique_ptr<TSecretStore> m_store;
 };
 
-// Makes every connection with a login prompt ask through TDbLogin over the
+// Makes every connection that needs a login ask through TDbLogin over the
 // user's keyring. Called once at start-up of the windowed program.
 void RegisterDbLoginDialog();

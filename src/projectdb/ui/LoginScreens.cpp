@@ -13,5 +13,8 @@ TScreenList LoginScreens(const QString &, const QString &)
     dialog->SetRemember(true);
     TScreenList screens;
     screens.emplace_back(QStringLiteral("DbLoginDlg"), std::move(dialog));
+    auto windowsSignIn = std::make_unique<TDbLoginDlg>(TDbLogin::Describe(params),
+                                                      TDbConnection::WindowsSignInReason(QStringLiteral("GEOSRV01")));
+    screens.emplace_back(QStringLiteral("DbLoginDlgWindowsSignIn"), std::move(windowsSignIn));
     return screens;
 }

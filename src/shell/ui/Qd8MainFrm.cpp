@@ -57,6 +57,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -141,7 +142,6 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(m_statusLine, 1);
 
     BuildToolBar();
-    BuildHotKeys();
     BuildTreePopup();
     // Help > Contents, F1 and every window's Help show local help pages in the
     // program's own help window.
@@ -293,18 +293,6 @@ void TQd8MainFrm::BuildToolBar()
     m_helpMenu->addAction(QStringLiteral("About Quendal 8"), this, [] { ShowAbout(); });
 }
 
-void TQd8MainFrm::BuildHotKeys()
-{
-    for (const THotKey &hotKey : HotKeyTable()) {
-        const QString key = QString::fromLatin1(hotKey.Key);
-        auto *action = new QAction(this);
-        action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, key] { RunHotKey(key); });
-        addAction(action);
-    }
-}
-
 void TQd8MainFrm::BuildTreePopup()
 {
     m_treePopup = new QMenu(this);
@@ -386,7 +374,8 @@ void TQd8MainFrm::RunCommandLineBatch(const QString &path)
         return;
     }
     QTextStream err(stderr);
-    Guarded([&] { RunCommandFile(path, err); });
+    // A person is at the window: the log is shown as the command file asks.
+    Guarded([&] { RunCommandFile(path, err, QString(), TCommandRun::Shown); });
 }
 
 void TQd8MainFrm::StartEmbedding()
@@ -574,19 +563,33 @@ void TQd8MainFrm::ShowForm(TDocumentPage &page)
     window->activateWindow();
 }
 
-void TQd8MainFrm::RunHotKey(const QString &key)
+bool TQd8MainFrm::RunHotKey(const QKeyEvent &event)
 {
+    // The pages own the keys of their menus as shortcuts of their own: a key
+    // arrives here only when the focus is outside the page (the project tree,
+    // the tabs) or the page's command cannot run now. Being a shortcut of the
+    // main window too would make every such key ambiguous, and do nothing.
     TPage kind = pEditor;
     TDocumentPage *page = FindActiveForm(&kind);
     if (!page)
-        return;
-    const QString command = HotKeyCommand(key, kind);
+        return false;
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    const QString command = HotKeyCommand(pressed, kind);
     if (command.isEmpty())
-        return;
+        return false;
     if (command == kNewEditorCommand)
         CreatePage(pEditor, false);
     else
         page->ExecuteCommand(command);
+    return true;
+}
+
+void TQd8MainFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_busy && RunHotKey(*event))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void TQd8MainFrm::WindowsPopupMenuPopup()
@@ -696,31 +699,44 @@ bool TQd8MainFrm::OpenDesignFile(const QString &fn)
     return designer->OpenLogDesign(fn);
 }
 
-TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
+TDataEditorPage *TQd8MainFrm::OpenInNewEditor(const std::function<bool(TDataEditorPage &editor)> &load,
+                                              bool replaceEmpty)
 {
-    CloseEmptyEditor();
+    // The pages shown before stay as they are until the file has been read.
+    const int shownBefore = m_mainPc->currentIndex();
     TDocumentWindow *window = CreatePage(pEditor, false);
     auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
     if (!editor)
         return nullptr;
-    const TPageFill fill(*this, *editor);
-    if (IsDat7)
-        editor->OpenQD7(fn);
-    else
-        editor->OpenDataFile(fn, FileTypeOfName(fn) == ftDatTemplate);
+    bool loaded = false;
+    {
+        const TPageFill fill(*this, *editor);
+        loaded = load(*editor);
+        if (!loaded)
+            RemovePage(*editor);  // once its filling ends
+    }
+    if (!loaded) {
+        if (shownBefore >= 0 && shownBefore < m_mainPc->count())
+            m_mainPc->setCurrentIndex(shownBefore);
+        return nullptr;
+    }
+    // An untitled editor nobody has touched gives way to the file.
+    if (replaceEmpty)
+        CloseEmptyEditor();
+    ShowForm(*editor);
     return editor;
+}
+
+TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
+{
+    return OpenInNewEditor([&](TDataEditorPage &editor) {
+        return IsDat7 ? editor.OpenQD7(fn) : editor.OpenDataFile(fn, FileTypeOfName(fn) == ftDatTemplate);
+    });
 }
 
 TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
 {
-    CloseEmptyEditor();
-    TDocumentWindow *window = CreatePage(pEditor, false);
-    auto *editor = window ? dynamic_cast<TDataEditorPage *>(&window->Document()) : nullptr;
-    if (editor) {
-        const TPageFill fill(*this, *editor);
-        editor->OpenBhLog(BhName);
-    }
-    return editor;
+    return OpenInNewEditor([&](TDataEditorPage &editor) { return editor.OpenBhLog(BhName); });
 }
 
 void TQd8MainFrm::OpenCompiledLog(const QString &fn)
@@ -749,8 +765,10 @@ void TQd8MainFrm::ReportUnopened(const QString &path)
 
 void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
 {
+    // Back from the task bar in the state it had: a maximized window stays maximized.
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     m_openQueue.Submit(paths, [this](const QString &path) {
@@ -1102,8 +1120,13 @@ void TQd8MainFrm::closeEvent(QCloseEvent *event)
 bool TQd8MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
     auto *window = qobject_cast<TDocumentWindow *>(watched);
-    if (!window || event->type() != QEvent::Close || m_pages.Contains(&window->Document()) == false ||
-        m_mainPc->indexOf(window) >= 0)
+    const bool floating = window && m_pages.Contains(&window->Document()) && m_mainPc->indexOf(window) < 0;
+    if (floating && event->type() == QEvent::KeyPress && !m_busy &&
+        RunHotKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    if (!floating || event->type() != QEvent::Close)
         return QMainWindow::eventFilter(watched, event);
     event->ignore();
     if (window->Document().CloseQuery())

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -76,6 +77,9 @@ public:
     // FormType is its kind. Null when none.
     TDocumentPage *FindActiveForm(TPage *FormType = nullptr) const;
     void ShowForm(TDocumentPage &page);
+    // The tab's "Show in a Separate Window": the page leaves its tab for a
+    // window of its own.
+    void FloatPage(TDocumentWindow *window);
     void CloseAll(TPage Page, bool Query) { m_pages.CloseAll(Page, Query); }
     void CloseEmptyEditor() { m_pages.CloseEmptyEditor(); }
     // The page's own close: its tab or its window goes, and the page with it
@@ -95,6 +99,11 @@ public:
     TQD8FileType OpenAnyFile(const QString &fn);
     bool OpenDesignFile(const QString &fn);
     TDataEditorPage *OpenLogDataFile(const QString &fn, bool IsDat7);
+    // A new data editor page filled by load; when load fails the new page
+    // goes again and every page open before stays as it was. On success, with
+    // replaceEmpty, an untouched untitled editor is closed. The page, or null.
+    TDataEditorPage *OpenInNewEditor(const std::function<bool(TDataEditorPage &editor)> &load,
+                                     bool replaceEmpty = true);
     // A new data editor page on a borehole of the project database.
     TDataEditorPage *OpenBorehole(const QString &BhName);
     void OpenCompiledLog(const QString &fn);
@@ -156,22 +165,24 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // A floating page's window asks its page before it closes.
+    // A floating page's window asks its page before it closes, and hands on
+    // the keys none of its controls took.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The hot keys: a key no control and no shortcut of the focused page took.
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildToolBar();
-    void BuildHotKeys();
     void BuildTreePopup();
     void SetFormCaption();
     void RestoreBounds();
     void StoreWindowState();
     void CloseAllPagesUnasked();
-    void RunHotKey(const QString &key);
+    // Runs the active page's command of the key; false when it has none.
+    bool RunHotKey(const QKeyEvent &event);
     void DockPage(TDocumentWindow *window);
-    void FloatPage(TDocumentWindow *window);
     void RemovePage(TDocumentPage &page);
     void DestroyPage(TDocumentPage &page);
     void ActivateLastPage();

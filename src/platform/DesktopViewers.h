@@ -1,0 +1,50 @@
+#pragma once
+// Whether the desktop has a program to show a file or an address, and handing
+// it over. A file's kind is its MIME type by its extension, an address's kind
+// its scheme ("x-scheme-handler/https"); the programs are the desktop entries
+// (".desktop" files) of the XDG application folders that name that type, in
+// the user's and the system's "mimeapps.list" choices or in their own
+// MimeType lines, and whose program can be found.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The folders the lookup reads; by default the XDG ones of the environment.
+struct TDesktopFolders {
+    QStringList ConfigDirs;  // $XDG_CONFIG_HOME, then $XDG_CONFIG_DIRS
+    QStringList DataDirs;    // $XDG_DATA_HOME, then $XDG_DATA_DIRS
+    QStringList Path;        // $PATH
+    static TDesktopFolders FromEnvironment();
+};
+
+// The MIME type the lookup uses for a file name or an address; empty when
+// the kind is unknown.
+QString ViewerTypeOf(const QString &target);
+
+// True when an installed program is set up to show the target's kind.
+bool HasViewerFor(const QString &target);
+bool HasViewerFor(const QString &target, const TDesktopFolders &folders);
+
+enum class TShowResult {
+    Shown,       // handed to the program
+    NoViewer,    // no program for the kind is installed
+    NotStarted,  // a program is there but could not be started
+};
+
+// Hands the target (a file or an address) to the desktop's program for its
+// kind, after checking that there is one.
+TShowResult ShowWithDesktop(const QString &target);
+
+// Replaces ShowWithDesktop while it lives (tests catch what would be shown).
+class ScopedDesktopShow {
+public:
+    explicit ScopedDesktopShow(std::function<TShowResult(const QString &target)> show);
+    ~ScopedDesktopShow();
+    ScopedDesktopShow(const ScopedDesktopShow &) = delete;
+    ScopedDesktopShow &operator=(const ScopedDesktopShow &) = delete;
+
+private:
+    std::function<TShowResult(const QString &)> m_previous;
+};

@@ -1,0 +1,286 @@
+#include "platform/db/DbOdbcDirect.h"
+
+#include "platform/db/DbValues.h"
+
+#include <QDateTime>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+constexpr SQLLEN kChunk = 4096;
+
+// The driver's message of a failed call on a handle.
+QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    QStringList messages;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR text[1024] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRec(type, handle, record, state, &native, text, SQLSMALLINT(sizeof text), &length);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        messages << QString::fromUtf8(reinterpret_cast<const char *>(text)).trimmed();
+    }
+    messages.removeAll(QString());
+    return messages.isEmpty() ? QStringLiteral("The database driver failed without a message.") : messages.join(u' ');
+}
+
+TDbFieldType FieldTypeOfSql(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_BIT: return TDbFieldType::Boolean;
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: return TDbFieldType::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return TDbFieldType::Float;
+    case SQL_DATETIME:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return TDbFieldType::DateTime;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return TDbFieldType::Memo;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return TDbFieldType::Blob;
+    default: return TDbFieldType::String;
+    }
+}
+
+// A value as the driver hands it over in text, as the column's type.
+QVariant ValueOf(const QByteArray &text, TDbFieldType type)
+{
+    const QString value = QString::fromUtf8(text);
+    bool ok = false;
+    switch (type) {
+    case TDbFieldType::Integer: {
+        const qlonglong number = value.trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+        break;
+    }
+    case TDbFieldType::Float: {
+        const double number = value.trimmed().toDouble(&ok);
+        if (ok)
+            return number;
+        break;
+    }
+    case TDbFieldType::Boolean: {
+        const QString word = value.trimmed();
+        if (word == u"1" || word.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        if (word == u"0" || word.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        break;
+    }
+    case TDbFieldType::DateTime: {
+        const QString trimmed = value.trimmed();
+        QDateTime date = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!date.isValid())
+            date = QDateTime::fromString(trimmed, Qt::ISODate);
+        if (date.isValid())
+            return date;
+        break;
+    }
+    case TDbFieldType::Blob: return text;
+    default: break;
+    }
+    // A value the driver did not give in the column's form stays text; the
+    // readers then read it as they read any text.
+    return value;
+}
+
+}  // namespace
+
+struct TDbOdbcDirect::Handles {
+    SQLHENV Env = SQL_NULL_HENV;
+    SQLHDBC Dbc = SQL_NULL_HDBC;
+    bool Connected = false;
+
+    // A statement handle freed when it goes.
+    struct Statement {
+        SQLHSTMT Handle = SQL_NULL_HSTMT;
+        ~Statement()
+        {
+            if (Handle != SQL_NULL_HSTMT)
+                SQLFreeHandle(SQL_HANDLE_STMT, Handle);
+        }
+    };
+};
+
+TDbOdbcDirect::TDbOdbcDirect() : m_handles(std::make_unique<Handles>()) {}
+
+void *TDbOdbcDirect::NewStatement()
+{
+    if (!Connected())
+        throw EDbError(QStringLiteral("The database is not connected."));
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_handles->Dbc, &statement)))
+        throw EDbError(Diagnostics(SQL_HANDLE_DBC, m_handles->Dbc));
+    return statement;
+}
+
+TDbOdbcDirect::~TDbOdbcDirect() { Disconnect(); }
+
+void TDbOdbcDirect::Connect(const QString &connectionString, const QString &masked)
+{
+    Disconnect();
+    Handles &h = *m_handles;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.Env)))
+        throw EDbError(QStringLiteral("The ODBC driver manager is not available."));
+    SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc)))
+        throw EDbError(Diagnostics(SQL_HANDLE_ENV, h.Env));
+    QByteArray text = connectionString.toUtf8();
+    SQLCHAR out[1024] = {};
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN r = SQLDriverConnect(h.Dbc, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQLSMALLINT(text.size()),
+                                         out, SQLSMALLINT(sizeof out), &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) {
+        const QString message = Diagnostics(SQL_HANDLE_DBC, h.Dbc);
+        Disconnect();
+        throw EDbError(QStringLiteral("%1 (%2)").arg(message, masked));
+    }
+    h.Connected = true;
+}
+
+void TDbOdbcDirect::Disconnect()
+{
+    Handles &h = *m_handles;
+    if (h.Connected)
+        SQLDisconnect(h.Dbc);
+    h.Connected = false;
+    if (h.Dbc != SQL_NULL_HDBC)
+        SQLFreeHandle(SQL_HANDLE_DBC, h.Dbc);
+    if (h.Env != SQL_NULL_HENV)
+        SQLFreeHandle(SQL_HANDLE_ENV, h.Env);
+    h.Dbc = SQL_NULL_HDBC;
+    h.Env = SQL_NULL_HENV;
+}
+
+bool TDbOdbcDirect::Connected() const { return m_handles->Connected; }
+
+namespace {
+
+// Every row of a statement whose result is open, each value as text or NULL.
+TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
+{
+    TDbOdbcDirect::TResult result;
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
+        throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
+        SQLCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeCol(statement, i, name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
+                                          &digits, &nullable)))
+            throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+        result.Names << QString::fromUtf8(reinterpret_cast<const char *>(name));
+        result.Types.push_back(FieldTypeOfSql(type));
+    }
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const SQLRETURN fetched = SQLFetch(statement);
+        if (fetched == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(fetched))
+            throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
+            const TDbFieldType type = result.Types[i - 1];
+            // Real numbers as the driver keeps them, not as a text of some digits.
+            if (type == TDbFieldType::Float) {
+                double number = 0;
+                SQLLEN length = 0;
+                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_DOUBLE, &number, sizeof number, &length)))
+                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+                result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(number));
+                continue;
+            }
+            // A long text comes in parts, each ending in its own NUL.
+            QByteArray value;
+            bool isNull = false;
+            for (;;) {
+                SQLLEN length = 0;
+                const SQLRETURN r = SQLGetData(statement, i, SQL_C_CHAR, chunk.data(), kChunk, &length);
+                if (r == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(r))
+                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+                if (length == SQL_NULL_DATA) {
+                    isNull = true;
+                    break;
+                }
+                const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kChunk);
+                value.append(chunk.constData(), more ? kChunk - 1 : int(length));
+                if (!more)
+                    break;
+            }
+            result.Values.push_back(isNull ? DbNull(type) : ValueOf(value, type));
+        }
+        ++result.Rows;
+    }
+    return result;
+}
+
+}  // namespace
+
+TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
+{
+    Handles::Statement statement;
+    statement.Handle = NewStatement();
+    QByteArray text = sql.toUtf8();
+    const SQLRETURN r = SQLExecDirect(statement.Handle, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+    if (!SQL_SUCCEEDED(r))
+        throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle) + QStringLiteral(" (") + sql + u')');
+    return FetchAll(statement.Handle);
+}
+
+QStringList TDbOdbcDirect::Tables()
+{
+    Handles::Statement statement;
+    statement.Handle = NewStatement();
+    SQLCHAR tableType[] = "TABLE";
+    if (!SQL_SUCCEEDED(SQLTables(statement.Handle, nullptr, 0, nullptr, 0, nullptr, 0, tableType, SQL_NTS)))
+        throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle));
+    const TResult result = FetchAll(statement.Handle);
+    QStringList names;
+    const int columns = int(result.Names.size());
+    for (int row = 0; row < result.Rows && columns >= 3; ++row)
+        names << result.Values[std::size_t(row * columns + 2)].toString();
+    return names;
+}
+
+std::vector<TDbColumnInfo> TDbOdbcDirect::Columns(const QString &table)
+{
+    Handles::Statement statement;
+    statement.Handle = NewStatement();
+    QByteArray name = table.toUtf8();
+    if (!SQL_SUCCEEDED(SQLColumns(statement.Handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
+                                  SQLSMALLINT(name.size()), nullptr, 0)))
+        throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle));
+    const TResult result = FetchAll(statement.Handle);
+    std::vector<TDbColumnInfo> columns;
+    const int width = int(result.Names.size());
+    // The catalog's columns: 4 the name, 5 the SQL type, 7 the size.
+    for (int row = 0; row < result.Rows && width >= 7; ++row) {
+        const auto cell = [&](int column) { return result.Values[std::size_t(row * width + column - 1)]; };
+        TDbColumnInfo info;
+        info.Name = cell(4).toString();
+        info.Type = FieldTypeOfSql(SQLSMALLINT(cell(5).toString().toInt()));
+        info.Size = info.Type == TDbFieldType::String ? cell(7).toString().toInt() : 0;
+        columns.push_back(info);
+    }
+    return columns;
+}

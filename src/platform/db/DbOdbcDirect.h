@@ -1,0 +1,49 @@
+#pragma once
+// A read-only link to an ODBC driver through the driver manager's own
+// functions, for the MDBTools driver of MS Access: Qt's ODBC plugin sets the
+// cursor type of every statement through a call this driver lacks, so not
+// one statement of it runs there. The link connects, lists the tables and
+// their columns, and runs a statement text (no parameters: the driver's
+// parser takes none) fetching every row, each value as the type the driver
+// names for its column.
+
+#include "platform/db/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class TDbOdbcDirect {
+public:
+    TDbOdbcDirect();
+    ~TDbOdbcDirect();
+    TDbOdbcDirect(const TDbOdbcDirect &) = delete;
+    TDbOdbcDirect &operator=(const TDbOdbcDirect &) = delete;
+
+    // EDbError with the driver's message when the connection fails; the
+    // message names the connection by `masked` (its text without secrets).
+    void Connect(const QString &connectionString, const QString &masked);
+    void Disconnect();
+    bool Connected() const;
+
+    QStringList Tables();
+    std::vector<TDbColumnInfo> Columns(const QString &table);
+
+    struct TResult {
+        QStringList Names;
+        std::vector<TDbFieldType> Types;
+        std::vector<QVariant> Values;  // row after row
+        int Rows = 0;
+    };
+    TResult Select(const QString &sql);
+
+private:
+    struct Handles;
+    // A new statement handle of the connection (its owner frees it);
+    // EDbError when there is no connection.
+    void *NewStatement();
+    std::unique_ptr<Handles> m_handles;
+};

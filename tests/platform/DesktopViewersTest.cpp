@@ -1,0 +1,80 @@
+// Whether the desktop has a program for a kind of file or address: desktop
+// entries that name the type, the user's and the system's choices and
+// removals, and programs that are not there.
+
+#include "platform/DesktopViewers.h"
+
+#include "support/FakeDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+TEST(DesktopViewers, TheKindOfAFileOrAnAddress)
+{
+    EXPECT_EQ(ViewerTypeOf(QStringLiteral("/logs/Well.pdf")), QStringLiteral("application/pdf"));
+    EXPECT_EQ(ViewerTypeOf(QStringLiteral("C:/logs/WELL.PNG")), QStringLiteral("image/png"));
+    EXPECT_EQ(ViewerTypeOf(QStringLiteral("https://help.example/index.htm")),
+              QStringLiteral("x-scheme-handler/https"));
+    EXPECT_TRUE(ViewerTypeOf(QStringLiteral("/logs/no-extension")).isEmpty());
+}
+
+TEST(DesktopViewers, AProgramCountsWhenItsEntryNamesTheTypeAndItIsThere)
+{
+    struct Case {
+        const char *what;
+        QByteArray entry;       // the desktop entry's lines
+        QByteArray userChoices; // the user's mimeapps.list
+        bool hasViewer;
+    };
+    const Case cases[] = {
+        {"an entry naming the type", "Exec=/bin/sh %f\nMimeType=application/pdf;\n", "", true},
+        {"another type only", "Exec=/bin/sh %f\nMimeType=image/png;\n", "", false},
+        {"its program missing", "Exec=/no/such/viewer %f\nMimeType=application/pdf;\n", "", false},
+        {"its try-exec missing", "TryExec=no-such-viewer\nExec=/bin/sh\nMimeType=application/pdf;\n", "", false},
+        {"a program found in the PATH", "Exec=sh %f\nMimeType=application/pdf;\n", "", true},
+        {"hidden", "Hidden=true\nExec=/bin/sh %f\nMimeType=application/pdf;\n", "", false},
+        {"removed by the user", "Exec=/bin/sh %f\nMimeType=application/pdf;\n",
+         "[Removed Associations]\napplication/pdf=viewer.desktop;\n", false},
+        {"chosen by the user without naming the type", "Exec=/bin/sh %f\n",
+         "[Default Applications]\napplication/pdf=viewer.desktop;\n", true},
+        {"chosen, but its entry is gone", "", "[Default Applications]\napplication/pdf=gone.desktop;\n", false},
+    };
+    for (const Case &c : cases) {
+        FakeDesktop desktop;
+        if (!c.entry.isEmpty())
+            WriteFile(desktop.path() + QStringLiteral("/data/applications/viewer.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Viewer\n" + c.entry);
+        if (!c.userChoices.isEmpty())
+            WriteFile(desktop.path() + QStringLiteral("/config/mimeapps.list"), c.userChoices);
+        EXPECT_EQ(HasViewerFor(QStringLiteral("/logs/Well.pdf")), c.hasViewer) << c.what;
+    }
+}
+
+TEST(DesktopViewers, ABrowserIsAProgramForWebAddresses)
+{
+    FakeDesktop desktop;
+    EXPECT_FALSE(HasViewerFor(QStringLiteral("https://help.example/index.htm")));
+    desktop.InstallViewer(QStringLiteral("browser.desktop"), {QStringLiteral("x-scheme-handler/https")});
+    EXPECT_TRUE(HasViewerFor(QStringLiteral("https://help.example/index.htm")));
+    EXPECT_FALSE(HasViewerFor(QStringLiteral("/logs/Well.pdf")));
+}
+
+TEST(DesktopViewers, NothingIsShownWithoutAProgram)
+{
+    FakeDesktop desktop;
+    EXPECT_EQ(ShowWithDesktop(QStringLiteral("/logs/Well.pdf")), TShowResult::NoViewer);
+}
+
+}  // namespace
