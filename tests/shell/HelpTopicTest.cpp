@@ -97,14 +97,21 @@ TEST(ShowHelpTopicTest, AWebSiteGetsTheAddressInTheBrowser)
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
+// A help folder in the test's home with one page, made the help location.
+QString LocalHelpWithPage(const TestHome &home)
+{
+    const QString folder = home.filePath(QStringLiteral("help/"));
+    EXPECT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
+    DNA().HelpBaseUrl = folder;
+    return folder;
+}
+
 TEST(ShowHelpTopicTest, ALocalPageShowsInTheHelpWindow)
 {
     ScriptedHome home;
     DesktopCalls desktop;
     ViewerCalls viewer;
-    const QString folder = home.filePath(QStringLiteral("help/"));
-    ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
-    DNA().HelpBaseUrl = folder;
+    const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
     ShowHelpTopic(QStringLiteral("Log_Viewer.htm#export"));
     EXPECT_EQ(viewer.shown, (QStringList{folder + u'|' + folder + QStringLiteral("Log_Viewer.htm"),
@@ -129,9 +136,7 @@ TEST(ShowHelpTopicTest, WithoutAHelpWindowTheLocalPageGoesToTheDesktop)
 {
     TestHome home;
     DesktopCalls desktop;
-    const QString folder = home.filePath(QStringLiteral("help/"));
-    ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("Log_Viewer.htm"), "<p>viewer</p>"));
-    DNA().HelpBaseUrl = folder;
+    const QString folder = LocalHelpWithPage(home);
     ShowHelpTopic(QStringLiteral("Log_Viewer"));
     EXPECT_EQ(desktop.shown, QStringList{folder + QStringLiteral("Log_Viewer.htm")});
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -156,6 +157,16 @@ TEST_F(HelpWindowTest, HelpFromAModalDialogIsUsableAndOutlivesIt)
     EXPECT_EQ(window.parentWidget(), nullptr);
     EXPECT_TRUE(window.isVisible()) << "still open after the dialog closed";
     EXPECT_EQ(window.CurrentTopic(), QStringLiteral("curves"));
+}
+
+TEST_F(HelpWindowTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning)
+{
+    QWidget main;
+    main.show();
+    show("curves.htm");
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    main.close();
+    EXPECT_EQ(lastClosed.count(), 1) << "the program ends with its main window";
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Quendal 8 Help"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // An open help window does not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(920, 640);
 
     auto *bar = new QToolBar(this);
