@@ -139,7 +139,7 @@ protected:
     {
         if (Index < 0 || Index >= Count())
             return nullptr;
-        return dynamic_cast<T *>(m_items.Items(Index));
+        return dynamic_cast<T *>(Items(Index));
     }
 
 private:

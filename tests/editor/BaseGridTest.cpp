@@ -384,7 +384,8 @@ TEST_F(BaseGridTest, TheEditActionsWorkOnTheFocusedGrid)
                 return a;
         return static_cast<TGridEditAction *>(nullptr);
     };
-    ASSERT_EQ(actions.size(), 6u);
+    ASSERT_EQ(actions.size(), 7u);
+    EXPECT_EQ(action(TGridEditKind::Redo)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     EXPECT_EQ(action(TGridEditKind::Cut)->text(), QStringLiteral("Cu&t"));
     EXPECT_EQ(action(TGridEditKind::SelectAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
 

@@ -155,7 +155,7 @@ TEST_F(DataEditorCommandsTest, MenusListTheirEntriesInOrder)
     EXPECT_EQ(Entries(Submenu(file, "Export")), (QStringList{"Excel ...", "LAS ..."}));
 
     const QMenu *edit = page->MenuBar()->actions()[1]->menu();
-    EXPECT_EQ(Entries(edit), (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "-", "Rows",
+    EXPECT_EQ(Entries(edit), (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "-", "Rows",
                                           "Columns"}));
     EXPECT_EQ(Entries(Submenu(edit, "Rows")), (QStringList{"&Append...", "&Insert...", "&Delete...", "-", "&Go to..."}));
     const QMenu *columns = Submenu(edit, "Columns");
