@@ -294,7 +294,6 @@ void TdmAGS::AddHeading(qint64 GrpId, const std::vector<std::pair<QString, QVari
     row.SetValue(QStringLiteral("RevMarker"), QStringLiteral("New"));
     row.SetValue(QStringLiteral("Temp"), true);
     row.Post();
-    SetFieldTable(int(GrpId));
 }
 
 TdmAGS *dmAGS() { return g_dmAGS; }

@@ -55,8 +55,9 @@ public:
     // Adds a heading to a group (the DICT reader's HEADING row); the values
     // are column name -> value of HDNG (DICT_HDNG, DICT_STAT, DICT_DESC,
     // DICT_EXMP, UNITID, DTYPID; names HDNG lacks are passed over); GRPID,
-    // Temp and RevMarker "New" are set here. qField then holds the group's
-    // headings, the new one included.
+    // Temp and RevMarker "New" are set here. qField is not read again (a
+    // group of thousands of headings would read its headings thousands of
+    // times): SetFieldTable shows the new heading.
     void AddHeading(qint64 GrpId, const std::vector<std::pair<QString, QVariant>> &values);
 
     TDbConnection &Connection() { return *cnAGS; }

@@ -684,6 +684,9 @@ void TAGSReader::AddUserGroup(const QString &name)
 {
     TdmAGS &dictionary = *dmAGS();
     const TInputBlockAgs &block = AgsBlock();
+    // One transaction for the group and its headings: a group of thousands of
+    // headings is otherwise thousands of commits, each waiting for the disk.
+    TDbTransaction transaction(dictionary.Connection());
     const qint64 id = dictionary.AddGroup(name, QString(), QString());
     TdmAGS::EnsureOpen(*dictionary.qUnit);
     TdmAGS::EnsureOpen(*dictionary.qType);
@@ -700,6 +703,8 @@ void TAGSReader::AddUserGroup(const QString &name)
             values.emplace_back(QStringLiteral("DTYPID"), dictionary.qType->Field(QStringLiteral("DTYPID")).Value());
         dictionary.AddHeading(id, values);
     }
+    transaction.Commit();
+    dictionary.SetFieldTable(int(id));
 }
 
 void TAGSReader::ReportLines(TErrorSeverity severity, const QString &caption, const std::vector<int> &lines,

@@ -33,13 +33,15 @@ bool InDepthOrder(const TBaseDataList &table)
     if (!(PointKinds | IntervalKinds).Contains(table.TableType()))
         return false;
     std::pair<double, double> previous{-INFINITY, -INFINITY};
-    for (const TBaseData *row : table) {
-        const std::pair<double, double> key = DepthKey(table, row);
-        if (std::isnan(key.first) || key < previous)
-            return false;
+    bool ordered = true;
+    table.ReadRows([&](const TBaseData &row) {
+        if (!ordered)
+            return;
+        const std::pair<double, double> key = DepthKey(table, &row);
+        ordered = !std::isnan(key.first) && !(key < previous);
         previous = key;
-    }
-    return true;
+    });
+    return ordered;
 }
 
 }  // namespace

@@ -75,16 +75,16 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
     TRecordWriter records(column.Data, table.Count(), TQDCurve::RecordBytes);
-    for (const TBaseData *base : table) {
-        const auto *point = dynamic_cast<const TPointData *>(base);
+    table.ReadRows([&](const TBaseData &base) {
+        const auto *point = dynamic_cast<const TPointData *>(&base);
         if (!point || !Usable(point->Depth))
-            continue;
+            return;
         const double depth = point->Depth.Value();
         UpdateMinMax(column.DataTop, column.DataBase, depth);
         const double value = ValueOrNull(point->Value);
         UpdateMinMax(column.DataMin, column.DataMax, value);
         records.Doubles({depth, value});
-    }
+    });
     if (const TBaseDataList *scales = context.FindSortedTable(item.EntName, ldUserScale))
         WriteScaleTable(*scales, column.UserScale);
 }
@@ -138,14 +138,14 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
     if (TBaseDataList *table = context.FindSortedTable(name, ldCrossFill)) {
         InitMinMax(dataMin, dataMax);
         TRecordWriter records(data, table->Count(), TQDCrossFill::CurveRecordBytes);
-        for (const TBaseData *base : *table) {
-            const auto *point = dynamic_cast<const TPointData *>(base);
+        table->ReadRows([&](const TBaseData &base) {
+            const auto *point = dynamic_cast<const TPointData *>(&base);
             if (!point || !Usable(point->Depth) || !Usable(point->Value))
-                continue;
+                return;
             UpdateMinMax(column.DataTop, column.DataBase, point->Depth.Value());
             UpdateMinMax(dataMin, dataMax, point->Value.Value());
             records.Doubles({point->Depth.Value(), point->Value.Value()});
-        }
+        });
     }
     // Without a table a manual scale keeps the column's own range values; an
     // automatic one falls back on the design's scale.

@@ -87,19 +87,6 @@ void TBaseDataList::expand() const
     m_compact.reset();
 }
 
-TBaseDataList::TItemRef::operator const TBaseData *() const
-{
-    const TCompactRows *rows = m_list.m_compact.get();
-    if (!rows)
-        return m_list.m_items.Items(m_index);
-    if (m_index < 0 || m_index >= rows->Count())
-        throw EListError::OutOfBounds(m_index);
-    if (!m_copy)
-        m_copy = rows->NewItem();
-    rows->CopyRow(m_index, *m_copy);
-    return m_copy.get();
-}
-
 int TBaseDataList::AddData(std::unique_ptr<TBaseData> Data)
 {
     if (!OwnsObjects())

@@ -110,13 +110,29 @@ public:
     }
 
     // Iterating a table gives each row as a TItemRef, which turns into a
-    // pointer to the row's item: a TBaseData * is the item itself, as Items
-    // gives it. A const TBaseData * is only for reading while the iterator
-    // stands on the row: a row kept compactly has no object of its own, and
-    // the pointer then points to a copy of the row in the iterator, valid
-    // until the iterator moves on. Keep a row beyond that through Items.
+    // pointer to the row's item: the item itself, as Items gives it, so rows
+    // kept compactly become objects on the first iteration.
     TIterator begin() const;
     TIterator end() const;
+
+    // Reads every row in order without making objects of rows kept
+    // compactly: the row handed to visit is valid only during that call (for
+    // compact rows it is one copy, refilled for each row), so keep nothing of
+    // it but its values. For the long passes over whole tables.
+    template <class Visit>
+    void ReadRows(Visit &&visit) const
+    {
+        if (!m_compact) {
+            for (int i = 0; i < m_items.Count(); ++i)
+                visit(static_cast<const TBaseData &>(*m_items.Items(i)));
+            return;
+        }
+        const std::unique_ptr<TBaseData> row = m_compact->NewItem();
+        for (int i = 0; i < m_compact->Count(); ++i) {
+            m_compact->CopyRow(i, *row);
+            visit(static_cast<const TBaseData &>(*row));
+        }
+    }
 
     QString GroupName;
     QString TableName;
@@ -161,19 +177,13 @@ private:
 // One row of a table as iterating gives it (see TBaseDataList::begin).
 class TBaseDataList::TItemRef {
 public:
-    TItemRef(const TBaseDataList &list, int index, std::unique_ptr<TBaseData> &copy)
-        : m_list(list), m_index(index), m_copy(copy)
-    {
-    }
+    TItemRef(const TBaseDataList &list, int index) : m_list(list), m_index(index) {}
     // The item itself.
     operator TBaseData *() const { return m_list.Items(m_index); }
-    // The item for reading, valid while the iterator stands on the row.
-    operator const TBaseData *() const;
 
 private:
     const TBaseDataList &m_list;
     int m_index;
-    std::unique_ptr<TBaseData> &m_copy;
 };
 
 class TBaseDataList::TIterator {
@@ -185,16 +195,8 @@ public:
     using reference = TItemRef;
 
     TIterator(const TBaseDataList &list, int index) : m_list(&list), m_index(index) {}
-    // A copy stands on the same row and keeps a row copy of its own.
-    TIterator(const TIterator &other) : m_list(other.m_list), m_index(other.m_index) {}
-    TIterator &operator=(const TIterator &other)
-    {
-        m_list = other.m_list;
-        m_index = other.m_index;
-        return *this;
-    }
 
-    TItemRef operator*() const { return TItemRef(*m_list, m_index, m_copy); }
+    TItemRef operator*() const { return TItemRef(*m_list, m_index); }
     TIterator &operator++()
     {
         ++m_index;
@@ -207,7 +209,6 @@ public:
 private:
     const TBaseDataList *m_list;
     int m_index;
-    mutable std::unique_ptr<TBaseData> m_copy;
 };
 
 inline TBaseDataList::TIterator TBaseDataList::begin() const { return TIterator(*this, 0); }

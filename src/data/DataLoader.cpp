@@ -491,8 +491,8 @@ protected:
         std::string &rows = Out.BeginCData("rowData");
         rows.reserve(rows.size() + size_t(List.Count()) * 12 * size_t(fCells.second));
         std::string cellText;
-        for (const TBaseData *constItem : List) {
-            TBaseData &item = const_cast<TBaseData &>(*constItem);
+        List.ReadRows([&](const TBaseData &constItem) {
+            TBaseData &item = const_cast<TBaseData &>(constItem);
             for (int i = 0; i < fCells.second; ++i) {
                 if (i > 0)
                     rows += '\t';
@@ -506,7 +506,7 @@ protected:
                 }
             }
             rows += "\r\n";
-        }
+        });
         Out.EndCData();
     }
 

@@ -140,11 +140,11 @@ TPointDataList::TPointDataList(const QString &ATableName, const QString &AGroupN
 void TPointDataList::GetMinMaxDepth(double &MinDepth, double &MaxDepth) const
 {
     TBaseDataList::GetMinMaxDepth(MinDepth, MaxDepth);
-    for (const TBaseData *item : *this) {
-        const TFloatValue &depth = static_cast<const TPointBaseData *>(item)->Depth;
+    ReadRows([&](const TBaseData &item) {
+        const TFloatValue &depth = static_cast<const TPointBaseData &>(item).Depth;
         if (depth.IsReal())
             UpdateMinMax(MinDepth, MaxDepth, depth.Value());
-    }
+    });
 }
 
 bool TPointDataList::AcceptsItem(const TBaseData &Data) const

@@ -201,7 +201,7 @@ TEST_P(PointColumnsTest, ReadRowsAnswerEveryOperationAsItemsDo)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PointColumnsTest, ::testing::ValuesIn(kRows));
 
-TEST(PointColumnsIteration, AConstItemIsTheRowUntilTheIteratorMovesOn)
+TEST(PointColumnsIteration, RowsReadInOnePassAndRowPointersKeptPastTheIteration)
 {
     auto module = std::make_unique<TQDDataModule>();
     TBaseDataList *table = module->AddNewList(QStringLiteral("Gamma"), QString(), qdPoint);
@@ -214,19 +214,20 @@ TEST(PointColumnsIteration, AConstItemIsTheRowUntilTheIteratorMovesOn)
     }
     static_cast<TPointDataList *>(table)->AddPoints(std::move(rows));
     ASSERT_EQ(table->Count(), 3);
-    // Two iterators over one table read their own rows.
-    auto first = table->begin();
-    auto second = table->begin();
-    ++second;
-    const TBaseData *a = *first;
-    const TBaseData *b = *second;
-    EXPECT_EQ(static_cast<const TPointData *>(a)->Value.Value(), 0);
-    EXPECT_EQ(static_cast<const TPointData *>(b)->Value.Value(), 10);
+
+    std::vector<double> values;
+    table->ReadRows([&](const TBaseData &row) { values.push_back(static_cast<const TPointData &>(row).Value.Value()); });
+    EXPECT_EQ(values, (std::vector<double>{0, 10, 20}));
+
+    // Pointers gathered from an iteration are the items themselves, so they
+    // still hold their rows after the iteration (as a sort of them needs).
+    const std::vector<const TBaseData *> kept(table->begin(), table->end());
+    ASSERT_EQ(kept.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kept[size_t(i)], table->Items(i));
+        EXPECT_EQ(static_cast<const TPointData *>(kept[size_t(i)])->Value.Value(), 10 * i);
+    }
     EXPECT_EQ(table->end() - table->begin(), 3);
-    // The items themselves stay as long as they are in the table.
-    TBaseData *item = *second;
-    EXPECT_EQ(item, table->Items(1));
-    EXPECT_EQ(static_cast<TPointData *>(item)->xID, table->Items(1)->xID);
 }
 
 }  // namespace

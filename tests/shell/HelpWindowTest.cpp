@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -164,9 +165,18 @@ TEST_F(HelpWindowTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning)
     QWidget main;
     main.show();
     show("curves.htm");
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-    main.close();
-    EXPECT_EQ(lastClosed.count(), 1) << "the program ends with its main window";
+    // The application decides to quit only inside its event loop, so close
+    // the main window from there; the guard ends a loop the help window holds.
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, &main, &QWidget::close);
+    const int status = QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+    EXPECT_EQ(status, 0) << "the program ends with its main window";
 }
 
 }  // namespace
