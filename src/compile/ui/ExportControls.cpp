@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
 
 #include <QCheckBox>
@@ -124,11 +125,9 @@ TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic)
     buttons.Ok->setDefault(true);
     buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
     buttons.Help = new QPushButton(QStringLiteral("&Help"), &dialog);
-    buttons.Row = new QHBoxLayout;
-    buttons.Row->addWidget(buttons.Ok);
-    buttons.Row->addWidget(buttons.Cancel);
-    buttons.Row->addWidget(buttons.Help);
-    buttons.Row->addStretch(1);
+    buttons.Row = NewDialogButtonRow(&dialog, {{buttons.Ok, QDialogButtonBox::AcceptRole},
+                                              {buttons.Cancel, QDialogButtonBox::RejectRole},
+                                              {buttons.Help, QDialogButtonBox::HelpRole}});
     QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });

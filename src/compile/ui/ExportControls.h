@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialog;
+class QDialogButtonBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
@@ -83,6 +84,6 @@ struct TDialogButtons {
     QPushButton *Ok = nullptr;
     QPushButton *Cancel = nullptr;
     QPushButton *Help = nullptr;
-    QHBoxLayout *Row = nullptr;
+    QDialogButtonBox *Row = nullptr;
 };
 TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic);

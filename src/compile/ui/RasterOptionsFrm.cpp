@@ -4,6 +4,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -135,7 +136,7 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_buttons.Row);
+    layout->addWidget(m_buttons.Row);
     layout->addWidget(setup);
     layout->addWidget(m_options);
     layout->addWidget(choices);
