@@ -14,11 +14,6 @@ double UnitFactor(bool inches)
 
 }  // namespace
 
-QString LengthUnitText(bool inches)
-{
-    return inches ? QStringLiteral("in") : QStringLiteral("cm");
-}
-
 int SurfaceWidth(int pageWidth, int zoom, int ppi)
 {
     return MulDiv(3 * zoom * pageWidth, ppi, 1000);

@@ -9,10 +9,6 @@
 
 #include <optional>
 
-// The unit a length field names beside its value: "in", or "cm" when the
-// program measures in centimetres. Every dialog says it the same way.
-QString LengthUnitText(bool inches);
-
 // Surface width and (header) height in pixels for a page size in design units.
 int SurfaceWidth(int pageWidth, int zoom, int ppi);
 int SurfaceHeight(int pageHeight, int zoom, int ppi);

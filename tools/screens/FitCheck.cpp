@@ -14,8 +14,10 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -201,9 +203,8 @@ public:
         const QStyle &style = *header.style();
         const int margin = 2 * style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
         const bool horizontal = header.orientation() == Qt::Horizontal;
-        // Sections the view scrolls to are there to be scrolled to; a section
-        // cut by the window's own edge is not.
-        const bool canScroll = horizontal && header.length() > header.width();
+        // A section the view scrolls to wholly is there to be scrolled to; one
+        // cut by the edge of the view, or of the window, shows a broken caption.
         for (int section = 0; section < header.count(); ++section) {
             if (header.isSectionHidden(section))
                 continue;
@@ -223,13 +224,57 @@ public:
                 Check(name, text, needed, visible.width());
                 continue;
             }
-            int shown = header.sectionSize(section);
-            if (!canScroll) {
-                const int left = header.sectionViewportPosition(section);
-                shown = std::min(left + shown, visible.right() + 1) - std::max(left, visible.left());
-            }
-            Check(name, text, needed, shown);
+            const int left = header.sectionViewportPosition(section);
+            const int right = left + header.sectionSize(section);
+            if (right <= 0 || left >= header.width())
+                continue;
+            Check(name, text, needed, header.sectionSize(section));
+            // Where the caption ends, placed in its section as the header places it.
+            Qt::Alignment align = header.defaultAlignment();
+            if (const QVariant own = model->headerData(section, header.orientation(), Qt::TextAlignmentRole);
+                own.isValid())
+                align = Qt::Alignment(own.toInt());
+            const int textEnd = (align & Qt::AlignLeft)    ? left + needed
+                                : (align & Qt::AlignRight) ? right
+                                                           : left + (header.sectionSize(section) + needed) / 2;
+            const int textStart = textEnd - needed;
+            Check(name + QStringLiteral(" at the edge"), text, needed,
+                  std::max(0, visible.right() + 1 - std::max(textStart, visible.left())));
         }
+    }
+
+    // The entries of a tree (its first column): a tree is read by its names,
+    // unlike a grid, whose cells are data.
+    void CheckTree(const QTreeView &tree)
+    {
+        const QAbstractItemModel *model = tree.model();
+        if (!model)
+            return;
+        const QWidget &viewport = *tree.viewport();
+        const int edge = std::min(viewport.width(), tree.header()->sectionViewportPosition(0) +
+                                                        tree.header()->sectionSize(0));
+        const int iconRoom = tree.iconSize().isValid() ? tree.iconSize().width() : 16;
+        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                if (tree.isRowHidden(row, parent))
+                    continue;
+                const QRect at = tree.visualRect(index);
+                if (at.isValid() && at.bottom() >= 0 && at.top() < viewport.height()) {
+                    const QString text = index.data(Qt::DisplayRole).toString();
+                    QFont font = tree.font();
+                    if (const QVariant own = index.data(Qt::FontRole); own.isValid())
+                        font = own.value<QFont>();
+                    const int icon = index.data(Qt::DecorationRole).isNull() ? 0 : iconRoom + 4;
+                    const int textLeft = at.left() + icon + 4;
+                    Check(WidgetName(tree) + QStringLiteral(" entry"), text,
+                          TextWidth(QFontMetrics(font), text), edge - textLeft);
+                }
+                if (tree.isExpanded(index))
+                    walk(index);
+            }
+        };
+        walk(tree.rootIndex());
     }
 
     void CheckTitle(const QWidget &window)
@@ -256,6 +301,8 @@ public:
             CheckTabBar(*bar, visible);
         else if (auto *header = qobject_cast<QHeaderView *>(&widget))
             CheckHeader(*header, visible);
+        else if (auto *tree = qobject_cast<QTreeView *>(&widget))
+            CheckTree(*tree);
         for (QObject *child : widget.children())
             if (auto *childWidget = qobject_cast<QWidget *>(child); childWidget && !childWidget->isWindow())
                 Walk(*childWidget);

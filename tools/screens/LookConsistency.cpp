@@ -1,6 +1,6 @@
 #include "screens/LookConsistency.h"
 
-#include "designer/DesignUnits.h"
+#include "shell/LengthUnitText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -133,6 +133,11 @@ void CheckUnits(QWidget &window, bool inches, QStringList &found)
     const QString unit = LengthUnitText(inches);
     for (const QString &text : UnitTexts(window)) {
         if (text.isEmpty())
+            continue;
+        // A resolution ("pixels per inch") is no length.
+        static const QRegularExpression perInch(QStringLiteral("(per|/)\\s*inch"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (perInch.match(text).hasMatch())
             continue;
         if (const auto match = spelledOut.match(text); match.hasMatch()) {
             found << QStringLiteral("\"%1\" spells the unit out; length fields say \"%2\"").arg(text, unit);

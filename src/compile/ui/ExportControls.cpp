@@ -4,6 +4,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
+#include "shell/LengthUnitText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +97,7 @@ void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer
 
 TLengthUnit LengthUnit(bool inches)
 {
-    return inches ? TLengthUnit{QStringLiteral("inches"), 1.0} : TLengthUnit{QStringLiteral("cm"), 2.54};
+    return TLengthUnit{LengthUnitText(inches), inches ? 1.0 : 2.54};
 }
 
 QDoubleSpinBox *NewMarginEdit(QWidget *parent)

@@ -7,6 +7,7 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/PathTitle.h"
 #include "shell/HelpTopic.h"
 #include "shell/ZardozFrm.h"
 
@@ -55,6 +56,7 @@ TPropertyDialog::TPropertyDialog(TldBase &item, const QString &caption, const QS
     : QDialog(parent), m_item(item), m_helpTopic(helpTopic)
 {
     setWindowTitle(caption);
+    WidenToTitle(*this);
 
     ApplyBtn = new QPushButton(QStringLiteral("&Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));

@@ -528,7 +528,8 @@ QWidget *TLASQdImportDlg::BuildButtonPanel()
 
     auto *layout = new QHBoxLayout(pnlButtons);
     layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(NewDialogButtonRow(pnlButtons, {{btnBack, QDialogButtonBox::ActionRole},
+    // The wizard's steps stand together where a dialog's OK stands.
+    layout->addWidget(NewDialogButtonRow(pnlButtons, {{btnBack, QDialogButtonBox::AcceptRole},
                                                       {btnNext, QDialogButtonBox::AcceptRole},
                                                       {btnFinish, QDialogButtonBox::AcceptRole},
                                                       {btnCancel, QDialogButtonBox::RejectRole},

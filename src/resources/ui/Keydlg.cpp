@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/ui/PathTitle.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ImportDBKeyWord.h"
 #include "resources/PatternXML.h"
@@ -350,7 +351,7 @@ void TKeyEditDlg::RunCommand(const std::function<void()> &command)
 
 void TKeyEditDlg::ShowFileCaption(const QString &fileName)
 {
-    setWindowTitle(QStringLiteral("Keyword/Attribute Editor - ") + fileName);
+    SetTitleWithPath(*this, QStringLiteral("Keyword/Attribute Editor"), fileName);
 }
 
 QString TKeyEditDlg::KeywordFolder() const

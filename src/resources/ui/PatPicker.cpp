@@ -4,6 +4,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/PathTitle.h"
 #include "resources/PatternImport.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
@@ -199,7 +200,7 @@ TPatPickerFrm::TPatPickerFrm(TPatternList &library, QWidget *parent)
     : QDialog(parent), m_library(library), m_editor(EditLibraryPattern)
 {
     BuildControls();
-    setWindowTitle(QStringLiteral("Select Pattern - ") + PatternTable());
+    SetTitleWithPath(*this, QStringLiteral("Select Pattern"), PatternTable());
     m_grid->SetChosen(Pattern_number);
     resize(620, 470);
 }
@@ -349,7 +350,7 @@ void TPatPickerFrm::SetPatternTable(const QString &fileName)
 {
     m_patternTable = fileName;
     DNA().SetQdPatterns(fileName);
-    setWindowTitle(QStringLiteral("Select Pattern - ") + fileName);
+    SetTitleWithPath(*this, QStringLiteral("Select Pattern"), fileName);
 }
 
 QString TPatPickerFrm::CustomColors()
