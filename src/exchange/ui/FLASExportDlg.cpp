@@ -989,14 +989,22 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
 {
     const int client = grid->viewport()->width();
     if (grid == grdCurves) {
-        const QFontMetrics metrics(grid->font());
-        const int selectWidth = metrics.horizontalAdvance(QStringLiteral("Select")) * 7 / 5;
-        const int curveWidth = std::max(metrics.horizontalAdvance(QStringLiteral("Fixed Column Width")) * 7 / 5,
-                                        (client - selectWidth) / 5);
+        // Select, Units and Fixed Column Width take what their captions
+        // need; the three text columns share what is left of the width.
+        const QFontMetrics metrics(grid->horizontalHeader()->font());
+        const auto captionWidth = [&](const char *caption) {
+            return metrics.horizontalAdvance(QString::fromLatin1(caption)) * 7 / 5;
+        };
+        const int selectWidth = captionWidth("Select");
+        const int unitsWidth = captionWidth("Units");
+        const int widthWidth = captionWidth("Fixed Column Width");
+        const int textWidth =
+            std::max(captionWidth("Description"), (client - selectWidth - unitsWidth - widthWidth) / 3);
         grid->setColumnWidth(ccSelect, selectWidth);
-        for (int col = ccName; col <= ccWidth; ++col)
-            grid->setColumnWidth(col, curveWidth);
-        grid->setColumnWidth(ccUnits, curveWidth / 3);
+        grid->setColumnWidth(ccUnits, unitsWidth);
+        grid->setColumnWidth(ccWidth, widthWidth);
+        for (int col : {ccName, ccAPI, ccDescription})
+            grid->setColumnWidth(col, textWidth);
         return;
     }
     grid->setColumnWidth(wcMnemonic, client / 4);
