@@ -93,8 +93,10 @@ void CheckButtonBox(QWidget &window, QStringList &found)
         if (widget == shared || shared->isAncestorOf(widget) || widget->isAncestorOf(shared))
             continue;
         // Only what stands wholly beneath the buttons is out of place.
-        if (InWindow(*widget, window).top() >= box.bottom())
+        if (InWindow(*widget, window).top() >= box.bottom()) {
             found << QStringLiteral("%1 stands below the button box").arg(NameOf(*widget));
+            return;
+        }
     }
 }
 

@@ -136,11 +136,11 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_buttons.Row);
     layout->addWidget(setup);
     layout->addWidget(m_options);
     layout->addWidget(choices);
     layout->addWidget(m_panels);
+    layout->addWidget(m_buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton *button : {m_onePage, m_currentPage, m_allPages, m_selectPages})

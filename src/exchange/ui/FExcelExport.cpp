@@ -9,6 +9,7 @@
 #include "exchange/XLImportExport.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -82,7 +83,7 @@ TExcelExportFrm::TExcelExportFrm(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}}));
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_exportGrb, 1);

@@ -11,6 +11,7 @@
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXFiles_OS.h"
@@ -174,13 +175,13 @@ void TdlgImport::BuildForm()
     m_btnFinish->setDefault(true);
     m_btnFinish->hide();
     m_btnBack->setEnabled(false);
-    buttons->addWidget(m_btnHelp);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnHelp, QDialogButtonBox::HelpRole}}));
     buttons->addStretch(1);
     buttons->addWidget(m_btnBack);
     buttons->addWidget(m_btnNext);
     buttons->addWidget(m_btnFinish);
     buttons->addSpacing(8);
-    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnCancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "projectdb/Db_Dataf.h"
 #include "resources/ImportDBKeyWord.h"
 #include "resources/ui/DialogRunner.h"
@@ -101,10 +102,9 @@ void TdlgImportHXDBKey::BuildLayout()
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}}));
     buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);

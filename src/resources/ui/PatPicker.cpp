@@ -4,6 +4,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "platform/ui/PathTitle.h"
 #include "resources/PatternImport.h"
 #include "resources/PatternXML.h"
@@ -282,9 +283,7 @@ void TPatPickerFrm::BuildControls()
     buttons->addWidget(m_indexLabel);
     buttons->addWidget(m_index);
     buttons->addStretch(1);
-    buttons->addWidget(m_help);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}, {m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
