@@ -9,6 +9,7 @@
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -282,13 +283,12 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
     btnFinish->setVisible(false);
     btnNext->setDefault(true);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnFinish);
-    buttons->addWidget(btnCancel);
+    // The wizard's steps stand together where a dialog's OK stands.
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{btnBack, QDialogButtonBox::AcceptRole},
+                                                         {btnNext, QDialogButtonBox::AcceptRole},
+                                                         {btnFinish, QDialogButtonBox::AcceptRole},
+                                                         {btnCancel, QDialogButtonBox::RejectRole},
+                                                         {btnHelp, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -296,7 +296,7 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
     body->addWidget(pcWizard, 1);
-    body->addLayout(buttons);
+    body->addWidget(buttons);
     layout->addLayout(body, 1);
 
     connect(pcWizard, &QTabWidget::currentChanged, this, [this] { UpdateCtrls(); });

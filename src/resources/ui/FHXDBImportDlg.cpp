@@ -101,16 +101,15 @@ void TdlgImportHXDBKey::BuildLayout()
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}}));
-    buttons->addStretch(1);
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                         {m_cancel, QDialogButtonBox::RejectRole},
+                                                         {m_help, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);
     layout->addWidget(m_dest);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     connect(m_srcBrowse, &QToolButton::clicked, this, &TdlgImportHXDBKey::BrowseFolder);
     connect(m_keyFileBrowse, &QToolButton::clicked, this, &TdlgImportHXDBKey::BrowseKeyFile);
