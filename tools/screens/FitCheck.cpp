@@ -203,6 +203,7 @@ public:
         const QStyle &style = *header.style();
         const int margin = 2 * style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
         const bool horizontal = header.orientation() == Qt::Horizontal;
+        const bool cutByWindow = visible.right() < header.width() - 1;
         // A section the view scrolls to wholly is there to be scrolled to; one
         // cut by the edge of the view, or of the window, shows a broken caption.
         for (int section = 0; section < header.count(); ++section) {
@@ -238,6 +239,11 @@ public:
                                 : (align & Qt::AlignRight) ? right
                                                            : left + (header.sectionSize(section) + needed) / 2;
             const int textStart = textEnd - needed;
+            // A caption wholly past the view's own edge is a column to scroll
+            // to; one broken by that edge, or hidden by the window's edge
+            // (where no scrolling reaches), reads wrong.
+            if (textStart > visible.right() && !cutByWindow)
+                continue;
             Check(name + QStringLiteral(" at the edge"), text, needed,
                   std::max(0, visible.right() + 1 - std::max(textStart, visible.left())));
         }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -192,6 +193,9 @@ void CheckFonts(QWidget &window, QStringList &found)
 QStringList FindInconsistencies(QWidget &window, bool inches)
 {
     QStringList found;
+    // Main windows, tool windows and the pictures' collages are no dialogs.
+    if (!qobject_cast<QDialog *>(&window))
+        return found;
     CheckButtonBox(window, found);
     CheckCaptions(window, found);
     CheckUnits(window, inches, found);

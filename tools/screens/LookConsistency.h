@@ -9,6 +9,7 @@
 
 class QWidget;
 
-// Each way window differs from the others, one line each; empty when it agrees.
+// Each way window differs from the other dialogs, one line each; empty when
+// it agrees or is no dialog.
 // inches: the units setting the window was built under.
 QStringList FindInconsistencies(QWidget &window, bool inches);

@@ -341,9 +341,6 @@ QWidget *TDesignerFrm::BuildSidePanel()
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TDesignerFrm::reject);
     connect(m_import, &QPushButton::clicked, this, &TDesignerFrm::ImportPattern);
-    layout->addWidget(NewDialogButtonRow(nullptr, {{m_ok, QDialogButtonBox::AcceptRole},
-                                                   {m_cancel, QDialogButtonBox::RejectRole},
-                                                   {m_import, QDialogButtonBox::ActionRole}}));
 
     auto *preview = new QGroupBox(QStringLiteral("Preview"));
     auto *previewLayout = new QVBoxLayout(preview);
@@ -418,6 +415,9 @@ QWidget *TDesignerFrm::BuildSidePanel()
     connect(m_backgroundCb, &QCheckBox::toggled, this, &TDesignerFrm::UpdatePicturePanelHeight);
     UpdatePicturePanelHeight();
     layout->addWidget(pictureBox);
+    layout->addWidget(NewDialogButtonRow(nullptr, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                   {m_cancel, QDialogButtonBox::RejectRole},
+                                                   {m_import, QDialogButtonBox::ActionRole}}));
     return panel;
 }
 
