@@ -38,6 +38,14 @@ W *Place(QWidget &window, QRect at, Args &&...args)
     return widget;
 }
 
+// Paints a text of its own that needs 90 pixels of height at any width.
+class SelfPaintedText : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return 90; }
+};
+
 QTableView *TableWithHeaders(QWidget &window, QRect at, const QStringList &headers)
 {
     auto *model = new QStandardItemModel(2, int(headers.size()), &window);
@@ -111,6 +119,10 @@ const FitCase kCases[] = {
              tabs->addTab(new QWidget, QString::fromLatin1(name));
      },
      true},
+    {"self-painted text lower than it needs",
+     [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 60}); }, true},
+    {"self-painted text with its height",
+     [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 90}); }, false},
     {"tabs with room",
      [](QWidget &w) {
          auto *tabs = Place<QTabWidget>(w, {0, 0, 300, 100});

@@ -309,6 +309,10 @@ public:
             CheckHeader(*header, visible);
         else if (auto *tree = qobject_cast<QTreeView *>(&widget))
             CheckTree(*tree);
+        else if (!widget.layout() && widget.hasHeightForWidth())
+            // A widget that paints its own wrapped text knows the height it needs.
+            Check(WidgetName(widget) + QStringLiteral(" (height)"), widget.accessibleName(),
+                  widget.heightForWidth(widget.width()), visible.height());
         for (QObject *child : widget.children())
             if (auto *childWidget = qobject_cast<QWidget *>(child); childWidget && !childWidget->isWindow())
                 Walk(*childWidget);
