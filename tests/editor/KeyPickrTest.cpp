@@ -3,6 +3,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/Keydlg.h"
 #include "shell/QdDna.h"
+#include "support/PathTitle.h"
 #include "support/ScriptedHome.h"
 
 #include <QLineEdit>
@@ -75,7 +76,7 @@ TEST_F(KeyPicker, DisplaySelectsTheGivenKeyword)
         TfrmKeySelect picker;
         picker.Display(QString::fromLatin1(c.keyword));
         EXPECT_TRUE(picker.isVisible());
-        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Keyword Selector - ") + keyFile);
+        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Keyword Selector"), keyFile)) << picker.windowTitle().toStdString();
         EXPECT_EQ(picker.SelectedKeyword(), QString::fromLatin1(c.selected)) << c.keyword;
         EXPECT_TRUE(picker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }

@@ -2,6 +2,7 @@
 // by a runner, the keywords read from a project database and written to a new
 // keyword file or appended to the edited table.
 
+#include "support/PathTitle.h"
 #include "support/TestPaths.h"
 #include "KeywordDbFixture.h"
 #include "ResourceTestSupport.h"
@@ -98,7 +99,7 @@ TEST_F(KeywordDbImportCommandTest, NewFileHoldsTheChosenTablesInDatabaseOrder)
                                                "Bentonite\t6/3/16777215/0/100/Y/1/1"}));
     EXPECT_TRUE(ReadTestFile(newFile).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(DNA().StoredQdKeyWords(), newFile);
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor - ") + newFile);
+    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), newFile)) << dlg.windowTitle().toStdString();
     // The table is the new file's, sorted by the load, with nothing pending.
     EXPECT_EQ(Names(dlg), (QStringList{"Aquitard", "Bentonite", "Peat", "SAND"}));
     EXPECT_FALSE(dlg.Modified());

@@ -39,7 +39,7 @@ TEST(LineTypeDialog, SamplesCarryTheirNamesHintsAndTheCurrentLine)
 {
     TLineTypeDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Select Line Properties ...");
-    EXPECT_EQ(dialog.OkButton()->text(), "O&k");
+    EXPECT_EQ(dialog.OkButton()->text(), "OK");
     EXPECT_EQ(dialog.CancelButton()->text(), "&Cancel");
     EXPECT_EQ(dialog.ColorButton()->toolTip(), "Click here to change the line color.");
     // The dialog's own default: only width 1 can be picked.

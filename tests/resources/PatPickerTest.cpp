@@ -15,6 +15,7 @@
 #include "resources/ui/PatPickerScreens.h"
 #include "resources/ui/PatternImportX.h"
 #include "shell/QdDna.h"
+#include "support/PathTitle.h"
 #include "support/TestHome.h"
 #include "support/WidgetInput.h"
 
@@ -75,7 +76,7 @@ TEST_F(PatPickerTest, SelectPatternAndDrawReturnsTheChoiceOnOkOnly)
         auto &picker = dynamic_cast<TPatPickerFrm &>(dialog);
         picker.show();
         // Filled from the record it was given.
-        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Pattern - ") + libraryPath);
+        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), libraryPath)) << picker.windowTitle().toStdString();
         EXPECT_EQ(picker.PatternNumber(), 3);
         EXPECT_EQ(picker.NumberLabel()->text(), QStringLiteral("3"));
         EXPECT_DOUBLE_EQ(picker.DensityEdit()->value(), 2.5);
@@ -296,7 +297,7 @@ TEST_F(PatPickerTest, SaveWritesALibraryFileInPlaceAndAnythingElseAsANewOne)
             EXPECT_EQ(request.defaultExt, QStringLiteral("HxPat"));
             EXPECT_TRUE(request.overwritePrompt);
             EXPECT_EQ(picker.PatternTable(), chosen);
-            EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Pattern - ") + chosen);
+            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), chosen)) << picker.windowTitle().toStdString();
             EXPECT_EQ(DNA().StoredQdPatterns(), chosen);
         }
     }
@@ -339,7 +340,7 @@ TEST_F(PatPickerTest, OpenLoadsAnotherLibraryAndKeepsTheCurrentOneOnFailure)
             EXPECT_EQ(library->Count(), 20);
             EXPECT_EQ(library->Filename, c.file);
             EXPECT_EQ(DNA().StoredQdPatterns(), c.file);
-            EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Pattern - ") + c.file);
+            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), c.file)) << picker.windowTitle().toStdString();
         } else {
             ASSERT_EQ(ui->requests().size(), asked + 2);
             EXPECT_EQ(Asked<MessageRequest>(asked + 1).kind, MessageKind::Error);

@@ -15,6 +15,7 @@
 #include "exchange/ui/HxWizardHeader.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/Key99.h"
 #include "resources/RtfReadr.h"
 #include "resources/ui/DialogRunner.h"
@@ -368,7 +369,7 @@ QWidget *TdlgImportAGS::BuildButtonBar()
 
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_btnHelp);
+    layout->addWidget(NewDialogButtonRow(nullptr, {{m_btnHelp, QDialogButtonBox::HelpRole}}));
     layout->addStretch(1);
     layout->addWidget(m_btnImport);
     layout->addWidget(m_btnNext);

@@ -2,6 +2,7 @@
 
 #include "compile/Btc8Batch.h"
 #include "compile/ui/DialogEdits.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -156,7 +157,6 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     connect(OutputCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
     connect(PdfCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
 
-    auto *buttons = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OkBtn"));
     ok->setDefault(true);
@@ -164,10 +164,9 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     cancel->setObjectName(QStringLiteral("CancelBtn"));
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("HelpBtn"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{ok, QDialogButtonBox::AcceptRole},
+                                                         {cancel, QDialogButtonBox::RejectRole},
+                                                         {help, QDialogButtonBox::HelpRole}});
     connect(ok, &QPushButton::clicked, this, &TBatEditFrm::OkBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
@@ -177,7 +176,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     layout->addLayout(numbers);
     layout->addLayout(pages);
     layout->addWidget(outputs);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     OutputChanged();
 }
 

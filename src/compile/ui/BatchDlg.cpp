@@ -7,6 +7,7 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -135,15 +136,13 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     connect(close, &QPushButton::clicked, this, &TBatchFrm::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(compile);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{compile, QDialogButtonBox::AcceptRole},
+                                                         {close, QDialogButtonBox::RejectRole},
+                                                         {help, QDialogButtonBox::HelpRole}});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(BatchGrd, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     resize(900, 360);
 }
 

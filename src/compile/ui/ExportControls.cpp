@@ -2,7 +2,9 @@
 
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
+#include "shell/LengthUnitText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +97,7 @@ void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer
 
 TLengthUnit LengthUnit(bool inches)
 {
-    return inches ? TLengthUnit{QStringLiteral("inches"), 1.0} : TLengthUnit{QStringLiteral("cm"), 2.54};
+    return TLengthUnit{LengthUnitText(inches), inches ? 1.0 : 2.54};
 }
 
 QDoubleSpinBox *NewMarginEdit(QWidget *parent)
@@ -124,11 +126,9 @@ TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic)
     buttons.Ok->setDefault(true);
     buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
     buttons.Help = new QPushButton(QStringLiteral("&Help"), &dialog);
-    buttons.Row = new QHBoxLayout;
-    buttons.Row->addWidget(buttons.Ok);
-    buttons.Row->addWidget(buttons.Cancel);
-    buttons.Row->addWidget(buttons.Help);
-    buttons.Row->addStretch(1);
+    buttons.Row = NewDialogButtonRow(&dialog, {{buttons.Ok, QDialogButtonBox::AcceptRole},
+                                              {buttons.Cancel, QDialogButtonBox::RejectRole},
+                                              {buttons.Help, QDialogButtonBox::HelpRole}});
     QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialog;
+class QDialogButtonBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
@@ -64,7 +65,7 @@ void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer
 // The unit a dialog shows lengths in: inches (factor 1) or centimetres
 // (factor 2.54); lengths are kept in thousandths of an inch.
 struct TLengthUnit {
-    QString Name;    // "inches" or "cm"
+    QString Name;    // "in" or "cm"
     double Factor;   // user units per inch
 };
 TLengthUnit LengthUnit(bool inches);
@@ -83,6 +84,6 @@ struct TDialogButtons {
     QPushButton *Ok = nullptr;
     QPushButton *Cancel = nullptr;
     QPushButton *Help = nullptr;
-    QHBoxLayout *Row = nullptr;
+    QDialogButtonBox *Row = nullptr;
 };
 TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic);

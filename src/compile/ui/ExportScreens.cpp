@@ -3,6 +3,7 @@
 #include "compile/ui/HtmlOptionsFrm.h"
 #include "compile/ui/PdfExportFrm.h"
 #include "compile/ui/RasterOptionsFrm.h"
+#include "shell/QdDna.h"
 
 #include <array>
 
@@ -41,7 +42,7 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> ExportDialogScreens()
     TPdfExportChoice pdfChoice;
     pdfChoice.FileName = QStringLiteral("/home/user/Projects/MW-3.pdf");
     pdfChoice.EndPage = 4;
-    pdf->Load(pdfChoice, false);
+    pdf->Load(pdfChoice, DNA().Inches);
     screens.emplace_back(QStringLiteral("PdfExportOptions"), std::move(pdf));
 
     auto html = std::make_unique<THtmlOptionsFrm>();

@@ -2,6 +2,7 @@
 
 #include "resources/ui/DialogRunner.h"
 
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ THtmlOptionsFrm::THtmlOptionsFrm(QWidget *parent) : QDialog(parent)
     layout->addWidget(output);
     layout->addWidget(pages);
     layout->addWidget(png);
-    layout->addLayout(m_buttons.Row);
+    layout->addWidget(m_buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // As in the PDF dialog, there is nothing to confirm without a name.

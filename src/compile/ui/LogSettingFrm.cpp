@@ -2,6 +2,7 @@
 
 #include "compile/ui/DialogEdits.h"
 #include "designer/ui/PageSetupDlg.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/DateFilter.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -68,7 +69,6 @@ TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDep
     layout->addWidget(BuildMore());
     layout->addWidget(BuildFilter());
 
-    auto *buttons = new QHBoxLayout;
     auto *process = new QPushButton(QStringLiteral("Process"), this);
     process->setObjectName(QStringLiteral("BitBtn1"));
     process->setDefault(true);
@@ -76,11 +76,9 @@ TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDep
     cancel->setObjectName(QStringLiteral("BitBtn2"));
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("BitBtn3"));
-    buttons->addStretch(1);
-    buttons->addWidget(process);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
+    layout->addWidget(NewDialogButtonRow(this, {{process, QDialogButtonBox::AcceptRole},
+                                                {cancel, QDialogButtonBox::RejectRole},
+                                                {help, QDialogButtonBox::HelpRole}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(process, &QPushButton::clicked, this, &TLogSettingFrm::ProcessClick);

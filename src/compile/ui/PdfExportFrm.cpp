@@ -5,6 +5,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -79,7 +80,7 @@ TPDFExportFrm::TPDFExportFrm(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(pages);
     layout->addWidget(m_display);
-    layout->addLayout(m_buttons.Row);
+    layout->addWidget(m_buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_fileName, &TSaveFileEdit::FileNameChanged, this, &TPDFExportFrm::UpdateControls);

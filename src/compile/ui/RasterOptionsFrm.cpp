@@ -4,6 +4,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -135,11 +136,11 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_buttons.Row);
     layout->addWidget(setup);
     layout->addWidget(m_options);
     layout->addWidget(choices);
     layout->addWidget(m_panels);
+    layout->addWidget(m_buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton *button : {m_onePage, m_currentPage, m_allPages, m_selectPages})

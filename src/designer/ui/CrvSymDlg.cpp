@@ -2,6 +2,7 @@
 
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/HXFiles_OS.h"
@@ -166,9 +167,7 @@ TCurveSymbolFrm::TCurveSymbolFrm(QWidget *parent) : QDialog(parent)
     HelpBtn->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole}, {CancelBtn, QDialogButtonBox::RejectRole}, {HelpBtn, QDialogButtonBox::HelpRole}}));
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(sizeGb, 1);

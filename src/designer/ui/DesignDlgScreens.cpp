@@ -6,6 +6,7 @@
 #include "designer/ui/HorzDesignFrm.h"
 #include "designer/ui/SMRuler.h"
 #include "designer/ui/SnapShiftDlgs.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 
 #include <QGridLayout>
@@ -94,7 +95,7 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> DesignDialogScreens()
     std::vector<std::pair<QString, std::unique_ptr<QWidget>>> screens;
     screens.emplace_back(QStringLiteral("DesignRulers"), RulerScreen());
     screens.emplace_back(QStringLiteral("SnapMargin"),
-                         std::make_unique<TSnapMarginFrm>(0.05, DNA().Inches ? QStringLiteral("In") : QStringLiteral("Cm")));
+                         std::make_unique<TSnapMarginFrm>(0.05, LengthUnitText(DNA().Inches)));
     screens.emplace_back(QStringLiteral("ShiftHeader"), ShiftScreen(liHeader1));
     screens.emplace_back(QStringLiteral("ShiftBody"), ShiftScreen(liBody));
     auto horz = std::make_unique<THorzDesignFrm>();

@@ -3,6 +3,7 @@
 #include "design/ldBaseList.h"
 #include "designer/ui/SnapShiftDlgs.h"
 #include "designer/ui/VertLogDesign.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ void DesignerScreens(const QString &samplesFolder, const std::function<void(QWid
         }
         // The snap margin dialog as Set Snap Margin shows it.
         TSnapMarginFrm margin(window.Controller().UnitsToReal(DNA().SnapMargin),
-                              DNA().Inches ? QStringLiteral("In") : QStringLiteral("Cm"), &window);
+                              LengthUnitText(DNA().Inches), &window);
         margin.show();
         Settle();
         save(margin, QStringLiteral("DesignWindow-SnapMargin"));

@@ -1,6 +1,7 @@
 #include "designer/ui/FSysPatOpt.h"
 
 #include "platform/PainterCanvas.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 
@@ -138,8 +139,7 @@ TFillStyleFrm::TFillStyleFrm(QWidget *parent) : QDialog(parent)
     side->addWidget(new QLabel(QStringLiteral("Color"), this));
     side->addWidget(ColorBtn);
     side->addStretch(1);
-    side->addWidget(OkBtn);
-    side->addWidget(CancelBtn);
+    side->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole}, {CancelBtn, QDialogButtonBox::RejectRole}}));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(PatternList);
     layout->addLayout(side);

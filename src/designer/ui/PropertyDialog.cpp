@@ -7,6 +7,7 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/PathTitle.h"
 #include "shell/HelpTopic.h"
 #include "shell/ZardozFrm.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,7 @@ TPropertyDialog::TPropertyDialog(TldBase &item, const QString &caption, const QS
     : QDialog(parent), m_item(item), m_helpTopic(helpTopic)
 {
     setWindowTitle(caption);
+    WidenToTitle(*this);
 
     ApplyBtn = new QPushButton(QStringLiteral("&Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
@@ -69,16 +72,16 @@ TPropertyDialog::TPropertyDialog(TldBase &item, const QString &caption, const QS
     HelpBtn->setToolTip(QStringLiteral("Help on these settings."));
     HelpBtn->setAutoDefault(false);
 
-    auto *strip = new QHBoxLayout;
-    strip->addStretch(1);
-    strip->addWidget(ApplyBtn);
-    strip->addWidget(CloseBtn);
-    strip->addWidget(HelpBtn);
+    // The desktop's own order and place for the buttons, as in every dialog.
+    auto *strip = new QDialogButtonBox(this);
+    strip->addButton(ApplyBtn, QDialogButtonBox::ApplyRole);
+    strip->addButton(CloseBtn, QDialogButtonBox::RejectRole);
+    strip->addButton(HelpBtn, QDialogButtonBox::HelpRole);
 
     m_body = new QVBoxLayout;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_body, 1);
-    layout->addLayout(strip);
+    layout->addWidget(strip);
 
     connect(ApplyBtn, &QPushButton::clicked, this, [this] { Apply(); });
     // Close is the cancel button: Esc ends the dialog the same way.

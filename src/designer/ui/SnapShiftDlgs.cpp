@@ -3,6 +3,7 @@
 #include "design/ldBaseObj.h"
 #include "designer/ShiftOffsets.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/PathTitle.h"
 #include "shell/QdDna.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ TSnapMarginFrm::TSnapMarginFrm(double margin, const QString &unitLabel, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    WidenToTitle(*this);
 }
 
 TSnapMarginFrm::~TSnapMarginFrm() = default;

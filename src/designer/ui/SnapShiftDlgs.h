@@ -15,7 +15,7 @@ class QPushButton;
 class TldController;
 
 // "Alignment Snap Margin": the gap the snap alignment commands leave, in the
-// current unit, with the unit's label ("In" or "Cm") beside it.
+// current unit, with the unit's label ("in" or "cm") beside it.
 class TSnapMarginFrm : public QDialog {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 #include "shell/SettingsFacade.h"
 #include "shell/ZardozFrm.h"
@@ -1665,7 +1666,7 @@ void TLogDesignVertFrm::ShiftAll()
 
 void TLogDesignVertFrm::SetSnapMargin()
 {
-    const QString unit = DNA().Inches ? QStringLiteral("In") : QStringLiteral("Cm");
+    const QString unit = LengthUnitText(DNA().Inches);
     const double shown = m_controller->UnitsToReal(DNA().SnapMargin);
     DNA().SnapMargin = m_controller->RealToUnits(ShowSnapMarginFrm(shown, unit));
     RepaintAll();

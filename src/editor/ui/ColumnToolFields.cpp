@@ -8,6 +8,7 @@
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -48,23 +49,22 @@ QSpinBox *DecimalsSpin(QWidget *parent, const QString &name)
 TToolButtons AddToolButtons(QDialog &dialog, QBoxLayout &layout, const QString &helpTopic)
 {
     TToolButtons buttons;
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
+    auto *row = new QDialogButtonBox(&dialog);
     buttons.Ok = new QPushButton(QStringLiteral("OK"), &dialog);
     buttons.Ok->setObjectName(QStringLiteral("btnOk"));
     buttons.Ok->setDefault(true);
     buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
     buttons.Cancel->setObjectName(QStringLiteral("btnCancel"));
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    row->addWidget(buttons.Ok);
-    row->addWidget(buttons.Cancel);
+    row->addButton(buttons.Ok, QDialogButtonBox::AcceptRole);
+    row->addButton(buttons.Cancel, QDialogButtonBox::RejectRole);
     if (!helpTopic.isEmpty()) {
         buttons.Help = new QPushButton(QStringLiteral("&Help"), &dialog);
         buttons.Help->setObjectName(QStringLiteral("btnHelp"));
         QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
-        row->addWidget(buttons.Help);
+        row->addButton(buttons.Help, QDialogButtonBox::HelpRole);
     }
-    layout.addLayout(row);
+    layout.addWidget(row);
     return buttons;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/ui/KeyPickr.h"
 #include "editor/ui/LogCalForm.h"
 #include "editor/ui/RowDateDlgs.h"
+#include "platform/ui/PathTitle.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/QdDna.h"
 
@@ -48,7 +49,7 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> EditorDlgScreens(const
 
     auto picker = std::make_unique<TfrmKeySelect>();
     if (picker->LoadPkrKeys(DNA().QdKeyWords())) {
-        picker->setWindowTitle(QStringLiteral("Keyword Selector - ") + DNA().QdKeyWords());
+        SetTitleWithPath(*picker, QStringLiteral("Keyword Selector"), DNA().QdKeyWords());
         picker->lbKeywords()->setCurrentRow(qMin(3, picker->lbKeywords()->count() - 1));
     }
     screens.emplace_back(QStringLiteral("keyword-picker"), std::move(picker));

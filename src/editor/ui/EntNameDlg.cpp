@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ui/Font_Crud.h"
 
@@ -72,8 +73,7 @@ TdlgEntName::TdlgEntName(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout(m_pnlButton);
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->addStretch(1);
-    buttons->addWidget(m_btnOk);
-    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole}, {m_btnCancel, QDialogButtonBox::RejectRole}}));
     connect(m_btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -4,6 +4,7 @@
 #include "editor/ui/EntNameDlg.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
 #include "shell/ui/Font_Crud.h"
 
@@ -156,9 +157,7 @@ void TdlgGroups::BuildControls()
     m_btnHelp = button(QStringLiteral("&Help"), "btnHelp", [] { ShowHelpTopic(QStringLiteral("data_editor_groups")); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_btnOk);
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnHelp);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole}, {m_btnCancel, QDialogButtonBox::RejectRole}, {m_btnHelp, QDialogButtonBox::HelpRole}}));
 
     auto *lists = new QHBoxLayout;
     lists->addLayout(left, 1);

@@ -2,6 +2,8 @@
 
 #include "platform/PainterCanvas.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/PathTitle.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/Keydlg.h"
@@ -79,7 +81,8 @@ TfrmKeySelect::TfrmKeySelect(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_keys(std::make_unique<TKeyList>())
 {
-    setMinimumSize(334, 260);
+    // As narrow as its buttons allow; the layout keeps every caption whole.
+    setMinimumHeight(260);
     setSizeGripEnabled(true);
 
     m_list = new QListWidget(this);
@@ -96,15 +99,13 @@ TfrmKeySelect::TfrmKeySelect(QWidget *parent)
     m_close = HintedButton(QStringLiteral("&Close"), QString(), this);
     m_help = HintedButton(QStringLiteral("&Help"), QString(), this);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_keyEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(m_select);
-    buttons->addWidget(m_close);
-    buttons->addWidget(m_help);
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_keyEdit, QDialogButtonBox::ActionRole},
+                                                         {m_select, QDialogButtonBox::AcceptRole},
+                                                         {m_close, QDialogButtonBox::RejectRole},
+                                                         {m_help, QDialogButtonBox::HelpRole}});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     resize(334, 360);
     NormalizeFormFonts(this);
 
@@ -142,7 +143,7 @@ void TfrmKeySelect::Display(const QString &keyword, const QRect &cell)
         ZardozError(QStringLiteral("Failed to load key word file: ") + path, 0);
         return;
     }
-    setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
+    SetTitleWithPath(*this, QStringLiteral("Keyword Selector"), path);
     show();
     if (cell.isValid())
         PlaceBeside(cell);
@@ -350,7 +351,7 @@ bool SelectKeywordPattern(TPatLegend &legend, QWidget *parent)
         ZardozError(QStringLiteral("Failed to load key word file: ") + path, 0);
         return false;
     }
-    picker.setWindowTitle(QStringLiteral("Keyword Selector - ") + path);
+    SetTitleWithPath(picker, QStringLiteral("Keyword Selector"), path);
     picker.OnSelect = [&picker](const QString &) { picker.accept(); };
     if (picker.ShowModal() != QDialog::Accepted)
         return false;

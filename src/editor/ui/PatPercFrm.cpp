@@ -3,6 +3,7 @@
 #include "editor/ui/KeyPickr.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ui/Font_Crud.h"
@@ -150,14 +151,17 @@ void TPatPercFrm::BuildControls()
     for (QPushButton *b : {m_btnAdd, m_btnDelete})
         side->addWidget(b);
     side->addStretch(1);
-    for (QPushButton *b : {m_btnOk, m_btnCancel, m_btnHelp})
-        side->addWidget(b);
     auto *left = new QVBoxLayout;
     left->addWidget(m_list, 1);
     left->addWidget(hint);
-    auto *outer = new QHBoxLayout(this);
-    outer->addLayout(left, 1);
-    outer->addLayout(side);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(side);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addWidget(NewDialogButtonRow(this, {{m_btnOk, QDialogButtonBox::AcceptRole},
+                                               {m_btnCancel, QDialogButtonBox::RejectRole},
+                                               {m_btnHelp, QDialogButtonBox::HelpRole}}));
     resize(340, 360);
 }
 

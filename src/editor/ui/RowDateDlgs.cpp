@@ -1,5 +1,6 @@
 #include "editor/ui/RowDateDlgs.h"
 
+#include "platform/ui/PathTitle.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 
@@ -75,6 +76,7 @@ void TdlgGetRowsCnt::SetPersonality(TGridOp op)
 {
     const TPersonality &p = Personalities[size_t(op)];
     setWindowTitle(QString::fromLatin1(p.caption));
+    WidenToTitle(*this);
     m_startLabel->setText(QString::fromLatin1(p.startLabel));
     m_countLabel->setText(QString::fromLatin1(p.countLabel));
     m_startLabel->setVisible(p.startShown);

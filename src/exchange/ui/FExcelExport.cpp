@@ -9,6 +9,7 @@
 #include "exchange/XLImportExport.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -79,10 +80,9 @@ TExcelExportFrm::TExcelExportFrm(QWidget *parent) : QDialog(parent)
     connect(m_help, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     auto *buttons = new QHBoxLayout(m_panel);
     buttons->setContentsMargins(0, 4, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
+    buttons->addWidget(NewDialogButtonRow(m_panel, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                    {m_cancel, QDialogButtonBox::RejectRole},
+                                                    {m_help, QDialogButtonBox::HelpRole}}));
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_exportGrb, 1);

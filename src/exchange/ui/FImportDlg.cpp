@@ -11,6 +11,7 @@
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXFiles_OS.h"
@@ -174,13 +175,12 @@ void TdlgImport::BuildForm()
     m_btnFinish->setDefault(true);
     m_btnFinish->hide();
     m_btnBack->setEnabled(false);
-    buttons->addWidget(m_btnHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnBack);
-    buttons->addWidget(m_btnNext);
-    buttons->addWidget(m_btnFinish);
-    buttons->addSpacing(8);
-    buttons->addWidget(m_btnCancel);
+    // The wizard's steps stand together where a dialog's OK stands.
+    buttons->addWidget(NewDialogButtonRow(pnlButtons, {{m_btnBack, QDialogButtonBox::AcceptRole},
+                                                       {m_btnNext, QDialogButtonBox::AcceptRole},
+                                                       {m_btnFinish, QDialogButtonBox::AcceptRole},
+                                                       {m_btnCancel, QDialogButtonBox::RejectRole},
+                                                       {m_btnHelp, QDialogButtonBox::HelpRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

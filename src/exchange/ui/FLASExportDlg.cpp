@@ -9,6 +9,7 @@
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -282,13 +283,12 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
     btnFinish->setVisible(false);
     btnNext->setDefault(true);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnFinish);
-    buttons->addWidget(btnCancel);
+    // The wizard's steps stand together where a dialog's OK stands.
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{btnBack, QDialogButtonBox::AcceptRole},
+                                                         {btnNext, QDialogButtonBox::AcceptRole},
+                                                         {btnFinish, QDialogButtonBox::AcceptRole},
+                                                         {btnCancel, QDialogButtonBox::RejectRole},
+                                                         {btnHelp, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -296,7 +296,7 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
     body->addWidget(pcWizard, 1);
-    body->addLayout(buttons);
+    body->addWidget(buttons);
     layout->addLayout(body, 1);
 
     connect(pcWizard, &QTabWidget::currentChanged, this, [this] { UpdateCtrls(); });
@@ -989,14 +989,22 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
 {
     const int client = grid->viewport()->width();
     if (grid == grdCurves) {
-        const QFontMetrics metrics(grid->font());
-        const int selectWidth = metrics.horizontalAdvance(QStringLiteral("Select")) * 7 / 5;
-        const int curveWidth = std::max(metrics.horizontalAdvance(QStringLiteral("Fixed Column Width")) * 7 / 5,
-                                        (client - selectWidth) / 5);
+        // Select, Units and Fixed Column Width take what their captions
+        // need; the three text columns share what is left of the width.
+        const QFontMetrics metrics(grid->horizontalHeader()->font());
+        const auto captionWidth = [&](const char *caption) {
+            return metrics.horizontalAdvance(QString::fromLatin1(caption)) * 7 / 5;
+        };
+        const int selectWidth = captionWidth("Select");
+        const int unitsWidth = captionWidth("Units");
+        const int widthWidth = captionWidth("Fixed Column Width");
+        const int textWidth =
+            std::max(captionWidth("Description"), (client - selectWidth - unitsWidth - widthWidth) / 3);
         grid->setColumnWidth(ccSelect, selectWidth);
-        for (int col = ccName; col <= ccWidth; ++col)
-            grid->setColumnWidth(col, curveWidth);
-        grid->setColumnWidth(ccUnits, curveWidth / 3);
+        grid->setColumnWidth(ccUnits, unitsWidth);
+        grid->setColumnWidth(ccWidth, widthWidth);
+        for (int col : {ccName, ccAPI, ccDescription})
+            grid->setColumnWidth(col, textWidth);
         return;
     }
     grid->setColumnWidth(wcMnemonic, client / 4);

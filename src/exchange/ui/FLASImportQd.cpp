@@ -7,6 +7,7 @@
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -527,13 +528,12 @@ QWidget *TLASQdImportDlg::BuildButtonPanel()
 
     auto *layout = new QHBoxLayout(pnlButtons);
     layout->setContentsMargins(8, 4, 8, 8);
-    layout->addStretch(1);
-    layout->addWidget(btnBack);
-    layout->addWidget(btnNext);
-    layout->addWidget(btnFinish);
-    layout->addSpacing(12);
-    layout->addWidget(btnCancel);
-    layout->addWidget(btnHelp);
+    // The wizard's steps stand together where a dialog's OK stands.
+    layout->addWidget(NewDialogButtonRow(pnlButtons, {{btnBack, QDialogButtonBox::AcceptRole},
+                                                      {btnNext, QDialogButtonBox::AcceptRole},
+                                                      {btnFinish, QDialogButtonBox::AcceptRole},
+                                                      {btnCancel, QDialogButtonBox::RejectRole},
+                                                      {btnHelp, QDialogButtonBox::HelpRole}}));
     return pnlButtons;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/PainterCanvas.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -72,6 +73,13 @@ QImage Scaled(const QImage &image, int width, int height)
 
 }  // namespace
 
+namespace {
+
+// The header's height when its comment fits in one or two lines.
+constexpr int kLowestHeight = 60;
+
+}  // namespace
+
 THxWizardHeader::THxWizardHeader(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -81,8 +89,10 @@ THxWizardHeader::THxWizardHeader(QWidget *parent) : QWidget(parent)
     m_symbolFont = QFont(kSymbolFace);
     m_symbolFont.setPointSize(26);
     m_symbolFont.setBold(true);
-    setFixedHeight(60);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumHeight(kLowestHeight);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 THxWizardHeader::~THxWizardHeader() = default;
@@ -245,7 +255,17 @@ void THxWizardHeader::Paint(Canvas &canvas)
     canvas.LineTo(client.Right, client.Bottom - 1);
 }
 
-QSize THxWizardHeader::sizeHint() const { return {400, 60}; }
+QSize THxWizardHeader::sizeHint() const { return {400, heightForWidth(400)}; }
+
+int THxWizardHeader::heightForWidth(int width) const
+{
+    // The text rectangle Paint lays out: 20 px in, 60 px kept for the glyph,
+    // the comment 20 px further in below the caption.
+    const int commentWidth = std::max(1, width - 60 - 40);
+    const QRect comment = QFontMetrics(m_commentFont)
+                              .boundingRect(QRect(0, 0, commentWidth, 100000), Qt::TextWordWrap, CurrentComment());
+    return std::max(kLowestHeight, 8 + QFontMetrics(font()).height() + comment.height() + 5);
+}
 
 void THxWizardHeader::paintEvent(QPaintEvent *)
 {

@@ -62,6 +62,10 @@ public:
     void Paint(Canvas &canvas);
 
     QSize sizeHint() const override;
+    // As high as the caption and the whole comment need at a width, never
+    // lower than the classic 60 pixels.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

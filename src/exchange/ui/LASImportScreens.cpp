@@ -154,7 +154,7 @@ TScreenList LasImportScreens(const QString &samples, const QString &work)
         "Select which two curves to use for orientation / borehole survey information (optional). The depth "
         "curve is never offered; the inclination convention decides how a vertical hole comes in.")});
     header->SetPageNo(0);
-    header->resize(560, 60);
+    header->resize(560, header->heightForWidth(560));
     screens.emplace_back(QStringLiteral("wizard-header-long-comment"), std::move(header));
     return screens;
 }

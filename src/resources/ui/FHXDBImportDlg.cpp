@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "projectdb/Db_Dataf.h"
 #include "resources/ImportDBKeyWord.h"
 #include "resources/ui/DialogRunner.h"
@@ -100,17 +101,15 @@ void TdlgImportHXDBKey::BuildLayout()
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                         {m_cancel, QDialogButtonBox::RejectRole},
+                                                         {m_help, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);
     layout->addWidget(m_dest);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     connect(m_srcBrowse, &QToolButton::clicked, this, &TdlgImportHXDBKey::BrowseFolder);
     connect(m_keyFileBrowse, &QToolButton::clicked, this, &TdlgImportHXDBKey::BrowseKeyFile);

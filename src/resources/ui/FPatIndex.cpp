@@ -1,6 +1,7 @@
 #include "resources/ui/FPatIndex.h"
 
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/PatIndexSheet.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"
@@ -58,7 +59,7 @@ TPatIndexFrm::TPatIndexFrm(QWidget *parent)
     buttons->addWidget(m_printSetup);
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_rowsColumns);

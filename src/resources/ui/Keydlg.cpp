@@ -5,6 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/PathTitle.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ImportDBKeyWord.h"
 #include "resources/PatternXML.h"
@@ -227,13 +229,16 @@ void TKeyEditDlg::BuildLayout()
     for (QPushButton *button : {m_add, m_delete, m_pattern, m_edit, m_file})
         buttonColumn->addWidget(button);
     buttonColumn->addStretch(1);
-    for (QPushButton *button : {m_help, m_ok, m_cancel})
-        buttonColumn->addWidget(button);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(listColumn, 1);
-    layout->addLayout(entryColumn);
-    layout->addLayout(buttonColumn);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(listColumn, 1);
+    columns->addLayout(entryColumn);
+    columns->addLayout(buttonColumn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                {m_cancel, QDialogButtonBox::RejectRole},
+                                                {m_help, QDialogButtonBox::HelpRole}}));
     resize(560, 380);
 
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -350,7 +355,7 @@ void TKeyEditDlg::RunCommand(const std::function<void()> &command)
 
 void TKeyEditDlg::ShowFileCaption(const QString &fileName)
 {
-    setWindowTitle(QStringLiteral("Keyword/Attribute Editor - ") + fileName);
+    SetTitleWithPath(*this, QStringLiteral("Keyword/Attribute Editor"), fileName);
 }
 
 QString TKeyEditDlg::KeywordFolder() const

@@ -1,6 +1,7 @@
 #include "resources/ui/LineTypeDialog.h"
 
 #include "platform/PainterCanvas.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/XmlHelpers.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColors.h"
@@ -90,7 +91,7 @@ TLineTypeDialog::TLineTypeDialog(QWidget *parent) : QDialog(parent)
         Redraw();
     });
 
-    m_okButton = new QPushButton(QStringLiteral("O&k"), this);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("OkButton"));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -104,12 +105,12 @@ TLineTypeDialog::TLineTypeDialog(QWidget *parent) : QDialog(parent)
     options->addSpacing(12);
     options->addWidget(m_wavyLineCb);
     options->addStretch(1);
-    options->addWidget(m_okButton);
-    options->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel0);
     layout->addLayout(options);
+    layout->addWidget(NewDialogButtonRow(this, {{m_okButton, QDialogButtonBox::AcceptRole},
+                                                {m_cancelButton, QDialogButtonBox::RejectRole}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Load(m_choice);

@@ -4,6 +4,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/UiServices.h"
 #include "platform/XmlDoc.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ClipboardStreams.h"
 #include "resources/EnRasterTools.h"
 #include "resources/PatDesignMapping.h"
@@ -340,11 +341,6 @@ QWidget *TDesignerFrm::BuildSidePanel()
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TDesignerFrm::reject);
     connect(m_import, &QPushButton::clicked, this, &TDesignerFrm::ImportPattern);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_import);
-    layout->addLayout(buttons);
 
     auto *preview = new QGroupBox(QStringLiteral("Preview"));
     auto *previewLayout = new QVBoxLayout(preview);
@@ -419,6 +415,9 @@ QWidget *TDesignerFrm::BuildSidePanel()
     connect(m_backgroundCb, &QCheckBox::toggled, this, &TDesignerFrm::UpdatePicturePanelHeight);
     UpdatePicturePanelHeight();
     layout->addWidget(pictureBox);
+    layout->addWidget(NewDialogButtonRow(nullptr, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                   {m_cancel, QDialogButtonBox::RejectRole},
+                                                   {m_import, QDialogButtonBox::ActionRole}}));
     return panel;
 }
 

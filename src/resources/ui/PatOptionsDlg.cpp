@@ -1,5 +1,6 @@
 #include "resources/ui/PatOptionsDlg.h"
 
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/PatDesignMapping.h"
 #include "resources/PatLineGx.h"
 #include "resources/ui/DialogRunner.h"
@@ -72,11 +73,9 @@ TPatGxOptionsFrm::TPatGxOptionsFrm(TBaseGraphic &graphic, QWidget *paintBox, QWi
     m_ok->setDefault(true);
     m_close = new QPushButton(QStringLiteral("&Close"));
     m_apply = new QPushButton(QStringLiteral("&Apply"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_close);
-    buttons->addWidget(m_apply);
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                         {m_close, QDialogButtonBox::RejectRole},
+                                                         {m_apply, QDialogButtonBox::ApplyRole}});
     connect(m_ok, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
@@ -86,7 +85,7 @@ TPatGxOptionsFrm::TPatGxOptionsFrm(TBaseGraphic &graphic, QWidget *paintBox, QWi
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     // The window is as tall as the rows its kind shows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -4,6 +4,8 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/PathTitle.h"
 #include "resources/PatternImport.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
@@ -199,7 +201,7 @@ TPatPickerFrm::TPatPickerFrm(TPatternList &library, QWidget *parent)
     : QDialog(parent), m_library(library), m_editor(EditLibraryPattern)
 {
     BuildControls();
-    setWindowTitle(QStringLiteral("Select Pattern - ") + PatternTable());
+    SetTitleWithPath(*this, QStringLiteral("Select Pattern"), PatternTable());
     m_grid->SetChosen(Pattern_number);
     resize(620, 470);
 }
@@ -281,9 +283,7 @@ void TPatPickerFrm::BuildControls()
     buttons->addWidget(m_indexLabel);
     buttons->addWidget(m_index);
     buttons->addStretch(1);
-    buttons->addWidget(m_help);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}, {m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
@@ -349,7 +349,7 @@ void TPatPickerFrm::SetPatternTable(const QString &fileName)
 {
     m_patternTable = fileName;
     DNA().SetQdPatterns(fileName);
-    setWindowTitle(QStringLiteral("Select Pattern - ") + fileName);
+    SetTitleWithPath(*this, QStringLiteral("Select Pattern"), fileName);
 }
 
 QString TPatPickerFrm::CustomColors()

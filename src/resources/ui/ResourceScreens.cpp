@@ -1,5 +1,6 @@
 #include "resources/ui/ResourceScreens.h"
 
+#include "platform/ui/PathTitle.h"
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/HXColors.h"
 #include "resources/ui/IntervalSymbolSelectorFrame.h"
@@ -26,6 +27,7 @@ std::unique_ptr<QWidget> ColorButtonScreen()
 {
     auto panel = std::make_unique<QWidget>();
     panel->setWindowTitle(QStringLiteral("Colour buttons"));
+    WidenToTitle(*panel);
     auto *layout = new QVBoxLayout(panel.get());
     const struct {
         const char *caption;

@@ -2,6 +2,7 @@
 
 #include "platform/PainterCanvas.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ZardozFrm.h"
 
@@ -126,7 +127,7 @@ TSymbolEditorForm::TSymbolEditorForm(QWidget *parent)
     m_undo = new QPushButton(QStringLiteral("&Undo"), this);
     m_clear = new QPushButton(QStringLiteral("&Clear"), this);
     m_import = new QPushButton(QStringLiteral("&Import"), this);
-    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
@@ -141,12 +142,14 @@ TSymbolEditorForm::TSymbolEditorForm(QWidget *parent)
     right->addWidget(m_clear);
     right->addWidget(m_import);
     right->addStretch(1);
-    right->addWidget(m_ok);
-    right->addWidget(m_cancel);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
+                                                {m_cancel, QDialogButtonBox::RejectRole}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_template, &TSymbolTemplate::Pressed, this, &TSymbolEditorForm::TemplateMouseDown);

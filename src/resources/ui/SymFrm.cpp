@@ -3,6 +3,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "resources/SymbolRanges.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/FPatIndex.h"
@@ -204,9 +205,7 @@ TSymbolDialog::TSymbolDialog(QWidget *parent) : QDialog(parent)
     bottom->addWidget(m_defaultSymbol);
     bottom->addWidget(m_printIndex);
     bottom->addStretch(1);
-    bottom->addWidget(m_help);
-    bottom->addWidget(m_ok);
-    bottom->addWidget(m_cancel);
+    bottom->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}, {m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);

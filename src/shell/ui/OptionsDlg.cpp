@@ -1,8 +1,10 @@
 #include "shell/ui/OptionsDlg.h"
 
+#include "platform/ui/DialogButtonRow.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/ProxyPassword.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
@@ -74,7 +76,6 @@ TdlgOptions::TdlgOptions(TOptionsDialogHost host, TOptionsTab tab, QWidget *pare
     pcOptions->addTab(BuildUpdatesTab(), QStringLiteral("Check for Updates Settings"));
     pcOptions->addTab(BuildHelpTab(), QStringLiteral("Help System"));
 
-    auto *buttons = new QVBoxLayout;
     auto *btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -82,20 +83,19 @@ TdlgOptions::TdlgOptions(TOptionsDialogHost host, TOptionsTab tab, QWidget *pare
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     auto *btnHelp = new QPushButton(QStringLiteral("&Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
+    QDialogButtonBox *buttons = NewDialogButtonRow(this, {{btnOK, QDialogButtonBox::AcceptRole},
+                                                         {btnCancel, QDialogButtonBox::RejectRole},
+                                                         {btnHelp, QDialogButtonBox::HelpRole}});
     connect(btnOK, &QPushButton::clicked, this, &TdlgOptions::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, &TdlgOptions::btnHelpClick);
 
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(pcOptions, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     // Wide enough that every tab's caption shows in the desktop's font.
-    const int tabsWidth = pcOptions->tabBar()->sizeHint().width() + btnOK->sizeHint().width() + 48;
+    const int tabsWidth = pcOptions->tabBar()->sizeHint().width() + 48;
     resize(std::max(width(), tabsWidth), height());
 
     FormCreate();

@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 #include "shell/MailTo.h"
@@ -130,7 +131,7 @@ TProgInfoForm::TProgInfoForm(QWidget *parent) : QDialog(parent), IconFile(Quenda
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(DiagButton);
     buttons->addStretch(1);
-    buttons->addWidget(OkButton);
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{OkButton, QDialogButtonBox::AcceptRole}}));
     rightLayout->addLayout(buttons);
 
     auto *layout = new QHBoxLayout(this);

@@ -14,6 +14,8 @@ class TDNA;
 class TProjectTree : public QTreeWidget {
     Q_OBJECT
 public:
+    // The width the tree needs to show its expanded entries whole.
+    int EntriesWidth() const { return sizeHintForColumn(0); }
     enum TSystemNode { snKeywords, snPatterns, snSymbols };
 
     explicit TProjectTree(QWidget *parent = nullptr);

@@ -61,6 +61,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -326,6 +327,7 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
     SetProjectFolder(DNA().ProjectFolder);
     RestoreBounds();
     show();
+    FitTreeToEntries();
 
     const TStartAction action = StartActionFor(arguments);
     switch (action.Kind) {
@@ -343,6 +345,20 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
         OpenStartFile(action.Path);
         break;
     }
+}
+
+// Until the user sets the tree's width, it is as wide as its entries need,
+// within a third of the window.
+void TQd8MainFrm::FitTreeToEntries()
+{
+    if (DNA().IniFile().ReadInteger(kTreeSection, kTreeWidthKey, -1) >= 0)
+        return;
+    const int scrollBar = m_tree->verticalScrollBar()->isVisible() ? m_tree->verticalScrollBar()->width() : 0;
+    const int entries = m_tree->EntriesWidth() + 2 * m_tree->frameWidth() + scrollBar;
+    const int treeWidth = std::min(std::max(kDefaultTreeWidth, entries), width() / 3);
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() == 2 && treeWidth > sizes.first())
+        m_splitter->setSizes({treeWidth, sizes.first() + sizes.last() - treeWidth});
 }
 
 void TQd8MainFrm::RestoreBounds()

@@ -178,6 +178,7 @@ private:
     void BuildTreePopup();
     void SetFormCaption();
     void RestoreBounds();
+    void FitTreeToEntries();
     void StoreWindowState();
     void CloseAllPagesUnasked();
     // Runs the active page's command of the key; false when it has none.

@@ -1,5 +1,6 @@
 #include "shell/ui/UpdateDialogs.h"
 
+#include "platform/ui/DialogButtonRow.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
 #include "shell/ui/FUpdateFormHX.h"
@@ -22,7 +23,7 @@ TDownloadProgressDlg::TDownloadProgressDlg(TUrlGrabber &grabber, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Text);
     layout->addWidget(Gauge);
-    layout->addWidget(CancelButton, 0, Qt::AlignRight);
+    layout->addWidget(NewDialogButtonRow(this, {{CancelButton, QDialogButtonBox::RejectRole}}));
     resize(420, sizeHint().height());
     connect(CancelButton, &QPushButton::clicked, this, [&grabber] { grabber.Stop(); });
 }

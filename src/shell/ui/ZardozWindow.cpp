@@ -1,5 +1,7 @@
 #include "shell/ui/ZardozWindow.h"
 
+#include "platform/ui/DialogButtonRow.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -25,7 +27,7 @@ TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_gauge, 1);
-    bottom->addWidget(m_cancel);
+    bottom->addWidget(NewDialogButtonRow(this, {{m_cancel, QDialogButtonBox::RejectRole}}));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_memo, 1);
     layout->addLayout(bottom);

@@ -1,0 +1,6 @@
+#include "shell/LengthUnitText.h"
+
+QString LengthUnitText(bool inches)
+{
+    return inches ? QStringLiteral("in") : QStringLiteral("cm");
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Checks that a dialog looks like its siblings: OK, Cancel and Help in one
+// button box at the bottom in the desktop's order, "OK" spelled so, length
+// units named as the units setting names them, and one point size for the
+// dialog's texts.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Each way window differs from the other dialogs, one line each; empty when
+// it agrees or is no dialog.
+// inches: the units setting the window was built under.
+QStringList FindInconsistencies(QWidget &window, bool inches);
