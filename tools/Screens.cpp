@@ -37,8 +37,10 @@
 #include "shell/ui/HXPictHint.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
-#include "shell/ui/PlaceholderPages.h"
+#include "designer/ui/VertLogDesign.h"
+#include "designer/ui/HorzDesignFrm.h"
 #include "shell/ui/ProgInfo.h"
+#include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/StatusLine.h"
@@ -130,6 +132,9 @@ int main(int argc, char **argv)
     DNA().ProjectFolder = samples;
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
+    InstallSettingsLook();
+    RegisterDesignWindowPage();
+    RegisterHorzDesignerPage();
     RegisterLogViewerPage();
     RegisterDataEditorPage();
     {
