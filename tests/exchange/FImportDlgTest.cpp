@@ -326,6 +326,19 @@ TEST_F(FImportDlgTest, UnpairedPageColumnsAreEmptiedInImportedRowsOnly)
     EXPECT_EQ(row(4), (QStringList{"old 4.0", "old 4.1", "old 4.2"}));
 }
 
+TEST_F(FImportDlgTest, FileColumnsNamedLikePageColumnsArePairedWithThem)
+{
+    dlg->SetReader(QStringLiteral("text"));
+    dlg->show();
+    browse(write(QStringLiteral("named.tab"), "DEPTH\tgr\tILD\tGR\n10\t1\t2\t3\n"), 1);
+    dlg->btnNext()->click();
+    // Letter case aside; a page column receives the first file column of its name only.
+    EXPECT_EQ(pairings(), (QStringList{"DEPTH>Depth", "gr>GR", "ILD>", "GR>"}));
+
+    dlg->btnFinish()->click();
+    EXPECT_EQ(row(1), (QStringList{"10", "1", ""}));
+}
+
 TEST_F(FImportDlgTest, PairingAPageColumnAgainMovesIt)
 {
     openTextAndPair(tenRowFile(3));
