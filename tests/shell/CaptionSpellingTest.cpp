@@ -26,6 +26,7 @@ const Misspelling kMisspellings[] = {
     {"Add Location Fileds", "Add Location Fields"},
     {"Add Latitude/Logitude", "Add Latitude/Longitude"},
     {"Imbed in Output Log", "Embed in Output Log"},
+    {"Checking fro newer", "Checking for newer"},
 };
 
 // Every line of the program's sources and shipped help pages with the text
