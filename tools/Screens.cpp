@@ -37,8 +37,7 @@
 #include "shell/ui/HXPictHint.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
-#include "designer/ui/VertLogDesign.h"
-#include "designer/ui/HorzDesignFrm.h"
+#include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProjectTree.h"
@@ -133,8 +132,6 @@ int main(int argc, char **argv)
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
     InstallSettingsLook();
-    RegisterDesignWindowPage();
-    RegisterHorzDesignerPage();
     RegisterLogViewerPage();
     RegisterDataEditorPage();
     {

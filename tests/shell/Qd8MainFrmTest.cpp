@@ -2,9 +2,6 @@
 #include "shell/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
-#include "compile/LogDocument.h"
-#include "compile/ui/LogView.h"
-#include "designer/ui/VertLogDesign.h"
 
 #include "data/DataLists.h"
 #include "editor/ui/DataEditor.h"
@@ -16,6 +13,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
 #include "support/SampleProject.h"
 #include "support/TestHome.h"
@@ -59,9 +57,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
     {
-        RegisterDesignWindowPage();
-        RegisterDataEditorPage();
-        RegisterLogViewerPage();
         DNA().ProjectFolder = project.path();
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
     }
@@ -172,10 +167,10 @@ TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)
     TQd8MainFrm &w = open();
     EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
     EXPECT_EQ(w.MainPc()->currentIndex(), 1);
-    auto *editor = dynamic_cast<TDataEditorFrm *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->IsEmpty());  // data in its grids only: replaced by the next opened file
-    EXPECT_GT(editor->PageControl()->count(), 0);  // the design's tables
+    EXPECT_TRUE(editor->IsEmpty());  // data in its "grids" only: replaced by the next opened file
+    EXPECT_TRUE(editor->Description().contains("Tables:"));
     EXPECT_TRUE(w.windowTitle().startsWith("Quendal 8 - 64 bit - "));
 }
 
@@ -219,16 +214,17 @@ TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
 {
     TQd8MainFrm &w = open();
     w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
-    auto *editor = dynamic_cast<TDataEditorFrm *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->DataModule(), nullptr);
     EXPECT_GT(editor->DataModule()->Count(), 0);
     EXPECT_FALSE(w.GetDataNames(qdLithology).isEmpty());
 
     w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.QDT8")));
-    auto *viewer = dynamic_cast<TLogViewerFrm *>(w.FindForm(pLogview));
+    auto *viewer = dynamic_cast<TPlaceholderLogView *>(w.FindForm(pLogview));
     ASSERT_NE(viewer, nullptr);
-    EXPECT_GT(viewer->LogDocument().Log().Count(), 0);
+    ASSERT_NE(viewer->Log(), nullptr);
+    EXPECT_GT(viewer->Log()->Count(), 0);
 }
 
 TEST_F(MainWindowTest, BatchFileIsLoadedAndNeverRun)
@@ -309,7 +305,7 @@ TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEve
 {
     TQd8MainFrm &w = open();
     w.show();
-    auto *editor = dynamic_cast<TDataEditorFrm *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
     editor->DataChanged();  // now it holds changes
     const int pages = w.MainPc()->count();
@@ -520,6 +516,7 @@ class MainWindowDatabaseTest : public MainWindowTest {
 protected:
     MainWindowDatabaseTest()
     {
+        RegisterDataEditorPage();
         TProjectDbSchema::Create(database);
         const int second = TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-2"), 10, 20, 30, 12);
         TProjectDbSchema::AddBorehole(database, QStringLiteral("BH-1"), 1, 2, 3, 40);
@@ -640,7 +637,7 @@ private:
 
 class MainWindowArrivalTest : public MainWindowTest {
 protected:
-    MainWindowArrivalTest() = default;
+    MainWindowArrivalTest() { RegisterDataEditorPage(); }
     QString dataFile(const QString &name)
     {
         const QString path = project.filePath(name);

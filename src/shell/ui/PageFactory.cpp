@@ -1,6 +1,13 @@
 #include "shell/ui/PageFactory.h"
 
 #include "platform/AppContext.h"
+#include "shell/ui/PlaceholderPages.h"
+
+TPageFactories::TPageFactories()
+{
+    for (int kind = 0; kind < kPageKinds; ++kind)
+        ByKind[kind] = [kind]() -> TDocumentWindow * { return MakePlaceholderPage(TPage(kind)); };
+}
 
 void RegisterPageFactory(TPage kind, TPageFactory factory)
 {
