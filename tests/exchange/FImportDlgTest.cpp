@@ -201,7 +201,7 @@ TEST_F(FImportDlgTest, ChoosingAnotherDelimiterRereadsTheFileAndKeepsPairings)
     dlg->SetReader(QStringLiteral("text"));
     dlg->show();
     browse(path, 2);
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma;Label>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma;Label>"}));  // paired by its name
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -477,7 +477,7 @@ TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
         for (int c = 0; c < 4; ++c)
             cells << structure->item(r, c)->text();
     EXPECT_EQ(cells, (QStringList{"DEPTH", "Numeric", "6", "1", "NAME", "Character", "8", "0"}));
-    EXPECT_EQ(pairings(), (QStringList{"DEPTH>", "NAME>"}));
+    EXPECT_EQ(pairings(), (QStringList{"DEPTH>Depth", "NAME>"}));  // paired by its name
 
     QString viewed;
     {
@@ -546,7 +546,7 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     ASSERT_EQ(dlg->cbxWorksheet()->count(), 2);
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(0), "Data");
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(1), "Notes");
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));  // paired by its name
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -557,7 +557,7 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     chooseSheet(1);
     EXPECT_EQ(pairings(), (QStringList{"Remark>", "Column B>", "Who>"}));
     chooseSheet(0);
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));
 
     dlg->edtSkipLinesxls()->setValue(1);
     pair(1, QStringLiteral("Depth"));
