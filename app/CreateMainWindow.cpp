@@ -14,6 +14,7 @@
 #include "shell/ProgramEnd.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/HXPictHint.h"
+#include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/Qd8MainFrm.h"
 
@@ -25,6 +26,9 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
     SetDiagReportRunner(&BuildDiagReport);
     // Hints that name a picture file show the picture.
     InstallPictureHints();
+    // Installed after the picture hints, so it is asked first: no hint of any
+    // kind shows while hints are off.
+    InstallSettingsLook();
     RegisterLogViewerPage();
     RegisterDesignWindowPage();
     RegisterHorzDesignerPage();

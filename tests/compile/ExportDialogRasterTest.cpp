@@ -142,6 +142,7 @@ TEST_F(ExportDialogRaster, TheWholeLogIsOnePictureAndItsChoicesAreRemembered)
         form.HeaderList()->setCurrentIndex(0);
         form.FooterList()->setCurrentIndex(0);
         form.ScaleEd()->setValue(40.0);
+        EXPECT_EQ(form.ScaleEd()->text(), QStringLiteral("40"));  // not "40.000000000"
         form.DpiEd()->setValue(10);
         form.XMarginEd()->setValue(0);
         form.YMarginEd()->setValue(0);

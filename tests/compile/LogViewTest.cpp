@@ -3,6 +3,7 @@
 // proposals, the close question, the depth under the pointer, printing a
 // range into a PDF, and the files.
 
+#include "shell/ui/Quendal_Icons.h"
 #include "compile/ui/LogViewOptions.h"
 #include "platform/Compat.h"
 #include "shell/ui/PageFactory.h"
@@ -432,6 +433,21 @@ TEST_F(LogViewTest, OpensAndSavesCompiledLogFiles)
     EXPECT_EQ(other->Filename(), file);
     EXPECT_EQ(other->PageCount(), 3);
     EXPECT_TRUE(ui->asked().last().contains(QStringLiteral("Unable to load ["))) << ui->asked().last().toStdString();
+}
+
+TEST_F(LogViewTest, ToolBarCommandsShowThePictureOfWhatTheyDo)
+{
+    TLogViewerFrm viewer;
+    const struct {
+        const char *caption;
+        const char *icon;
+    } commands[] = {{"Copy Screen", "edit-copy"}, {"Log Viewer Help", "help-contents"}};
+    for (const auto &c : commands) {
+        const QAction *action = viewer.Action(QString::fromLatin1(c.caption));
+        ASSERT_NE(action, nullptr) << c.caption;
+        EXPECT_EQ(action->property(kCommandIconProperty).toString(), QString::fromLatin1(c.icon)) << c.caption;
+        EXPECT_FALSE(action->icon().isNull()) << c.caption;
+    }
 }
 
 TEST_F(LogViewTest, IsTheMainWindowsLogViewerPage)

@@ -193,6 +193,15 @@ TEST_F(CrossFillDlgTest, EachGroupOfControlsSetsItsFields)
     }
 }
 
+TEST_F(CrossFillDlgTest, ScaleValuesShowOnlyTheDecimalsThatCount)
+{
+    cross->MinVal1 = 150;
+    cross->MaxVal1 = 2.5;
+    TCrossFillFrm dialog(*cross);
+    EXPECT_EQ(dialog.Curve(1).MinValueRE->text(), QStringLiteral("150"));
+    EXPECT_EQ(dialog.Curve(1).MaxValueRE->text(), QStringLiteral("2.5"));
+}
+
 TEST_F(CrossFillDlgTest, ScaleStyleOutsideManualAndAutomaticIsStoredAutomatic)
 {
     cross->ScaleStyle_2 = ssTable;

@@ -76,6 +76,15 @@ protected:
 
 }  // namespace
 
+TEST_F(CurveDlgTest, ScaleValuesShowOnlyTheDecimalsThatCount)
+{
+    curve->MinVal = 150;
+    curve->MaxVal = 0.125;
+    TCurveDlg dialog(*curve);
+    EXPECT_EQ(dialog.MinValueRE->text(), QStringLiteral("150"));
+    EXPECT_EQ(dialog.MaxValueRe->text(), QStringLiteral("0.125"));
+}
+
 TEST_F(CurveDlgTest, EachGroupOfControlsWritesItsFields)
 {
     struct Case {

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 
 namespace {
 
@@ -64,6 +67,21 @@ TEST_F(SectionSurfaceTest, ItemsPaintAtTheirPlaceInStackingOrder)
     image = Paint();
     EXPECT_EQ(image.pixel(170, 120), qRgb(255, 0, 0));
     (void)blue;
+}
+
+TEST_F(SectionSurfaceTest, TheHintOverADesignItemIsTheItemsOwn)
+{
+    TldRectangle &item = AddFilled({1000, 500, 2000, 1500}, clRed);  // 96..192, 48..144
+    ASSERT_FALSE(item.BuildHint().isEmpty());
+    EXPECT_EQ(surface.HintAt({120, 70}), item.BuildHint());
+    EXPECT_EQ(surface.HintAt({400, 300}), QString());  // no item there
+
+    surface.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(120, 70), surface.mapToGlobal(QPoint(120, 70)));
+    QApplication::sendEvent(&surface, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), item.BuildHint());
+    QToolTip::hideText();
 }
 
 TEST_F(SectionSurfaceTest, TheHandlesOfASelectedItemAreDrawnAroundIt)

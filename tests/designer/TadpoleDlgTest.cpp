@@ -395,6 +395,15 @@ TEST_F(FractureDlgTest, EachGroupOfControlsSetsItsFields)
     }
 }
 
+TEST_F(FractureDlgTest, RangesShowOnlyTheDecimalsThatCount)
+{
+    fracture->MinAperture = 150;
+    fracture->MaxAperture = 0.75;
+    TFractureFrm dialog(*fracture);
+    EXPECT_EQ(dialog.MinApertureEd->text(), QStringLiteral("150"));
+    EXPECT_EQ(dialog.MaxApertureEd->text(), QStringLiteral("0.75"));
+}
+
 TEST_F(FractureDlgTest, TheSwitchesEnableTheirEdits)
 {
     TFractureFrm dialog(*fracture);

@@ -105,6 +105,7 @@ TEST_F(BaseGridTest, BooleanCellsAreTickedUnlessZero)
         QString text;
         bool ticked;
     };
+    cells().SetCell(0, 1, QStringLiteral("10"));  // the row holds data
     for (const Case &c : {Case{QStringLiteral("0"), false}, Case{QStringLiteral("1"), true},
                           Case{QStringLiteral("yes"), true}, Case{QString(), true}}) {
         cells().SetCell(2, 1, c.text);
@@ -113,6 +114,19 @@ TEST_F(BaseGridTest, BooleanCellsAreTickedUnlessZero)
             EXPECT_GT(dark, 6) << c.text.toStdString();
         else
             EXPECT_EQ(dark, 0) << c.text.toStdString();
+    }
+}
+
+TEST_F(BaseGridTest, BlankRowsLookBlank)
+{
+    cells().SetColTypes(1, ctPattern);
+    cells().SetColTypes(2, ctBoolean);
+    const QColor base = grid->palette().color(QPalette::Base);
+    for (const int col : {1, 2}) {
+        const QImage image = DrawCell(col, 1);  // row 1 holds nothing at all
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixelColor(x, y), base) << "column " << col << " at " << x << "," << y;
     }
 }
 

@@ -2,6 +2,7 @@
 // Info" page and grid pages, typing into fields and cells, the status bar,
 // new pages, comments, keyword lists, and the page inside the main window.
 
+#include "shell/ui/Quendal_Icons.h"
 #include "editor/ui/DataEditor.h"
 
 #include "compile/ui/DialogEdits.h"
@@ -236,6 +237,22 @@ TEST_F(DataEditorTest, FileCommandsHaveTheirKeys)
     for (const auto &s : shortcuts)
         EXPECT_EQ(page->Action(QString::fromLatin1(s.name))->shortcut(), s.keys) << s.name;
     EXPECT_FALSE(page->ExecuteCommand(QStringLiteral("cmdNoSuchCommand")));
+}
+
+TEST_F(DataEditorTest, EditCommandsShowThePictureOfWhatTheyDo)
+{
+    const struct {
+        const char *name;
+        const char *icon;
+    } commands[] = {{"cmdEditCut", "edit-cut"},     {"cmdEditCopy", "edit-copy"},
+                    {"cmdEditPaste", "edit-paste"}, {"cmdEditDelete", "edit-delete"},
+                    {"cmdEditUndo", "edit-undo"},   {"cmdEditorHelp", "help-contents"}};
+    for (const auto &c : commands) {
+        const QAction *action = page->Action(QString::fromLatin1(c.name));
+        ASSERT_NE(action, nullptr) << c.name;
+        EXPECT_EQ(action->property(kCommandIconProperty).toString(), QString::fromLatin1(c.icon)) << c.name;
+        EXPECT_FALSE(action->icon().isNull()) << c.name;
+    }
 }
 
 TEST_F(DataEditorTest, NewDataPageMenuFollowsTheKindOrderAndAddsAnActivePage)

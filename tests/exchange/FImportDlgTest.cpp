@@ -201,7 +201,7 @@ TEST_F(FImportDlgTest, ChoosingAnotherDelimiterRereadsTheFileAndKeepsPairings)
     dlg->SetReader(QStringLiteral("text"));
     dlg->show();
     browse(path, 2);
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma;Label>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma;Label>"}));  // paired by its name
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -324,6 +324,19 @@ TEST_F(FImportDlgTest, UnpairedPageColumnsAreEmptiedInImportedRowsOnly)
     EXPECT_EQ(row(1), (QStringList{"10", "1", ""}));
     EXPECT_EQ(row(3), (QStringList{"30", "3", ""}));
     EXPECT_EQ(row(4), (QStringList{"old 4.0", "old 4.1", "old 4.2"}));
+}
+
+TEST_F(FImportDlgTest, FileColumnsNamedLikePageColumnsArePairedWithThem)
+{
+    dlg->SetReader(QStringLiteral("text"));
+    dlg->show();
+    browse(write(QStringLiteral("named.tab"), "DEPTH\tgr\tILD\tGR\n10\t1\t2\t3\n"), 1);
+    dlg->btnNext()->click();
+    // Letter case aside; a page column receives the first file column of its name only.
+    EXPECT_EQ(pairings(), (QStringList{"DEPTH>Depth", "gr>GR", "ILD>", "GR>"}));
+
+    dlg->btnFinish()->click();
+    EXPECT_EQ(row(1), (QStringList{"10", "1", ""}));
 }
 
 TEST_F(FImportDlgTest, PairingAPageColumnAgainMovesIt)
@@ -464,7 +477,7 @@ TEST_F(FImportDlgTest, DbaseTableFillsTheStructureAndImports)
         for (int c = 0; c < 4; ++c)
             cells << structure->item(r, c)->text();
     EXPECT_EQ(cells, (QStringList{"DEPTH", "Numeric", "6", "1", "NAME", "Character", "8", "0"}));
-    EXPECT_EQ(pairings(), (QStringList{"DEPTH>", "NAME>"}));
+    EXPECT_EQ(pairings(), (QStringList{"DEPTH>Depth", "NAME>"}));  // paired by its name
 
     QString viewed;
     {
@@ -533,7 +546,7 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     ASSERT_EQ(dlg->cbxWorksheet()->count(), 2);
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(0), "Data");
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(1), "Notes");
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));  // paired by its name
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -544,7 +557,7 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     chooseSheet(1);
     EXPECT_EQ(pairings(), (QStringList{"Remark>", "Column B>", "Who>"}));
     chooseSheet(0);
-    EXPECT_EQ(pairings(), (QStringList{"Depth>", "Gamma>"}));
+    EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));
 
     dlg->edtSkipLinesxls()->setValue(1);
     pair(1, QStringLiteral("Depth"));

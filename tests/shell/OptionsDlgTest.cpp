@@ -74,7 +74,6 @@ TEST_P(OptionsDialogControls, ShowsAndStoresItsKey)
 INSTANTIATE_TEST_SUITE_P(
     Keys, OptionsDialogControls,
     ::testing::Values(
-        ControlCase{"Check_For_Newer_Version", "SYS", "CHECK_VERSION", "1", true, false, "0"},
         ControlCase{"ShowHxOptionsDlgCb", "GANTRELIA", "ShowHxOptionsDlg", "0", false, true, "1"},
         ControlCase{"MonitorCb", "PROJECT_MANAGER", "MONITOR_FOLDER", "1", true, false, "0"},
         ControlCase{"Resolve_Proxy_Locally", "SYS", "USE_PROXY", "1", false, true, "0"},
@@ -126,6 +125,43 @@ TEST(OptionsDialog, ProxyRadioFromIniAndManualPanel)
     }
 }
 
+// The start-up check runs only with an update site: without one the box shows
+// unticked and cannot be changed, and the stored choice is kept for the day a
+// site is set.
+TEST(OptionsDialog, TheStartUpCheckIsTickedOnlyWithAnUpdateSite)
+{
+    const struct {
+        const char *what;
+        const char *site;     // stored
+        const char *typed;    // into the site edit, null: untouched
+        bool shown, enabled;  // the box once the site is as given
+        bool untick;          // the user unticks the box when it can be changed
+        const char *written;  // CHECK_VERSION after OK
+    } cases[] = {
+        {"no site", "", nullptr, false, false, false, "1"},
+        {"a site", "https://u.example/q/", nullptr, true, true, true, "0"},
+        {"a site typed in", "", "https://u.example/q", true, true, false, "1"},
+        {"the site removed", "https://u.example/q/", "", false, false, false, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsTestHome home;
+        DNA().QdINI->WriteString(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), QStringLiteral("1"));
+        DNA().QdINI->WriteString(QStringLiteral("SYS"), QStringLiteral("UPDATE_SITE"), QLatin1String(c.site));
+        TdlgOptions dialog({}, otSystemSettings);
+        auto *box = dialog.Control<QCheckBox>(QStringLiteral("Check_For_Newer_Version"));
+        if (c.typed)
+            dialog.Control<QLineEdit>(QStringLiteral("Update_Site"))->setText(QLatin1String(c.typed));
+        EXPECT_EQ(box->isChecked(), c.shown);
+        EXPECT_EQ(box->isEnabled(), c.enabled);
+        if (c.untick)
+            box->setChecked(false);
+        dialog.btnOKClick();
+        EXPECT_EQ(TUSIniFile(DNA().IniFileName()).ReadString(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), {}),
+                  QLatin1String(c.written));
+    }
+}
+
 TEST(OptionsDialog, ResetDefaultsReloadsTheControls)
 {
     OptionsTestHome home;
@@ -138,6 +174,9 @@ TEST(OptionsDialog, ResetDefaultsReloadsTheControls)
 
     ui.reply(mrYes);
     dialog.Control<QPushButton>(QStringLiteral("btnResetDefaults"))->click();
+    // Ticked by default, shown so only once an update site is given.
+    EXPECT_FALSE(dialog.Control<QCheckBox>(QStringLiteral("Check_For_Newer_Version"))->isChecked());
+    dialog.Control<QLineEdit>(QStringLiteral("Update_Site"))->setText(QStringLiteral("https://u.example/q"));
     EXPECT_TRUE(dialog.Control<QCheckBox>(QStringLiteral("Check_For_Newer_Version"))->isChecked());
     EXPECT_TRUE(dialog.Control<QCheckBox>(QStringLiteral("ShowHintsCb"))->isChecked());
     dialog.btnOKClick();

@@ -11,6 +11,7 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
@@ -24,6 +25,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QMenu>
 #include <QTableWidget>
@@ -33,6 +35,7 @@
 #include <QTabWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -137,6 +140,26 @@ TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
     EXPECT_TRUE(tree.SystemNode(TProjectTree::snSymbols)->text(0).startsWith("Symbols - "));
     // Headings and sections cannot be selected.
     EXPECT_FALSE(tree.Section(psDataFiles)->flags() & Qt::ItemIsSelectable);
+}
+
+// The update notice tells where the start-up check is turned back on: that
+// menu and command exist in the main window.
+TEST_F(MainWindowTest, TheUpdateNoticeNamesAMenuCommandThatExists)
+{
+    TQd8MainFrm &w = open();
+    TUpdateFormHX notice;
+    const QRegularExpression where(QStringLiteral("Turn this back on in ([^|]+)\\|([^)]+)\\)"));
+    const QRegularExpressionMatch match = where.match(notice.cbAutoUpdate->text());
+    ASSERT_TRUE(match.hasMatch()) << notice.cbAutoUpdate->text().toStdString();
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : w.findChildren<QMenu *>())
+        if (candidate->title() == match.captured(1))
+            menu = candidate;
+    ASSERT_NE(menu, nullptr) << match.captured(1).toStdString();
+    bool found = false;
+    for (const QAction *action : menu->actions())
+        found = found || action->text().startsWith(match.captured(2));
+    EXPECT_TRUE(found) << match.captured(2).toStdString();
 }
 
 TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -28,6 +29,21 @@ TEST(QuendalIconsTest, EveryIconDrawsAtNormalAndDoubleDensity)
             EXPECT_TRUE(varied) << QuendalIconFile(which).toStdString();
         }
     }
+}
+
+TEST(QuendalIconsTest, CommandPicturesAreOursWhereTheDesktopHasNone)
+{
+    for (const char *name : {"edit-cut", "edit-copy", "edit-paste", "edit-delete", "help-contents"}) {
+        const QString file = IconFolder() + QLatin1String(name) + QStringLiteral(".svg");
+        ASSERT_TRUE(QFileInfo::exists(file)) << name;
+        const QIcon icon = CommandIcon(QString::fromLatin1(name));
+        ASSERT_FALSE(icon.isNull()) << name;
+        if (!QIcon::hasThemeIcon(QString::fromLatin1(name)))
+            EXPECT_EQ(icon.pixmap(24).toImage(), QIcon(file).pixmap(24).toImage()) << name;
+    }
+    // Without a picture of ours the style's stands in; without either, none.
+    EXPECT_FALSE(CommandIcon(QStringLiteral("no-such-command"), QStyle::SP_TrashIcon).isNull());
+    EXPECT_TRUE(CommandIcon(QStringLiteral("no-such-command")).isNull());
 }
 
 TEST(QuendalIconsTest, ImageListPlacesOfThePageKinds)

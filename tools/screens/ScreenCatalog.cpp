@@ -37,6 +37,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProgInfo.h"
+#include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProjectTree.h"
 #include "shell/ui/Qd8MainFrm.h"
 #include "shell/ui/StatusLine.h"
@@ -112,6 +113,7 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
     DNA().ProjectFolder = samples;
     DNA().DesignFile = QDir(samples).filePath(QStringLiteral("Lithology1.LDFX8"));
     DNA().MainBounds = TRect{0, 0, 1200, 780};
+    InstallSettingsLook();
     RegisterLogViewerPage();
     RegisterDataEditorPage();
     {

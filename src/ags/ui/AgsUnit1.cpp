@@ -220,7 +220,7 @@ QWidget *TdlgImportAGS::BuildSourcePage()
     lblImportFile->setObjectName(QStringLiteral("lblImportFile"));
     m_edtFilename = new TFileNameEdit(QStringLiteral("edtFilename"), FileDialogMode::Open, m_tsSource);
     m_edtFilename->Title = QStringLiteral("Choose AGS file");
-    m_edtFilename->Filter = QStringLiteral("AGL Files (*.ags)|*.ags|All Files (*.*)|*.*");
+    m_edtFilename->Filter = QStringLiteral("AGS Files (*.ags)|*.ags|All Files (*.*)|*.*");
     m_edtFilename->InitialDir = DNA().ProjectFolder;
     m_edtFilename->MustExist = true;
     m_edtFilename->setToolTip(QStringLiteral("Alt+Down"));

@@ -31,7 +31,7 @@ namespace {
 constexpr int kColumnPadding = 8;
 const std::array<const char *, 15> kColumnTitles = {
     "Data File", "Top",  "Bottom",   "LogDesign File", "Scale", "Continuous", "Title Page",
-    "Print",     "Save", "Log Name", "Pdf",            "Pfd File", "Dpi",     "Pdf Display", "Also Writes"};
+    "Print",     "Save", "Log Name", "Pdf",            "Pdf File", "Dpi",     "Pdf Display", "Also Writes"};
 const QString kBatchFilter = QStringLiteral("Quendal 8 Batch File (*.btc8)|*.btc8|All Files (*.*)|*.*");
 
 QString TrueFalse(bool value)

@@ -14,6 +14,7 @@
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
+#include "shell/ui/Quendal_Icons.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
@@ -216,12 +217,14 @@ void TLogViewerFrm::BuildActions()
         if (TQd8MainFrm *main = MainFrm())
             main->CloseAll(pLogview, false);
     });
-    AddAction(QStringLiteral("Copy Screen"), QStringLiteral("Copy screen to clipboard"), [this] { CopyScreen(); })
-        ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    SetCommandIcon(*AddAction(QStringLiteral("Copy Screen"), QStringLiteral("Copy screen to clipboard"),
+                              [this] { CopyScreen(); }),
+                   QStringLiteral("edit-copy"));
     m_optionsAction = AddAction(QStringLiteral("Hide View Options"), QStringLiteral("Show/Hide View Options"),
                                 [this] { ToggleViewOptions(); });
-    AddAction(QStringLiteral("Log Viewer Help"), QString(), [] { ShowHelpTopic(QStringLiteral("Log_View_Introduction")); })
-        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    SetCommandIcon(*AddAction(QStringLiteral("Log Viewer Help"), QString(),
+                              [] { ShowHelpTopic(QStringLiteral("Log_View_Introduction")); }),
+                   QStringLiteral("help-contents"));
     QAction *depth = AddAction(QStringLiteral("Copy Depth"), QString(), [this] { CopyDepth(); });
     depth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction *elevation = AddAction(QStringLiteral("Copy Elevation"), QString(), [this] { CopyElevation(); });

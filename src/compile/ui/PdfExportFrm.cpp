@@ -58,7 +58,7 @@ TPDFExportFrm::TPDFExportFrm(QWidget *parent) : QDialog(parent)
 
     auto *pages = new QGroupBox(this);
     m_allPages = new QRadioButton(QStringLiteral("All Pages"), pages);
-    m_selectedPages = new QRadioButton(QStringLiteral("Selecteded Pages"), pages);
+    m_selectedPages = new QRadioButton(QStringLiteral("Selected Pages"), pages);
     m_startPage = new QSpinBox(pages);
     m_endPage = new QSpinBox(pages);
     auto *pageForm = new QFormLayout(pages);

@@ -1,4 +1,5 @@
 #include "compile/ui/RasterOptionsFrm.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "resources/ui/DialogRunner.h"
 #include "shell/QdDna.h"
@@ -187,8 +188,7 @@ QWidget *TRasterOptionsFrm::NewOnePagePanel()
     m_onePageName = NameEdit(panel);
     m_header = NewList(panel, {QStringLiteral("None"), QStringLiteral("Header 1"), QStringLiteral("Header 2")});
     m_footer = NewList(panel, {QStringLiteral("None"), QStringLiteral("Footer 1"), QStringLiteral("Footer 2")});
-    m_scale = new QDoubleSpinBox(panel);
-    m_scale->setDecimals(9);
+    m_scale = new TDecimalEdit(panel, 9);
     m_scale->setRange(0.0, 1e9);
     m_scale->setMinimumWidth(160);
     m_scaleUnit = new QLabel(panel);

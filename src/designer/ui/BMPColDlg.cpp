@@ -49,7 +49,7 @@ TBMPColDlg::TBMPColDlg(TldRasterColumn &item, QWidget *parent)
     auto *insert = new QGroupBox(QStringLiteral("Insert Picture as"), this);
     auto *insertBox = new QVBoxLayout(insert);
     auto *insertGroup = new QButtonGroup(insert);
-    ImbedRb = Radio(insert, insertGroup, QStringLiteral("Imbed in Output Log (QDT8)"), "ImbedRb");
+    ImbedRb = Radio(insert, insertGroup, QStringLiteral("Embed in Output Log (QDT8)"), "ImbedRb");
     LinkedRb = Radio(insert, insertGroup, QStringLiteral("Link to file"), "LinkedRb");
     insertBox->addWidget(ImbedRb);
     insertBox->addWidget(LinkedRb);

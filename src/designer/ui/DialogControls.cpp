@@ -1,4 +1,5 @@
 #include "designer/ui/DialogControls.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "design/ldBaseObj.h"
 #include "designer/ui/PropertyDialog.h"
@@ -75,9 +76,8 @@ int RealToUnits(const TldBase &item, double value)
 
 QDoubleSpinBox *MakeNumberEdit(QWidget *parent, const QString &name, int decimals, double minimum, double maximum)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TDecimalEdit(parent, decimals);
     edit->setObjectName(name);
-    edit->setDecimals(decimals);
     edit->setRange(minimum, maximum);
     edit->setKeyboardTracking(false);
     return edit;

@@ -1,4 +1,5 @@
 #include "designer/ui/GenericItemDlg.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "design/ldBaseObj.h"
 #include "design/ldBodyObjs.h"
@@ -30,9 +31,8 @@ QString CaptionOf(const TldBase &item)
 
 QDoubleSpinBox *EdgeEdit(QWidget *parent, const QString &name, double limit)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TDecimalEdit(parent, 3);
     edit->setObjectName(name);
-    edit->setDecimals(3);
     edit->setRange(-limit, limit);
     edit->setSingleStep(0.1);
     return edit;

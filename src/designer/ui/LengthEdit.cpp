@@ -1,10 +1,9 @@
 #include "designer/ui/LengthEdit.h"
 
 TLengthEdit::TLengthEdit(QWidget *parent, const QString &name, double factor, int decimals, double maximum)
-    : QDoubleSpinBox(parent), m_factor(factor > 0.0 ? factor : 1.0)
+    : TDecimalEdit(parent, decimals), m_factor(factor > 0.0 ? factor : 1.0)
 {
     setObjectName(name);
-    setDecimals(decimals);
     setRange(0.0, maximum);
     setSingleStep(0.01);
     setKeyboardTracking(false);

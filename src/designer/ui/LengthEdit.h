@@ -4,9 +4,9 @@
 // the user has not touched comes back exactly as it was loaded, so applying
 // a dialog never rounds a stored value to what the edit can show.
 
-#include <QDoubleSpinBox>
+#include "shell/ui/DecimalEdit.h"
 
-class TLengthEdit : public QDoubleSpinBox {
+class TLengthEdit : public TDecimalEdit {
     Q_OBJECT
 public:
     TLengthEdit(QWidget *parent, const QString &name, double factor, int decimals = 2,

@@ -1,4 +1,5 @@
 #include "designer/ui/PageSetupDlg.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "platform/Compat.h"
 #include "shell/HelpTopic.h"
@@ -23,9 +24,8 @@ namespace {
 
 QDoubleSpinBox *SizeEdit(QWidget *parent, const QString &name, bool readOnly)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TDecimalEdit(parent, 3);
     edit->setObjectName(name);
-    edit->setDecimals(3);
     edit->setRange(readOnly ? 0.0 : 0.001, 10000.0);
     edit->setReadOnly(readOnly);
     if (readOnly) {

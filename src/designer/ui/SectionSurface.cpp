@@ -3,6 +3,8 @@
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -265,6 +267,27 @@ void TSectionSurface::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The controller tells double clicks itself (same item, time, distance): a second press it is.
     mousePressEvent(event);
+}
+
+QString TSectionSurface::HintAt(QPoint p) const
+{
+    TldBase *item = m_controller.ItemAt(&Model(), {p.x(), p.y()});
+    return item ? item->BuildHint() : QString();
+}
+
+bool TSectionSurface::event(QEvent *event)
+{
+    // The hint over a design item is the item's own, shown only when it has one.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString hint = HintAt(help->pos());
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TSectionSurface::contextMenuEvent(QContextMenuEvent *event)

@@ -63,8 +63,12 @@ public:
 
     // The item whose press is being followed, or null.
     TldBase *PressedItem() const;
+    // The hint of the design item at a point (surface pixels); empty where
+    // there is none or the item has no hint.
+    QString HintAt(QPoint p) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

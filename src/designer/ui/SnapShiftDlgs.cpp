@@ -1,4 +1,5 @@
 #include "designer/ui/SnapShiftDlgs.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "design/ldBaseObj.h"
 #include "designer/ShiftOffsets.h"
@@ -20,9 +21,8 @@ namespace {
 
 QDoubleSpinBox *DistanceEdit(QWidget *parent, const QString &name, double minimum)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TDecimalEdit(parent, 3);
     edit->setObjectName(name);
-    edit->setDecimals(3);
     edit->setRange(minimum, 1000.0);
     edit->setSingleStep(0.1);
     return edit;

@@ -1,4 +1,5 @@
 #include "designer/ui/VertLogDesign.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "design/ImportLDF.h"
 #include "design/ldBaseList.h"
@@ -509,7 +510,7 @@ QWidget *TLogDesignVertFrm::BuildStatusBar()
     m_pointerPanel = panel(110, QStringLiteral("Mouse coordinates"));
     bar->addAction(m_snapVisibleAction);
     bar->addAction(m_snapEnabledAction);
-    m_snapSizeEd = new QDoubleSpinBox;
+    m_snapSizeEd = new TDecimalEdit;
     m_snapSizeEd->setToolTip(QStringLiteral("Snap grid spacing."));
     m_snapSizeEd->setDecimals(5);
     m_snapSizeEd->setSingleStep(0.0625);

@@ -1,4 +1,5 @@
 #include "designer/ui/fLithColDlg.h"
+#include "shell/ui/DecimalEdit.h"
 
 #include "design/ldFillColumns.h"
 #include "design/ldLithColumns.h"
@@ -29,29 +30,14 @@ namespace {
 const QString BlankName = QStringLiteral("The Entity Name can't be blank.");
 const QString LeftBeforeRight = QStringLiteral("The left edge value cannot be greater than the right edge value.");
 
-// A value edit that keeps nine decimals but shows only the ones that count,
-// so 100 reads "100" and 0.125 reads "0.125".
-class TValueEdit final : public QDoubleSpinBox {
+// A value edit of nine decimals over the widest range a lithology edge takes.
+class TValueEdit final : public TDecimalEdit {
 public:
-    TValueEdit(QWidget *parent, const QString &name) : QDoubleSpinBox(parent)
+    TValueEdit(QWidget *parent, const QString &name) : TDecimalEdit(parent, 9)
     {
         setObjectName(name);
-        setDecimals(9);
         setRange(-1e12, 1e12);
         setKeyboardTracking(false);
-    }
-
-    QString textFromValue(double value) const override
-    {
-        QString text = locale().toString(value, 'f', decimals());
-        const QChar point = locale().decimalPoint().front();
-        if (text.contains(point)) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(1);
-        }
-        return text;
     }
 };
 

@@ -141,10 +141,21 @@ void TBaseGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!selected && row % 2 == 0 && tint != option.palette.color(QPalette::Base))
         background = tint;
     painter->fillRect(option.rect, background);
-    const TColType kind = m_grid.GetColTypes(col);
-    const TCellPaint cell{*painter, option, option.rect, text, selected, row};
-    (this->*Painters()[size_t(kind) < Painters().size() ? size_t(kind) : 0])(cell);
+    // A row that holds nothing looks blank: no tick box, no default pattern.
+    if (!RowIsBlank(row)) {
+        const TColType kind = m_grid.GetColTypes(col);
+        const TCellPaint cell{*painter, option, option.rect, text, selected, row};
+        (this->*Painters()[size_t(kind) < Painters().size() ? size_t(kind) : 0])(cell);
+    }
     painter->restore();
+}
+
+bool TBaseGridDelegate::RowIsBlank(int row) const
+{
+    for (int c = 0; c < m_grid.ColCount(); ++c)
+        if (!m_grid.IsFixedCell(c, row) && !m_grid.Cell(c, row).trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 void TBaseGridDelegate::PaintFixed(QPainter &painter, const QStyleOptionViewItem &option, const QString &text) const

@@ -54,6 +54,7 @@ private:
     void PaintSymbol(const TCellPaint &cell) const;
     void PaintBoolean(const TCellPaint &cell) const;
     void PaintFormatted(const TCellPaint &cell) const;
+    bool RowIsBlank(int row) const;
     void PaintFixed(QPainter &painter, const QStyleOptionViewItem &option, const QString &text) const;
 
     // The library of the settings' symbol file, loaded again when the setting changes.

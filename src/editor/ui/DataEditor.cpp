@@ -296,8 +296,8 @@ void TDataEditorFrm::BuildActions()
         m_actions.push_back(edits[i]);
     }
 
-    // The pictures of the tool bar's commands: the desktop theme's where it
-    // has one, else the style's.
+    // The pictures of the tool bar's commands by the desktop theme's names:
+    // the theme's where it has one, else ours, else the style's.
     static constexpr struct {
         const char *Name;
         const char *Theme;
@@ -306,17 +306,16 @@ void TDataEditorFrm::BuildActions()
                   {"cmdFileSave", "document-save", QStyle::SP_DialogSaveButton},
                   {"cmdEditUndo", "edit-undo", QStyle::SP_ArrowBack},
                   {"cmdEditRedo", "edit-redo", QStyle::SP_ArrowForward},
-                  {"cmdEditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
-                  {"cmdEditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
-                  {"cmdEditPaste", "edit-paste", QStyle::SP_DialogApplyButton},
+                  {"cmdEditCut", "edit-cut", QStyle::SP_CustomBase},
+                  {"cmdEditCopy", "edit-copy", QStyle::SP_CustomBase},
+                  {"cmdEditPaste", "edit-paste", QStyle::SP_CustomBase},
                   {"cmdEditDelete", "edit-delete", QStyle::SP_TrashIcon},
                   {"cmdCompileLog", "system-run", QStyle::SP_MediaPlay},
                   {"cmdCompileAllLogs", "media-seek-forward", QStyle::SP_MediaSeekForward},
                   {"cmdPageSetup", "document-page-setup", QStyle::SP_FileDialogDetailedView},
-                  {"cmdEditorHelp", "help-browser", QStyle::SP_MessageBoxQuestion}};
+                  {"cmdEditorHelp", "help-contents", QStyle::SP_CustomBase}};
     for (const auto &icon : kIcons)
-        Action(QString::fromLatin1(icon.Name))
-            ->setIcon(QIcon::fromTheme(QString::fromLatin1(icon.Theme), style()->standardIcon(icon.Fallback)));
+        SetCommandIcon(*Action(QString::fromLatin1(icon.Name)), QString::fromLatin1(icon.Theme), icon.Fallback);
     const QIcon newEditor = QuendalIcon(TQuendalIcon::NewEmptyEditor);
     Action(QStringLiteral("cmdNewEditor"))
         ->setIcon(newEditor.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : newEditor);

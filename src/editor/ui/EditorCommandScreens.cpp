@@ -1,5 +1,6 @@
 #include "editor/ui/EditorToolScreens.h"
 
+#include "editor/NewDataPage.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "data/ClassDefs.h"
@@ -26,8 +27,15 @@ std::unique_ptr<TDataEditorFrm> SamplePage(TQDData kind)
     for (int i = 0; TBaseGrid *grid = page->GridPage(i); ++i)
         if (!shown && grid->Grid().Tag == kind)
             shown = grid;
-    if (!shown && kind != qdBase)
-        shown = page->AddNewSheet(DataTypeName(kind), kind);
+    if (!shown && kind != qdBase) {
+        // Added as the user adds one, so its columns carry their titles.
+        const int added = NewDataItem(page->Doc(), kind, {},
+                                      [](QString &name, QString &, const QStringList &, const QStringList *) {
+                                          name = QStringLiteral("Moisture");
+                                          return true;
+                                      });
+        shown = added >= 0 ? page->GridPage(added) : nullptr;
+    }
     if (shown)
         page->PageControl()->setCurrentWidget(shown);
     page->UpdateActions();

@@ -708,6 +708,35 @@ void TdlgImport::SetCurveTitles(const QStringList &titles, bool clearPairings)
         if (clearPairings || !m_grdCurve->item(r, 1))
             m_grdCurve->setItem(r, 1, TextItem(QString(), Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
+    PairSameNames();
+}
+
+void TdlgImport::PairSameNames()
+{
+    const TStringGrid *grid = ActiveGrid();
+    if (!grid)
+        return;
+    auto paired = [this](const QString &column) {
+        for (int r = 0; r < m_grdCurve->rowCount(); ++r)
+            if (SameText(m_grdCurve->item(r, 1)->text(), column))
+                return true;
+        return false;
+    };
+    // A file column without a pairing goes to the page column of its name,
+    // unless another file column has that page column already.
+    for (int r = 0; r < m_grdCurve->rowCount(); ++r) {
+        QTableWidgetItem *pairing = m_grdCurve->item(r, 1);
+        const QString title = m_grdCurve->item(r, 0)->text().trimmed();
+        if (!pairing->text().isEmpty() || title.isEmpty())
+            continue;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            const QString column = grid->Cell(c, 0);
+            if (SameText(column.trimmed(), title) && !paired(column)) {
+                pairing->setText(column);
+                break;
+            }
+        }
+    }
 }
 
 void TdlgImport::cbxDelimiterChange()

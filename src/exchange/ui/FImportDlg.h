@@ -137,6 +137,8 @@ private:
     void LoadBlock();
     void LoadDbfStructure();
     void SetCurveTitles(const QStringList &titles, bool clearPairings);
+    // Pairs each unpaired file column with the page column of the same name.
+    void PairSameNames();
     void PlaceCurFields();
     bool FileChosen() const;
     // Runs a handler, showing what it raises as the command level would (a

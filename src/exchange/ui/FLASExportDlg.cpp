@@ -479,11 +479,11 @@ void TLASExportFrm::buildWellInfoPage()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     miAddCanada = PopupMenu1->addAction(QStringLiteral("Add Canadian fields"));
     miAddCanada->setObjectName(QStringLiteral("miAddCanada"));
-    miAddLocationFileds = PopupMenu1->addMenu(QStringLiteral("Add Location Fileds"));
-    miAddLocationFileds->setObjectName(QStringLiteral("miAddLocationFileds"));
-    miAddLatLong = miAddLocationFileds->addAction(QStringLiteral("Add Latitude/Logitude"));
+    miAddLocationFields = PopupMenu1->addMenu(QStringLiteral("Add Location Fields"));
+    miAddLocationFields->setObjectName(QStringLiteral("miAddLocationFields"));
+    miAddLatLong = miAddLocationFields->addAction(QStringLiteral("Add Latitude/Longitude"));
     miAddLatLong->setObjectName(QStringLiteral("miAddLatLong"));
-    miAddXY = miAddLocationFileds->addAction(QStringLiteral("Add XY Coordinate fields"));
+    miAddXY = miAddLocationFields->addAction(QStringLiteral("Add XY Coordinate fields"));
     miAddXY->setObjectName(QStringLiteral("miAddXY"));
     btnAddFields->setMenu(PopupMenu1);
     connect(miAddCanada, &QAction::triggered, this, &TLASExportFrm::miAddCanadaClick);

@@ -101,7 +101,7 @@ public:
     QToolButton *btnAddFields = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *miAddCanada = nullptr;
-    QMenu *miAddLocationFileds = nullptr;
+    QMenu *miAddLocationFields = nullptr;
     QAction *miAddLatLong = nullptr;
     QAction *miAddXY = nullptr;
 

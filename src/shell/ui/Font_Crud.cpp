@@ -1,4 +1,5 @@
 #include "shell/ui/Font_Crud.h"
+#include "shell/ui/SettingsLook.h"
 
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
@@ -212,6 +213,7 @@ void NormalizeFormFonts(QWidget *form)
     palette.setColor(QPalette::WindowText, Qt::black);
     form->setPalette(palette);
     normalizeWindow(form);
+    MarkDialogLook(*form);
 }
 
 void NormalizeFrameFonts(QWidget *frame)

@@ -204,12 +204,15 @@ QWidget *TdlgOptions::BuildUpdatesTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsCheckForUpdates"));
-    page->setToolTip(QStringLiteral("Checking fro newer versions of Quendal"));
+    page->setToolTip(QStringLiteral("Checking for newer versions of Quendal"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(checkBox(page, "Check_For_Newer_Version",
-                               QStringLiteral("Check Halvorix Website For Newer Version On Startup")));
+    Check_For_Newer_Version = checkBox(page, "Check_For_Newer_Version",
+                                       QStringLiteral("Check Halvorix Website For Newer Version On Startup"));
+    layout->addWidget(Check_For_Newer_Version);
     // The site has no built-in address: checks stay off until one is given.
     auto *site = edit(page, "Update_Site");
+    Update_Site = site;
+    connect(site, &QLineEdit::textChanged, this, &TdlgOptions::UpdateSiteChanged);
     site->setPlaceholderText(QStringLiteral("https://..."));
     site->setToolTip(QStringLiteral("The https address of the update site; empty: no update checks."));
     layout->addWidget(titled(page, QStringLiteral("Update Site Address"), site));
@@ -310,7 +313,7 @@ TOptionValues TdlgOptions::ControlValues() const
                                 : Help_From_Internet->isChecked() ? int(hsWebSite)
                                                                   : int(hsBuiltIn));
         } else if (auto *box = Control<QCheckBox>(name)) {
-            values.insert(name, box->isChecked());
+            values.insert(name, box == Check_For_Newer_Version && !box->isEnabled() ? m_checkWanted : box->isChecked());
         } else if (auto *spin = Control<QSpinBox>(name)) {
             values.insert(name, spin->value());
         } else if (auto *line = Control<QLineEdit>(name)) {
@@ -344,6 +347,10 @@ void TdlgOptions::SetControlValues(const TOptionValues &values)
                 ->setChecked(true);
         } else if (auto *box = Control<QCheckBox>(name)) {
             box->setChecked(it->toBool());
+            if (box == Check_For_Newer_Version) {
+                m_checkWanted = it->toBool();
+                box->setEnabled(true);
+            }
         } else if (auto *spin = Control<QSpinBox>(name)) {
             spin->setValue(it->toInt());
         } else if (auto *line = Control<QLineEdit>(name)) {
@@ -352,6 +359,22 @@ void TdlgOptions::SetControlValues(const TOptionValues &values)
     }
     ProxyClick();
     Help_From_FolderClick();
+    UpdateSiteChanged();
+}
+
+void TdlgOptions::UpdateSiteChanged()
+{
+    const bool site = !Update_Site->text().trimmed().isEmpty();
+    if (site == Check_For_Newer_Version->isEnabled())
+        return;
+    if (site) {
+        Check_For_Newer_Version->setEnabled(true);
+        Check_For_Newer_Version->setChecked(m_checkWanted);
+    } else {
+        m_checkWanted = Check_For_Newer_Version->isChecked();
+        Check_For_Newer_Version->setChecked(false);
+        Check_For_Newer_Version->setEnabled(false);
+    }
 }
 
 // ---------------------------------------------------------------------------

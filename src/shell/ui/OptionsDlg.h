@@ -42,6 +42,9 @@ public:
     void Help_TestClick();
     void btnHelpClick();
     void btnResetDefaultsClick();
+    // The start-up check runs only with an update site: without one its box
+    // shows unticked and cannot be changed, and the user's choice is kept.
+    void UpdateSiteChanged();
 
     // The values the controls show, by control name, and the reverse.
     TOptionValues ControlValues() const;
@@ -74,6 +77,9 @@ private:
     QWidget *Help_Folder_Box = nullptr;
     QPushButton *Help_Download = nullptr;
     QPushButton *Help_Test = nullptr;
+    QCheckBox *Check_For_Newer_Version = nullptr;
+    QLineEdit *Update_Site = nullptr;
+    bool m_checkWanted = true;  // the tick the user chose, kept while no site is set
 };
 
 // Runs the options dialog modally on the given tab; returns its modal result.

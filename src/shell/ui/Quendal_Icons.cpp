@@ -1,5 +1,7 @@
 #include "shell/ui/Quendal_Icons.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,4 +51,21 @@ QIcon ImageListIcon(int index)
         if (place == index)
             return QuendalIcon(icon);
     return QIcon();
+}
+
+QIcon CommandIcon(const QString &themeName, QStyle::StandardPixmap styleFallback)
+{
+    const QString ours = IconFolder() + themeName + QStringLiteral(".svg");
+    QIcon fallback;
+    if (QFileInfo::exists(ours))
+        fallback = QIcon(ours);
+    else if (styleFallback != QStyle::SP_CustomBase)
+        fallback = QApplication::style()->standardIcon(styleFallback);
+    return QIcon::fromTheme(themeName, fallback);
+}
+
+void SetCommandIcon(QAction &action, const QString &themeName, QStyle::StandardPixmap styleFallback)
+{
+    action.setIcon(CommandIcon(themeName, styleFallback));
+    action.setProperty(kCommandIconProperty, themeName);
 }

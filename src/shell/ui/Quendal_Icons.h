@@ -4,7 +4,10 @@
 // beside the executable), so they stay sharp at every pixel density.
 
 #include <QIcon>
+#include <QStyle>
 #include <QString>
+
+class QAction;
 
 enum class TQuendalIcon {
     Program,
@@ -37,3 +40,13 @@ inline constexpr int ImageDataEditorPage = 85;
 inline constexpr int ImageLogViewerPage = 86;
 inline constexpr int ImageNewEmptyEditor = 64;
 QIcon ImageListIcon(int index);
+
+// The picture of a common command by its desktop theme name ("edit-cut",
+// "edit-paste", "help-contents"...): the theme's own where the desktop has
+// one, else our picture of that name, else the style's picture given.
+QIcon CommandIcon(const QString &themeName, QStyle::StandardPixmap styleFallback = QStyle::SP_CustomBase);
+// Gives the action that picture and remembers its theme name on the action
+// (property kCommandIconProperty), so what a command shows can be asked.
+void SetCommandIcon(QAction &action, const QString &themeName,
+                    QStyle::StandardPixmap styleFallback = QStyle::SP_CustomBase);
+inline constexpr const char *kCommandIconProperty = "commandIcon";
