@@ -3,6 +3,7 @@
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
+#include "compile/DesignDataCheck.h"
 #include "compile/LogReceiver.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
@@ -61,6 +62,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -325,6 +327,7 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
     CheckForUpdates(true);
     SetProjectFolder(DNA().ProjectFolder);
     RestoreBounds();
+    FitTreeWidth();
     show();
 
     const TStartAction action = StartActionFor(arguments);
@@ -358,6 +361,19 @@ void TQd8MainFrm::RestoreBounds()
         setWindowState(Qt::WindowMaximized);
     else if (DNA().WinState == wsMinimized)
         setWindowState(Qt::WindowMinimized);
+}
+
+void TQd8MainFrm::FitTreeWidth()
+{
+    // A width the user gave the tree stays.
+    if (DNA().IniFile().ValueExists(kTreeSection, kTreeWidthKey))
+        return;
+    // Else the tree shows its names whole, within a third of the window.
+    const int names = m_tree->NamesWidth() + 2 * m_tree->frameWidth() +
+                      m_tree->verticalScrollBar()->sizeHint().width();
+    const int total = width();
+    const int tree = std::clamp(names, kDefaultTreeWidth, std::max(kDefaultTreeWidth, total / 3));
+    m_splitter->setSizes({tree, std::max(total - tree, 200)});
 }
 
 void TQd8MainFrm::StartPages()
@@ -1021,9 +1037,9 @@ void TQd8MainFrm::CompileAllSelected()
         TLogDesignChoice chosen(*design);
         double startDepth = 0;
         double endDepth = 0;
-        if (!ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true))
+        const auto askSettings = [&] { return ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true); };
+        if (!askSettings())
             return;
-        design = &chosen.Design();
         const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ZardozCancelled() = false;
@@ -1037,7 +1053,7 @@ void TQd8MainFrm::CompileAllSelected()
             ZardozProgress(done++, entries.size());
             const QString name = source == TCompileSource::Borehole ? entry.Text
                                                                     : QDir(m_projectFolder).filePath(entry.Text);
-            CompileOneSelected(name, int(source), *design, filter);
+            CompileOneSelected(name, int(source), chosen, filter, askSettings);
         }
         QApplication::restoreOverrideCursor();
         ZardozClose();
@@ -1047,8 +1063,8 @@ void TQd8MainFrm::CompileAllSelected()
     m_busy = false;
 }
 
-bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design,
-                                     const TTimeDateFilter &filter)
+bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TLogDesignChoice &design,
+                                     const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign)
 {
     ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source));
     std::unique_ptr<TQDDataModule> data;
@@ -1076,7 +1092,10 @@ bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldB
         ZardozError(QStringLiteral("Failed to load data [%1].").arg(Source), 0);
         return false;
     }
-    TQDCompiler compiler(*data, design, Source, &filter);
+    // Asked per file: a design may find data in one file and none in the next.
+    if (!DesignFindingDataChosen(*data, NameOnly(Source), design, chooseDesign))
+        return false;
+    TQDCompiler compiler(*data, design.Design(), Source, &filter);
     if (compiler.Process())
         compiler.DisplayFromList();
     return true;
