@@ -13,6 +13,7 @@
 #include "editor/ui/DataEditor.h"
 #include "exchange/LasTestSupport.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "support/ColumnsOnScreen.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
 #include "support/ScriptedHome.h"
@@ -211,6 +212,20 @@ TEST_F(LasImportWizardTest, PagesShowTheirHeaderTextsAndButtons)
     EXPECT_FALSE(wizard.btnMinMax->isEnabled());
     EXPECT_FALSE(wizard.btnSelectAll->isEnabled());
     EXPECT_FALSE(wizard.btnUnselectAll2->isEnabled());
+}
+
+// At the wizard's size every column of the variable and curve lists is on
+// screen, each wider than its title.
+TEST_F(LasImportWizardTest, EveryColumnOfTheListsIsOnScreen)
+{
+    Open(Write(QStringLiteral("three.las"), kThreeCurves));
+    const std::pair<int, QTableWidget *> lists[] = {{0, wizard.grdHeader}, {1, wizard.grdCurve}};
+    for (const auto &[page, grid] : lists) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        GoToPage(page);
+        QApplication::processEvents();
+        ExpectEveryColumnOnScreen(*grid);
+    }
 }
 
 TEST_F(LasImportWizardTest, ChooserOffersNewNoneAndThePointTablesSorted)

@@ -7,6 +7,7 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "platform/ui/TableColumns.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -115,11 +117,10 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     BatchGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BatchGrd->verticalHeader()->hide();
     BatchGrd->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const QFontMetrics metrics(BatchGrd->font());
     for (int column = 0; column < int(kColumnTitles.size()); ++column) {
         const QString title = QString::fromLatin1(kColumnTitles[size_t(column)]);
         BatchGrd->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
-        BatchGrd->setColumnWidth(column, metrics.horizontalAdvance(title) + kColumnPadding * 2);
+        BatchGrd->setColumnWidth(column, TitleWidth(column));
     }
     connect(BatchGrd, &QTableWidget::cellDoubleClicked, this, [this] { EditClick(); });
 
@@ -144,7 +145,25 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     layout->addWidget(bar);
     layout->addWidget(BatchGrd, 1);
     layout->addLayout(buttons);
-    resize(900, 360);
+    // Wide enough for every column's title, and for a scroll bar beside them.
+    int titles = 0;
+    for (int column = 0; column < BatchGrd->columnCount(); ++column)
+        titles += TitleWidth(column);
+    const QMargins margins = layout->contentsMargins();
+    const int needed = titles + 2 * BatchGrd->frameWidth() + BatchGrd->verticalScrollBar()->sizeHint().width() +
+                       margins.left() + margins.right();
+    resize(std::max(900, needed), 360);
+}
+
+int TBatchFrm::TitleWidth(int column) const
+{
+    const QString title = BatchGrd->horizontalHeaderItem(column)->text();
+    return BatchGrd->horizontalHeader()->fontMetrics().horizontalAdvance(title) + kColumnPadding * 2;
+}
+
+void TBatchFrm::FitColumns()
+{
+    FitColumnsToTexts(*BatchGrd, kColumnPadding);
 }
 
 int TBatchFrm::EntryRows() const
@@ -163,13 +182,6 @@ void TBatchFrm::SelectEntry(int index)
     BatchGrd->selectRow(index);
 }
 
-void TBatchFrm::FitColumn(int column, const QString &text)
-{
-    const int wanted = QFontMetrics(BatchGrd->font()).horizontalAdvance(text) + kColumnPadding * 2;
-    if (wanted > BatchGrd->columnWidth(column))
-        BatchGrd->setColumnWidth(column, wanted);
-}
-
 void TBatchFrm::FillGrid()
 {
     BatchGrd->setRowCount(BatList.Count());
@@ -180,10 +192,11 @@ void TBatchFrm::FillGrid()
 void TBatchFrm::FillRow(int index)
 {
     const QStringList cells = BatchGridCells(BatList.Items(index));
-    for (int column = 0; column < cells.size(); ++column) {
+    for (int column = 0; column < cells.size(); ++column)
         BatchGrd->setItem(index, column, new QTableWidgetItem(cells[column]));
-        FitColumn(column, cells[column]);
-    }
+    // Before the dialog shows, its grid has no width yet: showing fits the columns.
+    if (isVisible())
+        FitColumns();
     SelectEntry(index);
 }
 
@@ -345,6 +358,7 @@ void TBatchFrm::resizeEvent(QResizeEvent *event)
 void TBatchFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitColumns();
     UpdateButtons();
 }
 
