@@ -20,6 +20,8 @@ public:
 
     // Refills every section from the folder.
     void UpdateProjectMngr(const QString &folder);
+    // The width the names shown take, indented as they are.
+    int NamesWidth() const { return sizeHintForColumn(0); }
     // The captions and hints of the three library nodes from the settings.
     void RefreshSystemFileNodes(TDNA &dna);
 
