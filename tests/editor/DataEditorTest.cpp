@@ -519,26 +519,30 @@ TEST_F(DataEditorInMainWindow, CompileAllSaysWhichFileTheDesignFindsNoDataInAndL
     ASSERT_TRUE(QFile::copy(Shipped(QStringLiteral("GB-12.ldat8")), data));
     const struct {
         const char *road;
+        std::function<void()> prepare;
         std::function<void()> compile;
     } roads[] = {
         {"the editors' Compile All Logs",
          [&] {
              ASSERT_EQ(window->OpenAnyFile(data), ftDat8);
              ASSERT_EQ(window->FindAllForms(pEditor).size(), 1u);
-             editor()->CompileAllLogsExecute();
-         }},
+         },
+         [&] { editor()->CompileAllLogsExecute(); }},
         {"the project tree's Compile All",
          [&] {
              window->UpdateProjectMngr(project.path());
              QTreeWidgetItem *item = entry(QStringLiteral("GB-12.ldat8"));
              ASSERT_NE(item, nullptr);
              item->setSelected(true);
-             window->CompileAllSelected();
-         }},
+         },
+         [&] { window->CompileAllSelected(); }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.road);
+        road.prepare();
+        QApplication::processEvents();
         window->CloseAll(pLogview, false);
+        QApplication::processEvents();
         const qsizetype before = home.ui.messages().size();
         DNA().DesignFile = empty;
         int asked = 0;

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,16 @@ TEST_F(LasImportWizardTest, EveryColumnOfTheListsIsOnScreen)
         QApplication::processEvents();
         ExpectEveryColumnOnScreen(*grid);
     }
+    // The minimum and maximum found take room of their own.
+    wizard.btnMinMaxClick();
+    QApplication::processEvents();
+    ExpectEveryColumnOnScreen(*wizard.grdCurve);
+    const QFontMetrics metrics(wizard.grdCurve->font());
+    for (int column = 0; column < wizard.grdCurve->columnCount(); ++column)
+        for (int row = 0; row < wizard.grdCurve->rowCount(); ++row)
+            EXPECT_GT(wizard.grdCurve->columnWidth(column),
+                      metrics.horizontalAdvance(Cell(wizard.grdCurve, row, column)))
+                << row << ' ' << column;
 }
 
 TEST_F(LasImportWizardTest, ChooserOffersNewNoneAndThePointTablesSorted)

@@ -975,11 +975,13 @@ void TLASQdImportDlg::btnMinMaxClick()
 {
     TWaitCursor wait;
     try {
-        if (LasImp->GetMinMaxVals(cbIgnoreNull->isChecked()))
+        if (LasImp->GetMinMaxVals(cbIgnoreNull->isChecked())) {
             for (int row = 0; row < int(LasImp->DataCols.size()) && row < grdCurve->rowCount(); ++row) {
                 SetCellText(grdCurve, row, ccMin, FloatToStr(LasImp->DataCols[row]->Min, LocalFormatSettings()));
                 SetCellText(grdCurve, row, ccMax, FloatToStr(LasImp->DataCols[row]->Max, LocalFormatSettings()));
             }
+            SizeColumns(grdCurve);
+        }
     } catch (const std::exception &error) {
         // The file may have gone or changed since it was loaded.
         uiServices().message(MessageKind::Error, QString(), QString::fromUtf8(error.what()));
