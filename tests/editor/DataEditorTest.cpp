@@ -547,18 +547,20 @@ TEST_F(DataEditorInMainWindow, CompileAllSaysWhichFileTheDesignFindsNoDataInAndL
         DNA().DesignFile = empty;
         int asked = 0;
         // The settings as they are, then, asked again, another design.
-        std::function<void()> answer = [&] {
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            if (++asked == 1)
-                QTimer::singleShot(0, answer);
-            else
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (++asked == 2)
                 dialog->LdfxEd->setText(other);
             dialog->ProcessClick();
-        };
+        });
         home.ui.reply(mrYes);  // "Choose another design?"
-        QTimer::singleShot(0, answer);
+        answer.start();
         road.compile();
+        answer.stop();
 
         EXPECT_EQ(asked, 2) << "the settings were asked again";
         const QStringList told = home.ui.messages().mid(before);

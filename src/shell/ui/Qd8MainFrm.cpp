@@ -327,8 +327,9 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
     CheckForUpdates(true);
     SetProjectFolder(DNA().ProjectFolder);
     RestoreBounds();
-    FitTreeWidth();
     show();
+    // Shown, the tree knows which names it shows.
+    FitTreeWidth();
 
     const TStartAction action = StartActionFor(arguments);
     switch (action.Kind) {
@@ -368,11 +369,11 @@ void TQd8MainFrm::FitTreeWidth()
     // A width the user gave the tree stays.
     if (DNA().IniFile().ValueExists(kTreeSection, kTreeWidthKey))
         return;
-    // Else the tree shows its names whole, within a third of the window.
+    // Else the tree shows its names whole, within half the window.
     const int names = m_tree->NamesWidth() + 2 * m_tree->frameWidth() +
                       m_tree->verticalScrollBar()->sizeHint().width();
     const int total = width();
-    const int tree = std::clamp(names, kDefaultTreeWidth, std::max(kDefaultTreeWidth, total / 3));
+    const int tree = std::clamp(names, kDefaultTreeWidth, std::max(kDefaultTreeWidth, total / 2));
     m_splitter->setSizes({tree, std::max(total - tree, 200)});
 }
 
