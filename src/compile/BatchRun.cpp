@@ -78,6 +78,8 @@ int RunCommandFile(const QString &path, QTextStream &err, const QString &command
     for (const TCommands::TOutputState &output : commands.Outputs())
         if (output.Written)
             err << OutputDoneLine(output.Name) << '\n';
+    for (const QString &warning : commands.warnings)
+        err << warning << '\n';
     QString report;
     try {
         report = commands.WriteReport();
@@ -129,6 +131,9 @@ int RunBatchFile(const QString &path, QTextStream &err)
             for (const QString &item : run.Skipped)
                 errors.append(Format(QStringLiteral("ERROR: entry %d: the design item [%s] was skipped"),
                                      {i + 1, item}));
+            // The log is the one asked for, though it may not be the one wanted.
+            for (const QString &warning : run.Warnings)
+                err << Format(QStringLiteral("WARNING: entry %d: %s"), {i + 1, warning}) << '\n';
         } catch (const std::exception &e) {
             errors.append(Format(QStringLiteral("ERROR: entry %d: %s"), {i + 1, QString::fromUtf8(e.what())}));
         }

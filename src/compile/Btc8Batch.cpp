@@ -1,6 +1,7 @@
 #include "compile/Btc8Batch.h"
 
 #include "compile/BatchCompile.h"
+#include "compile/DesignDataCheck.h"
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
@@ -323,6 +324,11 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     if (!design.LoadFromXMLFile(DesignName))
         return run;
     run.Skipped = design.Skipped;
+    if (const QString empty = DesignFindsNoDataWarning(*data, design, DesignName, ExtractFileName(DataName));
+        !empty.isEmpty()) {
+        run.Warnings.append(empty);
+        ZardozStatus(QStringLiteral("Warning: ") + empty);
+    }
 
     // The entry's page and date choices go into the settings, where they stay.
     TDNA &s = DNA();

@@ -84,6 +84,8 @@ public:
         std::unique_ptr<TLogDocument> Document;
         // Items of the design left out while it was loaded (errors of an unattended run).
         QStringList Skipped;
+        // What the report should warn of: a design none of whose columns finds data in the file.
+        QStringList Warnings;
         TRun();
         TRun(TRun &&) noexcept;
         TRun &operator=(TRun &&) noexcept;

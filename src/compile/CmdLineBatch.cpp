@@ -1,6 +1,7 @@
 #include "compile/CmdLineBatch.h"
 
 #include "compile/BatchCompile.h"
+#include "compile/DesignDataCheck.h"
 #include "compile/BatchNotices.h"
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
@@ -330,6 +331,13 @@ void TCommands::AddError(const QString &line)
     errors.append(line);
 }
 
+void TCommands::AddWarning(const QString &text)
+{
+    const QString line = QStringLiteral("WARNING: ") + text;
+    warnings.append(line);
+    output.append(line);
+}
+
 void TCommands::ParseMessage(const QString &message)
 {
     if (Headless)
@@ -640,13 +648,17 @@ bool TCommands::CommpileAndFinish()
             AddError(QStringLiteral("ERROR: The design item [") + item + QStringLiteral("] was skipped: [") +
                      designFile + u']');
 
+    if (const QString empty = DesignFindsNoDataWarning(*Data, design, designFile, ExtractFileName(FileName));
+        !empty.isEmpty())
+        AddWarning(empty);
+
     TTimeDateFilter filter;
     auto document = std::make_unique<TLogDocument>();
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
             QStringList warnings;
             std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter, warnings);
             for (const QString &warning : warnings)
-                output.append(QStringLiteral("WARNING: ") + warning);
+                AddWarning(warning);
             if (!log)
                 return false;
             document->LoadFromList(log);
@@ -878,7 +890,7 @@ void TCommands::OutputResults(QStringList &lines) const
 
 QString TCommands::WriteReport()
 {
-    if (errors.isEmpty() && !DebugMode)
+    if (errors.isEmpty() && warnings.isEmpty() && !DebugMode)
         return QString();
     QStringList report = output;
     if (!errors.isEmpty()) {

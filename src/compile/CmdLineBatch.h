@@ -74,7 +74,7 @@ public:
     static TColorDepth GetFormat(int value);
     static QString ImageFormatToStr(TColorDepth depth);
 
-    // Writes the report when there are errors or DebugMode is on; answers its
+    // Writes the report when there are errors or warnings or DebugMode is on; answers its
     // path, or empty when none was written. With a display it is then shown
     // in the text viewer.
     QString WriteReport();
@@ -167,6 +167,9 @@ public:
     std::unique_ptr<TQDDataModule> Data;
     QStringList output;
     QStringList errors;
+    // What the log may lack though the run did as asked ("WARNING: ..."); each
+    // line stands in the output too, where it arose.
+    QStringList warnings;
 
     // Every output asked for, and whether it was written.
     struct TOutputState {
@@ -181,6 +184,8 @@ private:
     friend struct TCommandKey;
 
     void AddError(const QString &line);
+    // "WARNING: " and the text, to the warnings and the output.
+    void AddWarning(const QString &text);
     // A message of the parsing stage.
     void ParseMessage(const QString &message);
     void ReadFileValue(const QString &value, QString &target, bool &flag, bool mustExist, const QString &missing);

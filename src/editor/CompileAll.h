@@ -17,7 +17,8 @@ class TTimeDateFilter;
 class TldBaseList;
 
 // Compiles one document's data (its grids already brought into its module);
-// true when a log was made and handed on.
+// true when a log was made and handed on, or the user chose to leave the
+// document out.
 using TCompileOne = std::function<bool(TDataEditorDoc &doc)>;
 
 // The compile of one document that shows its log in a new viewer page.

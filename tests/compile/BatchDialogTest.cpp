@@ -10,8 +10,10 @@
 #include "log/QDBaseList.h"
 
 #include "compile/OutputTestSupport.h"
+#include "support/ColumnsOnScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -244,6 +246,25 @@ TEST_F(BatchDialogTest, EveryOutputOfAnEntryIsShownAndCanBeChanged)
     EXPECT_FALSE(entry.Actions.Contains(baPng));
     EXPECT_TRUE(entry.Actions.Contains(baTiff));
     EXPECT_EQ(Row(dialog, 0)[column], QStringLiteral("MW-3.html, MW-3.tif"));
+}
+
+// At the dialog's default size every column of the list is on screen, each
+// at least as wide as its title, also when an entry writes every output.
+TEST_F(BatchDialogTest, EveryColumnIsOnScreenAtTheDefaultSize)
+{
+    TBtc8List list;
+    for (const char *data : {"MW-3.ldat8", "Kestrel-1.ldat8"}) {
+        auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
+        entry->DesignName = Sample(QStringLiteral("Lithology1.LDFX8"));
+        for (TBatchAction action : {baSave, baPrint, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
+            entry->Actions.Include(action);
+        list.Add(std::move(entry));
+    }
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    dialog.show();
+    QApplication::processEvents();
+    ExpectEveryColumnOnScreen(*dialog.BatchGrd);
 }
 
 TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)

@@ -302,6 +302,33 @@ TEST_F(Btc8Run, AMissingFileEndsTheEntryAndTheRunFails)
     EXPECT_EQ(RunBatchFile(file, err), 0) << text.toStdString();
 }
 
+// A design none of whose columns finds data in the entry's file: the run's
+// report warns of it, nobody is asked, and the entry's outputs are written.
+TEST_F(Btc8Run, ADesignThatFindsNoDataIsAWarningOfTheRun)
+{
+    const QString warning = QStringLiteral(
+        "WARNING: entry 1: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
+    const struct {
+        const char *design;
+        bool warned;
+    } cases[] = {{"DeepWell1.LDFX8", true}, {"Geotechnical1.LDFX8", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.design);
+        QFile::remove(folder + QStringLiteral("/GB-12.QDT8"));
+        TBtc8List list;
+        list.Add(Entry(QStringLiteral("GB-12.ldat8")));
+        list.Items(0).DesignName = folder + u'/' + QString::fromLatin1(c.design);
+        list.Items(0).Actions.Include(baSave);
+        const QString file = TempPath(QStringLiteral("gb.btc8"));
+        ASSERT_TRUE(list.SaveToFile(file));
+        QString text;
+        QTextStream err(&text);
+        EXPECT_EQ(RunBatchFile(file, err), 0) << text.toStdString();
+        EXPECT_EQ(text.contains(warning), c.warned) << text.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/GB-12.QDT8")));
+    }
+}
+
 TEST_F(Btc8Run, AnOutputThatIsAnInputEndsTheEntry)
 {
     const QByteArray data = pdftest::ReadAll(folder + QStringLiteral("/MW-3.ldat8"));

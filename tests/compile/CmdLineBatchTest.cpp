@@ -443,6 +443,35 @@ TEST_F(CmdLineBatch, ShowingTheLogNeedsADisplayAndSaysSo)
     EXPECT_TRUE(printed.contains(QStringLiteral("Shown: the HTML page, in the browser"))) << printed.toStdString();
 }
 
+// A design none of whose columns finds data in the file: the run and its
+// report warn of it, nobody is asked, and the log asked for is still written.
+TEST_F(CmdLineBatch, ADesignThatFindsNoDataIsAWarningOfTheReport)
+{
+    const QString warning =
+        QStringLiteral("WARNING: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
+    const struct {
+        const char *design;
+        bool warned;
+    } cases[] = {{"DeepWell1.LDFX8", true}, {"Geotechnical1.LDFX8", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.design);
+        QFile::remove(File(QStringLiteral("gb.QDT8")));
+        QFile::remove(File(QStringLiteral("commands.err.txt")));
+        QString printed;
+        EXPECT_EQ(Run(QStringLiteral("DATAFILE=GB-12.ldat8\nFORMATFILE=%1\nSAVEFILE=gb.QDT8").arg(c.design), &printed),
+                  0)
+            << printed.toStdString();
+        EXPECT_EQ(printed.contains(warning), c.warned) << printed.toStdString();
+        // The report is written for the warning, and only for it.
+        EXPECT_EQ(QFile::exists(File(QStringLiteral("commands.err.txt"))), c.warned);
+        if (c.warned) {
+            const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+            EXPECT_TRUE(report.contains(warning)) << report.toStdString();
+        }
+        EXPECT_TRUE(QFile::exists(File(QStringLiteral("gb.QDT8"))));
+    }
+}
+
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
 {
     SetLogCompileFn([](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &,

@@ -525,6 +525,71 @@ TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProje
     EXPECT_EQ(back->Collar, 321);
 }
 
+// Compiling many files, by the editors' Compile All Logs or the project
+// tree's Compile All: a file in which no column of the design finds data is
+// named before it is compiled, and the user chooses another design for it.
+TEST_F(DataEditorInMainWindow, CompileAllSaysWhichFileTheDesignFindsNoDataInAndLetsTheUserChooseAnother)
+{
+    const QString empty = Shipped(QStringLiteral("DeepWell1.LDFX8"));
+    const QString other = Shipped(QStringLiteral("Geotechnical1.LDFX8"));
+    const QString data = project.filePath(QStringLiteral("GB-12.ldat8"));
+    ASSERT_TRUE(QFile::copy(Shipped(QStringLiteral("GB-12.ldat8")), data));
+    const struct {
+        const char *road;
+        std::function<void()> prepare;
+        std::function<void()> compile;
+    } roads[] = {
+        {"the editors' Compile All Logs",
+         [&] {
+             ASSERT_EQ(window->OpenAnyFile(data), ftDat8);
+             ASSERT_EQ(window->FindAllForms(pEditor).size(), 1u);
+         },
+         [&] { editor()->CompileAllLogsExecute(); }},
+        {"the project tree's Compile All",
+         [&] {
+             window->UpdateProjectMngr(project.path());
+             QTreeWidgetItem *item = entry(QStringLiteral("GB-12.ldat8"));
+             ASSERT_NE(item, nullptr);
+             item->setSelected(true);
+         },
+         [&] { window->CompileAllSelected(); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        road.prepare();
+        QApplication::processEvents();
+        window->CloseAll(pLogview, false);
+        QApplication::processEvents();
+        const qsizetype before = home.ui.messages().size();
+        DNA().DesignFile = empty;
+        int asked = 0;
+        // The settings as they are, then, asked again, another design.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (++asked == 2)
+                dialog->LdfxEd->setText(other);
+            dialog->ProcessClick();
+        });
+        home.ui.reply(mrYes);  // "Choose another design?"
+        answer.start();
+        road.compile();
+        answer.stop();
+
+        EXPECT_EQ(asked, 2) << "the settings were asked again";
+        const QStringList told = home.ui.messages().mid(before);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().startsWith(
+            QStringLiteral("No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]")))
+            << told.first().toStdString();
+        EXPECT_EQ(DNA().DesignFile, other);
+        EXPECT_EQ(window->FindAllForms(pLogview).size(), 1u);
+    }
+}
+
 TEST_F(DataEditorInMainWindow, OpenCommandOpensANewPageAndLeavesThisOne)
 {
     TDataEditorFrm *start = editor();

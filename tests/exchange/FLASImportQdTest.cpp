@@ -13,6 +13,7 @@
 #include "editor/ui/DataEditor.h"
 #include "exchange/LasTestSupport.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "support/ColumnsOnScreen.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
 #include "support/ScriptedHome.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +213,30 @@ TEST_F(LasImportWizardTest, PagesShowTheirHeaderTextsAndButtons)
     EXPECT_FALSE(wizard.btnMinMax->isEnabled());
     EXPECT_FALSE(wizard.btnSelectAll->isEnabled());
     EXPECT_FALSE(wizard.btnUnselectAll2->isEnabled());
+}
+
+// At the wizard's size every column of the variable and curve lists is on
+// screen, each wider than its title.
+TEST_F(LasImportWizardTest, EveryColumnOfTheListsIsOnScreen)
+{
+    Open(Write(QStringLiteral("three.las"), kThreeCurves));
+    const std::pair<int, QTableWidget *> lists[] = {{0, wizard.grdHeader}, {1, wizard.grdCurve}};
+    for (const auto &[page, grid] : lists) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        GoToPage(page);
+        QApplication::processEvents();
+        ExpectEveryColumnOnScreen(*grid);
+    }
+    // The minimum and maximum found take room of their own.
+    wizard.btnMinMaxClick();
+    QApplication::processEvents();
+    ExpectEveryColumnOnScreen(*wizard.grdCurve);
+    const QFontMetrics metrics(wizard.grdCurve->font());
+    for (int column = 0; column < wizard.grdCurve->columnCount(); ++column)
+        for (int row = 0; row < wizard.grdCurve->rowCount(); ++row)
+            EXPECT_GT(wizard.grdCurve->columnWidth(column),
+                      metrics.horizontalAdvance(Cell(wizard.grdCurve, row, column)))
+                << row << ' ' << column;
 }
 
 TEST_F(LasImportWizardTest, ChooserOffersNewNoneAndThePointTablesSorted)

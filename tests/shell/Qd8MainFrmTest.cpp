@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -448,6 +450,17 @@ TEST_F(MainWindowTest, ContentsAndF1OpenTheHelpWindowOnItsContents)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->CurrentTopic(), QStringLiteral("index"));
+}
+
+// Before the user has given the project tree a width, it starts wide enough
+// for the names it shows: none is cut.
+TEST_F(MainWindowTest, TheTreeStartsWideEnoughForItsNames)
+{
+    TQd8MainFrm &w = open();
+    QApplication::processEvents();
+    TProjectTree *tree = w.ProjectTree();
+    EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindowTest, WindowStateAndSplitterAreRememberedBetweenRuns)

@@ -8,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/TableColumns.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -116,11 +118,10 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     BatchGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BatchGrd->verticalHeader()->hide();
     BatchGrd->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const QFontMetrics metrics(BatchGrd->font());
     for (int column = 0; column < int(kColumnTitles.size()); ++column) {
         const QString title = QString::fromLatin1(kColumnTitles[size_t(column)]);
         BatchGrd->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
-        BatchGrd->setColumnWidth(column, metrics.horizontalAdvance(title) + kColumnPadding * 2);
+        BatchGrd->setColumnWidth(column, TitleWidth(column));
     }
     connect(BatchGrd, &QTableWidget::cellDoubleClicked, this, [this] { EditClick(); });
 
@@ -143,7 +144,25 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     layout->addWidget(bar);
     layout->addWidget(BatchGrd, 1);
     layout->addWidget(buttons);
-    resize(900, 360);
+    // Wide enough for every column's title, and for a scroll bar beside them.
+    int titles = 0;
+    for (int column = 0; column < BatchGrd->columnCount(); ++column)
+        titles += TitleWidth(column);
+    const QMargins margins = layout->contentsMargins();
+    const int needed = titles + 2 * BatchGrd->frameWidth() + BatchGrd->verticalScrollBar()->sizeHint().width() +
+                       margins.left() + margins.right();
+    resize(std::max(900, needed), 360);
+}
+
+int TBatchFrm::TitleWidth(int column) const
+{
+    const QString title = BatchGrd->horizontalHeaderItem(column)->text();
+    return BatchGrd->horizontalHeader()->fontMetrics().horizontalAdvance(title) + kColumnPadding * 2;
+}
+
+void TBatchFrm::FitColumns()
+{
+    FitColumnsToTexts(*BatchGrd, kColumnPadding);
 }
 
 int TBatchFrm::EntryRows() const
@@ -162,13 +181,6 @@ void TBatchFrm::SelectEntry(int index)
     BatchGrd->selectRow(index);
 }
 
-void TBatchFrm::FitColumn(int column, const QString &text)
-{
-    const int wanted = QFontMetrics(BatchGrd->font()).horizontalAdvance(text) + kColumnPadding * 2;
-    if (wanted > BatchGrd->columnWidth(column))
-        BatchGrd->setColumnWidth(column, wanted);
-}
-
 void TBatchFrm::FillGrid()
 {
     BatchGrd->setRowCount(BatList.Count());
@@ -179,10 +191,11 @@ void TBatchFrm::FillGrid()
 void TBatchFrm::FillRow(int index)
 {
     const QStringList cells = BatchGridCells(BatList.Items(index));
-    for (int column = 0; column < cells.size(); ++column) {
+    for (int column = 0; column < cells.size(); ++column)
         BatchGrd->setItem(index, column, new QTableWidgetItem(cells[column]));
-        FitColumn(column, cells[column]);
-    }
+    // Before the dialog shows, its grid has no width yet: showing fits the columns.
+    if (isVisible())
+        FitColumns();
     SelectEntry(index);
 }
 
@@ -344,6 +357,7 @@ void TBatchFrm::resizeEvent(QResizeEvent *event)
 void TBatchFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitColumns();
     UpdateButtons();
 }
 

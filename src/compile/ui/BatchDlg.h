@@ -62,8 +62,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Widens a column to its text (plus 8 pixels) when that is wider.
-    void FitColumn(int column, const QString &text);
+    // A column's title with 8 pixels on either side.
+    int TitleWidth(int column) const;
+    // Each column as wide as its widest text, all within the grid's width.
+    void FitColumns();
     void StretchLastColumn();
 };
 

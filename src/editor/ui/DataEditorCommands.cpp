@@ -6,14 +6,13 @@
 
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
+#include "compile/DesignDataCheck.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "editor/CompileAll.h"
-#include "editor/DataTemplate.h"
-#include "editor/PageCommands.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "exchange/ui/FExcelExport.h"
@@ -97,21 +96,6 @@ namespace {
 
 const QString kPageSetupNeedsDesign =
     QStringLiteral("Page Setup changes the page of the open log design; open a log design first.");
-
-// Asked when no data column of the design finds data: true when the user
-// would rather choose another design than compile empty columns.
-bool AnotherDesignWanted(const TQDDataModule &data, const TldBaseList &design)
-{
-    TTmplt needs(true);
-    needs.Process(design);
-    int columns = 0;
-    if (ColumnsFindingData(data, *needs.BigMama, &columns) > 0 || columns == 0)
-        return false;
-    return ZardozConfirm(
-        Format(QStringLiteral("No column of the log design [%s] finds data in this file: the log would show %d "
-                              "empty column(s).\rChoose another design?"),
-               {ExtractFileName(DNA().DesignFile), columns}));
-}
 
 }  // namespace
 
@@ -262,12 +246,13 @@ void TDataEditorFrm::CompileLogExecute()
     std::unique_ptr<TldBaseList> loaded;
     TLogDesignChoice design(CompileDesign(loaded));
     TTimeDateFilter filter;
+    const auto askSettings = [&] {
+        return AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false);
+    };
     // A design none of whose columns finds data here would make pages of
     // empty columns: the user is told and may choose another.
-    do {
-        if (!AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false))
-            return;
-    } while (AnotherDesignWanted(data, design.Design()));
+    if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
+        return;
     TQDCompiler compiler(data, design.Design(), DataSource(), &filter);
     if (compiler.Process())
         m_lastLogView = compiler.DisplayFromList();
@@ -325,12 +310,19 @@ void TDataEditorFrm::CompileAllLogsExecute()
     // Each file keeps its own depth range, so the depths are not asked for.
     double start = 0;
     double end = 0;
-    if (!AskLogSettings(start, end, 0, 0, design, filter, true))
+    const auto askSettings = [&] { return AskLogSettings(start, end, 0, 0, design, filter, true); };
+    if (!askSettings())
         return;
     QStringList failed;
     {
         TWaitCursor busy;
-        failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) { return CompileOne(doc, design.Design(), filter); });
+        failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
+            // Asked per file: a design may find data in one file and none in the next.
+            if (!DesignFindingDataChosen(*doc.QdData(), ExtractFileName(doc.Source().PanelText()), design,
+                                         askSettings))
+                return true;  // the user left this file out: not a failure
+            return CompileOne(doc, design.Design(), filter);
+        });
     }
     if (!failed.isEmpty())
         ReportCompileFailures(failed);

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/TableColumns.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -84,6 +85,8 @@ const TConventionText kConventions[] = {
 };
 
 const int kReportCellWidth = 18;
+// Space on either side of a cell's text.
+const int kCellPadding = 4;
 
 // How a survey's curves are recognised: by their names, or by a word of
 // their description ("Survey Inclination") that is not about a formation's dip.
@@ -785,15 +788,7 @@ void TLASQdImportDlg::ShowWarnings()
 
 void TLASQdImportDlg::SizeColumns(QTableWidget *grid)
 {
-    const QFontMetrics metrics(grid->font());
-    const int standard = grid->horizontalHeader()->defaultSectionSize();
-    for (int column = 0; column < grid->columnCount(); ++column) {
-        int widest = metrics.horizontalAdvance(grid->horizontalHeaderItem(column)->text());
-        for (int row = 0; row < grid->rowCount(); ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(CellText(grid, row, column)));
-        const int width = std::min(widest + 8, std::max(grid->width(), standard));
-        grid->setColumnWidth(column, std::max(width, standard));
-    }
+    FitColumnsToTexts(*grid, kCellPadding);
 }
 
 // ---------------------------------------------------------------------------
@@ -845,6 +840,10 @@ bool TLASQdImportDlg::eventFilter(QObject *watched, QEvent *event)
     for (QTableWidget *grid : {grdHeader, grdCurve}) {
         if (!grid)
             continue;
+        // The columns follow the width the grid shows, which a page not yet
+        // shown learns only when it is.
+        if (watched == grid->viewport() && event->type() == QEvent::Resize)
+            SizeColumns(grid);
         if (watched == grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QModelIndex index = grid->indexAt(mouse->position().toPoint());
@@ -976,11 +975,13 @@ void TLASQdImportDlg::btnMinMaxClick()
 {
     TWaitCursor wait;
     try {
-        if (LasImp->GetMinMaxVals(cbIgnoreNull->isChecked()))
+        if (LasImp->GetMinMaxVals(cbIgnoreNull->isChecked())) {
             for (int row = 0; row < int(LasImp->DataCols.size()) && row < grdCurve->rowCount(); ++row) {
                 SetCellText(grdCurve, row, ccMin, FloatToStr(LasImp->DataCols[row]->Min, LocalFormatSettings()));
                 SetCellText(grdCurve, row, ccMax, FloatToStr(LasImp->DataCols[row]->Max, LocalFormatSettings()));
             }
+            SizeColumns(grdCurve);
+        }
     } catch (const std::exception &error) {
         // The file may have gone or changed since it was loaded.
         uiServices().message(MessageKind::Error, QString(), QString::fromUtf8(error.what()));

@@ -159,6 +159,7 @@ private:
     // The position in the orientation lists of the first curve of the kind; -1 for none.
     int SurveyCurve(const TSurveyCurve &kind) const;
     void ShowWarnings();
+    // Each column as wide as its texts, all within the width the grid shows.
     void SizeColumns(QTableWidget *grid);
     void ShowPage(int page);
 

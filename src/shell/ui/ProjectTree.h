@@ -14,14 +14,14 @@ class TDNA;
 class TProjectTree : public QTreeWidget {
     Q_OBJECT
 public:
-    // The width the tree needs to show its expanded entries whole.
-    int EntriesWidth() const { return sizeHintForColumn(0); }
     enum TSystemNode { snKeywords, snPatterns, snSymbols };
 
     explicit TProjectTree(QWidget *parent = nullptr);
 
     // Refills every section from the folder.
     void UpdateProjectMngr(const QString &folder);
+    // The width the names shown take, indented as they are.
+    int NamesWidth() const { return sizeHintForColumn(0); }
     // The captions and hints of the three library nodes from the settings.
     void RefreshSystemFileNodes(TDNA &dna);
 

@@ -3,6 +3,7 @@
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
+#include "compile/DesignDataCheck.h"
 #include "compile/LogReceiver.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
@@ -327,7 +328,8 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
     SetProjectFolder(DNA().ProjectFolder);
     RestoreBounds();
     show();
-    FitTreeToEntries();
+    // Shown, the tree knows which names it shows.
+    FitTreeWidth();
 
     const TStartAction action = StartActionFor(arguments);
     switch (action.Kind) {
@@ -349,18 +351,6 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
 
 // Until the user sets the tree's width, it is as wide as its entries need,
 // within a third of the window.
-void TQd8MainFrm::FitTreeToEntries()
-{
-    if (DNA().IniFile().ReadInteger(kTreeSection, kTreeWidthKey, -1) >= 0)
-        return;
-    const int scrollBar = m_tree->verticalScrollBar()->isVisible() ? m_tree->verticalScrollBar()->width() : 0;
-    const int entries = m_tree->EntriesWidth() + 2 * m_tree->frameWidth() + scrollBar;
-    const int treeWidth = std::min(std::max(kDefaultTreeWidth, entries), width() / 3);
-    const QList<int> sizes = m_splitter->sizes();
-    if (sizes.size() == 2 && treeWidth > sizes.first())
-        m_splitter->setSizes({treeWidth, sizes.first() + sizes.last() - treeWidth});
-}
-
 void TQd8MainFrm::RestoreBounds()
 {
     const TRect &bounds = DNA().MainBounds;
@@ -374,6 +364,19 @@ void TQd8MainFrm::RestoreBounds()
         setWindowState(Qt::WindowMaximized);
     else if (DNA().WinState == wsMinimized)
         setWindowState(Qt::WindowMinimized);
+}
+
+void TQd8MainFrm::FitTreeWidth()
+{
+    // A width the user gave the tree stays.
+    if (DNA().IniFile().ValueExists(kTreeSection, kTreeWidthKey))
+        return;
+    // Else the tree shows its names whole, within half the window.
+    const int names = m_tree->NamesWidth() + 2 * m_tree->frameWidth() +
+                      m_tree->verticalScrollBar()->sizeHint().width();
+    const int total = width();
+    const int tree = std::clamp(names, kDefaultTreeWidth, std::max(kDefaultTreeWidth, total / 2));
+    m_splitter->setSizes({tree, std::max(total - tree, 200)});
 }
 
 void TQd8MainFrm::StartPages()
@@ -1037,9 +1040,9 @@ void TQd8MainFrm::CompileAllSelected()
         TLogDesignChoice chosen(*design);
         double startDepth = 0;
         double endDepth = 0;
-        if (!ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true))
+        const auto askSettings = [&] { return ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true); };
+        if (!askSettings())
             return;
-        design = &chosen.Design();
         const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ZardozCancelled() = false;
@@ -1053,7 +1056,7 @@ void TQd8MainFrm::CompileAllSelected()
             ZardozProgress(done++, entries.size());
             const QString name = source == TCompileSource::Borehole ? entry.Text
                                                                     : QDir(m_projectFolder).filePath(entry.Text);
-            CompileOneSelected(name, int(source), *design, filter);
+            CompileOneSelected(name, int(source), chosen, filter, askSettings);
         }
         QApplication::restoreOverrideCursor();
         ZardozClose();
@@ -1063,8 +1066,8 @@ void TQd8MainFrm::CompileAllSelected()
     m_busy = false;
 }
 
-bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design,
-                                     const TTimeDateFilter &filter)
+bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TLogDesignChoice &design,
+                                     const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign)
 {
     ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source));
     std::unique_ptr<TQDDataModule> data;
@@ -1092,7 +1095,10 @@ bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TldB
         ZardozError(QStringLiteral("Failed to load data [%1].").arg(Source), 0);
         return false;
     }
-    TQDCompiler compiler(*data, design, Source, &filter);
+    // Asked per file: a design may find data in one file and none in the next.
+    if (!DesignFindingDataChosen(*data, NameOnly(Source), design, chooseDesign))
+        return false;
+    TQDCompiler compiler(*data, design.Design(), Source, &filter);
     if (compiler.Process())
         compiler.DisplayFromList();
     return true;

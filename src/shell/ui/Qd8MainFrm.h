@@ -33,6 +33,7 @@ class TDocumentWindow;
 class TProjectTree;
 class TStatusLine;
 class TUrlGrabber;
+class TLogDesignChoice;
 class TTimeDateFilter;
 class TldBaseList;
 
@@ -178,7 +179,8 @@ private:
     void BuildTreePopup();
     void SetFormCaption();
     void RestoreBounds();
-    void FitTreeToEntries();
+    // Without a remembered width the tree starts wide enough for its names.
+    void FitTreeWidth();
     void StoreWindowState();
     void CloseAllPagesUnasked();
     // Runs the active page's command of the key; false when it has none.
@@ -201,7 +203,10 @@ private:
     void ExtractDownloadedZip(const QString &archive, const QString &target);
     void StartFolderWatcher();
     void StopFolderWatcher();
-    bool CompileOneSelected(const QString &Source, int Kind, const TldBaseList &design, const TTimeDateFilter &filter);
+    // Loads and compiles one selected file into a viewer page; chooseDesign
+    // runs the log settings again when the user wants another design for it.
+    bool CompileOneSelected(const QString &Source, int Kind, const TLogDesignChoice &design,
+                            const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign);
 
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.

@@ -1,0 +1,17 @@
+#pragma once
+// Columns of a table sized to their texts within the width the table shows,
+// so that no column starts off screen.
+
+#include <vector>
+
+class QTableWidget;
+
+// Column widths within the width available: each column its content width;
+// when they do not all fit, the widest are cut back first, none below its
+// least width (its title).
+std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::vector<int> &least, int available);
+
+// Sizes every column of the table to the widest of its title and its cells'
+// texts, padding pixels on either side, cut back as FittedColumnWidths does
+// to the table's visible width; the last column takes what is left.
+void FitColumnsToTexts(QTableWidget &table, int padding);
