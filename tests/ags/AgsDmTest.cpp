@@ -439,6 +439,7 @@ TEST_F(AgsDmTest, AddedGroupAndHeadingAreMarkedAsNew)
                        {S("Temp"), false},
                        {S("GRPID"), 1},
                        {S("DICT_REM"), S("not a column")}});
+    dm.SetFieldTable(int(id));
     ASSERT_TRUE(dm.qField->Active());
     ASSERT_EQ(dm.qField->RecordCount(), 1);
     EXPECT_EQ(dm.qField->Field(S("GRPID")).AsInteger(), id);
