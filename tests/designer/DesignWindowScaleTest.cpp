@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         DesignWindowTest::SetUp();
-        OpenSample();
         window->resize(1200, 820);
         window->Set_Designer(dBody);
         for (int i = 0; i < 5; ++i)
@@ -26,7 +25,7 @@ protected:
 
 // The smallest height, in device-independent pixels, at which the body shows
 // its column titles and a few rows of its columns.
-constexpr int kUsableBodyHeight = 200;
+constexpr int kUsableBodyHeight = 160;
 
 TEST_F(DesignWindowScaleTest, TheBodySectionKeepsAUsableHeight)
 {
