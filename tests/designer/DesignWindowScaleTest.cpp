@@ -25,7 +25,7 @@ protected:
 
 // The smallest height, in device-independent pixels, at which the body shows
 // its column titles and a few rows of its columns.
-constexpr int kUsableBodyHeight = 160;
+constexpr int kUsableBodyHeight = 240;
 
 TEST_F(DesignWindowScaleTest, TheBodySectionKeepsAUsableHeight)
 {
