@@ -3,6 +3,7 @@
 // question, templates, a partial import, the project notes and the safe
 // file names of imported boreholes.
 
+#include "support/FakePages.h"
 #include "ags/AgsTestFiles.h"
 #include "ags/AgsWizardTestSupport.h"
 
@@ -616,6 +617,7 @@ class AgsCommandTest : public AgsWizardTest {
 protected:
     AgsCommandTest()
     {
+        RegisterFakePages();  // the design and compiled logs open in light pages
         RegisterDataEditorPage();
         window = std::make_unique<TQd8MainFrm>();
         window->FormShow({});

@@ -5,6 +5,7 @@
 #include "designer/ui/FontColorRow.h"
 #include "designer/ui/LengthEdit.h"
 #include "designer/ui/fWellColDlg.h"
+#include "editor/ui/DataEditor.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/LineTypeDialog.h"
@@ -235,6 +236,7 @@ TEST_F(WellColDlgTest, NamesOfferedAreTheOpenDataEditorsWellTables)
         EXPECT_EQ(dialog.ColNameEd->count(), 0);
         EXPECT_EQ(dialog.ColNameEd->currentText(), QStringLiteral("Well"));
     }
+    RegisterDataEditorPage();
     TQd8MainFrm main;
     const QString data = QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("MW-3.ldat8"));
     ASSERT_NE(main.OpenLogDataFile(data, false), nullptr);

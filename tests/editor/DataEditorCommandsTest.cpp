@@ -3,6 +3,7 @@
 // saving and templates, the project database, the imports and exports, and
 // the compiles (one log, the current log, every open editor).
 
+#include "support/FakePages.h"
 #include "editor/ui/DataEditor.h"
 
 #include "compile/LogSettingValues.h"
@@ -422,6 +423,7 @@ class CommandsInMainWindow : public DataEditorCommandsTest {
 protected:
     CommandsInMainWindow()
     {
+        RegisterFakePages();  // the design and compiled logs open in light pages
         RegisterDataEditorPage();
         window = std::make_unique<TQd8MainFrm>();
         window->FormShow({});

@@ -11,6 +11,7 @@
 #include "data/QDDataModule.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/VertLogDesign.h"
+#include "support/FakePages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"
@@ -469,6 +470,7 @@ protected:
     DataEditorInMainWindow()
     {
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+        RegisterFakePages();  // the design and the compiled log open in light pages
         RegisterDataEditorPage();
         window = std::make_unique<TQd8MainFrm>();
         window->FormShow({});

@@ -13,8 +13,8 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/HelpWindow.h"
-#include "shell/ui/PlaceholderPages.h"
 #include "shell/ui/ProjectTree.h"
+#include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/TestHome.h"
 #include "support/WaitFor.h"
@@ -59,6 +59,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
     {
+        RegisterFakePages();
         DNA().ProjectFolder = project.path();
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
     }
@@ -169,10 +170,10 @@ TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)
     TQd8MainFrm &w = open();
     EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
     EXPECT_EQ(w.MainPc()->currentIndex(), 1);
-    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TFakeEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->IsEmpty());  // data in its "grids" only: replaced by the next opened file
-    EXPECT_TRUE(editor->Description().contains("Tables:"));
+    EXPECT_GT(editor->ShownTables(), 0);  // the design's tables
     EXPECT_TRUE(w.windowTitle().startsWith("Quendal 8 - 64 bit - "));
 }
 
@@ -216,14 +217,14 @@ TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
 {
     TQd8MainFrm &w = open();
     w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
-    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TFakeEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->DataModule(), nullptr);
     EXPECT_GT(editor->DataModule()->Count(), 0);
     EXPECT_FALSE(w.GetDataNames(qdLithology).isEmpty());
 
     w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.QDT8")));
-    auto *viewer = dynamic_cast<TPlaceholderLogView *>(w.FindForm(pLogview));
+    auto *viewer = dynamic_cast<TFakeLogView *>(w.FindForm(pLogview));
     ASSERT_NE(viewer, nullptr);
     ASSERT_NE(viewer->Log(), nullptr);
     EXPECT_GT(viewer->Log()->Count(), 0);
@@ -307,7 +308,7 @@ TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEve
 {
     TQd8MainFrm &w = open();
     w.show();
-    auto *editor = dynamic_cast<TPlaceholderEditor *>(w.FindForm(pEditor));
+    auto *editor = dynamic_cast<TFakeEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
     editor->DataChanged();  // now it holds changes
     const int pages = w.MainPc()->count();

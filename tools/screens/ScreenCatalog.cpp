@@ -35,7 +35,8 @@
 #include "shell/ui/HXPictHint.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
-#include "shell/ui/PlaceholderPages.h"
+#include "designer/ui/HorzDesignFrm.h"
+#include "designer/ui/VertLogDesign.h"
 #include "shell/ui/ProgInfo.h"
 #include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProjectTree.h"
@@ -115,6 +116,8 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
     DNA().MainBounds = TRect{0, 0, 1200, 780};
     InstallSettingsLook();
     RegisterLogViewerPage();
+    RegisterDesignWindowPage();
+    RegisterHorzDesignerPage();
     RegisterDataEditorPage();
     {
         TQd8MainFrm window;
@@ -276,4 +279,15 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
         ++failures;
     }
     return failures;
+}
+
+int VisitScaledScreens(const ScreenVisitor &visit)
+{
+    Check_Folders(DNA());
+    InstallSettingsLook();
+    DesignerScreens(SamplesFolder(), [&](QWidget &widget, const QString &name) {
+        Settle();
+        visit(widget, name);
+    });
+    return 0;
 }

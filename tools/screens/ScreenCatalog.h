@@ -17,3 +17,8 @@ using ScreenVisitor = std::function<void(QWidget &window, const QString &name)>;
 // of the run (the libraries are copied there first); files the windows write
 // go beneath it. Returns the number of windows that could not be built.
 int VisitScreens(const QString &home, const ScreenVisitor &visit);
+
+// The design window on each sample design and its dialogs: the windows whose
+// sections and tool bars must keep a usable size on a scaled screen, for a
+// run with QT_SCALE_FACTOR set before the application started.
+int VisitScaledScreens(const ScreenVisitor &visit);

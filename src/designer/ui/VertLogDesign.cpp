@@ -1006,11 +1006,15 @@ void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
         int n = 0;
         for (const TPart &part : m_parts)
             n += part.ShowBox->isChecked() ? 1 : 0;
+        // The body is where the log is designed: it gets twice the share of
+        // a header or footer, so that it keeps a usable height whatever the
+        // screen's scale makes of the window.
         QList<int> sizes;
-        for (TPart &part : m_parts) {
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            TPart &part = m_parts[i];
             const bool shown = part.ShowBox->isChecked();
             part.Panel->setVisible(shown);
-            sizes << (shown ? 100 : 0);
+            sizes << (shown ? (TDesigner(i) == dBody ? 200 : 100) : 0);
         }
         if (n > 0)
             m_mainDesignPanel->setSizes(sizes);

@@ -1,13 +1,6 @@
 #include "shell/ui/PageFactory.h"
 
 #include "platform/AppContext.h"
-#include "shell/ui/PlaceholderPages.h"
-
-TPageFactories::TPageFactories()
-{
-    for (int kind = 0; kind < kPageKinds; ++kind)
-        ByKind[kind] = [kind]() -> TDocumentWindow * { return MakePlaceholderPage(TPage(kind)); };
-}
 
 void RegisterPageFactory(TPage kind, TPageFactory factory)
 {

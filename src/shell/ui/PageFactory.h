@@ -1,7 +1,7 @@
 #pragma once
-// Who makes the window of each page kind. The placeholders of
-// PlaceholderPages stand in for every kind until the page's real window
-// registers its own factory at start-up; the main window only ever asks here.
+// Who makes the window of each page kind. Each page's window registers its
+// factory at start-up; the main window only ever asks here, and a kind
+// nobody registered opens no page.
 
 #include "shell/PageRegistry.h"
 
@@ -14,7 +14,6 @@ class TDocumentWindow;
 using TPageFactory = std::function<TDocumentWindow *()>;
 
 struct TPageFactories {
-    TPageFactories();  // the placeholder of every kind
     std::array<TPageFactory, kPageKinds> ByKind;
 };
 
