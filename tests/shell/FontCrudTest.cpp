@@ -108,6 +108,13 @@ TEST_F(FontCrudTest, AFormWithItsOwnFontSizeKeepsIt)
     form.setFont(font);
     NormalizeFormFonts(&form);
     EXPECT_EQ(form.font().pointSize(), 11);
+
+    font.setPixelSize(14);  // no point size to keep: the settings' size applies
+    form.setFont(font);
+    NormalizeFormFonts(&form);
+    EXPECT_EQ(form.font().pointSize(), 11);
+    EXPECT_EQ(label->font().pointSize(), 11);
+    EXPECT_EQ(CurrentDialogFontSize(), 11);
 }
 
 TEST_F(FontCrudTest, AFrameFillsItsParentAndTakesItsFont)

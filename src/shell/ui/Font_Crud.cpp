@@ -176,10 +176,12 @@ void applyBackground(QWidget &control, Background background, QPalette &palette)
 
 void normalizeWindow(QWidget *window)
 {
-    // A window whose font nobody set, or that was laid out at the default
-    // size, takes the settings' base size.
-    const bool designedDefault = !window->testAttribute(Qt::WA_SetFont) ||
-                                 window->font().pointSize() == DesignedDefaultSize;
+    // A window whose font nobody set, that was laid out at the default size,
+    // or whose font is given in pixels (no point size to keep), takes the
+    // settings' base size.
+    const int ownSize = window->font().pointSize();
+    const bool designedDefault =
+        !window->testAttribute(Qt::WA_SetFont) || ownSize == DesignedDefaultSize || ownSize <= 0;
     currentSize() = designedDefault ? DNA().MasterFontSize : window->font().pointSize();
     QFont font = window->font();
     font.setFamily(dialogFace());
