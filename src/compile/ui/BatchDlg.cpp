@@ -121,7 +121,7 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     for (int column = 0; column < int(kColumnTitles.size()); ++column) {
         const QString title = QString::fromLatin1(kColumnTitles[size_t(column)]);
         BatchGrd->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
-        BatchGrd->setColumnWidth(column, TitleWidth(column));
+        BatchGrd->setColumnWidth(column, ColumnTitleWidth(*BatchGrd, column, kColumnPadding));
     }
     connect(BatchGrd, &QTableWidget::cellDoubleClicked, this, [this] { EditClick(); });
 
@@ -147,17 +147,11 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     // Wide enough for every column's title, and for a scroll bar beside them.
     int titles = 0;
     for (int column = 0; column < BatchGrd->columnCount(); ++column)
-        titles += TitleWidth(column);
+        titles += ColumnTitleWidth(*BatchGrd, column, kColumnPadding);
     const QMargins margins = layout->contentsMargins();
     const int needed = titles + 2 * BatchGrd->frameWidth() + BatchGrd->verticalScrollBar()->sizeHint().width() +
                        margins.left() + margins.right();
     resize(std::max(900, needed), 360);
-}
-
-int TBatchFrm::TitleWidth(int column) const
-{
-    const QString title = BatchGrd->horizontalHeaderItem(column)->text();
-    return BatchGrd->horizontalHeader()->fontMetrics().horizontalAdvance(title) + kColumnPadding * 2;
 }
 
 void TBatchFrm::FitColumns()

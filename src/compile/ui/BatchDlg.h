@@ -62,8 +62,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A column's title with 8 pixels on either side.
-    int TitleWidth(int column) const;
     // Each column as wide as its widest text, all within the grid's width.
     void FitColumns();
     void StretchLastColumn();

@@ -32,15 +32,20 @@ std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::
     return widthsAt(low);
 }
 
+int ColumnTitleWidth(const QTableWidget &table, int column, int padding)
+{
+    const QTableWidgetItem *header = table.horizontalHeaderItem(column);
+    return table.horizontalHeader()->fontMetrics().horizontalAdvance(header ? header->text() : QString()) +
+           2 * padding;
+}
+
 void FitColumnsToTexts(QTableWidget &table, int padding)
 {
     const QFontMetrics cells(table.font());
-    const QFontMetrics titles(table.horizontalHeader()->fontMetrics());
     std::vector<int> content;
     std::vector<int> least;
     for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem *header = table.horizontalHeaderItem(column);
-        least.push_back(titles.horizontalAdvance(header ? header->text() : QString()) + 2 * padding);
+        least.push_back(ColumnTitleWidth(table, column, padding));
         int widest = least.back();
         for (int row = 0; row < table.rowCount(); ++row) {
             const QTableWidgetItem *item = table.item(row, column);

@@ -11,6 +11,9 @@ class QTableWidget;
 // least width (its title).
 std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::vector<int> &least, int available);
 
+// The width a column's title takes, padding pixels on either side.
+int ColumnTitleWidth(const QTableWidget &table, int column, int padding);
+
 // Sizes every column of the table to the widest of its title and its cells'
 // texts, padding pixels on either side, cut back as FittedColumnWidths does
 // to the table's visible width; the last column takes what is left.
