@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
+#include "platform/MemoryPages.h"
 #include "shell/HXStrings.h"
 
 #include <QDate>
@@ -115,12 +116,10 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsAsciiText(const char *bytes, int length)
+// What QByteArray::trimmed takes for white space.
+bool IsAsciiSpace(char c)
 {
-    for (int i = 0; i < length; ++i)
-        if (uchar(bytes[i]) >= 0x80)
-            return false;
-    return true;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // A plain decimal ([sign] digits [. digits], at most 15 significant digits,
@@ -188,6 +187,50 @@ bool AppendPlainDecimal(const char *p, int length, QChar decimalSeparator, TText
     return true;
 }
 
+// The length of a field's text: up to its first zero byte, without the
+// blanks that pad it.
+int StoredLength(const char *p, int length)
+{
+    int n = 0;
+    while (n < length && p[n] != 0)
+        ++n;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+// What ConvertLogical makes of the text, written without a string of its own.
+void AppendLogicalText(const char *p, int length, TTextBuilder &to)
+{
+    int i = 0;
+    while (i < length && IsAsciiSpace(p[i]))
+        ++i;
+    const char c = i < length ? p[i] : ' ';
+    if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+        to.Append(u"True");
+    else if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
+        to.Append(u"False");
+}
+
+// A character field's text up to its first zero byte, without its padding
+// blanks: ASCII widened in place in one pass, anything else decoded.
+void AppendCharacterText(const char *p, int length, TTextBuilder &to)
+{
+    char16_t *out = to.Room(length);
+    uchar high = 0;
+    int n = 0;
+    for (; n < length && p[n] != 0; ++n) {
+        high |= uchar(p[n]);
+        out[n] = uchar(p[n]);
+    }
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    if (high < 0x80)
+        to.Used(n);
+    else
+        to.Append(DecodeAnsi(QByteArrayView(p, n)));
+}
+
 }  // namespace
 
 void TTextBuilder::Append(QStringView text)
@@ -208,6 +251,8 @@ void TTextBuilder::Grow(qsizetype needed)
     m_text.resize(std::max({needed, 2 * m_capacity, qsizetype(1024)}));
     m_data = reinterpret_cast<char16_t *>(m_text.data());
     m_capacity = m_text.size();
+    // The room is there to be filled.
+    PrefaultPages(m_data + m_size, size_t(m_capacity - m_size) * sizeof(char16_t));
 }
 
 QString TTextBuilder::Take()
@@ -493,46 +538,31 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
         to.AppendLatin1(block.constData(), block.size());
         return cfNone;
     }
-    int length = field.FieldLen;
-    if (const void *zero = std::memchr(p, 0, size_t(length)))
-        length = int(static_cast<const char *>(zero) - p);
-    while (length > 0 && p[length - 1] == ' ')
-        --length;
     switch (field.FieldType) {
     case 'D': {
         TCellFault fault = cfNone;
-        AppendDateText(p, length, to, fault);
+        AppendDateText(p, StoredLength(p, field.FieldLen), to, fault);
         return fault;
     }
     case 'F':
     case 'N': {
+        // A zero byte is no digit: a field ended by one takes the long way.
+        int length = field.FieldLen;
+        while (length > 0 && p[length - 1] == ' ')
+            --length;
         if (AppendPlainDecimal(p, length, decimalSeparator, to))
             return cfNone;
-        QByteArray st(p, length);
+        QByteArray st(p, StoredLength(p, field.FieldLen));
         const bool number = ConvertNumeric(st);
         to.Append(DecodeAnsi(st));
         return number ? cfNone : cfNumber;
     }
-    case 'L': {
-        QByteArray st(p, length);
-        ConvertLogical(st);
-        to.AppendLatin1(st.constData(), st.size());
+    case 'L':
+        AppendLogicalText(p, StoredLength(p, field.FieldLen), to);
         return cfNone;
-    }
-    default: {
-        // Text as it stands: ASCII widened in place, anything else decoded.
-        char16_t *out = to.Room(length);
-        uchar high = 0;
-        for (int i = 0; i < length; ++i) {
-            high |= uchar(p[i]);
-            out[i] = uchar(p[i]);
-        }
-        if (high < 0x80)
-            to.Used(length);
-        else
-            to.Append(DecodeAnsi(QByteArrayView(p, length)));
+    default:
+        AppendCharacterText(p, field.FieldLen, to);
         return cfNone;
-    }
     }
 }
 
@@ -560,24 +590,14 @@ void TDbfReader::AppendDateText(const char *bytes, int length, TTextBuilder &to,
     to.Append(text);
 }
 
-void TDbfReader::ForEachRecord(const std::function<void(const char *record, uint32_t recNo)> &visit)
+void TDbfReader::ReadRecords(qint64 first, qint64 count, QByteArray &piece)
 {
-    if (!FileIsOpen)
-        return;
-    m_dateTexts.clear();  // the user's date format may have changed
     const qint64 recordSize = Header.RecordSize;
-    const qint64 perPiece = std::max<qint64>(1, (qint64(1) << 20) / recordSize);
-    QByteArray piece;
-    for (qint64 first = 1; first <= qint64(Header.NumRecs); first += perPiece) {
-        const qint64 count = std::min<qint64>(perPiece, qint64(Header.NumRecs) - first + 1);
-        piece.resize(qsizetype(count * recordSize));
-        if (!fDBF.seek(qint64(Header.HeaderSize) + (first - 1) * recordSize))
-            throw Exception(Format(QStringLiteral("Error positioning file (%d)."), {int(fDBF.error())}));
-        if (fDBF.read(piece.data(), piece.size()) != piece.size())
-            throw Exception(Format(QStringLiteral("Error reading from file (%d)."), {int(fDBF.error())}));
-        for (qint64 k = 0; k < count; ++k)
-            visit(piece.constData() + k * recordSize, uint32_t(first + k));
-    }
+    piece.resize(qsizetype(count * recordSize));
+    if (!fDBF.seek(qint64(Header.HeaderSize) + (first - 1) * recordSize))
+        throw Exception(Format(QStringLiteral("Error positioning file (%d)."), {int(fDBF.error())}));
+    if (fDBF.read(piece.data(), piece.size()) != piece.size())
+        throw Exception(Format(QStringLiteral("Error reading from file (%d)."), {int(fDBF.error())}));
 }
 
 bool TDbfReader::GetField(const QByteArray &FieldName, QByteArray &Value) const

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -108,8 +108,24 @@ public:
     TCellFault AppendFieldText(const char *record, int FieldIndex, QChar decimalSeparator, TTextBuilder &to) const;
     // Every record in file order, deleted ones too (byte 0 '*'), many read at
     // once: visit(record bytes, record number from 1). The record loaded by
-    // First, Next or Go stays loaded.
-    void ForEachRecord(const std::function<void(const char *record, uint32_t recNo)> &visit);
+    // First, Next or Go stays loaded. A template, so that the visit of each
+    // of a table's million records is no call through a function object.
+    template <typename Visit>
+    void ForEachRecord(Visit &&visit)
+    {
+        if (!FileIsOpen)
+            return;
+        m_dateTexts.clear();  // the user's date format may have changed
+        const qint64 recordSize = Header.RecordSize;
+        const qint64 perPiece = std::max<qint64>(1, kRecordPieceBytes / recordSize);
+        QByteArray piece;
+        for (qint64 first = 1; first <= qint64(Header.NumRecs); first += perPiece) {
+            const qint64 count = std::min<qint64>(perPiece, qint64(Header.NumRecs) - first + 1);
+            ReadRecords(first, count, piece);
+            for (qint64 k = 0; k < count; ++k)
+                visit(piece.constData() + k * recordSize, uint32_t(first + k));
+        }
+    }
 
     // What the version byte says the table is: "dBASE III", "dBASE IV",
     // "FoxPro 2", "Visual FoxPro".
@@ -137,6 +153,10 @@ private:
     mutable QFile fDBF;
     uint32_t fRecNo = 0;
 
+    // Records are read about this many bytes at a time.
+    static constexpr qint64 kRecordPieceBytes = qint64(1) << 20;
+    // Records first to first + count - 1 (from 1) into piece.
+    void ReadRecords(qint64 first, qint64 count, QByteArray &piece);
     void ReadStructure();
     void ReadFields();
     void CheckRecordLoaded() const;

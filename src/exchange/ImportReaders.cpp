@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
+#include "platform/MemoryPages.h"
 #include "platform/XlsxWorkbook.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXFiles_OS.h"
@@ -285,6 +286,8 @@ void TInputBlock::Clear()
     m_lineCount = 0;
     m_texts.clear();
     m_spans.clear();
+    m_firstOpenRow = -1;
+    m_reservedRows = 0;
     SetCapacity(kInitialCapacity);
 }
 
@@ -302,7 +305,12 @@ void TInputBlock::SetLineCount(int value)
     if (m_lineCount >= m_capacity) {
         // Rows grow in steps, not one at a time: 8, 12, 28, 44, 60, 76, 95, 118...
         const int step = m_capacity > 64 ? m_capacity / 4 : m_capacity < 9 ? 4 : 16;
-        SetCapacity(std::max(m_capacity + step, value));
+        int grown = std::max(m_capacity + step, value);
+        // ...but not past the rows reserved while they hold them: a step
+        // past them would move every row to a larger vector.
+        if (value <= m_reservedRows)
+            grown = std::min(grown, m_reservedRows);
+        SetCapacity(grown);
     }
     if (value > m_capacity)
         SetCapacity(value);
@@ -334,14 +342,37 @@ void TInputBlock::ReserveRows(int rows, int cellsPerRow)
 {
     if (rows <= 0 || cellsPerRow <= 0)
         return;
+    m_reservedRows = std::max(m_reservedRows, rows);
     m_lines.reserve(size_t(rows) + 1);
     m_spans.reserve(size_t(rows) * size_t(cellsPerRow));
+    // The room is there to be filled: its pages are mapped at once.
+    PrefaultPages(m_lines.data() + m_lines.size(), (m_lines.capacity() - m_lines.size()) * sizeof(TRow));
+    PrefaultPages(m_spans.data() + m_spans.size(), (m_spans.capacity() - m_spans.size()) * sizeof(TSpan));
 }
 
 void TInputBlock::AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans)
 {
     SetLineCount(m_lineCount + 1);
     StoreRow(m_lines[size_t(m_lineCount - 1)], text, base, spans);
+}
+
+void TInputBlock::OpenRow(qsizetype base)
+{
+    if (m_firstOpenRow < 0)
+        m_firstOpenRow = m_lineCount;
+    SetLineCount(m_lineCount + 1);
+    // The row names the text that CloseRows will add.
+    m_lines[size_t(m_lineCount - 1)] = TRow{uint32_t(m_texts.size()), 0, base, m_spans.size()};
+}
+
+void TInputBlock::CloseRows(const QString &text)
+{
+    if (m_firstOpenRow < 0)
+        return;
+    m_texts.push_back(text);
+    for (int r = m_firstOpenRow; r < m_lineCount; ++r)
+        SetLineWidth(m_lines[size_t(r)].Cells);
+    m_firstOpenRow = -1;
 }
 
 void TInputBlock::AddRow(const std::vector<QString> &cells)
@@ -444,7 +475,7 @@ QString TInputBlock::Cell(int r, int c) const
     if (r < 0 || size_t(r) >= m_lines.size() || c < 0)
         return {};
     const TRow &row = m_lines[size_t(r)];
-    if (c >= row.Cells)
+    if (c >= row.Cells || row.Text >= m_texts.size())
         return {};
     const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
     return m_texts[row.Text].mid(row.Base + span.Start, span.Length);
@@ -973,41 +1004,44 @@ bool TDBFReadr::NextBlock()
             block.ColTitles.append(DecodeAnsi(field.FieldName));
     const int fields = m_dbf.FieldCount;
     block.SetLineWidth(fields);
+    // The header counts the records, deleted ones too: room for the rows is
+    // made once, up to a bound, rather than grown as they come.
     block.ReserveRows(int(std::min<uint32_t>(m_dbf.RecordCount(), 1u << 22)), fields);
 
-    // Every field is converted once, straight into the text of the rows:
-    // a piece of rows is one string, and each row's cells are spans of it.
+    // Every field is converted once, straight into the text of the rows,
+    // and its span stored once, straight into the block: a piece of rows is
+    // one string, handed to the block when it is full.
     const QChar decimalSeparator = LocalFormatSettings().DecimalSeparator;
     TDbfCellFaults faults;
     TTextBuilder piece;
     const qsizetype pieceRoom = kDbfPieceChars + 2 * qsizetype(m_dbf.Header.RecordSize);
     piece.Room(pieceRoom);  // a piece is allocated once, not grown
-    std::vector<TInputBlock::TSpan> spans;
-    std::vector<qsizetype> rowStarts;
-    const auto addPieceRows = [&] {
-        const QString text = piece.Take();
-        for (size_t k = 0; k < rowStarts.size(); ++k)
-            block.AddRow(text, rowStarts[k], std::span(spans).subspan(k * size_t(fields), size_t(fields)));
-        spans.clear();
-        rowStarts.clear();
+    const auto closePiece = [&] {
+        block.CloseRows(piece.Take());
         piece.Room(pieceRoom);
     };
-    m_dbf.ForEachRecord([&](const char *record, uint32_t recNo) {
-        if (record[0] == '*')
-            return;  // deleted
-        const qsizetype rowStart = piece.Size();
-        rowStarts.push_back(rowStart);
-        for (int i = 0; i < fields; ++i) {
-            const qsizetype start = piece.Size();
-            const TDbfReader::TCellFault fault = m_dbf.AppendFieldText(record, i, decimalSeparator, piece);
-            spans.push_back({int(start - rowStart), int(piece.Size() - start)});
-            if (fault != TDbfReader::cfNone)
-                faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
-        }
-        if (piece.Size() >= kDbfPieceChars)
-            addPieceRows();
-    });
-    addPieceRows();
+    try {
+        m_dbf.ForEachRecord([&](const char *record, uint32_t recNo) {
+            if (record[0] == '*')
+                return;  // deleted
+            const qsizetype rowStart = piece.Size();
+            block.OpenRow(rowStart);
+            for (int i = 0; i < fields; ++i) {
+                const qsizetype start = piece.Size();
+                const TDbfReader::TCellFault fault = m_dbf.AppendFieldText(record, i, decimalSeparator, piece);
+                block.AddCell({int(start - rowStart), int(piece.Size() - start)});
+                if (fault != TDbfReader::cfNone)
+                    faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
+            }
+            if (piece.Size() >= kDbfPieceChars)
+                closePiece();
+        });
+    } catch (...) {
+        // The rows read so far keep the text they were written into.
+        block.CloseRows(piece.Take());
+        throw;
+    }
+    block.CloseRows(piece.Take());
     faults.Report(Filename());
     return true;
 }

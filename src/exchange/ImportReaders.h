@@ -82,6 +82,18 @@ public:
     // Appends a data row whose cells are these spans of text, counted from
     // text[base]; the row shares `text`, which must not change afterwards.
     void AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans);
+    // Rows written in place while their text is still being built: OpenRow
+    // starts a row at text[base], AddCell gives the open row its next cell,
+    // and CloseRows hands over the text that the rows opened since the last
+    // CloseRows index (until then they read as empty). A reader that
+    // converts a table cell by cell so stores each span once, where it stays.
+    void OpenRow(qsizetype base);
+    void AddCell(TSpan span)
+    {
+        m_spans.push_back(span);
+        ++m_lines[size_t(m_lineCount - 1)].Cells;
+    }
+    void CloseRows(const QString &text);
 
 protected:
     void AddRow(const QString &text, const std::vector<TSpan> &spans) { AddRow(text, 0, spans); }
@@ -109,6 +121,8 @@ private:
     std::vector<QString> m_texts;
     std::vector<TSpan> m_spans;
     std::vector<TSpan> m_rowSpans;  // scratch of the row being split
+    int m_firstOpenRow = -1;        // the first row opened and not yet closed
+    int m_reservedRows = 0;         // rows ReserveRows made room for
 };
 
 // The reader contract: FirstBlock rewinds, NextBlock delivers the next wanted

@@ -1,6 +1,7 @@
 #include "platform/LineReader.h"
 
 #include "platform/Encoding.h"
+#include "platform/MemoryPages.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -243,6 +244,7 @@ QString ReadTextFileByLines(const QString &path)
     // Neither UTF-8 nor Windows-1252 gives more characters than bytes; the
     // line end after a last line without one may add a character.
     QString text(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)) + 16, Qt::Uninitialized);
+    PrefaultPages(text.data(), size_t(text.size()) * sizeof(QChar));  // filled whole, or nearly
     qsizetype length = 0;
     const auto room = [&text, &length](qsizetype needed) -> QChar * {
         if (length + needed > text.size())

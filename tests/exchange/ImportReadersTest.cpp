@@ -90,6 +90,37 @@ TEST(InputBlockTest, RowsGrowInStepsAndWidthNeverShrinks)
     EXPECT_EQ(block.LineCount(), 0);
 }
 
+// Rows written in place read as empty until the text they index is handed
+// over, and then as their spans of it, each row of the text it was built in.
+TEST(InputBlockTest, RowsWrittenInPlaceReadOnceTheirTextIsClosed)
+{
+    TInputBlock block;
+    block.ReserveRows(3, 2);
+    block.OpenRow(0);
+    block.AddCell({0, 4});
+    block.AddCell({4, 0});
+    block.OpenRow(4);
+    block.AddCell({0, 3});
+    block.AddCell({3, 2});
+    EXPECT_EQ(block.LineCount(), 2);
+    EXPECT_EQ(block.Cell(0, 0), QString());
+    block.CloseRows(QStringLiteral("SandClay12"));
+    block.OpenRow(0);
+    block.AddCell({0, 4});
+    block.AddCell({4, 1});
+    block.OpenRow(5);
+    block.AddCell({0, 0});
+    block.AddCell({0, 3});
+    block.OpenRow(8);
+    block.AddCell({0, 2});
+    block.CloseRows(QStringLiteral("Silt7Mud??"));
+    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{{"Sand", "", ""},
+                                                 {"Cla", "y1", ""},
+                                                 {"Silt", "7", ""},
+                                                 {"", "Mud", ""},
+                                                 {"??", "", ""}}));
+}
+
 TEST(InputBlockTest, TheTwentySixthCellWidensTheBlockAndKeepsEarlierRows)
 {
     TInputBlock block;
@@ -615,6 +646,112 @@ TEST_F(DbfBlockReaderTest, FoxProAndDbaseFourTablesAreImported)
         EXPECT_EQ(reader.Block().Cell(1, 2 - hidden), QStringLiteral("Clay"));
     }
     EXPECT_EQ(reports(), 0);
+}
+
+// Every kind of field as the import takes it, cell by cell, from a table
+// of one field per case: a deleted record between the live ones is left out
+// and still counts in the record numbers the report gives.
+TEST_F(DbfBlockReaderTest, EachFieldKindIsConvertedIntoItsCell)
+{
+    const struct {
+        char type;
+        int len;
+        QByteArray stored;
+        QString cell;
+    } cases[] = {
+        {'C', 8, "Sand", "Sand"},
+        {'C', 8, "  lead", "  lead"},
+        {'C', 8, QByteArray("ab\0cd", 5), "ab"},
+        {'C', 8, "Caf\xE9", QStringLiteral("Caf\u00E9")},
+        {'C', 8, "", ""},
+        {'N', 8, "   12.50", "12.5"},
+        {'F', 8, "  -0.125", "-0.125"},
+        {'N', 8, "", ""},
+        {'N', 8, "   -0.00", "0"},
+        {'N', 8, QByteArray("12\0", 3), "12"},
+        {'N', 8, "1.5E3", "1500"},
+        {'N', 8, "0.00001", "1E-5"},
+        {'N', 8, "ERR", "ERR"},
+        {'D', 8, "20170316", "3/16/2017"},
+        {'D', 8, "00000000", ""},
+        {'D', 8, "", ""},
+        {'D', 8, "2017031x", "2017031x"},
+        {'L', 1, "T", "True"},
+        {'L', 1, "y", "True"},
+        {'L', 1, "n", "False"},
+        {'L', 1, "F", "False"},
+        {'L', 1, "?", ""},
+        {'L', 1, "", ""},
+        {'L', 3, "  Y", "True"},
+        {'L', 3, QByteArray("\0T", 2), ""},
+        {'M', 10, "        12", "        12"},
+        {'M', 10, "", ""},
+    };
+    std::vector<DbfFieldSpec> fields;
+    DbfRecord live;
+    DbfRecord deleted{{}, true};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        fields.push_back({QByteArray("F") + QByteArray::number(qulonglong(i)), cases[i].type, cases[i].len});
+        live.Values.push_back(cases[i].stored);
+        deleted.Values.push_back("9");
+    }
+    reader.SetFilename(write(DbfImage(fields, {live, deleted, live}), QStringLiteral("kinds.dbf")));
+    ASSERT_TRUE(reader.NextBlock());
+    const TInputBlock &block = reader.Block();
+    ASSERT_EQ(block.LineCount(), 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(1, cases[i].type) + " " + cases[i].stored.toStdString());
+        EXPECT_EQ(block.Cell(0, int(i)), cases[i].cell);
+        EXPECT_EQ(block.Cell(1, int(i)), cases[i].cell);
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral(
+        "4 cells of \"kinds.dbf\" do not read as their field's type and keep their text as stored:\r\n"
+        " record 1, field F12: \"ERR\" is no number\r\n"
+        " record 1, field F16: \"2017031x\" is no date\r\n"
+        " record 3, field F12: \"ERR\" is no number\r\n"
+        " record 3, field F16: \"2017031x\" is no date")))
+        << log().toStdString();
+}
+
+// A Visual FoxPro memo field holds the memo's block number in binary.
+TEST_F(DbfBlockReaderTest, BinaryMemoReferencesBecomeTheirBlockNumbers)
+{
+    reader.SetFilename(write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}},
+                                      {{{QByteArray("\x0C\x01\0\0", 4), "Sand"}},
+                                       {{QByteArray(4, '\0'), "Clay"}}},
+                                      0x30),
+                             QStringLiteral("memo.dbf")));
+    ASSERT_TRUE(reader.NextBlock());
+    EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"268", "Sand"}, {"", "Clay"}}));
+}
+
+// A large table's text is built in several pieces: rows on either side of
+// every piece's end read as they were stored.
+TEST_F(DbfBlockReaderTest, RowsOfALargeTableReadRightAcrossItsPiecesOfText)
+{
+    constexpr int kRecords = 30000;  // about two million characters of cells
+    std::vector<DbfRecord> records;
+    records.reserve(kRecords);
+    const QByteArray filler(56, 'x');
+    for (int r = 0; r < kRecords; ++r)
+        records.push_back({{filler + QByteArray::number(r), QByteArray::number(r) + ".50"}, r % 1000 == 999});
+    reader.SetFilename(write(DbfImage({{"KEY", 'C', 64}, {"DEPTH", 'N', 10, 2}}, records), QStringLiteral("big.dbf")));
+    ASSERT_TRUE(reader.NextBlock());
+    const TInputBlock &block = reader.Block();
+    ASSERT_EQ(block.LineCount(), kRecords - kRecords / 1000);
+    int row = 0;
+    for (int r = 0; r < kRecords; ++r) {
+        if (r % 1000 == 999)
+            continue;
+        const QString key = QString::fromLatin1(filler) + QString::number(r);
+        const QString depth = QString::number(r) + QStringLiteral(".5");
+        if (block.Cell(row, 0) != key || block.Cell(row, 1) != depth) {
+            ADD_FAILURE() << "record " << r + 1 << " reads " << block.Cell(row, 0).toStdString() << " | "
+                          << block.Cell(row, 1).toStdString();
+            break;
+        }
+        ++row;
+    }
 }
 
 TEST_F(DbfBlockReaderTest, AnEmptyTableGivesTitlesOnly)

@@ -1,0 +1,13 @@
+#pragma once
+// Fresh memory is mapped in by the system a page at a time, on the first
+// write to each page; a buffer of a hundred megabytes so costs tens of
+// thousands of faults, which on a virtual machine take longer than filling
+// the buffer itself. A buffer that is about to be filled whole can have its
+// pages mapped in one call instead.
+
+#include <cstddef>
+
+// Maps in the whole pages of [begin, begin + bytes) for writing, ahead of
+// the writes. Only speed depends on it: where the system cannot, nothing
+// happens and the pages are mapped as they are first written.
+void PrefaultPages(void *begin, std::size_t bytes) noexcept;
