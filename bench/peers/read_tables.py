@@ -6,12 +6,14 @@ both).
 
 Run a benchmark with QUENDAL_BENCH_INPUTS set to a folder, so that its 50 MB
 file is kept there, then this on the file, pinned to the same core:
-    taskset -c 2 bench/peers/read_tables.py csv "$QUENDAL_BENCH_INPUTS/big.csv"
-    taskset -c 2 bench/peers/read_tables.py dbf "$QUENDAL_BENCH_INPUTS/big.dbf"
-Prints the best of five reads, in wall-clock and in processor time (which a
-busy machine disturbs less), and the throughput in MB/s of each.
+    taskset -c 7 bench/peers/read_tables.py csv "$QUENDAL_BENCH_INPUTS/big.csv"
+    taskset -c 7 bench/peers/read_tables.py dbf "$QUENDAL_BENCH_INPUTS/big.dbf"
+Prints the median of five reads (or as many as a third argument asks for)
+and their spread, in wall-clock and in processor time (which a busy machine
+disturbs less), and the throughput in MB/s of each median.
 """
 import os
+import statistics
 import sys
 import time
 
@@ -32,15 +34,21 @@ READERS = {"csv": read_csv, "dbf": read_dbf}
 
 def main():
     kind, path = sys.argv[1], sys.argv[2]
+    repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     size = os.path.getsize(path)
-    best_wall = best_cpu = float("inf")
-    for _ in range(5):
+    walls, cpus = [], []
+    for _ in range(repetitions):
         wall, cpu = time.perf_counter(), time.process_time()
         name, rows = READERS[kind](path)
-        best_wall = min(best_wall, time.perf_counter() - wall)
-        best_cpu = min(best_cpu, time.process_time() - cpu)
-    print(f"{name}: {rows} rows, best {best_wall * 1000:.0f} ms ({size / best_wall / 1e6:.1f} MB/s), "
-          f"processor {best_cpu * 1000:.0f} ms ({size / best_cpu / 1e6:.1f} MB/s)")
+        walls.append(time.perf_counter() - wall)
+        cpus.append(time.process_time() - cpu)
+
+    def figures(times):
+        middle = statistics.median(times)
+        return (f"median {middle * 1000:.0f} ms ({size / middle / 1e6:.1f} MB/s), "
+                f"spread {min(times) * 1000:.0f}-{max(times) * 1000:.0f} ms")
+
+    print(f"{name}: {rows} rows, {repetitions} reads; wall-clock {figures(walls)}; processor {figures(cpus)}")
 
 
 if __name__ == "__main__":
