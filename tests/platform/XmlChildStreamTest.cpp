@@ -117,6 +117,28 @@ TEST_F(XmlChildStreamTest, TheDocumentTypeEndsWhereTheParserEndsIt)
     }
 }
 
+
+// A long section is read in many pieces, and its end is looked for only in
+// what each piece adds: an end cut in two between pieces, or one that starts
+// inside a run of its own first characters, is found all the same.
+TEST_F(XmlChildStreamTest, LongSectionsEndWhereTheirTerminatorIs)
+{
+    QByteArray filler;
+    for (int i = 0; i < 40; ++i)
+        filler += "1.5\t" + QByteArray(i % 4, ']') + QByteArray(i % 3, '-') + QByteArray(i % 2, '?') + "\r\n";
+    const QByteArray document = "<data>\n"
+                                "\t<rows><![CDATA[" + filler + "]]]]></rows>\n"
+                                "\t<!-- " + filler + "--->\n"
+                                "\t<?pi " + filler + "??>\n"
+                                "\ttext " + filler + "\n"
+                                "\t<last>" + filler + "</last>\n"
+                                "</data>\n";
+    const QString path = write(document);
+    const std::vector<std::string> expected = childrenOfWhole(path);
+    ASSERT_EQ(expected.size(), 2u);
+    for (qsizetype chunkSize : ChunkSizes)
+        EXPECT_EQ(childrenOfStream(path, chunkSize), expected) << "chunk size " << chunkSize;
+}
 TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
 {
     for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),
