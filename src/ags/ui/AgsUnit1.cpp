@@ -7,7 +7,7 @@
 #include "ags/ImportTemplate.h"
 #include "ags/ui/AGSDataViewer.h"
 #include "ags/ui/FieldMapAGSFrame.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
 #include "editor/ui/DataEditor.h"
@@ -26,7 +26,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/Font_Crud.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QApplication>
 #include <QCheckBox>

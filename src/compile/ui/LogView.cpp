@@ -19,7 +19,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QAction>
 #include <QCheckBox>

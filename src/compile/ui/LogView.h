@@ -10,6 +10,7 @@
 // The page shown is the one whose slot holds the middle of the view; its
 // number is its index plus the header's StartPage, as printed on the page.
 
+#include "compile/LogReceiver.h"
 #include "compile/ui/LogPageCache.h"
 #include "log/LVHeader.h"
 #include "shell/ui/DocumentWindow.h"

@@ -6,7 +6,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/QdDna.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -27,8 +27,8 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/ProjectTree.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/ProjectTree.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -8,6 +8,7 @@
 // on its undo stack; the window counts any new record as a change (Modified),
 // so selecting, scrolling and zooming never do.
 
+#include "data/DataDefs.h"
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
 #include "designer/DesignUnits.h"

@@ -1,7 +1,7 @@
 #include "editor/ui/DataEditor.h"
 
 #include "ags/ui/AgsUnit1.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "editor/CompileAll.h"
 #include "data/ClassDefs.h"
@@ -10,7 +10,7 @@
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/EntNameDlg.h"
 #include "editor/ui/GridEditActions.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "platform/AppContext.h"
 #include "platform/Canvas.h"
 #include "platform/Compat.h"
@@ -29,7 +29,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "shell/ui/Quendal_Icons.h"
 
 #include <QAction>

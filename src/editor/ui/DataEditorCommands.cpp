@@ -28,7 +28,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "shell/ui/zYrtCCForm.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "exchange/ui/FExcelExport.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 
 #include "data/QDDataModule.h"
 #include "editor/DataEditorDoc.h"
@@ -15,7 +15,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/Font_Crud.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

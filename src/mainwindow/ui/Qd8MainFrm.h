@@ -11,6 +11,7 @@
 // Main thread only. The pages' windows belong to the main window; the page
 // registry only lists them.
 
+#include "data/OpenDataNames.h"
 #include "shell/OpenAnyFile.h"
 #include "shell/OpenQueue.h"
 #include "shell/PageRegistry.h"
@@ -87,8 +88,8 @@ public:
     // (once it is filled, when a file is still loading into it).
     void RemoveEditor(TDocumentPage &editor) { RemovePage(editor); }
     void RemoveLogView(TDocumentPage &logView) { RemovePage(logView); }
-    QStringList GetDataNames(TQDData TableType) const { return m_pages.GetDataNames(TableType); }
-    QStringList GetGroupNames(TQDData TableType) const { return m_pages.GetGroupNames(TableType); }
+    QStringList GetDataNames(TQDData TableType) const { return ::GetDataNames(m_pages, TableType); }
+    QStringList GetGroupNames(TQDData TableType) const { return ::GetGroupNames(m_pages, TableType); }
     // A new data editor with the empty tables of the open (or remembered) design.
     void CreateNewDataFile_Execute();
     // Adds to the editor's data the tables and entries the open design needs.
