@@ -32,7 +32,7 @@ class QToolBar;
 class QToolButton;
 class TLogDocument;
 class TLogViewOptions;
-class TQd8MainFrm;
+class TPageHost;
 
 class TLogViewerFrm : public TDocumentWindow, public TLogViewerPage {
     Q_OBJECT
@@ -148,7 +148,7 @@ private:
     void PrefetchNext();
     int ViewDpi() const;
     int SlotHeight() const;  // a page with both vertical margins, pixels
-    TQd8MainFrm *MainFrm() const;
+    TPageHost *MainFrm() const;
     QPrinter &Printer();
 
     std::unique_ptr<TLogDocument> m_document;
