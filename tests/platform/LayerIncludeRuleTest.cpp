@@ -8,6 +8,7 @@
 // another (the data editor opens the import and export wizards, which fill
 // data editors), so they share the floor instead of being split apart.
 
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include <gtest/gtest.h>
 
@@ -160,14 +161,6 @@ QStringList LayerViolations(const QString &sourceRoot, const Layering &layering)
     return violations;
 }
 
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 }  // namespace
 
 TEST(LayerIncludeRule, WhatAFolderMayInclude)
@@ -205,14 +198,14 @@ TEST(LayerIncludeRule, FindsIncludesThatBreakTheFloors)
 {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
-    WriteFile(tree.filePath("src/base/Ground.h"), "#pragma once\n");
-    WriteFile(tree.filePath("src/base/Ground.cpp"), "#include \"base/Ground.h\"\n#include \"Ground.moc\"\n");
-    WriteFile(tree.filePath("src/left/Left.h"), "#pragma once\n#include \"base/Ground.h\"\n");
-    WriteFile(tree.filePath("src/left/ui/View.cpp"), "#include \"left/Left.h\"\n  #  include \"right/Right.h\"\n");
-    WriteFile(tree.filePath("src/right/Right.h"), "#pragma once\n#include \"top/Top.h\"\n#include \"../tools/Tool.h\"\n");
-    WriteFile(tree.filePath("src/top/Top.cpp"), "#include \"left/Left.h\"\n#include \"right/Right.h\"\n");
-    WriteFile(tree.filePath("src/top/Known.cpp"), "#include \"base/Ground.h\"\n");
-    WriteFile(tree.filePath("src/stray/Stray.cpp"), "#include \"top/Top.h\"\n");
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/base/Ground.h"), "#pragma once\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/base/Ground.cpp"), "#include \"base/Ground.h\"\n#include \"Ground.moc\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/Left.h"), "#pragma once\n#include \"base/Ground.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/ui/View.cpp"), "#include \"left/Left.h\"\n  #  include \"right/Right.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/right/Right.h"), "#pragma once\n#include \"top/Top.h\"\n#include \"../tools/Tool.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Top.cpp"), "#include \"left/Left.h\"\n#include \"right/Right.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Known.cpp"), "#include \"base/Ground.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/stray/Stray.cpp"), "#include \"top/Top.h\"\n"));
     const std::vector<Floor> floors = {
         {{"base"}, Peers::Apart},
         {{"left", "right"}, Peers::Apart},
