@@ -96,7 +96,9 @@ void TldTextColumn::Draw(Canvas &ACanvas, const TRect &R)
     ACanvas.Brush().Style = bsClear;
     ACanvas.SetFont(Font);
     // Only the alignment and the no-clipping flag are taken from the stored flags.
-    const unsigned flags = (Alignment & (DT_CENTER | DT_RIGHT | DT_NOCLIP)) | DT_WORD_ELLIPSIS;
+    // A narrow column puts "Column" below "Text" rather than showing "Text C...";
+    // only a word wider than the column still ends in an ellipsis.
+    const unsigned flags = (Alignment & (DT_CENTER | DT_RIGHT | DT_NOCLIP)) | DT_WORDBREAK | DT_WORD_ELLIPSIS;
     ACanvas.DrawText(QStringLiteral("Text Column"), text, flags);
     if (Border)
         DrawFrame(ACanvas, R);

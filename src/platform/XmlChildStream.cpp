@@ -182,19 +182,27 @@ XmlElement XmlChildStream::root() const
 // The token starting at text[at]: where it ends, or Incomplete when the text
 // ends first. Only what delimits elements is told apart; whether a token is
 // well formed is for the parser to say when its piece is parsed.
-XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype at)
+XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype at, qsizetype &searched)
 {
     const Token incomplete;
     const size_t start = size_t(at);
     if (start >= text.size())
         return incomplete;
+    // The search for a terminator goes on where the last look at this token
+    // stopped, less what could be the start of a terminator cut off at the
+    // end: a CDATA section of a whole table is read in many pieces, and
+    // searching it from its start for each would go over it again and again.
     auto through = [&](size_t from, std::string_view terminator, TokenKind kind) {
+        from = std::max(from, start + size_t(searched));
         const size_t found = text.find(terminator, from);
-        return found == std::string_view::npos ? incomplete : Token{kind, qsizetype(found + terminator.size())};
+        if (found != std::string_view::npos)
+            return Token{kind, qsizetype(found + terminator.size())};
+        searched = qsizetype(std::max(from, text.size() - std::min(text.size(), terminator.size() - 1)) - start);
+        return incomplete;
     };
     if (text[start] != '<') {
-        const size_t markup = text.find('<', start);
-        return markup == std::string_view::npos ? incomplete : Token{TokenKind::Text, qsizetype(markup)};
+        const Token toMarkup = through(start, "<", TokenKind::Text);
+        return toMarkup.kind == TokenKind::Incomplete ? incomplete : Token{TokenKind::Text, toMarkup.end - 1};
     }
     const std::string_view rest = text.substr(start);
     if (rest.size() < 2)
@@ -230,8 +238,12 @@ XmlChildStream::Token XmlChildStream::scanToken(std::string_view text, qsizetype
 
 XmlChildStream::Token XmlChildStream::nextToken()
 {
+    // Reading more moves the token's start in the buffer, never the bytes
+    // after it that were searched already.
+    qsizetype searched = 0;
     for (;;) {
-        const Token token = scanToken(std::string_view(m_buffer.constData(), size_t(m_buffer.size())), m_pos);
+        const Token token =
+            scanToken(std::string_view(m_buffer.constData(), size_t(m_buffer.size())), m_pos, searched);
         if (token.kind != TokenKind::Incomplete || !readMore())
             return token;
     }

@@ -67,7 +67,9 @@ private:
         qsizetype end = 0;
     };
 
-    static Token scanToken(std::string_view text, qsizetype at);
+    // searched: how many bytes from `at` on need no new search for the
+    // token's end (0 at first); kept up to date while the token is incomplete.
+    static Token scanToken(std::string_view text, qsizetype at, qsizetype &searched);
     void start();
     void openRoot();
     XmlElement nextOfWhole();

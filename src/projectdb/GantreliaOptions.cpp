@@ -494,7 +494,12 @@ void TGantreliaOptions::StratChanged()
 
 QStringList TGantreliaOptions::SummaryLines()
 {
-    QStringList lines{QStringLiteral("Files to Import:"), QString()};
+    // The heading alone would leave the user guessing which borehole goes to
+    // the database: the module written is named under it.
+    QStringList lines{QStringLiteral("Files to Import:")};
+    if (MstrList && !MstrList->Name.isEmpty())
+        lines << QStringLiteral("  - ") + MstrList->Name;
+    lines << QString();
     static const std::array<std::pair<TLocReplaceOpts, const char *>, 4> handling = {
         {{lroSkip, "Skip"}, {lroReplace, "Replace Existing"}, {lroCreate, "Create New"}, {lroUpdate, "Update Data"}}};
     for (const auto &[opts, text] : handling)

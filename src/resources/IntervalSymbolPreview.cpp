@@ -24,6 +24,23 @@ int IntervalSymbolRow(int symbol, int columns)
     return (symbol - 1) / columns;
 }
 
+int IntervalGridScroll(int scroll, int row, int viewHeight, int maxScroll)
+{
+    const int top = row * IntervalCellSize;
+    const int bottom = top + IntervalCellSize;
+    int value = scroll;
+    if (top < value)
+        value = top;
+    else if (bottom > value + viewHeight)
+        value = bottom - viewHeight;
+    // Down to the row boundary above, unless that drops the row's foot out of
+    // the view; then the boundary below, which still lies above the row.
+    int whole = value / IntervalCellSize * IntervalCellSize;
+    if (bottom > whole + viewHeight && whole + IntervalCellSize <= top)
+        whole += IntervalCellSize;
+    return std::clamp(whole, 0, std::max(0, maxScroll));
+}
+
 TRect IntervalPreviewRect(const TRect &area, int aspect, int margin)
 {
     const int width = area.Right - area.Left;

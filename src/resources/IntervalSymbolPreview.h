@@ -18,6 +18,11 @@ int IntervalGridColumns(int panelWidth);
 int IntervalCellSymbol(int column, int row, int columns);
 int IntervalSymbolColumn(int symbol, int columns);
 int IntervalSymbolRow(int symbol, int columns);
+// The grid's scroll offset that shows the cells of `row` wholly, moving as
+// little from `scroll` as it can, and starts the view at a row boundary, so
+// no row of swatches shows cut in half at the top. `maxScroll` is the
+// furthest the view can scroll.
+int IntervalGridScroll(int scroll, int row, int viewHeight, int maxScroll);
 
 // The preview symbol's rectangle in the image area `area` for the slider
 // position `aspect`.

@@ -208,6 +208,15 @@ TEST_F(ColumnSamplesTest, TextColumnsPlaceTheirSampleTexts)
     EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("Text Column"));
     EXPECT_EQ(canvas.Texts()[0]->Origin, (TPoint{kR.Left + 5, kR.Top + 24}));  // 0.05 inch in, a quarter inch down
 
+    // In a column narrower than the sample, its words go on lines of their own.
+    canvas.Clear();
+    const int oneWord = canvas.TextWidth(QStringLiteral("Column")) + 12;
+    text.Draw(canvas, TRect{kR.Left, kR.Top, kR.Left + oneWord, kR.Bottom});
+    QStringList lines;
+    for (const TTextOp *line : canvas.Texts())
+        lines << line->Text;
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Text"), QStringLiteral("Column")}));
+
     // An interval text of margin 1/16 inch draws its box 6 pixels inside each side.
     canvas.Clear();
     TldIntervalText interval(nullptr, nullptr, liBody);

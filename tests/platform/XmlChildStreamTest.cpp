@@ -117,6 +117,33 @@ TEST_F(XmlChildStreamTest, TheDocumentTypeEndsWhereTheParserEndsIt)
     }
 }
 
+
+// A long section is read in many pieces, and its end is looked for only in
+// what each piece adds: an end cut in two between pieces, or one that starts
+// inside a run of its own first characters, is found all the same. The
+// sections grow a byte at a time, so that their ends fall on every place
+// between two pieces.
+TEST_F(XmlChildStreamTest, LongSectionsEndWhereTheirTerminatorIs)
+{
+    QByteArray filler;
+    for (int length = 0; length < 48; ++length) {
+        filler += "]-?"[length % 3];
+        // The first piece of a file is read at once: the sections come after it.
+        const QByteArray document = "<data>\n\t<first>" + QByteArray(600, 'x') + "</first>\n"
+                                    "\t<rows><![CDATA[" + filler + "]]]]></rows>\n"
+                                    "\t<!-- " + filler + "--->\n"
+                                    "\t<?pi " + filler + "??>\n"
+                                    "\ttext " + filler + "\n"
+                                    "\t<last>" + filler + "</last>\n"
+                                    "</data>\n";
+        const QString path = write(document);
+        const std::vector<std::string> expected = childrenOfWhole(path);
+        ASSERT_EQ(expected.size(), 3u) << document.constData();
+        for (qsizetype chunkSize : ChunkSizes)
+            EXPECT_EQ(childrenOfStream(path, chunkSize), expected) << "chunk size " << chunkSize << " of " << document.constData();
+    }
+}
+
 TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
 {
     for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),

@@ -330,6 +330,7 @@ TEST(SummarizeOptsVisitorTest, SummaryNamesEveryChoice)
 
     const QStringList expected = {
         "Files to Import:",
+        "  - Bore-1.ldat8",
         "",
         "Duplicate Borehole Handling: Replace Existing",
         "Depths will be multiplied by 2.5.",
@@ -395,7 +396,7 @@ TEST(SummarizeOptsVisitorTest, EditTextAndDepthLines)
         options->DepthMultiplier = c.multiplier;
         options->ReverseDepthSign = c.reverse;
         const QStringList lines = options->SummaryLines();
-        EXPECT_EQ(lines.mid(3, c.lines.size()), c.lines);
+        EXPECT_EQ(lines.mid(4, c.lines.size()), c.lines);
         EXPECT_EQ(lines.last(), QString(40, u'~'));
     }
 }

@@ -72,4 +72,34 @@ TEST(IntervalSymbolPreview, SliderStretchesTheSymbolAroundTheCentre)
     EXPECT_EQ(flat.Height() * 201, flat.Width() * 100);
 }
 
+TEST(IntervalSymbolPreview, GridScrollsToWholeRowsAndKeepsTheChosenRowInView)
+{
+    constexpr int cell = IntervalCellSize;
+    struct Case {
+        const char *what;
+        int scroll, row, view, max;
+        int expected;
+    };
+    const Case cases[] = {
+        {"row in view, start mid-row", 70, 2, 300, 400, cell},
+        {"row above the view", 200, 1, 300, 400, cell},
+        {"row below the view: the boundary below", 0, 6, 300, 400, 2 * cell},
+        {"row below, rounding down drops its foot", 0, 5, 2 * cell + 10, 400, 4 * cell},
+        {"already whole", 2 * cell, 3, 300, 400, 2 * cell},
+        {"view lower than a row: the row's top", 0, 4, 30, 400, 4 * cell},
+        {"clamped at the end of the grid", 0, 9, 300, 4 * cell + 7, 4 * cell + 7},
+        {"no room to scroll", 0, 0, 600, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int scroll = IntervalGridScroll(c.scroll, c.row, c.view, c.max);
+        EXPECT_EQ(scroll, c.expected);
+        if (c.view >= cell && scroll < c.max) {
+            EXPECT_EQ(scroll % cell, 0);
+            EXPECT_LE(scroll, c.row * cell);
+            EXPECT_GE(scroll + c.view, (c.row + 1) * cell);
+        }
+    }
+}
+
 }  // namespace

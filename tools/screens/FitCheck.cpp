@@ -1,5 +1,7 @@
 #include "screens/FitCheck.h"
 
+#include "shell/ui/PageTabs.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -166,8 +168,7 @@ public:
 
     void CheckTabBar(const QTabBar &bar, const QRect &visible)
     {
-        const bool vertical = bar.shape() == QTabBar::RoundedWest || bar.shape() == QTabBar::RoundedEast ||
-                              bar.shape() == QTabBar::TriangularWest || bar.shape() == QTabBar::TriangularEast;
+        const bool vertical = IsVerticalTabShape(bar.shape());
         // When the tabs are more than the bar holds, the bar scrolls through
         // them on purpose; then only a tab whose own text is cut is a fault.
         bool scrolls = false;
@@ -188,8 +189,18 @@ public:
                 if (const QWidget *button = bar.tabButton(i, side); button && !button->isHidden())
                     needed += (vertical ? button->height() : button->width()) + 4;
             QRect tab = bar.tabRect(i);
-            if (!scrolls)
+            if (scrolls) {
+                // A tab scrolled wholly out of the bar is there to be
+                // scrolled to; one cut by the scroll buttons shows a broken
+                // name, unless the bar leaves such tabs out.
+                const bool wholeTabsOnly = qobject_cast<const TWholeTabBar *>(&bar) != nullptr;
+                const QRect shown = tab & TabRoomOf(bar);
+                if (shown.isEmpty() || (wholeTabsOnly && shown != tab))
+                    continue;
+                tab = shown;
+            } else {
                 tab &= visible;
+            }
             Check(WidgetName(bar) + QStringLiteral(" tab %1").arg(i), bar.tabText(i), needed,
                   vertical ? tab.height() : tab.width());
         }

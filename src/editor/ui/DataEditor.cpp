@@ -28,6 +28,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
+#include "shell/ui/PageTabs.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/PageHost.h"
 #include "shell/ui/Quendal_Icons.h"
@@ -676,7 +677,7 @@ void TDataEditorFrm::BuildBhInfo()
 
 void TDataEditorFrm::BuildLayout()
 {
-    m_pages = new QTabWidget(this);
+    m_pages = new TPageTabs(this);
     m_pages->setObjectName(QStringLiteral("pcEdit"));
     m_pages->setTabPosition(QTabWidget::West);
     m_pages->setMovable(true);

@@ -165,6 +165,7 @@ TInterval_Symbol_Selector_Frame::TInterval_Symbol_Selector_Frame(QWidget *parent
     m_gridArea->setWidgetResizable(false);
     m_gridArea->setFrameShape(QFrame::StyledPanel);
     m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridArea->verticalScrollBar()->setSingleStep(IntervalCellSize);  // the wheel moves whole rows
     m_grid = new TIntervalSymbolGrid;
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_gridArea->setWidget(m_grid);
@@ -274,8 +275,9 @@ void TInterval_Symbol_Selector_Frame::Redraw()
 {
     if (Active_Symbol >= 1 && Active_Symbol <= IntervalSymbolCount) {
         m_grid->SelectSymbol(Active_Symbol);
-        const QRect cell = m_grid->CellRect(Active_Symbol);
-        m_gridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
+        QScrollBar *rows = m_gridArea->verticalScrollBar();
+        rows->setValue(IntervalGridScroll(rows->value(), IntervalSymbolRow(Active_Symbol, m_grid->ColCount()),
+                                          m_gridArea->viewport()->height(), rows->maximum()));
     }
     m_grid->update();
 }
