@@ -16,7 +16,7 @@
 #include "shell/ui/HXPictHint.h"
 #include "shell/ui/SettingsLook.h"
 #include "shell/ui/ProgInfo.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QCoreApplication>
 

@@ -15,12 +15,12 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
-#include "shell/ProgramStart.h"
+#include "mainwindow/ProgramStart.h"
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/ProgInfo.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "platform/AppContext.h"
 #include "platform/ScreenMetrics.h"
 #include "shell/QdDna.h"

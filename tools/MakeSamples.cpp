@@ -24,7 +24,7 @@
 //
 //     MakeSamples <samples folder> <keyword table>
 
-#include "HarrowgateBridge.h"
+#include "ags/HarrowgateBridge.h"
 #include "data/DataLoader.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"

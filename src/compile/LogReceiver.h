@@ -8,6 +8,10 @@
 // as in a headless run, the compiler keeps its log and a caller saves it or
 // hands it to a receiver of its own.
 
+#include "shell/PageRegistry.h"
+
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -19,6 +23,14 @@ public:
     // Takes the log: List is empty afterwards. The receiver replaces the log
     // it showed, if any.
     virtual void LoadFromList(std::unique_ptr<TQDBaseList> &List) = 0;
+};
+
+// A log viewer page; the compiler hands its logs to it as a receiver.
+class TLogViewerPage : public TDocumentPage, public TLogReceiver {
+public:
+    TPage PageKind() const override { return pLogview; }
+    // Loads a compiled-log file; false with a notice when it cannot be read.
+    virtual bool LoadFromFile(const QString &fileName) = 0;
 };
 
 // The application context's maker of new log viewer pages.

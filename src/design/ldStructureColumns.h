@@ -7,7 +7,7 @@
 
 #include "design/ldBodyObjs.h"
 #include "resources/XmlHelpers.h"
-#include "log/QDTypes.h"
+#include "design/ldTypes.h"
 #include "resources/GridSettings.h"
 
 #include <cstdint>

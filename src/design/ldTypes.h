@@ -15,6 +15,7 @@
 // resources/XmlHelpers.h).
 
 #include "platform/RectTypes.h"
+#include "shell/PageLayoutTypes.h"
 
 #include <QString>
 
@@ -25,9 +26,6 @@
 // The page section of a design item or compiled object (stored as ordinals).
 enum TLocId : int8_t { liBody, liHeader1, liHeader2, liFooter1, liFooter2, liHeaderR };
 inline constexpr int LocIdCount = liHeaderR + 1;
-
-// The sections of a design page, in their fixed order (stored as ordinals).
-enum TDesigner : int8_t { dTitle, dHeader1, dHeader2, dBody, dFooter1, dFooter2, dNone };
 
 // The kinds of design items, in their fixed order (stored as ordinals and used
 // to index the per-kind tables).
@@ -110,8 +108,9 @@ private:
 inline constexpr TDesignTypes HistogramKinds{ldHistogram, ldHistValues};
 inline constexpr TDesignTypes CurveKinds{ldCurve, ldCrossFill};
 
-// The kind of file the open-any-file routine recognised.
-enum TQD8FileType : int8_t { ftDat8, ftDat7, ftDesign, ftDatTemplate, ftLog, ftBTC, ftFailed };
+// How a compiled rectangle is filled: the stock brush, a library pattern, a
+// picture (the canvas brush as it is), or not at all.
+enum class TQDFillType : uint8_t { ftStock, ftHalvorix, ftBitmap, ftNone };
 
 // Rotation of a note in quarter turns, clockwise.
 enum TNoteRotate : int8_t { nr0, nr90, nr180, nr270 };

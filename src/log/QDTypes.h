@@ -7,6 +7,8 @@
 // member names (qdText, qdFill, gNone, ftNone...) are taken by the data kinds,
 // the date filter and the design editor's grab handles.
 
+#include "design/ldTypes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -62,10 +64,6 @@ enum class TQDGType : uint8_t {
     gEditText, gPicture, gHeaderSymbol, gHeaderPattern, gStaticNote, gNote, gLegend, gHeaderRect,
     gHeaderLine, gPatternLegend, gSymbolLegend, gAquifer, gFracture, gNone,
 };
-
-// How a compiled rectangle is filled: the stock brush, a library pattern, a
-// picture (the canvas brush as it is), or not at all.
-enum class TQDFillType : uint8_t { ftStock, ftHalvorix, ftBitmap, ftNone };
 
 enum class TSymbolType : uint8_t {
     stHalvorix, stCross, stDiag, stCircle, stSquare, stTriangle, stFilledCircle, stFilledSquare,

@@ -5,12 +5,14 @@
 // the command line, the hand-off from a second start, dropped files and the
 // recent-file menus.
 
-#include "design/ldTypes.h"
-
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+
+// The kind of file the open-any-file routine recognised.
+enum TQD8FileType : int8_t { ftDat8, ftDat7, ftDesign, ftDatTemplate, ftLog, ftBTC, ftFailed };
 
 // The kinds ftDat8 .. ftBTC open; ftFailed is the answer for anything else.
 inline constexpr int kOpenableFileTypes = int(ftFailed);

@@ -1,7 +1,5 @@
 #include "shell/PageRegistry.h"
 
-#include "data/QDDataModule.h"
-
 #include <algorithm>
 
 TDocumentPage::~TDocumentPage() = default;
@@ -116,43 +114,12 @@ bool TPageRegistry::CloseQueryAll() const
 
 namespace {
 
-QStringList CollectNames(const std::vector<TDocumentPage *> &pages,
-                         void (TQDDataModule::*collect)(TQDData, QStringList &) const, TQDData tableType)
-{
-    QStringList names;
-    for (TDocumentPage *page : pages) {
-        const auto *editor = dynamic_cast<const TDataEditorPage *>(page);
-        if (!editor || !editor->DataModule())
-            continue;
-        QStringList found;
-        (editor->DataModule()->*collect)(tableType, found);
-        names += found;
-    }
-    // A sorted list that ignores duplicates, compared without regard to case.
-    names.sort(Qt::CaseInsensitive);
-    QStringList unique;
-    for (const QString &name : names)
-        if (unique.isEmpty() || unique.last().compare(name, Qt::CaseInsensitive) != 0)
-            unique << name;
-    return unique;
-}
-
 bool ListedInWindowMenu(TPage kind)
 {
     return kind == pVertDesigner || kind == pEditor || kind == pLogview;
 }
 
 }  // namespace
-
-QStringList TPageRegistry::GetDataNames(TQDData tableType) const
-{
-    return CollectNames(m_pages, &TQDDataModule::GetTableNames, tableType);
-}
-
-QStringList TPageRegistry::GetGroupNames(TQDData tableType) const
-{
-    return CollectNames(m_pages, &TQDDataModule::GetGroupNames, tableType);
-}
 
 std::vector<TDocumentPage *> TPageRegistry::WindowMenuPages() const
 {

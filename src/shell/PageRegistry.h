@@ -8,9 +8,6 @@
 // tab or a floating window) and leaves the registry when it is destroyed.
 // The order is the order in which the pages were made.
 
-#include "compile/LogReceiver.h"
-#include "data/DataDefs.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -82,14 +79,6 @@ public:
     virtual void EditPageSetup() {}
 };
 
-// A log viewer page; the compiler hands its logs to it as a receiver.
-class TLogViewerPage : public TDocumentPage, public TLogReceiver {
-public:
-    TPage PageKind() const override { return pLogview; }
-    // Loads a compiled-log file; false with a notice when it cannot be read.
-    virtual bool LoadFromFile(const QString &fileName) = 0;
-};
-
 class TPageRegistry {
 public:
     // Closes a page (removes it from its window and destroys it); set by the main window.
@@ -135,11 +124,6 @@ public:
     // Asks every page in order, whatever its kind; the first refusal stops and
     // gives false.
     bool CloseQueryAll() const;
-
-    // The sorted, duplicate-free table or group names of that kind from every
-    // data editor that holds its data module in memory.
-    QStringList GetDataNames(TQDData tableType) const;
-    QStringList GetGroupNames(TQDData tableType) const;
 
     // The Windows menu: "1 - caption", "2 - caption"... for every design
     // window, data editor and log viewer, in order.

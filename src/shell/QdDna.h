@@ -12,13 +12,12 @@
 //
 // Main thread only.
 
-#include "design/ldTypes.h"
-#include "log/LVHeader.h"
 #include "platform/Compat.h"
 #include "platform/PenStyle.h"
 #include "platform/RectTypes.h"
 #include "platform/RegistryStore.h"
 #include "shell/FileHistory.h"
+#include "shell/PageLayoutTypes.h"
 #include "shell/USIniFile.h"
 
 #include <QSize>

@@ -23,7 +23,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/TestFiles.h"
 
 #include <QAction>

@@ -4,11 +4,11 @@
 // dictionaries of both editions in the program-data folder, scripted answers;
 // and the wizard shown offscreen and driven through its controls.
 
-#include "../tools/HarrowgateBridge.h"
+#include "ags/HarrowgateBridge.h"
 #include "ags/AgsTestFiles.h"
 #include "ags/ui/AgsUnit1.h"
 #include "ags/ui/FieldMapAGSFrame.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "shell/QdDna.h"
 #include "support/ScriptedHome.h"
 

@@ -6,7 +6,7 @@
 #include "compile/LogReceiver.h"
 #include "compile/ui/BatEditD.h"
 #include "compile/ui/BatchDlg.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "log/QDBaseList.h"
 
 #include "compile/OutputTestSupport.h"

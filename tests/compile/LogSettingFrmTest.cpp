@@ -3,7 +3,7 @@
 
 #include "compile/DataCompile.h"
 #include "compile/LogReceiver.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"

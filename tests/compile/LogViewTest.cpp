@@ -7,7 +7,7 @@
 #include "compile/ui/LogViewOptions.h"
 #include "platform/Compat.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include "compile/LogViewTestSupport.h"
 #include "compile/PdfTestSupport.h"

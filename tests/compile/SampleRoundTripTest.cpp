@@ -7,7 +7,7 @@
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"

@@ -6,7 +6,7 @@
 
 #include "designer/ui/DialogControls.h"
 #include "editor/ui/DataEditor.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -8,7 +8,7 @@
 #include "design/ldLegends.h"
 #include "designer/ui/PatLegendFrm.h"
 #include "designer/ui/SymbolLegendFrm.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/SymFrm.h"

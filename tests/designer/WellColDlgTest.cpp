@@ -10,7 +10,7 @@
 #include "resources/ui/HXColorButton.h"
 #include "resources/ui/LineTypeDialog.h"
 #include "shell/QdDna.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "editor/ui/BaseGridDelegate.h"
 #include "editor/ui/BaseGridModel.h"
 #include "editor/ui/GridEditActions.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "support/ScriptedHome.h"

@@ -4,7 +4,7 @@
 #include "editor/ui/ColumnToolDlgs.h"
 #include "editor/ui/ResampleDlg.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "support/GridTable.h"

@@ -8,7 +8,7 @@
 
 #include "compile/LogSettingValues.h"
 #include "ags/ui/AgsUnit1.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
@@ -29,7 +29,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
 #include "shell/QdDna.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "shell/ui/zYrtCCForm.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"

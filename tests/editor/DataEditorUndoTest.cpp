@@ -6,7 +6,7 @@
 
 #include "editor/ui/DataEditor.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"

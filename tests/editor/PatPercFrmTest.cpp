@@ -3,7 +3,7 @@
 
 #include "editor/ui/PatPercFrm.h"
 
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "resources/ui/DialogRunner.h"
 #include "support/ScriptedHome.h"
 #include "support/ShippedLibraries.h"

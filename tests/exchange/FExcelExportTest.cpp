@@ -10,7 +10,7 @@
 #include "exchange/XLImportExport.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/QdDna.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 #include "support/ShippedLibraries.h"

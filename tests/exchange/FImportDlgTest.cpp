@@ -4,7 +4,7 @@
 
 #include "exchange/ui/FImportDlg.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"

@@ -1,6 +1,6 @@
 #include "exchange/ui/FLASExportDlg.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/DataLoader.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"

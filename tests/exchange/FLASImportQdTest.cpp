@@ -5,7 +5,7 @@
 
 #include "exchange/ui/FLASImportQd.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/DataLoader.h"
 #include "data/FieldData.h"
 #include "data/PointData.h"

@@ -3,6 +3,7 @@
 // home, small pattern and symbol libraries, a drawing context on a recording
 // canvas, and a text form of a recording that two drawings can be compared by.
 
+#include "design/ldTypes.h"
 #include "log/LVHeader.h"
 #include "log/QDBaseList.h"
 #include "log/QDDraw.h"

@@ -6,7 +6,7 @@
 #include "shell/QdDna.h"
 #include "support/ScriptedHome.h"
 #include "platform/DesktopViewers.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/FakeDesktop.h"
 #include "support/ShippedLibraries.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,7 @@
 #include "shell/PageRegistry.h"
 
 #include "data/QDDataModule.h"
+#include "data/OpenDataNames.h"
 
 #include <gtest/gtest.h>
 
@@ -215,10 +216,10 @@ TEST_F(PageRegistryTest, DataNamesComeSortedOnceFromEditorsWithDataInMemory)
     b.module->AddNewList(QStringLiteral("Lith"), QStringLiteral("Geo"), qdLithology);
     editor("grid only");  // its data lives in its grids: contributes nothing
 
-    EXPECT_EQ(registry.GetDataNames(qdPoint), (QStringList{"Density", "Gamma"}));
-    EXPECT_EQ(registry.GetGroupNames(qdPoint), (QStringList{"Logs", "Other"}));
-    EXPECT_EQ(registry.GetDataNames(qdLithology), (QStringList{"Lith"}));
-    EXPECT_TRUE(registry.GetDataNames(qdFill).isEmpty());
+    EXPECT_EQ(GetDataNames(registry, qdPoint), (QStringList{"Density", "Gamma"}));
+    EXPECT_EQ(GetGroupNames(registry, qdPoint), (QStringList{"Logs", "Other"}));
+    EXPECT_EQ(GetDataNames(registry, qdLithology), (QStringList{"Lith"}));
+    EXPECT_TRUE(GetDataNames(registry, qdFill).isEmpty());
 }
 
 TEST_F(PageRegistryTest, WindowMenuListsDesignersEditorsAndViewersNumberedFromOne)

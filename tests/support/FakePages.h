@@ -7,6 +7,7 @@
 // Only a fake editor told its data changed holds changes; it asks before
 // closing that they will be lost.
 
+#include "compile/LogReceiver.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "ags/ImportTemplate.h"
 #include "ags/ui/AGSDataViewer.h"
 #include "ags/ui/FieldMapAGSFrame.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
 #include "editor/ui/DataEditor.h"
@@ -26,7 +26,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/Font_Crud.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -922,7 +922,7 @@ QString AgsBoreholeFileName(const QString &name)
     return onlyDots ? QStringLiteral("Borehole") : OnePathComponent(kept);
 }
 
-void OpenAgsBoreholes(TQd8MainFrm &MainFrm, std::vector<std::unique_ptr<TQDDataModule>> boreholes,
+void OpenAgsBoreholes(TPageHost &MainFrm, std::vector<std::unique_ptr<TQDDataModule>> boreholes,
                       const QString &comments)
 {
     const QString folder = IncludeTrailingPathDelimiter(DNA().ProjectFolder);
@@ -944,7 +944,7 @@ void OpenAgsBoreholes(TQd8MainFrm &MainFrm, std::vector<std::unique_ptr<TQDDataM
     }
 }
 
-void ExecuteAGSImport(TQd8MainFrm &MainFrm)
+void ExecuteAGSImport(TPageHost &MainFrm)
 {
     TdlgImportAGS dialog;
     if (const auto *designer = dynamic_cast<const TDesignerPage *>(MainFrm.FindForm(pVertDesigner)))
@@ -963,7 +963,7 @@ void ExecuteAGSImport(TQd8MainFrm &MainFrm)
 void ExecuteAGSImport()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<TQd8MainFrm *>(widget)) {
+        if (auto *main = dynamic_cast<TPageHost *>(widget)) {
             ExecuteAGSImport(*main);
             return;
         }

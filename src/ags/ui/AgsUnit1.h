@@ -33,7 +33,7 @@ class THxWizardHeader;
 class TImportControl;
 class TInputBlockAgs;
 class TKeyList;
-class TQd8MainFrm;
+class TPageHost;
 class TQDDataModule;
 class TErrorObj;
 class TdmAGS;
@@ -172,11 +172,11 @@ QString AgsBoreholeFileName(const QString &name);
 
 // Opens each borehole in a new data editor page of the main window, with the
 // comments (when not empty) as its comments; the pages own the modules.
-void OpenAgsBoreholes(TQd8MainFrm &MainFrm, std::vector<std::unique_ptr<TQDDataModule>> boreholes,
+void OpenAgsBoreholes(TPageHost &MainFrm, std::vector<std::unique_ptr<TQDDataModule>> boreholes,
                       const QString &comments);
 
 // The AGS import command: runs the wizard and opens every borehole it made in
 // a new data editor page of the main window.
-void ExecuteAGSImport(TQd8MainFrm &MainFrm);
+void ExecuteAGSImport(TPageHost &MainFrm);
 // The same on the program's main window.
 void ExecuteAGSImport();

@@ -1,12 +1,12 @@
 #include "ags/ui/AgsScreens.h"
 
-#include "../tools/HarrowgateBridge.h"
+#include "ags/HarrowgateBridge.h"
 #include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDictionaryBuilder.h"
 #include "ags/AgsDm.h"
 #include "ags/ui/AgsUnit1.h"
 #include "ags/ui/FieldMapAGSFrame.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "shell/QdDna.h"
 
 #include <QDir>

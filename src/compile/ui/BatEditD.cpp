@@ -1,7 +1,7 @@
 #include "compile/ui/BatEditD.h"
 
 #include "compile/Btc8Batch.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"

@@ -1,6 +1,6 @@
 #include "compile/ui/LogSettingFrm.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/DateFilter.h"

@@ -19,7 +19,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -210,11 +210,11 @@ void TLogViewerFrm::BuildActions()
     }
     AddAction(QStringLiteral("Close"), QString(), [this] { CloseExecute(); });
     AddAction(QStringLiteral("Close All LogViews with Save"), QString(), [this] {
-        if (TQd8MainFrm *main = MainFrm())
+        if (TPageHost *main = MainFrm())
             main->CloseAll(pLogview, true);
     });
     AddAction(QStringLiteral("Close All LogViews"), QString(), [this] {
-        if (TQd8MainFrm *main = MainFrm())
+        if (TPageHost *main = MainFrm())
             main->CloseAll(pLogview, false);
     });
     SetCommandIcon(*AddAction(QStringLiteral("Copy Screen"), QStringLiteral("Copy screen to clipboard"),
@@ -398,10 +398,10 @@ void TLogViewerFrm::resizeEvent(QResizeEvent *event)
     UpdateScrollBars();
 }
 
-TQd8MainFrm *TLogViewerFrm::MainFrm() const
+TPageHost *TLogViewerFrm::MainFrm() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *main = qobject_cast<TQd8MainFrm *>(w))
+        if (auto *main = dynamic_cast<TPageHost *>(w))
             return main;
     return nullptr;
 }
@@ -542,7 +542,7 @@ bool TLogViewerFrm::CloseQuery()
         IsClosing = true;
         return IsClosing;
     }
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->ShowForm(*this);
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
@@ -578,7 +578,7 @@ void TLogViewerFrm::CloseExecute()
 {
     if (!CloseQuery())
         return;
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->RemoveLogView(*this);
     else
         close();

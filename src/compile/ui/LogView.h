@@ -10,6 +10,7 @@
 // The page shown is the one whose slot holds the middle of the view; its
 // number is its index plus the header's StartPage, as printed on the page.
 
+#include "compile/LogReceiver.h"
 #include "compile/ui/LogPageCache.h"
 #include "log/LVHeader.h"
 #include "shell/ui/DocumentWindow.h"
@@ -31,7 +32,7 @@ class QToolBar;
 class QToolButton;
 class TLogDocument;
 class TLogViewOptions;
-class TQd8MainFrm;
+class TPageHost;
 
 class TLogViewerFrm : public TDocumentWindow, public TLogViewerPage {
     Q_OBJECT
@@ -147,7 +148,7 @@ private:
     void PrefetchNext();
     int ViewDpi() const;
     int SlotHeight() const;  // a page with both vertical margins, pixels
-    TQd8MainFrm *MainFrm() const;
+    TPageHost *MainFrm() const;
     QPrinter &Printer();
 
     std::unique_ptr<TLogDocument> m_document;

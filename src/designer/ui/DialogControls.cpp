@@ -3,10 +3,11 @@
 
 #include "design/ldBaseObj.h"
 #include "designer/ui/PropertyDialog.h"
+#include "data/OpenDataNames.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/QdDna.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +20,10 @@
 
 namespace {
 
-const TQd8MainFrm *TheMainForm()
+const TPageHost *TheMainForm()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<const TQd8MainFrm *>(w))
+        if (auto *main = dynamic_cast<const TPageHost *>(w))
             return main;
     return nullptr;
 }
@@ -54,14 +55,14 @@ QStringList SortedUnique(const QStringList &names)
 
 QStringList GetDataNames(TQDData kind)
 {
-    const TQd8MainFrm *main = TheMainForm();
-    return main ? main->GetDataNames(kind) : QStringList();
+    const TPageHost *main = TheMainForm();
+    return main ? GetDataNames(main->Pages(), kind) : QStringList();
 }
 
 QStringList GetGroupNames(TQDData kind)
 {
-    const TQd8MainFrm *main = TheMainForm();
-    return main ? main->GetGroupNames(kind) : QStringList();
+    const TPageHost *main = TheMainForm();
+    return main ? GetGroupNames(main->Pages(), kind) : QStringList();
 }
 
 double UnitsToReal(const TldBase &item, int units)

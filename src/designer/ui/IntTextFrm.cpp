@@ -1,6 +1,6 @@
 #include "designer/ui/IntTextFrm.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "design/ldBodyText.h"
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/LengthEdit.h"

@@ -1,6 +1,6 @@
 #include "designer/ui/PatLegendFrm.h"
 
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/PatPicker.h"
 

@@ -1,6 +1,6 @@
 #include "designer/ui/TextItemDlg.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "design/ldHeaderTextObjs.h"
 #include "designer/ui/DialogControls.h"
 #include "resources/ui/HXColorButton.h"

@@ -27,8 +27,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/ProjectTree.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -296,7 +295,7 @@ void TLogDesignVertFrm::BuildActions()
     AddAction(QStringLiteral("CreateNewDataFile_Action_"), QStringLiteral("&Create New Data File"), none,
               QStringLiteral("New Data Editor from Log Design"), [this] {
                   // The main window makes the data editor from this design.
-                  if (TQd8MainFrm *main = MainFrm())
+                  if (TPageHost *main = MainFrm())
                       main->CreateNewDataFile_Execute();
               });
     AddAction(QStringLiteral("Edit_Undo_Action"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
@@ -760,10 +759,10 @@ int TLogDesignVertFrm::Ppi() const
     return ScreenMetrics::screenPpi();
 }
 
-TQd8MainFrm *TLogDesignVertFrm::MainFrm() const
+TPageHost *TLogDesignVertFrm::MainFrm() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *main = qobject_cast<TQd8MainFrm *>(w))
+        if (auto *main = dynamic_cast<TPageHost *>(w))
             return main;
     return nullptr;
 }
@@ -885,7 +884,7 @@ bool TLogDesignVertFrm::CheckSaveChanges()
 {
     if (!m_modified)
         return true;
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->ShowForm(*this);
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
@@ -970,7 +969,7 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
         result = !m_filename.isEmpty();
     }
     if (isEnabled() && isVisible()) {
-        if (TQd8MainFrm *main = MainFrm())
+        if (TPageHost *main = MainFrm())
             main->ShowForm(*this);
         else
             activateWindow();
@@ -1147,7 +1146,7 @@ void TLogDesignVertFrm::Visible_Item_Click(TDesigner d)
     }
     Redraw_Work_Area(true);
     Highlight_Active_Designer();
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         if (main->ProjectTree())
             main->ProjectTree()->setFocus();
 }

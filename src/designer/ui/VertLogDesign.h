@@ -8,6 +8,7 @@
 // on its undo stack; the window counts any new record as a change (Modified),
 // so selecting, scrolling and zooming never do.
 
+#include "data/DataDefs.h"
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
 #include "designer/DesignUnits.h"
@@ -35,7 +36,7 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TDesignItemView;
-class TQd8MainFrm;
+class TPageHost;
 class TScaledRuler;
 class TScrollTrack;
 class TSectionSurface;
@@ -202,7 +203,7 @@ private:
     int Ppi() const;
     // Runs a save at zoom 1 and puts the zoom back after it.
     bool SaveAtZoom1(const QString &fileName);
-    TQd8MainFrm *MainFrm() const;
+    TPageHost *MainFrm() const;
     QAction *AddAction(const QString &name, const QString &caption, const QKeySequence &key, const QString &hint,
                        std::function<void()> run);
 

@@ -4,7 +4,7 @@
 #include "editor/GridNumbers.h"
 #include "editor/ui/BaseGridDelegate.h"
 #include "editor/ui/BaseGridModel.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "editor/ui/LogCalForm.h"
 #include "editor/ui/RowDateDlgs.h"
 #include "platform/UiServices.h"

@@ -1,6 +1,6 @@
 #include "editor/ui/ColumnToolDlgs.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/ColumnToolFields.h"
 #include "platform/Compat.h"

@@ -1,6 +1,6 @@
 #include "editor/ui/ColumnToolFields.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/ColumnTools.h"
 #include "editor/StringGrid.h"
 #include "platform/Compat.h"

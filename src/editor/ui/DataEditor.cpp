@@ -1,7 +1,7 @@
 #include "editor/ui/DataEditor.h"
 
 #include "ags/ui/AgsUnit1.h"
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "editor/CompileAll.h"
 #include "data/ClassDefs.h"
@@ -10,7 +10,7 @@
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/EntNameDlg.h"
 #include "editor/ui/GridEditActions.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "platform/AppContext.h"
 #include "platform/Canvas.h"
 #include "platform/Compat.h"
@@ -30,7 +30,7 @@
 #include "shell/ui/FileHistoryMenu.h"
 #include "shell/ui/PageTabs.h"
 #include "shell/ui/PageFactory.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 #include "shell/ui/Quendal_Icons.h"
 
 #include <QAction>
@@ -174,7 +174,7 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
                 m_pages->setCurrentWidget(GridPage(i));
     };
     m_doc->OnProjectChanged = [this](const QString &folder) {
-        if (TQd8MainFrm *main = MainFrm())
+        if (TPageHost *main = MainFrm())
             main->UpdateProjectMngr(folder);
     };
     ShowSource();
@@ -425,7 +425,7 @@ void TDataEditorFrm::BuildImportExportActions()
     AddAction("cmdImportAGS", QStringLiteral("AGS ..."),
               QStringLiteral("Import AGS|Imports the boreholes of an AGS data file into new pages"), QKeySequence(),
               [this] {
-                  if (TQd8MainFrm *main = MainFrm())
+                  if (TPageHost *main = MainFrm())
                       ExecuteAGSImport(*main);
                   else
                       ExecuteAGSImport();
@@ -711,17 +711,17 @@ void TDataEditorFrm::BuildLayout()
     outer->addWidget(m_statusBar);
 }
 
-TQd8MainFrm *TDataEditorFrm::MainFrm() const
+TPageHost *TDataEditorFrm::MainFrm() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *main = qobject_cast<TQd8MainFrm *>(w))
+        if (auto *main = dynamic_cast<TPageHost *>(w))
             return main;
     return nullptr;
 }
 
 const TldBaseList *TDataEditorFrm::OpenDesignList() const
 {
-    TQd8MainFrm *main = MainFrm();
+    TPageHost *main = MainFrm();
     auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr;
     return designer ? &designer->DesignList() : nullptr;
 }
@@ -905,7 +905,7 @@ TQDData TDataEditorFrm::GetActiveGrid(TBaseGrid *&grid) const
 bool TDataEditorFrm::CloseQuery()
 {
     return m_doc->CloseQuery([this] {
-        if (TQd8MainFrm *main = MainFrm())
+        if (TPageHost *main = MainFrm())
             main->ShowForm(*this);
     });
 }
@@ -992,7 +992,7 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
                              Format(QString::fromLatin1(command.Question), {answer.path, extension}),
                              DialogButton::Yes | DialogButton::No) != mrYes)
         return;
-    TQd8MainFrm *main = MainFrm();
+    TPageHost *main = MainFrm();
     if (!main)
         return;
     main->OpenInNewEditor([&](TDataEditorPage &page) {
@@ -1021,7 +1021,7 @@ void TDataEditorFrm::CloseExecute()
 {
     if (!CloseQuery())
         return;
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->RemoveEditor(*this);
     else
         close();
@@ -1036,7 +1036,7 @@ void TDataEditorFrm::RecentMenuTriggered(QAction *action)
     const QString file = (*history)[index];
     if (!QFileInfo(file).isFile())
         return;
-    if (TQd8MainFrm *main = MainFrm()) {
+    if (TPageHost *main = MainFrm()) {
         main->OpenAnyFile(file);
         history->AddFile(file);
     }

@@ -38,7 +38,7 @@ class TBaseGrid;
 class TFloatEdit;
 class TLogDesignChoice;
 class TLogReceiver;
-class TQd8MainFrm;
+class TPageHost;
 class TTimeDateFilter;
 class TldBaseList;
 
@@ -200,7 +200,7 @@ public:
     QAction *Action(const QString &name) const;
     QString StatusText(TStatusPanel panel) const;
     // The main window that holds the page, if any.
-    TQd8MainFrm *MainFrm() const;
+    TPageHost *MainFrm() const;
     // The design of the design window the main window has open, if any.
     const TldBaseList *OpenDesignList() const;
     QLabel *StatusPanel(TStatusPanel panel) const { return m_panels[panel]; }

@@ -28,7 +28,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 #include "shell/ui/zYrtCCForm.h"
 
 #include <QAction>
@@ -67,13 +67,13 @@ void ReportCompileFailures(const QStringList &failed)
 
 void TDataEditorFrm::NewEditorExecute()
 {
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->CreatePage(pEditor, false);
 }
 
 void TDataEditorFrm::NewFromDesignExecute()
 {
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->CreateNewDataFile_Execute();
 }
 
@@ -81,14 +81,14 @@ void TDataEditorFrm::CloseAllEditors(bool query)
 {
     // The pages go after this command has returned (the main window frees
     // their windows later), this one among them.
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->CloseAll(pEditor, query);
 }
 
 void TDataEditorFrm::UpdateFromDesignExecute()
 {
     SaveEditor();
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         main->UpdateTemplate(*this);
 }
 
@@ -101,7 +101,7 @@ const QString kPageSetupNeedsDesign =
 
 void TDataEditorFrm::PageSetupExecute()
 {
-    TQd8MainFrm *main = MainFrm();
+    TPageHost *main = MainFrm();
     auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr;
     if (!designer) {
         ZardozInformation(kPageSetupNeedsDesign);
@@ -133,7 +133,7 @@ void TDataEditorFrm::ImportTableExecute(const QString &readerType)
         return;
     }
     SaveEditor();
-    TdlgImport wizard(MainFrm() ? static_cast<QWidget *>(MainFrm()) : this);
+    TdlgImport wizard(MainFrm() ? MainFrm()->HostWindow() : static_cast<QWidget *>(this));
     wizard.SetEditor(*this);
     wizard.SetReader(readerType);
     RunPickerDialog(wizard);
@@ -162,7 +162,7 @@ void TDataEditorFrm::ImportLasExecute()
 
 void TDataEditorFrm::ImportExcelWorkbookExecute()
 {
-    TQd8MainFrm *main = MainFrm();
+    TPageHost *main = MainFrm();
     if (!main)
         return;
     FileRequest request;
@@ -185,14 +185,14 @@ void TDataEditorFrm::ImportCloudExecute()
 
 void TDataEditorFrm::ExportExcelExecute()
 {
-    if (TQd8MainFrm *main = MainFrm())
+    if (TPageHost *main = MainFrm())
         ExportToExcel(*main);
 }
 
 void TDataEditorFrm::ExportLasExecute()
 {
     SaveEditor();
-    TLASExportFrm wizard(MainFrm() ? static_cast<QWidget *>(MainFrm()) : this);
+    TLASExportFrm wizard(MainFrm() ? MainFrm()->HostWindow() : static_cast<QWidget *>(this));
     wizard.TheList = m_doc->QdData();
     RunPickerDialog(wizard);
 }
@@ -270,7 +270,7 @@ TLogReceiver *TDataEditorFrm::LastLogView() const
 
 void TDataEditorFrm::UpdateLogExecute()
 {
-    TQd8MainFrm *main = MainFrm();
+    TPageHost *main = MainFrm();
     if (!main)
         return;
     if (!LastLogView()) {
@@ -293,7 +293,7 @@ void TDataEditorFrm::UpdateLogExecute()
 void TDataEditorFrm::CompileAllLogsExecute()
 {
     std::vector<TDataEditorDoc *> docs;
-    if (TQd8MainFrm *main = MainFrm()) {
+    if (TPageHost *main = MainFrm()) {
         for (TDocumentPage *page : main->FindAllForms(pEditor))
             if (auto *editor = dynamic_cast<TDataEditorFrm *>(page))
                 docs.push_back(&editor->Doc());

@@ -1,7 +1,7 @@
 #include "editor/ui/EditorDlgScreens.h"
 
 #include "editor/ui/EditorToolScreens.h"
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "editor/ui/LogCalForm.h"
 #include "editor/ui/RowDateDlgs.h"
 #include "platform/ui/PathTitle.h"

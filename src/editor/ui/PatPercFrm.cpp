@@ -1,6 +1,6 @@
 #include "editor/ui/PatPercFrm.h"
 
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"

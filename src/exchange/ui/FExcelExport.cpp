@@ -1,6 +1,6 @@
 #include "exchange/ui/FExcelExport.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 
 #include "data/QDDataModule.h"
 #include "editor/DataEditorDoc.h"
@@ -15,7 +15,7 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/Font_Crud.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "shell/ui/PageHost.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -181,13 +181,13 @@ QString UniqueBoreName(const QString &FileName, const TBoreList &List)
     throw Exception(QStringLiteral("Could not generate an unique name for borehole: ") + name);
 }
 
-void ExportToExcel(TQd8MainFrm &MainFrm)
+void ExportToExcel(TPageHost &MainFrm)
 {
     TUSIniFile &ini = *DNA().QdINI;
     bool multiLogs = ini.ReadBool(kSection, kMultiLogsKey, false);
     bool templateOnly = ini.ReadBool(kSection, kTemplateKey, true);
     bool asDepth = ini.ReadBool(kSection, kAsDepthKey, true);
-    if (!ExecuteExcelExportDlg(templateOnly, multiLogs, asDepth, &MainFrm))
+    if (!ExecuteExcelExportDlg(templateOnly, multiLogs, asDepth, MainFrm.HostWindow()))
         return;
     ini.WriteBool(kSection, kTemplateKey, templateOnly);
     ini.WriteBool(kSection, kAsDepthKey, asDepth);
@@ -250,7 +250,7 @@ void ExportToExcel(TQd8MainFrm &MainFrm)
     exporter.Finish();
 }
 
-void ImportExcelFile(TQd8MainFrm &MainFrm, const QString &Filename)
+void ImportExcelFile(TPageHost &MainFrm, const QString &Filename)
 {
     TXLImport importer(Filename);
     try {

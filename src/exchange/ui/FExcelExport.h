@@ -15,7 +15,7 @@ class QGroupBox;
 class QPushButton;
 class QWidget;
 class TBoreList;
-class TQd8MainFrm;
+class TPageHost;
 
 class TExcelExportFrm : public QDialog {
     Q_OBJECT
@@ -70,6 +70,6 @@ bool ExecuteExcelExportDlg(bool &TemplateOnly, bool &MultipleLogs, bool &AsDepth
 QString UniqueBoreName(const QString &FileName, const TBoreList &List);
 
 // The data editor's "Excel ..." export command.
-void ExportToExcel(TQd8MainFrm &MainFrm);
+void ExportToExcel(TPageHost &MainFrm);
 // The data editor's "Excel (Multi-sheet) ..." open command, for the file chosen.
-void ImportExcelFile(TQd8MainFrm &MainFrm, const QString &Filename);
+void ImportExcelFile(TPageHost &MainFrm, const QString &Filename);

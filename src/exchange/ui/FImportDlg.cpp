@@ -1,6 +1,6 @@
 #include "exchange/ui/FImportDlg.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/DataEditorDoc.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"

@@ -1,6 +1,6 @@
 #include "exchange/ui/FLASImportQd.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/QDDataModule.h"
 #include "exchange/ULASWriter.h"
 #include "exchange/ui/HxWizardHeader.h"

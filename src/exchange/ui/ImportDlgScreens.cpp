@@ -1,6 +1,6 @@
 #include "exchange/ui/ExchangeScreens.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/DataEditor.h"
 #include "exchange/ui/FImportDlg.h"

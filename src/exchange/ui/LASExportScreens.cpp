@@ -1,6 +1,6 @@
 #include "exchange/ui/ExchangeScreens.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "exchange/ui/FLASExportDlg.h"

@@ -1,6 +1,6 @@
 #include "projectdb/ui/GantreliaOptionsFrm.h"
 
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 #include "platform/Compat.h"
 #include "platform/PainterCanvas.h"
 #include "platform/UiServices.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
@@ -33,7 +33,7 @@
 #include "shell/ProjectFiles.h"
 #include "shell/QdDna.h"
 #include "shell/StartDispatch.h"
-#include "shell/TemplateUpdate.h"
+#include "data/TemplateUpdate.h"
 #include "shell/WindowPlacement.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ZipExtract.h"
@@ -43,7 +43,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/ProgInfo.h"
-#include "shell/ui/ProjectTree.h"
+#include "mainwindow/ui/ProjectTree.h"
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
 #include "shell/ui/StatusLine.h"

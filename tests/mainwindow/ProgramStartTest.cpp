@@ -2,7 +2,7 @@
 #include "platform/HeadlessUiServices.h"
 #include "platform/SystemInfo.h"
 #include "shell/PrgDiagnostics.h"
-#include "shell/ProgramStart.h"
+#include "mainwindow/ProgramStart.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "support/TestHome.h"

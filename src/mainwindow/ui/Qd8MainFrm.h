@@ -11,9 +11,12 @@
 // Main thread only. The pages' windows belong to the main window; the page
 // registry only lists them.
 
+#include "data/OpenDataNames.h"
+#include "mainwindow/ui/ProjectTree.h"
 #include "shell/OpenAnyFile.h"
 #include "shell/OpenQueue.h"
 #include "shell/PageRegistry.h"
+#include "shell/ui/PageHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,7 +33,6 @@ class QToolButton;
 class QTreeWidgetItem;
 class TDirMon;
 class TDocumentWindow;
-class TProjectTree;
 class TStatusLine;
 class TUrlGrabber;
 class TLogDesignChoice;
@@ -43,7 +45,7 @@ struct TDropState {
 };
 TQD8FileType &LastDroppedFileType();
 
-class TQd8MainFrm : public QMainWindow {
+class TQd8MainFrm : public QMainWindow, public TPageHost {
     Q_OBJECT
 public:
     explicit TQd8MainFrm(QWidget *parent = nullptr);
@@ -71,40 +73,41 @@ public:
     void FormShow(const QStringList &arguments);
 
     // ---- document pages ----------------------------------------------------
-    TDocumentWindow *CreatePage(TPage Page, bool Undocked);
-    TDocumentPage *FindForm(TPage FormType) const { return m_pages.FindForm(FormType); }
-    std::vector<TDocumentPage *> FindAllForms(TPage FormType) const { return m_pages.FindAllForms(FormType); }
+    QWidget *HostWindow() override { return this; }
+    TDocumentWindow *CreatePage(TPage Page, bool Undocked) override;
+    TDocumentPage *FindForm(TPage FormType) const override { return m_pages.FindForm(FormType); }
+    std::vector<TDocumentPage *> FindAllForms(TPage FormType) const override { return m_pages.FindAllForms(FormType); }
     // The page of the active window (a floating page, or the active tab);
     // FormType is its kind. Null when none.
-    TDocumentPage *FindActiveForm(TPage *FormType = nullptr) const;
-    void ShowForm(TDocumentPage &page);
+    TDocumentPage *FindActiveForm(TPage *FormType = nullptr) const override;
+    void ShowForm(TDocumentPage &page) override;
     // The tab's "Show in a Separate Window": the page leaves its tab for a
     // window of its own.
     void FloatPage(TDocumentWindow *window);
-    void CloseAll(TPage Page, bool Query) { m_pages.CloseAll(Page, Query); }
-    void CloseEmptyEditor() { m_pages.CloseEmptyEditor(); }
+    void CloseAll(TPage Page, bool Query) override { m_pages.CloseAll(Page, Query); }
+    void CloseEmptyEditor() override { m_pages.CloseEmptyEditor(); }
     // The page's own close: its tab or its window goes, and the page with it
     // (once it is filled, when a file is still loading into it).
-    void RemoveEditor(TDocumentPage &editor) { RemovePage(editor); }
-    void RemoveLogView(TDocumentPage &logView) { RemovePage(logView); }
-    QStringList GetDataNames(TQDData TableType) const { return m_pages.GetDataNames(TableType); }
-    QStringList GetGroupNames(TQDData TableType) const { return m_pages.GetGroupNames(TableType); }
+    void RemoveEditor(TDocumentPage &editor) override { RemovePage(editor); }
+    void RemoveLogView(TDocumentPage &logView) override { RemovePage(logView); }
+    QStringList GetDataNames(TQDData TableType) const { return ::GetDataNames(m_pages, TableType); }
+    QStringList GetGroupNames(TQDData TableType) const { return ::GetGroupNames(m_pages, TableType); }
     // A new data editor with the empty tables of the open (or remembered) design.
-    void CreateNewDataFile_Execute();
+    void CreateNewDataFile_Execute() override;
     // Adds to the editor's data the tables and entries the open design needs.
-    void UpdateTemplate(TDataEditorPage &editor);
-    const TPageRegistry &Pages() const { return m_pages; }
+    void UpdateTemplate(TDataEditorPage &editor) override;
+    const TPageRegistry &Pages() const override { return m_pages; }
     TDocumentWindow *WindowOf(const TDocumentPage &page) const;
 
     // ---- opening files -----------------------------------------------------
-    TQD8FileType OpenAnyFile(const QString &fn);
+    TQD8FileType OpenAnyFile(const QString &fn) override;
     bool OpenDesignFile(const QString &fn);
     TDataEditorPage *OpenLogDataFile(const QString &fn, bool IsDat7);
     // A new data editor page filled by load; when load fails the new page
     // goes again and every page open before stays as it was. On success, with
     // replaceEmpty, an untouched untitled editor is closed. The page, or null.
     TDataEditorPage *OpenInNewEditor(const std::function<bool(TDataEditorPage &editor)> &load,
-                                     bool replaceEmpty = true);
+                                     bool replaceEmpty = true) override;
     // A new data editor page on a borehole of the project database.
     TDataEditorPage *OpenBorehole(const QString &BhName);
     void OpenCompiledLog(const QString &fn);
@@ -135,7 +138,7 @@ public:
     void SetProjectFolder(const QString &Value);
     bool MonitorFolder() const { return m_monitorFolder; }
     void SetMonitorFolder(bool Value);
-    void UpdateProjectMngr(const QString &Folder);
+    void UpdateProjectMngr(const QString &Folder) override;
     void OpenTreeItem(QTreeWidgetItem *Item);
     void OpenSelectedFiles();
     void CompileAllSelected();
@@ -149,7 +152,7 @@ public:
     void CloseUnasked();
 
     // ---- the controls ------------------------------------------------------
-    TProjectTree *ProjectTree() const { return m_tree; }
+    TProjectTree *ProjectTree() const override { return m_tree; }
     QTabWidget *MainPc() const { return m_mainPc; }
     QComboBox *ProjFolderCmb() const { return m_folderBox; }
     QSplitter *Splitter() const { return m_splitter; }

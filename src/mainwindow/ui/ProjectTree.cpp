@@ -1,4 +1,4 @@
-#include "shell/ui/ProjectTree.h"
+#include "mainwindow/ui/ProjectTree.h"
 
 #include "projectdb/ui/DbFillBoreholeNode.h"
 #include "shell/QdDna.h"

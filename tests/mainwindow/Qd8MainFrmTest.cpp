@@ -1,5 +1,5 @@
 #include "support/TestPaths.h"
-#include "shell/ui/Qd8MainFrm.h"
+#include "mainwindow/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
 
@@ -13,7 +13,7 @@
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/HelpWindow.h"
-#include "shell/ui/ProjectTree.h"
+#include "mainwindow/ui/ProjectTree.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/TestHome.h"

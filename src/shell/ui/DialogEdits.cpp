@@ -1,4 +1,4 @@
-#include "compile/ui/DialogEdits.h"
+#include "shell/ui/DialogEdits.h"
 
 #include "shell/HXStrings.h"
 

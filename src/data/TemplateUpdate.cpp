@@ -1,4 +1,4 @@
-#include "shell/TemplateUpdate.h"
+#include "data/TemplateUpdate.h"
 
 #include "data/DataLists.h"
 #include "data/FieldData.h"

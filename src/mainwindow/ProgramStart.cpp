@@ -1,4 +1,4 @@
-#include "shell/ProgramStart.h"
+#include "mainwindow/ProgramStart.h"
 
 #include "compile/BatchRun.h"
 #include "compile/CmdLineBatch.h"

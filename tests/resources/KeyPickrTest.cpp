@@ -1,4 +1,4 @@
-#include "editor/ui/KeyPickr.h"
+#include "resources/ui/KeyPickr.h"
 
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/Keydlg.h"
