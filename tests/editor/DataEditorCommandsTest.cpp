@@ -312,8 +312,9 @@ TEST_F(DataEditorCommandsTest, SaveAsTemplateWritesTheTablesWithoutRowsAndKeepsT
     for (int i = 0; i < blank->Count(); ++i) {
         EXPECT_EQ((*blank)[i]->TableName, (*original)[i]->TableName);
         // The entries of edit notes and texts are names, which a template keeps.
-        if (!EntityDataTypes.Contains((*blank)[i]->TableType()))
+        if (!EntityDataTypes.Contains((*blank)[i]->TableType())) {
             EXPECT_EQ((*blank)[i]->Count(), 0) << (*blank)[i]->TableName.toStdString();
+        }
     }
 
     // A template needs a name too.
