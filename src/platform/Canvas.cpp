@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QPolygon>
+#include <climits>
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,20 @@ void Canvas::IntersectClipRect(const TRect &r)
 {
     const QRegion current = m_state.Clip ? *m_state.Clip : QRegion(DeviceBounds());
     SelectClipRegion(current.intersected(DeviceRegionOf(r, m_state.Transform)));
+}
+
+TRect Canvas::VisibleBounds() const
+{
+    const QRect device = DeviceBounds();
+    const QRect shown = m_state.Clip ? m_state.Clip->boundingRect().intersected(device) : device;
+    bool invertible = false;
+    const QTransform toLogical = m_state.Transform.inverted(&invertible);
+    if (!invertible)
+        return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    const QRectF logical = toLogical.mapRect(QRectF(shown));
+    auto whole = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
+    return {whole(std::floor(logical.left())), whole(std::floor(logical.top())), whole(std::ceil(logical.right())),
+            whole(std::ceil(logical.bottom()))};
 }
 
 void Canvas::ExcludeClipRect(const TRect &r)

@@ -256,6 +256,10 @@ public:
     void IntersectClipRect(const TRect &r);
     void ExcludeClipRect(const TRect &r);
     static QRegion RectRegion(const TRect &r);
+    // The logical rectangle that can show anything: the clip region's bounds
+    // (or the device's) mapped back through the world transform. Loops that
+    // lay out repeated marks use it to skip what would be clipped away.
+    TRect VisibleBounds() const;
     static QRegion PolygonRegion(std::span<const TPoint> points, TPolyFillMode mode = pfAlternate);
 
     // --- lines and shapes ------------------------------------------------------

@@ -32,4 +32,4 @@ TSize RecordingCanvas::MeasureText(const QString &text)
 TTextMetric RecordingCanvas::MeasureFont() { return FixedMetrics::Metrics(FontPixelHeight()); }
 
 // A recording has no edges; this is far beyond any page at any resolution.
-QRect RecordingCanvas::DeviceBounds() const { return QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29); }
+QRect RecordingCanvas::DeviceBounds() const { return m_deviceBounds; }

@@ -30,6 +30,9 @@ public:
 
     const std::vector<TCanvasRecord> &Records() const { return m_records; }
     void Clear() { m_records.clear(); }
+    // The device's pixels, as a page picture of this size would have them;
+    // unbounded for practical purposes until set.
+    void SetDeviceBounds(const QRect &bounds) { m_deviceBounds = bounds; }
 
     // The records of one shape kind, and the text lines, in drawing order.
     std::vector<const TCanvasRecord *> Shapes(TShapeKind kind) const;
@@ -56,4 +59,5 @@ private:
     }
 
     std::vector<TCanvasRecord> m_records;
+    QRect m_deviceBounds{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
 };

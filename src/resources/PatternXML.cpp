@@ -289,12 +289,20 @@ void TPatternList::LayTiles(Canvas &canvas, const Pattern_Rec &rec, const TRect 
     const TSize tile = PatternTileSize(*pattern, rec.Size, hDpi, vDpi);
     if (tile.cx <= 0 || tile.cy <= 0)
         return;
-    // Rows lie on multiples of the tile height from the canvas origin. Rows
-    // wholly above the rectangle would be clipped away, so they are skipped,
-    // all but one: elements reaching below their tile still show at the top.
-    const int64_t firstRow = FloorDiv(rect.Top, tile.cy) - 1;
-    for (int64_t top = firstRow * tile.cy; top < rect.Bottom; top += tile.cy) {
-        for (int64_t left = rect.Left; left < rect.Right; left += tile.cx) {
+    // Rows lie on multiples of the tile height from the canvas origin, columns
+    // on multiples of the tile width from the rectangle's left. Tiles wholly
+    // outside the rectangle or the visible part of the canvas would be
+    // clipped away, so they are skipped, all but one row and column before
+    // them: elements reaching past their tile still show there. A rectangle
+    // miles long (a damaged file) thus costs only the tiles that can show.
+    const TRect visible = canvas.VisibleBounds();
+    const int64_t top0 = std::max<int64_t>(rect.Top, visible.Top);
+    const int64_t bottom = std::min<int64_t>(rect.Bottom, visible.Bottom);
+    const int64_t right = std::min<int64_t>(rect.Right, visible.Right);
+    const int64_t firstRow = FloorDiv(top0, tile.cy) - 1;
+    const int64_t firstColumn = std::max<int64_t>(0, FloorDiv(int64_t(visible.Left) - rect.Left, tile.cx) - 1);
+    for (int64_t top = firstRow * tile.cy; top < bottom; top += tile.cy) {
+        for (int64_t left = rect.Left + firstColumn * tile.cx; left < right; left += tile.cx) {
             // The box's Right carries the tile width, not a coordinate.
             pattern->Draw(TRect{int(left), int(top), tile.cx, int(top + tile.cy)}, false);
         }

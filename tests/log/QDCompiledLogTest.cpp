@@ -196,6 +196,7 @@ TEST_F(CompiledLog, EveryTruncationAndBitFlipIsRefusedCleanly)
         try {
             LoadFromBytes(loaded, damaged);
             RecordingDraw rd;
+            rd.canvas.SetDeviceBounds(QRect(0, 0, 800, 1000));  // a page picture
             rd.draw.SetFromHeader(loaded.Header());
             rd.draw.CurrPage.BodyEnd = 5;
             rd.draw.CurrPageRect = {0, 0, 800, 1000};

@@ -85,6 +85,40 @@ TEST_F(PatternFill, TilesLieOnMultiplesOfTheTileSizeAtEachResolution)
     }
 }
 
+TEST_F(PatternFill, OnlyTheTilesThatCanShowAreLaidOverAHugeRectangle)
+{
+    // A damaged file can give a rectangle billions of pixels long or wide. On a
+    // page-sized device its fill costs the tiles that can show, and those lie
+    // where a fill of a rectangle just past the page lays them.
+    const QRect page(0, 0, 800, 1000);
+    const int tile = 29;  // pattern 1 at 96 dpi
+    const int64_t farLeft = -1'000'000'000 + 5;
+    const int nearLeft = int(farLeft + ((0 - farLeft) / tile - 1) * tile);  // same column phase, just left of the page
+    struct Case {
+        const char *name;
+        TRect huge, nearby;
+    };
+    for (const Case &c : {Case{"tall", Rect(10, -1'000'000'000, 300, 1'000'000'000), Rect(10, -100, 300, 1100)},
+                          Case{"wide", Rect(int(farLeft), 200, 1'000'000'000, 400), Rect(nearLeft, 200, 900, 400)}}) {
+        auto shownBoxes = [&](const TRect &area, bool pageDevice) {
+            RecordingCanvas canvas(96);
+            if (pageDevice)
+                canvas.SetDeviceBounds(page);
+            library.Draw_Pattern(canvas, MakePatternRec(1, 1.0, clWhite, clBlue, 1), area, false, true, 96, 96);
+            std::vector<TRect> all = TileBoxes(canvas, clBlue), shown;
+            for (const TRect &box : all)
+                if (box.ToQRect().intersects(page))
+                    shown.push_back(box);
+            return std::pair{all.size(), shown};
+        };
+        const auto [hugeCount, hugeShown] = shownBoxes(c.huge, true);
+        const auto [nearbyCount, nearbyShown] = shownBoxes(c.nearby, false);
+        EXPECT_FALSE(hugeShown.empty()) << c.name;
+        EXPECT_EQ(hugeShown, nearbyShown) << c.name;
+        EXPECT_LE(hugeCount, nearbyCount) << c.name << ": only the page and one tile beside it";
+    }
+}
+
 TEST_F(PatternFill, AdjacentClippedFillsJoinSeamlessly)
 {
     auto render = [&](std::initializer_list<TRect> rects) {
