@@ -34,7 +34,7 @@ qint64 LineNumberAt(const TReadFile &file, qint64 offset)
     const size_t unit = file.Utf16() ? 2 : 1;
     qint64 line = 1;
     bool afterCr = false;
-    std::vector<char> chunk(size_t(TLineReader::PieceSize));
+    std::vector<char> chunk(static_cast<size_t>(TLineReader::PieceSize));
     for (qint64 at = file.Utf16() ? 2 : 0; at < offset;) {
         const qint64 units = (offset - at + qint64(unit) - 1) / qint64(unit);
         const size_t want = size_t(std::min<qint64>(qint64(chunk.size()), units * qint64(unit)));
