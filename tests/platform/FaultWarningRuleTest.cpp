@@ -7,6 +7,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -49,7 +51,8 @@ void GiveAWidgetASecondLayout()
 {
     QWidget widget;
     new QVBoxLayout(&widget);
-    new QHBoxLayout(&widget);
+    // The widget refuses the second layout and does not take it over.
+    const std::unique_ptr<QHBoxLayout> refused(new QHBoxLayout(&widget));
 }
 
 TEST(FaultWarningRule, EachFaultWarningFailsTheTestThatCausedIt)
