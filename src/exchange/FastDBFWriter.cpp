@@ -199,17 +199,19 @@ int StoredLength(const char *p, int length)
     return n;
 }
 
-// What ConvertLogical makes of the text, written without a string of its own.
-void AppendLogicalText(const char *p, int length, TTextBuilder &to)
+// The word a logical field's text stands for: its first character that is
+// not white space says true or false; anything else is no value.
+QByteArrayView LogicalWord(const char *p, qsizetype length)
 {
-    int i = 0;
+    qsizetype i = 0;
     while (i < length && IsAsciiSpace(p[i]))
         ++i;
     const char c = i < length ? p[i] : ' ';
     if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
-        to.Append(u"True");
-    else if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
-        to.Append(u"False");
+        return "True";
+    if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
+        return "False";
+    return {};
 }
 
 // A character field's text up to its first zero byte, without its padding
@@ -557,9 +559,11 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
         to.Append(DecodeAnsi(st));
         return number ? cfNone : cfNumber;
     }
-    case 'L':
-        AppendLogicalText(p, StoredLength(p, field.FieldLen), to);
+    case 'L': {
+        const QByteArrayView word = LogicalWord(p, StoredLength(p, field.FieldLen));
+        to.AppendLatin1(word.data(), word.size());
         return cfNone;
+    }
     default:
         AppendCharacterText(p, field.FieldLen, to);
         return cfNone;
@@ -633,14 +637,7 @@ bool TDbfReader::ConvertDate(QByteArray &st)
 
 void TDbfReader::ConvertLogical(QByteArray &st)
 {
-    const QByteArray value = st.trimmed();
-    const char c = value.isEmpty() ? ' ' : value[0];
-    if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
-        st = "True";
-    else if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
-        st = "False";
-    else
-        st.clear();
+    st = LogicalWord(st.constData(), st.size()).toByteArray();
 }
 
 bool TDbfReader::ConvertNumeric(QByteArray &st)
