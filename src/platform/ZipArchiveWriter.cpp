@@ -158,6 +158,14 @@ bool TZipArchiveWriter::Terminated() const
 int TZipArchiveWriter::Collect(std::vector<Source> &sources)
 {
     QSet<QString> taken;
+    for (const auto &[path, entry] : ExtraFiles) {
+        if (!QFileInfo(path).isFile())
+            return Fail(zrFileNotFound, QStringLiteral("File not found: %1").arg(path));
+        if (taken.contains(entry))
+            continue;
+        taken.insert(entry);
+        sources.push_back({QFileInfo(path).absoluteFilePath(), entry});
+    }
     const QDir root(RootDir);
     for (const QString &spec : FSpecArgs) {
         QString normal = spec;

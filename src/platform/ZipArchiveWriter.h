@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include <utility>
 
 class AtomicFileWriter;
 
@@ -52,6 +53,9 @@ public:
     QString ZipFileName;
     QStringList FSpecArgs;
     bool AddDirNames = true;
+    // Files added before the pattern matches, each under the entry name given
+    // (file on disk, entry name); the patterns do not add an entry again.
+    std::vector<std::pair<QString, QString>> ExtraFiles;
 
     // Messages: an error code (0 for a plain message) and its text.
     std::function<void(int errCode, const QString &message)> OnMessage;

@@ -2,12 +2,15 @@
 
 #include "platform/Compat.h"
 #include "platform/UiServices.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbSnapshot.h"
 #include "projectdb/RestoreDlg.h"
 #include "shell/ZardozFrm.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -174,10 +177,27 @@ void BackupProjectDatabase(const QString &ProjectFolder, const QString &Database
     TZipMonitor monitor;
     monitor.Attach(zip);
     QStringList specs{QStringLiteral("System\\*Menus.ini"), QStringLiteral("System\\*.xml")};
-    if (!DatabaseFile.isEmpty())
-        specs << QFileInfo(QString(DatabaseFile).replace(u'\\', u'/')).fileName();
+    const QString databaseName = QFileInfo(QString(DatabaseFile).replace(u'\\', u'/')).fileName();
+    QTemporaryDir snapshotFolder;
 
     try {
+        if (!DatabaseFile.isEmpty()) {
+            const QString databasePath = QDir(folder).filePath(databaseName);
+            if (IsSQLiteFile(databasePath)) {
+                // A copy of the file alone misses what another program has
+                // committed to the write-ahead log: SQLite copies the database
+                // as it is committed, and the copy is checked before it is
+                // archived under the database's own name.
+                if (!snapshotFolder.isValid())
+                    throw Exception(QStringLiteral("Cannot create a temporary folder for the copy of the database."));
+                const QString snapshot = snapshotFolder.filePath(databaseName);
+                ZardozStatus(QStringLiteral("  Copying the project database ..."));
+                SnapshotSQLiteDatabase(databasePath, snapshot, TDbConnection::DefaultLockWaitSeconds * 1000);
+                zip.ExtraFiles.emplace_back(snapshot, databaseName);
+            } else {
+                specs << databaseName;
+            }
+        }
         zip.AddDirNames = true;
         if (ProjectFolder.size() > kWindowsPathLimit)
             throw Exception(Format(QStringLiteral("The file path is longer than Windows allows (%d chars)."),

@@ -46,7 +46,10 @@ QStringList TLcFieldsQd::AddFieldStatements(const TDbProfile &profile, const QSt
         const QString type = ColumnType(profile, *field);
         if (type.isEmpty())
             continue;
-        statements << QStringLiteral("ALTER TABLE {id %1} ADD {id %2} %3 ;").arg(tableName, field->FieldName, type);
+        // Quoted here by the engine's own rules: a name from the user may hold
+        // any character, a brace or a quote included.
+        statements << QStringLiteral("ALTER TABLE %1 ADD %2 %3 ;")
+                          .arg(profile.QuoteIdentifier(tableName), profile.QuoteIdentifier(field->FieldName), type);
     }
     return statements;
 }
@@ -59,11 +62,8 @@ bool TLcFieldsQd::AddFieldsToDB(TDbConnection &conn, const QString &tableName) c
         // The table must be one the database lists; the new columns are only
         // quoted, as they do not exist yet.
         table = conn.RequireTable(tableName);
-        const bool sqlite = conn.Profile().Engine() == TDbEngine::SQLite;
         TDbQuery query(conn);
-        query.SetSQL((sqlite ? QStringLiteral("SELECT * FROM {id %1} LIMIT 1")
-                             : QStringLiteral("SELECT TOP 1 * FROM {id %1}"))
-                         .arg(table));
+        query.SetSQL(conn.Profile().SelectFirstRow(table));
         query.Open();
         QStringList columns;
         for (int i = 0; i < query.FieldCount(); ++i)

@@ -22,6 +22,7 @@
 #include "shell/ZardozFrm.h"
 #include "platform/Paths.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 const TQDDataArray<const char *> DBTableNames = {
@@ -81,12 +82,31 @@ QStringList GetTableList(TDbConnection &conn)
     return list;
 }
 
+// A database without a Location table is no project database: said so by
+// what it is, before any statement the engine's parser would refuse with
+// words of its own.
+void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
+{
+    if (tableList.contains(kLocation, Qt::CaseInsensitive))
+        return;
+    const QString database = conn.Params().Value(QStringLiteral("Database"));
+    if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
+        throw EDbError(QStringLiteral("The Access database \"%1\" shows no tables: it is empty, or protected by a "
+                                      "password the Access driver of this system cannot open.")
+                           .arg(database));
+    if (tableList.isEmpty())
+        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database));
+    throw EDbError(QStringLiteral("The database \"%1\" is not a project database: it has no Location table.")
+                       .arg(database));
+}
+
 // Sets the column names of the database version, fills the table list and
 // opens the Location row of a borehole name.
 std::unique_ptr<TDbQuery> OpenLocation(TDBBaseData &base, QStringList &tableList, const QString &bhName)
 {
     SetColumnNamesForVersion(base.DBVersion());
     tableList = GetTableList(*base.Conn);
+    RequireLocationTable(*base.Conn, tableList);
     auto location = std::make_unique<TDbQuery>(*base.Conn);
     location->SetSelect(TDbSelect(kLocation).Where(QStringLiteral("Name"), QStringLiteral("vname")));
     location->SetParam(QStringLiteral("vname"), bhName);
@@ -98,6 +118,7 @@ std::unique_ptr<TDbQuery> OpenLocation(TDBBaseData &base, QStringList &tableList
 std::unique_ptr<TDbQuery> OpenLocationById(TDbConnection &conn, QStringList &tableList, int bhId)
 {
     tableList = GetTableList(conn);
+    RequireLocationTable(conn, tableList);
     auto location = std::make_unique<TDbQuery>(conn);
     location->SetSelect(TDbSelect(kLocation).Where(kBhId, kBhId));
     location->SetParam(kBhId, bhId);
@@ -245,11 +266,19 @@ public:
         ResetClearedTables();
         try {
             TDbTransaction transaction(m_conn);
-            if (m_replacedId > 0)
-                DeleteBorehole(m_replacedId);
+            if (m_replacing)
+                DeleteMappedRows(m_editedId);
             const int bhId = WriteLocationRow();
             WriteDataLists(bhId);
             transaction.Commit();
+            if (m_replacing)
+                LogInfo(QStringLiteral("Borehole Exists - Replace"),
+                        Format(QStringLiteral("Borehole \"%s\" was replaced: its Location row was updated and its "
+                                              "rows of the tables %s were written again; the rows of other tables "
+                                              "were kept."),
+                               {m_settings.BhName, m_replacedTables.isEmpty()
+                                                       ? QStringLiteral("(none)")
+                                                       : u'"' + m_replacedTables.join(QStringLiteral("\", \"")) + u'"'}));
         } catch (...) {
             DeleteSharedRows() = false;
             m_settings.BhName = asked;
@@ -282,11 +311,14 @@ private:
                     Format(QStringLiteral("Borehole \"%s\" exists in the database, saving data was skipped."), {asked}));
             return false;
         case lroReplace:
-            // The old borehole goes inside the same transaction as the new one
-            // comes, so a failure keeps the old one.
+            // What this program wrote for the borehole is replaced under the
+            // same key, inside the same transaction as the new data comes, so
+            // a failure keeps the old one and the user's own rows that point
+            // at the borehole stay attached.
             LogInfo(QStringLiteral("Borehole Exists - Replace"),
                     Format(QStringLiteral("Borehole \"%s\" exists in the database, it is being replaced."), {asked}));
-            m_replacedId = existingId;
+            m_editedId = existingId;
+            m_replacing = true;
             return true;
         case lroCreate: {
             const QString newName = UniqueBoreholeName(m_location, asked);
@@ -310,22 +342,25 @@ private:
         return false;
     }
 
-    // The borehole's rows of every table that holds its key, the user's own
-    // tables included (no row may be left pointing at a borehole that is
-    // gone), then its Location row. The tables and their key columns come
+    // The borehole's rows of the tables the field dictionary maps (the ones
+    // this program writes); tables the dictionary does not know are the
+    // user's own and are never touched. The tables and their key columns come
     // from the database's own lists; views hold no rows and are passed over.
     // A delete the database refuses raises, naming the table, and the
     // transaction keeps the old borehole whole.
-    void DeleteBorehole(int bhId)
+    void DeleteMappedRows(int bhId)
     {
+        m_replacedTables.clear();
         for (const QString &table : m_conn.BaseTables()) {
-            if (SameText(table, kLocation))
+            TQDData kind = qdBase;
+            if (SameText(table, kLocation) || !m_dict.QdDataType(table, kind))
                 continue;
             for (const TDbColumnInfo &column : m_conn.Columns(table))
-                if (SameText(column.Name, kBhId))
+                if (SameText(column.Name, kBhId)) {
                     DeleteBoreholeRows(table, column.Name, bhId);
+                    m_replacedTables << table;
+                }
         }
-        DeleteBoreholeRows(m_conn.RequireTable(kLocation), m_conn.RequireColumn(kLocation, kBhId), bhId);
     }
 
     // The names are quoted by the engine's own rules rather than through the
@@ -350,7 +385,10 @@ private:
         QString comments;
         if (m_editedId > 0) {
             row.BeginEdit(m_editedId);
-            if (m_location.HasField(kComments))
+            // An update adds to the old comments; a replacement brings its own.
+            if (m_replacing && row.HasColumn(kComments))
+                row.SetNull(kComments);
+            else if (m_location.HasField(kComments))
                 comments = m_location.Field(kComments).AsString();
         } else {
             row.BeginInsert();
@@ -559,8 +597,9 @@ private:
     const QStringList &m_tableList;
     const QStringList &m_locColumnMap;
     TCheckIncludeField m_checkInclude;
-    int m_replacedId = 0;
     int m_editedId = 0;
+    bool m_replacing = false;
+    QStringList m_replacedTables;
     bool m_updating = false;
     bool m_refused = false;
 };
@@ -599,8 +638,19 @@ void StartWriteLog(const QString &folder)
     SetErrorObj(std::move(reporter));
 }
 
+// The name under which the user knows the connection's database: its file,
+// or its server and database.
+QString DatabaseNameOf(const TDbConnection *conn)
+{
+    if (!conn)
+        return {};
+    const QString database = conn->Params().Value(QStringLiteral("Database"));
+    const QString server = conn->Params().Value(QStringLiteral("Server"));
+    return server.isEmpty() ? database : server + u'/' + database;
+}
+
 // Why a write stored nothing, in the log.
-void LogWriteFailure(const QString &bhName, const std::exception &failure)
+void LogWriteFailure(const QString &bhName, const TDbConnection *conn, const std::exception &failure)
 {
     if (const auto *cancelled = dynamic_cast<const ETransferCancelled *>(&failure)) {
         (void)cancelled;
@@ -609,9 +659,15 @@ void LogWriteFailure(const QString &bhName, const std::exception &failure)
         ZardozStatus(QStringLiteral("Cancelled."));
         return;
     }
-    const auto *exception = dynamic_cast<const Exception *>(&failure);
-    ErrorObj().ReportError(esError, QStringLiteral("Error writing to Gantrelia database"),
-                           exception ? exception->Message() : QString::fromUtf8(failure.what()), -1);
+    QString message;
+    if (const auto *dbFailure = dynamic_cast<const EDbError *>(&failure))
+        message = DbFailureSentence(Format(QStringLiteral("Borehole \"%s\" could not be saved"), {bhName}),
+                                    DatabaseNameOf(conn), *dbFailure, true);
+    else if (const auto *exception = dynamic_cast<const Exception *>(&failure))
+        message = exception->Message();
+    else
+        message = QString::fromUtf8(failure.what());
+    ErrorObj().ReportError(esError, QStringLiteral("Error writing to Gantrelia database"), message, -1);
     ErrorObj().LogError(
         esInformation, kSavingCaption,
         Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName}));
@@ -645,12 +701,20 @@ bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule
     TDataDict dict;
     ZardozStatusFmt(QStringLiteral("Reading data for \"%s\" from Gantrelia project at \"%s\" ..."),
                     {Settings.BhName, Settings.FileFldr});
-    QStringList tableList;
-    std::unique_ptr<TDbQuery> location = OpenLocation(base, tableList, Settings.BhName);
-    if (location->IsEmpty())
-        throw Exception(Format(QStringLiteral("Borehole \"%s\" was not found in the Gantrelia project at \"%s\"."),
-                               {Settings.BhName, Settings.FileFldr}));
-    TheList = ReadBorehole(Settings, *base.Conn, dict, *location, tableList);
+    try {
+        QStringList tableList;
+        std::unique_ptr<TDbQuery> location = OpenLocation(base, tableList, Settings.BhName);
+        if (location->IsEmpty())
+            throw Exception(Format(QStringLiteral("Borehole \"%s\" was not found in the Gantrelia project at \"%s\"."),
+                                   {Settings.BhName, Settings.FileFldr}));
+        TheList = ReadBorehole(Settings, *base.Conn, dict, *location, tableList);
+    } catch (const EDbError &failure) {
+        // A read either returns the borehole or says why, in the user's words.
+        TheList.reset();
+        throw EDbError(DbFailureSentence(Format(QStringLiteral("Borehole \"%s\" could not be read"), {Settings.BhName}),
+                                         DatabaseNameOf(base.Conn), failure, false),
+                       failure.Kind());
+    }
     return true;
 }
 
@@ -674,6 +738,15 @@ bool TDBLoader::DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModu
 bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
 {
     bool written = false;
+    // The log and the database both live in the project folder: a folder
+    // that cannot be written is said to be so before anything starts.
+    if (const QFileInfo folder(Settings.FileFldr); folder.isDir() && !folder.isWritable()) {
+        ZardozWarning(Format(QStringLiteral("Borehole \"%s\" could not be saved because the project folder \"%s\" is "
+                                            "read-only; nothing was changed; make the folder writable and try again."),
+                             {Settings.BhName, Settings.FileFldr}));
+        ZardozClose();
+        return false;
+    }
     StartWriteLog(Settings.FileFldr);
     Opts = CreateTransferOptions();
     {
@@ -717,7 +790,7 @@ bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
                 }
             }
         } catch (const std::exception &failure) {
-            LogWriteFailure(Settings.BhName, failure);
+            LogWriteFailure(Settings.BhName, base ? base->Conn : nullptr, failure);
         }
     }
     FreeKeyWordFile();
@@ -757,7 +830,7 @@ bool TDBLoader::DB_WriteHx(TLoaderSettings &Settings, TQDDataModule &TheList)
                              });
         written = write.Run();
     } catch (const std::exception &failure) {
-        LogWriteFailure(Settings.BhName, failure);
+        LogWriteFailure(Settings.BhName, Settings.Conn, failure);
     }
     FreeKeyWordFile();
     return written;

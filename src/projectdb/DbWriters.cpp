@@ -122,11 +122,14 @@ void TDBWriteBase::WriteData(const QString &TableName, int BhId, TBaseDataList &
 
 void TDBWriteBase::DeleteRows(const QString &Table, int BhId, const QString &TypeColumn, int TypeId)
 {
+    const TDbProfile &profile = fConn.Profile();
     if (TypeId > 0 && !TypeColumn.isEmpty())
-        fConn.ExecSQL(Format(QStringLiteral("DELETE FROM {id %s} WHERE {id BhId} = %d and {id %s} = %d"),
-                             {Table, BhId, TypeColumn, TypeId}));
+        fConn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE {id BhId} = :BhId AND %2 = :TypeId")
+                          .arg(profile.QuoteIdentifier(Table), profile.QuoteIdentifier(TypeColumn)),
+                      {{QStringLiteral("BhId"), BhId}, {QStringLiteral("TypeId"), TypeId}});
     else
-        fConn.ExecSQL(Format(QStringLiteral("DELETE FROM {id %s} WHERE {id BhId} = %d"), {Table, BhId}));
+        fConn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE {id BhId} = :BhId").arg(profile.QuoteIdentifier(Table)),
+                      {{QStringLiteral("BhId"), BhId}});
 }
 
 void TDBWriteBase::DeleteRowsOnce(const QString &Table, int BhId, const QString &TypeColumn, int TypeId)
@@ -166,30 +169,44 @@ bool TDBWriteBase::BindRow(TBaseData &) { return false; }
 
 void TDBWriteBase::WriteRow(TBaseData &Item)
 {
-    try {
-        if (BindRow(Item))
-            cmd->Execute();
-    } catch (const std::exception &e) {
-        const auto *ex = dynamic_cast<const Exception *>(&e);
-        ErrorObj().LogError(esWarning, QStringLiteral("Error saving ") + KindTableName(fType) + QStringLiteral(" record"),
-                            ex ? ex->Message() : QString::fromUtf8(e.what()));
-    }
+    if (BindRow(Item))
+        cmd->Execute();
+}
+
+QString TDBWriteBase::BoundDepth() const
+{
+    for (const auto &[name, value] : cmd->BoundValues())
+        if (name.compare(QLatin1String("Depth"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Depth1"), Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 void TDBWriteBase::WriteRows(TBaseDataList &List)
 {
+    // One row that cannot be written fails the whole write: the caller's
+    // transaction then leaves the database as it was, rather than storing
+    // the borehole with a hole in it.
+    int rowNumber = 0;
     for (TBaseData *item : List) {
+        ++rowNumber;
         try {
             WriteRow(*item);
         } catch (const std::exception &e) {
+            // A lock or a read-only file is the database's state, not the
+            // row's: it goes on as it is, for the user's message.
+            if (const auto *dbFailure = dynamic_cast<const EDbError *>(&e);
+                dbFailure && dbFailure->Kind() != TDbFailure::Engine)
+                throw;
             const auto *ex = dynamic_cast<const Exception *>(&e);
-            QStringList lines;
-            for (const auto &[name, value] : cmd->BoundValues())
-                lines << Format(QStringLiteral("Name=%s - Value=%s "), {name, value});
-            ErrorObj().LogError(esInformation,
-                                QStringLiteral("Could not save record ") +
-                                    (ex ? ex->Message() : QString::fromUtf8(e.what())),
-                                lines.join(QStringLiteral("\r\n")));
+            const QString reason = ex ? ex->Message() : QString::fromUtf8(e.what());
+            const QString depth = BoundDepth();
+            const QString row = depth.isEmpty() || reason == DepthMissing
+                                    ? Format(QStringLiteral("row %d"), {rowNumber})
+                                    : Format(QStringLiteral("row %d (depth %s)"), {rowNumber, depth});
+            throw Exception(Format(QStringLiteral("Borehole \"%s\" was not saved: %s of the table \"%s\" could not "
+                                                  "be written (%s)."),
+                                   {fSettings.BhName, row, fTableName, reason.trimmed()}));
         }
     }
 }
@@ -210,14 +227,17 @@ QString TDBWriteBase::RequireTable(const QString &TableName)
 void TDBWriteBase::PrepareInsert(const QString &Table, int BhId, const QString &TypeColumn, int TypeId,
                                  const std::vector<TInsertColumn> &Columns)
 {
-    QString insert = QStringLiteral("INSERT INTO {id %1} ({id BhId}").arg(Table);
+    // The names are quoted here by the engine's own rules: a table name may
+    // come from the database or the dictionary and hold any character.
+    const TDbProfile &profile = fConn.Profile();
+    QString insert = QStringLiteral("INSERT INTO %1 ({id BhId}").arg(profile.QuoteIdentifier(Table));
     QString values = QStringLiteral("VALUES (%1").arg(BhId);
     if (!TypeColumn.isEmpty()) {
-        insert += QStringLiteral(", {id %1}").arg(TypeColumn);
+        insert += QStringLiteral(", ") + profile.QuoteIdentifier(TypeColumn);
         values += QStringLiteral(", %1").arg(TypeId);
     }
     for (const TInsertColumn &column : Columns) {
-        insert += QStringLiteral(", {id %1}").arg(column.Column);
+        insert += QStringLiteral(", ") + profile.QuoteIdentifier(column.Column);
         values += QStringLiteral(", :%1").arg(column.Param);
     }
     cmd->ClearSQL();
@@ -495,12 +515,6 @@ void TDBWriteLithology::AfterPrepare(const QString &Table)
     if (!stillMissing.isEmpty())
         throw Exception(Format(QStringLiteral("The columns %s could not be added to the table \"%s\"."),
                                {stillMissing.join(QStringLiteral(", ")), Table}));
-}
-
-void TDBWriteLithology::WriteRow(TBaseData &Item)
-{
-    if (BindRow(Item))
-        cmd->Execute();
 }
 
 void TDBWriteLithology::BindLayerDepth(const QString &Param, const TFloatValue &value)

@@ -1,7 +1,9 @@
 #pragma once
 // The database writers: one class per transferred data kind writes one data
 // list of a module into its table of the project database, one prepared
-// INSERT per row; a failing row is reported and skipped.
+// INSERT per row; a row that cannot be written raises, naming the borehole,
+// the table, the row and the engine's reason, so the transfer's transaction
+// stores nothing of the borehole.
 //
 // A writer removes the borehole's rows it is about to replace before its
 // first row. Within one transfer a table (or a track of a table) is cleared
@@ -92,6 +94,8 @@ protected:
     void BindText(const QString &Param, const QString &text);  // no text: NULL
     void BindInteger(const QString &Param, qint64 value);
     void LogSaving(const QString &Msg);
+    // The depth bound to the current row ("Depth" or "Depth1"), as text.
+    QString BoundDepth() const;
 
     // The item as the class the writer expects; raises for any other.
     template <class T>
@@ -198,8 +202,6 @@ protected:
     QString TargetTable(const QString &TableName) override;
     std::vector<TInsertColumn> Columns() const override;
     void AfterPrepare(const QString &Table) override;
-    // Failures are not caught here: they reach WriteRows' report.
-    void WriteRow(TBaseData &Item) override;
     bool BindRow(TBaseData &Item) override;
 
 private:

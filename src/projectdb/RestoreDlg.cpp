@@ -43,7 +43,7 @@ const QStringList kFilenameKeys = {kFilenameKey, QStringLiteral("File"), QString
                                    QStringLiteral("ArchiveName"), QStringLiteral("Name"), QStringLiteral("Path")};
 const QStringList kFileDateKeys = {kFileDateKey, QStringLiteral("Date"), QStringLiteral("DateTime"),
                                    QStringLiteral("Created"), QStringLiteral("Time"), QStringLiteral("Timestamp"),
-                                   QStringLiteral("Modified")};
+                                   QStringLiteral("Modified"), QStringLiteral("When")};
 const QStringList kDescriptionKeys = {kDescriptionKey, QStringLiteral("Desc"), QStringLiteral("Comment"),
                                       QStringLiteral("Comments"), QStringLiteral("Note"), QStringLiteral("Notes"),
                                       QStringLiteral("Text")};
@@ -202,6 +202,10 @@ std::optional<std::vector<TBackupEntry>> OwnLayoutEntries(const QJsonDocument &d
         if (!item.isObject())
             return std::nullopt;
         const QJsonObject object = item.toObject();
+        // A list of archives under other member names is another layout:
+        // read as ours it would lose its names, dates and descriptions.
+        if (!FieldOf(object, kFilenameKey).isString())
+            return std::nullopt;
         TBackupEntry entry;
         entry.Filename = FieldOf(object, kFilenameKey).toString();
         entry.FileDate = QDateTime::fromString(FieldOf(object, kFileDateKey).toString(), Qt::ISODate);

@@ -158,8 +158,8 @@ TErrorObj::TErrorObj(const QString &Error_Path, const QString &Log_Path) : Error
 
 TErrorObj::~TErrorObj()
 {
-    if (fFileIsOpen)
-        fFile.close();
+    // An empty log is not left behind.
+    CloseErrFile();
 }
 
 void TErrorObj::ResetErrorObj()
@@ -224,6 +224,7 @@ void TErrorObj::LogError(TErrorSeverity Severity, const QString &Cptn, const QSt
 {
     if (!fFileIsOpen || Severity == esNone)
         return;
+    OpenErrFile();
     const QString stamp = FormatDateTime(QStringLiteral("ddddd tt"), Clock(), LocalFormatSettings());
     QString head = QLatin1String(severityRow(Severity).word);
     if (!Cptn.isEmpty())
@@ -234,9 +235,11 @@ void TErrorObj::LogError(TErrorSeverity Severity, const QString &Cptn, const QSt
         logFailure(fFile, QStringLiteral("write"));
 }
 
+// The file itself is made by the first entry (fFileIsOpen only says that the
+// log goes to a file): a run with nothing to log leaves no empty log behind.
 void TErrorObj::OpenErrFile()
 {
-    if (fErrFilename.isEmpty())
+    if (fFile.isOpen() || fErrFilename.isEmpty())
         return;
     fFile.setFileName(fErrFilename);
     const QFileInfo info(fErrFilename);
@@ -250,7 +253,6 @@ void TErrorObj::OpenErrFile()
                                : fFile.open(QIODevice::Append | QIODevice::NewOnly) || fFile.open(QIODevice::Append);
     if (!opened)
         logFailure(fFile, QStringLiteral("open"));
-    fFileIsOpen = true;
 }
 
 QString TErrorObj::RotatedLogName(const QString &Path) const
@@ -281,11 +283,13 @@ void TErrorObj::CloseErrFile()
 {
     if (!fFileIsOpen)
         return;
+    fFileIsOpen = false;
+    if (!fFile.isOpen())
+        return;
     const bool empty = fFile.size() == 0;
     fFile.close();
-    fFileIsOpen = false;
     if (empty)
-        QFile::remove(fErrFilename);
+        QFile::remove(fFile.fileName());
 }
 
 void TErrorObj::ClearErrFile()
@@ -293,16 +297,9 @@ void TErrorObj::ClearErrFile()
     if (!fFileIsOpen)
         return;
     CloseErrFile();
-    fFile.setFileName(fErrFilename);
-    // The emptied log replaces the old one whole; entries are appended to it.
-    try {
-        SaveFileAtomic(fErrFilename, QByteArray());
-    } catch (const EFileWriteError &e) {
-        throw Exception(QStringLiteral("Cannot create the error log \"%1\": %2")
-                            .arg(fErrFilename, QString::fromLocal8Bit(std::strerror(e.SystemError()))));
-    }
-    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Append))
-        logFailure(fFile, QStringLiteral("create"));
+    // The old log goes; the next entry starts a new one.
+    if (QFileInfo::exists(fErrFilename) && !QFile::remove(fErrFilename))
+        throw Exception(QStringLiteral("Cannot clear the error log \"%1\".").arg(fErrFilename));
     fFileIsOpen = true;
 }
 
@@ -311,13 +308,10 @@ void TErrorObj::SetErrFilename(const QString &Value)
     if (Value == fErrFilename)
         return;
     const bool wasOpen = fFileIsOpen;
-    if (wasOpen) {
-        fFile.close();
-        fFileIsOpen = false;
-    }
-    fErrFilename = Value;
     if (wasOpen)
-        OpenErrFile();
+        CloseErrFile();
+    fErrFilename = Value;
+    fFileIsOpen = wasOpen && !fErrFilename.isEmpty();
 }
 
 void TErrorObj::SetMode(TErrorLogMode Value)
@@ -326,7 +320,7 @@ void TErrorObj::SetMode(TErrorLogMode Value)
         return;
     fMode = Value;
     if (LogsToFile() && !fFileIsOpen)
-        OpenErrFile();
+        fFileIsOpen = !fErrFilename.isEmpty();
     else if ((Value == elmNone || Value == elmScreen) && fFileIsOpen)
         CloseErrFile();
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -447,6 +451,39 @@ TEST(DbConnectionEngines, LoginPromptAsksOnOpen)
     EXPECT_EQ(conn.Params().Value(QStringLiteral("User_Name")), QStringLiteral("geo"));
     EXPECT_FALSE(conn.Params().MaskedLines().join(u'\n').contains(QStringLiteral("s3cret")));
     TDbConnection::SetLoginHandler({});
+}
+
+// A SQL Server that refuses the connection says so once, in the program's
+// words and at once. Only a port of this machine that nobody listens on is
+// used.
+TEST(DbConnectionEngines, SqlServerThatRefusesSaysSoOnce)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 refusingPort = closed.serverPort();
+    closed.close();
+    struct Case {
+        const char *name;
+        quint16 port;
+        const char *expected;
+    };
+    for (const Case &c : {Case{"refused", refusingPort, "refused the connection on port"}}) {
+        SCOPED_TRACE(c.name);
+        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"),
+                                                 QStringLiteral("Server=127.0.0.1,%1").arg(c.port),
+                                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
+                                                 QStringLiteral("Password=pw"), QStringLiteral("LoginTimeout=2")}));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            conn.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EDbError &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("FreeTDS"))) << e.Message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 8000);
+    }
 }
 
 }  // namespace

@@ -77,16 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TranslationCase{"DriverId=SQLite|Database=/p/Wells.sqlite|LockingMode=Normal", "QSQLITE", ""},
         TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/Wells.sqlite", "QODBC",
-                        "Driver={SQLite3};Database=/p/Wells.sqlite;"},
-        TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/a;b.sqlite", "QODBC",
-                        "Driver={SQLite3};Database={/p/a;b.sqlite};"},
+                        "Driver={SQLite3};Database=/p/Wells.sqlite;Timeout=10000;"},
+        TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/a;b.sqlite|LockWait=2.5", "QODBC",
+                        "Driver={SQLite3};Database={/p/a;b.sqlite};Timeout=2500;"},
+        // FreeTDS connects to no port unless told one: a bare host gets the
+        // SQL Server's default, a named instance none (its browser tells it).
         TranslationCase{"DriverId=MSSQL|Server=Srv|Database=Site|User_Name=geo|Password=pa;ss", "QODBC",
-                        "Driver={FreeTDS};Server=Srv;Database=Site;UID=geo;PWD=*****;"},
+                        "Driver={FreeTDS};Server=Srv;Port=1433;Database=Site;UID=geo;PWD=*****;"},
+        TranslationCase{"DriverId=MSSQL|Server=Srv,1500|Database=Site", "QODBC",
+                        "Driver={FreeTDS};Server=Srv;Port=1500;Database=Site;"},
+        TranslationCase{"DriverId=MSSQL|Server=Srv|Port=1600|Database=Site", "QODBC",
+                        "Driver={FreeTDS};Server=Srv;Port=1600;Database=Site;"},
+        TranslationCase{"DriverId=MSSQL|Server=Srv\\SQLEXPRESS|Database=Site", "QODBC",
+                        "Driver={FreeTDS};Server=Srv\\SQLEXPRESS;Database=Site;"},
         TranslationCase{"DriverId=MSSQL|ODBCDriver=ODBC Driver 18 for SQL Server|Server=Srv|Database=Site", "QODBC",
                         "Driver={ODBC Driver 18 for SQL Server};Server=Srv;Database=Site;"},
         TranslationCase{"DriverId=MSAcc|Database=/p/Wells.mdb", "QODBC", "Driver={MDBTools};DBQ=/p/Wells.mdb;"},
         TranslationCase{"DriverId=ODBC|ODBCDriver=FreeTDS|Server=Srv|Database=Site|User_Name=u|Password=p", "QODBC",
-                        "Driver={FreeTDS};Server=Srv;Database=Site;UID=u;PWD=*****;"}));
+                        "Driver={FreeTDS};Server=Srv;Port=1433;Database=Site;UID=u;PWD=*****;"}));
 
 TEST(DbConnectionString, UnreachableKindsAreRefusedByName)
 {

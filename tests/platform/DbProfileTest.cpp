@@ -107,7 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{TDbEngine::SQLite, "SELECT {id Location", nullptr},
         ExpandCase{TDbEngine::SQLite, "SELECT {id}", nullptr},
         ExpandCase{TDbEngine::SQLite, "SELECT {id\tName}", nullptr},
-        ExpandCase{TDbEngine::MSAccess, "SELECT {id a]b}", nullptr}));
+        ExpandCase{TDbEngine::MSAccess, "SELECT {id a]b}", nullptr},
+        // A "}" of a name is doubled inside its escape: no name ends it early.
+        ExpandCase{TDbEngine::SQLite, "ALTER TABLE {id Location} ADD {id y}} TEXT; DROP TABLE Location; --} TEXT",
+                   "ALTER TABLE \"Location\" ADD \"y} TEXT; DROP TABLE Location; --\" TEXT"},
+        ExpandCase{TDbEngine::MSSQL, "SELECT {id a]}}}", "SELECT [a]]}]"},
+        ExpandCase{TDbEngine::SQLite, "SELECT {s x}} y}", "SELECT 'x} y'"}));
+
+// Whatever the name, its escape expands to exactly that name quoted.
+TEST(DbIdEscape, EveryNameExpandsToItselfQuoted)
+{
+    for (const TDbEngine engine : {TDbEngine::SQLite, TDbEngine::MSSQL, TDbEngine::ODBC}) {
+        const TDbProfile &profile = TDbProfile::For(engine);
+        for (const char *name : {"y} TEXT; DROP TABLE Location; --", "}", "}}", "a]b", "q\"x", "{id z}", "Select"}) {
+            SCOPED_TRACE(name);
+            const QString text = QString::fromUtf8(name);
+            EXPECT_EQ(profile.Expand(QStringLiteral("DROP TABLE ") + TDbProfile::IdEscape(text)),
+                      QStringLiteral("DROP TABLE ") + profile.QuoteIdentifier(text));
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Named parameters

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -128,6 +129,145 @@ TEST_F(AccessProjectTest, AWriteIsRefusedBeforeAnythingIsAsked)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("can only be read on this system")));
     EXPECT_EQ(DB_BoreholeNames(access.Folder()).size(), 4);
+}
+
+// Access files that are no project databases say what they are, not what
+// the driver's parser makes of the first select.
+TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
+{
+    ScriptedHome home;
+    struct Case {
+        const char *name;
+        const char *fixture;   // a fixture file, or nullptr for the bytes below
+        QByteArray bytes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"another program's database", "Other.mdb", {}, "is not a project database: it has no Location table"},
+        {"a database without tables", "Empty.mdb", {}, "shows no tables"},
+        {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
+        {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Site.mdb"));
+        if (c.fixture) {
+            ASSERT_TRUE(QFile::copy(FixtureFile(QLatin1String(c.fixture)), file));
+        } else {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        TestProjectFolder::EnsureDictionary();
+        TLoaderSettings settings;
+        settings.FileFldr = folder.path() + u'/';
+        settings.BhName = QStringLiteral("BH-1");
+        TDBLoader loader;
+        std::unique_ptr<TQDDataModule> module;
+        try {
+            loader.DB_Read(settings, module);
+            ADD_FAILURE() << "read";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(module);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every column type a project can use, read through the driver, cell by cell
+// equal to what mdb-export (the MDB tools' own reader) gives.
+// ---------------------------------------------------------------------------
+
+// The rows of a CSV text with double-quoted fields ("" for a quote).
+QList<QStringList> ParseCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << cell;
+            cell.clear();
+        } else if (c == u'\n') {
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+        } else if (c != u'\r') {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty())
+        rows << (row << cell);
+    return rows;
+}
+
+TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
+{
+    const QString file = FixtureFile(QStringLiteral("ColumnTypes.mdb"));
+    QProcess exporter;
+    exporter.start(QStringLiteral("mdb-export"),
+                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), file, QStringLiteral("Samples")});
+    ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
+    ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+    const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+    ASSERT_EQ(expected.size(), 5);
+
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+    TDbQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT * FROM {id Samples}"));
+    query.Open();
+    ASSERT_EQ(query.FieldCount(), expected.first().size());
+    ASSERT_EQ(query.RecordCount(), expected.size() - 1);
+
+    enum class Kind { Integer, Single, Double, Exact, Date, Text, Boolean };
+    const std::pair<const char *, Kind> columns[] = {
+        {"SampleId", Kind::Integer}, {"Tray", Kind::Integer}, {"Box", Kind::Integer},  {"Easting", Kind::Single},
+        {"Depth", Kind::Double},     {"Cost", Kind::Exact},   {"Taken", Kind::Date},   {"Label", Kind::Text},
+        {"Notes", Kind::Text},       {"Checked", Kind::Boolean}};
+    int row = 1;
+    for (query.First(); !query.Eof(); query.Next(), ++row) {
+        for (int column = 0; column < query.FieldCount(); ++column) {
+            const auto &[name, kind] = columns[column];
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(QLatin1String(name)).toStdString());
+            ASSERT_EQ(query.FieldName(column), expected.first().at(column));
+            const QString want = expected.at(row).at(column);
+            const TDbField field = query.Field(column);
+            if (want.isEmpty() && kind != Kind::Text) {
+                EXPECT_TRUE(field.IsNull()) << field.AsString().toStdString();
+                continue;
+            }
+            switch (kind) {
+            case Kind::Integer: EXPECT_EQ(field.AsInteger(), want.toLongLong()); break;
+            case Kind::Single:
+                EXPECT_NEAR(field.AsFloat(), want.toDouble(), std::abs(want.toDouble()) * 1e-6);
+                break;
+            case Kind::Double: EXPECT_DOUBLE_EQ(field.AsFloat(), want.toDouble()); break;
+            case Kind::Exact: EXPECT_EQ(field.AsString(), want); break;
+            case Kind::Date:
+                EXPECT_EQ(field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), want);
+                break;
+            case Kind::Text: EXPECT_EQ(field.AsString(), want); break;
+            case Kind::Boolean: EXPECT_EQ(field.AsBoolean(), want == QStringLiteral("1")); break;
+            }
+        }
+    }
 }
 
 }  // namespace

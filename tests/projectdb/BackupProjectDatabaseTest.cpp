@@ -7,6 +7,7 @@
 #include "projectdb/ui/BackupDescDlg.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ZipExtract.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -298,6 +301,69 @@ TEST_F(BackupProjectDatabaseTest, StatusLines)
     EXPECT_TRUE(log.contains(QStringLiteral("Backing up Gantrelia.")));
     EXPECT_TRUE(log.contains(QStringLiteral("  Back up filename: ") + backup(Archives().value(0))));
     EXPECT_TRUE(log.contains(QStringLiteral("Done backing up Gantrelia.")));
+}
+
+// A project database in write-ahead-log mode that another program holds
+// open after committing rows: those rows are still in the log, not in the
+// main file. The archive holds them all, and restores as a sound database.
+TEST_F(BackupProjectDatabaseTest, ArchiveHoldsRowsAnotherProgramCommittedToTheLog)
+{
+    const QString db = project("Alpha.sqlite");
+    QProcess other;
+    other.setProgram(QStringLiteral("sqlite3"));
+    other.setArguments({db});
+    other.start();
+    ASSERT_TRUE(other.waitForStarted(5000)) << "the sqlite3 shell (scripts/deps installs it)";
+    other.write("PRAGMA journal_mode=WAL;\nPRAGMA wal_autocheckpoint=0;\n"
+                "INSERT INTO Location (Name) VALUES ('BH-committed-1');\n"
+                "INSERT INTO Location (Name) VALUES ('BH-committed-2');\n"
+                "SELECT 'written';\n");
+    // The shell answers once its rows are committed; it then stays open.
+    QByteArray answer;
+    for (int i = 0; i < 100 && !answer.contains("written"); ++i) {
+        other.waitForReadyRead(100);
+        answer += other.readAllStandardOutput();
+    }
+    ASSERT_TRUE(answer.contains("written")) << answer.constData();
+    ASSERT_TRUE(QFileInfo(db + QStringLiteral("-wal")).size() > 0);
+
+    auto runner = Describe(QString(), QStringLiteral("while another program has it open"), true);
+    ui->reply(mrOk);  // the notice
+    BackupProjectDatabase(project() + u'/', db);
+    other.write(".quit\n");
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
+
+    ASSERT_EQ(Archives().size(), 1);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().at(0).contains(QStringLiteral("A backup was saved"))) << ui->messages().at(0).toStdString();
+    QTemporaryDir restored;
+    ASSERT_TRUE(ExtractZip(backup(Archives().at(0)), restored.path()).Ok);
+    const QString copy = restored.filePath(QStringLiteral("Alpha.sqlite"));
+    EXPECT_EQ(TProjectDbSchema::Scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(TProjectDbSchema::Scalar(copy, QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name LIKE 'BH-committed-%'"))
+                  .toInt(),
+              2);
+}
+
+// A database file that is no sound database is not archived as a backup.
+TEST_F(BackupProjectDatabaseTest, DamagedDatabaseIsNotReportedAsSaved)
+{
+    const QString db = project("Alpha.sqlite");
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(100);
+    file.write(QByteArray(4096, '\xff'));  // the first page's header and tree
+    file.close();
+    auto runner = Describe(QString(), QStringLiteral("damaged"), true);
+    ui->reply(mrOk);  // the error
+
+    BackupProjectDatabase(project() + u'/', db);
+
+    EXPECT_TRUE(Archives().isEmpty());
+    ASSERT_FALSE(ui->messages().isEmpty());
+    for (const QString &message : ui->messages())
+        EXPECT_FALSE(message.contains(QStringLiteral("A backup was saved"))) << message.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "projectdb/DbDataDefs.h"
 
+#include "platform/db/DbSelect.h"
+
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbProfile.h"
 #include "projectdb/ProjectDbSchema.h"
@@ -136,6 +138,63 @@ TEST_P(AddFieldsToDBTest, UnknownTableIsReportedNotCreated)
     EXPECT_FALSE(LineColumns().AddFieldsToDB(*conn, QStringLiteral("Lithology\"; DROP TABLE \"Point")));
     EXPECT_EQ(reporter->ErrorCount, 1);
     EXPECT_TRUE(conn->HasTable(QStringLiteral("Point")));
+}
+
+// Names a user can type: a brace that would end an escape, brackets,
+// quotes, statement separators, comment marks and keywords.
+const QStringList kHostileNames = {QStringLiteral("y} TEXT; DROP TABLE Location; --"),
+                                   QStringLiteral("a]b [c]"),
+                                   QStringLiteral("q\"uote\"\""),
+                                   QStringLiteral("semi;colon"),
+                                   QStringLiteral("Select"),
+                                   QStringLiteral("x}}y{id z}")};
+
+// Every name is added as it is written, and nothing else runs.
+TEST_P(AddFieldsToDBTest, HostileFieldNamesAreAddedAsTheyAre)
+{
+    TLcFieldsQd fields;
+    for (const QString &name : kHostileNames)
+        fields.Add(name, name, lfString, 20);
+    EXPECT_TRUE(fields.AddFieldsToDB(*conn, QStringLiteral("Location")));
+    EXPECT_EQ(reporter->ErrorCount, 0) << Log().toStdString();
+    const QStringList columns = Columns(QStringLiteral("Location"));
+    for (const QString &name : kHostileNames)
+        EXPECT_TRUE(columns.contains(name)) << name.toStdString();
+    EXPECT_TRUE(conn->HasTable(QStringLiteral("Location")));
+}
+
+// The statement paths of the layer with such names as tables and columns: a
+// select with a condition, a row inserted and edited, a delete.
+TEST_P(AddFieldsToDBTest, HostileTableAndColumnNamesOnEveryStatementPath)
+{
+    for (const QString &name : kHostileNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString quoted = TDbProfile::For(TDbEngine::SQLite).QuoteIdentifier(name);
+        TProjectDbSchema::Exec(db, QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY, %1 TEXT)").arg(quoted));
+        conn->RefreshMetadata();
+
+        TDbRowEditor row(*conn, name, QStringLiteral("Id"));
+        row.BeginInsert();
+        row.SetValue(name, QStringLiteral("first"));
+        const qint64 id = row.Post();
+        row.BeginEdit(id);
+        row.SetValue(name, QStringLiteral("edited"));
+        row.Post();
+
+        TDbQuery query(*conn);
+        query.SetSelect(TDbSelect(name, {name}).Where(QStringLiteral("Id"), QStringLiteral("Id")).OrderBy(name));
+        query.SetParam(QStringLiteral("Id"), id);
+        query.Open();
+        ASSERT_EQ(query.RecordCount(), 1);
+        EXPECT_EQ(query.Field(0).AsString(), QStringLiteral("edited"));
+        query.Close();
+
+        EXPECT_EQ(conn->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :Id")
+                                    .arg(TDbProfile::IdEscape(name), TDbProfile::IdEscape(QStringLiteral("Id"))),
+                                {{QStringLiteral("Id"), id}}),
+                  1);
+        EXPECT_TRUE(conn->HasTable(QStringLiteral("Location")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPaths, AddFieldsToDBTest, ::testing::Values(false, true),

@@ -583,15 +583,16 @@ TEST_P(DbDataLoaderTest, SkipWritesNothing)
         QStringLiteral("Borehole \"SK-1\" exists in the database, saving data was skipped.")));
 }
 
-TEST_P(DbDataLoaderTest, ReplaceRemovesTheOldBoreholeAndKeepsTheName)
+// Replace keeps the borehole's key: the Location row is updated in place
+// and the rows of the tables the program writes are written again.
+TEST_P(DbDataLoaderTest, ReplaceRewritesTheBoreholeUnderItsOwnKey)
 {
     answers.ReplaceOpts = lroReplace;
     auto first = Module(QStringLiteral("RP-1"));
     AddPoints(*first, QStringLiteral("Moisture"), 5);
+    AddPoints(*first, QStringLiteral("Porosity"), 3);
     ASSERT_TRUE(Write(*first, QStringLiteral("RP-1")));
     const int oldId = BhIdOf(QStringLiteral("RP-1"));
-    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET Driller = 'old' WHERE BhId = ?"),
-                           {oldId});
 
     auto second = Module(QStringLiteral("RP-1"));
     second->Easting = 5;
@@ -601,11 +602,13 @@ TEST_P(DbDataLoaderTest, ReplaceRemovesTheOldBoreholeAndKeepsTheName)
 
     EXPECT_EQ(storedAs, QStringLiteral("RP-1"));
     EXPECT_EQ(Count(QStringLiteral("Location")), 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Point WHERE BhId = ?"), {oldId}).toInt(), 0);
+    EXPECT_EQ(BhIdOf(QStringLiteral("RP-1")), oldId);
+    // The Porosity track of the old borehole goes too: the whole borehole is replaced.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Point WHERE BhId = ?"), {oldId}).toInt(), 2);
     EXPECT_EQ(Count(QStringLiteral("Point")), 2);
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Driller FROM Location")).isNull());
     EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT Easting FROM Location")).toDouble(), 5);
     EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"RP-1\" exists in the database, it is being replaced.")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("\"Point\""))) << LogText().toStdString();
 }
 
 // A user's own tables beside the suite's: lab results keyed by the borehole
@@ -628,10 +631,16 @@ void AddUserRows(const QString &dbFile, int bhId, const QString &mark)
                            {bhId, mark});
 }
 
-TEST_P(DbDataLoaderTest, ReplaceLeavesNoRowOfTheOldBoreholeInAnyTable)
+// The user's own tables are never touched by a replace, and their rows stay
+// attached to the borehole: plain key columns, a foreign key (enforced) and
+// a view over them.
+TEST_P(DbDataLoaderTest, ReplaceKeepsTheUsersOwnRowsAttached)
 {
     answers.ReplaceOpts = lroReplace;
     AddUserTables(project->DbFile());
+    TProjectDbSchema::Exec(project->DbFile(),
+                           QStringLiteral("CREATE TABLE Sample (SampleId INTEGER PRIMARY KEY, "
+                                          "Borehole INTEGER REFERENCES Location(BhId), Label TEXT)"));
     auto first = Module(QStringLiteral("RP-2"));
     AddPoints(*first, QStringLiteral("Moisture"), 3);
     ASSERT_TRUE(Write(*first, QStringLiteral("RP-2")));
@@ -639,31 +648,24 @@ TEST_P(DbDataLoaderTest, ReplaceLeavesNoRowOfTheOldBoreholeInAnyTable)
     const int otherId = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Other"));
     AddUserRows(project->DbFile(), oldId, QStringLiteral("old"));
     AddUserRows(project->DbFile(), otherId, QStringLiteral("other"));
+    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("INSERT INTO Sample (Borehole, Label) VALUES (?, 'S1')"),
+                           {oldId});
 
     auto second = Module(QStringLiteral("RP-2"));
     AddPoints(*second, QStringLiteral("Moisture"), 2);
     ASSERT_TRUE(Write(*second, QStringLiteral("RP-2")));
 
-    // No row of any table that holds the borehole key points at a borehole
-    // the Location table no longer has.
-    const auto tables = TProjectDbSchema::Rows(
-        project->DbFile(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'Location'"));
-    for (const QVariantList &table : tables) {
-        const QString name = table.value(0).toString();
-        bool keyed = false;
-        for (const QVariantList &column :
-             TProjectDbSchema::Rows(project->DbFile(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
-            keyed = keyed || column.value(1).toString().compare(QStringLiteral("BhId"), Qt::CaseInsensitive) == 0;
-        if (!keyed)
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE BhId NOT IN (SELECT BhId FROM Location)")
-                             .arg(name))
-                      .toInt(),
-                  0);
-    }
+    EXPECT_EQ(BhIdOf(QStringLiteral("RP-2")), oldId);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Result FROM LabTest WHERE BhId = ?"), {oldId}).toString(),
+              QStringLiteral("old"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Note FROM \"Site {Visits}\" WHERE bhid = ?"), {oldId}).toString(),
+              QStringLiteral("old"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabTest WHERE BhId = ?"), {otherId}).toInt(), 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Site {Visits}\" WHERE bhid = ?"), {otherId}).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Tests FROM LabSummary WHERE BhId = ?"), {oldId}).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Sample s JOIN Location l ON l.BhId = s.Borehole "
+                                    "WHERE l.Name = 'RP-2'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(Count(QStringLiteral("Contractor")), 1);
     EXPECT_EQ(Count(QStringLiteral("Point")), 2);
 }
@@ -678,8 +680,8 @@ TEST_P(DbDataLoaderTest, AReplaceTheDatabaseRefusesKeepsTheOldBoreholeAndSaysWhy
     ASSERT_TRUE(Write(*first, QStringLiteral("RP-3")));
     AddUserRows(project->DbFile(), BhIdOf(QStringLiteral("RP-3")), QStringLiteral("old"));
     TProjectDbSchema::Exec(project->DbFile(),
-                           QStringLiteral("CREATE TRIGGER KeepLabTests BEFORE DELETE ON LabTest "
-                                          "BEGIN SELECT RAISE(ABORT, 'lab results are locked'); END"));
+                           QStringLiteral("CREATE TRIGGER KeepPoints BEFORE DELETE ON Point "
+                                          "BEGIN SELECT RAISE(ABORT, 'points are locked'); END"));
     const QStringList before = Content();
 
     auto second = Module(QStringLiteral("RP-3"));
@@ -693,8 +695,8 @@ TEST_P(DbDataLoaderTest, AReplaceTheDatabaseRefusesKeepsTheOldBoreholeAndSaysWhy
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.first().contains(QStringLiteral("Borehole \"RP-3\" could not be replaced")))
         << shown.first().toStdString();
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"LabTest\"")));
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("lab results are locked")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"Point\"")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("points are locked")));
     EXPECT_TRUE(shown.first().contains(QStringLiteral("The old borehole was kept.")));
     EXPECT_TRUE(LogText().contains(QStringLiteral("could not be replaced"))) << LogText().toStdString();
 }

@@ -119,9 +119,8 @@ protected:
     TQDDataModule module;
 };
 
-// A point list replaces exactly its own type's rows of the borehole; a row
-// without a depth is reported and skipped, the rows after it are written, and
-// a value that is no number is stored as NULL.
+// A point list replaces exactly its own type's rows of the borehole, and a
+// value that is no number is stored as NULL.
 TEST_P(DbWritersTest, PointListReplacesOnlyItsTrack)
 {
     const int moisture = typeId(QStringLiteral("PointType"), QStringLiteral("Moisture"));
@@ -135,9 +134,6 @@ TEST_P(DbWritersTest, PointListReplacesOnlyItsTrack)
     auto &first = AddItem<TPointData>(points);
     SetReal(first.Depth, 2.5);
     SetReal(first.Value, 20);
-    auto &noDepth = AddItem<TPointData>(points);
-    SetEmpty(noDepth.Depth);
-    SetReal(noDepth.Value, 30);
     auto &noValue = AddItem<TPointData>(points);
     SetReal(noValue.Depth, 4);
     noValue.Value.SetValue(QStringLiteral("n/a"));
@@ -148,9 +144,53 @@ TEST_P(DbWritersTest, PointListReplacesOnlyItsTrack)
                            QStringLiteral("%1|%2|4|NULL").arg(bhId).arg(moisture),
                            QStringLiteral("%1|%2|1|99").arg(bhId).arg(density),
                            QStringLiteral("%1|%2|1|77").arg(otherBhId).arg(moisture)}));
-    EXPECT_TRUE(log().contains(QStringLiteral("Error saving Point record")));
-    EXPECT_TRUE(log().contains(QStringLiteral("Depth must have a value")));
     EXPECT_TRUE(log().contains(QStringLiteral("The track \"Moisture\" saved to")));
+}
+
+// One row that cannot be written fails the whole write: inside the
+// transfer's transaction nothing of the borehole changes (the old rows the
+// writer deleted come back), and the message names the borehole, the table,
+// the row and the engine's reason.
+TEST_P(DbWritersTest, FailingRowFailsTheWholeWrite)
+{
+    settings.BhName = QStringLiteral("BH-1");
+    const int moisture = typeId(QStringLiteral("PointType"), QStringLiteral("Moisture"));
+    TProjectDbSchema::ExecAll(
+        db, {QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 11)").arg(bhId).arg(moisture),
+             QStringLiteral("CREATE TRIGGER NoDeep BEFORE INSERT ON Point WHEN NEW.Depth > 100 "
+                            "BEGIN SELECT RAISE(ABORT, 'too deep'); END")});
+    struct Case {
+        const char *name;
+        double secondDepth;  // NaN: the row has no depth
+        const char *expected;
+    };
+    for (const Case &c : {Case{"engine refuses", 500, "row 2 (depth 500) of the table \"Point\" could not be written"},
+                          Case{"no depth", std::nan(""), "row 2 of the table \"Point\" could not be written "
+                                                           "(Depth must have a value)"}}) {
+        SCOPED_TRACE(c.name);
+        ResetClearedTables();
+        TBaseDataList &points = list(qdPoint, QStringLiteral("Moisture"));
+        points.Clear();
+        SetReal(AddItem<TPointData>(points).Depth, 2);
+        auto &second = AddItem<TPointData>(points);
+        if (std::isnan(c.secondDepth))
+            SetEmpty(second.Depth);
+        else
+            SetReal(second.Depth, c.secondDepth);
+        SetReal(AddItem<TPointData>(points).Depth, 3);
+        try {
+            TDbTransaction transaction(*conn);
+            write(qdPoint, QStringLiteral("Point"), points);
+            transaction.Commit();
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Borehole \"BH-1\" was not saved"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+            if (!std::isnan(c.secondDepth))
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("too deep"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT Depth, Value FROM Point")), QStringList{QStringLiteral("1|11")});
+    }
 }
 
 TEST_P(DbWritersTest, NewTrackNameAddsItsTypeRow)
@@ -329,24 +369,32 @@ TEST_P(DbWritersTest, LithologyListNamedLikeAnotherTableIsRefused)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Stratigraphy")), QStringList{QStringLiteral("0")});
 }
 
-// A lithology row that cannot be stored is logged with its parameters and
-// the next row goes on.
-TEST_P(DbWritersTest, FailedLithologyRowIsLoggedWithItsValues)
+// A lithology row the engine refuses ends the write with the reason and the
+// row's depth; the rows before it are not kept once the transaction is
+// rolled back.
+TEST_P(DbWritersTest, FailedLithologyRowEndsTheWrite)
 {
+    settings.BhName = QStringLiteral("BH-1");
     TProjectDbSchema::Exec(db, QStringLiteral("CREATE TRIGGER NoDeep BEFORE INSERT ON Lithology WHEN NEW.Depth1 > 100 "
                                               "BEGIN SELECT RAISE(ABORT, 'too deep'); END"));
     TBaseDataList &layers = list(qdLithology, QStringLiteral("Lithology"));
-    for (double top : {500.0, 1.0}) {
+    for (double top : {1.0, 500.0}) {
         auto &layer = AddItem<TLithologyData>(layers);
         SetReal(layer.Top, top);
         SetReal(layer.Base, top + 1);
         layer.Key = QStringLiteral("Sand");
     }
-    write(qdLithology, QStringLiteral("Lithology"), layers);
-
-    EXPECT_EQ(rows(QStringLiteral("SELECT Depth1 FROM Lithology")), QStringList{QStringLiteral("1")});
-    EXPECT_TRUE(log().contains(QStringLiteral("Could not save record ")));
-    EXPECT_TRUE(log().contains(QStringLiteral("Name=Depth1 - Value=500")));
+    try {
+        TDbTransaction transaction(*conn);
+        write(qdLithology, QStringLiteral("Lithology"), layers);
+        transaction.Commit();
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("row 2 (depth 500) of the table \"Lithology\"")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("too deep"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Lithology")), QStringList{QStringLiteral("0")});
 }
 
 // Lists written to one table in one transfer keep each other's rows; a new

@@ -145,18 +145,32 @@ TEST_F(ErrorUnitTest, WhenEveryRotatedNameIsTakenTheOldestMakesRoom)
     }
     writeFile(log(), QByteArray(200, 'c'));
     auto r = reporter(elmFile);
+    r->LogError(esInformation, QStringLiteral("c"), QStringLiteral("first entry"));  // the log is made now
     EXPECT_EQ(readFile(dir.filePath("ImportError4321.log")), QString(200, 'c'));  // the current log kept
     EXPECT_EQ(readFile(dir.filePath("ImportError4320.log")), "old");
-    EXPECT_EQ(QFileInfo(log()).size(), 0);
+    EXPECT_TRUE(readFile(log()).contains(QStringLiteral("first entry"))) << readFile(log()).toStdString();
+    EXPECT_FALSE(readFile(log()).contains(QStringLiteral("ccc")));
 }
 
-TEST_F(ErrorUnitTest, LeavingALoggingModeDeletesAnEmptyLog)
+// The log file is made by its first entry: a reporter with nothing to log,
+// however it ends, leaves no empty log behind.
+TEST_F(ErrorUnitTest, TheLogFileIsMadeByItsFirstEntry)
 {
-    auto r = reporter(elmScreenAndFile);
-    EXPECT_TRUE(QFileInfo::exists(log()));
-    r->SetMode(elmScreen);
-    EXPECT_FALSE(QFileInfo::exists(log()));
-    EXPECT_FALSE(r->FileIsOpen());
+    for (const bool leaveMode : {true, false}) {
+        SCOPED_TRACE(leaveMode ? "leaving the mode" : "reporter destroyed");
+        auto r = reporter(elmScreenAndFile);
+        EXPECT_TRUE(r->FileIsOpen());
+        EXPECT_FALSE(QFileInfo::exists(log()));
+        if (leaveMode) {
+            r->SetMode(elmScreen);
+            EXPECT_FALSE(r->FileIsOpen());
+        }
+        r.reset();
+        EXPECT_FALSE(QFileInfo::exists(log()));
+    }
+    auto r = reporter(elmFile);
+    r->LogError(esInformation, QStringLiteral("Saving Data"), QStringLiteral("one entry"));
+    EXPECT_TRUE(readFile(log()).contains(QStringLiteral("one entry")));
 }
 
 TEST_F(ErrorUnitTest, HideWarningsSendsLaterReportsToTheFileOnly)

@@ -4,10 +4,17 @@
 #include "platform/db/DbValues.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -68,7 +75,161 @@ bool IsYes(const QString &value)
            || value == u"1";
 }
 
+
+// A SQL Server as the connection names it: "host", "host,port",
+// "host:port" or "host\\instance" (whose port the server's browser tells).
+struct TServerAddress {
+    QString Host;
+    QString Instance;
+    int Port = 0;  // 0: none given
+};
+
+constexpr int kSqlServerDefaultPort = 1433;
+
+TServerAddress ParseServer(const QString &server, const QString &portParam)
+{
+    TServerAddress address;
+    QString text = server.trimmed();
+    const qsizetype instance = text.indexOf(u'\\');
+    if (instance >= 0) {
+        address.Instance = text.mid(instance + 1);
+        text = text.left(instance);
+    }
+    const qsizetype portMark = text.indexOf(QRegularExpression(QStringLiteral("[,:]")));
+    QString port = portParam.trimmed();
+    if (portMark >= 0) {
+        port = text.mid(portMark + 1).trimmed();
+        text = text.left(portMark).trimmed();
+    }
+    address.Host = text;
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    if (!port.isEmpty() && (!ok || number <= 0 || number > 65535))
+        throw EDbError(QStringLiteral("The port \"%1\" of the SQL Server \"%2\" is no port number.").arg(port, server));
+    address.Port = ok ? number : 0;
+    return address;
+}
+
+// The seconds of a time-limit parameter, or the default.
+int SecondsParam(const TDbParams &params, const char *name, int defaultSeconds)
+{
+    bool ok = false;
+    const int seconds = params.Value(QLatin1String(name)).toInt(&ok);
+    return ok && seconds > 0 ? seconds : defaultSeconds;
+}
+
+// Before the driver's login, whether the server can be reached at all: an
+// unknown host, a refused connection and a host that does not answer each
+// get their own message (the driver says "unavailable or does not exist"
+// for all three, and waits without limit for a server that never answers).
+void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QHostAddress host;
+    if (!host.setAddress(address.Host)) {
+        const QHostInfo info = QHostInfo::fromName(address.Host);
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
+            throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
+                               .arg(address.Host));
+    }
+    QTcpSocket socket;
+    socket.connectToHost(address.Host, quint16(port));
+    const int left = std::max(1, timeoutMs - int(clock.elapsed()));
+    if (socket.waitForConnected(left)) {
+        socket.abort();
+        return;
+    }
+    if (socket.error() == QAbstractSocket::ConnectionRefusedError)
+        throw EDbError(QStringLiteral("The SQL Server \"%1\" refused the connection on port %2: check that the server "
+                                      "runs and accepts connections on that port.")
+                           .arg(address.Host)
+                           .arg(port));
+    if (socket.error() == QAbstractSocket::HostNotFoundError)
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
+                           .arg(address.Host));
+    throw EDbError(QStringLiteral("The SQL Server \"%1\" did not answer on port %2 within %3 s.")
+                       .arg(address.Host)
+                       .arg(port)
+                       .arg(timeoutMs / 1000));
+}
+
+// What the Access driver cannot tell: it fails without a message on a file
+// that is no Access database, and opens an empty file as one without tables.
+void CheckAccessFile(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EDbError(QStringLiteral("The database file \"%1\" cannot be read: %2").arg(file, in.errorString()));
+    if (in.size() == 0)
+        throw EDbError(QStringLiteral("The database file \"%1\" is empty (0 bytes): it is no Access database.").arg(file));
+    const QByteArray header = in.read(32);
+    if (!header.mid(4).startsWith("Standard Jet DB") && !header.mid(4).startsWith("Standard ACE DB"))
+        throw EDbError(QStringLiteral("The file \"%1\" is not an Access database.").arg(file));
+}
+
+// The driver's message once: FreeTDS repeats its lines.
+QString DistinctLines(const QString &message)
+{
+    QStringList lines;
+    for (const QString &line : message.split(QRegularExpression(QStringLiteral("[\\r\\n]+|\\s+(?=\\[)")),
+                                             Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !lines.contains(trimmed))
+            lines << trimmed;
+    }
+    return lines.join(u' ');
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+TDbFailure DbFailureOf(const QString &engineMessage)
+{
+    // SQLite's own words, which its ODBC driver passes on.
+    static const char *const inUse[] = {"database is locked", "database table is locked", "database is busy",
+                                        "sqlite_busy"};
+    static const char *const readOnly[] = {"readonly database", "read-only database", "unable to open database file"};
+    const QString text = engineMessage.toLower();
+    for (const char *words : inUse)
+        if (text.contains(QLatin1String(words)))
+            return TDbFailure::InUse;
+    for (const char *words : readOnly)
+        if (text.contains(QLatin1String(words)))
+            return TDbFailure::ReadOnly;
+    return TDbFailure::Engine;
+}
+
+QString DbFailureSentence(const QString &doing, const QString &databaseName, const EDbError &failure,
+                          bool changedNothing)
+{
+    QString reason;
+    QString advice;
+    switch (failure.Kind()) {
+    case TDbFailure::InUse:
+        reason = QStringLiteral("the project database \"%1\" is in use by another program").arg(databaseName);
+        advice = QStringLiteral("close the other program, or wait until it has finished, and try again");
+        break;
+    case TDbFailure::ReadOnly:
+        reason = QStringLiteral("the project database \"%1\" cannot be written (the file or its folder is "
+                                "read-only)")
+                     .arg(databaseName);
+        advice = QStringLiteral("make the project folder and its database writable and try again");
+        break;
+    case TDbFailure::Engine: {
+        QString words = failure.Message().trimmed();
+        while (words.endsWith(u'.'))
+            words.chop(1);
+        reason = QStringLiteral("the project database \"%1\" reported: %2").arg(databaseName, words);
+        advice = QStringLiteral("check the project database and try again");
+        break;
+    }
+    }
+    return doing + QStringLiteral(" because ") + reason
+           + (changedNothing ? QStringLiteral("; nothing was changed; ") : QStringLiteral("; "))
+           + advice + u'.';
+}
 
 // ---------------------------------------------------------------------------
 
@@ -143,11 +304,26 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
             text += QLatin1String(key) + u'=' + TDbParams::QuoteValue(value) + u';';
     };
     switch (Profile().Engine()) {
-    case TDbEngine::SQLite: add("Database", DatabaseFile()); break;
+    case TDbEngine::SQLite:
+        add("Database", DatabaseFile());
+        // The driver's own wait for a lock is 100 s: the connection's wait
+        // holds on both paths.
+        add("Timeout", QString::number(LockWaitMs()));
+        break;
     case TDbEngine::MSAccess: add("DBQ", DatabaseFile()); break;
     case TDbEngine::MSSQL:
     case TDbEngine::ODBC: {
-        add("Server", m_params.Value(QStringLiteral("Server")));
+        const QString server = m_params.Value(QStringLiteral("Server"));
+        if (driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive) && !server.isEmpty()) {
+            // FreeTDS takes the port on its own and connects to none without
+            // one: a bare host is reached on the SQL Server's default port.
+            const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
+            add("Server", address.Instance.isEmpty() ? address.Host : address.Host + u'\\' + address.Instance);
+            if (address.Instance.isEmpty())
+                add("Port", QString::number(address.Port > 0 ? address.Port : kSqlServerDefaultPort));
+        } else {
+            add("Server", server);
+        }
         add("Database", DatabaseFile());
         add("UID", m_params.Value(QStringLiteral("User_Name")));
         const QString password = m_params.Value(QStringLiteral("Password"));
@@ -176,7 +352,30 @@ void TDbConnection::Raise(const QSqlError &error) const
     Raise(message);
 }
 
-void TDbConnection::Raise(const QString &message) const { throw EDbError(MaskSecrets(message)); }
+void TDbConnection::Raise(const QString &message) const
+{
+    const TDbFailure kind = DbFailureOf(message);
+    switch (kind) {
+    case TDbFailure::InUse:
+        throw EDbError(QStringLiteral("The database \"%1\" is in use by another program (waited %2 s for it).")
+                           .arg(DatabaseFile())
+                           .arg(LockWaitMs() / 1000.0),
+                       kind);
+    case TDbFailure::ReadOnly:
+        throw EDbError(QStringLiteral("The database \"%1\" cannot be written: the file or its folder is read-only.")
+                           .arg(DatabaseFile()),
+                       kind);
+    case TDbFailure::Engine: break;
+    }
+    throw EDbError(MaskSecrets(message));
+}
+
+int TDbConnection::LockWaitMs() const
+{
+    bool ok = false;
+    const double seconds = m_params.Value(QStringLiteral("LockWait")).toDouble(&ok);
+    return ok && seconds >= 0 ? int(seconds * 1000) : DefaultLockWaitSeconds * 1000;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -218,6 +417,8 @@ void TDbConnection::Open()
         const bool mayCreate = profile.SQLiteDialect() && CreateSQLiteFile;
         if (!mayCreate && !QFileInfo(file).isFile())
             throw EDbError(QStringLiteral("The database file \"%1\" does not exist.").arg(file));
+        if (profile.Engine() == TDbEngine::MSAccess)
+            CheckAccessFile(file);
     }
 
     if (Direct()) {
@@ -232,8 +433,37 @@ void TDbConnection::Open()
     if (!db.isValid())
         throw EDbError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
     db.setDatabaseName(Access() == TDbAccess::Native ? DatabaseFile() : OdbcConnectionString(false));
-    if (!db.open())
-        Raise(db.lastError());
+    if (Access() == TDbAccess::Native)
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs()));
+    const bool sqlServer = profile.Engine() == TDbEngine::MSSQL && !server.isEmpty();
+    const int loginSeconds = SecondsParam(m_params, "LoginTimeout", DefaultLoginTimeoutSeconds);
+    if (sqlServer) {
+        // A server that accepts and never answers would hold the program
+        // without end: the login and every query have their time limits.
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                                 .arg(loginSeconds)
+                                 .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
+        const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
+        if (address.Instance.isEmpty())
+            CheckServerReachable(address, address.Port > 0 ? address.Port : kSqlServerDefaultPort,
+                                 loginSeconds * 1000);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    if (!db.open()) {
+        if (!sqlServer)
+            Raise(db.lastError());
+        const QString words = DistinctLines(db.lastError().text());
+        if (words.contains(QStringLiteral("Login failed"), Qt::CaseInsensitive))
+            throw EDbError(QStringLiteral("The SQL Server \"%1\" refused the login of \"%2\": check the user name and "
+                                          "password.")
+                               .arg(server, m_params.Value(QStringLiteral("User_Name"))));
+        if (clock.elapsed() >= qint64(loginSeconds) * 1000 - 500)
+            throw EDbError(QStringLiteral("The SQL Server \"%1\" did not answer the login within %2 s.")
+                               .arg(server)
+                               .arg(loginSeconds));
+        Raise(words);
+    }
 }
 
 void TDbConnection::Close()
@@ -298,19 +528,47 @@ QStringList TableNames(TDbConnection &conn, QSql::TableType type)
     return names;
 }
 
+// SQLite's tables (and views) from its catalog, by a query that fails when
+// the catalog cannot be read: the driver's own table list answers an empty
+// list for a locked database, which would read as a project without tables.
+QStringList SQLiteTableNames(TDbConnection &conn, bool withViews)
+{
+    TDbQuery catalog(conn);
+    catalog.SetSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE (type = 'table' OR type = :view) "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    catalog.SetParam(QStringLiteral("view"), withViews ? QStringLiteral("view") : QStringLiteral("table"));
+    catalog.Open();
+    QStringList names;
+    for (catalog.First(); !catalog.Eof(); catalog.Next())
+        names << catalog.Field(0).AsString();
+    return names;
+}
+
 }  // namespace
 
 QStringList TDbConnection::Tables()
 {
-    if (!m_tables)
-        m_tables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
+    if (!m_tables) {
+        if (Direct())
+            m_tables = DirectLink().Tables();
+        else if (Profile().SQLiteDialect())
+            m_tables = SQLiteTableNames(*this, true);
+        else
+            m_tables = TableNames(*this, QSql::TableType(QSql::Tables | QSql::Views));
+    }
     return *m_tables;
 }
 
 QStringList TDbConnection::BaseTables()
 {
-    if (!m_baseTables)
-        m_baseTables = Direct() ? DirectLink().Tables() : TableNames(*this, QSql::Tables);
+    if (!m_baseTables) {
+        if (Direct())
+            m_baseTables = DirectLink().Tables();
+        else if (Profile().SQLiteDialect())
+            m_baseTables = SQLiteTableNames(*this, false);
+        else
+            m_baseTables = TableNames(*this, QSql::Tables);
+    }
     return *m_baseTables;
 }
 
@@ -403,12 +661,26 @@ qint64 TDbConnection::LastInsertId()
     return query.IsEmpty() ? 0 : query.Field(0).AsInteger();
 }
 
+void TDbConnection::RunTransactionStatement(const QString &statement)
+{
+    QSqlQuery query(Database());
+    if (!query.exec(statement))
+        Raise(query.lastError());
+}
+
 void TDbConnection::StartTransaction()
 {
     if (m_inTransaction)
         throw EDbError(QStringLiteral("A transaction is already open on this connection."));
     QSqlDatabase db = Database();
-    if (!db.transaction())
+    // SQLite's plain BEGIN takes the write lock only at the first write: two
+    // writers would both start, and one would fail halfway. BEGIN IMMEDIATE
+    // waits (up to the lock wait) for the lock before anything is written.
+    // Run as a statement on both paths, the ODBC driver in autocommit mode
+    // passes it on as it is.
+    if (Profile().SQLiteDialect())
+        RunTransactionStatement(QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!db.transaction())
         Raise(db.lastError());
     m_inTransaction = true;
 }
@@ -419,7 +691,9 @@ void TDbConnection::Commit()
         throw EDbError(QStringLiteral("No transaction is open on this connection."));
     QSqlDatabase db = Database();
     // A failed commit leaves the transaction open, for the rollback.
-    if (!db.commit())
+    if (Profile().SQLiteDialect())
+        RunTransactionStatement(QStringLiteral("COMMIT"));
+    else if (!db.commit())
         Raise(db.lastError());
     m_inTransaction = false;
 }
@@ -430,7 +704,11 @@ void TDbConnection::Rollback()
         return;
     m_inTransaction = false;
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-    if (db.isOpen() && !db.rollback())
+    if (!db.isOpen())
+        return;
+    if (Profile().SQLiteDialect())
+        RunTransactionStatement(QStringLiteral("ROLLBACK"));
+    else if (!db.rollback())
         Raise(db.lastError());
 }
 

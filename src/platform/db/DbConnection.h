@@ -33,11 +33,35 @@ class QSqlQuery;
 class TDbCommand;
 class TDbOdbcDirect;
 
+// What kind of failure a database error is: the ones a user can act on are
+// told apart from the engine's other failures.
+enum class TDbFailure {
+    Engine,    // any other failure: the engine's own words
+    InUse,     // another program holds the database's lock past the wait
+    ReadOnly,  // the database file or its folder cannot be written
+};
+
 // A failure of the database engine, or a name the database does not know.
 class EDbError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EDbError(QString message, TDbFailure kind = TDbFailure::Engine)
+        : Exception(std::move(message)), m_kind(kind) {}
+    TDbFailure Kind() const { return m_kind; }
+
+private:
+    TDbFailure m_kind;
 };
+
+// The kind of failure an engine's message tells (SQLite's and its ODBC
+// driver's words for a busy or a read-only database).
+TDbFailure DbFailureOf(const QString &engineMessage);
+
+// One sentence for the user about a failed database operation: what was
+// being done (`doing`, e.g. "Borehole \"BH-1\" could not be saved"), the
+// project database, why, that nothing was changed (`changedNothing`), and
+// what to do. Engine failures keep the engine's words as the reason.
+QString DbFailureSentence(const QString &doing, const QString &databaseName, const EDbError &failure,
+                          bool changedNothing);
 
 // The connection parameters, in order: name=value pairs such as DriverId,
 // Database, Server, User_Name, Password, OSAuthent, LockingMode, ODBCDriver.
@@ -109,6 +133,17 @@ public:
     QString OdbcConnectionString() const;
     QString MaskedOdbcConnectionString() const;
 
+    // How long an operation waits for another program's lock on the
+    // database before it fails as "in use": the parameter LockWait (seconds),
+    // else DefaultLockWaitSeconds.
+    static constexpr int DefaultLockWaitSeconds = 10;
+    int LockWaitMs() const;
+    // SQL Server: the time limits of the login (parameter LoginTimeout) and
+    // of each query (QueryTimeout), in seconds. A server without a port
+    // (Server=host, no Port) is reached on port 1433.
+    static constexpr int DefaultLoginTimeoutSeconds = 15;
+    static constexpr int DefaultQueryTimeoutSeconds = 60;
+
     bool LoginPrompt = false;
     // Asked on Open when LoginPrompt is set, and for a SQL Server connection
     // that asks for Windows sign-in (OSAuthent) without a user name: it then
@@ -151,6 +186,9 @@ public:
     // The id the engine gave the last inserted row on this connection.
     qint64 LastInsertId();
 
+    // A transaction takes the write lock when it begins (SQLite: BEGIN
+    // IMMEDIATE), so a second writer waits or fails before it has written
+    // anything, never in the middle.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -184,6 +222,7 @@ private:
     QString OdbcConnectionString(bool masked) const;
     QString MaskSecrets(const QString &text) const;
     QString DatabaseFile() const;
+    void RunTransactionStatement(const QString &statement);
 
     TDbParams m_params;
     QString m_qtName;

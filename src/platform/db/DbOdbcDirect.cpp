@@ -174,6 +174,7 @@ namespace {
 TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
 {
     TDbOdbcDirect::TResult result;
+    std::vector<SQLSMALLINT> sqlTypes;
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
@@ -189,6 +190,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
         result.Names << QString::fromUtf8(reinterpret_cast<const char *>(name));
         result.Types.push_back(FieldTypeOfSql(type));
+        sqlTypes.push_back(type);
     }
     QByteArray chunk(kChunk, Qt::Uninitialized);
     for (;;) {
@@ -199,13 +201,30 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
             const TDbFieldType type = result.Types[i - 1];
-            // Real numbers as the driver keeps them, not as a text of some digits.
-            if (type == TDbFieldType::Float) {
+            const SQLSMALLINT sqlType = sqlTypes[i - 1];
+            // Each real number by its own type: the driver converts a Single
+            // only to a float and a Double only to a double (asked for
+            // another, it hands over the raw bytes); exact numbers (Currency,
+            // Decimal) come as their text, read below.
+            if (sqlType == SQL_REAL) {
+                float number = 0;
+                SQLLEN length = 0;
+                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
+                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+                result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(double(number)));
+                continue;
+            }
+            if (sqlType == SQL_FLOAT || sqlType == SQL_DOUBLE) {
                 double number = 0;
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_DOUBLE, &number, sizeof number, &length)))
                     throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
                 result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(number));
+                continue;
+            }
+            // Pictures and other binary values are no text a reader could use.
+            if (type == TDbFieldType::Blob) {
+                result.Values.push_back(DbNull(type));
                 continue;
             }
             // A long text comes in parts, each ending in its own NUL.
@@ -227,7 +246,13 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 if (!more)
                     break;
             }
-            result.Values.push_back(isNull ? DbNull(type) : ValueOf(value, type));
+            // An exact number (Currency, Decimal) keeps its digits as text: a
+            // double would round a currency's ten-thousandths. It reads as a
+            // number like any number text.
+            const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC;
+            result.Values.push_back(isNull  ? DbNull(type)
+                                    : exact ? QVariant(QString::fromUtf8(value).trimmed())
+                                            : ValueOf(value, type));
         }
         ++result.Rows;
     }

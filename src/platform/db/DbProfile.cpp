@@ -81,6 +81,12 @@ bool BooleanEscapeValue(const QString &text, const QString &body)
 
 }  // namespace
 
+QString TDbProfile::IdEscape(const QString &name)
+{
+    QString text = name;
+    return QStringLiteral("{id ") + text.replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
 const TDbProfile &TDbProfile::For(TDbEngine engine)
 {
     static const TDbProfile sqlite(TDbEngine::SQLite);
@@ -142,10 +148,21 @@ QString TDbProfile::Expand(const QString &sqlWithEscapes) const
     return RewriteUnquoted(sqlWithEscapes, BracketQuotes(), [&](const QString &sql, int at, QString &result) {
         if (sql.at(at) != u'{')
             return at;
-        const int close = sql.indexOf(u'}', at + 1);
-        if (close < 0)
+        // A "}" of the escape's text is doubled: the first single "}" closes it.
+        int close = at + 1;
+        while (close < sql.size()) {
+            if (sql.at(close) == u'}') {
+                if (close + 1 < sql.size() && sql.at(close + 1) == u'}') {
+                    close += 2;
+                    continue;
+                }
+                break;
+            }
+            ++close;
+        }
+        if (close >= sql.size())
             throw EDbError(QStringLiteral("Unclosed escape in the statement: %1").arg(sql.mid(at)));
-        const QString body = sql.mid(at + 1, close - at - 1);
+        const QString body = sql.mid(at + 1, close - at - 1).replace(QStringLiteral("}}"), QStringLiteral("}"));
         int keywordEnd = 0;
         while (keywordEnd < body.size() && body.at(keywordEnd).isLetter())
             ++keywordEnd;

@@ -19,6 +19,9 @@ public:
     // "sqlite", SQL Server for "tds" or "sql server", MS Access for "mdb" or
     // "access", generic ODBC otherwise.
     static TDbEngine EngineOfOdbcDriver(const QString &driverName);
+    // The escape {id Name} for any name, its "}" doubled: how a statement
+    // written for every engine names a table or column that is not a constant.
+    static QString IdEscape(const QString &name);
 
     TDbEngine Engine() const { return m_engine; }
     // "Name" with embedded quotes doubled (SQLite, generic ODBC), [Name] with
@@ -29,8 +32,9 @@ public:
     // 'Text' with embedded quotes doubled; control characters refused.
     QString QuoteString(const QString &text) const;
     // Expands the escapes {id Name}, {s Text} and {l True} / {l False} (the
-    // engine's boolean constant) of a statement text. Any other brace escape,
-    // or an unclosed one, raises EDbError.
+    // engine's boolean constant) of a statement text. A "}" inside an
+    // escape's text is doubled ("}}"), so no name can end its escape. Any
+    // other brace escape, or an unclosed one, raises EDbError.
     QString Expand(const QString &sqlWithEscapes) const;
     // "SELECT * FROM <table> LIMIT 1" or "SELECT TOP 1 * FROM <table>", the
     // table name quoted for the engine (the text needs no further expansion).

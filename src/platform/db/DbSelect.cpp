@@ -7,7 +7,7 @@
 
 namespace {
 
-QString Id(const QString &name) { return QStringLiteral("{id %1}").arg(name); }
+QString Id(const QString &name) { return TDbProfile::IdEscape(name); }
 
 QString Qualified(const QString &table, const QString &column) { return Id(table) + u'.' + Id(column); }
 
@@ -234,7 +234,7 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
     for (const TDbSelect::TCondition &condition : select.Conditions()) {
         const QVariant value = ParamValue(condition.Param);
         if (IsIntegerValue(value))
-            literal << QStringLiteral("{id %1} = %2").arg(condition.Column).arg(value.toLongLong());
+            literal << Id(condition.Column) + QStringLiteral(" = %1").arg(value.toLongLong());
         else
             filters.emplace_back(condition.Column, value);
     }
