@@ -90,7 +90,11 @@ void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
     if (tableList.contains(kLocation, Qt::CaseInsensitive))
         return;
     const QString database = conn.Params().Value(QStringLiteral("Database"));
-    if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
+    // Access lists its own catalog among the tables.
+    const bool noUserTables = std::all_of(tableList.begin(), tableList.end(), [](const QString &table) {
+        return table.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive);
+    });
+    if (noUserTables && conn.Profile().Engine() == TDbEngine::MSAccess)
         throw EDbError(QStringLiteral("The Access database \"%1\" shows no tables: it is empty, or protected by a "
                                       "password the Access driver of this system cannot open.")
                            .arg(database));

@@ -223,7 +223,8 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
     const QString file = FixtureFile(QStringLiteral("ColumnTypes.mdb"));
     QProcess exporter;
     exporter.start(QStringLiteral("mdb-export"),
-                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), file, QStringLiteral("Samples")});
+                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                    QStringLiteral("%Y-%m-%d %H:%M:%S"), file, QStringLiteral("Samples")});
     ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
     ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
     const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));

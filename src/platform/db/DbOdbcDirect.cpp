@@ -202,11 +202,12 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
             const TDbFieldType type = result.Types[i - 1];
             const SQLSMALLINT sqlType = sqlTypes[i - 1];
-            // Each real number by its own type: the driver converts a Single
-            // only to a float and a Double only to a double (asked for
-            // another, it hands over the raw bytes); exact numbers (Currency,
-            // Decimal) come as their text, read below.
-            if (sqlType == SQL_REAL) {
+            // Each real number by its own type: the driver names a Single
+            // SQL_FLOAT (or SQL_REAL) and converts it only to a float, a
+            // Double only to a double (asked for another, it hands over the
+            // raw bytes); exact numbers (Currency, Decimal) come as their
+            // text, read below.
+            if (sqlType == SQL_REAL || sqlType == SQL_FLOAT) {
                 float number = 0;
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
@@ -214,7 +215,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(double(number)));
                 continue;
             }
-            if (sqlType == SQL_FLOAT || sqlType == SQL_DOUBLE) {
+            if (sqlType == SQL_DOUBLE) {
                 double number = 0;
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_DOUBLE, &number, sizeof number, &length)))
