@@ -367,6 +367,10 @@ void TDbConnection::Raise(const QString &message) const
                        kind);
     case TDbFailure::Engine: break;
     }
+    // SQLite opens any file and finds out at the first read that it is none
+    // of its databases: that is said of the file, by its name.
+    if (message.contains(QStringLiteral("file is not a database"), Qt::CaseInsensitive))
+        throw EDbError(QStringLiteral("The file \"%1\" is not a SQLite database.").arg(DatabaseFile()));
     throw EDbError(MaskSecrets(message));
 }
 
