@@ -12,12 +12,14 @@
 #include "shell/FileHistory.h"
 #include "shell/QdDna.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include <cstring>
 #include <functional>
@@ -390,6 +392,46 @@ TEST_F(VertLogDesignTest, ARowOfTheItemListSelectsItsItemInItsSection)
     EXPECT_TRUE(window->Part(dHeader1).ShowBox->isChecked());
     ASSERT_EQ(window->Controller().Selected->Count(), 1);
     EXPECT_EQ((*window->Controller().Selected)[0], item);
+}
+
+// In a window of the size a 1080-line screen at 1.5 times scale gives by
+// default, the body keeps room to design in.
+TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAtTheDefaultSize)
+{
+    OpenSample();
+    for (const QSize size : {QSize(1024, 576), QSize(1200, 820)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_GE(window->Part(dBody).Panel->height(), 300) << size.width() << "x" << size.height();
+        for (const TDesigner d : {dHeader1, dFooter1})
+            if (window->Part(d).ShowBox->isChecked())
+                EXPECT_GE(window->Part(d).Panel->height(), 30) << int(d);
+    }
+}
+
+// The item list shows each item as it is after an undo and a redo.
+TEST_F(VertLogDesignTest, TheItemListFollowsUndoAndRedo)
+{
+    OpenSample();
+    SelectItems(dHeader1, liHeader1, 1);
+    TldBase *item = FirstItemOf(liHeader1);
+    const auto rowText = [&] {
+        // The list shows the rows in the order the controller keeps them.
+        const int row = window->ItemView()->EntList().Find(item);
+        const QTableWidget *list = window->ItemView()->List();
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << (list->item(row, c) ? list->item(row, c)->text() : QString());
+        return cells.join(u'|');
+    };
+    const QString before = rowText();
+    window->FormKeyDown(Qt::Key_Right, {});
+    const QString moved = rowText();
+    ASSERT_NE(moved, before);
+    window->Action(QStringLiteral("Edit_Undo_Action"))->trigger();
+    EXPECT_EQ(rowText(), before);
+    window->Action(QStringLiteral("Edit_Redo_Action_"))->trigger();
+    EXPECT_EQ(rowText(), moved);
 }
 
 // ---------------------------------------------------------------------------
