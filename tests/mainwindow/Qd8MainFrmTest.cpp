@@ -522,9 +522,9 @@ TEST_F(MainWindowTest, AStatusMessageEndsWithItsWork)
     TQd8MainFrm &w = open();
     auto *line = w.findChild<TStatusLine *>();
     ASSERT_NE(line, nullptr);
-    w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
-    ASSERT_TRUE(WaitFor([&] { return tabCaptions().join(u' ').contains(QStringLiteral("MW-3")); }));
-    QApplication::processEvents();
+    // Reading a data file tells of each table it adds, then ends.
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
+    ASSERT_NE(w.FindForm(pEditor), nullptr);
     EXPECT_EQ(line->Text()->text(), QString());
     ZardozStatus(QStringLiteral("Exporting a.pdf"));
     EXPECT_EQ(line->Text()->text(), QStringLiteral("Exporting a.pdf"));
