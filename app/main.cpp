@@ -128,7 +128,10 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
     });
     // Files handed over while the program was starting open once it runs.
     QMetaObject::invokeMethod(&handOff, &TDocumentHandOff::Release, Qt::QueuedConnection);
-    const int status = app.exec();
+    int status = app.exec();
+    // A command file that failed in the window fails the run as it would without one.
+    if (status == 0)
+        status = window->CommandFileStatus();
     SetCloseQueries(nullptr);
     SetDiagReportRunner(nullptr);
     SetDiagReportViewer(nullptr);

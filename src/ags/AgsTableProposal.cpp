@@ -7,6 +7,7 @@
 #include "design/ldBaseObj.h"
 #include "platform/Compat.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -16,20 +17,30 @@ const QString kTop = QStringLiteral("Top");
 const QString kBase = QStringLiteral("Base");
 const QString kValue = QStringLiteral("Value");
 
+// A field of the program's table and the headings that may fill it, the
+// first one the group holds winning.
+struct TFieldHeadings {
+    const char *Field;
+    std::initializer_list<const char *> Headings;
+};
+
 // The groups of the standard a borehole log commonly shows, as the AGS
 // dictionary describes them: the kind of data each one is, the headings of
 // its values (for grouped kinds, one table per value heading) and the
 // headings of other fields. Depths come from the group's depth headings.
+// A stratum's lithology is the keyword heading that files made for this
+// program add (GEOL_QKEY, named as the keywords are), else the standard's
+// legend code.
 struct TStandardPair {
     const char *Group;
     TQDData Kind;
     std::initializer_list<const char *> Values;
-    std::initializer_list<std::pair<const char *, const char *>> Fields;
+    std::initializer_list<TFieldHeadings> Fields;
 };
 
 const TStandardPair kStandardPairs[] = {
-    {"GEOL", qdLithology, {}, {{"Description", "GEOL_DESC"}}},
-    {"SAMP", qdPtSymbol, {}, {{"Description", "SAMP_REF"}}},
+    {"GEOL", qdLithology, {}, {{"Lithology", {"GEOL_QKEY", "GEOL_LEG"}}, {"Description", {"GEOL_DESC"}}}},
+    {"SAMP", qdPtSymbol, {}, {{"Description", {"SAMP_REF"}}}},
     {"ISPT", qdPoint, {"ISPT_NVAL"}, {}},
     {"DETL", qdIntervalText, {"DETL_DESC"}, {}},
     {"DREM", qdIntervalText, {"DREM_REM"}, {}},
@@ -108,8 +119,13 @@ TAgsTableProposal ProposalOf(const QString &group, TQDData kind, const QStringLi
         for (const char *value : standard->Values)
             if (!values.contains(QLatin1String(value), Qt::CaseInsensitive))
                 values << QString::fromLatin1(value);
-        for (const auto &[field, heading] : standard->Fields)
-            fields.emplace_back(QString::fromLatin1(field), QString::fromLatin1(heading));
+        for (const TFieldHeadings &field : standard->Fields) {
+            const auto held = std::find_if(field.Headings.begin(), field.Headings.end(), [&](const char *h) {
+                return headings.contains(QLatin1String(h), Qt::CaseInsensitive);
+            });
+            if (held != field.Headings.end())
+                fields.emplace_back(QString::fromLatin1(field.Field), QString::fromLatin1(*held));
+        }
     }
 
     TAgsTableProposal proposal;

@@ -1048,10 +1048,21 @@ void TAGS3Reader::GetAvailableBlocks()
     FinishAvailableBlocks();
 }
 
+namespace {
+
+// The status while a group is read: its title, else its name.
+QString ReadingStatus(const TInputBlockAgs &block)
+{
+    const QString shown = block.Title.trimmed().isEmpty() ? block.Name : block.Title;
+    return QStringLiteral("Reading '") + shown + QStringLiteral("' data...");
+}
+
+}  // namespace
+
 void TAGS3Reader::ReadAgsBlock()
 {
     TInputBlockAgs &block = AgsBlock();
-    ZardozStatus(QStringLiteral("Reading '") + block.Title + QStringLiteral("' data..."));
+    ZardozStatus(ReadingStatus(block));
     ReserveGroupRows();
     m_contPending = false;
     m_lastRowCells = 0;
@@ -1264,7 +1275,7 @@ constexpr int kMaxRowLines = 100;
 void TAGS4Reader::ReadAgsBlock()
 {
     TInputBlockAgs &block = AgsBlock();
-    ZardozStatus(QStringLiteral("Reading '") + block.Title + QStringLiteral("' data..."));
+    ZardozStatus(ReadingStatus(block));
     ReserveGroupRows();
     std::vector<int> unclosed;
     std::vector<int> refused;

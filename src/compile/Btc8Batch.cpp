@@ -5,6 +5,7 @@
 #include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
+#include "compile/LogSettingValues.h"
 #include "compile/OutputNames.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"

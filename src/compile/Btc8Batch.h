@@ -29,6 +29,8 @@ class XmlElement;
 enum TBatchAction : uint8_t { baSave, baPrint, baPdf, baHtml, baBmp, baJpg, baPng, baTiff };
 inline constexpr int kBatchActionCount = 8;
 
+class TQDDataModule;
+
 class TBatchActions {
 public:
     bool Contains(TBatchAction action) const { return (m_bits >> action) & 1u; }
@@ -108,6 +110,9 @@ public:
     // its name, or it is the entry's data file or design); empty when every
     // one may.
     QString RefusedOutput() const;
+    // The depths a new log of the borehole starts from (its own start and
+    // end depth, else the depths its data reach), as the log settings take them.
+    void TakeDepthsOf(const TQDDataModule &data);
 
     QString DataName;
     QString DesignName;

@@ -1,12 +1,22 @@
 #include "compile/LogSettingValues.h"
 
 #include "design/ldBaseList.h"
+#include "platform/Paths.h"
 #include "shell/DateFilter.h"
+#include "shell/USIniFile.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// The design file the remembered scale was last processed with.
+const QString kScaleSection = QStringLiteral("COMPILE");
+const QString kScaleDesignKey = QStringLiteral("SCALE_DESIGN");
+
+}  // namespace
 
 TLogSettingValues TLogSettingValues::From(const TDNA &settings, const TTimeDateFilter &filter, double startDepth,
                                           double endDepth)
@@ -53,6 +63,8 @@ void TLogSettingValues::StoreTo(TDNA &settings, TTimeDateFilter &filter, bool st
         settings.EndDepth = EndDepth;
     }
     settings.ScaleY = ScaleY;
+    if (settings.QdINI)
+        settings.QdINI->WriteString(kScaleSection, kScaleDesignKey, DesignFile);
     settings.Inches = Inches;
     settings.HeaderMargin = HeaderMargin;
     settings.EmbedSysFiles = EmbedSysFiles;
@@ -179,4 +191,24 @@ void TLogDesignChoice::TakeFrom(TLogDesignChoice &other)
     m_chosen = std::move(other.m_chosen);
     m_chosenFile = std::move(other.m_chosenFile);
     other.m_chosenFile.clear();
+}
+
+double TrimmedScale(double scale)
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        return scale;
+    // Four significant digits, rounded up so that a fitted log still fits.
+    const double unit = std::pow(10.0, std::floor(std::log10(scale)) - 3);
+    const double trimmed = std::ceil(scale / unit - 1e-3) * unit;
+    return QString::number(trimmed, 'g', 4).toDouble();
+}
+
+bool ScaleRememberedFor(const TDNA &settings, const QString &designFile)
+{
+    return designFile.isEmpty() || SameFile(ScaleDesign(settings), designFile);
+}
+
+QString ScaleDesign(const TDNA &settings)
+{
+    return settings.QdINI ? settings.IniFile().ReadString(kScaleSection, kScaleDesignKey, QString()) : QString();
 }

@@ -81,6 +81,16 @@ double BodyHeightInches(const TLogSettingValues &values, const TldBaseList &desi
 // The scale (depth units per inch, or per centimetre) at which depthUnits fill
 // the body height; nothing when the body has no height.
 std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseList &design, double depthUnits);
+// A scale as it is shown and kept: four significant digits, rounded up
+// (0.581395349837209 becomes 0.5814), so that a log fitted to its page
+// still fits.
+double TrimmedScale(double scale);
+// Whether the remembered scale was processed with this design file (or
+// there is no design to fit a scale for).
+bool ScaleRememberedFor(const TDNA &settings, const QString &designFile);
+// The design file the settings' scale was last processed with (empty when
+// none was).
+QString ScaleDesign(const TDNA &settings);
 // Told when the body has no height.
 inline const QString kPageTooSmallText =
     QStringLiteral("The page isn't large enough for the current Design.\rCheck your page dimensions.");

@@ -1100,6 +1100,7 @@ void TldController::Restore(std::unique_ptr<TUndo> AnUndo, bool FromUndo)
             if (TldBase *live = OList->FindById(snapshot->Address)) {
                 opposite->Add(std::make_unique<TUndoItem>(*live));
                 live->Assign(*snapshot->Item);
+                live->UpdateEntList();
             }
         }
     } else if (action == uIndex) {

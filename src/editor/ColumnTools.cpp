@@ -132,14 +132,19 @@ QString FillColumnName(TQDData kind)
     return IsPointKeyedKind(kind) ? QStringLiteral("Depth") : QStringLiteral("Interval");
 }
 
-int FillRowCount(const TDepthFill &fill)
+int FillSteps(const TDepthFill &fill)
 {
     const double n = std::abs(fill.Start - fill.End) / std::abs(fill.Interval);
     if (!(n <= MaxToolRows))
         return MaxToolRows + 1;
     const double whole = std::trunc(n);
-    const int steps = int(whole) + (n - whole > 1e-7 ? 1 : 0);
-    return steps + 1;
+    return int(whole) + (n - whole > 1e-7 ? 1 : 0);
+}
+
+int FillRowCount(const TDepthFill &fill, bool intervalKind)
+{
+    const int steps = FillSteps(fill);
+    return intervalKind ? steps : steps + 1;
 }
 
 bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill)
@@ -149,7 +154,8 @@ bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill)
         return false;
     // The titles are never overwritten, wherever the current cell is.
     const int first = std::max(grid.Row(), FirstDataRow);
-    const int rows = FillRowCount(fill);
+    const int steps = FillSteps(fill);
+    const int rows = FillRowCount(fill, intervalKind);
     if (intervalKind && grid.ColCount() < 2)
         return false;
     if (grid.RowCount() < first + rows)
@@ -158,13 +164,16 @@ bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill)
     // Toward End, whichever sign the interval was given with.
     const double step = fill.End < fill.Start ? -interval : interval;
     TGridUpdate update(grid);
-    // A running sum, as a user stepping down the table by hand would get.
+    // A running sum, as a user stepping down the table by hand would get;
+    // the last value is End itself, so a part interval left over ends there
+    // and nothing is written past it.
     double value = fill.Start;
-    for (int row = first; row < first + rows; ++row) {
-        grid.SetCell(0, row, FixedText(value, fill.Decimals));
+    const auto valueAt = [&](int index) { return index >= steps ? fill.End : value; };
+    for (int i = 0; i < rows; ++i) {
+        grid.SetCell(0, first + i, FixedText(valueAt(i), fill.Decimals));
         value += step;
         if (intervalKind)
-            grid.SetCell(1, row, FixedText(value, fill.Decimals));
+            grid.SetCell(1, first + i, FixedText(valueAt(i + 1), fill.Decimals));
     }
     return true;
 }

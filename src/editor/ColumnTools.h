@@ -70,13 +70,18 @@ struct TDepthFill {
 bool IsPointKeyedKind(TQDData kind);
 // "Depth" for the point-keyed kinds, "Interval" for the rest.
 QString FillColumnName(TQDData kind);
-// The rows a fill writes: one per whole interval between Start and End, one
-// more for a part interval left over, plus the first row.
-int FillRowCount(const TDepthFill &fill);
+// The steps of a fill: one per whole interval between Start and End, one
+// more for a part interval left over.
+int FillSteps(const TDepthFill &fill);
+// The rows a fill writes: one per step for interval kinds (each row one
+// interval), one more for point kinds (each row one depth, Start and End
+// both written).
+int FillRowCount(const TDepthFill &fill, bool intervalKind);
 // Writes the values from the grid's current data row down, growing the grid
 // as needed; interval kinds get each row's base (the next row's top) in
-// column 1. False, with the grid unchanged, when IntervalProblem refuses the
-// interval.
+// column 1. The last value written is End: a part interval left over ends
+// there, and nothing goes past it. False, with the grid unchanged, when
+// IntervalProblem refuses the interval.
 bool FillDepth(TStringGrid &grid, bool intervalKind, const TDepthFill &fill);
 
 // --- filtering ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "editor/FormLoader.h"
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
+#include "exchange/XLImportExport.h"
 #include "platform/Paths.h"
 #include "projectdb/Db_Dataf.h"
 #include "projectdb/DbDataLoader.h"
@@ -533,6 +534,7 @@ bool TDataEditorDoc::SaveToDatabase()
         settings.BhName = name;
         written = loader.DB_Write(settings, *m_data);
         if (written) {
+            ShowWrittenTime();
             SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), settings.BhName));
             if (OnProjectChanged)
                 OnProjectChanged(folder);
@@ -553,7 +555,15 @@ bool TDataEditorDoc::WriteFile(const QString &fileName)
 {
     SaveEditor();
     SaveDataFile(fileName, m_data.get());
+    ShowWrittenTime();
     return true;
+}
+
+void TDataEditorDoc::ShowWrittenTime()
+{
+    m_lastModifiedShown = true;
+    m_lastModified = m_data->LastModified;
+    Notify(OnBhInfoChanged);
 }
 
 bool TDataEditorDoc::Save()
@@ -575,8 +585,12 @@ bool TDataEditorDoc::Save()
 
 bool TDataEditorDoc::SaveAs()
 {
-    const QString fileName = AskSaveName(kDataFilter, QStringLiteral("ldat8"), ExtractFileName(m_source.FileName()),
-                                         QStringLiteral("The file must have a name"));
+    // An untitled page starts from its borehole's name (a LAS import's well).
+    QString proposed = ExtractFileName(m_source.FileName());
+    if (m_source.IsUntitled() && !m_title.trimmed().isEmpty())
+        proposed = OnePathComponent(m_title.trimmed()) + QStringLiteral(".ldat8");
+    const QString fileName =
+        AskSaveName(kDataFilter, QStringLiteral("ldat8"), proposed, QStringLiteral("The file must have a name"));
     if (fileName.isEmpty())
         return false;
     try {

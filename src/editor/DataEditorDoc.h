@@ -167,6 +167,8 @@ private:
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
     bool WriteFile(const QString &fileName);
+    // "Last Modified" shows the time the data just written carries.
+    void ShowWrittenTime();
     // The project folder a borehole of this source is written to; empty when
     // the user declined to choose one.
     QString DatabaseFolder() const;

@@ -120,6 +120,9 @@ void TLASWriter::Import()
         const int rowCount = reader.ExtractData(rows);
         m_warnings = reader.DataFindings().Texts(int(reader.DataCols.size()));
         if (rowCount > 0) {
+            // A borehole without a name takes the well's.
+            if (TheList_Ref->Name.trimmed().isEmpty())
+                TheList_Ref->Name = reader.WellName;
             if (UpdateBhInfo)
                 UpdateBoreholeInfo();
             AddHeaderEntries();

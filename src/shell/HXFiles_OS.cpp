@@ -1,5 +1,7 @@
 #include "shell/HXFiles_OS.h"
 
+#include "platform/DesktopViewers.h"
+
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
@@ -376,9 +378,11 @@ void RunCommandLine(const QString &commandLine)
 
 void OpenInTextEditor(const QString &fileName)
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (ShowWithDesktop(path) != TShowResult::Shown)
         ErrorBox(QStringLiteral("Failed for ") + QStringLiteral("ASSOCSTR_EXECUTABLE"),
-                 QStringLiteral("No program is associated with text files."));
+                 QStringLiteral("No program is associated with text files, so this file could not be shown:\r\n") +
+                     QDir::toNativeSeparators(path));
 }
 
 bool RunElevated(const QString &fileName, const QString &parameters, QString &errorText)

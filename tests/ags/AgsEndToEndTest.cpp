@@ -9,6 +9,7 @@
 #include "compile/CompileHeaderItems.h"
 #include "compile/DataCompile.h"
 #include "data/DataLists.h"
+#include "data/IntervalText.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -21,6 +22,7 @@
 #include "platform/ScreenMetrics.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 
 using agswizard::AgsWizardTest;
 
@@ -135,6 +137,37 @@ TEST_P(AgsEndToEndTest, WithTheAgsDesignOpenTheSampleNeedsNoTemplate)
     EXPECT_TRUE(wizard->FailedGroups().isEmpty()) << wizard->FailedGroups().join(u',').toStdString();
     EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join(u'\n').toStdString();
     ExpectTheSampleCompiles(wizard->TakeBoreholes());
+}
+
+// With neither a template nor a design, the strata still come in with the
+// lithology keyword the file carries beside the standard's headings.
+TEST_P(AgsEndToEndTest, WithoutTemplateOrDesignTheStrataKeepTheirLithology)
+{
+    Choose(WriteSample(Ags4()));
+    TfrAGSFieldMap *geol = Frame(QStringLiteral("GEOL"));
+    ASSERT_NE(geol, nullptr);
+    EXPECT_EQ(geol->cbQdDataType()->currentText(), QStringLiteral("Lithology"));
+    const QTableWidget *grid = geol->grdMappedFields();
+    QString keywordField;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == QLatin1String("GEOL_QKEY"))
+            keywordField = grid->item(r, 2) ? grid->item(r, 2)->text() : QString();
+    EXPECT_EQ(keywordField, QStringLiteral("Lithology"));
+
+    wizard->pmSummaryClick();
+    wizard->btnImport()->click();
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    const std::vector<std::unique_ptr<TQDDataModule>> boreholes = wizard->TakeBoreholes();
+    ASSERT_EQ(boreholes.size(), harrowgate::Locations().size());
+    for (size_t b = 0; b < boreholes.size(); ++b) {
+        const std::vector<harrowgate::Stratum> &strata = harrowgate::Locations()[b].strata;
+        const std::vector<TBaseDataList *> lists = boreholes[b]->FindDataLists({qdLithology});
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_EQ(lists[0]->Count(), int(strata.size()));
+        for (size_t s = 0; s < strata.size(); ++s)
+            EXPECT_EQ(static_cast<const TLithologyData *>(lists[0]->Items(int(s)))->Key,
+                      QString::fromLatin1(strata[s].keyword));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, AgsEndToEndTest, ::testing::Values(4, 3),

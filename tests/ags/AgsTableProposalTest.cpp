@@ -36,7 +36,11 @@ TEST(AgsTableProposalTest, PairsAGroupByTheOpenDesignElseByTheStandard)
     const ProposalCase cases[] = {
         {"strata as the standard describes them", "GEOL",
          Headings({"LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_DESC", "GEOL_LEG"}), {}, QStringLiteral("Lithology"),
-         {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Description", "GEOL_DESC"}}},
+         {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"}, {"Description", "GEOL_DESC"}}},
+        {"strata with the program's lithology keyword beside the legend code", "GEOL",
+         Headings({"LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_LEG", "GEOL_DESC", "GEOL_QKEY"}), {},
+         QStringLiteral("Lithology"),
+         {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_QKEY"}, {"Description", "GEOL_DESC"}}},
         {"samples as point symbols at their top", "SAMP", Headings({"LOCA_ID", "SAMP_TOP", "SAMP_REF", "SAMP_TYPE"}),
          {}, QStringLiteral("Point Symbol"), {{"Depth", "SAMP_TOP"}, {"Description", "SAMP_REF"}}},
         {"blow counts as point data", "ISPT", Headings({"LOCA_ID", "ISPT_TOP", "ISPT_NVAL", "ISPT_REP"}), {},

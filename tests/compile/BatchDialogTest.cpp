@@ -11,6 +11,7 @@
 
 #include "compile/OutputTestSupport.h"
 #include "support/ColumnsOnScreen.h"
+#include "support/FakeDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,17 +278,19 @@ TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
     entry.Actions.Include(baJpg);
     entry.DpiOut = 150;
     {
-        // A log name without the save action ticks the box and gains it.
+        // A log name without the save action: the box shows what the list
+        // shows ("Save False"), and OK leaves the entry as it runs.
         TBatEditFrm dialog;
         dialog.SetData(entry);
-        EXPECT_TRUE(dialog.OutputCb->isChecked());
-        EXPECT_TRUE(dialog.LptEd->isEnabled());
+        EXPECT_EQ(BatchGridCells(entry)[8], QStringLiteral("False"));
+        EXPECT_FALSE(dialog.OutputCb->isChecked());
+        EXPECT_FALSE(dialog.LptEd->isEnabled());
         EXPECT_FALSE(dialog.PdfEd->isEnabled());
         dialog.OkBtnClick();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         TBtc8Rec written = entry;
         dialog.GetData(written);
-        EXPECT_TRUE(written.Actions.Contains(baSave));
+        EXPECT_FALSE(written.Actions.Contains(baSave));
         EXPECT_TRUE(written.Actions.Contains(baJpg));
         EXPECT_EQ(written.DpiOut, 150);
         EXPECT_EQ(DNA().PdfDpi, 150);
@@ -326,6 +329,63 @@ TEST_F(BatchDialogTest, EntryDialogKeepsOtherActionsAndChecksInOrder)
         ASSERT_FALSE(ui->requests().empty());
         const QString shown = std::get<MessageRequest>(ui->requests().back()).text;
         EXPECT_TRUE(shown.contains(c.warning)) << shown.toStdString();
+    }
+}
+
+// The list and the entry dialog read the save action alike, and a new
+// entry's depths start from the data file chosen for it.
+TEST_F(BatchDialogTest, TheEntryDialogAgreesWithTheListAndANewEntryTakesTheDataDepths)
+{
+    TBtc8List list;
+    TBatchFrm batch(list);
+    batch.EditEntry = Editing([this](TBatEditFrm &d) {
+        d.DataEd->setText(Sample(QStringLiteral("GB-12.ldat8")));
+        EXPECT_EQ(d.TopDepthRE->Value(), 0);
+        EXPECT_EQ(d.BottomDepthRe->Value(), 15.5);
+        d.LdfxEd->setText(Sample(QStringLiteral("Geotechnical1.LDFX8")));
+        d.OutputCb->setChecked(true);
+    });
+    batch.AddBtn->trigger();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0).StartDepth, 0);
+    EXPECT_EQ(list.Items(0).TotalDepth, 15.5);
+    const QStringList row = Row(batch, 0);
+    EXPECT_EQ(row.mid(1, 2), (QStringList{QStringLiteral("0"), QStringLiteral("15.5")}));
+    EXPECT_EQ(row[8], QStringLiteral("True"));
+
+    // An entry's own depths stay while its data file does not change.
+    TBtc8Rec entry(Sample(QStringLiteral("GB-12.ldat8")));
+    entry.StartDepth = 2;
+    entry.TotalDepth = 9;
+    entry.Actions.Include(baSave);
+    TBatEditFrm dialog;
+    dialog.SetData(entry);
+    EXPECT_TRUE(dialog.OutputCb->isChecked());
+    EXPECT_EQ(dialog.TopDepthRE->Value(), 2);
+    EXPECT_EQ(dialog.BottomDepthRe->Value(), 9);
+}
+
+// "Display" of the PDF is ticked only where a program can show a PDF; the
+// entry keeps its own choice for a desktop that can.
+TEST_F(BatchDialogTest, PdfDisplayIsOfferedOnlyWhereAProgramCanShowIt)
+{
+    TBtc8Rec entry(Sample(QStringLiteral("MW-3.ldat8")));
+    entry.Actions.Include(baPdf);
+    entry.PdfDisplay = true;
+    for (const bool viewer : {true, false}) {
+        SCOPED_TRACE(viewer ? "a PDF viewer" : "no PDF viewer");
+        FakeDesktop desktop;
+        if (viewer)
+            desktop.InstallViewer(QStringLiteral("pdfviewer.desktop"), {QStringLiteral("application/pdf")});
+        TBatEditFrm dialog;
+        dialog.SetData(entry);
+        EXPECT_EQ(dialog.PdfDisplayCb->isChecked(), viewer);
+        EXPECT_EQ(dialog.PdfDisplayCb->isEnabled(), viewer);
+        if (!viewer)
+            EXPECT_EQ(dialog.PdfDisplayCb->toolTip(), QStringLiteral("No program to show PDF files is installed."));
+        TBtc8Rec written = entry;
+        dialog.GetData(written);
+        EXPECT_TRUE(written.PdfDisplay);
     }
 }
 

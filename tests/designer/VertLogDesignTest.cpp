@@ -12,13 +12,17 @@
 #include "shell/FileHistory.h"
 #include "shell/QdDna.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTableWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -390,6 +394,51 @@ TEST_F(VertLogDesignTest, ARowOfTheItemListSelectsItsItemInItsSection)
     EXPECT_TRUE(window->Part(dHeader1).ShowBox->isChecked());
     ASSERT_EQ(window->Controller().Selected->Count(), 1);
     EXPECT_EQ((*window->Controller().Selected)[0], item);
+}
+
+// In a window of the size a 1080-line screen at 1.5 times scale gives by
+// default, the body keeps room to design in: 300 pixels, or all the room
+// the shown headers and footers leave when they keep 40 each.
+TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAtTheDefaultSize)
+{
+    OpenSample();
+    auto *sections = qobject_cast<QSplitter *>(window->Part(dBody).Panel->parentWidget());
+    ASSERT_NE(sections, nullptr);
+    for (const QSize size : {QSize(1024, 576), QSize(1200, 820)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        int shown = 0;
+        for (const TDesigner d : {dTitle, dHeader1, dHeader2, dBody, dFooter1, dFooter2})
+            shown += window->Part(d).ShowBox->isChecked() ? 1 : 0;
+        const int room = sections->height() - sections->handleWidth() * (shown - 1);
+        const int least = std::min(300, room - 40 * (shown - 1));
+        EXPECT_GE(window->Part(dBody).Panel->height(), least - 2) << size.width() << "x" << size.height();
+    }
+}
+
+// The item list shows each item as it is after an undo and a redo.
+TEST_F(VertLogDesignTest, TheItemListFollowsUndoAndRedo)
+{
+    OpenSample();
+    SelectItems(dHeader1, liHeader1, 1);
+    TldBase *item = FirstItemOf(liHeader1);
+    const auto rowText = [&] {
+        // The list shows the rows in the order the controller keeps them.
+        const int row = window->ItemView()->EntList().Find(item);
+        const QTableWidget *list = window->ItemView()->List();
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << (list->item(row, c) ? list->item(row, c)->text() : QString());
+        return cells.join(u'|');
+    };
+    const QString before = rowText();
+    window->FormKeyDown(Qt::Key_Right, {});
+    const QString moved = rowText();
+    ASSERT_NE(moved, before);
+    window->Action(QStringLiteral("Edit_Undo_Action"))->trigger();
+    EXPECT_EQ(rowText(), before);
+    window->Action(QStringLiteral("Edit_Redo_Action_"))->trigger();
+    EXPECT_EQ(rowText(), moved);
 }
 
 // ---------------------------------------------------------------------------

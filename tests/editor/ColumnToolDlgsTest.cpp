@@ -202,19 +202,34 @@ TEST_F(ColumnToolDlgsTest, FillDialogRefusesBadValuesAndReturnsTheChoice)
     EXPECT_EQ(decimals, 1);
 }
 
-TEST_F(ColumnToolDlgsTest, FillCommandWritesTopsAndBasesTowardTheEnd)
+TEST_F(ColumnToolDlgsTest, FillCommandWritesTopsAndBasesTowardTheEndAndNeverPastIt)
 {
-    auto runner = Drive<TdlgFillDepth>([](TdlgFillDepth &dlg) {
-        EXPECT_EQ(dlg.windowTitle(), "Fill Interval Column");
-        EXPECT_EQ(dlg.HelpContext(), 113);
-        dlg.edtInterval()->setText(QStringLiteral("2"));
-        return ClickOk(dlg);
-    });
-    grid->SetCurrent({0, 1});
-    ASSERT_TRUE(FillDepthColumns(*grid, qdInterval, 6, 0));
-    EXPECT_EQ(ColumnOf(*grid, 0), Texts({"6", "4", "2", "0"}));
-    EXPECT_EQ(ColumnOf(*grid, 1), Texts({"4", "2", "0", "-2"}));
-    EXPECT_EQ(ColumnOf(*grid, 2), Texts({"4", "2", "0", ""}));
+    struct Case {
+        const char *what;
+        double start, end;
+        const char *interval;
+        int decimals;
+        QStringList tops, bases;
+    } const cases[] = {
+        {"whole intervals, downward", 6, 0, "2", 0, Texts({"6", "4", "2"}), Texts({"4", "2", "0"})},
+        {"a part interval left over ends at the end value", 0, 3.5, "1", 1, Texts({"0.0", "1.0", "2.0", "3.0"}),
+         Texts({"1.0", "2.0", "3.0", "3.5"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto runner = Drive<TdlgFillDepth>([&c](TdlgFillDepth &dlg) {
+            EXPECT_EQ(dlg.windowTitle(), "Fill Interval Column");
+            EXPECT_EQ(dlg.HelpContext(), 113);
+            dlg.edtInterval()->setText(QString::fromLatin1(c.interval));
+            dlg.edtDecimal()->setValue(c.decimals);
+            return ClickOk(dlg);
+        });
+        grid = GridOf(Table);
+        grid->SetCurrent({0, 1});
+        ASSERT_TRUE(FillDepthColumns(*grid, qdInterval, c.start, c.end));
+        EXPECT_EQ(ColumnOf(*grid, 0), c.tops);
+        EXPECT_EQ(ColumnOf(*grid, 1), c.bases);
+    }
 }
 
 TEST_F(ColumnToolDlgsTest, FillCancelledLeavesTheGrid)

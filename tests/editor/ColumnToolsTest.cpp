@@ -102,14 +102,19 @@ struct FillCase {
 TEST_F(ColumnToolsTest, FillStepsFromStartTowardEnd)
 {
     const FillCase cases[] = {
-        // A part interval left over gets one more row, past End.
-        {"up by 3", false, {0, 10, 3, 0}, 1, Texts({"0", "3", "6", "9", "12"}), Texts({"a", "b", "", "", ""})},
+        // A part interval left over ends at End: nothing is written past it.
+        {"up by 3", false, {0, 10, 3, 0}, 1, Texts({"0", "3", "6", "9", "10"}), Texts({"a", "b", "", "", ""})},
+        {"interval page with a part interval", true, {0, 15.5, 1, 1}, 1,
+         Texts({"0.0", "1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0", "10.0", "11.0", "12.0", "13.0",
+                "14.0", "15.0"}),
+         Texts({"1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0", "10.0", "11.0", "12.0", "13.0",
+                "14.0", "15.0", "15.5"})},
         // Down toward End, whatever the interval's sign.
         {"down", false, {10, 0, 2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}), Texts({"a", "b", "", "", ""})},
         {"down, negative interval", false, {10, 0, -2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}),
          Texts({"a", "b", "", "", ""})},
         // Each base is the next row's top.
-        {"interval page", true, {100, 110, 5, 0}, 1, Texts({"100", "105", "110"}), Texts({"105", "110", "115"})},
+        {"interval page", true, {100, 110, 5, 0}, 1, Texts({"100", "105"}), Texts({"105", "110"})},
         // From the current row down, the grid growing as needed.
         {"from row 2", false, {1, 2, 0.5, 2}, 2, Texts({"x", "1.00", "1.50", "2.00"}), Texts({"a", "b", "", ""})},
         // The title row is never written.
@@ -127,11 +132,12 @@ TEST_F(ColumnToolsTest, FillStepsFromStartTowardEnd)
 
 TEST_F(ColumnToolsTest, FillRowCountCountsAPartIntervalOnlyBeyondRoundingNoise)
 {
-    EXPECT_EQ(FillRowCount({0, 10, 3, 0}), 5);
-    EXPECT_EQ(FillRowCount({0, 10, 2.5, 0}), 5);
-    EXPECT_EQ(FillRowCount({0, 2.1, 0.3, 0}), 8);   // 2.1 / 0.3 is a hair over 7
-    EXPECT_EQ(FillRowCount({0, 0.3, 0.1, 0}), 4);   // and 0.3 / 0.1 a hair under 3
-    EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}), 5);
+    EXPECT_EQ(FillRowCount({0, 10, 3, 0}, false), 5);
+    EXPECT_EQ(FillRowCount({0, 10, 2.5, 0}, false), 5);
+    EXPECT_EQ(FillRowCount({0, 2.1, 0.3, 0}, false), 8);  // 2.1 / 0.3 is a hair over 7
+    EXPECT_EQ(FillRowCount({0, 0.3, 0.1, 0}, false), 4);  // and 0.3 / 0.1 a hair under 3
+    EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}, false), 5);
+    EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}, true), 4);      // intervals: one row fewer
 }
 
 TEST_F(ColumnToolsTest, UnusableIntervalsAreRefusedWithoutTouchingTheGrid)

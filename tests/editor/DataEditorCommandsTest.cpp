@@ -704,6 +704,31 @@ TEST_F(DataEditorCommandsTest, LasImportAddsItsTablesBesideTheOldOnes)
     EXPECT_EQ(page->DataSource(), sample());
 }
 
+// A LAS file imported into a new page names its borehole after the well, and
+// Save As starts from that name.
+TEST_F(DataEditorCommandsTest, SaveAsAfterALasImportStartsFromTheWellName)
+{
+    ScopedDialogRunner runner([](QDialog &dialog) {
+        auto &wizard = dynamic_cast<TLASQdImportDlg &>(dialog);
+        wizard.InputFile = QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("Kestrel-1.las"));
+        wizard.show();
+        QApplication::processEvents();
+        for (size_t i = 1; i < wizard.LasImp->DataCols.size(); ++i)
+            wizard.LasImp->DataCols[i]->Include = true;
+        while (wizard.pcWizard->currentIndex() < wizard.pcWizard->count() - 1)
+            wizard.btnNextClick();
+        wizard.btnFinish->click();
+        return wizard.result();
+    });
+    Pick(*page, {"&File", "Import", "LAS ..."});
+    home.ui.reply(FileAnswer{false, QString(), 1});
+    page->ExecuteCommand(QStringLiteral("cmdFileSaveAs"));
+    ASSERT_FALSE(home.ui.requests().empty());
+    const auto *chooser = std::get_if<FileRequest>(&home.ui.requests().back());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->fileName, QStringLiteral("Kestrel-1.ldat8"));
+}
+
 TEST_F(DataEditorCommandsTest, LasExportWritesThePageData)
 {
     ASSERT_TRUE(page->OpenDataFile(sample(), false));

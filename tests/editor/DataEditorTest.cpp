@@ -18,6 +18,9 @@
 #include "resources/Key99.h"
 #include "resources/ui/Keydlg.h"
 #include "shell/QdDna.h"
+#include "shell/USIniFile.h"
+#include "platform/Compat.h"
+#include "shell/HXStrings.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/ShippedLibraries.h"
@@ -37,6 +40,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include "compile/LogSettingValues.h"
+#include "design/ldBaseList.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +134,65 @@ TEST_F(DataEditorTest, TypingInAFieldMarksBhInfoModified)
     std::unique_ptr<TQDDataModule> back;
     ASSERT_TRUE(LoadDataFile(sample(), back));
     EXPECT_EQ(back->Easting, 4321.5);
+}
+
+// A save shows the time the file now carries as its "Last Modified".
+TEST_F(DataEditorTest, SavingUpdatesLastModified)
+{
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    page->show();
+    const QString before = page->LastModifiedLabel()->text();
+    TFloatEdit *easting = page->BhEdit(bfEasting);
+    easting->selectAll();
+    QTest::keyClicks(easting, QStringLiteral("1234.5"));
+    ASSERT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
+    std::unique_ptr<TQDDataModule> back;
+    ASSERT_TRUE(LoadDataFile(sample(), back));
+    const QString written =
+        QStringLiteral("Last Modified: ") + DateTimeToStr(back->LastModified, LocalFormatSettings());
+    EXPECT_NE(written, before);
+    EXPECT_EQ(page->LastModifiedLabel()->text(), written);
+}
+
+// The first log of a design starts from a scale at which the data fills one
+// page, shown trimmed; a scale processed with the design is kept for it.
+TEST_F(DataEditorTest, AFirstLogOfADesignFitsTheDataToThePage)
+{
+    ASSERT_TRUE(page->OpenDataFile(Shipped(QStringLiteral("GB-12.ldat8")), false));
+    page->show();
+    DNA().DesignFile = Shipped(QStringLiteral("Geotechnical1.LDFX8"));
+    DNA().ScaleY = 20;
+    DNA().QdINI->WriteString(QStringLiteral("COMPILE"), QStringLiteral("SCALE_DESIGN"), QString());  // no log made yet
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
+    std::vector<QString> shown;
+    std::vector<double> fitted;
+    const auto answer = [&](double typed) {
+        auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown.push_back(dialog->ScaleEd->text());
+        const double body = BodyHeightInches(dialog->ControlValues(), design);
+        fitted.push_back(15.5 / body);
+        if (typed > 0)
+            dialog->ScaleEd->SetValue(typed);
+        dialog->ProcessClick();
+    };
+    QTimer::singleShot(0, [&] { answer(0); });
+    page->CompileLogExecute();
+    ASSERT_EQ(shown.size(), 1u);
+    const double scale = shown[0].toDouble();
+    EXPECT_GE(scale, fitted[0]) << shown[0].toStdString();
+    EXPECT_LE(scale, fitted[0] * 1.001) << shown[0].toStdString();
+    EXPECT_LE(shown[0].size(), 6) << shown[0].toStdString();
+    EXPECT_EQ(ScaleDesign(DNA()), DNA().DesignFile);
+
+    // Processed once with 2.5, the design keeps that scale.
+    QTimer::singleShot(0, [&] { answer(2.5); });
+    page->CompileLogExecute();
+    QTimer::singleShot(0, [&] { answer(0); });
+    page->CompileLogExecute();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], QStringLiteral("2.5"));
 }
 
 // Every page's caption, kind and cells, for comparing two loads.

@@ -12,11 +12,14 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
+#include "shell/HelpTopic.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/StatusLine.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/TestHome.h"
+#include "support/UrlCatcher.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
 #include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
@@ -275,6 +281,17 @@ TEST_F(MainWindowTest, AHandOffBringsTheWindowBackInTheStateItHad)
         {"maximized, then minimized", Qt::WindowMaximized, true},
         {"normal, then minimized", Qt::WindowNoState, false},
     };
+    // Some window managers report an iconified window as minimized only,
+    // without the state it had: it still comes back maximized.
+    {
+        TQd8MainFrm &w = open();
+        w.show();
+        w.setWindowState(Qt::WindowMaximized);
+        w.setWindowState(Qt::WindowMinimized);
+        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_TRUE(w.isMaximized());
+    }
     for (const auto &c : cases) {
         TQd8MainFrm &w = open();
         w.show();
@@ -451,6 +468,82 @@ TEST_F(MainWindowTest, ContentsAndF1OpenTheHelpWindowOnItsContents)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->CurrentTopic(), QStringLiteral("index"));
+}
+
+// The revision list is a page of the offline help; nothing goes to the web.
+TEST_F(MainWindowTest, TheRevisionListOpensFromTheOfflineHelp)
+{
+    TQd8MainFrm &w = open();
+    DNA().HelpBaseUrl = TestPaths::Share() + QStringLiteral("help/");
+    UrlCatcher desktop;
+    QAction *revisions = nullptr;
+    for (QAction *action : w.HelpMenu()->actions())
+        if (action->text() == QLatin1String("Revision List"))
+            revisions = action;
+    ASSERT_NE(revisions, nullptr);
+    revisions->trigger();
+    THelpWindow *help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), QStringLiteral("revisions"));
+    EXPECT_TRUE(desktop.urls.isEmpty());
+}
+
+// A window placed by the program lies inside the screen's available area,
+// its frame included.
+void ExpectInsideTheScreen(const QWidget &window, const char *what)
+{
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry())) << what;
+}
+
+TEST_F(MainWindowTest, FloatedPagesAndTheHelpWindowOpenInsideTheScreen)
+{
+    TQd8MainFrm &w = open();
+    const QRect available = w.screen()->availableGeometry();
+    // A main window larger than the screen, as a remembered size may be.
+    w.setGeometry(available.left() - 40, available.top() - 30, available.width() + 200, available.height() + 150);
+    QApplication::processEvents();
+    auto *window = qobject_cast<TDocumentWindow *>(w.MainPc()->widget(0));
+    ASSERT_NE(window, nullptr);
+    w.FloatPage(window);
+    ExpectInsideTheScreen(*window, "floated page");
+
+    DNA().HelpBaseUrl = TestPaths::Share() + QStringLiteral("help/");
+    ShowHelpTopic(QStringLiteral("index"));
+    THelpWindow *help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    ExpectInsideTheScreen(*help, "help window");
+}
+
+// The status line tells of work while it runs, and is empty once it ended.
+TEST_F(MainWindowTest, AStatusMessageEndsWithItsWork)
+{
+    TQd8MainFrm &w = open();
+    auto *line = w.findChild<TStatusLine *>();
+    ASSERT_NE(line, nullptr);
+    // Reading a data file tells of each table it adds, then ends.
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
+    ASSERT_NE(w.FindForm(pEditor), nullptr);
+    EXPECT_EQ(line->Text()->text(), QString());
+    ZardozStatus(QStringLiteral("Exporting a.pdf"));
+    EXPECT_EQ(line->Text()->text(), QStringLiteral("Exporting a.pdf"));
+    ZardozClose();
+    EXPECT_EQ(line->Text()->text(), QString());
+}
+
+// A command file run in the window ends the program with the status its
+// report gives, as it would without a window.
+TEST_F(MainWindowTest, ACommandFileRunInTheWindowKeepsItsStatus)
+{
+    const QString failing = project.filePath(QStringLiteral("failing.txt"));
+    {
+        QFile file(failing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("DATAFILE=missing.ldat8\nDISPLAY\n");
+    }
+    EXPECT_EQ(open({QStringLiteral("BATCH=") + failing}).CommandFileStatus(), 1);
+    EXPECT_EQ(open().CommandFileStatus(), 0);
 }
 
 // Before the user has given the project tree a width, it starts wide enough

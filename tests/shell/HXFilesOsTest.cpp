@@ -1,6 +1,7 @@
 #include "shell/HXFiles_OS.h"
 
 #include "platform/AppContext.h"
+#include "platform/DesktopViewers.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
@@ -129,6 +130,23 @@ TEST_F(HXFilesOsTest, HyperlinkFailuresAreExplained)
     ShellOpen(missing);
     EXPECT_EQ(lastMessage().caption, "Unable to load ");
     EXPECT_EQ(lastMessage().text, "\"" + missing + "\"");
+}
+
+// A text file that no program can show is named in the message that says so.
+TEST_F(HXFilesOsTest, ATextFileThatCannotBeShownIsNamed)
+{
+    const QString report = write("run.err.txt", "ERROR: x\n");
+    for (const TShowResult result : {TShowResult::NoViewer, TShowResult::NotStarted}) {
+        ScopedDesktopShow desktop([result](const QString &) { return result; });
+        ui->reply(mrOk);
+        OpenInTextEditor(report);
+        EXPECT_TRUE(lastMessage().text.contains(QDir::toNativeSeparators(report))) << lastMessage().text.toStdString();
+    }
+    // Shown: nothing to tell.
+    const size_t before = ui->requests().size();
+    ScopedDesktopShow desktop([](const QString &) { return TShowResult::Shown; });
+    OpenInTextEditor(report);
+    EXPECT_EQ(ui->requests().size(), before);
 }
 
 TEST_F(HXFilesOsTest, ProcessesStartFromAnArgumentListWithoutAShell)

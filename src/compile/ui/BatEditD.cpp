@@ -1,6 +1,10 @@
 #include "compile/ui/BatEditD.h"
 
 #include "compile/Btc8Batch.h"
+#include "compile/OutputViewer.h"
+#include "compile/ui/ExportControls.h"
+#include "data/DataLoader.h"
+#include "data/QDDataModule.h"
 #include "shell/ui/DialogEdits.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
@@ -21,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -153,6 +158,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
         grid->addWidget(FurtherName[i], 5 + int(i), 1, 1, 3);
     }
     connect(DataEd, &TFileNameEdit::textChanged, this, &TBatEditFrm::ShowFurtherNames);
+    connect(DataEd, &TFileNameEdit::textChanged, this, &TBatEditFrm::TakeDataDepths);
     grid->setColumnStretch(1, 1);
     connect(OutputCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
     connect(PdfCb, &QCheckBox::toggled, this, &TBatEditFrm::OutputChanged);
@@ -196,13 +202,29 @@ void TBatEditFrm::ShowFurtherNames()
     }
 }
 
+void TBatEditFrm::TakeDataDepths()
+{
+    const QString name = DataEd->text();
+    if (name == m_shownData || !QFileInfo(name).isFile())
+        return;
+    // A file that cannot be read is told by the loader; the depths stay.
+    std::unique_ptr<TQDDataModule> data;
+    if (!LoadDataFile(name, data) || !data)
+        return;
+    TBtc8Rec depths(name);
+    depths.TakeDepthsOf(*data);
+    TopDepthRE->SetValue(depths.StartDepth);
+    BottomDepthRe->SetValue(depths.TotalDepth);
+    m_shownData = name;
+}
+
 void TBatEditFrm::OutputChanged()
 {
     LptEd->setEnabled(OutputCb->isChecked());
     const bool pdf = PdfCb->isChecked();
     PdfEd->setEnabled(pdf);
     PdfDpiCmb->setEnabled(pdf);
-    PdfDisplayCb->setEnabled(pdf);
+    PdfDisplayCb->setEnabled(pdf && m_pdfViewerMissing.isEmpty());
 }
 
 void TBatEditFrm::showEvent(QShowEvent *event)
@@ -213,6 +235,8 @@ void TBatEditFrm::showEvent(QShowEvent *event)
 
 void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
 {
+    // The entry's own depths stay until another data file is chosen.
+    m_shownData = Btc8.DataName;
     DataEd->setText(Btc8.DataName);
     ShowFileState(DataEd);
     TopDepthRE->SetValue(Btc8.StartDepth);
@@ -229,8 +253,8 @@ void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
     FtrP2Cmb->setCurrentIndex(Btc8.P2Ftr);
     FtrLastCMb->setCurrentIndex(Btc8.PNFtr);
     PrintCb->setChecked(Btc8.Actions.Contains(baPrint));
-    // A log name is what saving needs, so it ticks the box on its own.
-    OutputCb->setChecked(!Btc8.LogName.isEmpty());
+    // Ticked when the entry saves its log, as the batch list shows it.
+    OutputCb->setChecked(Btc8.Actions.Contains(baSave));
     LptEd->setText(Btc8.LogName);
     PdfEd->setText(Btc8.PdfName);
     if (PdfDpiCmb->findText(QStringLiteral("1200")) < 0)
@@ -243,7 +267,9 @@ void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
     else
         PdfDpiCmb->setEditText(QString::number(Btc8.DpiOut));
     PdfCb->setChecked(Btc8.Actions.Contains(baPdf));
-    PdfDisplayCb->setChecked(Btc8.PdfDisplay);
+    // Ticked only where a program can show the PDF; else off, saying why.
+    m_pdfViewerMissing = MissingViewer(QStringLiteral("x.pdf"));
+    SetDisplayOption(*PdfDisplayCb, Btc8.PdfDisplay, m_pdfViewerMissing);
     for (size_t i = 0; i < FurtherOutputs().size(); ++i)
         FurtherCb[i]->setChecked(Btc8.Actions.Contains(FurtherOutputs()[i].Action));
     ShowFurtherNames();
@@ -280,7 +306,9 @@ void TBatEditFrm::GetData(TBtc8Rec &Btc8) const
     Btc8.PdfName = PdfEd->text();
     Btc8.DpiOut = StrToIntSafe(PdfDpiCmb->currentText(), 300);
     DNA().PdfDpi = Btc8.DpiOut;
-    Btc8.PdfDisplay = PdfDisplayCb->isChecked();
+    // Without a choice to make, the entry keeps its own for a desktop that can show it.
+    if (m_pdfViewerMissing.isEmpty())
+        Btc8.PdfDisplay = PdfDisplayCb->isChecked();
 }
 
 void TBatEditFrm::OkBtnClick()

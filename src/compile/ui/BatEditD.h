@@ -60,6 +60,12 @@ private:
     void OutputChanged();
     // The further outputs' file names follow the data file.
     void ShowFurtherNames();
+    // Another data file chosen: the depths start from its own range.
+    void TakeDataDepths();
+
+    QString m_shownData;  // the data file whose depths the edits show
+    // Why a PDF cannot be shown here; empty when a program can show it.
+    QString m_pdfViewerMissing;
 };
 
 // Edits the entry in the dialog; true (the entry written back) on OK.

@@ -91,6 +91,8 @@ TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDep
 
     StartEndPnl->setVisible(!HideDepths);
     CalcScaleGb->setEnabled(!HideDepths);
+    if (!ScaleRememberedFor(DNA(), values.DesignFile))
+        FitScaleToData();
 }
 
 QWidget *TLogSettingFrm::BuildDesignAndDepths()
@@ -338,7 +340,7 @@ void TLogSettingFrm::LoadControls(const TLogSettingValues &values)
 
     StartDepthEd->SetValue(values.StartDepth);
     EndDepthEd->SetValue(values.EndDepth);
-    ScaleEd->SetValue(values.ScaleY);
+    ScaleEd->SetValue(TrimmedScale(values.ScaleY));
     MarginEd->SetValue(values.HeaderMargin);
     EmbedCb->setChecked(values.EmbedSysFiles);
     StartPageEd->setValue(values.StartingPage);
@@ -422,7 +424,8 @@ void TLogSettingFrm::DesignFileChanged(const QString &fn)
     LdfxEd->setToolTip(fn);
     if (m_loading || fn == m_design.ChosenFile() || !QFileInfo(fn).isFile())
         return;
-    LoadDesign(fn);
+    if (LoadDesign(fn) && !ScaleRememberedFor(DNA(), fn))
+        FitScaleToData();
 }
 
 void TLogSettingFrm::ProcessClick()
@@ -464,9 +467,19 @@ void TLogSettingFrm::CalcScale(bool FitToPage)
     const TLogSettingValues values = ControlValues();
     const double units = FitToPage ? std::abs(values.EndDepth - values.StartDepth) : values.UnitsPerPage;
     if (const std::optional<double> scale = ScaleToFit(values, m_design.Design(), units))
-        ScaleEd->SetValue(*scale);
+        ScaleEd->SetValue(TrimmedScale(*scale));
     else
         ZardozWarning(kPageTooSmallText);
+}
+
+void TLogSettingFrm::FitScaleToData()
+{
+    const TLogSettingValues values = ControlValues();
+    const double units = m_hideDepths ? m_maxDepth - m_minDepth : std::abs(values.EndDepth - values.StartDepth);
+    if (!(units > 0))
+        return;
+    if (const std::optional<double> scale = ScaleToFit(values, m_design.Design(), units))
+        ScaleEd->SetValue(TrimmedScale(*scale));
 }
 
 void TLogSettingFrm::PageDimensionsClick()

@@ -43,6 +43,9 @@ public:
     // The scale that fits the units per page, or the whole depth range, into
     // one page's body.
     void CalcScale(bool FitToPage);
+    // A design without a remembered scale starts from the scale at which the
+    // data's depth range fills one page's body.
+    void FitScaleToData();
     void PageDimensionsClick();
     void PageStyleChanged();
     void MoreToggled(bool on);

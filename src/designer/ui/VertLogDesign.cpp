@@ -56,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -997,6 +998,41 @@ void TLogDesignVertFrm::SizeSurfaces()
     UpdateVisibleRects();
 }
 
+namespace {
+
+// The body is where the log is designed: it gets kMinBodyHeight pixels as
+// far as the other shown sections keep kLeastSectionHeight each, and at
+// least twice the share of a header or footer; the others share the rest.
+// Without a known room (before the first layout) the shares alone count.
+constexpr size_t kSectionCount = 6;  // the sections before dNone
+constexpr int kMinBodyHeight = 300;
+constexpr int kLeastSectionHeight = 40;
+
+QList<int> SectionHeights(const std::array<bool, kSectionCount> &shown, int room)
+{
+    const int count = int(std::count(shown.begin(), shown.end(), true));
+    const bool body = shown[size_t(dBody)];
+    const int others = count - (body ? 1 : 0);
+    QList<int> sizes;
+    if (room <= 0 || count == 0) {
+        for (size_t i = 0; i < shown.size(); ++i)
+            sizes << (shown[i] ? (TDesigner(i) == dBody ? 200 : 100) : 0);
+        return sizes;
+    }
+    int bodyHeight = 0;
+    if (body) {
+        const int share = room * 2 / (others + 2);
+        bodyHeight = std::max(share, std::min(kMinBodyHeight, room - others * kLeastSectionHeight));
+        bodyHeight = std::clamp(bodyHeight, 0, room);
+    }
+    const int other = others > 0 ? (room - bodyHeight) / others : 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        sizes << (!shown[i] ? 0 : TDesigner(i) == dBody ? bodyHeight : other);
+    return sizes;
+}
+
+}  // namespace
+
 void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
 {
     if (m_startingUp)
@@ -1005,18 +1041,14 @@ void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
         int n = 0;
         for (const TPart &part : m_parts)
             n += part.ShowBox->isChecked() ? 1 : 0;
-        // The body is where the log is designed: it gets twice the share of
-        // a header or footer, so that it keeps a usable height whatever the
-        // screen's scale makes of the window.
-        QList<int> sizes;
+        std::array<bool, kSectionCount> shown{};
         for (size_t i = 0; i < m_parts.size(); ++i) {
-            TPart &part = m_parts[i];
-            const bool shown = part.ShowBox->isChecked();
-            part.Panel->setVisible(shown);
-            sizes << (shown ? (TDesigner(i) == dBody ? 200 : 100) : 0);
+            shown[i] = m_parts[i].ShowBox->isChecked();
+            m_parts[i].Panel->setVisible(shown[i]);
         }
+        const int room = m_mainDesignPanel->height() - m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
         if (n > 0)
-            m_mainDesignPanel->setSizes(sizes);
+            m_mainDesignPanel->setSizes(SectionHeights(shown, room));
     }
     m_hbar->setValue(0);
     // The active section stays among the shown ones.

@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -307,10 +308,15 @@ void TDataEditorFrm::CompileAllLogsExecute()
     TTimeDateFilter filter;
     std::unique_ptr<TldBaseList> loaded;
     TLogDesignChoice design(CompileDesign(loaded));
-    // Each file keeps its own depth range, so the depths are not asked for.
+    // Each file keeps its own depth range, so the depths are not asked for;
+    // a scale to start from fits the longest of them.
     double start = 0;
     double end = 0;
-    const auto askSettings = [&] { return AskLogSettings(start, end, 0, 0, design, filter, true); };
+    double longest = 0;
+    for (const TDataEditorDoc *doc : docs)
+        if (const TQDDataModule *data = doc->QdData(); data && data->MaxDepth() > data->MinDepth())
+            longest = std::max(longest, data->MaxDepth() - data->MinDepth());
+    const auto askSettings = [&] { return AskLogSettings(start, end, 0, longest, design, filter, true); };
     if (!askSettings())
         return;
     QStringList failed;
@@ -331,7 +337,11 @@ void TDataEditorFrm::CompileAllLogsExecute()
 void TDataEditorFrm::BatchCompileExecute()
 {
     TBtc8List batch;
-    if (GetSourceKind() == 0)
-        batch.Add(std::make_unique<TBtc8Rec>(GetFilename()));
+    if (GetSourceKind() == 0) {
+        SaveEditor();
+        auto entry = std::make_unique<TBtc8Rec>(GetFilename());
+        entry->TakeDepthsOf(*m_doc->QdData());
+        batch.Add(std::move(entry));
+    }
     ExecuteBatchCompile(batch);
 }

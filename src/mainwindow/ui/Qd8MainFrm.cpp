@@ -1,5 +1,7 @@
 #include "mainwindow/ui/Qd8MainFrm.h"
 
+#include "platform/ui/ScreenFit.h"
+
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
@@ -53,7 +55,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -84,7 +85,6 @@ const QString kTreeSection = QStringLiteral("PROJECT_MANAGER");
 const QString kMonitorKey = QStringLiteral("MONITOR_FOLDER");
 const QString kTreeWidthKey = QStringLiteral("TREE_WIDTH");
 constexpr int kDefaultTreeWidth = 192;
-const QString kRevisionsUrl = QStringLiteral("https://www.halvorix.example/quendal8/revisions.html");
 
 QString NameOnly(const QString &path)
 {
@@ -289,8 +289,9 @@ void TQd8MainFrm::BuildToolBar()
     addAction(contents);
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("Check For Updates"), this, [this] { CheckForUpdatesMnuClick(); });
-    m_helpMenu->addAction(QStringLiteral("Revision List"), this,
-                          [] { QDesktopServices::openUrl(QUrl(kRevisionsUrl)); });
+    // The revision list is a page of the offline help: no address is used
+    // unless the user gives one.
+    m_helpMenu->addAction(QStringLiteral("Revision List"), this, [] { ShowHelpTopic(QStringLiteral("revisions")); });
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("About Quendal 8"), this, [] { ShowAbout(); });
 }
@@ -388,13 +389,14 @@ void TQd8MainFrm::StartPages()
 
 void TQd8MainFrm::RunCommandLineBatch(const QString &path)
 {
+    m_commandFileStatus = 1;
     if (!QFileInfo(path).isFile()) {
         ZardozError(QStringLiteral("The batch file [%1] cannot be found.").arg(path), 0);
         return;
     }
     QTextStream err(stderr);
     // A person is at the window: the log is shown as the command file asks.
-    Guarded([&] { RunCommandFile(path, err, QString(), TCommandRun::Shown); });
+    Guarded([&] { m_commandFileStatus = RunCommandFile(path, err, QString(), TCommandRun::Shown); });
 }
 
 void TQd8MainFrm::StartEmbedding()
@@ -521,6 +523,8 @@ void TQd8MainFrm::DockPage(TDocumentWindow *window)
 
 void TQd8MainFrm::FloatPage(TDocumentWindow *window)
 {
+    // The window opens where its tab was, inside the screen.
+    const QPoint where = window->isVisible() ? window->mapToGlobal(QPoint(0, 0)) : pos();
     const int index = m_mainPc->indexOf(window);
     if (index >= 0)
         m_mainPc->removeTab(index);
@@ -530,7 +534,10 @@ void TQd8MainFrm::FloatPage(TDocumentWindow *window)
     window->installEventFilter(this);
     if (window->width() < 200 || window->height() < 150)
         window->resize(640, 480);
+    window->move(where);
+    KeepInsideAvailableArea(*window);
     window->show();
+    KeepInsideAvailableArea(*window);
 }
 
 void TQd8MainFrm::RemovePage(TDocumentPage &page)
@@ -784,9 +791,10 @@ void TQd8MainFrm::ReportUnopened(const QString &path)
 
 void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
 {
-    // Back from the task bar in the state it had: a maximized window stays maximized.
+    // Back from the task bar in the state it had: a maximized window stays
+    // maximized, also where the window manager reported it as minimized only.
     if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+        setWindowState((windowState() & ~Qt::WindowMinimized) | m_shownState);
     show();
     raise();
     activateWindow();
@@ -794,6 +802,13 @@ void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
         if (OpenAnyFile(path) == ftFailed)
             ReportUnopened(path);
     });
+}
+
+void TQd8MainFrm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
+        m_shownState = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    QMainWindow::changeEvent(event);
 }
 
 void TQd8MainFrm::dragEnterEvent(QDragEnterEvent *event)

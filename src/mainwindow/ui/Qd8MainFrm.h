@@ -71,6 +71,9 @@ public:
     // argument (a command file, "-Embedding", a file) and the start pages.
     // Arguments without the program itself.
     void FormShow(const QStringList &arguments);
+    // How the command file of the start ended: 0 when its report holds no
+    // error (and when the start ran none), else 1. The program ends with it.
+    int CommandFileStatus() const { return m_commandFileStatus; }
 
     // ---- document pages ----------------------------------------------------
     QWidget *HostWindow() override { return this; }
@@ -176,6 +179,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Remembers the state the window was shown in, for its return from the task bar.
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildToolBar();
@@ -231,6 +236,8 @@ private:
     QString m_projectFolder;
     bool m_monitorFolder = true;
     bool m_busy = false;  // a long command runs: no other command starts
+    int m_commandFileStatus = 0;
+    Qt::WindowStates m_shownState = Qt::WindowNoState;  // maximized or full screen, before a minimize
     bool m_closing = false;
     void ShowOptions(int tab);
     std::unique_ptr<TUrlGrabber> m_grabber;  // made on first use

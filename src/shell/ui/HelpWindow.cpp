@@ -1,5 +1,7 @@
 #include "shell/ui/HelpWindow.h"
 
+#include "platform/ui/ScreenFit.h"
+
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
 #include "shell/HelpTopic.h"
@@ -318,11 +320,16 @@ void THelpWindow::MarkSearchWords()
 THelpWindow &ShowHelpWindow(const QString &folder, const QString &address)
 {
     QPointer<THelpWindow> &window = AppContext::instance().service<HelpWindowHolder>().window;
+    const bool opening = !window || !window->isVisible();
     if (!window)
         window = new THelpWindow;
     FollowModalDialog(*window);
     window->ShowPage(folder, address);
+    if (opening)
+        KeepInsideAvailableArea(*window);
     window->show();
+    if (opening)
+        KeepInsideAvailableArea(*window);
     window->raise();
     window->activateWindow();
     return *window;

@@ -69,12 +69,15 @@ void TStatusLine::SetCaption(const QString &caption)
 
 void TStatusLine::Clear()
 {
+    m_text->clear();
     m_gauge->setValue(0);
     m_window->Clear();
 }
 
 void TStatusLine::HideStatus()
 {
+    // The work the message told of has ended.
+    m_text->clear();
     m_gauge->hide();
     m_cancel->hide();
     m_window->HideStatus();
