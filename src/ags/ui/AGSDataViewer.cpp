@@ -6,6 +6,7 @@
 #include "ags/ImportAGSReader.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Compat.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "platform/UiServices.h"
 #include "resources/RichTextBridge.h"
 #include "resources/ui/DialogRunner.h"
@@ -111,7 +112,7 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
     buttons->addWidget(m_btnStruct);
     buttons->addWidget(m_btnSaveNotes);
     buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
+    buttons->addWidget(NewDialogButtonRow(panel, {{m_btnClose, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
