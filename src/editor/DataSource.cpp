@@ -58,6 +58,13 @@ QString TDataSource::PanelText() const
     return kUntitled;
 }
 
+QString TDataSource::ShownText() const
+{
+    if (m_kind == TDataSourceKind::Borehole)
+        return QStringLiteral("%1 in the project database of %2").arg(m_borehole, m_folder);
+    return PanelText();
+}
+
 QString TDataSource::Text() const
 {
     return IsUntitled() ? QString() : PanelText();

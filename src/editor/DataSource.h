@@ -27,6 +27,10 @@ public:
     // The status-panel text: "untitled", the file's path, or the project
     // folder without trailing separator, "$" and the borehole's name.
     QString PanelText() const;
+    // What the status bar shows: the panel text, except that a borehole is
+    // named as a user reads it ("BH-1 in the project database of /proj"),
+    // not in the joined form the program keeps.
+    QString ShownText() const;
     // The panel text, empty for "untitled".
     QString Text() const;
     // The title of the page's caption: "untitled"; the file's name without

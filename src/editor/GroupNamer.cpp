@@ -5,7 +5,7 @@
 
 QString NumberedName(const QString &name, int number)
 {
-    return Format(QStringLiteral("%s%3d"), {name, number});
+    return name + u' ' + QString::number(number);
 }
 
 void TGroupNamer::CheckGroupName(QString &aGroup, TQDData QdType)

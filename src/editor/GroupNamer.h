@@ -1,8 +1,8 @@
 #pragma once
 // Page names for the grouped tables of a data module while it is shown: a
 // table of group "Default" goes to the page named after its kind, a table
-// without a group gets a numbered name of its own ("Point Data  1", "Point
-// Data  2"...). One namer serves one load, so the numbering restarts with
+// without a group gets a numbered name of its own ("Point Data 1", "Point
+// Data 2"...). One namer serves one load, so the numbering restarts with
 // each.
 
 #include "data/DataDefs.h"
@@ -22,6 +22,6 @@ private:
     std::map<TQDData, QStringList> ListTypes;
 };
 
-// The kind's display name followed by the number right-aligned in three
-// places, as numbered page and column names are made ("Point Data  1").
+// The kind's display name, one blank and the number, as numbered page and
+// column names are made ("Point Data 1"): a name is read, not aligned.
 QString NumberedName(const QString &name, int number);

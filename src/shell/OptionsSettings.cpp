@@ -175,7 +175,7 @@ const std::vector<TOptionBinding> &OptionBindings()
         iniText("Update_Site", "UPDATE_SITE", constant(QString()), siteBase),
         iniText("Proxy_Address", "PROXY_ADDRESSES", constant(DefaultProxyAddresses)),
         iniText("Proxy_Ignore_List", "PROXY_IGNORELIST", constant(QStringLiteral("<local>"))),
-        iniText("Proxy_User_Name", "PROXY_USERNAME", constant(QStringLiteral("UserName"))),
+        iniText("Proxy_User_Name", "PROXY_USERNAME", constant(DefaultProxyUserName)),
         proxyPassword(),
         iniText("Help_Site", "HELP_SITE", constant(QString()), siteBase),
         iniText("Help_Folder", "HELP_FOLDER", helpFolderDefault, IncludeTrailingPathDelimiter),

@@ -40,8 +40,12 @@ enum THelpSource : int { hsBuiltIn = 0, hsWebSite = 1, hsFolder = 2 };
 inline const QString ProxyChoiceControl = QStringLiteral("Proxy_Settings_Group");
 inline const QString HelpSourceControl = QStringLiteral("Help_Source");
 
-// The placeholder of [SYS] PROXY_ADDRESSES: scheme, "=", proxy address.
-inline const QString DefaultProxyAddresses = QStringLiteral("http=http://proxy.example:8080");
+// [SYS] PROXY_ADDRESSES and PROXY_USERNAME start empty: a made-up address or
+// user would be sent to the network as if the user had given it. The edits
+// show the form of an address as a hint only.
+inline const QString DefaultProxyAddresses;
+inline const QString DefaultProxyUserName;
+inline const QString ProxyAddressesHint = QStringLiteral("http=http://proxy:8080");
 
 struct TOptionBinding {
     QString control;

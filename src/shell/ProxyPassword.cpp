@@ -102,7 +102,8 @@ bool TKeychainSecretStore::Remove(const QString &key)
     return true;
 }
 
-const QString TProxyPassword::DefaultValue = QStringLiteral("Tivrenka");
+// No password is built in: a proxy that asks for one gets the user's own.
+const QString TProxyPassword::DefaultValue;
 
 TProxyPassword::TProxyPassword() : TProxyPassword(std::make_unique<TKeychainSecretStore>(QStringLiteral("Quendal8")))
 {

@@ -28,7 +28,7 @@ void ApplyUpdateSettings(TUrlGrabber &grabber, TDNA &dna)
     const TProxyMode mode = use == pcResolveLocally ? pmNoProxy : use == pcManual ? pmManual : pmSysConfig;
     grabber.SetProxy(mode, ini.ReadString(kSys, QStringLiteral("PROXY_ADDRESSES"), DefaultProxyAddresses),
                      ini.ReadString(kSys, QStringLiteral("PROXY_IGNORELIST"), QStringLiteral("<local>")),
-                     ini.ReadString(kSys, QStringLiteral("PROXY_USERNAME"), QStringLiteral("UserName")),
+                     ini.ReadString(kSys, QStringLiteral("PROXY_USERNAME"), DefaultProxyUserName),
                      mode == pmManual ? ProxyPassword().Value() : QString());
 }
 

@@ -188,6 +188,7 @@ TEST_F(AgsDataViewerTest, FirstAndThirdDataRowsAreTintedTheSecondIsNot)
     QApplication::processEvents();
     const QImage image = viewer.Grid()->viewport()->grab().toImage();
     const QColor tint = TfrmAGSDataViewer::TintColor();
+    EXPECT_EQ(tint, QApplication::palette().color(QPalette::AlternateBase));
     // A point of each cell away from its text and its grid lines.
     const auto pixel = [&](int col, int row) {
         const QRect cell = viewer.Grid()->visualItemRect(viewer.Grid()->item(row - 1, col));
@@ -197,6 +198,7 @@ TEST_F(AgsDataViewerTest, FirstAndThirdDataRowsAreTintedTheSecondIsNot)
         EXPECT_NE(pixel(col, 1), tint) << "units row, column " << col;
         EXPECT_EQ(pixel(col, 2), tint) << "first data row, column " << col;
         EXPECT_NE(pixel(col, 3), tint) << "second data row, column " << col;
+        EXPECT_EQ(pixel(col, 3), QApplication::palette().color(QPalette::Base)) << "second data row, column " << col;
         EXPECT_EQ(pixel(col, 4), tint) << "third data row, column " << col;
     }
 }

@@ -174,6 +174,23 @@ TEST_F(DesignItemViewTest, BoxFoldsTheListToItsStrip)
     EXPECT_EQ(view->sizeHint().height(), TDesignItemView::kExpandedHeight);
 }
 
+// Widths kept from a narrower list never cut a row's texts, whether they
+// come before the rows or after them.
+TEST_F(DesignItemViewTest, ColumnsShowWholeTexts)
+{
+    QTableWidget *list = view->List();
+    const std::array<int, kEntListColumns> narrow{30, 30, 30, 30, 30, 30, 30};
+    view->SetColumnWidths(narrow);
+    AddItems({{"Frame", 1000}});
+    const auto fits = [&](int column) {
+        return list->columnWidth(column) >= list->fontMetrics().horizontalAdvance(Cell(0, column)) + 6;
+    };
+    for (int column = 0; column < kEntListColumns; ++column)
+        EXPECT_TRUE(fits(column)) << Cell(0, column).toStdString();
+    view->SetColumnWidths(narrow);
+    EXPECT_TRUE(fits(1)) << "after the settings' widths";
+}
+
 TEST_F(DesignItemViewTest, ColumnWidthsRoundTrip)
 {
     const std::array<int, kEntListColumns> widths{120, 90, 80, 50, 51, 52, 53};

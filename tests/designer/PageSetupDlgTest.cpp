@@ -74,6 +74,8 @@ TEST_F(PageSetupDlgTest, PrintablePageOfThePrinter)
     dialog.PrinterPage = [] { return TPrintablePage(); };
     dialog.ShowPrinter();
     EXPECT_EQ(dialog.PrinterLbl->text(), QStringLiteral("No Printer Selected"));
+    // The sizes shown are said to be a stand-in page's, not a printer's.
+    EXPECT_FALSE(dialog.DefaultPageLbl->isHidden());
     EXPECT_NEAR(dialog.PrintWidthEd->value(), 20.32, 1e-9);
     EXPECT_NEAR(dialog.PrintHeightEd->value(), 25.4, 1e-9);
     dialog.InRb->click();
@@ -86,6 +88,7 @@ TEST_F(PageSetupDlgTest, PrintablePageOfThePrinter)
     other.PrinterPage = [] { return TPrintablePage{true, QStringLiteral("Plotter"), 33.0, 45.5}; };
     other.ShowPrinter();
     EXPECT_EQ(other.PrinterLbl->text(), QStringLiteral("Plotter"));
+    EXPECT_TRUE(other.DefaultPageLbl->isHidden());
     EXPECT_DOUBLE_EQ(other.PrintHeightEd->value(), 45.5);
 }
 

@@ -376,6 +376,9 @@ TEST_F(SaveToDatabaseTest, FileOutsideAProjectGoesToTheChosenProjectAndKeepsItsC
     EXPECT_EQ(asked.folder, project.path());  // the settings' project folder offered
     EXPECT_EQ(page->GetSourceKind(), 1);
     EXPECT_EQ(page->DataSource(), ExcludeTrailingPathDelimiter(database.Folder()) + "$Bore");
+    // The status bar names the borehole as a user reads it.
+    EXPECT_EQ(page->StatusPanel(TDataEditorFrm::spSource)->text(),
+              "Bore in the project database of " + ExcludeTrailingPathDelimiter(database.Folder()));
     EXPECT_FALSE(page->Modified());
     EXPECT_EQ(page->Doc().Comments(), "Artesian at 12 m");
 

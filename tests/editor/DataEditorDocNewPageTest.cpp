@@ -76,7 +76,7 @@ TEST_P(ProposedName, IsTheKindsNameUnlessTaken)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ProposedName,
     ::testing::Values(ProposalCase{"FirstPoint", qdPoint, false, "Point Data"},
-                      ProposalCase{"PointTaken", qdPoint, true, "Point Data  1"},
+                      ProposalCase{"PointTaken", qdPoint, true, "Point Data 1"},
                       ProposalCase{"Lithology", qdLithology, true, "Lithology"},
                       ProposalCase{"Interbed", qdInterbed, false, "Interbed"}),
     [](const auto &info) { return std::string(info.param.name); });

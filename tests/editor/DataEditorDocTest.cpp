@@ -262,7 +262,7 @@ TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
         captions << pages.PageCaption(i);
         kinds.push_back(pages.PageKind(i));
     }
-    EXPECT_EQ(captions, (QStringList{"A", "Rocks", "B", "Rocks", "Point Data", "Point Data  1", "Point Data  2"}));
+    EXPECT_EQ(captions, (QStringList{"A", "Rocks", "B", "Rocks", "Point Data", "Point Data 1", "Point Data 2"}));
     EXPECT_EQ(kinds, (std::vector<TQDData>{qdPoint, qdLithology, qdPoint, qdLithology, qdPoint, qdPoint, qdPoint}));
     // Depth and one value column per table of the group.
     QStringList columns;
@@ -280,7 +280,7 @@ TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
     tables.sort();
     // The two pages of one caption and kind come back as one table.
     EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
-                                   "Point Data/B/Caliper", "Point Data/Point Data  1/pH", "Point Data/Point Data  2/Eh",
+                                   "Point Data/B/Caliper", "Point Data/Point Data 1/pH", "Point Data/Point Data 2/Eh",
                                    "Point Data/Point Data/Cond", "Point Data/Point Data/Temp"}));
 }
 

@@ -16,14 +16,14 @@ struct NamingCase {
 TEST(GroupNamer, NamesEveryGroupOfOneLoad)
 {
     const NamingCase load[] = {
-        {qdPoint, "", "Point Data  1"},
+        {qdPoint, "", "Point Data 1"},
         {qdPoint, "Default", "Point Data"},
-        {qdPoint, "", "Point Data  2"},
+        {qdPoint, "", "Point Data 2"},
         {qdPoint, "dEfAuLt", "Point Data"},
         {qdPoint, "Gamma", "Gamma"},
         // Each kind counts on its own.
-        {qdInterval, "", "Interval Data  1"},
-        {qdPoint, "", "Point Data  3"},
+        {qdInterval, "", "Interval Data 1"},
+        {qdPoint, "", "Point Data 3"},
         {qdTmInterval, "Default", "Time Data"},
     };
     TGroupNamer namer;
@@ -40,13 +40,13 @@ TEST(GroupNamer, NumberingRestartsWithANewNamer)
     TGroupNamer().CheckGroupName(first, qdPointText);
     QString again;
     TGroupNamer().CheckGroupName(again, qdPointText);
-    EXPECT_EQ(first, "Point Text  1");
+    EXPECT_EQ(first, "Point Text 1");
     EXPECT_EQ(again, first);
 }
 
 TEST(GroupNamer, NumberedNamesAreRightAlignedInThreePlaces)
 {
-    EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1), "Interbed  1");
+    EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1), "Interbed 1");
     EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 42), "Interbed 42");
     EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1234), "Interbed1234");
 }

@@ -98,7 +98,9 @@ TEST_F(DbfViewTest, OddDataRowsAreBandedOutsideTheRecordColumn)
         return shot.pixelColor(cell.right() - 3, cell.bottom() - 2);
     };
     const QColor band = TdlgDBFView::BandColor();
-    EXPECT_EQ(band, QColor(249, 255, 225));
+    // The desktop's own row colours, as in every other grid of the program.
+    EXPECT_EQ(band, view.Grid()->palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(pixelAt(1, 1), view.Grid()->palette().color(QPalette::Base));
     EXPECT_EQ(pixelAt(0, 1), band);
     EXPECT_EQ(pixelAt(2, 3), band);
     EXPECT_NE(pixelAt(1, 1), band);

@@ -327,7 +327,7 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
         const auto wizard = open(module);
         // The defaults of a first run.
         EXPECT_TRUE(wizard->rbFeet->isChecked());
-        EXPECT_TRUE(wizard->rbWindows->isChecked());
+        EXPECT_TRUE(wizard->rbUnix->isChecked()) << "the line ends of this system";
         EXPECT_TRUE(wizard->rbClosest->isChecked());
         EXPECT_TRUE(wizard->cbPositiveDepth->isChecked());
         EXPECT_EQ(wizard->edtStepDepth->text(), QStringLiteral("1.0"));
@@ -339,7 +339,7 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
         EXPECT_EQ(wizard->edtDataDec->value(), 4);
 
         wizard->rbMeters->setChecked(true);
-        wizard->rbUnix->setChecked(true);
+        wizard->rbWindows->setChecked(true);
         wizard->rbWeighted->setChecked(true);
         wizard->cbPositiveDepth->setChecked(false);
         wizard->edtStepDepth->setText(QStringLiteral("0.25"));
@@ -364,7 +364,7 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
 
     const auto again = open(module);
     EXPECT_TRUE(again->rbMeters->isChecked());
-    EXPECT_TRUE(again->rbUnix->isChecked());
+    EXPECT_TRUE(again->rbWindows->isChecked());
     EXPECT_TRUE(again->rbWeighted->isChecked());
     EXPECT_FALSE(again->cbPositiveDepth->isChecked());
     EXPECT_EQ(again->edtStepDepth->text(), QStringLiteral("0.25"));

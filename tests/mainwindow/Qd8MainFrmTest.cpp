@@ -14,6 +14,7 @@
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/HelpTopic.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/OptionsDlg.h"
 #include "shell/ui/StatusLine.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "support/FakePages.h"
@@ -152,12 +153,13 @@ TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
 }
 
 // The update notice tells where the start-up check is turned back on: that
-// menu and command exist in the main window.
+// menu command exists in the main window, and the options page it names
+// holds the check box.
 TEST_F(MainWindowTest, TheUpdateNoticeNamesAMenuCommandThatExists)
 {
     TQd8MainFrm &w = open();
     TUpdateFormHX notice;
-    const QRegularExpression where(QStringLiteral("Turn this back on in ([^|]+)\\|([^)]+)\\)"));
+    const QRegularExpression where(QStringLiteral("Turn this back on in ([^|]+)\\|([^,]+), tab ([^)]+)\\)"));
     const QRegularExpressionMatch match = where.match(notice.cbAutoUpdate->text());
     ASSERT_TRUE(match.hasMatch()) << notice.cbAutoUpdate->text().toStdString();
     QMenu *menu = nullptr;
@@ -169,6 +171,14 @@ TEST_F(MainWindowTest, TheUpdateNoticeNamesAMenuCommandThatExists)
     for (const QAction *action : menu->actions())
         found = found || action->text().startsWith(match.captured(2));
     EXPECT_TRUE(found) << match.captured(2).toStdString();
+    TdlgOptions options(TOptionsDialogHost{}, otSystemSettings);
+    int page = -1;
+    for (int i = 0; i < options.Pages()->count(); ++i)
+        if (options.Pages()->tabText(i) == match.captured(3))
+            page = i;
+    ASSERT_GE(page, 0) << match.captured(3).toStdString();
+    EXPECT_NE(options.Pages()->widget(page)->findChild<QCheckBox *>(QStringLiteral("Check_For_Newer_Version")),
+              nullptr);
 }
 
 TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)

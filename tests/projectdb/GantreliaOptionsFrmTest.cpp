@@ -11,6 +11,7 @@
 #include "data/IntervalText.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "exchange/ui/FLASImportQd.h"
 #include "platform/ScriptedUiServices.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
@@ -201,7 +202,7 @@ protected:
         Pick(Control<QComboBox>(form, "cbLith"), QStringLiteral("Strat B"));
         Control<QGroupBox>(form, "gbMultDepths")->setChecked(true);
         TypeInto(Control<QLineEdit>(form, "edtDepthMult"), QString::number(multiplier));
-        Control<QToolButton>(form, "btnTag090")->click();
+        Control<QRadioButton>(form, "btnTag090")->click();
     }
     QList<QVariantList> Rows(const QString &sql) { return TProjectDbSchema::Rows(project.DbFile(), sql); }
 
@@ -370,6 +371,24 @@ TEST_F(GantreliaOptionsFrmTest, TheSummaryPageNamesTheChoices)
                              "  - \"Moisture\" save to \"Moisture\""})
         EXPECT_TRUE(summary.contains(QString::fromLatin1(line))) << line << "\n" << summary.toStdString();
     EXPECT_TRUE(form->memStatus()->isReadOnly());
+}
+
+// The survey's dip convention is offered as the LAS import offers the same
+// choice: radio buttons captioned by the convention.
+TEST_F(GantreliaOptionsFrmTest, TheDipConventionsAreTheRadioButtonsOfTheLasImport)
+{
+    auto module = SampleModule();
+    auto form = Attached(*module);
+    TLASQdImportDlg las;
+    const std::pair<const char *, QRadioButton *> pairs[] = {{"btnTag000", las.rbDipNegHorizontal},
+                                                             {"btnTag090", las.rbDipPosVertical},
+                                                             {"btnTag180", las.rbDipPosHorizontal}};
+    for (const auto &[name, lasButton] : pairs) {
+        auto *button = form->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_NE(qobject_cast<QRadioButton *>(button), nullptr) << name;
+        EXPECT_EQ(button->text(), lasButton->text()) << name;
+    }
 }
 
 TEST_F(GantreliaOptionsFrmTest, ReversedDepthSignsAreOfferedOnlyForATopBelowTheBase)

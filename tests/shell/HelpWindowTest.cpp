@@ -109,6 +109,10 @@ TEST_F(HelpWindowTest, SearchListsThePagesAndMarksTheWords)
     QLineEdit &search = *window.SearchBox();
     QTest::keyClicks(&search, QStringLiteral("scale"));
     EXPECT_EQ(treeTexts(*window.ContentsTree()), (QStringList{"Bar graph column", "Curve column"}));
+    // The page beside the results is one of them, chosen in the list.
+    EXPECT_EQ(window.CurrentTopic(), QStringLiteral("bars"));
+    ASSERT_NE(window.ContentsTree()->currentItem(), nullptr);
+    EXPECT_EQ(window.ContentsTree()->currentItem()->text(0), QStringLiteral("Bar graph column"));
 
     QTest::keyClick(&search, Qt::Key_Return);
     EXPECT_EQ(window.CurrentTopic(), QStringLiteral("bars")) << "Enter opens the first page found";

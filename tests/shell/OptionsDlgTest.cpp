@@ -293,7 +293,7 @@ TEST(OptionsDialog, PasswordEditIsMaskedAndNeverWritten)
     TdlgOptions dialog({}, otCheckForUpdates);
     auto *password = dialog.Control<QLineEdit>(QStringLiteral("Proxy_Password"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(password->text(), QStringLiteral("Tivrenka"));
+    EXPECT_TRUE(password->text().isEmpty()) << "no built-in password";
     password->setText(QStringLiteral("typed-Secret"));
     dialog.btnOKClick();
     EXPECT_EQ(keyring->entries.value(QStringLiteral("PROXY_PASSWORD")), QStringLiteral("typed-Secret"));

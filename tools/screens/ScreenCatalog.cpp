@@ -51,6 +51,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -133,9 +134,12 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
         save(window, QStringLiteral("MainWindow-Borehole"));
 
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
-        // The log settings asked for first, processed as they are.
+        // The log settings asked for first, over the data's depths, as a user
+        // compiles a borehole.
         QTimer::singleShot(0, [&] {
             if (auto *settings = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget())) {
+                settings->MinDepthUpdateBtn->click();
+                settings->MaxDepthUpdateBtn->click();
                 save(*settings, QStringLiteral("LogSettings-CompileSelected"));
                 settings->ProcessClick();
             }

@@ -6,11 +6,13 @@
 #include "ags/ImportAGSReader.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Compat.h"
+#include "platform/ui/DialogButtonRow.h"
 #include "platform/UiServices.h"
 #include "resources/RichTextBridge.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/ui/Font_Crud.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,10 +108,11 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
 
     auto *buttons = new QHBoxLayout(panel);
     buttons->setContentsMargins(6, 4, 6, 4);
-    buttons->addWidget(m_btnClose);
+    // Close at the right, where every other window of the program has it.
     buttons->addWidget(m_btnStruct);
     buttons->addWidget(m_btnSaveNotes);
     buttons->addStretch(1);
+    buttons->addWidget(NewDialogButtonRow(panel, {{m_btnClose, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,9 +126,6 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
 
     resize(640, 420);
     NormalizeFormFonts(this);
-    QPalette palette = m_grid->palette();
-    palette.setColor(QPalette::Base, ToQColor(clInactiveCaption));
-    m_grid->setPalette(palette);
     m_grid->horizontalHeader()->setFont(m_grid->font());
     // Rows as tight as a string grid's, so the text drawn 2 pixels from the
     // top of a tinted cell sits level with the text of the other rows.
@@ -154,6 +154,11 @@ QString TfrmAGSDataViewer::Cell(int Col, int Row) const
 {
     const QTableWidgetItem *item = Row == 0 ? m_grid->horizontalHeaderItem(Col) : m_grid->item(Row - 1, Col);
     return item ? item->text() : QString();
+}
+
+QColor TfrmAGSDataViewer::TintColor()
+{
+    return QApplication::palette().color(QPalette::AlternateBase);
 }
 
 bool TfrmAGSDataViewer::IsTintedCell(int Col, int Row) const

@@ -49,7 +49,9 @@ public:
     // Whether the cell is drawn tinted: the first, third, fifth ... row
     // below the fixed rows, outside the fixed columns.
     bool IsTintedCell(int Col, int Row) const;
-    static QColor TintColor() { return QColor(249, 255, 225); }
+    // Every other data row, in the desktop's alternate row colour as every
+    // grid of the program shows it.
+    static QColor TintColor();
     static constexpr int DefaultColWidth = 74;
 
     void btnStructClick();

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -345,7 +346,7 @@ QWidget *TdlgImportAGS::BuildButtonBar()
     m_btnImport->setEnabled(false);
     m_btnImport->hide();
 
-    // Next pages on; its drop-down menu goes to any page.
+    // Next pages on; the page menu, on the page tabs, goes to any page.
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *pmSource = m_popupMenu->addAction(kSourceCaption);
@@ -357,29 +358,24 @@ QWidget *TdlgImportAGS::BuildButtonBar()
     });
     connect(pmSummary, &QAction::triggered, this, [this] { pmSummaryClick(); });
 
-    m_btnNext = new QToolButton(bar);
-    m_btnNext->setObjectName(QStringLiteral("btnNext"));
-    m_btnNext->setText(QStringLiteral("&Next"));
-    m_btnNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_btnNext->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_btnNext->setPopupMode(QToolButton::MenuButtonPopup);
-    m_btnNext->setMenu(m_popupMenu);
-    m_btnNext->setMinimumHeight(m_btnClose->sizeHint().height());
-    m_btnNext->setMinimumWidth(m_btnClose->sizeHint().width() + 16);
+    m_btnNext = button("btnNext", QStringLiteral("&Next"));
+    QTabBar *tabs = m_pcWizard->tabBar();
+    tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs, &QWidget::customContextMenuRequested, this,
+            [this, tabs](const QPoint &at) { m_popupMenu->popup(tabs->mapToGlobal(at)); });
 
+    // The steps in one row with Close and Help, as the other wizards show them.
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(NewDialogButtonRow(nullptr, {{m_btnHelp, QDialogButtonBox::HelpRole}}));
-    layout->addStretch(1);
-    layout->addWidget(m_btnImport);
-    layout->addWidget(m_btnNext);
-    layout->addSpacing(8);
-    layout->addWidget(m_btnClose);
+    layout->addWidget(NewDialogButtonRow(bar, {{m_btnImport, QDialogButtonBox::AcceptRole},
+                                               {m_btnNext, QDialogButtonBox::AcceptRole},
+                                               {m_btnClose, QDialogButtonBox::RejectRole},
+                                               {m_btnHelp, QDialogButtonBox::HelpRole}}));
 
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
-    connect(m_btnNext, &QToolButton::clicked, this, [this] { btnNextClick(); });
+    connect(m_btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     return bar;
 }
 

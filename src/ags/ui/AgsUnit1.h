@@ -98,7 +98,7 @@ public:
     QCheckBox *cbxIncludeSource() const { return m_cbxIncludeSource; }
     QPlainTextEdit *memSummary() const { return m_memSummary; }
     QPushButton *btnImport() const { return m_btnImport; }
-    QToolButton *btnNext() const { return m_btnNext; }
+    QPushButton *btnNext() const { return m_btnNext; }
     QMenu *PopupMenu1() const { return m_popupMenu; }
     QPushButton *btnClose() const { return m_btnClose; }
     QPushButton *btnHelp() const { return m_btnHelp; }
@@ -155,7 +155,7 @@ private:
     QCheckBox *m_cbxIncludeSource = nullptr;
     QPlainTextEdit *m_memSummary = nullptr;
     QPushButton *m_btnImport = nullptr;
-    QToolButton *m_btnNext = nullptr;
+    QPushButton *m_btnNext = nullptr;
     QMenu *m_popupMenu = nullptr;
     QPushButton *m_btnClose = nullptr;
     QPushButton *m_btnHelp = nullptr;

@@ -162,7 +162,22 @@ void TDesignItemView::Refresh()
         }
     }
     m_showing = false;
+    WidenColumnsToTheirTexts();
     ShowSelectedRow();
+}
+
+// A column is never narrower than its texts: a kind of item cut to "Bar
+// Grap..." names nothing. Wider columns the user made stay.
+void TDesignItemView::WidenColumnsToTheirTexts()
+{
+    if (m_list->rowCount() == 0)
+        return;
+    for (int column = 0; column < kEntListColumns; ++column) {
+        const int kept = m_list->columnWidth(column);
+        m_list->resizeColumnToContents(column);
+        if (m_list->columnWidth(column) < kept)
+            m_list->setColumnWidth(column, kept);
+    }
 }
 
 void TDesignItemView::ShowSelectedRow()
@@ -281,6 +296,7 @@ void TDesignItemView::SetColumnWidths(const std::array<int, kEntListColumns> &wi
         if (widths[size_t(column)] > 0)
             m_list->setColumnWidth(column, widths[size_t(column)]);
     }
+    WidenColumnsToTheirTexts();
 }
 
 void TDesignItemView::SetContextMenu(QMenu *menu)

@@ -75,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void WidenColumnsToTheirTexts();
     void BuildStrip();
     void BuildList();
     // The selected row of the list, shown without raising OnRowSelected.

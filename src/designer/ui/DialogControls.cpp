@@ -1,4 +1,5 @@
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/ChoiceButton.h"
 #include "shell/ui/DecimalEdit.h"
 
 #include "design/ldBaseObj.h"
@@ -6,10 +7,13 @@
 #include "data/OpenDataNames.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 #include "shell/ui/PageHost.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
@@ -65,6 +69,15 @@ QStringList GetGroupNames(TQDData kind)
     return main ? GetGroupNames(main->Pages(), kind) : QStringList();
 }
 
+QRadioButton *MakeChoiceButton(QWidget *parent, const char *name, const QString &caption, QButtonGroup *group)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    if (group)
+        group->addButton(button);
+    return button;
+}
+
 double UnitsToReal(const TldBase &item, int units)
 {
     return units * 0.001 * ConvF(item);
@@ -104,9 +117,11 @@ QComboBox *MakeNameCombo(QWidget *parent, const QString &name, int maxLength)
 // ---------------------------------------------------------------------------
 
 TPositionEdits::TPositionEdits(TldBase &item, TEdges edges, QWidget *parent, const QString &caption)
-    : QGroupBox(caption, parent), m_item(item)
+    : QGroupBox(parent), m_item(item)
 {
     setObjectName(QStringLiteral("PositionBox"));
+    // The edits hold lengths: the title names their unit, as every position does.
+    setTitle(QStringLiteral("%1 (%2)").arg(caption, LengthUnitText(ConvF(item) == 1.0)));
     const bool body = edges == LeftRight;
     // A body column may stand at most one and a half page widths to the right.
     const double limit = body && item.Controller ? item.Controller->RightGutter() * 1.5 : 1000.0;

@@ -3,6 +3,7 @@
 #include "design/ldCurveColumns.h"
 #include "design/ldStructureColumns.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/FSysPatOpt.h"
 #include "designer/ui/FTadpoleDlg.h"
 #include "designer/ui/GridPage.h"
@@ -80,17 +81,6 @@ TClickableImage *MakePicture(QWidget *parent, const char *panelName, const char 
     panel->setObjectName(QString::fromLatin1(panelName));
     *panelOut = panel;
     return panel->Image();
-}
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &caption, QButtonGroup &group)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setCheckable(true);
-    group.addButton(button);
-    return button;
 }
 
 constexpr int CurveNameLength = 20;
@@ -194,12 +184,12 @@ QWidget *TCrossFillFrm::MakeCurvePage(int number)
     c.CyclesSb = new TCyclesButton(scale);
     c.CyclesSb->setObjectName(QString::fromLatin1(names.CyclesSb));
     auto *direction = new QButtonGroup(scale);
-    c.LoHiBtn = MakeSpeedButton(scale, names.LoHiBtn, QStringLiteral("Low to High"), *direction);
-    c.HiLoBtn = MakeSpeedButton(scale, names.HiLoBtn, QStringLiteral("High to Low"), *direction);
+    c.LoHiBtn = MakeChoiceButton(scale, names.LoHiBtn, QStringLiteral("Low to High"), direction);
+    c.HiLoBtn = MakeChoiceButton(scale, names.HiLoBtn, QStringLiteral("High to Low"), direction);
     scaleLayout->addWidget(c.LogCb, 0, 0);
     scaleLayout->addWidget(c.ManualRb, 0, 1);
     scaleLayout->addWidget(c.AutomaticRb, 0, 2);
-    scaleLayout->addWidget(new QLabel(QStringLiteral("Min Value"), scale), 1, 0);
+    scaleLayout->addWidget(new QLabel(QStringLiteral("Min. Value"), scale), 1, 0);
     scaleLayout->addWidget(c.MinValueRE, 1, 1, 1, 2);
     scaleLayout->addWidget(new QLabel(QStringLiteral("Max. Value"), scale), 2, 0);
     scaleLayout->addWidget(c.MaxValueRE, 2, 1, 1, 2);
@@ -231,8 +221,8 @@ QWidget *TCrossFillFrm::MakeCurvePage(int number)
     QFrame *patternPanel = nullptr;
     c.PatternImg = MakePicture(fill, names.PatternBtn, names.PatternImg, QSize(110, 36), &patternPanel);
     auto *fillDirection = new QButtonGroup(fill);
-    c.LRBtn = MakeSpeedButton(fill, names.LRBtn, QStringLiteral("Fill Left To Right"), *fillDirection);
-    c.RLBtn = MakeSpeedButton(fill, names.RLBtn, QStringLiteral("Fill Right To Left"), *fillDirection);
+    c.LRBtn = MakeChoiceButton(fill, names.LRBtn, QStringLiteral("Fill Left To Right"), fillDirection);
+    c.RLBtn = MakeChoiceButton(fill, names.RLBtn, QStringLiteral("Fill Right To Left"), fillDirection);
     fillLayout->addWidget(patternPanel);
     auto *fillButtons = new QHBoxLayout;
     fillButtons->addWidget(c.LRBtn);

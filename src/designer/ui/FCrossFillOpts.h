@@ -44,13 +44,13 @@ public:
         QDoubleSpinBox *MinValueRE = nullptr;
         QDoubleSpinBox *MaxValueRE = nullptr;
         TCyclesButton *CyclesSb = nullptr;
-        QToolButton *LoHiBtn = nullptr;
-        QToolButton *HiLoBtn = nullptr;
+        QRadioButton *LoHiBtn = nullptr;
+        QRadioButton *HiLoBtn = nullptr;
         QCheckBox *LineCb = nullptr;
         TClickableImage *LineImg = nullptr;
         TClickableImage *PatternImg = nullptr;
-        QToolButton *LRBtn = nullptr;
-        QToolButton *RLBtn = nullptr;
+        QRadioButton *LRBtn = nullptr;
+        QRadioButton *RLBtn = nullptr;
         TLogScaleRules *Rules = nullptr;
 
         LType Ln;

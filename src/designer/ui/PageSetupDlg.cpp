@@ -54,6 +54,11 @@ TPageSetupDlg::TPageSetupDlg(QWidget *parent) : QDialog(parent)
     PrinterLbl = new QLabel(printerBox);
     PrinterLbl->setObjectName(QStringLiteral("PrinterLbl"));
     printerLayout->addWidget(PrinterLbl);
+    // Without a printer the sizes below are a stand-in page, not a printer's:
+    // the note says so, beside the label's "No Printer Selected".
+    DefaultPageLbl = new QLabel(QStringLiteral("Sizes of a default 8 x 10 in page"), printerBox);
+    DefaultPageLbl->setObjectName(QStringLiteral("DefaultPageLbl"));
+    printerLayout->addWidget(DefaultPageLbl);
     auto *printerForm = new QFormLayout;
     PrintWidthEd = SizeEdit(printerBox, QStringLiteral("PrintWidthEd"), true);
     PrintHeightEd = SizeEdit(printerBox, QStringLiteral("PrintHeightEd"), true);
@@ -150,6 +155,7 @@ void TPageSetupDlg::ShowPrinter()
     if (!page.Selected)
         page = TPrintablePage();
     PrinterLbl->setText(page.Selected ? page.Name : QStringLiteral("No Printer Selected"));
+    DefaultPageLbl->setVisible(!page.Selected);
     PrintWidthEd->setValue(page.Width * Convf);
     PrintHeightEd->setValue(page.Height * Convf);
 }

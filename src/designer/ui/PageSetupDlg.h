@@ -50,6 +50,7 @@ public:
     QDoubleSpinBox *PageWidthEd = nullptr;
     QDoubleSpinBox *PageHeightEd = nullptr;
     QLabel *PrinterLbl = nullptr;
+    QLabel *DefaultPageLbl = nullptr;  // shown while no printer is selected
     QDoubleSpinBox *PrintWidthEd = nullptr;
     QDoubleSpinBox *PrintHeightEd = nullptr;
     QRadioButton *InRb = nullptr;

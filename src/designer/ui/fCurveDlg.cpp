@@ -3,6 +3,7 @@
 #include "design/ldBaseObj.h"
 #include "designer/ui/CrvSymDlg.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/GridPage.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/LogScaleRules.h"
@@ -80,18 +81,6 @@ QCheckBox *MakeCheck(QWidget *parent, const char *name, const QString &caption)
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
 }
 
 QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &caption)
@@ -241,11 +230,11 @@ QWidget *TCurveDlg::MakeMainPage()
     values->addRow(QStringLiteral("Max. Value"), maxRow);
 
     auto *directions = new QWidget(scale);
-    LowHighBtn = MakeSpeedButton(directions, "LowHighBtn", QStringLiteral("Low to High Values"));
-    HighLowBtn = MakeSpeedButton(directions, "HighLowBtn", QStringLiteral("High to Low Values"));
+    LowHighBtn = MakeChoiceButton(directions, "LowHighBtn", QStringLiteral("Low to High Values"));
+    HighLowBtn = MakeChoiceButton(directions, "HighLowBtn", QStringLiteral("High to Low Values"));
     auto *fills = new QWidget(scale);
-    L2RBtn = MakeSpeedButton(fills, "L2RBtn", QStringLiteral("Fill Left To Right"));
-    R2LBtn = MakeSpeedButton(fills, "R2LBtn", QStringLiteral("Fill Right To Left"));
+    L2RBtn = MakeChoiceButton(fills, "L2RBtn", QStringLiteral("Fill Left To Right"));
+    R2LBtn = MakeChoiceButton(fills, "R2LBtn", QStringLiteral("Fill Right To Left"));
     auto *directionLayout = new QHBoxLayout(directions);
     directionLayout->setContentsMargins(0, 0, 0, 0);
     directionLayout->addWidget(LowHighBtn);

@@ -74,10 +74,10 @@ public:
     QDoubleSpinBox *MinValueRE = nullptr;
     QDoubleSpinBox *MaxValueRe = nullptr;
     TCyclesButton *CyclesSb = nullptr;
-    QToolButton *LowHighBtn = nullptr;
-    QToolButton *HighLowBtn = nullptr;
-    QToolButton *L2RBtn = nullptr;
-    QToolButton *R2LBtn = nullptr;
+    QRadioButton *LowHighBtn = nullptr;
+    QRadioButton *HighLowBtn = nullptr;
+    QRadioButton *L2RBtn = nullptr;
+    QRadioButton *R2LBtn = nullptr;
 
     // Appearance
     QRadioButton *stLineRb = nullptr;

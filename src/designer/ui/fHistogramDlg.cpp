@@ -3,6 +3,7 @@
 #include "design/ldBarColumns.h"
 #include "design/ldBaseObj.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/FHistValDlg.h"
 #include "designer/ui/FillPatternStrip.h"
 #include "designer/ui/GridPage.h"
@@ -46,16 +47,6 @@ QRadioButton *MakeRadio(QWidget *parent, const char *name, const QString &captio
 {
     auto *button = new QRadioButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QToolButton *MakeDirectionButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setCheckable(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
 
@@ -195,8 +186,8 @@ QWidget *THistoDlg::MakeMainPage()
     layout->addLayout(row);
 
     auto *direction = new QHBoxLayout;
-    LowHighBtn = MakeDirectionButton(page, "LowHighBtn", QStringLiteral("Low to High Values"));
-    HighLowBtn = MakeDirectionButton(page, "HighLowBtn", QStringLiteral("High to Low Values"));
+    LowHighBtn = MakeChoiceButton(page, "LowHighBtn", QStringLiteral("Low to High Values"));
+    HighLowBtn = MakeChoiceButton(page, "HighLowBtn", QStringLiteral("High to Low Values"));
     auto *directionGroup = new QButtonGroup(this);
     directionGroup->addButton(LowHighBtn);
     directionGroup->addButton(HighLowBtn);

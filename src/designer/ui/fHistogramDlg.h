@@ -73,8 +73,8 @@ public:
     QDoubleSpinBox *MinValueRe = nullptr;
     QDoubleSpinBox *MaxValueRe = nullptr;
     TCyclesButton *CyclesSb = nullptr;
-    QToolButton *LowHighBtn = nullptr;
-    QToolButton *HighLowBtn = nullptr;
+    QRadioButton *LowHighBtn = nullptr;
+    QRadioButton *HighLowBtn = nullptr;
     QCheckBox *TruncateCb = nullptr;
 
     // Appearance

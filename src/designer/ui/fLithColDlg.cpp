@@ -4,6 +4,7 @@
 #include "design/ldFillColumns.h"
 #include "design/ldLithColumns.h"
 #include "designer/ui/DialogControls.h"
+#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/GenericItemDlg.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/TypedNameCombo.h"
@@ -47,12 +48,8 @@ std::pair<QRadioButton *, QRadioButton *> ButtonPair(QWidget *parent, QBoxLayout
                                                      const QString &secondCaption)
 {
     auto *group = new QButtonGroup(parent);
-    auto *first = new QRadioButton(firstCaption, parent);
-    first->setObjectName(QString::fromLatin1(firstName));
-    auto *second = new QRadioButton(secondCaption, parent);
-    second->setObjectName(QString::fromLatin1(secondName));
-    group->addButton(first);
-    group->addButton(second);
+    QRadioButton *first = MakeChoiceButton(parent, firstName, firstCaption, group);
+    QRadioButton *second = MakeChoiceButton(parent, secondName, secondCaption, group);
     auto *row = new QHBoxLayout;
     row->addWidget(first);
     row->addWidget(second);
@@ -131,7 +128,7 @@ QWidget *TLithSetupDlg::MakeProfilePage()
     CurveNameEd->setMaxLength(60);
     form->addRow(QStringLiteral("Curve Name"), CurveNameEd);
     MinValueRE = new TValueEdit(ProfileGB, QStringLiteral("MinValueRE"));
-    form->addRow(QStringLiteral("Min Value"), MinValueRE);
+    form->addRow(QStringLiteral("Min. Value"), MinValueRE);
     MaxValueRe = new TValueEdit(ProfileGB, QStringLiteral("MaxValueRe"));
     form->addRow(QStringLiteral("Max. Value"), MaxValueRe);
     box->addLayout(form);

@@ -168,10 +168,10 @@ TdlgFillDepth::TdlgFillDepth(QWidget *parent) : QDialog(parent)
     m_end = new TFloatEdit(QStringLiteral("edtEnd"), 9, this);
     m_interval = new TFloatEdit(QStringLiteral("edtInterval"), 9, this);
     m_decimals = DecimalsSpin(this, QStringLiteral("edtDecimal"));
-    form->addRow(QStringLiteral("Starting Value :"), m_start);
-    form->addRow(QStringLiteral("Ending Value :"), m_end);
-    form->addRow(QStringLiteral("Interval :"), m_interval);
-    form->addRow(QStringLiteral("Decimals :"), m_decimals);
+    form->addRow(QStringLiteral("Starting Value"), m_start);
+    form->addRow(QStringLiteral("Ending Value"), m_end);
+    form->addRow(QStringLiteral("Interval"), m_interval);
+    form->addRow(QStringLiteral("Decimals"), m_decimals);
     const TToolButtons buttons = AddToolButtons(*this, *layout);
     connect(buttons.Ok, &QPushButton::clicked, this, &TdlgFillDepth::btnOkClick);
 }

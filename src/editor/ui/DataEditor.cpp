@@ -745,7 +745,7 @@ void TDataEditorFrm::ShowBhInfo()
 
 void TDataEditorFrm::ShowSource()
 {
-    m_panels[spSource]->setText(m_doc->Source().PanelText());
+    m_panels[spSource]->setText(m_doc->Source().ShownText());
     setWindowTitle(m_doc->Caption());
     emit CaptionChanged();
 }

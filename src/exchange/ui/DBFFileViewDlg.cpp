@@ -6,6 +6,7 @@
 #include "platform/Encoding.h"
 #include "shell/ui/Font_Crud.h"
 
+#include <QApplication>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPainter>
@@ -77,6 +78,11 @@ public:
 };
 
 }  // namespace
+
+QColor TdlgDBFView::BandColor()
+{
+    return QApplication::palette().color(QPalette::AlternateBase);
+}
 
 TdlgDBFView::TdlgDBFView(QWidget *owner) : QDialog(owner)
 {

@@ -24,7 +24,8 @@ public:
     QTableView *Grid() const { return m_grid; }
     // The first, third, fifth... data rows are painted in this colour, the
     // record number column excepted. Rows and columns of the grid from 0.
-    static QColor BandColor() { return QColor(249, 255, 225); }
+    // The desktop's alternate row colour, as every grid of the program bands rows.
+    static QColor BandColor();
     static bool IsBandedCell(int row, int column) { return row % 2 == 0 && column > 0; }
     static constexpr int DefaultColWidth = 40;
 

@@ -35,10 +35,10 @@ const QString kMultiLogsKey = QStringLiteral("XLS_MULTILOGS");
 const QString kTemplateKey = QStringLiteral("XLS_AS_TEMPLATE");
 const QString kAsDepthKey = QStringLiteral("XLS_AS_DEPTH");
 
-QPushButton *PanelButton(QWidget *panel, const char *name, const QString &caption, const QString &hint,
-                         QStyle::StandardPixmap icon)
+// Captioned only, as the buttons of every other dialog.
+QPushButton *PanelButton(QWidget *panel, const char *name, const QString &caption, const QString &hint)
 {
-    auto *button = new QPushButton(panel->style()->standardIcon(icon), caption, panel);
+    auto *button = new QPushButton(caption, panel);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     return button;
@@ -68,13 +68,10 @@ TExcelExportFrm::TExcelExportFrm(QWidget *parent) : QDialog(parent)
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_ok = PanelButton(m_panel, "OKBtn", QStringLiteral("OK"), QStringLiteral("Save the current settings and continue."),
-                       QStyle::SP_DialogOkButton);
+    m_ok = PanelButton(m_panel, "OKBtn", QStringLiteral("OK"), QStringLiteral("Save the current settings and continue."));
     m_ok->setDefault(true);
-    m_cancel = PanelButton(m_panel, "CancelBtn", QStringLiteral("Close"), QStringLiteral("Cancel the current settings."),
-                           QStyle::SP_DialogCancelButton);
-    m_help = PanelButton(m_panel, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help on these settings."),
-                         QStyle::SP_DialogHelpButton);
+    m_cancel = PanelButton(m_panel, "CancelBtn", QStringLiteral("Close"), QStringLiteral("Cancel the current settings."));
+    m_help = PanelButton(m_panel, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help on these settings."));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_help, &QPushButton::clicked, this, [this] { HelpBtnClick(); });

@@ -655,7 +655,8 @@ void TLASExportFrm::FormShow()
 void TLASExportFrm::LoadSettings()
 {
     const TUSIniFile &ini = *DNA().QdINI;
-    const bool windows = ini.ReadBool(IniSection, QStringLiteral("Windows"), true);
+    // The line ends of this system until the user asks for Windows ones.
+    const bool windows = ini.ReadBool(IniSection, QStringLiteral("Windows"), false);
     rbWindows->setChecked(windows);
     rbUnix->setChecked(!windows);
     const bool closest = ini.ReadBool(IniSection, QStringLiteral("ClosestPt"), true);

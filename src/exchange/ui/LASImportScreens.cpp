@@ -142,9 +142,8 @@ TScreenList LasImportScreens(const QString &samples, const QString &work)
     orientation->cbOrientation->setChecked(true);
     screens.emplace_back(QStringLiteral("las-import-orientation"), std::move(orientation));
 
+    // The options as the wizard offers them.
     auto options = Wizard(samples, lasFile, TLASQdImportDlg::wpOptions);
-    options->cbFilter->setChecked(true);
-    options->cbConvert->setChecked(true);
     screens.emplace_back(QStringLiteral("las-import-options"), std::move(options));
 
     auto header = std::make_unique<THxWizardHeader>();

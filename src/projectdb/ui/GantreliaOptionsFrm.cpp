@@ -75,16 +75,13 @@ constexpr ExistsChoice kExistsChoices[] = {
 struct DipChoice {
     int Tag;
     const char *Name;
-    const char *Button;
     const char *Caption;
     const char *Explanation;
 };
 constexpr DipChoice kDipChoices[] = {
-    {0, "btnTag000", "0\u00B0", "Dip negatively from Horizontal", "(-90 = straight down, 0 = horizontal, +90 = straight up)"},
-    {90, "btnTag090", "90\u00B0", "Dip positively from the Vertical",
-     "(0 = straight down, +90 = horizontal, +180 = straight up)"},
-    {180, "btnTag180", "180\u00B0", "Dip positively from the Horizontal",
-     "(+90 = straight down, 0 = horizontal, -90 = straight up)"},
+    {0, "btnTag000", "Dip negatively from Horizontal", "(-90 = straight down, 0 = horizontal, +90 = straight up)"},
+    {90, "btnTag090", "Dip positively from the Vertical", "(0 = straight down, +90 = horizontal, +180 = straight up)"},
+    {180, "btnTag180", "Dip positively from the Horizontal", "(+90 = straight down, 0 = horizontal, -90 = straight up)"},
 };
 
 QLabel *WrappedText(QWidget *parent, const QString &text)
@@ -411,32 +408,22 @@ QWidget *TfrmGantreliaOptions::BuildSurveyPage()
     layout->addWidget(question);
     layout->addSpacing(8);
 
+    // One choice of three: radio buttons named by the convention, each with
+    // its meaning beneath, as the LAS import offers the same choice.
     m_tagGroup = new QButtonGroup(this);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
-    int row = 0;
+    auto *choices = new QVBoxLayout;
+    choices->setSpacing(0);
     for (const DipChoice &choice : kDipChoices) {
-        auto *button = new QToolButton(page);
+        auto *button = new QRadioButton(QString::fromLatin1(choice.Caption), page);
         button->setObjectName(QString::fromLatin1(choice.Name));
-        button->setText(QString::fromUtf8(choice.Button));
-        button->setCheckable(true);
-        button->setFixedSize(48, 40);
         m_tagGroup->addButton(button, choice.Tag);
-        auto *caption = new QLabel(QString::fromLatin1(choice.Caption), page);
-        QFont bold = caption->font();
-        bold.setBold(true);
-        caption->setFont(bold);
         auto *explanation = new QLabel(QString::fromLatin1(choice.Explanation), page);
-        grid->addWidget(button, row, 0, 2, 1, Qt::AlignTop);
-        grid->addWidget(caption, row, 1);
-        grid->addWidget(explanation, row + 1, 1);
-        grid->setRowMinimumHeight(row + 1, 26);
-        row += 2;
+        explanation->setContentsMargins(22, 0, 0, 4);
+        choices->addWidget(button);
+        choices->addWidget(explanation);
     }
-    grid->setColumnStretch(1, 1);
     connect(m_tagGroup, &QButtonGroup::idClicked, this, [this](int tag) { btnTagClick(tag); });
-    layout->addLayout(grid);
+    layout->addLayout(choices);
     layout->addStretch(1);
     return page;
 }

@@ -242,10 +242,12 @@ void THelpWindow::ShowSearchResults(const QString &query)
     m_filling = true;
     m_tree->clear();
     const std::vector<const THelpPage *> found = m_book->Search(query);
+    bool shownIsFound = false;
     for (const THelpPage *page : found) {
         auto *item = new QTreeWidgetItem(m_tree);
         item->setText(0, page->title);
         item->setData(0, kTopicRole, page->topic);
+        shownIsFound = shownIsFound || page->topic == CurrentTopic();
     }
     if (found.empty()) {
         auto *none = new QTreeWidgetItem(m_tree);
@@ -253,6 +255,12 @@ void THelpWindow::ShowSearchResults(const QString &query)
         none->setFlags(Qt::NoItemFlags);
     }
     m_filling = false;
+    // The page beside the results is one of them: the first, unless the page
+    // shown already is.
+    if (!found.empty() && !shownIsFound)
+        m_browser->setSource(QUrl::fromLocalFile(m_book->Folder() + found.front()->topic + QStringLiteral(".htm")));
+    else
+        SelectItemOf(CurrentTopic());
     MarkSearchWords();
 }
 

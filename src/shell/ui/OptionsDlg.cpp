@@ -234,8 +234,10 @@ QWidget *TdlgOptions::BuildUpdatesTab()
     auto *panel = new QGridLayout(Manual_Proxy_Settings_Panel);
     auto *password = edit(Manual_Proxy_Settings_Panel, "Proxy_Password");
     password->setEchoMode(QLineEdit::Password);
+    auto *address = edit(Manual_Proxy_Settings_Panel, "Proxy_Address");
+    address->setPlaceholderText(ProxyAddressesHint);
     const std::array<std::pair<QString, QLineEdit *>, 4> edits = {{
-        {QStringLiteral("Proxy Address"), edit(Manual_Proxy_Settings_Panel, "Proxy_Address")},
+        {QStringLiteral("Proxy Address"), address},
         {QStringLiteral("Proxy Ignore List"), edit(Manual_Proxy_Settings_Panel, "Proxy_Ignore_List")},
         {QStringLiteral("Proxy User Name"), edit(Manual_Proxy_Settings_Panel, "Proxy_User_Name")},
         {QStringLiteral("Proxy Password"), password},
