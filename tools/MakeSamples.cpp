@@ -831,24 +831,27 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     d.Field(6.0, 1.00, "Geologist", "Logged By", 0.6);
     d.Field(0.4, 1.16, "Logs run", "Logs", 0.6);
 
-    // Column edges: MD | GR | lithology | resistivity | density-neutron | dips | TVD
-    const double md0 = 0.25, md1 = 0.70, gr1 = 2.05, li1 = 2.65, rs1 = 4.45, dn1 = 6.25, dp1 = 7.60, tv1 = 8.25;
+    // Column edges: MD | GR | lithology | cuttings description | resistivity | density-neutron | dips | TVD
+    const double md0 = 0.25, md1 = 0.70, gr1 = 1.85, li1 = 2.30, de1 = 3.55, rs1 = 4.95, dn1 = 6.45, dp1 = 7.60,
+                 tv1 = 8.25;
     const double legendTop = 1.30, legendBottom = 2.30, legendMid = 1.80;
     d.Box(liHeader1, md0, legendTop, tv1, legendBottom, 1, RGB(238, 242, 247));
-    for (double x : {md1, gr1, li1, rs1, dn1, dp1})
+    for (double x : {md1, gr1, li1, de1, rs1, dn1, dp1})
         d.VLine(liHeader1, x, legendTop, legendBottom);
     d.Text(liHeader1, (md0 + md1) / 2, 1.65, QStringLiteral("MD"), Font(7, true), 1);
     d.Text(liHeader1, (md0 + md1) / 2, 1.80, QStringLiteral("(m)"), Font(7, true), 1);
     d.Text(liHeader1, (gr1 + li1) / 2, 1.72, QStringLiteral("Lith."), Font(7, true), 1);
+    d.Text(liHeader1, (li1 + de1) / 2, 1.65, QStringLiteral("Cuttings"), Font(7, true), 1);
+    d.Text(liHeader1, (li1 + de1) / 2, 1.80, QStringLiteral("and shows"), Font(7, true), 1);
     d.Text(liHeader1, (dn1 + dp1) / 2, 1.50, QStringLiteral("Dipmeter"), Font(7, true), 1);
     d.Text(liHeader1, (dn1 + dp1) / 2, 1.65, QStringLiteral("0 - 90 deg"), Font(6), 1);
     d.Text(liHeader1, (dp1 + tv1) / 2, 1.65, QStringLiteral("TVDSS"), Font(7, true), 1);
     d.Text(liHeader1, (dp1 + tv1) / 2, 1.80, QStringLiteral("(m)"), Font(7, true), 1);
     d.CurveLegend(QStringLiteral("GR"), md1, gr1, legendMid, legendBottom, QStringLiteral("Gamma Ray"),
                   QStringLiteral("API"));
-    d.CurveLegend(QStringLiteral("ILD"), li1, rs1, legendTop, legendMid, QStringLiteral("Deep Induction"),
+    d.CurveLegend(QStringLiteral("ILD"), de1, rs1, legendTop, legendMid, QStringLiteral("Deep Induction"),
                   QStringLiteral("ohm.m"), 1);
-    d.CurveLegend(QStringLiteral("SFL"), li1, rs1, legendMid, legendBottom, QStringLiteral("Shallow Focused"),
+    d.CurveLegend(QStringLiteral("SFL"), de1, rs1, legendMid, legendBottom, QStringLiteral("Shallow Focused"),
                   QStringLiteral("ohm.m"), 1);
     d.CurveLegend(QStringLiteral("RHOB"), rs1, dn1, legendTop, legendMid, QStringLiteral("Bulk Density"),
                   QStringLiteral("g/cc"), 2);
@@ -860,9 +863,11 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     gr.Style = 4;  // filled toward the left edge
     gr.Background = RGB(205, 235, 195);
     gr.FillLeft2Right = true;
+    gr.WrapStyle = 2;  // hot shales and the basement wrap back into the track
     Lithology(d, QStringLiteral("Cuttings"), gr1, li1);
-    Curve(d, QStringLiteral("ILD"), li1, rs1, 0.2, 2000, clBlack, 2, false);
-    Curve(d, QStringLiteral("SFL"), li1, rs1, 0.2, 2000, clRed, 1, false).HorzGrid.plotted = false;
+    Description(d, QStringLiteral("Cuttings"), li1, de1);
+    Curve(d, QStringLiteral("ILD"), de1, rs1, 0.2, 2000, clBlack, 2, false);
+    Curve(d, QStringLiteral("SFL"), de1, rs1, 0.2, 2000, clRed, 1, false).HorzGrid.plotted = false;
     auto &rhob = Curve(d, QStringLiteral("RHOB"), rs1, dn1, 1.95, 2.95, clRed, 2);
     rhob.VertGrid.plotted = true;
     auto &nphi = Curve(d, QStringLiteral("NPHI"), rs1, dn1, 0.45, -0.15, clBlue, 1);
@@ -877,7 +882,13 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     tadpoles.HorzGrid.min = 0;  // major lines only
     tadpoles.HorzGrid.majPen.MakePen(psDot, RGB(190, 190, 190), 1, 0);
     tadpoles.HorzGrid.minPen.MakePen(psClear, RGB(190, 190, 190), 1, 0);
-    DepthScale(d, tv1, sbTVDabs, 10.0, 2.0, QStringLiteral("Survey")).LblLocation = llLeft;
+    // On the log's right edge: ticks and labels point into the log.
+    auto &tvd = DepthScale(d, tv1, sbTVDabs, 10.0, 2.0, QStringLiteral("Survey"));
+    tvd.LblLocation = llLeft;
+    tvd.MajTickLeft = -12;
+    tvd.MajTickRight = 0;
+    tvd.MinTickLeft = -6;
+    tvd.MinTickRight = 0;
 
     d.Footer(QStringLiteral("Depths measured along hole from kelly bushing. True vertical depth computed from the "
                             "deviation survey (minimum curvature). Curves are the composite of two logging runs."),

@@ -1,15 +1,19 @@
 #include "compile/DataCompile.h"
 
 #include "compile/CompileContext.h"
+#include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
 #include "log/LVHeader.h"
 #include "log/QDBaseList.h"
+#include "log/QDBodyDescription.h"
+#include "log/QDDraw.h"
 #include "log/QDGraphics.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/ScreenMetrics.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"
@@ -21,6 +25,28 @@
 namespace {
 
 constexpr double CentimetresPerInch = 0.3937007874015748;
+
+// "10.00-10.20 (5 intervals)" for each run of neighbouring records.
+QString IntervalRuns(const TQDLithologyDescription &column, const std::vector<int> &records)
+{
+    const TRecordView view = column.Records();
+    QStringList runs;
+    for (size_t i = 0; i < records.size();) {
+        size_t j = i;
+        while (j + 1 < records.size() && records[j + 1] == records[j] + 1)
+            ++j;
+        const double top = view.Double(records[i], 0);
+        const double base = view.Double(records[j], 8);
+        QString run = column.NumberText(top);
+        if (IsPresent(base))
+            run += QStringLiteral("-") + column.NumberText(base);
+        if (j > i)
+            run += QStringLiteral(" (%1 intervals)").arg(j - i + 1);
+        runs << run;
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -129,7 +155,42 @@ bool TQDCompiler::Process()
     TCompileContext context(Data, Template, DateFilter, QDList->Header());
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
+    WarnOfUnplacedDescriptions();
     return true;
+}
+
+void TQDCompiler::WarnOfUnplacedDescriptions()
+{
+    // Laid out at the compile resolution, as the pages will lay them out.
+    Canvas &canvas = CompileMeasureCanvas();
+    const int ppi = ScreenMetrics::kCompilePpi;
+    std::vector<double> breaks;
+    try {
+        TLVPages pages(QDList->Header());
+        pages.CalculatePages();
+        breaks = pages.BreakDepths();
+    } catch (const std::exception &) {
+        return;  // a log that cannot be paged is reported where it is paged
+    }
+    for (int i = 0; i < QDList->Count(); ++i) {
+        auto *column = dynamic_cast<TQDLithologyDescription *>(QDList->Items(i));
+        if (!column)
+            continue;
+        TQDDraw draw;
+        draw.SetFromHeader(QDList->Header());
+        draw.fCanvas = &canvas;
+        draw.fDPI = ppi;
+        draw.ScreenPPI = ppi;
+        draw.PageBreaks = breaks;
+        const std::vector<int> unplaced = column->UnplacedRecords(draw);
+        if (unplaced.empty())
+            continue;
+        Warn(QStringLiteral("The descriptions of %1 of %2 intervals (%3) do not fit above the log's base depth and "
+                            "are not drawn: choose a larger scale, a smaller font or a deeper base depth")
+                 .arg(unplaced.size())
+                 .arg(column->Records().Count())
+                 .arg(IntervalRuns(*column, unplaced)));
+    }
 }
 
 TLogReceiver *TQDCompiler::DisplayFromList()

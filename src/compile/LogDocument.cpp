@@ -213,8 +213,8 @@ int TLogDocument::PageNumber(const TLVPages &pages, int index) const
     return index + Header().StartPage;
 }
 
-void TLogDocument::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
-                            int xMargin, int yMargin)
+TQDDraw TLogDocument::PageDraw(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
+                               int xMargin, int yMargin) const
 {
     TQDDraw draw = m_screenDraw;
     draw.fCanvas = &canvas;
@@ -230,11 +230,19 @@ void TLogDocument::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int 
     draw.YScale = Header().YScale;
     draw.PageCount = pages.Count();
     draw.DataSource = Header().DataSource;
+    draw.PageBreaks = pages.BreakDepths();
     draw.CurrPage = pages[index];
     draw.CurrPage.PgNum = PageNumber(pages, index);
     draw.CurrPageRect = pageRect;
     draw.CurrPageBodyTop = draw.DepthToPixels(draw.CurrPage.Top);
     draw.CurrPageBodyBase = draw.DepthToPixels(draw.CurrPage.Base);
+    return draw;
+}
+
+void TLogDocument::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
+                            int xMargin, int yMargin)
+{
+    TQDDraw draw = PageDraw(canvas, dpi, pages, index, pageRect, xMargin, yMargin);
     canvas.SetFontPPI(dpi);
     QDList->Draw(draw);
 }

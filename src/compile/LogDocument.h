@@ -94,6 +94,9 @@ public:
     // objects where the page lies on the sheet.
     void DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
                   int yMargin);
+    // The drawing context DrawPage draws page `index` through.
+    TQDDraw PageDraw(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
+                     int yMargin) const;
 
     // --- pictures -------------------------------------------------------------------------
     // Page `index` (from 0) as a new white true-colour picture of w x h pixels

@@ -460,3 +460,12 @@ double TPageList::PixelToDepth(int pixel) const
     }
     return NoDepth;
 }
+
+std::vector<double> TLVPages::BreakDepths() const
+{
+    std::vector<double> breaks;
+    for (int i = FirstPage + 1; i < Count(); ++i)
+        if ((*this)[i].Base > (*this)[i].Top)
+            breaks.push_back((*this)[i].Top);
+    return breaks;
+}

@@ -134,6 +134,8 @@ public:
     double CalculatePageDepth(TLVPage &page) const;
 
     int Count() const { return int(m_pages.size()); }
+    // The depths at which the data pages after the first begin.
+    std::vector<double> BreakDepths() const;
     TLVPage &operator[](int index) { return *m_pages[size_t(index)]; }
     const TLVPage &operator[](int index) const { return *m_pages[size_t(index)]; }
 

@@ -256,6 +256,27 @@ void TQDBodyRect::DrawHorzGrid(TQDDraw &draw, const THorzGrid &grid, double minV
     draw.UnselectClipRegion();
 }
 
+TQDBodyRect::TLabelRows TQDBodyRect::AlignedLabelRows(const TQDDraw &draw, int y, int h, bool adjustVPos)
+{
+    const TRect &body = draw.BodyRect;
+    const int half = (h + 1) / 2;
+    const int top = y - half;
+    const int bottom = y + half;
+    if (bottom < body.Top || top > body.Bottom)
+        return {};
+    bool pullTop = adjustVPos;
+    bool pullBase = adjustVPos;
+    if (adjustVPos && draw.Continuous) {
+        pullTop = draw.CurrPage.TopPage;
+        pullBase = draw.CurrPage.LastPage;
+    }
+    if (pullTop && top < body.Top)
+        return {body.Top, body.Top + h, body.Top + half, true};
+    if (pullBase && bottom > draw.CurrPageBodyBase)
+        return {draw.CurrPageBodyBase - h, draw.CurrPageBodyBase, draw.CurrPageBodyBase - half, true};
+    return {top, top + h, y, true};
+}
+
 void TQDBodyRect::DrawTextAligned(TQDDraw &draw, int x, int y, TTextAngle angle, unsigned align, bool adjustVPos,
                                   const QString &text)
 {
@@ -271,25 +292,11 @@ void TQDBodyRect::DrawTextAligned(TQDDraw &draw, int x, int y, TTextAngle angle,
     if (rotated)
         std::swap(w, h);
 
-    const TRect &body = draw.BodyRect;
-    const int half = (h + 1) / 2;
-    const int top = y - half;
-    const int bottom = y + half;
-    if (bottom < body.Top || top > body.Bottom)
+    const TLabelRows rows = AlignedLabelRows(draw, y, h, adjustVPos);
+    if (!rows.Shown)
         return;
-    bool pullTop = adjustVPos;
-    bool pullBase = adjustVPos;
-    if (adjustVPos && draw.Continuous) {
-        pullTop = draw.CurrPage.TopPage;
-        pullBase = draw.CurrPage.LastPage;
-    }
-    int ty;
-    if (pullTop && top < body.Top)
-        ty = rotated ? body.Top + half : body.Top;
-    else if (pullBase && bottom > draw.CurrPageBodyBase)
-        ty = rotated ? draw.CurrPageBodyBase - half : draw.CurrPageBodyBase - h;
-    else
-        ty = rotated ? y : y - half;
+    // A rotated label is placed by its centre, a level one by its top.
+    const int ty = rotated ? rows.Centre : rows.Top;
 
     int tx;
     const bool vertical = (align & TA_VERTMASK) != 0;  // bottom or baseline
@@ -376,4 +383,53 @@ void RegisterQDBodyClasses(TQDClassRegistry &registry)
     registry.RegisterClass(QStringLiteral("TQDTadpole"), MakeQDObject<TQDTadpole>);
     registry.RegisterClass(QStringLiteral("TQDFracture"), MakeQDObject<TQDFracture>);
     registry.RegisterClass(QStringLiteral("TqdAquifer"), MakeQDObject<TqdAquifer>);
+}
+
+bool PageHoldsPoint(const TQDDraw &draw, double depth)
+{
+    const TLVPage &page = draw.CurrPage;
+    if (!(depth >= page.Top && depth <= draw.TotalDepth))
+        return false;
+    return depth < page.Base || (depth == page.Base && page.Base >= draw.TotalDepth);
+}
+
+TRect KeptInside(TRect box, const TRect &area)
+{
+    const auto shift = [](int lo, int hi, int areaLo, int areaHi) {
+        if (hi > areaHi)
+            return areaHi - hi + std::max(0, areaLo - (lo + areaHi - hi));
+        return lo < areaLo ? areaLo - lo : 0;
+    };
+    const int dx = shift(box.Left, box.Right, area.Left, area.Right);
+    const int dy = shift(box.Top, box.Bottom, area.Top, area.Bottom);
+    return {box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy};
+}
+
+TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int bodyTop, int bodyBottom, int gap)
+{
+    TBlockLines lines;
+    const int n = int(bottoms.size());
+    const auto lineTop = [&](int k) { return blockTop + (k == 0 ? 0 : bottoms[size_t(k - 1)]); };
+    // Lines that ended above the body top were drawn whole on the page above.
+    int first = 0;
+    while (first < n && blockTop + bottoms[size_t(first)] <= bodyTop)
+        ++first;
+    lines.First = first;
+    lines.Last = first - 1;
+    if (first >= n)
+        return lines;
+    if (lineTop(first) < bodyTop)
+        lines.Shift = bodyTop + gap - lineTop(first);
+    int last = first - 1;
+    while (last + 1 < n && blockTop + bottoms[size_t(last + 1)] + lines.Shift <= bodyBottom)
+        ++last;
+    lines.Last = last;
+    lines.ClipTop = lineTop(first) + lines.Shift;
+    lines.ClipBottom = last >= first ? blockTop + bottoms[size_t(last)] + lines.Shift : lines.ClipTop;
+    return lines;
+}
+
+TRect DataBodyRect(const TQDDraw &draw, int left, int right)
+{
+    return {left, draw.BodyRect.Top, right, std::min(draw.BodyRect.Bottom, draw.DepthToPixels(draw.TotalDepth) + 1)};
 }

@@ -109,6 +109,38 @@ void WalkCurvePage(const TRecordView &records, double pageTop, double pageBase, 
 // (and clear of the curve break marker) whatever the values are.
 int ClampPixel(double value);
 
+// Whether a point at this depth is drawn on the current page. Pages hold
+// their depths as intervals are cut at page boundaries: from the page's top
+// depth up to, but not including, its base depth, so a point exactly on a
+// boundary belongs to the lower page; the page that reaches the log's base
+// depth holds that depth too. Points outside the log's depth range are on no
+// page.
+bool PageHoldsPoint(const TQDDraw &draw, double depth);
+
+// The lines of a block that a page shows whole: first and last line index
+// (last < first when none) and how far the block moves down so that a line
+// that began on the page above starts below the body top. A line that would
+// cross the body bottom goes to the next page.
+struct TBlockLines {
+    int First = 0;
+    int Last = -1;
+    int Shift = 0;
+    int ClipTop = 0;     // top of the first line shown, after the shift
+    int ClipBottom = 0;  // bottom of the last line shown, after the shift
+};
+// blockTop is where the first line's ink begins: formatted text stands on
+// its line bottoms, so its ink lies lower than the lines by the descent.
+TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int bodyTop, int bodyBottom, int gap);
+
+// A marker's box moved (not cut) so that it lies inside the area: a marker
+// is drawn whole, on the page that holds its depth, and never reaches past
+// the body or its column. A box larger than the area keeps its top left.
+TRect KeptInside(TRect box, const TRect &area);
+// The rows of the body that hold data (the body above the log's base depth,
+// that row included) between the columns left and right.
+TRect DataBodyRect(const TQDDraw &draw, int left, int right);
+
+
 // The entry of a keyword in the context's keyword table (letter case
 // ignored); null when the table lacks it or there is no table.
 const TKeyPattern *FindKeyword(const TQDDraw &draw, const QString &keyword);
@@ -156,6 +188,15 @@ public:
     void DrawHorzGrid(TQDDraw &draw, const THorzGrid &grid, double minVal, double maxVal, bool lft2Rt);
     // The depth grid (horizontal lines) across r, under the caller's clip.
     void DrawVertGrid(TQDDraw &draw, const TVertGrid &grid);
+    // The rows a label of height h (its length when rotated) covers when
+    // DrawTextAligned puts it at row y; Shown false when it lies off the body.
+    struct TLabelRows {
+        int Top = 0;
+        int Bottom = 0;
+        int Centre = 0;
+        bool Shown = false;
+    };
+    static TLabelRows AlignedLabelRows(const TQDDraw &draw, int y, int h, bool adjustVPos);
     // One label at (x, y) with the canvas font; align: TA_ flags.
     void DrawTextAligned(TQDDraw &draw, int x, int y, TTextAngle angle, unsigned align, bool adjustVPos,
                          const QString &text);

@@ -7,6 +7,7 @@
 #include "shell/HXStrings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <typeinfo>
 
@@ -139,8 +140,6 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
         const TMeasure &measure = Measure(draw, item.Text, r.Right - r.Left);
         item.Bottoms = measure.Bottoms;
         item.TextHt = measure.Height + gap;
-        if (!draw.Continuous && item.Top < draw.BodyRect.Top && !item.Bottoms.empty())
-            item.TextHt += item.Bottoms.front();
         if (item.Comment) {
             // The first line is centred on the depth.
             item.Top -= commentShift;
@@ -237,10 +236,113 @@ void TQDLithologyDescription::DrawLeaders(TQDDraw &draw, const std::vector<TLith
     }
 }
 
+namespace {
+
+// A block that runs on from the page above shows its lines lower down on this
+// page; blocks below it make room so that no text runs into another.
+void MakeRoomBelowContinuedBlock(std::vector<TLithItem> &intervals, int bodyTop, int gap, int ink)
+{
+    int pushedTo = TLithItem::NoBase;
+    for (TLithItem &block : intervals) {
+        if (pushedTo != TLithItem::NoBase && block.AdjTop < pushedTo) {
+            block.AdjTop = pushedTo;
+            block.AdjBase = std::max(block.AdjBase, block.AdjTop + block.TextHt);
+        }
+        if (block.AdjTop < bodyTop && block.TextBottom(gap) > bodyTop) {
+            const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, block.Bottoms, bodyTop, INT_MAX, gap);
+            if (lines.Shift > 0) {
+                // Its box grows by the shift so that its base leader stays below its text.
+                block.AdjBase = std::max(block.AdjBase, block.AdjTop + block.TextHt + lines.Shift);
+                pushedTo = std::max(pushedTo, block.AdjBase);
+            }
+        } else if (pushedTo != TLithItem::NoBase) {
+            pushedTo = std::max(pushedTo, block.AdjBase);
+        }
+    }
+}
+
+}  // namespace
+
+int TQDLithologyDescription::InkDrop(TQDDraw &draw) const
+{
+    draw.SetFont(Font);
+    return draw.canvas().GetTextMetrics().Descent;
+}
+
+void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals,
+                                     std::vector<TLithItem> &comments, std::vector<TLithItem> *unplaced,
+                                     int gap) const
+{
+    BuildBlocks(draw, intervals, comments, gap);
+    if (AutoOffset) {
+        ResolveDescriptionOverlaps(intervals, MoveUp);
+        PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
+    }
+    // A block that runs on from the page above shows its lines lower down on
+    // the next page: every break above the page's base moves what lies below.
+    std::vector<double> breaks = draw.PageBreaks;
+    if (breaks.empty() && draw.CurrPage.Top > draw.StartDepth)
+        breaks.push_back(draw.CurrPage.Top);
+    const int ink = InkDrop(draw);
+    for (double depth : breaks)
+        if (depth > draw.StartDepth && depth < draw.CurrPage.Base)
+            MakeRoomBelowContinuedBlock(intervals, draw.DepthToPixels(depth), gap, ink);
+    // A text that would run past the log's base depth has no page to go to.
+    const int limit = draw.DepthToPixels(draw.TotalDepth);
+    const auto keepFitting = [&](std::vector<TLithItem> &blocks) {
+        std::vector<TLithItem> placed;
+        placed.reserve(blocks.size());
+        for (TLithItem &block : blocks) {
+            if (block.TextBottom(gap) <= limit)
+                placed.push_back(std::move(block));
+            else if (unplaced)
+                unplaced->push_back(std::move(block));
+        }
+        blocks = std::move(placed);
+    };
+    keepFitting(intervals);
+    keepFitting(comments);
+}
+
+std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
+{
+    // The whole log as one body: the blocks lie as they do on every page.
+    draw.CurrPage = TLVPage();
+    draw.CurrPage.Top = draw.StartDepth;
+    draw.CurrPage.Base = draw.TotalDepth;
+    draw.CurrPageRect = {0, 0, draw.UnitsToPixels(std::max(FBoundRect.Right, 1)), 1 << 29};
+    draw.BodyRect = draw.CurrPageRect;
+    draw.CurrPageBodyTop = 0;
+    draw.CurrPageBodyBase = draw.DepthToPixels(draw.TotalDepth);
+    const int m = draw.RealToPixels(Margin + 0.0625);
+    r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    std::vector<TLithItem> intervals, comments, unplaced;
+    LayOut(draw, intervals, comments, &unplaced, int(Round(draw.DPI() * 0.05)));
+    std::vector<int> records;
+    for (const TLithItem &block : unplaced)
+        records.push_back(block.Record);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right,
+                                            int gap) const
+{
+    const TRect &body = draw.BodyRect;
+    const TBlockLines lines = BlockLinesOnPage(block.AdjTop + InkDrop(draw), block.Bottoms, body.Top, body.Bottom, gap);
+    if (lines.Last < lines.First)
+        return;
+    Canvas &c = draw.canvas();
+    c.SelectClipRegion(Canvas::RectRegion({left, lines.ClipTop, right, lines.ClipBottom}));
+    draw.SetFont(Font);
+    const int top = block.AdjTop + lines.Shift;
+    DrawFormatted(c, block.Text, {left, top, right, top + block.TextHt}, true, int(Alignment), false);
+    draw.SelectBodyRegion(cBodyNoMargin);
+}
+
 void TQDLithologyDescription::Draw(TQDDraw &draw)
 {
     TQDBodyRect::Draw(draw);
-    Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyNoMargin);
     const int m = draw.RealToPixels(Margin + 0.0625);
     const TRect outer = r;
@@ -253,63 +355,23 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
 
     std::vector<TLithItem> intervals;
     std::vector<TLithItem> comments;
-    BuildBlocks(draw, intervals, comments, gap);
-    if (AutoOffset) {
-        ResolveDescriptionOverlaps(intervals, MoveUp);
-        PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
-    }
-
+    LayOut(draw, intervals, comments, nullptr, gap);
     const TRect &body = draw.BodyRect;
+
     const bool paged = !draw.Continuous;
     const int B = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
     bool baseDrawn = false;
-    auto drawText = [&](const TLithItem &block, const TRect &rect) {
-        draw.SetFont(Font);
-        DrawFormatted(c, block.Text, rect, true, int(Alignment), false);
-    };
     for (size_t i = 0; i < intervals.size(); ++i) {
-        TLithItem &block = intervals[i];
+        const TLithItem &block = intervals[i];
         if (block.AdjTop > body.Bottom || block.AdjTop + block.TextHt < body.Top)
             continue;
-        r.Top = block.AdjTop;
-        r.Bottom = std::min(block.AdjTop + block.TextHt, body.Bottom);
-        TRect T = r;
         if (block.AdjTop <= B && B <= block.AdjBase)
             baseDrawn = true;
-        if (paged && T.Bottom >= body.Bottom) {
-            // Only whole lines show at the page bottom; a line that sticks out
-            // by less than the gap pulls the block up instead.
-            T.Bottom = T.Top;
-            for (int bottom : block.Bottoms) {
-                const int d = T.Top + bottom - body.Bottom;
-                if (d < 0) {
-                    T.Bottom = T.Top + bottom;
-                } else if (d >= gap) {
-                    break;
-                } else {
-                    T.Top = r.Top - d - 4;
-                    T.Bottom = r.Top + bottom;
-                    block.AdjTop = T.Top;
-                }
-            }
-            if (T.Bottom > T.Top) {
-                c.SelectClipRegion(Canvas::RectRegion({T.Left, T.Top, T.Right, body.Bottom}));
-                drawText(block, T);
-                draw.SelectBodyRegion(cBodyNoMargin);
-            }
-        } else if (paged && r.Top < body.Top && body.Top < r.Bottom) {
-            // The block continues from the page above.
-            T.Top += gap;
-            T.Bottom += gap;
-            c.SelectClipRegion(Canvas::RectRegion({T.Left, body.Top, T.Right, T.Bottom}));
-            drawText(block, T);
-            draw.SelectBodyRegion(cBodyNoMargin);
-        } else {
-            drawText(block, T);
-        }
+        DrawBlockText(draw, block, r.Left, r.Right, gap);
         if (DrawLines)
             DrawLeaders(draw, intervals, i, outer, l1, l2);
     }
+    Canvas &c = draw.canvas();
     if (!baseDrawn && (paged || draw.CurrPage.LastPage)) {
         c.Pen().Color = clBlack;
         c.Pen().Style = psSolid;
@@ -318,7 +380,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     }
     for (const TLithItem &comment : comments)
         if (comment.AdjTop <= body.Bottom && comment.AdjBase >= body.Top)
-            drawText(comment, {r.Left, comment.AdjTop, r.Right, comment.AdjBase});
+            DrawBlockText(draw, comment, r.Left, r.Right, gap);
     draw.UnselectClipRegion();
     if (!DrawLines) {
         if (paged || draw.CurrPage.LastPage)

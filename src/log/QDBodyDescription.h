@@ -24,6 +24,8 @@ struct TLithItem {
     TLithItem(int aTop, int aBase) : Top(aTop), Base(aBase), AdjTop(aTop), AdjBase(aBase), Comment(aBase == NoBase) {}
 
     int GetIntervalHt() const { return AdjBase - AdjTop; }
+    // The bottom of the text's last line (the block's height less its gap).
+    int TextBottom(int gap) const { return AdjTop + TextHt - gap; }
     // Negative when the text is taller than its room.
     int GetTextSpace() const { return GetIntervalHt() - TextHt; }
 
@@ -70,6 +72,11 @@ public:
     // kb - |depth| as a signed number.
     QString DepthLabel(double depth, double kb) const;
 
+    // The records whose text cannot be placed whole above the log's base
+    // depth, laid out as every page lays them out. The context needs its
+    // canvas, resolution, scale and depth range; its page is set here.
+    std::vector<int> UnplacedRecords(TQDDraw &draw);
+
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right
     double Margin = 0.0;     // inches; 1/16 inch is added
@@ -106,6 +113,15 @@ private:
     // The block's height and line bottoms laid out in the given width.
     const TMeasure &Measure(TQDDraw &draw, const QString &text, int width) const;
     void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;
+    // Blocks laid out for the current page; intervals whose text would run
+    // past the log's base depth are moved to unplaced.
+    void LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
+                std::vector<TLithItem> *unplaced, int gap) const;
+    // How far the text's ink reaches below its laid-out lines: formatted
+    // text stands on the line bottoms, its descenders hang below them.
+    int InkDrop(TQDDraw &draw) const;
+    // Draws the whole lines of a block that belong to the current page.
+    void DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int gap) const;
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);
 

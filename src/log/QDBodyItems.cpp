@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 
 // ---------------------------------------------------------------------------
 // TQDTextColumn
@@ -31,19 +32,33 @@ void TQDTextColumn::Draw(TQDDraw &draw)
     r.Right -= m;
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size());
+    int keptBottom = INT_MIN;
     for (int n = 0; n < count; ++n) {
-        const int y = draw.DepthToPixels(records.Double(n, 0));
-        if (y < draw.BodyRect.Top || y > draw.BodyRect.Bottom)
+        // A text is drawn whole on the page that holds its depth, moved
+        // inside the body where it would reach past it.
+        const double depth = records.Double(n, 0);
+        if (!PageHoldsPoint(draw, depth))
             continue;
+        const int y = draw.DepthToPixels(depth);
         const QString text = EnsureTrailingBreak(DText[n]);
         r.Top = y;
         r.Bottom = y + 1073741823;
         draw.SetFont(Font);
+        const int ink = c.GetTextMetrics().Descent;
         const int h = DrawFormatted(c, text, r, true, int(Alignment), true) - r.Top;
         if (DepthAlign == 1)
             r.Top = y - h / 2;
         else if (DepthAlign == 2)
             r.Top = y - h;
+        const TRect area = DataBodyRect(draw, r.Left, r.Right);
+        const TRect inked = KeptInside({r.Left, r.Top + ink, r.Right, r.Top + h + ink}, area);
+        // Labels are thinned where they would run into the one above: the
+        // first of a page is always kept. A text taller than the body has no
+        // whole place on the page.
+        if (inked.Top < keptBottom || inked.Top < area.Top || inked.Bottom > area.Bottom)
+            continue;
+        keptBottom = inked.Bottom;
+        r.Top = inked.Top - ink;
         r.Bottom = r.Top + h;
         DrawFormatted(c, text, r, true, int(Alignment), false);
     }
@@ -105,14 +120,6 @@ void TQDSymbolColumn::AppendSymbol(QByteArray &data, const TSymbolRec &symbol)
     data.append(3, '\0');
 }
 
-bool PageHoldsPoint(const TQDDraw &draw, double depth)
-{
-    const TLVPage &page = draw.CurrPage;
-    if (!(depth >= page.Top && depth <= draw.TotalDepth))
-        return false;
-    return depth < page.Base || (depth == page.Base && page.Base >= draw.TotalDepth);
-}
-
 bool TQDSymbolColumn::IsPointSymbol(int i) const
 {
     return !IsPresent(Records().Double(i, 8));
@@ -150,12 +157,15 @@ void TQDSymbolColumn::Draw(TQDDraw &draw)
         if (!draw.SymbolList || !SymbolTarget(draw, i, target))
             continue;
         // A point symbol is drawn whole on the one page that holds its depth,
-        // even where it reaches past the body's top or bottom; an interval
-        // symbol is cut at the body like every interval.
-        if (IsPointSymbol(i))
-            c.SelectClipRegion(Canvas::RectRegion(draw.CurrPageRect));
-        else
+        // moved inside the body and the column where it would reach past
+        // them; an interval symbol is cut at the body like every interval.
+        if (IsPointSymbol(i)) {
+            const TRect area = DataBodyRect(draw, r.Left, r.Right);
+            target = KeptInside(target, area);
+            c.SelectClipRegion(Canvas::RectRegion(area));
+        } else {
             draw.SelectBodyRegion(cBodyBaseDepth);
+        }
         draw.SymbolList->DrawSymbol(c, target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true, false);
     }
     draw.UnselectClipRegion();

@@ -28,14 +28,6 @@ public:
     double Margin = 0.0;     // inches
 };
 
-// Whether a point at this depth is drawn on the current page. Pages hold
-// their depths as intervals are cut at page boundaries: from the page's top
-// depth up to, but not including, its base depth, so a point exactly on a
-// boundary belongs to the lower page; the page that reaches the log's base
-// depth holds that depth too. Points outside the log's depth range are on no
-// page.
-bool PageHoldsPoint(const TQDDraw &draw, double depth);
-
 class TQDSymbolColumn : public TQDBodyRect {
 public:
     // Top, Base (null for a point symbol), the symbol record, Size (inches).

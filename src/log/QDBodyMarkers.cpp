@@ -38,11 +38,16 @@ void TQDTadpole::UpdateValueRange()
     }
 }
 
+int TQDTadpole::TadpoleRadius(double size)
+{
+    // The radius follows the device size alone, never the screen it is shown on.
+    return ClampPixel(size * ScreenMetrics::kCompilePpi / 200.0);
+}
+
 void TQDTadpole::DrawTadpole(TQDDraw &draw, int x, int y, double size, double azimuth, TColor color) const
 {
     Canvas &c = draw.canvas();
-    // The radius follows the device size alone, never the screen it is shown on.
-    const int R = ClampPixel(size * ScreenMetrics::kCompilePpi / 200.0);
+    const int R = TadpoleRadius(size);
     SetCanvasBrush(c, Style == 0 ? bsSolid : bsClear, color);
     c.Pen().Color = color;
     c.Pen().Style = psSolid;
@@ -81,7 +86,7 @@ void TQDTadpole::Draw(TQDDraw &draw)
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
         const double depth = records.Double(i, 0);
-        if (depth < draw.CurrPage.Top || depth > draw.CurrPage.Base)
+        if (!PageHoldsPoint(draw, depth))
             continue;
         const double azimuth = records.Double(i, 8);
         const double dip = records.Double(i, 16);
@@ -97,7 +102,12 @@ void TQDTadpole::Draw(TQDDraw &draw)
                 continue;
             size = lo + (value - ValueMin) * factor;
         }
-        DrawTadpole(draw, x, y, size, azimuth, color);
+        // The head and its tail (twice the radius) stay whole inside the
+        // body and the track.
+        const int reach = 2 * TadpoleRadius(size);
+        const TRect glyph =
+            KeptInside({x - reach, y - reach, x + reach, y + reach}, DataBodyRect(draw, r.Left, r.Right));
+        DrawTadpole(draw, glyph.Left + reach, glyph.Top + reach, size, azimuth, color);
     }
     draw.UnselectClipRegion();
 }
@@ -241,20 +251,26 @@ void TqdAquifer::Draw(TQDDraw &draw)
     for (int i = 0; i < records.Count(); ++i) {
         const double base = records.Double(i, 8);
         const bool hasBase = IsPresent(base);
-        const int yTop = draw.DepthToPixels(records.Double(i, 0));
+        const double level = records.Double(i, 0);
+        const int yTop = draw.DepthToPixels(level);
         const int yBase = hasBase ? draw.DepthToPixels(base) : yTop;
         if (yBase <= draw.CurrPageBodyTop)
             continue;
         const int y1 = yTop - ((r.Right - r.Left) / 2 - s);
         if (y1 >= draw.CurrPageBodyBase)
             continue;
-        c.Pen().Color = SymbolColor;
-        c.Pen().Style = psSolid;
-        c.Pen().Width = draw.ScalePenWidth(1);
-        SetCanvasBrush(c, FillSymbol ? bsSolid : bsClear, SymbolColor);
-        const TPoint triangle[3] = {{cx, yTop}, {r.Left + s, y1}, {r.Right - s, y1}};
-        c.Polygon(triangle);
-        DrawLine(draw, r.Left + s, yTop, r.Right - s, yTop);
+        // The level mark is drawn whole on the page that holds the level,
+        // moved down inside the body where it would reach above it.
+        if (PageHoldsPoint(draw, level)) {
+            const int dy = std::max(0, draw.BodyRect.Top - y1);
+            c.Pen().Color = SymbolColor;
+            c.Pen().Style = psSolid;
+            c.Pen().Width = draw.ScalePenWidth(1);
+            SetCanvasBrush(c, FillSymbol ? bsSolid : bsClear, SymbolColor);
+            const TPoint triangle[3] = {{cx, yTop + dy}, {r.Left + s, y1 + dy}, {r.Right - s, y1 + dy}};
+            c.Polygon(triangle);
+            DrawLine(draw, r.Left + s, yTop, r.Right - s, yTop);
+        }
         if (!hasBase)
             continue;
         const TRect interval{r.Left + s, yTop + 1, r.Right - s, yBase};

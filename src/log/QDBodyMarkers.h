@@ -26,6 +26,8 @@ public:
 
     // ValueMin and ValueMax from the present values of the records.
     void UpdateValueRange();
+    // The head's radius in pixels for a size.
+    static int TadpoleRadius(double size);
     // One tadpole of size (pixels) at (x, y).
     void DrawTadpole(TQDDraw &draw, int x, int y, double size, double azimuth, TColor color) const;
 

@@ -151,6 +151,110 @@ std::vector<TScaleTick> TQDScaleBar::MinorTicks(const TQDDraw &draw, const TWorm
     return Ticks(draw, path, MinTickInc, path != nullptr);
 }
 
+double TQDScaleBar::ValueAt(const TWorm *path, double depth, double kb) const
+{
+    if (path)
+        return path->Depth_To_Elevation(depth);
+    const double F = LabelFactor();
+    if (ScaleStyle == sbDepth)
+        return depth / F;
+    const double K = (ScaleStyle == sbElevation || ScaleStyle == sbSurvey) ? kb / F : 0.0;
+    return K - depth / F;
+}
+
+QString TQDScaleBar::EdgeLabelText(double value) const
+{
+    // The page's own top or base reads as exactly as two more decimals allow,
+    // so that it is not mistaken for the next round label.
+    int decimals = std::clamp(Decimals, 0, 18);
+    const int most = std::max(decimals, 2);
+    while (decimals < most && std::fabs(std::round(value * std::pow(10.0, decimals)) - value * std::pow(10.0, decimals)) > 1e-6)
+        ++decimals;
+    return Format(QStringLiteral("%.*f"), {decimals, ScaleStyle == sbTVDabs ? -value : value});
+}
+
+std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *path,
+                                                 const std::vector<TScaleTick> &ticks) const
+{
+    Canvas &c = draw.canvas();
+    const bool rotated = LabelDirection(LblAngle).Angle != TTextAngle::taHorz;
+    const auto rowsOf = [&](const TScaleLabel &label) {
+        const TSize extent = c.TextExtent(label.Text);
+        return AlignedLabelRows(draw, draw.DepthToPixels(label.Depth), rotated ? extent.cx : extent.cy, label.Adjust);
+    };
+    const double e = std::max(draw.StartDepth, draw.CurrPage.Top);
+    const double E = std::min(draw.TotalDepth, draw.CurrPage.Base);
+    const int yTop = draw.DepthToPixels(e);
+    const int yBase = draw.DepthToPixels(E);
+
+    // The page's top and base depth are always labelled (pulled inside the
+    // body), unless a tick lies there already.
+    std::vector<TScaleLabel> candidates;
+    const auto edge = [&](double depth, int y) {
+        const auto ticked = std::find_if(ticks.begin(), ticks.end(), [&](const TScaleTick &t) {
+            return std::abs(draw.DepthToPixels(t.Depth) - y) <= 1;
+        });
+        if (ticked != ticks.end())
+            candidates.push_back({ticked->Depth, LabelText(ticked->Value), true});
+        else
+            candidates.push_back({depth, EdgeLabelText(ValueAt(path, depth, draw.KB)), true});
+    };
+    edge(e, yTop);
+    if (yBase != yTop)
+        edge(E, yBase);
+
+    // Every n-th tick label from the page's first, n as small as lets
+    // neighbours clear each other.
+    int tallest = 0;
+    for (const TScaleTick &tick : ticks) {
+        const TSize extent = c.TextExtent(LabelText(tick.Value));
+        tallest = std::max(tallest, rotated ? extent.cx : extent.cy);
+    }
+    const int pad = std::max(1, draw.DPI() / 48);
+    double spacing = 0.0;  // pixels between neighbouring ticks, at the closest
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        const double gap = std::fabs(ticks[i].Depth - ticks[i - 1].Depth) / draw.YScale * draw.DPI();
+        spacing = i == 1 ? gap : std::min(spacing, gap);
+    }
+    const double wanted = std::ceil((tallest + pad) / std::max(spacing, 1e-9));
+    const size_t every = ticks.size() < 2 ? 1 : size_t(std::clamp(wanted, 1.0, double(ticks.size())));
+    for (size_t i = 0; i < ticks.size(); i += every)
+        candidates.push_back({ticks[i].Depth, LabelText(ticks[i].Value), LblAdjust});
+
+    // The first of two labels that would touch wins.
+    std::vector<TScaleLabel> kept;
+    std::vector<TLabelRows> keptRows;
+    const auto clear = [&](const TLabelRows &rows) {
+        return std::none_of(keptRows.begin(), keptRows.end(), [&](const TLabelRows &k) {
+            return rows.Top < k.Bottom + pad && k.Top < rows.Bottom + pad;
+        });
+    };
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        TScaleLabel label = candidates[i];
+        TLabelRows rows = rowsOf(label);
+        if (!rows.Shown)
+            continue;
+        const bool baseEdge = i == 1 && label.Adjust && yBase != yTop;
+        if (!clear(rows) && baseEdge) {
+            // A page too short for both: the base label hangs below the base
+            // line where the body goes on below the log's base depth.
+            const int h = rows.Bottom - rows.Top;
+            const int y = draw.DepthToPixels(label.Depth);
+            if (yBase + pad + h <= draw.BodyRect.Bottom) {
+                label.Adjust = false;
+                label.Drop = yBase + pad + (h + 1) / 2 - y;
+                rows = {yBase + pad, yBase + pad + h, yBase + pad + (h + 1) / 2, true};
+            }
+        }
+        if (clear(rows)) {
+            kept.push_back(label);
+            keptRows.push_back(rows);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const TScaleLabel &a, const TScaleLabel &b) { return a.Depth < b.Depth; });
+    return kept;
+}
+
 void TQDScaleBar::Draw(TQDDraw &draw)
 {
     Canvas &c = draw.canvas();
@@ -172,16 +276,19 @@ void TQDScaleBar::Draw(TQDDraw &draw)
         draw.SetFont(Font);
         const int xL = x + ClampPixel(MajTickLeft * toDevice);
         const int xR = x + ClampPixel(MajTickRight * toDevice);
-        for (const TScaleTick &tick : MajorTicks(draw, path.get())) {
+        const std::vector<TScaleTick> ticks = MajorTicks(draw, path.get());
+        for (const TScaleTick &tick : ticks) {
             const int y = draw.DepthToPixels(tick.Depth);
             DrawLine(draw, xL, y, xR, y);
-            if (!PlotLabels)
-                continue;
-            const QString text = LabelText(tick.Value);
-            if (LblLocation == llLeft || LblLocation == llBoth)
-                DrawTextAligned(draw, xL, y, direction.Angle, direction.LeftAlign, LblAdjust, text);
-            if (LblLocation == llRight || LblLocation == llBoth)
-                DrawTextAligned(draw, xR, y, direction.Angle, direction.RightAlign, LblAdjust, text);
+        }
+        if (PlotLabels) {
+            for (const TScaleLabel &label : PageLabels(draw, path.get(), ticks)) {
+                const int y = draw.DepthToPixels(label.Depth) + label.Drop;
+                if (LblLocation == llLeft || LblLocation == llBoth)
+                    DrawTextAligned(draw, xL, y, direction.Angle, direction.LeftAlign, label.Adjust, label.Text);
+                if (LblLocation == llRight || LblLocation == llBoth)
+                    DrawTextAligned(draw, xR, y, direction.Angle, direction.RightAlign, label.Adjust, label.Text);
+            }
         }
     }
     if (MinTickInc > 0.0) {

@@ -17,6 +17,15 @@ struct TScaleTick {
     double Depth = 0.0;
 };
 
+// One label a page shows: its depth, text, and whether it is pulled inside
+// the body at the body's top and base.
+struct TScaleLabel {
+    double Depth = 0.0;
+    QString Text;
+    bool Adjust = false;
+    int Drop = 0;  // pixels below its depth's row, for a base label hung below the base line
+};
+
 class TQDScaleBar : public TQDBodyRect {
 public:
     static constexpr int RecordBytes = 24;  // Depth, Azimuth, Dip of a survey station
@@ -41,6 +50,15 @@ public:
     // The survey path of the survey styles, null for the others or without
     // stations.
     std::unique_ptr<TWorm> SurveyPath(const TQDDraw &draw) const;
+    // The labels the current page shows (canvas font set): its top and base
+    // depth, then every n-th major tick from the page's first, thinned so
+    // that no two touch. Ticks are drawn whether labelled or not.
+    std::vector<TScaleLabel> PageLabels(TQDDraw &draw, const TWorm *path, const std::vector<TScaleTick> &ticks) const;
+    // The label value at a depth (along the path when there is one).
+    double ValueAt(const TWorm *path, double depth, double kb) const;
+    // The text of a page's top or base label: up to two more decimals than
+    // the scale's when the depth needs them.
+    QString EdgeLabelText(double value) const;
 
     QString SurveyName;  // for the compiler; not stored
     TScaleBarType ScaleStyle = sbDepth;

@@ -39,7 +39,9 @@ void TQDHistText::Draw(TQDDraw &draw)
     draw.SelectBodyRegion(cBodyBaseDepth);
     draw.SetFont(Font);
     c.SetTextAlign(Align);
-    const int x = Align != 0 ? r.Right - 1 : r.Left + 1;
+    // Clear of the column's border lines.
+    const int pad = std::max(2, draw.RealToPixels(1.0 / 32.0));
+    const int x = Align != 0 ? r.Right - pad : r.Left + pad;
     if (OpaqueBG) {
         c.SetBkMode(bkOpaque);
         c.SetBkColor(FBrushColor);
@@ -52,9 +54,13 @@ void TQDHistText::Draw(TQDDraw &draw)
     for (int i = 0; i < count; ++i) {
         const double top = records.Double(i, 0);
         const double base = records.Double(i, 8);
-        if (CheckLimits(top, base, draw) == clOutside)
+        // Whole, on the page that holds the interval's middle, inside the body.
+        const double middle = (top + base) / 2;
+        const TRect area = DataBodyRect(draw, r.Left, r.Right);
+        if (CheckLimits(top, base, draw) == clOutside || !PageHoldsPoint(draw, middle) || area.Bottom - area.Top < h)
             continue;
-        c.TextOut(x, draw.DepthToPixels((top + base) / 2) - h / 2, DText[i]);
+        const int y = std::clamp(draw.DepthToPixels(middle) - h / 2, area.Top, area.Bottom - h);
+        c.TextOut(x, y, DText[i]);
     }
     c.SetTextAlign(TA_LEFT | TA_TOP);
     draw.UnselectClipRegion();
@@ -270,6 +276,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
         }
         TRect box{r.Left, boxTop + mp, r.Right, boxBottom - mp};
         std::vector<int> bottoms;
+        const int measuredTop = box.Top;
         const int h = DrawFormatted(c, item.Text, box, true, HAlign, true, &bottoms) - box.Top;
         if (VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
@@ -280,8 +287,20 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
             box.Top = box.Bottom - h;
         }
         if (box.Top <= yEnd && box.Bottom >= draw.BodyRect.Top) {
+            // Whole lines only: one that would cross the page's foot goes to
+            // the next page.
+            for (int &bottom : bottoms)
+                bottom -= measuredTop;
             draw.SetFont(Font);
-            DrawFormatted(c, item.Text, box, true, HAlign, false);
+            const int ink = c.GetTextMetrics().Descent;
+            const TBlockLines lines =
+                BlockLinesOnPage(box.Top + ink, bottoms, draw.BodyRect.Top, draw.BodyRect.Bottom, gap);
+            if (lines.Last >= lines.First) {
+                c.SelectClipRegion(Canvas::RectRegion({r.Left, lines.ClipTop, r.Right, lines.ClipBottom}));
+                DrawFormatted(c, item.Text, {box.Left, box.Top + lines.Shift, box.Right, box.Bottom + lines.Shift},
+                              true, HAlign, false);
+                draw.SelectBodyRegion(cBodyNoMargin);
+            }
         }
     }
     if (Border) {

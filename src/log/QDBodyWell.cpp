@@ -111,15 +111,31 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     c.Pen() = FPen;
     std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
     for (TWellDesc &d : descriptions)
-        d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true);
+        d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true,
+                             &d.LineBottoms);
     LayOutWellDescriptions(descriptions, draw.CurrPageBodyTop);
 
     const int arrowLength = int(Round(0.1 * draw.DPI()));
-    for (const TWellDesc &d : descriptions) {
-        const int midY = (d.AdjTop + d.AdjBase) / 2;
-        draw.SelectBodyRegion(cBodyNoMargin);
+    const TRect &body = draw.BodyRect;
+    for (TWellDesc &d : descriptions) {
         draw.SetFont(Font);
-        DrawFormatted(c, d.descr, {textArea.Left, d.AdjTop, textArea.Right, d.AdjBase}, true, 0, false);
+        const int ink = c.GetTextMetrics().Descent;
+        // A label is drawn whole: one that would run past the page's foot
+        // moves up, as far as the body top allows.
+        const int overrun = d.AdjTop + d.ht + ink - body.Bottom;
+        if (overrun > 0) {
+            const int up = std::min(overrun, std::max(0, d.AdjTop - body.Top));
+            d.AdjTop -= up;
+            d.AdjBase -= up;
+        }
+        const TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, body.Bottom, 0);
+        const int midY = (d.AdjTop + d.AdjBase) / 2;
+        if (lines.Last >= lines.First) {
+            c.SelectClipRegion(Canvas::RectRegion({textArea.Left, lines.ClipTop, textArea.Right, lines.ClipBottom}));
+            DrawFormatted(c, d.descr, {textArea.Left, d.AdjTop + lines.Shift, textArea.Right, d.AdjBase + lines.Shift},
+                          true, 0, false);
+        }
+        draw.SelectBodyRegion(cBodyNoMargin);
         if (!PlotLeaders)
             continue;
         c.Pen() = FPen;

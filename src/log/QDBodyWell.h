@@ -6,6 +6,8 @@
 
 #include "log/QDBody.h"
 
+#include <vector>
+
 // One description being laid out, in device pixels.
 struct TWellDesc {
     TWellDesc(const QString &aDescr, int aTop, int aBase, int arrowEnd)
@@ -20,6 +22,7 @@ struct TWellDesc {
     int Center;
     int Arrow;
     int ht = 0;
+    std::vector<int> LineBottoms;  // from the label's top
 };
 
 // Ascending centre, equal centres by ascending top.

@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 class TKeyList;
 class TPatternList;
@@ -74,6 +75,10 @@ public:
     TRect BodyRect;      // body of the current page, pixels
     TRect BodyMrgnRect;  // the same with its margins
     TLVPage CurrPage;    // the page being drawn
+    // The depths at which the log's later pages begin, in order; empty when
+    // the drawing does not know them (then only the current page's top is
+    // taken for a break).
+    std::vector<double> PageBreaks;
     TRect CurrPageRect;  // its rectangle on the canvas, pixels
     QString DataSource = QStringLiteral("Unknown");
     int CurrPageBodyTop = 0;

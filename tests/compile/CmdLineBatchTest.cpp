@@ -349,7 +349,9 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
 
 TEST_F(CmdLineBatch, NoReportWithoutErrorsOrDebugFile)
 {
-    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nSAVEFILE=kept.QDT8")), 0);
+    // At the sample's own scale, where every description has room.
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nINCHES=Y\nSCALE=2\nSAVEFILE=kept.QDT8")),
+              0);
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
 }
 
@@ -458,7 +460,9 @@ TEST_F(CmdLineBatch, ADesignThatFindsNoDataIsAWarningOfTheReport)
         QFile::remove(File(QStringLiteral("gb.QDT8")));
         QFile::remove(File(QStringLiteral("commands.err.txt")));
         QString printed;
-        EXPECT_EQ(Run(QStringLiteral("DATAFILE=GB-12.ldat8\nFORMATFILE=%1\nSAVEFILE=gb.QDT8").arg(c.design), &printed),
+        EXPECT_EQ(Run(QStringLiteral("DATAFILE=GB-12.ldat8\nFORMATFILE=%1\nINCHES=Y\nSCALE=1\nSAVEFILE=gb.QDT8")
+                          .arg(c.design),
+                      &printed),
                   0)
             << printed.toStdString();
         EXPECT_EQ(printed.contains(warning), c.warned) << printed.toStdString();

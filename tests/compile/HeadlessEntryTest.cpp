@@ -102,7 +102,7 @@ TEST_F(HeadlessEntry, AFreshHomeCompilesAnInstalledSample)
     QString errors;
     ASSERT_EQ(Run(QStringLiteral("BATCH=") + commands, &errors), 0) << errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("data/Halvorix/Quendal8/Quendal8.HxPat"))));
-    for (const char *output : {"GB-12.pdf", "GB-12.png", "GB-12.html", "GB-121.png", "GB-12.QDT8"})
+    for (const char *output : {"GB-12.pdf", "GB-12.png", "GB-12.html", "GB-12_1.png", "GB-12.QDT8"})
         EXPECT_TRUE(QFileInfo::exists(Samples() + QLatin1String(output))) << output;
     EXPECT_FALSE(QFileInfo::exists(Samples() + QStringLiteral("GB-12.err.txt")));
     EXPECT_TRUE(errors.trimmed().endsWith(QStringLiteral("The run succeeded."))) << errors.toStdString();

@@ -145,6 +145,36 @@ TEST_F(IntervalColumnsTest, LithologyDescriptionWritesTwoEscapedLinesPerInterval
     EXPECT_EQ(column.ThickPrefix, QStringLiteral("T="));
 }
 
+TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
+{
+    // 300 strata in one metre on a log that ends there: most texts have no room.
+    DNA().EndDepth = 1;
+    auto &lith = AddTable("Log", qdLithology);
+    for (int k = 0; k < 300; ++k) {
+        const QByteArray top = QByteArray::number(k / 300.0, 'f', 6);
+        const QByteArray base = QByteArray::number((k + 1) / 300.0, 'f', 6);
+        AddKeyed<TLithologyData>(lith, top.constData(), base.constData(), "sand").Description =
+            QStringLiteral("medium dense");
+    }
+    AddItem<TldDescription>().EntName = QStringLiteral("Log");
+    TQDCompiler compiler(data, design, QString(), nullptr);
+    compiler.Process();
+    const QStringList warnings = compiler.Warnings();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The descriptions of "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral(" of 300 intervals"))) << warnings[0].toStdString();
+    // The run of unplaced intervals ends at the last one.
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("-1"))) << warnings[0].toStdString();
+
+    // A column whose texts all fit says nothing.
+    DNA().EndDepth = 100;
+    lith.Clear();
+    AddKeyed<TLithologyData>(lith, "0", "50", "sand").Description = QStringLiteral("fine");
+    TQDCompiler roomy(data, design, QString(), nullptr);
+    roomy.Process();
+    EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
+}
+
 TEST_F(IntervalColumnsTest, TextsWithLineBreaksKeepLaterRecordsInPlaceAfterSavingTheLog)
 {
     auto &lith = AddTable("Log", qdLithology);

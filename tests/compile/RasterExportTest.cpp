@@ -148,6 +148,25 @@ TEST(HtmlPageTable, KeepsItsLinesAndQuotesEveryName)
     EXPECT_EQ(HtmlPictureName(QStringLiteral("/d/50%d/Log"), 12), QStringLiteral("/d/50%d/Log12.png"));
 }
 
+TEST(HtmlPictureName, ARootEndingInADigitKeepsItsPagesApartFromAnotherWells)
+{
+    const struct {
+        const char *html;
+        int page;
+        const char *picture;
+    } cases[] = {
+        {"/d/Kestrel-1.html", 11, "/d/Kestrel-1_11.png"},
+        {"/d/Kestrel-11.html", 1, "/d/Kestrel-11_1.png"},
+        {"/d/Kestrel.html", 11, "/d/Kestrel11.png"},
+        {"/d/2024/Log.html", 3, "/d/2024/Log3.png"},
+        {"/d/BH 7.Html", 2, "/d/BH 7_2.png"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlPictureName(QString::fromUtf8(c.html), c.page), QString::fromUtf8(c.picture)) << c.html;
+    EXPECT_NE(HtmlPictureName(QStringLiteral("/d/Kestrel-1.html"), 11),
+              HtmlPictureName(QStringLiteral("/d/Kestrel-11.html"), 1));
+}
+
 TEST_F(RasterExport, HtmlOfARangeOfPages)
 {
     auto document = MakeDocument();

@@ -1,4 +1,5 @@
 #include "log/BodyColumnFixture.h"
+#include "log/PageAudit.h"
 
 #include "log/QDBodyDescription.h"
 #include "resources/RTFEditor.h"
@@ -6,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -177,38 +179,84 @@ TEST(DescriptionLayout, ACommentGoesBelowItsIntervalsTextAndPushesLaterBlocks)
     EXPECT_EQ(off[0].AdjTop, 2000);
 }
 
-TEST_F(DescriptionColumn, ABlockThatSticksOutALittleIsPulledUpAboveThePageBottom)
+// The three pages of a paged log from 0 to 30 (10 depth units a page).
+const struct {
+    double Top, Base;
+    bool TopPage, LastPage;
+} kThreePages[] = {{0, 10, true, false}, {10, 20, false, false}, {20, 30, false, true}};
+
+TEST_F(DescriptionColumn, EveryDescriptionIsDrawnWholeOnceOrNamedAsUnplaced)
 {
-    const QString text = QStringLiteral("first line<br>second line<br>third line");
-    AddRecord(0, 100, QString(), text);
+    // 300 strata in one depth unit: far more text than the log's pages hold.
+    draw.TotalDepth = 30;
+    draw.PageBreaks = {10, 20};
     column->PlotKeyword = false;
-    const int width = 200 - 2 * draw.RealToPixels(0.0625);
-    draw.SetFont(column->Font);
-    std::vector<int> bottoms;
-    DrawHtml(canvas, EnsureTrailingBreak(text), {0, 0, width, 1 << 30}, true, nullptr, 0, true, &bottoms);
-    ASSERT_GE(bottoms.size(), 2u);
-    // Put the block's top so that its second line ends 2 pixels below the body.
-    const int top = draw.BodyRect.Bottom + 2 - bottoms[1];
-    column->Data.clear();
-    AppendDoubles(column->Data, {(top - 50) / 10.0, 120, 0});
-    Recording(*column);
-    ASSERT_FALSE(canvas.Texts().empty());
-    int firstLine = INT_MAX;
-    for (const TTextOp *op : canvas.Texts())
-        if (op->Text.contains(QStringLiteral("first")))
-            firstLine = std::min(firstLine, op->Origin.Y);
-    // Compared with the same block drawn where it was laid out: 2 + 4 pixels higher.
-    RecordingCanvas reference(100);
-    reference.SetFont(canvas.Font());
-    draw.fCanvas = &reference;
-    draw.SetFont(column->Font);
-    DrawHtml(reference, EnsureTrailingBreak(text), {0, top, width, top + 100}, true, nullptr, 0, false);
-    draw.fCanvas = &canvas;
-    int referenceLine = INT_MAX;
-    for (const TTextOp *op : reference.Texts())
-        if (op->Text.contains(QStringLiteral("first")))
-            referenceLine = std::min(referenceLine, op->Origin.Y);
-    EXPECT_EQ(firstLine, referenceLine - 6);
+    column->AutoOffset = true;
+    column->DrawLines = true;
+    for (int k = 0; k < 300; ++k)
+        AddRecord(k / 300.0, (k + 1) / 300.0, QString(), QStringLiteral("r%1").arg(k));
+    std::map<QString, int> drawn;
+    for (const auto &page : kThreePages) {
+        SetPage(page.Top, page.Base, page.TopPage, page.LastPage);
+        Recording(*column);
+        const QRect pageRect(0, 0, 850, draw.CurrPageRect.Bottom);
+        EXPECT_TRUE(pageaudit::CutTexts(canvas, pageRect).isEmpty())
+            << pageaudit::CutTexts(canvas, pageRect).join(u' ').toStdString();
+        const auto texts = pageaudit::VisibleTexts(canvas, pageRect);
+        for (const pageaudit::TDrawnText &text : texts) {
+            ++drawn[text.Text];
+            EXPECT_LE(text.Box.bottom(), Row(draw.TotalDepth)) << text.Text.toStdString();
+        }
+        // No line runs through a text: a level line inside a text's rows
+        // never crosses its columns.
+        for (const TCanvasRecord *record : canvas.Shapes(TShapeKind::Line)) {
+            const TShapeOp &line = *record->As<TShapeOp>();
+            const TPoint a = line.Points[0], b = line.Points[1];
+            if (a.Y != b.Y)
+                continue;
+            for (const pageaudit::TDrawnText &text : texts)
+                EXPECT_FALSE(a.Y > text.Box.top() && a.Y < text.Box.bottom() &&
+                             std::max(a.X, b.X) > text.Box.left() && std::min(a.X, b.X) < text.Box.right())
+                    << "a line at row " << a.Y << " through " << text.Text.toStdString();
+        }
+    }
+    const std::vector<int> unplaced = column->UnplacedRecords(draw);
+    EXPECT_FALSE(unplaced.empty());
+    for (int k = 0; k < 300; ++k) {
+        const QString name = QStringLiteral("r%1").arg(k);
+        const bool isUnplaced = std::find(unplaced.begin(), unplaced.end(), k) != unplaced.end();
+        EXPECT_EQ(drawn.count(name) ? drawn[name] : 0, isUnplaced ? 0 : 1) << name.toStdString();
+    }
+}
+
+TEST_F(DescriptionColumn, ALineThatWouldCrossAPageBreakGoesWholeToTheNextPage)
+{
+    draw.TotalDepth = 30;
+    draw.PageBreaks = {10, 20};
+    column->PlotKeyword = false;
+    QStringList lines;
+    for (int k = 1; k <= 8; ++k)
+        lines << QStringLiteral("line%1").arg(k, 2, 10, QLatin1Char('0'));
+    // Every offset of the block against the break, so that one line
+    // straddles it in some of them.
+    for (double top : {8.0, 8.03, 8.06, 8.09, 8.12}) {
+        column->Data.clear();
+        column->DText.clear();
+        AddRecord(top, 20, QString(), lines.join(QStringLiteral("<br>")));
+        std::map<QString, int> drawn;
+        for (int p = 0; p < 2; ++p) {
+            const auto &page = kThreePages[p];
+            SetPage(page.Top, page.Base, page.TopPage, page.LastPage);
+            Recording(*column);
+            const QRect pageRect(0, 0, 850, draw.CurrPageRect.Bottom);
+            EXPECT_TRUE(pageaudit::CutTexts(canvas, pageRect).isEmpty())
+                << top << ": " << pageaudit::CutTexts(canvas, pageRect).join(u' ').toStdString();
+            for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, pageRect))
+                ++drawn[text.Text];
+        }
+        for (const QString &line : lines)
+            EXPECT_EQ(drawn.count(line) ? drawn[line] : 0, 1) << top << ": " << line.toStdString();
+    }
 }
 
 TEST_F(DescriptionColumn, LeadersTieShiftedBlocksToTheirIntervals)

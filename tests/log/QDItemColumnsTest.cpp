@@ -1,4 +1,5 @@
 #include "log/BodyColumnFixture.h"
+#include "log/PageAudit.h"
 #include "log/LogTestSupport.h"
 
 #include "log/QDBodyItems.h"
@@ -27,18 +28,28 @@ QByteArray PngBytes(int width, int height, QRgb color = qRgb(255, 0, 0))
     return bytes;
 }
 
-TEST_F(ItemColumns, PointTextsOnTheBodyEdgesAreDrawnAndAlignedOnTheirDepth)
+TEST_F(ItemColumns, PointTextsOnTheBodyEdgesAreDrawnWholeAndAlignedOnTheirDepth)
 {
+    // The page that ends the log holds its base depth.
+    draw.TotalDepth = 100;
+    SetPage(0, 100);
     auto texts = Column<TQDTextColumn>();
     AppendDouble(texts->Data, 0);      // on the body's top row
     AppendDouble(texts->Data, -0.1);   // one row above it
     AppendDouble(texts->Data, 100);    // on the body's bottom row
     texts->DText << QStringLiteral("top") << QStringLiteral("above") << QStringLiteral("bottom");
-    Recording(*texts);
-    QStringList drawn;
-    for (const TTextOp *op : canvas.Texts())
-        drawn << op->Text;
-    EXPECT_EQ(drawn, (QStringList{"top", "bottom"}));
+    for (int align : {0, 1, 2}) {
+        texts->DepthAlign = align;
+        Recording(*texts);
+        QStringList drawn;
+        for (const TTextOp *op : canvas.Texts())
+            drawn << op->Text;
+        EXPECT_EQ(drawn, (QStringList{"top", "bottom"})) << "alignment " << align;
+        const QRect page(0, 0, 850, draw.CurrPageRect.Bottom);
+        EXPECT_TRUE(pageaudit::CutTexts(canvas, page).isEmpty())
+            << "alignment " << align << ": " << pageaudit::CutTexts(canvas, page).join(u' ').toStdString();
+    }
+    texts->DepthAlign = 0;
 
     // Three lines centred on the depth, or ending on it.
     texts->Data.clear();
@@ -61,6 +72,27 @@ TEST_F(ItemColumns, PointTextsOnTheBodyEdgesAreDrawnAndAlignedOnTheirDepth)
     EXPECT_GT(half, 10);
     EXPECT_NEAR(whole, 2 * half, 1);
     EXPECT_EQ(standing.second - standing.first, hanging.second - hanging.first);
+}
+
+TEST_F(ItemColumns, CrowdedPointTextsAreThinnedSoThatNoneOverlap)
+{
+    auto texts = Column<TQDTextColumn>();
+    // A label every 0.4 depth units: 4 pixels apart, 11 pixels high.
+    for (int k = 0; k < 40; ++k) {
+        AppendDouble(texts->Data, 20 + 0.4 * k);
+        texts->DText << QStringLiteral("S%1").arg(k);
+    }
+    for (int align : {0, 1, 2}) {
+        texts->DepthAlign = align;
+        Recording(*texts);
+        const auto drawn = canvas.Texts();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front()->Text, QStringLiteral("S0")) << "alignment " << align;
+        EXPECT_GT(drawn.size(), 5u);
+        EXPECT_LT(drawn.size(), 40u);
+        EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty())
+            << pageaudit::OverlappingTexts(canvas, 0, 850).join(u' ').toStdString();
+    }
 }
 
 TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
@@ -134,10 +166,26 @@ TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
             Recording(*column);
             const bool drawn = !canvas.Records().empty();
             EXPECT_EQ(drawn, p == c.page) << c.name << ", page " << p + 1;
-            const QRect whole(175, Row(c.depth) - 25, 50, 50);
-            for (const TCanvasRecord &record : canvas.Records())
-                EXPECT_TRUE(!record.State.Clip || QRegion(whole).subtracted(*record.State.Clip).isEmpty())
+            // Whole, and inside the body: moved in where it would reach past it.
+            const QRect body(draw.BodyRect.Left, draw.BodyRect.Top, draw.BodyRect.Right - draw.BodyRect.Left,
+                             draw.BodyRect.Bottom - draw.BodyRect.Top);
+            QRect whole(175, Row(c.depth) - 25, 50, 50);
+            if (whole.top() < body.top())
+                whole.moveTop(body.top());
+            if (whole.bottom() > body.bottom())
+                whole.moveBottom(body.bottom());
+            for (const TCanvasRecord &record : canvas.Records()) {
+                EXPECT_TRUE(record.State.Clip && QRegion(whole).subtracted(*record.State.Clip).isEmpty())
                     << c.name << ": cut";
+                EXPECT_TRUE(record.State.Clip && record.State.Clip->subtracted(QRegion(body)).isEmpty())
+                    << c.name << ": drawn outside the body";
+                if (const TShapeOp *shape = record.As<TShapeOp>()) {
+                    for (const TPoint &point : shape->Points) {
+                        EXPECT_TRUE(whole.adjusted(-1, -1, 1, 1).contains(point.X, point.Y))
+                            << c.name << ": " << point.X << "," << point.Y << " off the symbol's box";
+                    }
+                }
+            }
         }
     }
 }

@@ -151,4 +151,59 @@ TEST_F(MarkerColumns, WaterLevelsWithAndWithoutTheirInterval)
     EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);  // the missing key has no fill
 }
 
+// Every shape drawn lies inside the column [left, right] and the page's body.
+::testing::AssertionResult InsideTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)
+{
+    for (const TCanvasRecord &record : canvas.Records())
+        if (const TShapeOp *shape = record.As<TShapeOp>())
+            for (const TPoint &p : shape->Points)
+                if (p.X < left || p.X > right || p.Y < body.Top || p.Y > body.Bottom)
+                    return ::testing::AssertionFailure() << p.X << "," << p.Y << " outside";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(MarkerColumns, MarkersAreDrawnWholeOnOnePageInsideTheirTrack)
+{
+    const struct {
+        double top, base;
+        bool topPage, lastPage;
+    } pages[] = {{0, 100, true, false}, {100, 200, false, true}};
+    draw.TotalDepth = 200;
+    const struct {
+        const char *name;
+        double depth, azimuth, dip;
+        int page;
+    } tadpoleCases[] = {
+        {"at the page foot", 99.9, 180, 45, 0},
+        {"on the page boundary", 100, 0, 45, 1},
+        {"at the log's top, tail up", 0, 0, 45, 0},
+        {"flat, tail to the left", 50, 270, 0, 0},
+        {"vertical, tail to the right", 50, 90, 90, 0},
+    };
+    for (const auto &c : tadpoleCases) {
+        auto tadpoles = Column<TQDTadpole>(100, 280);
+        tadpoles->Size = 0.2;
+        AddTadpole(*tadpoles, c.depth, c.azimuth, c.dip, 0, QDNull);
+        for (int p = 0; p < 2; ++p) {
+            SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
+            Recording(*tadpoles);
+            EXPECT_EQ(canvas.Shapes(TShapeKind::Ellipse).size(), p == c.page ? 1u : 0u) << c.name << ", page " << p;
+            EXPECT_TRUE(InsideTrackAndBody(canvas, 100, 280, draw.BodyRect)) << c.name << ", page " << p;
+        }
+    }
+    // A water level's mark sits on the page that holds the level, inside the body.
+    for (const auto &c : {std::pair{99.99, 0}, std::pair{100.2, 1}, std::pair{0.1, 0}}) {
+        auto levels = Column<TqdAquifer>(100, 300);
+        AppendDoubles(levels->Data, {c.first, QDNull});
+        levels->DText << QString();
+        for (int p = 0; p < 2; ++p) {
+            SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
+            Recording(*levels);
+            EXPECT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), p == c.second ? 1u : 0u)
+                << "level " << c.first << ", page " << p;
+            EXPECT_TRUE(InsideTrackAndBody(canvas, 100, 300, draw.BodyRect)) << "level " << c.first << ", page " << p;
+        }
+    }
+}
+
 }  // namespace

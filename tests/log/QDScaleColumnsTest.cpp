@@ -1,4 +1,5 @@
 #include "log/BodyColumnFixture.h"
+#include "log/PageAudit.h"
 
 #include "log/QDBodyScale.h"
 #include "log/Worm.h"
@@ -117,6 +118,64 @@ TEST_F(ScaleColumns, TheAxisAndTicksAreDrawnWithLabelsOnBothSides)
     auto copy = RoundTrip(*scale);
     Recording(*copy);
     EXPECT_EQ(Lines(), (QStringList{"190,50-200,50", "190,550-200,550", "190,1050-200,1050"}));
+}
+
+TEST_F(ScaleColumns, LabelsAreThinnedSoThatNoneTouchWhileEveryTickStays)
+{
+    // Depth units per inch: at 100 pixels per inch a tick every 10, 1 and 0.2
+    // pixels against labels 11 pixels high; and ticks far apart.
+    for (double yScale : {10.0, 100.0, 500.0, 1.0}) {
+        SCOPED_TRACE(yScale);
+        draw.YScale = yScale;
+        draw.TotalDepth = 20 * yScale;
+        SetPage(0, 10 * yScale);
+        for (TScaleBarType style : {sbDepth, sbElevation}) {
+            auto scale = Scale(style, 1);
+            scale->PlotLabels = true;
+            scale->LblLocation = llLeft;
+            draw.KB = 100;
+            Recording(*scale);
+            EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty())
+                << pageaudit::OverlappingTexts(canvas, 0, 850).join(u' ').toStdString();
+            // Every tick is drawn, labelled or not (the axis is one line more).
+            EXPECT_EQ(Lines().size(), scale->MajorTicks(draw, nullptr).size() + 1);
+            const auto texts = canvas.Texts();
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.front()->Text, style == sbDepth ? QStringLiteral("0") : QStringLiteral("100"));
+            EXPECT_GE(texts.size(), 2u);
+        }
+    }
+}
+
+TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
+{
+    const struct {
+        const char *name;
+        double yScale, total, top, base, inc;
+        int decimals;
+        QStringList labels;
+    } cases[] = {
+        {"a borehole of half a unit", 1, 0.5, 0, 10, 1, 0, {"0", "0.5"}},
+        {"a last page holding 0.17", 1, 10.17, 10, 20, 1, 0, {"10", "10.17"}},
+        {"a page between ticks", 10, 100, 10, 20, 3, 0, {"10", "12", "15", "18", "20"}},
+        {"a page whose ends are ticks", 10, 100, 10, 20, 5, 1, {"10.0", "15.0", "20.0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        draw.YScale = c.yScale;
+        draw.TotalDepth = c.total;
+        SetPage(c.top, c.base, false, c.base >= c.total);
+        auto scale = Scale(sbDepth, c.inc);
+        scale->PlotLabels = true;
+        scale->Decimals = c.decimals;
+        Recording(*scale);
+        QStringList labels;
+        for (const TTextOp *op : canvas.Texts())
+            labels << op->Text;
+        EXPECT_EQ(labels, c.labels);
+        const QRect page(0, 0, 850, draw.CurrPageRect.Bottom);
+        EXPECT_TRUE(pageaudit::CutTexts(canvas, page).isEmpty()) << pageaudit::CutTexts(canvas, page).join(u' ').toStdString();
+    }
 }
 
 TEST_F(ScaleColumns, VerticalLinesStopAtTheBodyOrRunThroughTheMargins)

@@ -17,8 +17,25 @@ TEST_F(TextColumns, BarValuesSitOnTheirIntervalsMiddle)
     const auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 1u);
     const int h = canvas.TextHeight(QStringLiteral("T"));
-    EXPECT_EQ(texts[0]->Origin, (TPoint{299, Row(20) - h / 2}));
+    // Clear of the border by a 32nd of an inch.
+    EXPECT_EQ(texts[0]->Origin, (TPoint{300 - 3, Row(20) - h / 2}));
     EXPECT_EQ(texts[0]->Align, TA_RIGHT);
+
+    // A value by the page's foot is drawn whole above it; one whose interval's
+    // middle lies on the next page is drawn there.
+    values->Data.clear();
+    values->DText.clear();
+    AppendDoubles(values->Data, {99.6, 100});
+    AppendDoubles(values->Data, {98, 104});
+    values->DText << QStringLiteral("8") << QStringLiteral("9");
+    Recording(*values);
+    ASSERT_EQ(canvas.Texts().size(), 1u);
+    EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("8"));
+    EXPECT_LE(canvas.Texts()[0]->Origin.Y + h, draw.BodyRect.Bottom);
+    SetPage(100, 200, false, false);
+    Recording(*values);
+    ASSERT_EQ(canvas.Texts().size(), 1u);
+    EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("9"));
 }
 
 TEST_F(TextColumns, VerticalTextsTurnAlongTheirIntervals)
