@@ -1,6 +1,6 @@
 #pragma once
 // Work for worker threads whose results must be used in order on the owner's
-// thread: pages are drawn and encoded in parallel and written in page order.
+// thread: pages are drawn and encoded on workers and written in page order.
 //
 // A job runs on a worker and returns a completion, which runs on the owner's
 // thread when every earlier job's completion has run. At most maxInFlight jobs

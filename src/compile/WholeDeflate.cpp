@@ -34,17 +34,17 @@ QByteArray ZlibStreamOf(std::span<const unsigned char> data, int level)
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
     if (!compressor)
         throw Exception(QStringLiteral("The picture compressor could not be started (out of memory)"));
+    // Page pictures shrink to a few percent: a room of an eighth is tried
+    // first, so the pages in flight do not each hold a buffer of their own
+    // size; only what does not fit is compressed again into the worst case.
     const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), bound);
-    if (size == 0)
-        throw Exception(QStringLiteral("The picture could not be compressed"));
-    out.truncate(qsizetype(size));
-    out.squeeze();  // a page's stream is a small part of its bound
-    return out;
-}
-
-uint32_t Crc32(uint32_t crc, std::span<const unsigned char> data)
-{
-    return libdeflate_crc32(crc, data.data(), data.size());
+    for (size_t room : {std::min(bound, data.size() / 8 + 4096), bound}) {
+        QByteArray out(qsizetype(room), Qt::Uninitialized);
+        const size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), room);
+        if (size == 0)
+            continue;
+        out.truncate(qsizetype(size));
+        return out;
+    }
+    throw Exception(QStringLiteral("The picture could not be compressed"));
 }

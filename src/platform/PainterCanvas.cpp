@@ -309,22 +309,16 @@ void PainterCanvas::PaintPolyline(const TShapeOp &op) { PaintOpenLine(op.Points)
 void PainterCanvas::PaintOpenLine(const std::vector<TPoint> &points)
 {
     if (!IsThin(State().Pen)) {
-        // One outline with round joins and ends: it covers what the segments
-        // drawn one by one with round ends cover (a round join is the end
-        // circle they share), up to the pixels on its edge, and is stroked
-        // far faster than a path of separate segments.
+        // Each segment with its own round ends, all stroked at once: the
+        // pixels of the segments drawn one by one, which joins of a single
+        // outline do not quite give.
         const double offset = StrokeOffset();
-        QPainterPath path(Shifted(points.front(), offset));
-        path.reserve(int(std::min<size_t>(points.size(), INT_MAX)));
-        TPoint last = points.front();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            if (points[i] == last)
-                continue;  // a repeated point would only add a joint of no length
-            last = points[i];
-            path.lineTo(Shifted(last, offset));
+        QPainterPath path;
+        path.reserve(int(std::min<size_t>(points.size() * 2, INT_MAX)));
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            path.moveTo(Shifted(points[i], offset));
+            path.lineTo(Shifted(points[i + 1], offset));
         }
-        if (path.elementCount() == 1)
-            path.lineTo(Shifted(last, offset));  // a dot: the round ends of a line of no length
         StrokePath(path);
         return;
     }

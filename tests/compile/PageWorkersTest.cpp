@@ -61,7 +61,8 @@ protected:
 TEST_P(PageWorkers, ManyWorkersWriteTheBytesOfOne)
 {
     const QString commandFile = CommandsWithoutOutputs(folder + u'/' + QString::fromUtf8(GetParam()),
-                                                       QStringLiteral("compile-only.txt"), {});
+                                                       QStringLiteral("compile-only.txt"),
+                                                       {QStringLiteral("SAVEFILE=compile-only.QDT8")});
     TCommands commands(commandFile);
     commands.ParseBatchFile();
     ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();

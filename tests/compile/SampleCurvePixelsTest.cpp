@@ -1,10 +1,9 @@
 // The curve columns of the deep-well sample drawn on page pictures. A curve
 // is drawn one polyline a run, each pixel row cut to the points that change
-// the picture; that must give the pixels of its points joined one segment at
-// a time, on a page at the log's own scale and on a page holding the whole
-// well (several samples to a pixel row): the very pixels at proof resolution
-// (thin pens), and up to the pixels on the line's edges at print resolution,
-// where a wide pen strokes the run as one outline.
+// the picture; that must give the very pixels of its points joined one
+// segment at a time, on a page at the log's own scale and on a page holding
+// the whole well (several samples to a pixel row), at print resolution
+// (wide pens) and at proof resolution (thin pens).
 
 #include "compile/DataCompile.h"
 #include "data/DataLoader.h"
@@ -16,7 +15,6 @@
 #include "log/QDDraw.h"
 #include "platform/PainterCanvas.h"
 
-#include "support/EdgePixels.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
 #include "support/TestHome.h"
@@ -177,12 +175,8 @@ TEST_P(SampleCurvePixels, OnePolylineARunGivesThePixelsOfEverySegment)
         StrokeSegmentBySegment(*curve, reference.draw);
 
         EXPECT_TRUE(reference.image != bare.image) << "the curve at x " << curve->r.Left << " draws no line";
-        if (drawn.draw.ScalePenWidth(pen.Width) <= 1)
-            EXPECT_TRUE(drawn.image == reference.image)
-                << "the curve at x " << curve->r.Left << ".." << curve->r.Right << " differs";
-        else
-            EXPECT_TRUE(SameInkUpToEdges(drawn.image, reference.image, bare.image))
-                << "the curve at x " << curve->r.Left << ".." << curve->r.Right;
+        EXPECT_TRUE(drawn.image == reference.image)
+            << "the curve at x " << curve->r.Left << ".." << curve->r.Right << " differs";
     }
 }
 

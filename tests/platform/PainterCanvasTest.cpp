@@ -1,7 +1,5 @@
 #include "platform/PainterCanvas.h"
 
-#include "support/EdgePixels.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,8 +7,6 @@
 
 #include <functional>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -114,45 +110,6 @@ TEST_F(PainterCanvasTest, WideOddPenIsCentredOnTheLine)
     EXPECT_EQ(At(20, 29), clBlack);
     EXPECT_EQ(At(20, 31), clBlack);
     EXPECT_EQ(At(20, 32), Background);
-}
-
-// A wide polyline is one outline with round joins and ends: the pixels of its
-// segments drawn one by one with their round ends, up to the edge pixels.
-TEST_F(PainterCanvasTest, WidePolylineCoversWhatItsSegmentsCoverUpToEdgePixels)
-{
-    struct PolylineCase {
-        const char *name;
-        std::vector<TPoint> points;
-    };
-    const PolylineCase cases[] = {
-        {"zigzag", {{5, 5}, {30, 12}, {8, 20}, {50, 28}, {20, 40}}},
-        {"back along one row", {{10, 30}, {50, 30}, {20, 30}, {40, 31}}},
-        {"repeated points", {{10, 10}, {10, 10}, {40, 40}, {40, 40}, {55, 12}}},
-        {"sharp turns", {{30, 5}, {32, 58}, {34, 5}, {36, 58}}},
-        {"one point", {{30, 30}, {30, 30}}},
-    };
-    for (int width : {2, 3, 6}) {
-        for (const PolylineCase &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
-            QImage segments(image.size(), QImage::Format_RGB32);
-            segments.fill(Qt::white);
-            {
-                PainterCanvas bySegment(segments);
-                bySegment.Pen().Width = width;
-                for (size_t i = 0; i + 1 < c.points.size(); ++i) {
-                    bySegment.MoveTo(c.points[i].X, c.points[i].Y);
-                    bySegment.LineTo(c.points[i + 1].X, c.points[i + 1].Y);
-                }
-            }
-            image.fill(Qt::white);
-            canvas->Pen().Width = width;
-            canvas->Polyline(c.points);
-            QImage blank(image.size(), QImage::Format_RGB32);
-            blank.fill(Qt::white);
-            EXPECT_NE(image, blank);
-            EXPECT_TRUE(SameInkUpToEdges(image, segments, blank));
-        }
-    }
 }
 
 // --- lines leave out their end point -----------------------------------------
