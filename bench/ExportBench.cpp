@@ -5,9 +5,12 @@
 // system allows it), for the first 8 pages and for every page, so that a
 // peak that grew with the page count would show.
 //
-// Side by side in one run: one page encoded as PNG at the same level by the
-// picture library, by Qt's writer and by libpng straight from the page's
-// rows (counters: milliseconds a page and the file's size); and a PDF with
+// Side by side in one run: one page encoded as PNG at the same level by
+// libpng with its default filters, by our encoder, by the picture library and
+// by Qt's writer (counters: milliseconds a page, its processor time and the
+// file's size; ours against libpng as ratios held to their targets); the
+// whole job with one page worker and with every core (the ratio held to its
+// target, and whether the files are the same); and a PDF with
 // the HTML page's pictures of the same pages written one export after the
 // other (each renders every page) and fed by one page run (each page
 // rendered once).
@@ -17,6 +20,7 @@
 
 #include "BenchHome.h"
 #include "SampleCommands.h"
+#include "Targets.h"
 
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
@@ -34,15 +38,20 @@
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
+#include <png.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csetjmp>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <fstream>
 #include <string>
@@ -151,6 +160,61 @@ void Png(benchmark::State &state)
     state.counters["peak reset"] = peak ? 1 : 0;
 }
 
+// The deep-well job: every page of the sample at 300 dots per inch as the
+// image-only PDF and as PNG pictures, with one page worker and then with as
+// many as the process may use cores (argument 0; pin the process with
+// taskset to compare core counts). Target: on 8 cores the job in at most
+// 0.2x its time with one worker, with the very same files.
+constexpr double kAllCoresTarget = 0.2;
+
+QByteArray DigestOfFiles(const QStringList &files)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &name : files) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            digest.addData(&file);
+    }
+    return digest.result();
+}
+
+void DeepWellJob(benchmark::State &state)
+{
+    TLogDocument &document = Shared().Document();
+    const int pages = document.GetPageCount();
+    SetPageWorkers(int(state.range(0)));
+    const QString pdf = Shared().home.filePath(QStringLiteral("job.pdf"));
+    TRasterOptions options;
+    options.Kind = rkPng;
+    options.PngCompression = pcMedium;
+    QStringList written;
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        document.PdfStartPage = 1;
+        document.PdfEndPage = pages;
+        WritePdf(document, pdf, Dpi, 250, 250);
+        written = ExportRasterPages(document, Shared().home.filePath(QStringLiteral("job.png")), 1, pages, Dpi, 0, 0,
+                                    options);
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count() / double(state.iterations());
+    state.counters["workers"] = PageWorkers();
+    state.counters["pages"] = pages;
+    state.counters["process CPU s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
+    const QByteArray digest = DigestOfFiles(QStringList{pdf} + written);
+    static QByteArray oneWorkerDigest;
+    if (state.range(0) == 1) {
+        KeepFigure("one worker", wall);
+        oneWorkerDigest = digest;
+    } else {
+        ReportRatio(state, "The deep-well job on " + std::to_string(PageWorkers()) + " workers", wall, "one worker",
+                    kAllCoresTarget);
+        state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
+    }
+    SetPageWorkers(0);
+}
+
 // Pages drawn into one picture, nothing encoded: the share of drawing in the above.
 void Render(benchmark::State &state)
 {
@@ -182,7 +246,52 @@ const QImage &PageForEncoding()
     return page;
 }
 
-enum PngEncoder { peLibrary, peQt, peLibpng };
+// libpng as it encodes by default (every filter tried on every row) at the
+// given zlib level, straight from the page's rows: the floor our encoder is
+// held to.
+QByteArray LibpngEncode(const QImage &page, int level)
+{
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t size) {
+            static_cast<QByteArray *>(png_get_io_ptr(p))->append(reinterpret_cast<const char *>(data), qsizetype(size));
+        },
+        [](png_structp) {});
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, png_uint_32(page.width()), png_uint_32(page.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    for (int y = 0; y < page.height(); ++y)
+        png_write_row(png, page.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Processor time of the calling thread: an encoder runs on one thread, and
+// this is what a busy machine disturbs least.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+enum PngEncoder { peLibpng, peOurs, peLibrary, peQt };
+
+// Target: our encoding of a page in at most 0.6x the time libpng takes by
+// default at the same level, and a file no larger.
+constexpr double kPngTimeTarget = 0.6;
+constexpr double kPngSizeTarget = 1.0;
 
 void PngEncode(benchmark::State &state)
 {
@@ -190,6 +299,7 @@ void PngEncode(benchmark::State &state)
     const auto encoder = PngEncoder(state.range(0));
     const int level = PngLevel(pcMedium);
     qsizetype bytes = 0;
+    const double cpuBefore = ThreadCpuSeconds();
     for (auto _ : state) {
         QByteArray png;
         switch (encoder) {
@@ -206,14 +316,24 @@ void PngEncode(benchmark::State &state)
             writer.write(page);
             break;
         }
-        case peLibpng: png = EncodePng(page, level, kRasterFileDpi); break;
+        case peLibpng: png = LibpngEncode(page, level); break;
+        case peOurs: png = EncodePng(page, level, kRasterFileDpi); break;
         }
         bytes = png.size();
         benchmark::DoNotOptimize(png.constData());
     }
-    static const char *const names[] = {"picture library", "Qt writer", "libpng"};
+    const double cpu = (ThreadCpuSeconds() - cpuBefore) / double(state.iterations());
+    static const char *const names[] = {"libpng default", "ours", "picture library", "Qt writer"};
     state.SetLabel(names[encoder]);
     state.counters["file KB"] = double(bytes) / 1024.0;
+    state.counters["CPU ms"] = cpu * 1000.0;
+    if (encoder == peLibpng) {
+        KeepFigure("libpng CPU", cpu);
+        KeepFigure("libpng size", double(bytes));
+    } else if (encoder == peOurs) {
+        ReportRatio(state, "PNG encoding of a page, CPU time", cpu, "libpng CPU", kPngTimeTarget, "time ratio");
+        ReportRatio(state, "PNG encoding of a page, size", double(bytes), "libpng size", kPngSizeTarget, "size ratio");
+    }
 }
 
 // --- a PDF and the HTML page's pictures of the same pages ---------------------------------------
@@ -257,11 +377,12 @@ void PdfAndHtml(benchmark::State &state)
         benchmark::Counter(double(options.Last) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(PngEncode)->Arg(peLibrary)->Arg(peQt)->Arg(peLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PngEncode)->Arg(peLibpng)->Arg(peOurs)->Arg(peLibrary)->Arg(peQt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeepWellJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

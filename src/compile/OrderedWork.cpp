@@ -1,13 +1,14 @@
 #include "compile/OrderedWork.h"
 
+#include <QThread>
+
 #include <algorithm>
-#include <thread>
 
 int TOrderedWork::DefaultInFlight()
 {
-    // Drawing (one page at a time) is slower than encoding, so a few workers
-    // keep up with it; more would only hold more pages in memory.
-    return std::clamp(int(std::thread::hardware_concurrency()), 2, 4);
+    // The cores this process may run on (a CPU affinity mask counts), not
+    // all the machine has.
+    return std::max(1, QThread::idealThreadCount());
 }
 
 TOrderedWork::TOrderedWork(int maxInFlight) : m_maxInFlight(std::max(1, maxInFlight)) {}

@@ -1,7 +1,6 @@
 #pragma once
 // Work for worker threads whose results must be used in order on the owner's
-// thread: pictures are rendered one after another (drawing is not
-// thread-safe), encoded in parallel, and written in page order.
+// thread: pages are drawn and encoded on workers and written in page order.
 //
 // A job runs on a worker and returns a completion, which runs on the owner's
 // thread when every earlier job's completion has run. At most maxInFlight jobs
@@ -17,7 +16,7 @@ public:
     using Completion = std::function<void()>;
     using Job = std::function<Completion()>;
 
-    // As many jobs in flight as the machine has cores, from two to four.
+    // As many jobs in flight as the process may use cores (at least one).
     static int DefaultInFlight();
 
     explicit TOrderedWork(int maxInFlight = DefaultInFlight());

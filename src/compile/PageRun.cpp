@@ -3,10 +3,17 @@
 #include "compile/LogDocument.h"
 #include "compile/PictureRecycler.h"
 #include "log/QDBaseList.h"
+#include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/ScreenMetrics.h"
+#include "shell/HXStrings.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozCapture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 int PagePixels(int units, int dpi)
 {
@@ -106,7 +113,113 @@ void FailAll(const std::vector<TPageSink *> &sinks, std::exception_ptr failure)
         sink->Fail(failure);
 }
 
+// Page pictures in flight at once stay under this many bytes, so a large
+// page at a high resolution on a machine of many cores does not take all
+// memory (a letter page at 300 dots per inch is 34 MB).
+constexpr qint64 kPictureBudget = qint64(1) << 30;
+
+struct TPageWorkerSetting {
+    int Count = 0;
+};
+
+// What drawing a page and encoding it for its outputs gave on a worker, to
+// be handed to the outputs on the run's thread in page order.
+struct TPageOutcome {
+    TZardozCapture::Notices Notices;  // what the drawing reported
+    std::exception_ptr DrawFailure;
+    std::vector<std::exception_ptr> EncodeFailures;  // one per output
+    std::vector<TOrderedWork::Completion> Completions;
+
+    void Deliver(const std::vector<TPageSink *> &sinks) const
+    {
+        ReplayZardozNotices(Notices);
+        if (DrawFailure) {
+            FailAll(sinks, DrawFailure);
+            return;
+        }
+        for (size_t i = 0; i < sinks.size(); ++i) {
+            TPageSink *sink = sinks[i];
+            if (EncodeFailures[i])
+                sink->Fail(EncodeFailures[i]);
+            if (sink->Failed() || !Completions[i])
+                continue;
+            try {
+                Completions[i]();
+            } catch (...) {
+                sink->Fail(std::current_exception());
+            }
+        }
+    }
+};
+
+// One page of one rendering group: drawn once, encoded for each output that
+// wants it. The picture goes back to the recycler once every output is done
+// with it.
+struct TPageJob {
+    TLogDocument &Document;
+    const TLVPages &Pages;
+    TPictureRecycler &Recycler;
+    std::atomic<bool> &Cancelled;
+    std::mutex &Drawing;
+    const TRenderGroup &Group;
+    int Page;
+    std::vector<TPageSink *> Wanting;
+
+    TPageOutcome Run() const
+    {
+        TPageOutcome outcome;
+        outcome.EncodeFailures.resize(Wanting.size());
+        outcome.Completions.resize(Wanting.size());
+        if (Cancelled)
+            return outcome;
+        int xMargin = 0, yMargin = 0;
+        for (const TPageSink *sink : Wanting) {
+            xMargin = std::max(xMargin, sink->Options().XMargin);
+            yMargin = std::max(yMargin, sink->Options().YMargin);
+        }
+        TZardozCapture capture;
+        try {
+            QImage rendered;
+            {
+                // Pages are drawn one at a time (a page drawn beside another
+                // does not yet always give the same pixels); the encodings of
+                // the pages in flight run at once.
+                const std::lock_guard<std::mutex> drawing(Drawing);
+                rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(), Group.Dpi,
+                                               xMargin, yMargin, Recycler.Take());
+            }
+            const int xm = PagePixels(xMargin, Group.Dpi);
+            const int ym = PagePixels(yMargin, Group.Dpi);
+            for (size_t i = 0; i < Wanting.size() && !Cancelled; ++i) {
+                if (Wanting[i]->Failed())
+                    continue;
+                try {
+                    outcome.Completions[i] = Wanting[i]->Encode(Page, MarginsOf(rendered, xm, ym, *Wanting[i]));
+                } catch (...) {
+                    outcome.EncodeFailures[i] = std::current_exception();
+                }
+            }
+            Recycler.Give(std::move(rendered));
+        } catch (...) {
+            outcome.DrawFailure = std::current_exception();
+        }
+        outcome.Notices = capture.Take();
+        return outcome;
+    }
+};
+
 }  // namespace
+
+void SetPageWorkers(int count)
+{
+    AppContext::instance().service<TPageWorkerSetting>().Count = std::max(0, count);
+}
+
+int PageWorkers()
+{
+    const int count = AppContext::instance().service<TPageWorkerSetting>().Count;
+    return count > 0 ? count : TOrderedWork::DefaultInFlight();
+}
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
@@ -140,71 +253,59 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             total += std::any_of(group.Sinks.begin(), group.Sinks.end(),
                                  [page](const TPageSink *s) { return Wants(*s, page); });
 
+    // A run whose pictures would pass the budget has fewer pages in flight.
+    qint64 pictureBytes = 1;
+    for (const TRenderGroup &group : groups) {
+        int xMargin = 0, yMargin = 0;
+        for (const TPageSink *sink : group.Sinks) {
+            xMargin = std::max(xMargin, sink->Options().XMargin);
+            yMargin = std::max(yMargin, sink->Options().YMargin);
+        }
+        const qint64 w = group.Size.width() + 2 * qint64(PagePixels(xMargin, group.Dpi));
+        const qint64 h = group.Size.height() + 2 * qint64(PagePixels(yMargin, group.Dpi));
+        pictureBytes = std::max(pictureBytes, std::max<qint64>(w, 1) * std::max<qint64>(h, 1) * 4);
+    }
+    const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
+
+    // The program's settings that drawing reads are made here, before any
+    // worker reads them (the application context is made on one thread).
+    (void)DNA();
+    (void)LocalFormatSettings();
+    (void)ScreenMetrics::screenPpi();
+
     std::vector<TPictureRecycler> recyclers(groups.size());
-    TOrderedWork work;
+    std::atomic<bool> cancelled = false;
+    std::mutex drawing;
     int done = 0;
-    for (int page = first; page <= last; ++page) {
-        for (size_t g = 0; g < groups.size(); ++g) {
-            std::vector<TPageSink *> wanting;
-            for (TPageSink *sink : groups[g].Sinks)
-                if (Wants(*sink, page))
-                    wanting.push_back(sink);
-            if (wanting.empty())
-                continue;
-            int xMargin = 0, yMargin = 0;
-            for (const TPageSink *sink : wanting) {
-                xMargin = std::max(xMargin, sink->Options().XMargin);
-                yMargin = std::max(yMargin, sink->Options().YMargin);
-            }
-            const TRenderGroup &group = groups[g];
-            QImage rendered;
-            try {
-                rendered = document.RenderPage(*pages, page - 1, group.Size.width(), group.Size.height(), group.Dpi,
-                                               xMargin, yMargin, recyclers[g].Take());
-            } catch (...) {
-                FailAll(wanting, std::current_exception());
-                continue;
-            }
-            const int xm = PagePixels(xMargin, group.Dpi);
-            const int ym = PagePixels(yMargin, group.Dpi);
-            // Each output encodes on a worker of its own; the picture goes back
-            // for the next page when the last of them is done with it.
-            TPictureRecycler &recycler = recyclers[g];
-            std::shared_ptr<const QImage> shared(new QImage(std::move(rendered)), [&recycler](const QImage *used) {
-                recycler.Give(std::move(*const_cast<QImage *>(used)));
-                delete used;
-            });
-            for (TPageSink *sink : wanting) {
-                work.Push([shared, sink, page, xm, ym]() mutable -> TOrderedWork::Completion {
-                    TOrderedWork::Completion completion;
-                    try {
-                        completion = sink->Encode(page, MarginsOf(*shared, xm, ym, *sink));
-                    } catch (...) {
-                        sink->Fail(std::current_exception());
-                    }
-                    // The job itself lives until its completion has run: let the
-                    // picture go now, so the next page can be drawn into it.
-                    shared.reset();
-                    if (!completion)
-                        return {};
-                    return [sink, completion = std::move(completion)] {
-                        if (sink->Failed() || !completion)
+    // Declared last: its end waits for the workers, which use what is above.
+    TOrderedWork work(inFlight);
+    try {
+        for (int page = first; page <= last && !cancelled; ++page) {
+            for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
+                TPageJob job{document, *pages, recyclers[g], cancelled, drawing, groups[g], page, {}};
+                for (TPageSink *sink : groups[g].Sinks)
+                    if (Wants(*sink, page))
+                        job.Wanting.push_back(sink);
+                if (job.Wanting.empty())
+                    continue;
+                work.Push([job = std::move(job), &done, total, &progress]() mutable -> TOrderedWork::Completion {
+                    TPageOutcome outcome = job.Run();
+                    return [job = std::move(job), outcome = std::move(outcome), &done, total, &progress] {
+                        if (job.Cancelled)
                             return;
-                        try {
-                            completion();
-                        } catch (...) {
-                            sink->Fail(std::current_exception());
-                        }
+                        outcome.Deliver(job.Wanting);
+                        ++done;
+                        if (progress && !progress(done, total))
+                            job.Cancelled = true;
                     };
                 });
             }
-            ++done;
-            if (progress && !progress(done, total)) {
-                work.Finish();
-                FailAll(running, std::make_exception_ptr(Exception(QStringLiteral("The export was cancelled"))));
-                return;
-            }
         }
+        work.Finish();
+    } catch (...) {
+        cancelled = true;
+        throw;
     }
-    work.Finish();
+    if (cancelled)
+        FailAll(running, std::make_exception_ptr(Exception(QStringLiteral("The export was cancelled"))));
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The page loop of every paged export, written once: pages are rendered one
-// after another on the calling thread (drawing is not thread-safe), handed
-// to the outputs' encoders on worker threads and completed in page order.
+// The page loop of every paged export, written once: pages are drawn (one at
+// a time) and handed to the outputs' encoders on worker threads, as many
+// pages in flight as there are cores (and page pictures fit in a memory
+// budget), and completed in page order on the calling thread. What a page's
+// drawing reports, its failures and the progress come in page order too, and
+// the bytes written are those of a run with one worker.
 //
 // Several outputs may share one run (a PDF and the pictures of an HTML page
 // asked for together): each page is rendered once for every page size and
@@ -26,8 +29,8 @@
 
 class TLogDocument;
 
-// Called after each page drawn with the pages done so far and the total;
-// false cancels the run.
+// Called on the run's thread, in page order, after each page is drawn and
+// encoded, with the pages done so far and the total; false cancels the run.
 using TPageProgress = std::function<bool(int done, int total)>;
 
 // The pages of an export and how they are drawn.
@@ -74,10 +77,16 @@ private:
     std::exception_ptr m_failure;
 };
 
+// How many pages a run has in flight at most: count, or with 0 (the
+// default) as many as the process may use cores. Benchmarks and tests compare
+// runs with one worker and with many.
+void SetPageWorkers(int count);
+int PageWorkers();
+
 // Renders the pages every sink asks for and feeds them. Raises nothing:
 // every failure (a page range outside the log, a resolution that is not
 // positive, a page that cannot be drawn, an encoder or file error) is kept
 // by the sinks it concerns, to be raised by their Finish. progress sees
-// every page drawn; false cancels the run, and every sink then fails with
-// "The export was cancelled".
+// every page drawn; false cancels the run: no worker starts a page or an
+// encoding after that, and every sink fails with "The export was cancelled".
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress = {});

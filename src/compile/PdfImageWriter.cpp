@@ -1,10 +1,10 @@
 #include "compile/PdfImageWriter.h"
 
+#include "compile/WholeDeflate.h"
+
 #include "platform/Compat.h"
 
 #include <QIODevice>
-
-#include <zlib.h>
 
 #include <cstring>
 
@@ -57,40 +57,6 @@ QByteArray PdfString(const QString &text)
     return out;
 }
 
-class Deflater {
-public:
-    explicit Deflater(int level)
-    {
-        std::memset(&m_stream, 0, sizeof m_stream);
-        if (deflateInit(&m_stream, level) != Z_OK)
-            throw Exception(QStringLiteral("The picture compressor could not be started"));
-    }
-    ~Deflater() { deflateEnd(&m_stream); }
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-
-    void Add(const unsigned char *data, size_t size, bool last)
-    {
-        m_stream.next_in = const_cast<unsigned char *>(data);
-        m_stream.avail_in = uInt(size);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
-        int status;
-        do {
-            unsigned char chunk[64 * 1024];
-            m_stream.next_out = chunk;
-            m_stream.avail_out = sizeof chunk;
-            status = deflate(&m_stream, flush);
-            if (status == Z_STREAM_ERROR)
-                throw Exception(QStringLiteral("The picture could not be compressed"));
-            m_out.append(reinterpret_cast<const char *>(chunk), qsizetype(sizeof chunk - m_stream.avail_out));
-        } while (m_stream.avail_out == 0 || (last && status != Z_STREAM_END));
-    }
-    QByteArray Take() { return std::move(m_out); }
-
-private:
-    z_stream m_stream;
-    QByteArray m_out;
-};
 
 }  // namespace
 
@@ -109,11 +75,11 @@ TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture,
     page.WidthPt = page.Width * 72.0 / dpi;
     page.HeightPt = page.Height * 72.0 / dpi;
 
-    // Each row: the filter byte 2 ("up"), then every byte less the one above.
+    // Each row: the filter byte 2 ("up"), then every byte less the one above;
+    // the rows are compressed whole.
     const size_t rowBytes = size_t(page.Width) * 3;
-    std::vector<unsigned char> row(rowBytes + 1), current(rowBytes), above(rowBytes, 0);
-    row[0] = 2;
-    Deflater deflater(level);
+    std::vector<unsigned char> rows(size_t(page.Height) * (rowBytes + 1));
+    std::vector<unsigned char> current(rowBytes), above(rowBytes, 0);
     for (int y = 0; y < page.Height; ++y) {
         const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         for (int x = 0; x < page.Width; ++x) {
@@ -121,12 +87,13 @@ TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture,
             current[3 * size_t(x) + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
             current[3 * size_t(x) + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
         }
+        unsigned char *row = rows.data() + size_t(y) * (rowBytes + 1);
+        row[0] = 2;
         for (size_t i = 0; i < rowBytes; ++i)
             row[i + 1] = static_cast<unsigned char>(current[i] - above[i]);
-        deflater.Add(row.data(), row.size(), y == page.Height - 1);
         current.swap(above);
     }
-    page.Stream = deflater.Take();
+    page.Stream = ZlibStreamOf(rows, level);
     return page;
 }
 

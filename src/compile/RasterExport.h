@@ -91,8 +91,8 @@ private:
 QSize RasterPageSize(const TLogDocument &document, int dpi);
 
 // The pages of the options (First to Last, from 1) with each page's file
-// name given by nameOf(page); answers the names written. Encoding runs on
-// worker threads, at most a few pages are held at a time. Every picture is
+// name given by nameOf(page); answers the names written. Pages are drawn
+// and encoded on worker threads (see RunPages). Every picture is
 // written or none: on failure no picture of the export is left and earlier
 // files of those names stay as they were.
 QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf,

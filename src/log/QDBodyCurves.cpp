@@ -226,6 +226,7 @@ private:
 
 bool TQDCurve::SortedByDepth() const
 {
+    const std::lock_guard<const TCacheLock> guard(m_sortedLock);
     if (m_sortedData != Data.constData() || m_sortedSize != Data.size()) {
         const TRecordView records = Records();
         m_sorted = true;

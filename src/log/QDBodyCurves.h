@@ -11,6 +11,7 @@
 
 #include "design/ldTypes.h"
 #include "log/QDBody.h"
+#include "platform/CacheLock.h"
 #include "resources/GridSettings.h"
 
 #include <vector>
@@ -77,6 +78,7 @@ private:
     // was found for.
     bool SortedByDepth() const;
 
+    mutable TCacheLock m_sortedLock;
     mutable const char *m_sortedData = nullptr;
     mutable qsizetype m_sortedSize = -1;
     mutable bool m_sorted = false;

@@ -81,7 +81,7 @@ QString TQDLithologyDescription::BlockText(int record, double top, double base, 
     return text;
 }
 
-void TQDLithologyDescription::PrepareMeasures(const TQDDraw &draw, int width) const
+QString TQDLithologyDescription::MeasureKey(const TQDDraw &draw, int width) const
 {
     const Canvas &c = draw.canvas();
     // Heights hold for one device kind and resolution, one font, width and alignment.
@@ -90,31 +90,39 @@ void TQDLithologyDescription::PrepareMeasures(const TQDDraw &draw, int width) co
                                QString::number(Font.Height),      QString::number(Font.PixelsPerInch),
                                QString::number(FontStylesToInt(Font.Style)), QString::number(width),
                                QString::number(Alignment)};
-    const QString key = parts.join(u'|');
-    if (key != m_measureKey) {
-        m_measures.clear();
-        m_measureKey = key;
-    }
+    return parts.join(u'|');
 }
 
-const TQDLithologyDescription::TMeasure &TQDLithologyDescription::Measure(TQDDraw &draw, const QString &text,
-                                                                          int width) const
+TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw, const QString &key,
+                                                                   const QString &text, int width) const
 {
-    auto found = m_measures.find(text);
-    if (found != m_measures.end())
-        return *found;
+    {
+        const std::lock_guard<const TCacheLock> guard(m_measuresLock);
+        const auto device = m_measures.constFind(key);
+        if (device != m_measures.constEnd()) {
+            const auto found = device->constFind(text);
+            if (found != device->constEnd())
+                return *found;
+        }
+    }
     TMeasure measure;
     draw.SetFont(Font);
     measure.Height = DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true,
                                    &measure.Bottoms);
-    return *m_measures.insert(text, std::move(measure));
+    const std::lock_guard<const TCacheLock> guard(m_measuresLock);
+    // Pages of one run are drawn for a device kind or two; a view that
+    // zooms makes a new kind at every step, and the oldest are forgotten.
+    if (!m_measures.contains(key) && m_measures.size() >= kMeasuredDevices)
+        m_measures.clear();
+    m_measures[key].insert(text, measure);
+    return measure;
 }
 
 void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals,
                                           std::vector<TLithItem> &comments, int gap) const
 {
     draw.SetFont(Font);
-    PrepareMeasures(draw, r.Right - r.Left);
+    const QString measureKey = MeasureKey(draw, r.Right - r.Left);
     const int commentShift = std::abs(draw.canvas().Font().Height / 2);
     const TRecordView records = Records();
     const qsizetype count = std::min<qsizetype>(records.Count(), DText.size() / 2);
@@ -137,7 +145,7 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
         if (text.isEmpty())
             continue;
         item.Text = EnsureTrailingBreak(text);
-        const TMeasure &measure = Measure(draw, item.Text, r.Right - r.Left);
+        const TMeasure measure = Measure(draw, measureKey, item.Text, r.Right - r.Left);
         item.Bottoms = measure.Bottoms;
         item.TextHt = measure.Height + gap;
         if (item.Comment) {

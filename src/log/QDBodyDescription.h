@@ -12,6 +12,7 @@
 // not change.
 
 #include "log/QDBody.h"
+#include "platform/CacheLock.h"
 
 #include <QHash>
 
@@ -108,10 +109,11 @@ private:
         int Height = 0;
         std::vector<int> Bottoms;
     };
-    // Forgets the remembered heights when the device, font or width changed.
-    void PrepareMeasures(const TQDDraw &draw, int width) const;
-    // The block's height and line bottoms laid out in the given width.
-    const TMeasure &Measure(TQDDraw &draw, const QString &text, int width) const;
+    // What remembered heights hold for: the device kind and resolution, font, width and alignment.
+    QString MeasureKey(const TQDDraw &draw, int width) const;
+    // The block's height and line bottoms laid out in the given width on the
+    // device of key; remembered, as pages drawn at once may ask for it.
+    TMeasure Measure(TQDDraw &draw, const QString &key, const QString &text, int width) const;
     void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;
     // Blocks laid out for the current page; intervals whose text would run
     // past the log's base depth are moved to unplaced.
@@ -125,6 +127,7 @@ private:
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);
 
-    mutable QString m_measureKey;  // what the remembered heights were measured for
-    mutable QHash<QString, TMeasure> m_measures;
+    static constexpr qsizetype kMeasuredDevices = 4;
+    mutable TCacheLock m_measuresLock;
+    mutable QHash<QString, QHash<QString, TMeasure>> m_measures;  // by MeasureKey, then text
 };

@@ -197,6 +197,8 @@ QImage TQDBitmapColumn::Picture(int n) const
     const TRecordView records = Records();
     if (n < 0 || n >= records.Count())
         return {};
+    // One page at a time tries a picture, so one that fails is reported once.
+    const std::lock_guard<const TCacheLock> guard(m_notLoadedLock);
     if (Imbed) {
         const int64_t offset = records.Int64(n, 32);
         const int64_t length = records.Int64(n, 40);

@@ -5,6 +5,7 @@
 // column).
 
 #include "log/QDBody.h"
+#include "platform/CacheLock.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -80,6 +81,7 @@ public:
 private:
     // Pictures (kept or read from their files) that could not be loaded:
     // reported once, not at every page drawn.
+    mutable TCacheLock m_notLoadedLock;
     mutable QSet<int> m_notLoaded;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/RectTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TPattern;
@@ -162,6 +163,9 @@ public:
 
     // Every primitive in list order into the tile box r.
     void Draw(const TRect &r, bool designer);
+    // Held while the pattern draws: canvas, Foreground and LineFactor are the
+    // pattern's own, so pages drawn at once take turns with each pattern.
+    std::mutex &DrawingLock() const { return m_drawing; }
     // Device points of pattern-unit vertices: X = r.Left + Round(x * r.Right / S.x),
     // Y = r.Bottom - Round(y * (r.Bottom - r.Top) / S.y), where r.Right carries
     // the tile width and S is Size (PatternDesignSize square for the designer).
@@ -192,4 +196,5 @@ public:
 private:
     std::vector<TBaseGraphic *> m_items;  // owned when m_ownsItems
     bool m_ownsItems;
+    mutable std::mutex m_drawing;
 };

@@ -1,6 +1,6 @@
 #include "resources/PatLineGx.h"
 
-#include "platform/AppContext.h"
+#include "platform/PerThread.h"
 #include "platform/XmlDoc.h"
 #include "shell/ZardozFrm.h"
 
@@ -260,7 +260,8 @@ void TPatPoly::DrawSmoothed(Canvas &canvas, const TPoints &points)
     if (n < 3)
         return;
     SegCnt = int(11 * n - 1);
-    std::span<TPoint> outline = AppContext::instance().service<PatternSmoothingBuffer>().Reserve(SegCnt);
+    // Each thread drawing pages fills a buffer of its own.
+    std::span<TPoint> outline = PerThreadService<PatternSmoothingBuffer>().Reserve(SegCnt);
     size_t k = 0;
     auto put = [&](TPoint p) { outline[k++] = p; };
     for (size_t j = 0; j + 1 < n; ++j) {

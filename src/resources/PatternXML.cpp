@@ -283,6 +283,7 @@ void TPatternList::LayTiles(Canvas &canvas, const Pattern_Rec &rec, const TRect 
     TPattern *pattern = Find(rec.Number);
     if (!pattern || pattern->Empty())
         return;
+    const std::lock_guard<std::mutex> drawing(pattern->DrawingLock());
     pattern->canvas = &canvas;
     pattern->Foreground = rec.Foreground;
     pattern->LineFactor = rec.Thickness;

@@ -1,6 +1,6 @@
 #include "resources/hxHtmlUnit.h"
 
-#include "platform/AppContext.h"
+#include "platform/PerThread.h"
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "shell/SettingsFacade.h"
@@ -1101,9 +1101,11 @@ int THTMLRender::DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, 
 // ===========================================================================
 // DrawHtml
 // ===========================================================================
+// A renderer holds the text it lays out: a thread drawing pages beside the
+// main one has one of its own.
 THTMLRender &SharedRender()
 {
-    return AppContext::instance().service<SharedHtmlRender>().render;
+    return PerThreadService<SharedHtmlRender>().render;
 }
 
 int DrawHtml(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, std::vector<int> *runBaselines,

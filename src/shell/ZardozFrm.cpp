@@ -8,6 +8,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ZardozCapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,8 @@ ZardozState &state()
 }
 
 const QString kUnderscores = QString(76, u'_');
+
+thread_local TZardozCapture *t_capture = nullptr;
 
 // The look of a notice by its type.
 struct NoticeLayout {
@@ -314,6 +317,10 @@ void SetZardozClock(std::function<TDateTime()> clock)
 
 void ZardozStatus(const QString &text)
 {
+    if (TZardozCapture *capture = TZardozCapture::Active()) {
+        capture->Keep([text] { ZardozStatus(text); });
+        return;
+    }
     TZardoz &z = ZardozGlobal();
     if (z.View())
         z.View()->SetBusyCursor(true);
@@ -330,6 +337,10 @@ void ZardozStatusFmt(const QString &format, std::initializer_list<FormatArg> arg
 
 void ZardozLog(const QString &text)
 {
+    if (TZardozCapture *capture = TZardozCapture::Active()) {
+        capture->Keep([text] { ZardozLog(text); });
+        return;
+    }
     ZardozGlobal().log_message(text);
 }
 
@@ -340,6 +351,10 @@ void ZardozLogFmt(const QString &format, std::initializer_list<FormatArg> args)
 
 void ZardozProgress(double Current, double Total)
 {
+    if (TZardozCapture *capture = TZardozCapture::Active()) {
+        capture->Keep([Current, Total] { ZardozProgress(Current, Total); });
+        return;
+    }
     TZardoz &z = ZardozGlobal();
     z.SetProgress(Current, Total);
     if (z.View()) {
@@ -361,6 +376,12 @@ void ZardozClose()
 
 ModalResult ZardozNotice(int message_type, const QString &special_message, int message_number)
 {
+    if (TZardozCapture *capture = TZardozCapture::Active()) {
+        capture->Keep([message_type, special_message, message_number] {
+            ZardozNotice(message_type, special_message, message_number);
+        });
+        return mrNone;
+    }
     TZardoz &global = ZardozGlobal();
     const std::unique_ptr<TZardoz> notice = TZardoz::CreateModal();
     if (global.batch_mode) {
@@ -379,6 +400,10 @@ ModalResult ZardozNotice(int message_type, const QString &special_message, int m
 
 void ZardozError(const QString &text, int number)
 {
+    if (TZardozCapture *capture = TZardozCapture::Active()) {
+        capture->Keep([text, number] { ZardozError(text, number); });
+        return;
+    }
     const ModalResult result = ZardozNotice(ntError, text, number);
     if (result == mrCancel) {
         ZardozCancelled() = true;
@@ -420,4 +445,29 @@ ModalResult ZardozInformation(const QString &text, int number)
 bool ZardozConfirm(const QString &text, int number)
 {
     return ZardozNotice(ntConfirm, text, number) == mrYes;
+}
+
+// ---------------------------------------------------------------------------
+// Notices of work on other threads
+// ---------------------------------------------------------------------------
+
+TZardozCapture::TZardozCapture() : m_outer(t_capture)
+{
+    t_capture = this;
+}
+
+TZardozCapture::~TZardozCapture()
+{
+    t_capture = m_outer;
+}
+
+TZardozCapture *TZardozCapture::Active()
+{
+    return t_capture;
+}
+
+void ReplayZardozNotices(const TZardozCapture::Notices &notices)
+{
+    for (const std::function<void()> &notice : notices)
+        notice();
 }

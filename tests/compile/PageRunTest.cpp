@@ -7,17 +7,25 @@
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 #include "platform/Compat.h"
+#include "shell/ZardozFrm.h"
 
 #include "compile/OutputTestSupport.h"
 
+#include <atomic>
+#include <climits>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 using namespace outputtest;
 
 namespace {
 
-class PageRun : public OutputTest {};
+class PageRun : public OutputTest {
+protected:
+    void TearDown() override { SetPageWorkers(0); }
+};
 
 // Keeps every picture it is given.
 class KeepingSink : public TPageSink {
@@ -164,6 +172,103 @@ TEST_F(PageRun, AFailingOutputStopsAloneAndKeepsItsReason)
     }
     EXPECT_TRUE(outside.Failed());
     EXPECT_TRUE(outside.Pictures.empty());
+}
+
+// Pages run on several workers, the earlier pages the slower: the later
+// pages are encoded first, and what each reports or fails with must still
+// come in page order, on the run's thread.
+class SlowSink : public TPageSink {
+public:
+    using TPageSink::TPageSink;
+    TOrderedWork::Completion Encode(int page, const QImage &) override
+    {
+        ++Started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs * (LastPage - page)));
+        ZardozStatus(QStringLiteral("%1 encoded page %2").arg(Name).arg(page));
+        if (page >= FailFrom)
+            throw Exception(QStringLiteral("no room for page %1").arg(page));
+        return [this, page] { Written.push_back(page); };
+    }
+    QString Name;
+    int DelayMs = 0;
+    int LastPage = 0;
+    int FailFrom = INT_MAX;
+    std::atomic<int> Started = 0;
+    std::vector<int> Written;  // on the run's thread
+};
+
+TEST_F(PageRun, PagesOnManyWorkersReportFailAndProgressInPageOrder)
+{
+    auto document = MakeDocument();
+    const QSize page = RasterPageSize(*document, 20);
+    SetPageWorkers(3);
+    SlowSink failing(Pages(1, 3, 20, 0, 0), page);
+    failing.Name = QStringLiteral("failing");
+    failing.DelayMs = 150;
+    failing.LastPage = 3;
+    failing.FailFrom = 2;
+    SlowSink going(Pages(1, 3, 20, 0, 0), page);
+    going.Name = QStringLiteral("going");
+    going.DelayMs = 150;
+    going.LastPage = 3;
+    ZardozClear();
+    std::vector<int> progress;
+    bool allOnTheRunsThread = true;
+    const std::thread::id runThread = std::this_thread::get_id();
+    RunPages(*document, {&failing, &going}, [&](int done, int total) {
+        EXPECT_EQ(total, 3);
+        progress.push_back(done);
+        allOnTheRunsThread = allOnTheRunsThread && std::this_thread::get_id() == runThread;
+        return true;
+    });
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(allOnTheRunsThread);
+    EXPECT_EQ(going.Written, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(failing.Written, (std::vector<int>{1}));
+    // Page 3 failed first, but page 2 comes first.
+    try {
+        failing.RaiseFailure();
+        ADD_FAILURE() << "no failure kept";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("no room for page 2"));
+    }
+    QStringList encoded;
+    for (const QString &line : ZardozGlobal().Lines())
+        if (line.contains(QStringLiteral(" encoded page ")))
+            encoded.append(line);
+    const QStringList inPageOrder{
+        QStringLiteral("failing encoded page 1"), QStringLiteral("going encoded page 1"),
+        QStringLiteral("failing encoded page 2"), QStringLiteral("going encoded page 2"),
+        QStringLiteral("failing encoded page 3"), QStringLiteral("going encoded page 3"),
+    };
+    EXPECT_EQ(encoded, inPageOrder);
+}
+
+TEST_F(PageRun, CancellingStopsEveryWorker)
+{
+    auto document = MakeDocument();
+    const QSize page = RasterPageSize(*document, 20);
+    const int workers = 2;
+    SetPageWorkers(workers);
+    // The first page is the slowest: when it is done, the other workers are
+    // busy with the pages after it, and no page may start after the cancel.
+    SlowSink sink(Pages(1, 3, 20, 0, 0), page);
+    sink.DelayMs = 100;
+    sink.LastPage = 3;
+    int calls = 0;
+    RunPages(*document, {&sink}, [&](int, int) {
+        ++calls;
+        return false;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sink.Written, (std::vector<int>{1}));
+    EXPECT_LE(sink.Started.load(), 1 + workers - 1);
+    try {
+        sink.RaiseFailure();
+        ADD_FAILURE() << "the run was not cancelled";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// PNG pictures written with libpng: every pixel of each colour depth reads
-// back, the resolution is recorded, and a page is no larger than the picture
-// library writes it at the same level.
+// PNG pictures: every pixel of each colour depth reads back at every level
+// (stored, fast, default, smallest), the resolution is recorded, and a page
+// is no larger than the picture library (libpng and zlib) writes it at the
+// same level.
 
 #include "compile/PngWriter.h"
 #include "compile/RasterExport.h"
@@ -61,13 +62,13 @@ TEST_F(PngWriter, EveryDepthReadsBackPixelForPixel)
         {"palette of colours", Sample(QImage::Format_Indexed8)},
     };
     for (const auto &c : cases) {
-        for (int level : {1, 6, 9}) {
+        for (int level : {0, 1, 6, 9}) {
             const QImage back = Decoded(EncodePng(c.picture, level, 96));
             ASSERT_EQ(back.size(), c.picture.size()) << c.what;
             for (int y = 0; y < back.height(); ++y)
                 for (int x = 0; x < back.width(); ++x)
                     ASSERT_EQ(back.pixel(x, y) & 0xFFFFFF, c.picture.pixel(x, y) & 0xFFFFFF)
-                        << c.what << " at " << x << "," << y;
+                        << c.what << " at " << x << "," << y << ", level " << level;
             EXPECT_EQ(back.dotsPerMeterX(), 3780) << c.what;
             EXPECT_EQ(back.dotsPerMeterY(), 3780) << c.what;
         }

@@ -1,0 +1,42 @@
+#pragma once
+// Targets kept beside the figures: a benchmark that measures a figure against
+// a reference (our time against a peer's, against a floor, or against the
+// same job done another way) reports the ratio, the target it is held to and
+// whether it met it, so a later change that loses ground shows in every run.
+//
+// A reference measured by an earlier benchmark of the same run is kept here
+// under a name (Google Benchmark runs them in the order they are listed).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+inline std::map<std::string, double> &KeptFigures()
+{
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+inline void KeepFigure(const std::string &name, double value)
+{
+    KeptFigures()[name] = value;
+}
+
+// Reports ours / the kept reference as the counter `ratio` and the target
+// as `target` (a ratio of at most target meets it), and prints one line that
+// says so. Without a kept reference nothing is reported.
+inline void ReportRatio(benchmark::State &state, const std::string &what, double ours, const std::string &reference,
+                        double target, const char *counter = "ratio")
+{
+    const auto kept = KeptFigures().find(reference);
+    if (kept == KeptFigures().end() || !(kept->second > 0))
+        return;
+    const double ratio = ours / kept->second;
+    state.counters[counter] = ratio;
+    state.counters[std::string(counter) + " target"] = target;
+    std::printf("%s: %.3fx %s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), target,
+                ratio <= target ? "met" : "NOT met");
+    std::fflush(stdout);
+}
