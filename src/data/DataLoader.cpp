@@ -836,6 +836,8 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
     if (root.hasAttr("version") && !acceptVersion(root.attr("version")))
         return false;
 
+    // A file of many tables: each is found again by name at once.
+    module->IndexTableNames(true);
     for (XmlElement node = stream.next(); node; node = stream.next()) {
         if (node.nameIs("version")) {
             if (!versionSeen && !acceptVersion(node.text()))
@@ -855,6 +857,7 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
             throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
         }
     }
+    module->IndexTableNames(false);
     if (!versionSeen && !acceptVersion(XmlValue()))
         return false;
     DataModule = std::move(module);

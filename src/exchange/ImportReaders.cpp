@@ -833,10 +833,13 @@ bool TASCIIReader::NextBlock()
             return true;
         }
         // A plain delimited file is one block of all its lines: room for them
-        // up front saves growing the rows step by step.
-        block.ReserveRows(int(std::min<qsizetype>(QStringView(FileText()).sliced(m_nextLine).count(u'\n') + 2,
-                                                  std::numeric_limits<int>::max())),
-                          int(line.count(Delim)) + 1);
+        // up front saves growing the rows step by step. Every cell after a
+        // row's first stands after a delimiter, so the text left bounds the
+        // cells: a wide first line never reserves its width for every line.
+        const QStringView rest = QStringView(FileText()).sliced(m_nextLine);
+        const qsizetype rows = std::min<qsizetype>(rest.count(u'\n') + 2, std::numeric_limits<int>::max());
+        const qsizetype cellsPerRow = std::min<qsizetype>(line.count(Delim) + 1, (rest.size() + line.size()) / rows + 1);
+        block.ReserveRows(int(rows), int(cellsPerRow));
         AddRowTo(block, line);
         ReadBlockBody(&block, QString());
         return true;
@@ -1001,7 +1004,7 @@ bool TDBFReadr::NextBlock()
     ZardozStatus(QStringLiteral("Reading data..."));
     if (block.ColTitles.isEmpty())
         for (const TDbfField &field : m_dbf.Fields)
-            block.ColTitles.append(DecodeAnsi(field.FieldName));
+            block.ColTitles.append(m_dbf.Decode(field.FieldName));
     const int fields = m_dbf.FieldCount;
     block.SetLineWidth(fields);
     // The header counts the records, deleted ones too: room for the rows is

@@ -64,10 +64,13 @@ TEST_F(BodyRoundTrip, DamagedRecordsAndMissingTextsNeverFailTheDrawing)
         for (bool continuous : {false, true}) {
             draw.Continuous = continuous;
             SetPage(0, 100);
-            Recording(*column);
+            EXPECT_NO_THROW(Recording(*column)) << "continuous " << continuous;
         }
+        // The damaged column is saved and read as it stands: its copy draws
+        // exactly what it draws.
         auto copy = RoundTrip(*column);
-        Recording(*copy);
+        ASSERT_EQ(copy->ClassName(), column->ClassName());
+        EXPECT_TRUE(SameRecording(Recording(*column), Recording(*copy)));
     }
 }
 
