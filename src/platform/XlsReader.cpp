@@ -1,5 +1,7 @@
 #include "platform/XlsReader.h"
 
+#include "platform/XlsFormulas.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -142,6 +144,25 @@ bool TXlsReader::Read(TXlWorkbook &workbook)
                 sheet.SetCell(int(row) + 1, int(col) + 1, value);
             }
         }
+    }
+    return ReadFormulaValues(workbook);
+}
+
+// FreeXL gives a formula's cell as empty: the value saved with the formula
+// is read from the workbook stream itself.
+bool TXlsReader::ReadFormulaValues(TXlWorkbook &workbook)
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(file.errorString());
+    std::vector<TXlsFormulaValue> values;
+    QString error;
+    if (!ReadXlsFormulaValues(file.readAll(), values, error))
+        return Refuse(error);
+    for (const TXlsFormulaValue &formula : values) {
+        TXlWorksheet *sheet = workbook.SheetByName(formula.Sheet);
+        if (sheet && sheet->Cell(formula.Row, formula.Col).IsEmpty())
+            sheet->SetCell(formula.Row, formula.Col, formula.Value);
     }
     return true;
 }

@@ -2,7 +2,7 @@
 // Reads an Excel 97-2003 workbook (.xls, a compound file holding a BIFF
 // stream) through FreeXL into a workbook in memory, as the .xlsx reader
 // does: the worksheets in workbook order with their names and cells
-// (numbers, texts, the cached values of formulas, and date-formatted values
+// (numbers, texts, the values saved with formulas, and date-formatted values
 // as date and time texts in the reader's formats, in either date system).
 
 #include "platform/XlsxWorkbook.h"
@@ -23,6 +23,7 @@ public:
 
 private:
     bool Refuse(const QString &reason);
+    bool ReadFormulaValues(TXlWorkbook &workbook);
 
     QString m_fileName;
     TXlReadOptions m_options;

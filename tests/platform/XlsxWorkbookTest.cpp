@@ -534,8 +534,7 @@ TEST_F(XlsxWorkbookTest, NumbersAndTimesReadAlikeUnderACommaDecimalLocale)
 // Excel 97-2003 workbooks, written by a spreadsheet program from our own
 // .xlsx fixtures (tests/fixtures/tables/convert-workbooks-to-xls.sh), read
 // as their .xlsx sources do: numbers, texts, dates and times, in either date
-// system. Formulas are the one difference: their cached values are not in
-// what the .xls reader gives.
+// system, and the values saved with formulas.
 TEST_F(XlsxWorkbookTest, ExcelNinetySevenWorkbooksReadAsTheirSources)
 {
     TXlReadOptions options;
@@ -559,14 +558,14 @@ TEST_F(XlsxWorkbookTest, ExcelNinetySevenWorkbooksReadAsTheirSources)
         EXPECT_CELL(logs, 4, 2, Txt("Grès fin"));
         EXPECT_CELL(logs, 4, 3, Txt("2021-03-17 06:00"));
         EXPECT_CELL(logs, 4, 4, Txt("07:30"));
+        EXPECT_CELL(logs, 2, 5, Num(3));
+        EXPECT_CELL(logs, 4, 5, Txt("Grès fin!"));
         EXPECT_CELL(*xls->Sheet(2), 2, 2, Txt("12.5"));
         for (int index = 1; index <= 2; ++index) {
             const TXlWorksheet &want = *xlsx->Sheet(index);
-            want.ForEachCell([&](int row, int col, const TXlValue &value) {
-                if (index == 1 && col == 5 && row > 1)
-                    return;  // the formulas
-                EXPECT_CELL(*xls->Sheet(index), row, col, value);
-            });
+            EXPECT_EQ(xls->Sheet(index)->UsedRows(), want.UsedRows());
+            EXPECT_EQ(xls->Sheet(index)->UsedCols(), want.UsedCols());
+            want.ForEachCell([&](int row, int col, const TXlValue &value) { EXPECT_CELL(*xls->Sheet(index), row, col, value); });
         }
     }
 }
