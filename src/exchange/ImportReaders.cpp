@@ -1113,13 +1113,15 @@ namespace {
 
 // The sheet's cells from its first row and column that hold a value, as a
 // spreadsheet application's used range gives them: rows and columns left
-// empty above and before the table are no part of it.
-TXlArray UsedBlock(const TXlWorksheet &sheet)
+// empty above and before the table are no part of it. They go into the
+// block a row at a time, so that no copy of the whole sheet is held beside
+// the workbook and the block.
+void AddUsedBlock(const TXlWorksheet &sheet, TInputBlock &block)
 {
     const int rows = sheet.UsedRows();
     const int cols = sheet.UsedCols();
     if (rows == 0 || cols == 0)
-        return {};
+        return;
     int firstRow = rows;
     int firstCol = cols;
     for (int r = 1; r <= rows; ++r)
@@ -1129,9 +1131,8 @@ TXlArray UsedBlock(const TXlWorksheet &sheet)
                 firstCol = std::min(firstCol, c);
                 break;
             }
-    if (firstRow == 1 && firstCol == 1)
-        return sheet.UsedRange();
-    return sheet.Range(firstRow, firstCol, rows, cols);
+    for (int r = firstRow; r <= rows; ++r)
+        block.AddVarArray(sheet.Range(r, firstCol, r, cols));
 }
 
 }  // namespace
@@ -1154,7 +1155,7 @@ bool TExcelReader::NextBlock()
         for (int i = 1; i <= m_workbook->Count(); ++i) {
             const TXlWorksheet &sheet = *m_workbook->Sheet(i);
             if (SameText(sheet.Name(), sheetName)) {
-                block.AddVarArray(UsedBlock(sheet));
+                AddUsedBlock(sheet, block);
                 return true;
             }
         }
