@@ -118,50 +118,15 @@ void TQDDataModule::ClearLists()
     Comments.clear();
 }
 
-namespace {
-
-// A table's kind and name as the key of the module's index: names compare
-// ignoring ASCII case, as SameText compares them.
-QString TableKey(TQDData kind, const QString &name)
-{
-    QString key = QString::number(int(kind)) + u'|' + name;
-    for (QChar &c : key)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return key;
-}
-
-}  // namespace
-
 TBaseDataList *TQDDataModule::AddNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType)
 {
     if (!IsValidQDData(DataType) || !DataListClasses[DataType])
         throw Exception(QStringLiteral("Unknown Data Type"));
-    if (m_tableIndex) {
-        if (TBaseDataList *existing = m_tableIndex->value(TableKey(DataType, ATableName)))
-            return existing;
-    } else if (TBaseDataList *existing = FindDataList(ATableName, TQDDataSet{DataType})) {
+    if (TBaseDataList *existing = FindDataList(ATableName, TQDDataSet{DataType}))
         return existing;
-    }
     std::unique_ptr<TBaseDataList> table(DataListClasses[DataType](ATableName, AGroupName));
     Add(table.get());
-    if (m_tableIndex)
-        m_tableIndex->insert(TableKey(DataType, ATableName), table.get());
     return table.release();
-}
-
-void TQDDataModule::IndexTableNames(bool on)
-{
-    m_tableIndex.reset();
-    if (!on)
-        return;
-    m_tableIndex.emplace();
-    // The first table of a kind and name is the one FindDataList finds.
-    for (TBaseDataList *table : *this) {
-        const QString key = TableKey(table->TableType(), table->TableName);
-        if (!m_tableIndex->contains(key))
-            m_tableIndex->insert(key, table);
-    }
 }
 
 std::vector<TBaseDataList *> TQDDataModule::FindDataLists(TQDDataSet ListType) const

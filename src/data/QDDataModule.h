@@ -8,12 +8,10 @@
 #include "design/ldTypes.h"
 #include "platform/Compat.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 class TQDDataModule : public TObjectList<TBaseDataList> {
@@ -31,12 +29,6 @@ public:
     // appended. Edit-text and note tables are always unnamed, so only the empty
     // name finds them again. qdBase raises "Unknown Data Type".
     TBaseDataList *AddNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType);
-    // While a reader fills the module with many tables, AddNewList finds a
-    // table by an index of the tables' kinds and names rather than a walk
-    // through all of them. The index holds only while nothing but AddNewList
-    // adds, removes or renames tables: a reader turns it on before its tables
-    // and off after them.
-    void IndexTableNames(bool on);
 
     // Every table whose kind is in ListType, in module order (the module keeps them).
     std::vector<TBaseDataList *> FindDataLists(TQDDataSet ListType) const;
@@ -74,7 +66,6 @@ public:
 private:
     double m_minDepth = 0;
     double m_maxDepth = 0;
-    std::optional<QHash<QString, TBaseDataList *>> m_tableIndex;  // by kind and name, while on
 };
 
 // The kinds FindDataList by kind searches: the kind and its compatible kinds.
