@@ -498,8 +498,6 @@ QString GroupKey(const QString &name)
     return key;
 }
 
-}  // namespace
-
 // The description of every group the dictionary holds, by key; read in
 // one pass rather than looked up group by group.
 QHash<QString, QString> GroupDescriptions(TdmAGS *dictionary)
@@ -514,6 +512,8 @@ QHash<QString, QString> GroupDescriptions(TdmAGS *dictionary)
                             groups.Field(QStringLiteral("DICT_DESC")).AsString());
     return descriptions;
 }
+
+}  // namespace
 
 const std::vector<TAGSReader::TGroupLine> &TAGSReader::GroupLines()
 {
@@ -549,7 +549,7 @@ int TAGSReader::EarlierOccurrence(int index)
     const auto key = m_groupKeyAt.constFind(index);
     if (key == m_groupKeyAt.constEnd())
         return -1;
-    const int first = m_linesOfGroup.value(*key).front();
+    const int first = m_linesOfGroup.constFind(*key)->front();
     return first < index ? first : -1;
 }
 
