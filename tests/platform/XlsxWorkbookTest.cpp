@@ -409,6 +409,7 @@ TEST(XlsxText, EscapesRoundTripAndLiteralEscapeShapesSurvive)
 TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
 {
     const QString path = Path("written.xlsx");
+    TCNumericLocale cNumbers;  // the file as a spreadsheet program writes it
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     lxw_format *dateFormat = workbook_add_format(wb);
     format_set_num_format_index(dateFormat, 14);
@@ -429,6 +430,7 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
     worksheet_merge_range(first, 5, 0, 6, 2, "merged", nullptr);
     workbook_add_worksheet(wb, "Notes");
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    cNumbers.Restore();
 
     TXlReadOptions options;
     options.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -461,6 +463,7 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
 TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
 {
     const QString path = Path("durations.xlsx");
+    TCNumericLocale cNumbers;  // the file as a spreadsheet program writes it
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     lxw_format *elapsed = workbook_add_format(wb);
     format_set_num_format(elapsed, "[h]:mm:ss");
@@ -480,6 +483,7 @@ TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
     worksheet_write_number(sheet, 0, 3, 45000, date);
     worksheet_write_number(sheet, 0, 4, 0.75, time);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    cNumbers.Restore();
 
     TXlReadOptions options;
     options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");

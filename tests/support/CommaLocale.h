@@ -24,3 +24,24 @@ private:
     std::string m_before;
     bool m_active = false;
 };
+
+// The "C" locale's numbers until Restore() (or the end of the scope): for a
+// test that makes its input with a library that writes numbers through
+// printf, as a spreadsheet program would write them on any machine.
+class TCNumericLocale {
+public:
+    TCNumericLocale() : m_before(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
+    ~TCNumericLocale() { Restore(); }
+    TCNumericLocale(const TCNumericLocale &) = delete;
+    TCNumericLocale &operator=(const TCNumericLocale &) = delete;
+    void Restore()
+    {
+        if (!m_restored)
+            std::setlocale(LC_NUMERIC, m_before.c_str());
+        m_restored = true;
+    }
+
+private:
+    std::string m_before;
+    bool m_restored = false;
+};
