@@ -105,6 +105,19 @@ int RunRegistering(bool install)
     }
 }
 
+// A Diag start while the program runs: the report is written all the same,
+// and nothing else; the running instance keeps its log, which a start of the
+// status window's log would begin anew.
+int RunDiagBeside()
+{
+    installUiServices(std::make_unique<HeadlessUiServices>());
+    const bool written = BuildDiagReport(QString(), false);
+    if (!written)
+        std::fprintf(stderr, "The diagnostic report could not be written.\n");
+    AppContext::instance().reset();
+    return written ? 0 : 1;
+}
+
 int RunWindow(QApplication &app, TDocumentHandOff &handOff)
 {
     // Files handed over by later starts are written to the log as they come.
@@ -190,6 +203,8 @@ int main(int argc, char **argv)
             }
             if (kind == TStartKind::Window)
                 return 0;
+            if (kind == TStartKind::Diag)
+                return RunDiagBeside();
             std::fprintf(stderr, "Quendal 8 is running; close it first.\n");
             return 1;
         }

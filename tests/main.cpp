@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char **argv)
@@ -12,6 +14,16 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // The C library's locale as a user's machine may set it (the application
+    // object took it from the environment): the file readers and writers are
+    // run a second time under a decimal comma, so that a number read or
+    // written through it is caught.
+    if (const char *locale = std::getenv("QUENDAL_TEST_C_LOCALE")) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::fprintf(stderr, "The locale %s is missing: run scripts/deps.\n", locale);
+            return 1;
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     InstallFaultWarningHandler();
     return RUN_ALL_TESTS();

@@ -272,13 +272,20 @@ void TdmAGS::InsertTable(const QString &Grp, const QString &Desc)
 
 qint64 TdmAGS::AddGroup(const QString &Grp, const QString &Desc, const QString &PGrp)
 {
+    const qint64 id = InsertGroup(Grp, Desc, PGrp);
+    qTable->Open();
+    qTable->Locate(QStringLiteral("GRPID"), id);
+    return id;
+}
+
+qint64 TdmAGS::InsertGroup(const QString &Grp, const QString &Desc, const QString &PGrp)
+{
     cnAGS->ExecSQL(QStringLiteral("INSERT INTO {id GRP} ({id DICT_GRP}, {id DICT_DESC}, {id DICT_PGRP}, "
                                   "{id RevMarker}, {id Temp}) VALUES (:Grp, :Desc, :PGrp, {s New}, {l True})"),
                    {{QStringLiteral("Grp"), Grp}, {QStringLiteral("Desc"), TextParam(Desc)},
                     {QStringLiteral("PGrp"), TextParam(PGrp)}});
     const qint64 id = cnAGS->LastInsertId();
-    qTable->Open();
-    qTable->Locate(QStringLiteral("GRPID"), id);
+    qTable->Close();
     return id;
 }
 

@@ -52,6 +52,9 @@ public:
     // answers the new GRPID. Desc and PGrp are left NULL when null QStrings.
     // qTable is read again and stands on the new group.
     qint64 AddGroup(const QString &Grp, const QString &Desc, const QString &PGrp);
+    // The same without reading qTable again: it is closed, and read again by
+    // its next user. Adding many groups so costs each group once.
+    qint64 InsertGroup(const QString &Grp, const QString &Desc, const QString &PGrp);
     // Adds a heading to a group (the DICT reader's HEADING row); the values
     // are column name -> value of HDNG (DICT_HDNG, DICT_STAT, DICT_DESC,
     // DICT_EXMP, UNITID, DTYPID; names HDNG lacks are passed over); GRPID,

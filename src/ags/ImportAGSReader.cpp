@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -195,26 +196,6 @@ int HeadingIndex(const TInputBlockAgs &block, const QString &name)
 // ===========================================================================
 // Edition detection
 // ===========================================================================
-
-// Calls onLine for each line of the bytes (ended by CR LF, LF or CR) until it
-// answers false; `last` tells whether the line is the text's last one.
-template <typename OnLine>
-void ForEachByteLine(QByteArrayView bytes, OnLine &&onLine)
-{
-    qsizetype pos = 0;
-    const qsizetype size = bytes.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        qsizetype next = end;
-        if (end < size)
-            next = bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? end + 2 : end + 1;
-        if (!onLine(bytes.sliced(pos, end - pos), next >= size))
-            return;
-        pos = next;
-    }
-}
 
 // The edition decided by the first quoted line of a text (bytes or lines
 // alike): 3, 4, or 0 when that line refuses the file.
@@ -448,6 +429,8 @@ void TAGSReader::OpenAgsText()
     fPROJ.clear();
     m_groupLines.clear();
     m_groupLinesKnown = false;
+    m_linesOfGroup.clear();
+    m_groupKeyAt.clear();
     m_reported.clear();
 }
 
@@ -503,29 +486,71 @@ bool TAGSReader::NextAgsBlock()
     return true;
 }
 
+namespace {
+
+// A group name as a key: group names compare ignoring ASCII case.
+QString GroupKey(const QString &name)
+{
+    QString key = name;
+    for (QChar &c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return key;
+}
+
+// The description of every group the dictionary holds, by key; read in
+// one pass rather than looked up group by group.
+QHash<QString, QString> GroupDescriptions(TdmAGS *dictionary)
+{
+    QHash<QString, QString> descriptions;
+    if (!dictionary)
+        return descriptions;
+    TDbQuery &groups = *dictionary->qTable;
+    TdmAGS::EnsureOpen(groups);
+    for (groups.First(); !groups.Eof(); groups.Next())
+        descriptions.insert(GroupKey(groups.Field(QStringLiteral("DICT_GRP")).AsString()),
+                            groups.Field(QStringLiteral("DICT_DESC")).AsString());
+    return descriptions;
+}
+
+}  // namespace
+
 const std::vector<TAGSReader::TGroupLine> &TAGSReader::GroupLines()
 {
     if (!m_groupLinesKnown) {
         m_groupLinesKnown = true;
         for (int i = 0; i < ASCIIFile.size(); ++i) {
             const QString line = TrimLine(ASCIIFile[i]);
-            if (IsGroupLine(line))
-                m_groupLines.push_back({i, GroupName(line)});
+            if (!IsGroupLine(line))
+                continue;
+            const QString name = GroupName(line);
+            m_groupLines.push_back({i, name});
+            if (name.isEmpty())
+                continue;
+            const QString key = GroupKey(name);
+            m_linesOfGroup[key].push_back(i);
+            m_groupKeyAt.insert(i, key);
         }
     }
     return m_groupLines;
 }
 
+const std::vector<int> &TAGSReader::LinesOfGroup(const QString &name)
+{
+    static const std::vector<int> kNone;
+    GroupLines();
+    const auto found = m_linesOfGroup.constFind(GroupKey(name));
+    return found == m_linesOfGroup.constEnd() ? kNone : *found;
+}
+
 int TAGSReader::EarlierOccurrence(int index)
 {
-    const std::vector<TGroupLine> &groups = GroupLines();
-    const auto at = std::find_if(groups.begin(), groups.end(), [index](const TGroupLine &g) { return g.Index == index; });
-    if (at == groups.end() || at->Name.isEmpty())
+    GroupLines();
+    const auto key = m_groupKeyAt.constFind(index);
+    if (key == m_groupKeyAt.constEnd())
         return -1;
-    for (auto g = groups.begin(); g != at; ++g)
-        if (SameText(g->Name, at->Name))
-            return g->Index;
-    return -1;
+    const int first = m_linesOfGroup.constFind(*key)->front();
+    return first < index ? first : -1;
 }
 
 namespace {
@@ -557,8 +582,8 @@ void TAGSReader::AppendRepeats(int firstIndex)
 {
     TInputBlockAgs &block = AgsBlock();
     const QString name = block.Name;
-    for (const TGroupLine &repeat : GroupLines()) {
-        if (repeat.Index <= firstIndex || !SameText(repeat.Name, name))
+    for (const int repeatIndex : LinesOfGroup(name)) {
+        if (repeatIndex <= firstIndex)
             continue;
         const QStringList titles = block.ColTitles;
         const QStringList units = block.ColUnits;
@@ -570,7 +595,7 @@ void TAGSReader::AppendRepeats(int firstIndex)
         block.ColUnits.clear();
         block.ColTypes.clear();
         block.ColCount = 0;
-        fLineIndex = repeat.Index;
+        fLineIndex = repeatIndex;
         ReadAgsBlock();
         QString why;
         if (!SameHeadings(titles, block.ColTitles))
@@ -579,7 +604,7 @@ void TAGSReader::AppendRepeats(int firstIndex)
             why = QStringLiteral("other units (") + units2 + u')';
         if (!why.isEmpty()) {
             block.KeepRows(rows);
-            ReportLines(esError, QStringLiteral("Repeated group"), {repeat.Index + 1},
+            ReportLines(esError, QStringLiteral("Repeated group"), {repeatIndex + 1},
                         Format(QStringLiteral("repeats the group %s of line %d with %s: its rows are not imported."),
                                {name, firstIndex + 1, why}));
         }
@@ -593,14 +618,11 @@ void TAGSReader::AppendRepeats(int firstIndex)
 bool TAGSReader::FindAgsBlock(const QString &BlockName)
 {
     FirstBlock();
-    QString line;
-    while (ReadLine(line)) {
-        if (IsGroupLine(line) && SameText(GroupName(line), BlockName)) {
-            --fLineIndex;
-            return true;
-        }
-    }
-    return false;
+    const std::vector<int> &lines = LinesOfGroup(BlockName);
+    if (lines.empty())
+        return false;
+    fLineIndex = lines.front() - 1;  // the group line is read next
+    return true;
 }
 
 void TAGSReader::ListGroup(const QString &name)
@@ -614,9 +636,11 @@ void TAGSReader::ListGroup(const QString &name)
         return;
     }
     // A repeated group is one group: its rows are read together.
-    for (const QString &listed : AvailableBlocks)
-        if (SameText(listed, name))
-            return;
+    if (AvailableBlocks.isEmpty())
+        m_listedKeys.clear();  // a new listing
+    if (m_listedKeys.contains(GroupKey(name)))
+        return;
+    m_listedKeys.insert(GroupKey(name));
     AvailableBlocks.append(name);
 }
 
@@ -636,10 +660,9 @@ void TAGSReader::ListBlockDescriptions()
     if (dictionary)
         TdmAGS::EnsureOpen(*dictionary->qTable);
     ZardozStatus(QStringLiteral("Note: Available AGS Blocks"));
+    const QHash<QString, QString> descriptions = GroupDescriptions(dictionary);
     for (const QString &name : AvailableBlocks) {
-        QString description;
-        if (dictionary && dictionary->qTable->Locate(QStringLiteral("DICT_GRP"), name))
-            description = dictionary->qTable->Field(QStringLiteral("DICT_DESC")).AsString();
+        QString description = descriptions.value(GroupKey(name));
         // A group without a description (a user group) goes by its name.
         if (description.isEmpty())
             description = name;
@@ -651,15 +674,15 @@ void TAGSReader::ListBlockDescriptions()
 void TAGSReader::CheckListedGroups()
 {
     TdmAGS *dictionary = dmAGS();
+    const QHash<QString, QString> knownGroups = GroupDescriptions(dictionary);
+    // The user groups go in as one change, not one commit each.
+    std::optional<TDbTransaction> transaction;
     if (dictionary)
-        TdmAGS::EnsureOpen(*dictionary->qTable);
+        transaction.emplace(dictionary->Connection());
     QStringList unknown;
     for (const QString &name : AvailableBlocks) {
-        const bool known = !dictionary || dictionary->qTable->Locate(QStringLiteral("DICT_GRP"), name);
-        int occurrences = 0;
-        for (const TGroupLine &group : GroupLines())
-            occurrences += SameText(group.Name, name) ? 1 : 0;
-        if (known && occurrences < 2)
+        const bool known = !dictionary || knownGroups.contains(GroupKey(name));
+        if (known && LinesOfGroup(name).size() < 2)
             continue;
         if (!FindBlock(name) || !NextBlock())
             continue;
@@ -669,6 +692,8 @@ void TAGSReader::CheckListedGroups()
         }
     }
     AgsBlock().Clear();
+    if (transaction)
+        transaction->Commit();
     if (!unknown.isEmpty())
         ErrorObj().ReportError(
             esWarning, QStringLiteral("User groups"),
@@ -684,10 +709,7 @@ void TAGSReader::AddUserGroup(const QString &name)
 {
     TdmAGS &dictionary = *dmAGS();
     const TInputBlockAgs &block = AgsBlock();
-    // One transaction for the group and its headings: a group of thousands of
-    // headings is otherwise thousands of commits, each waiting for the disk.
-    TDbTransaction transaction(dictionary.Connection());
-    const qint64 id = dictionary.AddGroup(name, QString(), QString());
+    const qint64 id = dictionary.InsertGroup(name, QString(), QString());
     TdmAGS::EnsureOpen(*dictionary.qUnit);
     TdmAGS::EnsureOpen(*dictionary.qType);
     for (int i = 0; i < block.ColTitles.size(); ++i) {
@@ -703,7 +725,6 @@ void TAGSReader::AddUserGroup(const QString &name)
             values.emplace_back(QStringLiteral("DTYPID"), dictionary.qType->Field(QStringLiteral("DTYPID")).Value());
         dictionary.AddHeading(id, values);
     }
-    transaction.Commit();
     dictionary.SetFieldTable(int(id));
 }
 
@@ -1378,42 +1399,28 @@ bool TAGS4Reader::AddRow(int rowLine)
 
 int DetectAgsEdition(const QString &FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(Format(QStringLiteral("Cannot read \"%s\": %s"), {FileName, file.errorString()}));
-    // The file is looked at through a mapping where it can be: the first
-    // quoted line is usually near the top, and nothing else is read.
-    QByteArray copy;
-    QByteArrayView bytes;
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size))
-            bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
-    }
-    if (bytes.isNull()) {
-        copy = file.readAll();
-        bytes = copy;
-    }
-    const ByteOrderMark bom = DetectByteOrderMark(bytes);
-    int edition = 0;
-    if (bom.found && bom.encoding != TextEncoding::Utf8) {
+    // The first quoted line decides, and is usually near the top: the file
+    // is read a line at a time up to it, so a long line costs the line
+    // limit at most, never the file.
+    const TReadFile file(FileName);
+    if (file.Utf16()) {
         CheckLineLengths(FileName);  // before the text is decoded whole
-        const QStringList lines = SplitLines(DecodeText(bytes).text);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines[i].size() > 1 && lines[i].startsWith(kQuote)) {
-                edition = EditionOfLine(lines[i], i + 1 >= lines.size());
-                break;
-            }
-        }
-        return edition;
+        const QStringList lines = SplitLines(ReadTextFile(FileName));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].size() > 1 && lines[i].startsWith(kQuote))
+                return EditionOfLine(lines[i], i + 1 >= lines.size());
+        return 0;
     }
-    ForEachByteLine(bytes.sliced(bom.found ? bom.length : 0), [&edition](QByteArrayView line, bool last) {
+    TLineReader lines(file, file.TextBegin(), file.Size());
+    while (!lines.AtEnd()) {
+        const std::string_view line = lines.ReadLine();
         if (line.size() <= 1 || line[0] != '"')
-            return true;
+            continue;
         // Only the first characters decide; they are decoded as the file is.
-        edition = EditionOfLine(DecodeAnsi(line.first(std::min<qsizetype>(line.size(), 32))), last);
-        return false;
-    });
-    return edition;
+        return EditionOfLine(DecodeAnsi(QByteArrayView(line.data(), qsizetype(std::min<size_t>(line.size(), 32)))),
+                             lines.AtEnd());
+    }
+    return 0;
 }
 
 std::unique_ptr<TAGSReader> OpenAgsFile(const QString &FileName, const QString &SysFolder)

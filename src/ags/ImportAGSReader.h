@@ -8,6 +8,7 @@
 #include "platform/Compat.h"
 #include "shell/ErrorUnit.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -146,6 +147,9 @@ protected:
         QString Name;
     };
     const std::vector<TGroupLine> &GroupLines();
+    // The line indexes of the group lines of that name (ignoring ASCII
+    // case), in file order; none for a name the file does not hold.
+    const std::vector<int> &LinesOfGroup(const QString &name);
     // The index of the first line of an earlier group of the same name as
     // the group line at `index`, or -1 when it is the first of its name.
     int EarlierOccurrence(int index);
@@ -171,6 +175,11 @@ protected:
 private:
     std::vector<TGroupLine> m_groupLines;
     bool m_groupLinesKnown = false;
+    // The group lines by name and by line, so that finding a group or its
+    // repeats costs the same in a file of ten groups or of ten thousand.
+    QHash<QString, std::vector<int>> m_linesOfGroup;
+    QHash<int, QString> m_groupKeyAt;
+    QSet<QString> m_listedKeys;  // the names in AvailableBlocks, as keys
     QSet<QString> m_reported;  // what ReportLines has told of this file
 };
 

@@ -17,6 +17,7 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Encoding.h"
+#include "platform/LineReader.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "projectdb/DbDataLoader.h"
@@ -40,6 +41,17 @@
 const QString TCommands::Separator = QString(83, u'=');
 
 namespace {
+
+// The longest line a command file may hold: a command is a key and a value
+// (a title, a path, a list of names), never megabytes. A longer line is
+// refused with its number before the file is decoded, so a damaged file costs
+// no more than this.
+constexpr qint64 kCommandLineBytes = qint64(1) << 20;
+
+QStringList CommandFileLines(const QString &path)
+{
+    return SplitLines(ReadTextFileByLines(path, kCommandLineBytes));
+}
 
 // One pair of enclosing double quotes removed, a doubled quote inside
 // standing for one; anything else unchanged.
@@ -435,7 +447,7 @@ QString TCommands::ImageFormatToStr(TColorDepth depth)
 
 bool TCommands::ParseBatchFile()
 {
-    const QStringList lines = SplitLines(DecodeText(ReadFileBytes(BatchName)).text);
+    const QStringList lines = CommandFileLines(BatchName);
     const auto &table = TCommandKey::Table();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
@@ -463,7 +475,7 @@ bool TCommands::AsksToShow(const QString &batchFile)
     // Read before the settings exist: nothing here may reach them.
     QStringList lines;
     try {
-        lines = SplitLines(DecodeText(ReadFileBytes(batchFile)).text);
+        lines = CommandFileLines(batchFile);
     } catch (const std::exception &) {
         return false;  // the run itself reports the file
     }

@@ -624,6 +624,66 @@ std::unique_ptr<TReadCustom> makeRows()
 
 }  // namespace
 
+namespace {
+
+// The tables of the module a file is being read into, by kind and name, so
+// that a file of a hundred thousand tables finds each again at once rather
+// than by a walk through all of them. It lives while LoadDataFile reads, on
+// its thread, and knows every table of the module: only the readers add
+// tables then.
+class TTableIndexScope {
+public:
+    explicit TTableIndexScope(TQDDataModule &module) : m_module(module), m_outer(t_current)
+    {
+        for (TBaseDataList *table : module)
+            if (const QString key = Key(table->TableType(), table->TableName); !m_tables.contains(key))
+                m_tables.insert(key, table);
+        t_current = this;
+    }
+    ~TTableIndexScope() { t_current = m_outer; }
+    TTableIndexScope(const TTableIndexScope &) = delete;
+    TTableIndexScope &operator=(const TTableIndexScope &) = delete;
+
+    // AddNewList's table, found through the index of the module being read.
+    static TBaseDataList *AddTable(TQDDataModule &module, const QString &name, const QString &group, TQDData kind)
+    {
+        TTableIndexScope *index = t_current;
+        if (!index || &index->m_module != &module)
+            return module.AddNewList(name, group, kind);
+        const QString key = Key(kind, name);
+        if (TBaseDataList *known = index->m_tables.value(key))
+            return known;
+        TBaseDataList *table = module.AddNewList(name, group, kind);
+        index->m_tables.insert(key, table);
+        return table;
+    }
+
+private:
+    // Names compare ignoring ASCII case, as AddNewList compares them.
+    static QString Key(TQDData kind, const QString &name)
+    {
+        QString key = QString::number(int(kind)) + u'|' + name;
+        for (QChar &c : key)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        return key;
+    }
+
+    TQDDataModule &m_module;
+    TTableIndexScope *m_outer;
+    QHash<QString, TBaseDataList *> m_tables;  // the first table of each kind and name
+    static thread_local TTableIndexScope *t_current;
+};
+
+thread_local TTableIndexScope *TTableIndexScope::t_current = nullptr;
+
+TBaseDataList *AddTable(TQDDataModule &module, const QString &name, const QString &group, TQDData kind)
+{
+    return TTableIndexScope::AddTable(module, name, group, kind);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TReadCustom
 // ---------------------------------------------------------------------------
@@ -639,7 +699,7 @@ bool TReadCustom::ReadData(XmlElement Node, TQDDataModule &Module)
     QString name;
     QString group;
     ReadNameGroup(Node, name, group);
-    TBaseDataList *table = Module.AddNewList(name, group, fType);
+    TBaseDataList *table = AddTable(Module, name, group, fType);
     if (!table)
         return false;
     try {
@@ -836,6 +896,8 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
     if (root.hasAttr("version") && !acceptVersion(root.attr("version")))
         return false;
 
+    // A file of many tables: each is found again by name at once.
+    const TTableIndexScope tableIndex(*module);
     for (XmlElement node = stream.next(); node; node = stream.next()) {
         if (node.nameIs("version")) {
             if (!versionSeen && !acceptVersion(node.text()))

@@ -215,8 +215,9 @@ QByteArrayView LogicalWord(const char *p, qsizetype length)
 }
 
 // A character field's text up to its first zero byte, without its padding
-// blanks: ASCII widened in place in one pass, anything else decoded.
-void AppendCharacterText(const char *p, int length, TTextBuilder &to)
+// blanks: ASCII widened in place in one pass, anything else decoded by the
+// table's code page.
+void AppendCharacterText(const char *p, int length, const TDbfReader &table, TTextBuilder &to)
 {
     char16_t *out = to.Room(length);
     uchar high = 0;
@@ -230,7 +231,38 @@ void AppendCharacterText(const char *p, int length, TTextBuilder &to)
     if (high < 0x80)
         to.Used(n);
     else
-        to.Append(DecodeAnsi(QByteArrayView(p, n)));
+        to.Append(table.Decode(QByteArrayView(p, n)));
+}
+
+// The code pages of the language-driver byte (header byte 29) as the dBASE,
+// FoxPro and Visual FoxPro drivers number them.
+struct TLanguageDriver {
+    uint8_t Byte;
+    int CodePage;
+};
+constexpr TLanguageDriver kLanguageDrivers[] = {
+    {0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},
+    {0x0B, 437},  {0x0D, 437},  {0x0E, 850},  {0x0F, 437},   {0x10, 850},  {0x11, 437},  {0x12, 850},
+    {0x13, 932},  {0x14, 850},  {0x15, 437},  {0x16, 850},   {0x17, 865},  {0x18, 437},  {0x19, 437},
+    {0x1A, 850},  {0x1B, 437},  {0x1C, 863},  {0x1D, 850},   {0x1F, 852},  {0x22, 852},  {0x23, 852},
+    {0x24, 860},  {0x25, 850},  {0x26, 866},  {0x37, 850},   {0x40, 852},  {0x4D, 936},  {0x4E, 949},
+    {0x4F, 950},  {0x50, 874},  {0x57, 1252}, {0x58, 1252},  {0x59, 1252}, {0x64, 852},  {0x65, 866},
+    {0x66, 865},  {0x67, 861},  {0x6A, 737},  {0x6B, 857},   {0x6C, 863},  {0x78, 950},  {0x79, 949},
+    {0x7A, 936},  {0x7B, 932},  {0x7C, 874},  {0x86, 737},   {0x87, 852},  {0x88, 857},  {0x96, 10007},
+    {0x97, 10029}, {0x98, 10006}, {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257},
+};
+
+// The ".cpg" file beside a table (either case of the extension); empty
+// when there is none.
+QString CodePageFileOf(const QString &table)
+{
+    const QFileInfo info(table);
+    for (const char *extension : {".cpg", ".CPG", ".Cpg"}) {
+        const QString candidate = info.path() + u'/' + info.completeBaseName() + QLatin1String(extension);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
 }
 
 }  // namespace
@@ -343,6 +375,16 @@ void TDbfReader::ReadStructure()
     Header.NumRecs = ReadU32(p + 4);
     Header.HeaderSize = ReadU16(p + 8);
     Header.RecordSize = ReadU16(p + 10);
+    Header.LanguageDriver = uint8_t(p[29]);
+    m_codePage = LanguageDriverCodePage(Header.LanguageDriver);
+    // A ".cpg" file is written for the table by the program that wrote it,
+    // and holds over a driver byte that a converter may have left as it was.
+    if (const QString cpg = CodePageFileOf(fFileName); !cpg.isEmpty()) {
+        QFile label(cpg);
+        if (label.open(QIODevice::ReadOnly))
+            if (const int named = CodePageOfLabel(label.read(64)); named != 0)
+                m_codePage = named;
+    }
 
     if (Header.HeaderSize > fileSize)
         throw Exception(DamagedFile(Format(QStringLiteral("the header (%d bytes) is longer than the file (%d bytes)."),
@@ -378,11 +420,17 @@ void TDbfReader::ReadFields()
         field.FieldType = d[11];
         field.FieldLen = uint8_t(d[16]);
         field.FieldDec = uint8_t(d[17]);
+        // A field of no bytes holds nothing, yet would make a cell of every
+        // record: a table of thousands of them asks for more memory than
+        // its file could ever fill.
+        if (field.FieldLen == 0)
+            throw Exception(DamagedFile(Format(QStringLiteral("the field %s has a length of 0 bytes."),
+                                               {Decode(field.FieldName)})));
         field.DataAddr = dataAddr;
         dataAddr += field.FieldLen;
         if (dataAddr > Header.RecordSize)
             throw Exception(DamagedFile(Format(QStringLiteral("the field %s (%d bytes at %d) lies outside its %d-byte record."),
-                                               {DecodeAnsi(field.FieldName), int(field.FieldLen),
+                                               {Decode(field.FieldName), int(field.FieldLen),
                                                 int(field.DataAddr), int(Header.RecordSize)})));
         if (visualFoxPro) {
             if (uint8_t(d[18]) & kSystemField)
@@ -391,13 +439,51 @@ void TDbfReader::ReadFields()
                 throw Exception(QStringLiteral("The table \"%1\" is a Visual FoxPro table whose field %2 is stored in "
                                                "binary (type %3, %4); Visual FoxPro tables with such fields are not "
                                                "supported.")
-                                    .arg(QFileInfo(fFileName).fileName(), DecodeAnsi(field.FieldName),
+                                    .arg(QFileInfo(fFileName).fileName(), Decode(field.FieldName),
                                          QChar(QLatin1Char(field.FieldType)), QLatin1String(binary)));
             field.BinaryMemo = IsMemoType(field.FieldType) && field.FieldLen == 4;
         }
         Fields.push_back(field);
     }
     FieldCount = int(Fields.size());
+}
+
+int TDbfReader::LanguageDriverCodePage(uint8_t driver)
+{
+    for (const TLanguageDriver &known : kLanguageDrivers)
+        if (known.Byte == driver)
+            return IsCodePageSupported(known.CodePage) ? known.CodePage : 0;
+    return 0;
+}
+
+int TDbfReader::CodePageOfLabel(QByteArrayView label)
+{
+    const QByteArray text = label.toByteArray().trimmed();
+    if (text.isEmpty())
+        return 0;
+    if (const int named = CodePageFromName(text); named != 0)
+        return named;
+    const QByteArray lower = text.toLower();
+    if (lower == "utf8")
+        return 65001;
+    // A number, alone or after a word: "1251", "ANSI 1251", "CP1251", "OEM 866".
+    qsizetype digits = lower.size();
+    while (digits > 0 && lower[digits - 1] >= '0' && lower[digits - 1] <= '9')
+        --digits;
+    bool ok = false;
+    const int number = lower.mid(digits).toInt(&ok);
+    const QByteArray word = lower.left(digits).trimmed();
+    static const QByteArrayList kWords = {"", "cp", "ansi", "oem", "windows-", "windows", "ibm", "dos"};
+    if (!ok || !kWords.contains(word))
+        return 0;
+    if (number >= 88591 && number <= 88599)  // "88591": ISO 8859-1 as some writers spell it
+        return 28590 + (number - 88590);
+    return IsCodePageSupported(number) ? number : 0;
+}
+
+QString TDbfReader::Decode(QByteArrayView bytes) const
+{
+    return m_codePage != 0 ? DecodeCodePage(bytes, m_codePage) : DecodeAnsi(bytes);
 }
 
 QString TDbfReader::TableKind() const
@@ -415,6 +501,7 @@ void TDbfReader::Close()
     fBOF = fEOF = true;
     FieldCount = 0;
     fRecNo = 0;
+    m_codePage = 0;
     rec.clear();
     m_dateTexts.clear();
     const QDate today = QDate::currentDate();
@@ -556,7 +643,7 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
             return cfNone;
         QByteArray st(p, StoredLength(p, field.FieldLen));
         const bool number = ConvertNumeric(st);
-        to.Append(DecodeAnsi(st));
+        to.Append(Decode(st));
         return number ? cfNone : cfNumber;
     }
     case 'L': {
@@ -565,7 +652,7 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
         return cfNone;
     }
     default:
-        AppendCharacterText(p, field.FieldLen, to);
+        AppendCharacterText(p, field.FieldLen, *this, to);
         return cfNone;
     }
 }
@@ -586,7 +673,7 @@ void TDbfReader::AppendDateText(const char *bytes, int length, TTextBuilder &to,
     }
     QByteArray st(bytes, length);
     const bool date = ConvertDate(st);
-    const QString text = DecodeAnsi(st);
+    const QString text = Decode(st);
     if (!date)
         fault = cfDate;
     if (digits)
@@ -609,9 +696,9 @@ bool TDbfReader::GetField(const QByteArray &FieldName, QByteArray &Value) const
     CheckRecordLoaded();
     if (FieldCount == 0)
         throw Exception(QStringLiteral("Empty structure"));
-    const QString wanted = DecodeAnsi(FieldName);
+    const QString wanted = Decode(FieldName);
     for (int i = 0; i < FieldCount; ++i) {
-        if (QString::compare(DecodeAnsi(Fields[size_t(i)].FieldName), wanted, Qt::CaseInsensitive) == 0) {
+        if (QString::compare(Decode(Fields[size_t(i)].FieldName), wanted, Qt::CaseInsensitive) == 0) {
             Value = AsString(i);
             return !Value.isEmpty();
         }

@@ -16,6 +16,7 @@
 
 struct TDbfHeader {
     uint8_t Version = 3;
+    uint8_t LanguageDriver = 0;  // byte 29: the code page of the text
     uint8_t YY = 0;
     uint8_t MM = 0;
     uint8_t DD = 0;
@@ -131,6 +132,19 @@ public:
     // "FoxPro 2", "Visual FoxPro".
     QString TableKind() const;
 
+    // The code page the table's text is written in: the one a ".cpg" file
+    // beside the table names, else the one of the header's language-driver
+    // byte; 0 when neither names one, and the text is then read as "ANSI"
+    // (UTF-8 when valid, else Windows-1252).
+    int CodePage() const { return m_codePage; }
+    // Bytes of the table (a field's text, a field name) as text.
+    QString Decode(QByteArrayView bytes) const;
+    // The code page of a language-driver byte; 0 for none or one unknown.
+    static int LanguageDriverCodePage(uint8_t driver);
+    // The code page a ".cpg" file's text names ("1251", "CP1251",
+    // "ANSI 1251", "windows-1251", "UTF-8"...); 0 when it names none.
+    static int CodePageOfLabel(QByteArrayView label);
+
     // yyyymmdd as the user's short date, a blank date empty; false (st
     // unchanged) when the text is no date.
     static bool ConvertDate(QByteArray &st);
@@ -152,6 +166,7 @@ private:
     QString fFileName;
     mutable QFile fDBF;
     uint32_t fRecNo = 0;
+    int m_codePage = 0;
 
     // Records are read about this many bytes at a time.
     static constexpr qint64 kRecordPieceBytes = qint64(1) << 20;

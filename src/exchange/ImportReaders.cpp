@@ -833,10 +833,13 @@ bool TASCIIReader::NextBlock()
             return true;
         }
         // A plain delimited file is one block of all its lines: room for them
-        // up front saves growing the rows step by step.
-        block.ReserveRows(int(std::min<qsizetype>(QStringView(FileText()).sliced(m_nextLine).count(u'\n') + 2,
-                                                  std::numeric_limits<int>::max())),
-                          int(line.count(Delim)) + 1);
+        // up front saves growing the rows step by step. Every cell after a
+        // row's first stands after a delimiter, so the text left bounds the
+        // cells: a wide first line never reserves its width for every line.
+        const QStringView rest = QStringView(FileText()).sliced(m_nextLine);
+        const qsizetype rows = std::min<qsizetype>(rest.count(u'\n') + 2, std::numeric_limits<int>::max());
+        const qsizetype cellsPerRow = std::min<qsizetype>(line.count(Delim) + 1, (rest.size() + line.size()) / rows + 1);
+        block.ReserveRows(int(rows), int(cellsPerRow));
         AddRowTo(block, line);
         ReadBlockBody(&block, QString());
         return true;
@@ -1001,7 +1004,7 @@ bool TDBFReadr::NextBlock()
     ZardozStatus(QStringLiteral("Reading data..."));
     if (block.ColTitles.isEmpty())
         for (const TDbfField &field : m_dbf.Fields)
-            block.ColTitles.append(DecodeAnsi(field.FieldName));
+            block.ColTitles.append(m_dbf.Decode(field.FieldName));
     const int fields = m_dbf.FieldCount;
     block.SetLineWidth(fields);
     // The header counts the records, deleted ones too: room for the rows is
@@ -1110,13 +1113,15 @@ namespace {
 
 // The sheet's cells from its first row and column that hold a value, as a
 // spreadsheet application's used range gives them: rows and columns left
-// empty above and before the table are no part of it.
-TXlArray UsedBlock(const TXlWorksheet &sheet)
+// empty above and before the table are no part of it. They go into the
+// block a row at a time, so that no copy of the whole sheet is held beside
+// the workbook and the block.
+void AddUsedBlock(const TXlWorksheet &sheet, TInputBlock &block)
 {
     const int rows = sheet.UsedRows();
     const int cols = sheet.UsedCols();
     if (rows == 0 || cols == 0)
-        return {};
+        return;
     int firstRow = rows;
     int firstCol = cols;
     for (int r = 1; r <= rows; ++r)
@@ -1126,9 +1131,8 @@ TXlArray UsedBlock(const TXlWorksheet &sheet)
                 firstCol = std::min(firstCol, c);
                 break;
             }
-    if (firstRow == 1 && firstCol == 1)
-        return sheet.UsedRange();
-    return sheet.Range(firstRow, firstCol, rows, cols);
+    for (int r = firstRow; r <= rows; ++r)
+        block.AddVarArray(sheet.Range(r, firstCol, r, cols));
 }
 
 }  // namespace
@@ -1151,7 +1155,7 @@ bool TExcelReader::NextBlock()
         for (int i = 1; i <= m_workbook->Count(); ++i) {
             const TXlWorksheet &sheet = *m_workbook->Sheet(i);
             if (SameText(sheet.Name(), sheetName)) {
-                block.AddVarArray(UsedBlock(sheet));
+                AddUsedBlock(sheet, block);
                 return true;
             }
         }

@@ -322,7 +322,10 @@ bool TQDScaleBar::Save(TQDWriter &writer)
     writer.SaveBoolean(TQDFlag::qdConvert, Convert);
     writer.SaveInteger(TQDFlag::qdIndex, ConvertIndex);
     writer.SaveFloat(TQDFlag::qdCustom, CustomValue);
-    writer.SaveBoolean(TQDFlag::qdHideAxis, HideAxis);
+    // A tag newer than the file version: written only when the axis is
+    // hidden, so a scale bar with its axis stays readable by older readers.
+    if (HideAxis)
+        writer.SaveBoolean(TQDFlag::qdHideAxis, HideAxis);
     return result;
 }
 

@@ -170,14 +170,25 @@ bool TQDLegend::Save(TQDWriter &writer)
     SaveFontProperty(writer, TQDFlag::qdFont1, Font1);
     SaveFontProperty(writer, TQDFlag::qdFont2, Font2);
     SaveFontProperty(writer, TQDFlag::qdFontMM, FontMM);
-    // The sample row, in the forms the curve and bar graph columns store them.
-    writer.SaveByte(TQDFlag::qdStyle, Style);
-    writer.SaveInteger(TQDFlag::qdCrvSym, int(Symbol));
-    writer.SaveColor(TQDFlag::qdSymColor, SymbolColor);
-    writer.SaveByte(TQDFlag::qdSymSize, SymbolSize);
-    writer.SaveBrushStyle(TQDFlag::qdBrushStyle1, BarBrushStyle);
-    writer.SaveColor(TQDFlag::qdBrushColor1, BarBrushColor);
-    writer.SaveBoolean(TQDFlag::qdValColor, ValColor);
+    // The sample row, in the forms the curve and bar graph columns store
+    // them. Its tags are newer than the file version: each is written only
+    // when it differs from its default, so a legend that keeps them stays
+    // readable by a reader that stops at a tag it does not know.
+    const TQDLegend defaults;
+    if (Style != defaults.Style)
+        writer.SaveByte(TQDFlag::qdStyle, Style);
+    if (Symbol != defaults.Symbol)
+        writer.SaveInteger(TQDFlag::qdCrvSym, int(Symbol));
+    if (SymbolColor != defaults.SymbolColor)
+        writer.SaveColor(TQDFlag::qdSymColor, SymbolColor);
+    if (SymbolSize != defaults.SymbolSize)
+        writer.SaveByte(TQDFlag::qdSymSize, SymbolSize);
+    if (BarBrushStyle != defaults.BarBrushStyle)
+        writer.SaveBrushStyle(TQDFlag::qdBrushStyle1, BarBrushStyle);
+    if (BarBrushColor != defaults.BarBrushColor)
+        writer.SaveColor(TQDFlag::qdBrushColor1, BarBrushColor);
+    if (ValColor != defaults.ValColor)
+        writer.SaveBoolean(TQDFlag::qdValColor, ValColor);
     return result;
 }
 

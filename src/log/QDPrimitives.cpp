@@ -498,7 +498,9 @@ TQDPolygon::TQDPolygon() : HXPattern(DefaultFillPattern())
 bool TQDPolygon::Save(TQDWriter &writer)
 {
     const bool result = TQDPolyline::Save(writer);
-    if (result)
+    // A polygon's fill came after the file version: a polygon left unfilled
+    // is written without it, as a reader of that version expects.
+    if (result && (FillType != TQDFillType::ftNone || !(HXPattern == DefaultFillPattern())))
         SaveFill(writer, FillType, HXPattern);
     return result;
 }

@@ -79,10 +79,10 @@ bool IsAscii(QByteArrayView bytes)
 // line ended by LF, 64 KB or a line at a time. A line end is never part of a
 // UTF-8 sequence, so each piece can be checked and decoded on its own.
 template <typename OnPiece>
-void ForEachPiece(const TReadFile &file, OnPiece &&onPiece)
+void ForEachPiece(const TReadFile &file, qint64 limit, OnPiece &&onPiece)
 {
     constexpr qsizetype pieceSize = 64 << 10;
-    TLineReader lines(file, file.TextBegin(), file.Size());
+    TLineReader lines(file, file.TextBegin(), file.Size(), limit);
     QByteArray piece;
     while (!lines.AtEnd()) {
         const std::string_view line = lines.ReadLine();
@@ -142,11 +142,11 @@ size_t TReadFile::ReadAt(char *to, size_t want, qint64 at) const
 // TLineReader
 // ---------------------------------------------------------------------------
 
-TLineReader::TLineReader(const TReadFile &file, qint64 begin, qint64 end)
+TLineReader::TLineReader(const TReadFile &file, qint64 begin, qint64 end, qint64 limit)
     : m_file(file),
       m_fileAt(begin),
       m_end(std::max(begin, end)),
-      m_limit(LineByteLimit()),
+      m_limit(limit > 0 ? limit : LineByteLimit()),
       m_buffer(size_t(std::min<qint64>(PieceSize, m_end - begin) + 1))
 {
 }
@@ -225,21 +225,28 @@ void TLineReader::Fill()
 // The text of a file
 // ---------------------------------------------------------------------------
 
-void CheckLineLengths(const QString &path)
+void CheckLineLengths(const QString &path, qint64 limit)
 {
     const TReadFile file(path);
-    TLineReader lines(file, 0, file.Size());
+    TLineReader lines(file, 0, file.Size(), limit);
     while (!lines.AtEnd())
         lines.ReadLine();
 }
 
-QString ReadTextFileByLines(const QString &path)
+QString ReadTextFileByLines(const QString &path, qint64 limit)
 {
+    if (limit <= 0)
+        limit = LineByteLimit();
     const TReadFile file(path);
     if (file.Utf16()) {
-        CheckLineLengths(path);
+        CheckLineLengths(path, limit);
         return ReadTextFile(path);
     }
+    // The text is sized for the whole file below: a file that could hold a
+    // line past the limit is checked first, so such a line is refused
+    // before the room for it is taken.
+    if (file.Size() > limit)
+        CheckLineLengths(path, limit);
     const bool markedUtf8 = file.TextBegin() > 0;
     // Neither UTF-8 nor Windows-1252 gives more characters than bytes; the
     // line end after a last line without one may add a character.
@@ -253,7 +260,7 @@ QString ReadTextFileByLines(const QString &path)
     };
     QStringDecoder utf8(QStringDecoder::Utf8);
     bool valid = true;
-    ForEachPiece(file, [&](QByteArrayView piece) {
+    ForEachPiece(file, limit, [&](QByteArrayView piece) {
         if (!valid)
             return;
         if (IsAscii(piece)) {  // most files: every byte is its character
@@ -267,7 +274,7 @@ QString ReadTextFileByLines(const QString &path)
     });
     if (!valid) {
         length = 0;
-        ForEachPiece(file, [&](QByteArrayView piece) {
+        ForEachPiece(file, limit, [&](QByteArrayView piece) {
             const QString decoded = DecodeWindows1252(piece);
             std::copy(decoded.cbegin(), decoded.cend(), room(decoded.size()));
             length += decoded.size();

@@ -76,7 +76,8 @@ private:
 // A byte range of a file read line by line through a buffer of its own.
 class TLineReader {
 public:
-    TLineReader(const TReadFile &file, qint64 begin, qint64 end);
+    // `limit`: the longest line read (0: LineByteLimit()).
+    TLineReader(const TReadFile &file, qint64 begin, qint64 end, qint64 limit = 0);
 
     // No byte left: the next read meets the end of the range.
     bool AtEnd() const { return m_pos == m_len && m_fileAt >= m_end; }
@@ -107,11 +108,12 @@ private:
 
 // Reads every line of the file and keeps none: raises ELineTooLong for a line
 // longer than the limit, before a reader that decodes the file whole does.
-void CheckLineLengths(const QString &path);
+void CheckLineLengths(const QString &path, qint64 limit = 0);
 
 // The whole text of an outside text file, decoded as ReadTextFile decodes it
 // (a byte-order mark decides; without one UTF-8 when the bytes are valid
 // UTF-8, else Windows-1252), with every line ended by LF. Read a line at a
 // time, a small piece decoded at once, so the bytes are never held whole
-// beside the text. Raises ELineTooLong for a line longer than the limit.
-QString ReadTextFileByLines(const QString &path);
+// beside the text. Raises ELineTooLong for a line longer than the limit
+// (`limit`, or LineByteLimit() when 0).
+QString ReadTextFileByLines(const QString &path, qint64 limit = 0);

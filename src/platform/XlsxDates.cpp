@@ -165,6 +165,52 @@ QString XlDurationText(double days, const QString &formatCode)
     return out;
 }
 
+namespace {
+
+// Calls onLetter for each character of a format code that is a code letter,
+// not quoted text, a bracketed part, or a character shown as it stands.
+template <typename OnLetter>
+void ForEachFormatLetter(const QString &formatCode, OnLetter &&onLetter)
+{
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar c = formatCode[i];
+        const QChar closing = c == QLatin1Char('"') ? QLatin1Char('"') : c == QLatin1Char('[') ? QLatin1Char(']') : QChar();
+        if (!closing.isNull()) {
+            const qsizetype close = formatCode.indexOf(closing, i + 1);
+            if (close < 0)
+                return;
+            i = close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;  // the next character is shown as it stands (or fills)
+        } else {
+            onLetter(c);
+        }
+    }
+}
+
+}  // namespace
+
+bool XlIsTimeFormat(int numFmtId, const QString &formatCode)
+{
+    if (formatCode.isEmpty())
+        return (numFmtId >= 18 && numFmtId <= 21) || numFmtId == 45 || numFmtId == 47;
+    bool clock = false;
+    bool calendar = false;
+    ForEachFormatLetter(formatCode.section(QLatin1Char(';'), 0, 0), [&](QChar c) {
+        clock = clock || QStringView(u"hsHS").contains(c);
+        calendar = calendar || QStringView(u"dyDY").contains(c);
+    });
+    return clock && !calendar;
+}
+
+QString XlTimeOfDayText(double serial, const TXlReadOptions &options)
+{
+    if (!(serial >= 0) || serial >= 2958466)
+        return {};
+    const qint64 seconds = std::llround((serial - std::floor(serial)) * 86400.0) % 86400;
+    return QTime(0, 0).addSecs(int(seconds)).toString(options.TimeFormat);
+}
+
 bool XlIsDateFormat(int numFmtId, const QString &formatCode)
 {
     if (formatCode.isEmpty())

@@ -11,6 +11,9 @@ struct TXlReadOptions;
 // quoted texts, brackets and escaped characters. A given code decides over
 // the built-in meaning of its id.
 bool XlIsDateFormat(int numFmtId, const QString &formatCode);
+// A date format that shows a time of day and no date ("h:mm", "hh:mm:ss AM/PM",
+// built-in 18-21, 45 and 47): the cell shows the clock, whatever its day.
+bool XlIsTimeFormat(int numFmtId, const QString &formatCode);
 
 // Whether the number format shows elapsed time: a count of hours, minutes or
 // seconds in brackets ("[h]:mm:ss", "[mm]:ss", "[s]"), which runs past a day
@@ -29,3 +32,7 @@ QString XlDurationText(double days, const QString &formatCode);
 // holds only a time; the 1904 system counts from 1 January 1904. Empty when
 // the serial is no date (negative, or past 31 December 9999).
 QString XlDateSerialText(double serial, bool date1904, const TXlReadOptions &options);
+// The time of day of a serial in the time format: the same in both systems,
+// since a day's fraction does not depend on where the days are counted from.
+// Empty when the serial is no date.
+QString XlTimeOfDayText(double serial, const TXlReadOptions &options);

@@ -16,8 +16,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 #include <map>
 
 namespace {
@@ -60,6 +62,14 @@ pugi::xml_attribute Attribute(const pugi::xml_node &node, const char *localName,
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// strtod as the "C" locale reads: the file's numbers never follow the
+// user's locale, which under a comma-decimal one would stop at the point.
+double StrToDoubleC(const char *text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text, nullptr, c);
+}
+
 // Whole-text numbers as the file writes them; blanks around them allowed.
 bool ParseNumber(const char *text, double &value)
 {
@@ -74,7 +84,7 @@ bool ParseNumber(const char *text, double &value)
     if (ec == std::errc::result_out_of_range && stop == end) {
         // Past the range of doubles: the nearest one, as the spreadsheet
         // reads it (its own largest number, written rounded, lies past it).
-        value = std::strtod(std::string(text, end).c_str(), nullptr);
+        value = StrToDoubleC(std::string(text, end).c_str());
         if (std::isinf(value))
             value = std::copysign(std::numeric_limits<double>::max(), value);
         ec = std::errc();
@@ -216,7 +226,7 @@ std::map<std::string, TRelationship> Relationships(const pugi::xml_document &rel
     return found;
 }
 
-enum TStyleKind : uint8_t { skPlain, skDate, skText, skDuration };
+enum TStyleKind : uint8_t { skPlain, skDate, skText, skDuration, skTime };
 
 constexpr int kTextFormatId = 49;  // the built-in "@"
 constexpr int kElapsedHoursFormatId = 46;  // the built-in "[h]:mm:ss"
@@ -364,11 +374,8 @@ bool TXlsxReader::CheckSignature()
     const QByteArray head = file.read(8);
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
         return true;
-    static const QByteArray compoundFile = QByteArray::fromHex("D0CF11E0A1B11AE1");
-    if (head == compoundFile || QFileInfo(m_fileName).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return Refuse(QStringLiteral("The file '%1' is an Excel 97-2003 workbook (.xls). Please open it in a "
-                                     "spreadsheet program and save it as an Excel workbook (.xlsx).")
-                          .arg(m_fileName));
+    if (QFileInfo(m_fileName).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return Refuse(QStringLiteral("The file '%1' is not an Excel workbook (.xls or .xlsx).").arg(m_fileName));
     return Refuse(QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(m_fileName));
 }
 
@@ -582,6 +589,8 @@ bool TXlsxReader::ReadStyles(const std::string &part)
                     m_styleKinds.push_back(skText);
                 else if (XlIsDurationFormat(formatCode))
                     m_styleKinds.push_back(skDuration);
+                else if (XlIsTimeFormat(id, formatCode))
+                    m_styleKinds.push_back(skTime);
                 else if (XlIsDateFormat(id, formatCode))
                     m_styleKinds.push_back(skDate);
                 else
@@ -731,8 +740,10 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDuration) {
                 // Elapsed time, not a date: shown as the format shows it.
                 addText(XlDurationText(number, m_styleCodes[style]).toStdString(), TXlValue::xvText, cell);
-            } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDate) {
-                const QString dateText = XlDateSerialText(number, m_date1904, m_options);
+            } else if (style < m_styleKinds.size() &&
+                       (m_styleKinds[style] == skDate || m_styleKinds[style] == skTime)) {
+                const QString dateText = m_styleKinds[style] == skTime ? XlTimeOfDayText(number, m_options)
+                                                                       : XlDateSerialText(number, m_date1904, m_options);
                 if (dateText.isEmpty()) {
                     cell.Kind = TXlValue::xvNumber;
                     cell.Number = number;

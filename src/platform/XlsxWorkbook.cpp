@@ -1,9 +1,12 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Compat.h"
+#include "platform/XlsReader.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxSheetStore.h"
 #include "platform/XlsxWriter.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -98,16 +101,35 @@ void TXlWorksheet::SortBelowHeader(const std::vector<TSortKey> &keys) { m_store-
 TXlWorkbook::TXlWorkbook() = default;
 TXlWorkbook::~TXlWorkbook() = default;
 
-std::unique_ptr<TXlWorkbook> TXlWorkbook::Open(const QString &fileName, QString &error, const TXlReadOptions &options)
+namespace {
+
+// Reads the workbook with a reader of its kind.
+template <class Reader>
+std::unique_ptr<TXlWorkbook> ReadWith(Reader &&reader, QString &error)
 {
     auto workbook = std::make_unique<TXlWorkbook>();
-    TXlsxReader reader(fileName, options);
     if (!reader.Read(*workbook)) {
         error = reader.Error();
         return nullptr;
     }
     error.clear();
     return workbook;
+}
+
+bool IsCompoundFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && TXlsReader::IsCompoundFile(file.read(8));
+}
+
+}  // namespace
+
+std::unique_ptr<TXlWorkbook> TXlWorkbook::Open(const QString &fileName, QString &error, const TXlReadOptions &options)
+{
+    // An Excel 97-2003 workbook is a compound file, whatever its name says.
+    if (IsCompoundFile(fileName))
+        return ReadWith(TXlsReader(fileName, options), error);
+    return ReadWith(TXlsxReader(fileName, options), error);
 }
 
 bool TXlWorkbook::SaveAs(const QString &fileName, QString &error) const

@@ -135,8 +135,8 @@ public:
     TXlWorkbook(const TXlWorkbook &) = delete;
     TXlWorkbook &operator=(const TXlWorkbook &) = delete;
 
-    // Reads an .xlsx file; nullptr with the reason in error when it cannot
-    // (".xls" files are refused with a message saying to save them as .xlsx).
+    // Reads an .xlsx file, or an Excel 97-2003 workbook (.xls); nullptr with
+    // the reason in error when it cannot.
     static std::unique_ptr<TXlWorkbook> Open(const QString &fileName, QString &error,
                                              const TXlReadOptions &options = {});
     // Writes the workbook as an .xlsx file; false with the reason in error.

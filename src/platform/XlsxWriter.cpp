@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -71,10 +72,51 @@ bool TXlsxWriter::CheckSheetNames(const TXlWorkbook &workbook)
     return true;
 }
 
+namespace {
+
+// The "C" locale's numbers on this thread while it lives: the library
+// formats numbers with printf, which under the user's locale could write a
+// decimal comma that every reader of the file takes for text.
+class TCNumbersOnThisThread {
+public:
+    TCNumbersOnThisThread()
+        : m_c(CNumbersOf(duplocale(LC_GLOBAL_LOCALE))), m_before(m_c ? uselocale(m_c) : locale_t(nullptr))
+    {
+    }
+    ~TCNumbersOnThisThread()
+    {
+        if (m_c) {
+            uselocale(m_before);
+            freelocale(m_c);
+        }
+    }
+    TCNumbersOnThisThread(const TCNumbersOnThisThread &) = delete;
+    TCNumbersOnThisThread &operator=(const TCNumbersOnThisThread &) = delete;
+
+private:
+    // The user's locale (its messages stay in the user's language) with
+    // the "C" locale's numbers.
+    static locale_t CNumbersOf(locale_t user)
+    {
+        if (!user)
+            return locale_t(nullptr);
+        const locale_t mixed = newlocale(LC_NUMERIC_MASK, "C", user);
+        if (!mixed)
+            freelocale(user);
+        return mixed;
+    }
+
+    locale_t m_c;
+    locale_t m_before;
+};
+
+}  // namespace
+
 bool TXlsxWriter::Write(const TXlWorkbook &workbook)
 {
     if (!CheckSheetNames(workbook))
         return false;
+    const TCNumbersOnThisThread cNumbers;
     try {
         // The library writes a new file beside the target by name; the
         // checked writer renames it over the target once it is complete.

@@ -270,8 +270,10 @@ std::string XmlFloatText(double value, int significantDigits)
     const int digits = std::clamp(significantDigits, 1, 17);
 
     // The correctly rounded digits and decimal exponent of |value|.
+    // to_chars, not printf: the digits never follow the user's locale.
     std::array<char, 40> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.*e", digits - 1, std::fabs(value));
+    std::to_chars(buffer.data(), buffer.data() + buffer.size() - 1, std::fabs(value), std::chars_format::scientific,
+                  digits - 1);
     std::string mantissa(1, buffer[0]);
     const char *p = buffer.data() + 1;
     if (*p == '.')

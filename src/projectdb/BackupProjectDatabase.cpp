@@ -8,14 +8,19 @@
 #include "shell/ZardozFrm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <climits>
+
 namespace {
 
 const QString kZipExt = QStringLiteral(".zip");
-constexpr int kWindowsPathLimit = 260;
+// The longest path the system takes, in bytes of its file-name encoding
+// (PATH_MAX counts the closing zero byte).
+constexpr int kSystemPathLimit = PATH_MAX - 1;
 
 TBackupDescDialog &DescDialog()
 {
@@ -199,9 +204,9 @@ void BackupProjectDatabase(const QString &ProjectFolder, const QString &Database
             }
         }
         zip.AddDirNames = true;
-        if (ProjectFolder.size() > kWindowsPathLimit)
-            throw Exception(Format(QStringLiteral("The file path is longer than Windows allows (%d chars)."),
-                                   {kWindowsPathLimit}));
+        if (QFile::encodeName(archive).size() > kSystemPathLimit)
+            throw Exception(Format(QStringLiteral("The file path is longer than the system allows (%d bytes)."),
+                                   {kSystemPathLimit}));
         zip.RootDir = folder;
         zip.ZipFileName = archive;
         zip.FSpecArgs = specs;

@@ -457,6 +457,16 @@ void TPattern::GetSize()
 
 bool TPattern::Load(const XmlElement &node)
 {
+    return LoadElements(node, nullptr);
+}
+
+bool TPattern::Load(const XmlElement &node, QStringList &unknown)
+{
+    return LoadElements(node, &unknown);
+}
+
+bool TPattern::LoadElements(const XmlElement &node, QStringList *unknown)
+{
     if (!node.nameIs("CLIPBOARD"))
         Clear();
     Size = {};
@@ -468,6 +478,10 @@ bool TPattern::Load(const XmlElement &node)
     try {
         for (XmlElement child : node.children()) {
             std::unique_ptr<TBaseGraphic> graphic = MakeGraphic(child, this);
+            if (!graphic && unknown) {
+                unknown->append(child.nameString());
+                continue;
+            }
             if (!graphic)
                 throw Exception(Format("invalid name [%s]", {child.nameString()}));
             if (!graphic->Load(child))

@@ -14,6 +14,8 @@
 #include "platform/PenStyle.h"
 #include "platform/RectTypes.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -190,10 +192,15 @@ public:
     // Reads a PATTERN element (replacing the primitives) or a CLIPBOARD element
     // (appending to them). Failures raise "Unable to load pattern - ...".
     bool Load(const XmlElement &node);
+    // The same, passing over an element that names no primitive: its name
+    // is added to `unknown` instead of refusing the pattern.
+    bool Load(const XmlElement &node, QStringList &unknown);
     // Replaces node's children with one element per primitive.
     bool Save(XmlElement &node) const;
 
 private:
+    bool LoadElements(const XmlElement &node, QStringList *unknown);
+
     std::vector<TBaseGraphic *> m_items;  // owned when m_ownsItems
     bool m_ownsItems;
     mutable std::mutex m_drawing;

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/patterns.h"
+#include "shell/ErrorUnit.h"
 #include "shell/SettingsFacade.h"
 #include "shell/TypeDefs.h"
 #include "shell/ZardozFrm.h"
@@ -61,18 +62,23 @@ QString LoadFailureMessage(const QString &fileName, const QString &reason)
     return lead + QStringLiteral("\r") + fileName + QStringLiteral(": ") + reason;
 }
 
-// The pattern number a PATTERN element carries: its PINDEX must be exactly the
-// decimal text of a number from 0 to HighestPatternNumber. position counts the
-// root's elements from 1, to point the reader at the element.
-int PatternNumberOf(const XmlElement &element, int position)
+// The pattern number a PATTERN element carries: its PINDEX read as a decimal
+// number from 0 to HighestPatternNumber; none, with why in `problem`, when
+// it is missing or no such number. position counts the root's elements from
+// 1, to point the reader at the element.
+std::optional<int> PatternNumberOf(const XmlElement &element, int position, QString &problem)
 {
     const XmlValue pindex = element.attr("PINDEX");
-    if (!pindex.present())
-        throw Exception(Format("PATTERN element %d has no PINDEX", {position}));
+    if (!pindex.present()) {
+        problem = Format("PATTERN element %d has no PINDEX", {position});
+        return std::nullopt;
+    }
     const std::optional<int64_t> value = XmlParseInt(pindex.view());
-    if (!value || *value < 0 || *value > HighestPatternNumber || XmlIntText(*value) != pindex.view())
-        throw Exception(Format("PATTERN element %d has PINDEX \"%s\", which is no pattern number (0 to %d)",
-                               {position, pindex.toString(), HighestPatternNumber}));
+    if (!value || *value < 0 || *value > HighestPatternNumber) {
+        problem = Format("PATTERN element %d has PINDEX \"%s\", which is no pattern number (0 to %d)",
+                         {position, pindex.toString(), HighestPatternNumber});
+        return std::nullopt;
+    }
     return int(*value);
 }
 
@@ -120,32 +126,54 @@ int TPatternXML::PatternCount() const
 }
 
 // Every element of the root is a pattern at the number it names; one that
-// cannot be placed is damage, since reading past it would drop it for good.
+// cannot be placed is passed over and told among the problems.
 const std::vector<XmlElement> &TPatternXML::PatternsByNumber() const
 {
     if (m_indexed)
         return m_byNumber;
     std::vector<XmlElement> byNumber;
     std::vector<int> positions;
+    QStringList problems;
     int position = 0;
+    int placed = 0;
     for (XmlElement element : m_doc.root().children()) {
         ++position;
-        if (!element.nameIs("PATTERN"))
-            throw Exception(Format("element %d of the library is <%s>, not <PATTERN>", {position, element.nameString()}));
-        const int number = PatternNumberOf(element, position);
-        if (size_t(number) >= byNumber.size()) {
-            byNumber.resize(size_t(number) + 1);
-            positions.resize(size_t(number) + 1);
+        if (!element.nameIs("PATTERN")) {
+            problems << Format("element %d of the library is <%s>, not <PATTERN>", {position, element.nameString()});
+            continue;
         }
-        if (byNumber[size_t(number)])
-            throw Exception(Format("PATTERN elements %d and %d both have PINDEX %d",
-                                   {positions[size_t(number)], position, number}));
-        byNumber[size_t(number)] = element;
-        positions[size_t(number)] = position;
+        QString problem;
+        const std::optional<int> number = PatternNumberOf(element, position, problem);
+        if (!number) {
+            problems << problem;
+            continue;
+        }
+        const size_t at = size_t(*number);
+        if (at >= byNumber.size()) {
+            byNumber.resize(at + 1);
+            positions.resize(at + 1);
+        }
+        if (byNumber[at]) {
+            problems << Format("PATTERN element %d has PINDEX %d, as element %d before it, which is kept",
+                               {position, *number, positions[at]});
+            continue;
+        }
+        byNumber[at] = element;
+        positions[at] = position;
+        ++placed;
     }
+    if (placed == 0 && position > 0)
+        throw Exception(QStringLiteral("the library holds no readable pattern: ") + problems.join(QStringLiteral("; ")));
     m_byNumber = std::move(byNumber);
+    m_problems = std::move(problems);
     m_indexed = true;
     return m_byNumber;
+}
+
+QStringList TPatternXML::Problems() const
+{
+    PatternsByNumber();
+    return m_problems;
 }
 
 std::unique_ptr<TPattern> TPatternXML::Load(int number) const
@@ -154,6 +182,19 @@ std::unique_ptr<TPattern> TPatternXML::Load(int number) const
     const std::vector<XmlElement> &byNumber = PatternsByNumber();
     if (number >= 0 && size_t(number) < byNumber.size() && byNumber[size_t(number)])
         pattern->Load(byNumber[size_t(number)]);
+    return pattern;
+}
+
+std::unique_ptr<TPattern> TPatternXML::Load(int number, QStringList &problems) const
+{
+    auto pattern = std::make_unique<TPattern>();
+    const std::vector<XmlElement> &byNumber = PatternsByNumber();
+    if (number < 0 || size_t(number) >= byNumber.size() || !byNumber[size_t(number)])
+        return pattern;
+    QStringList unknown;
+    pattern->Load(byNumber[size_t(number)], unknown);
+    for (const QString &name : unknown)
+        problems << Format("pattern %d holds the element <%s>, which is no part of a pattern", {number, name});
     return pattern;
 }
 
@@ -196,19 +237,26 @@ void TPatternList::Clear()
 
 // All or nothing: a list left half read would lose the rest of its file (or
 // write the new file's first patterns over the old one) at the next save.
-void TPatternList::LoadFromDocument(const TPatternXML &document)
+void TPatternList::LoadFromDocument(const TPatternXML &document, const QString &source)
 {
     const int count = document.PatternCount();
+    QStringList problems = document.Problems();
     std::vector<std::unique_ptr<TPattern>> items;
     items.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         try {
-            items.push_back(document.Load(i));
+            items.push_back(document.Load(i, problems));
         } catch (const Exception &e) {
             throw Exception(e.Message() + Format(" (pattern %d)", {i}));
         }
     }
     m_items = std::move(items);
+    // Told once the library is in: every other pattern draws as it should.
+    if (!problems.isEmpty())
+        ErrorObj().ReportError(esWarning, QStringLiteral("Pattern library"),
+                               source + QStringLiteral(": these entries are passed over:\r\n ") +
+                                   problems.join(QStringLiteral("\r\n ")),
+                               -1);
 }
 
 TPatternXML TPatternList::ToDocument() const
@@ -223,7 +271,7 @@ int TPatternList::LoadFromFile(const QString &fileName)
 {
     try {
         const TPatternXML document = TPatternXML::CreateFromFile(fileName);
-        LoadFromDocument(document);
+        LoadFromDocument(document, fileName);
     } catch (const Exception &e) {
         throw Exception(LoadFailureMessage(fileName, e.Message()));
     }
@@ -245,7 +293,7 @@ int TPatternList::LoadFromStream(QIODevice &stream)
     const QByteArray data = stream.readAll();
     const TPatternXML document = TPatternXML::CreateFromBinary(data);
     try {
-        LoadFromDocument(document);
+        LoadFromDocument(document, QStringLiteral("The embedded pattern library"));
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("The embedded pattern library is damaged: ") + e.Message());
     }

@@ -7,10 +7,13 @@
 // (empty patterns as empty elements). Reading takes every PATTERN element at
 // the number its PINDEX names, so the library runs to the highest number and a
 // number no element carries is an empty pattern. Names are matched without
-// regard to case. A library whose elements cannot each be given a number of
-// their own (another element name, a PINDEX that is missing, not the plain
-// decimal text of a pattern number, or repeated) is refused as damaged rather
-// than read in part: the next save would make the loss permanent.
+// regard to case. PINDEX is read as a decimal number ("0070" is 70). An
+// element that cannot be given a number of its own (another element name, a
+// PINDEX that is missing or no pattern number, or one an earlier pattern
+// already has: the first of a number wins) is passed over and named in the
+// library's problems, so that one odd entry never costs every other
+// pattern. Only a library of elements none of which is a readable pattern is
+// refused as damaged.
 //
 // Pattern 0 stands for fills without a pattern (background only).
 
@@ -18,6 +21,7 @@
 #include "resources/PatGraphics.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -49,13 +53,18 @@ public:
     XmlDoc &Document() { return m_doc; }
     const XmlDoc &Document() const { return m_doc; }
 
-    // The highest pattern number + 1 (0 without patterns). Raises Exception,
-    // saying which element is wrong, for a damaged library.
+    // The highest pattern number + 1 (0 without patterns). Raises Exception
+    // for a library with elements but no readable pattern.
     int PatternCount() const;
+    // The elements passed over, each told by its position and what is wrong.
+    QStringList Problems() const;
     // A new pattern filled from the PATTERN element of that number (empty when
     // there is none). Raises "Unable to load pattern - ..." on a bad element,
     // and as PatternCount for a damaged library.
     std::unique_ptr<TPattern> Load(int number) const;
+    // The same, passing over elements that name no primitive: each is added
+    // to `problems`, told by the pattern's number and the element's name.
+    std::unique_ptr<TPattern> Load(int number, QStringList &problems) const;
     // Appends a PATTERN element with PINDEX = number holding the pattern.
     void Save(int number, const TPattern &pattern);
 
@@ -67,6 +76,7 @@ private:
     XmlDoc m_doc;
     mutable std::vector<XmlElement> m_byNumber;  // element of each number (null: none), built on demand
     mutable bool m_indexed = false;
+    mutable QStringList m_problems;  // built with m_byNumber
 };
 
 // ---------------------------------------------------------------------------
@@ -137,7 +147,8 @@ public:
     bool ImportPatternFile(const QString &oldFileName);
 
 private:
-    void LoadFromDocument(const TPatternXML &document);
+    // `source` names the library in the report of elements passed over.
+    void LoadFromDocument(const TPatternXML &document, const QString &source);
     TPatternXML ToDocument() const;
     void LayTiles(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, int hDpi, int vDpi);
 

@@ -76,7 +76,7 @@ QString DiagReportText(TSystemInfo &info, TDateTime now, const QString &revision
     return report;
 }
 
-void BuildDiagReport(const QString &ExtraText, bool Show)
+bool BuildDiagReport(const QString &ExtraText, bool Show)
 {
     try {
         TDNA &dna = DNA();
@@ -84,13 +84,15 @@ void BuildDiagReport(const QString &ExtraText, bool Show)
         const auto &viewer = AppContext::instance().service<DiagViewerState>().viewer;
         if (Show && viewer) {
             viewer(QStringLiteral("Diagnostic Report"), text);
-            return;
+            return true;
         }
         QDir().mkpath(dna.DocFolder);
         SaveFileAtomic(dna.DocFolder + DiagReportFileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+        return true;
     } catch (const std::exception &error) {
         ZardozError(QString::fromUtf8(error.what()), 0);
     }
+    return false;
 }
 
 void SetDiagReportViewer(std::function<void(const QString &, const QString &)> viewer)

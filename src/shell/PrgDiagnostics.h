@@ -20,8 +20,9 @@ QString DiagReportText(TSystemInfo &info, TDateTime now, const QString &revision
 // Builds the report from the settings object and the system information.
 // With show it goes to the text viewer captioned "Diagnostic Report";
 // without, it replaces DocFolder + "QdDiagReport.txt" (UTF-8 with a byte-order
-// mark). A failure is shown as an error notice and nothing is saved.
-void BuildDiagReport(const QString &ExtraText, bool Show);
+// mark). A failure is shown as an error notice and nothing is saved; the
+// answer tells whether the report was shown or saved.
+bool BuildDiagReport(const QString &ExtraText, bool Show);
 
 // The text viewer that shows the report (caption, text); set by the window layer.
 void SetDiagReportViewer(std::function<void(const QString &caption, const QString &text)> viewer);

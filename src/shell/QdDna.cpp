@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -304,7 +305,20 @@ TDNA::~TDNA()
 
 void TDNA::ReadSwitches(const QStringList &arguments)
 {
-    auto isSwitch = [](const QString &arg) { return arg.startsWith(u'-') || arg.startsWith(u'/'); };
+    // A switch begins with '-'; '/' begins one only when a switch name
+    // follows, since on this system an argument that begins with '/' is
+    // otherwise a path ("/Temp", "/home/me/wells").
+    static const QStringList kSwitchNames = {QStringLiteral("RegServer"), QStringLiteral("Unregserver"),
+                                             QStringLiteral("Diag"), QStringLiteral("Project")};
+    auto isSwitch = [](const QString &arg) {
+        if (arg.startsWith(u'-'))
+            return true;
+        if (!arg.startsWith(u'/'))
+            return false;
+        const QString name = arg.mid(1).section(u':', 0, 0);
+        return std::any_of(kSwitchNames.begin(), kSwitchNames.end(),
+                           [&name](const QString &known) { return SameText(name, known); });
+    };
     auto findSwitch = [&](const QString &name) -> qsizetype {
         for (qsizetype i = 0; i < arguments.size(); ++i)
             if (isSwitch(arguments[i]) && SameText(arguments[i].mid(1), name))
@@ -333,6 +347,10 @@ void TDNA::ReadSwitches(const QStringList &arguments)
         } else if (i + 1 < arguments.size() && !isSwitch(arguments[i + 1])) {
             Prjct_Folder = arguments[i + 1];
         }
+        // A relative folder is taken from where the program was started, and
+        // kept so: the working folder may change later.
+        if (!Prjct_Folder.isEmpty())
+            Prjct_Folder = QFileInfo(Prjct_Folder).absoluteFilePath();
         return;
     }
 }

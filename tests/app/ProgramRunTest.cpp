@@ -190,7 +190,14 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     const QString handedOver = QStringLiteral("Opened from another start: ") + design;
     EXPECT_TRUE(WaitFor([&] { return ReadText(home.logFile()).contains(handedOver); }, 30000))
         << ReadText(home.logFile()).toStdString();
-    // The second start wrote nothing: the first one's log goes on from its own start.
+    // A Diag start while the first runs writes its report and ends well.
+    QProcess diag;
+    diag.setProcessEnvironment(home.environment(x.display()));
+    diag.start(kProgram, {QStringLiteral("-Diag")});
+    ASSERT_TRUE(diag.waitForFinished(30000)) << "the Diag start did not end";
+    EXPECT_EQ(diag.exitCode(), 0) << diag.readAllStandardError().toStdString();
+    EXPECT_TRUE(ReadText(home.dir.filePath("Documents/QdDiagReport.txt")).contains(QStringLiteral("date/time")));
+    // Neither later start wrote to the log: the first one's goes on from its own start.
     EXPECT_TRUE(ReadText(home.logFile()).startsWith(firstLog));
 
     QFile::remove(home.settingsFile());

@@ -645,6 +645,25 @@ TEST_F(CmdLineBatch, AReportAskedToGoOverAnInputGoesBesideTheCommandFile)
         << report.toStdString();
 }
 
+// A line of megabytes is no command: the file is refused with the line's
+// number, short, and the report is written.
+TEST_F(CmdLineBatch, ALinePastTheCommandLimitIsRefusedAndReported)
+{
+    const QString title = QStringLiteral("TITLE=") + QString(2 << 20, u'x');
+    QString printed;
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\n") + title + QStringLiteral("\nPDF=out.pdf\n"),
+                  &printed),
+              1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Line 3 of \"") + File(QStringLiteral("commands.txt")) +
+                                 QStringLiteral("\" is longer than 1 MB; the file is not read.")))
+        << printed.left(2000).toStdString();
+    EXPECT_LT(printed.size(), 10000);  // the line is not echoed
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("out.pdf"))));
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("is longer than 1 MB"))) << report.left(2000).toStdString();
+    EXPECT_LT(report.size(), 10000);
+}
+
 TEST_F(CmdLineBatch, ControlCharactersInOutputNamesAreRefused)
 {
     // The command file as bytes: a NUL inside the PDF name would make the

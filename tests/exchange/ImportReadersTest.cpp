@@ -8,11 +8,14 @@
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
 #include "shell/ZardozFrm.h"
+#include "support/MemoryCap.h"
 #include "support/TestHome.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -455,6 +458,27 @@ TEST_F(AsciiReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
     }
 }
 
+// A wide first line does not make room for its width in every line after
+// it: the room taken follows what the file can hold. Half a megabyte of
+// short lines under a line of 20,000 cells once asked for tens of gigabytes.
+TEST_F(AsciiReaderTest, AWideFirstLineReservesNoMoreThanTheFileHolds)
+{
+    reader.Delim = u',';
+    QByteArray text = QByteArray(20000, ',') + "\n";  // the titles: 20,001 of them
+    for (int i = 0; i < 240000; ++i)
+        text += "1\n";
+    reader.SetFilename(write(text, QStringLiteral("wide.csv")));
+    const TCappedOutcome outcome = RunWithMemoryCap(
+        [&] {
+            if (!reader.NextBlock() || reader.Block().LineCount() != 240000)
+                throw std::runtime_error("the rows were not read");
+        },
+        qint64(256) << 20);
+    if (outcome == TCappedOutcome::Unsupported)
+        GTEST_SKIP() << "address space cannot be capped in a sanitizer build";
+    EXPECT_EQ(outcome, TCappedOutcome::Finished) << CappedOutcomeName(outcome);
+}
+
 // A quoted cell may hold line breaks, as spreadsheets write them: the row
 // runs on to the line where the quote closes, and no part of it becomes a
 // row of its own.
@@ -761,6 +785,43 @@ TEST_F(DbfBlockReaderTest, AnEmptyTableGivesTitlesOnly)
     EXPECT_EQ(reader.Block().ColTitles, (QStringList{"A", "B"}));
     EXPECT_EQ(reader.Block().LineCount(), 0);
     EXPECT_GE(reader.Block().LineWidth(), 2);
+}
+
+// The text of a table is read in its code page: the one a ".cpg" file
+// beside it names, else the one of its language-driver byte; only when
+// neither names one is it guessed (UTF-8 when valid, else Windows-1252).
+TEST_F(DbfBlockReaderTest, TextIsReadInTheCodePageTheTableNames)
+{
+    const QByteArray cp1251 = "\xCF\xE5\xF1\xEE\xEA";  // "Песок" in code page 1251
+    const QString sand = QStringLiteral("Песок");
+    const struct {
+        const char *what;
+        uint8_t driver;
+        const char *cpg;  // nullptr: no .cpg file
+        QByteArray stored;
+        QString cell;
+    } cases[] = {
+        {"driver byte 1251", 0xC9, nullptr, cp1251, sand},
+        {".cpg file alone", 0x00, "1251", cp1251, sand},
+        {".cpg file over the driver byte", 0x57, "ANSI 1251\r\n", cp1251, sand},
+        {".cpg naming UTF-8", 0x00, "UTF-8", sand.toUtf8(), sand},
+        {"OEM driver byte 866", 0x26, nullptr, "\x8F\xA5\xE1\xAE\xAA", sand},
+        {"neither: guessed", 0x00, nullptr, cp1251, QStringLiteral("\u00CF\u00E5\u00F1\u00EE\u00EA")},
+        {".cpg naming nothing known: the driver byte", 0xC9, "no such page", cp1251, sand},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("cyrillic%1").arg(++n);
+        QByteArray image = DbfImage({{"KEY", 'C', 10}}, {{{c.stored}}});
+        image[29] = char(c.driver);
+        reader.CloseFile();
+        reader.SetFilename(write(image, name + QStringLiteral(".dbf")));
+        if (c.cpg)
+            write(c.cpg, name + QStringLiteral(".cpg"));
+        ASSERT_TRUE(reader.NextBlock());
+        EXPECT_EQ(reader.Block().Cell(0, 0), c.cell);
+    }
 }
 
 TEST_F(DbfBlockReaderTest, ARefusedTableLeavesTheReaderClosed)

@@ -532,9 +532,12 @@ TEST_F(LasExportTest, NumbersMatchTheCLibrarysFixedFormat)
         const QStringList rows = dataLines();
         ASSERT_EQ(rows.size(), 3000);
         for (int row = 0; row < 3000; ++row) {
-            char expected[512];
-            std::snprintf(expected, sizeof expected, " %d %.*f", row, decimals, values[size_t(row)]);
-            if (rows[row] != QLatin1String(expected)) {
+            // to_chars rounds as printf does, but never writes the locale's decimal comma.
+            char number[512];
+            const auto written = std::to_chars(number, number + sizeof number, values[size_t(row)],
+                                               std::chars_format::fixed, decimals);
+            const std::string expected = " " + std::to_string(row) + " " + std::string(number, written.ptr);
+            if (rows[row] != QString::fromStdString(expected)) {
                 ADD_FAILURE() << rows[row].toStdString() << " instead of" << expected;
                 break;
             }

@@ -14,6 +14,7 @@
 #include "exchange/ImportReaders.h"
 #include "platform/Compat.h"
 #include "shell/LocalFormatScope.h"
+#include "support/CommaLocale.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 #include "support/ShippedLibraries.h"
@@ -46,6 +47,7 @@ struct TSheetRows {
 };
 void WriteWorkbook(const QString &path, const std::vector<TSheetRows> &sheets)
 {
+    const TCNumericLocale cNumbers;  // the numbers as that program writes them on any machine
     lxw_workbook *book = workbook_new(path.toUtf8().constData());
     for (const TSheetRows &sheet : sheets) {
         lxw_worksheet *ws = workbook_add_worksheet(book, sheet.name);

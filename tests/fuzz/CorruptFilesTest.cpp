@@ -81,6 +81,10 @@ TEST_P(ReaderInput, CorruptFilesGiveTheirRecordedOutcome)
 TEST_P(ReaderInput, FuzzCorpusAndSamplesReplayWithoutFault)
 {
     const ReaderDriver &driver = GetParam();
+    // Every reader has a corpus: one missing or emptied would make this a
+    // test of nothing.
+    const QString corpus = kFixtures + QStringLiteral("/../../fuzz/corpus/") + QLatin1String(driver.Name);
+    ASSERT_FALSE(Inputs(corpus).isEmpty()) << "no inputs in " << corpus.toStdString();
     for (const char *folder : {"/../../fuzz/corpus/", "/../../fuzz/samples/"}) {
         for (const QFileInfo &input : Inputs(kFixtures + QLatin1String(folder) + QLatin1String(driver.Name))) {
             SCOPED_TRACE(input.filePath().toStdString());

@@ -64,10 +64,13 @@ TEST_F(BodyRoundTrip, DamagedRecordsAndMissingTextsNeverFailTheDrawing)
         for (bool continuous : {false, true}) {
             draw.Continuous = continuous;
             SetPage(0, 100);
-            Recording(*column);
+            EXPECT_NO_THROW(Recording(*column)) << "continuous " << continuous;
         }
+        // The damaged column is saved and read back as its own kind, and the
+        // copy draws without failing too.
         auto copy = RoundTrip(*column);
-        Recording(*copy);
+        ASSERT_EQ(copy->ClassName(), column->ClassName());
+        EXPECT_NO_THROW(Recording(*copy));
     }
 }
 

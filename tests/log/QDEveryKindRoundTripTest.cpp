@@ -17,7 +17,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,71 @@ TEST_F(EveryKindRoundTrip, LogsSavedWithoutTheNewerSettingsLoadWithTheirDefaults
             c.check(*back);
         });
     }
+}
+
+// The tags a saved object holds, in the order written.
+template <class T>
+struct TagSpy : T {
+    std::vector<TQDFlag> seen;
+    void LoadProperty(TQDFlag flag, TQDReader &reader) override
+    {
+        seen.push_back(flag);
+        T::LoadProperty(flag, reader);
+    }
+};
+
+template <class T>
+std::vector<TQDFlag> SavedTags(T &object)
+{
+    const QByteArray record = WriteBytes([&](TQDWriter &w) {
+        object.Save(w);
+        w.SaveFlag(TQDFlag::qdEnd);
+    });
+    TagSpy<T> spy;
+    ReadFrom(record, [&](TQDReader &r) {
+        r.ReadString();
+        spy.Load(r);
+    });
+    return spy.seen;
+}
+
+// The sample row, the axis switch and the polygon fill came after the file
+// version: an object that keeps them at their defaults is written without
+// their tags, so a reader that stops at a tag it does not know still reads
+// it; a setting away from its default is written.
+TEST_F(EveryKindRoundTrip, NewerTagsAreWrittenOnlyAwayFromTheirDefaults)
+{
+    const std::vector<TQDFlag> sampleTags = {TQDFlag::qdCrvSym,      TQDFlag::qdSymColor,    TQDFlag::qdSymSize,
+                                             TQDFlag::qdBrushStyle1, TQDFlag::qdBrushColor1, TQDFlag::qdValColor};
+    const auto holdsAny = [](const std::vector<TQDFlag> &tags, const std::vector<TQDFlag> &wanted) {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [&](TQDFlag f) { return std::find(tags.begin(), tags.end(), f) != tags.end(); });
+    };
+    const auto holds = [](const std::vector<TQDFlag> &tags, TQDFlag f) {
+        return std::find(tags.begin(), tags.end(), f) != tags.end();
+    };
+
+    TQDLegend legend;
+    legend.LocID = liHeader1;
+    EXPECT_FALSE(holdsAny(SavedTags(legend), sampleTags));
+    legend.SymbolColor = clRed;
+    legend.ValColor = true;
+    const std::vector<TQDFlag> legendTags = SavedTags(legend);
+    EXPECT_TRUE(holds(legendTags, TQDFlag::qdSymColor));
+    EXPECT_TRUE(holds(legendTags, TQDFlag::qdValColor));
+    EXPECT_FALSE(holds(legendTags, TQDFlag::qdCrvSym));
+
+    TQDScaleBar scale;
+    EXPECT_FALSE(holds(SavedTags(scale), TQDFlag::qdHideAxis));
+    scale.HideAxis = true;
+    EXPECT_TRUE(holds(SavedTags(scale), TQDFlag::qdHideAxis));
+
+    TQDPolygon polygon;
+    for (TPoint p : {TPoint{0, 0}, TPoint{100, 0}, TPoint{0, 100}})
+        polygon.AddPoint(p.X, p.Y);
+    EXPECT_FALSE(holdsAny(SavedTags(polygon), {TQDFlag::qdFill, TQDFlag::qdPattern}));
+    polygon.FillType = TQDFillType::ftStock;
+    EXPECT_TRUE(holds(SavedTags(polygon), TQDFlag::qdFill));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/LineReader.h"
 
+#include "ags/ImportAGSReader.h"
 #include "platform/Encoding.h"
+#include "support/MemoryCap.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -93,6 +97,42 @@ TEST_F(LineReaderTest, AnEndlessLineIsRefusedAfterTheLimit)
     QString refusal;
     EXPECT_EQ(readAll(path, &refusal), (std::vector<std::string>{"first line"}));
     EXPECT_EQ(refusal, QStringLiteral("Line 2 of \"%1\" is longer than 64 MB; the file is not read.").arg(path));
+}
+
+// A file of one endless line is refused before its text is given room: the
+// readers that take a file whole never ask for memory in proportion to it.
+TEST_F(LineReaderTest, AnEndlessLineIsRefusedBeforeTheFileIsGivenRoom)
+{
+    const QString path = dir.filePath(QStringLiteral("endless.ags"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        ASSERT_TRUE(file.resize(qint64(1) << 30));  // sparse: no disk taken
+    }
+    const struct {
+        const char *what;
+        std::function<void()> read;
+    } readers[] = {
+        {"text of the file", [&] { ReadTextFileByLines(path); }},
+        {"AGS edition", [&] { DetectAgsEdition(path); }},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.what);
+        const TCappedOutcome outcome = RunWithMemoryCap(
+            [&] {
+                try {
+                    reader.read();
+                } catch (const ELineTooLong &) {
+                    return;  // refused, as it should be
+                }
+                throw std::runtime_error("the line was not refused");
+            },
+            qint64(384) << 20);
+        if (outcome == TCappedOutcome::Unsupported)
+            GTEST_SKIP() << "address space cannot be capped in a sanitizer build";
+        EXPECT_EQ(outcome, TCappedOutcome::Finished) << CappedOutcomeName(outcome);
+    }
 }
 
 TEST_F(LineReaderTest, TheTextOfAFileIsDecodedAsEveryTextFileIs)

@@ -4,7 +4,12 @@
 #include "platform/XlsxText.h"
 #include "platform/XlsxWorkbook.h"
 
+#include "support/CommaLocale.h"
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <QFile>
 #include <QDir>
@@ -404,6 +409,7 @@ TEST(XlsxText, EscapesRoundTripAndLiteralEscapeShapesSurvive)
 TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
 {
     const QString path = Path("written.xlsx");
+    TCNumericLocale cNumbers;  // the file as a spreadsheet program writes it
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     lxw_format *dateFormat = workbook_add_format(wb);
     format_set_num_format_index(dateFormat, 14);
@@ -424,6 +430,7 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
     worksheet_merge_range(first, 5, 0, 6, 2, "merged", nullptr);
     workbook_add_worksheet(wb, "Notes");
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    cNumbers.Restore();
 
     TXlReadOptions options;
     options.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -456,6 +463,7 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
 TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
 {
     const QString path = Path("durations.xlsx");
+    TCNumericLocale cNumbers;  // the file as a spreadsheet program writes it
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
     lxw_format *elapsed = workbook_add_format(wb);
     format_set_num_format(elapsed, "[h]:mm:ss");
@@ -475,6 +483,7 @@ TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
     worksheet_write_number(sheet, 0, 3, 45000, date);
     worksheet_write_number(sheet, 0, 4, 0.75, time);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    cNumbers.Restore();
 
     TXlReadOptions options;
     options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -487,6 +496,82 @@ TEST_F(XlsxWorkbookTest, DurationsReadAsDurationsAndDatesAsDates)
     EXPECT_CELL(read, 1, 3, Txt("360:00"));
     EXPECT_CELL(read, 1, 4, Txt("2023-03-15"));
     EXPECT_CELL(read, 1, 5, Txt("18:00"));
+}
+
+// Numbers are read as the file writes them whatever the machine's locale
+// (under a decimal comma the largest number once read as 1), and a time of
+// day is a time in either date system, not a day of 1904.
+TEST_F(XlsxWorkbookTest, NumbersAndTimesReadAlikeUnderACommaDecimalLocale)
+{
+    const TCommaDecimalLocale comma;
+    ASSERT_TRUE(comma.Active()) << "the locale de_DE.UTF-8 is missing: run scripts/deps";
+    for (const bool date1904 : {false, true}) {
+        SCOPED_TRACE(date1904 ? "1904 system" : "1900 system");
+        Parts parts = MinimalPackage(
+            Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)",
+                     date1904 ? R"(<workbookPr date1904="1"/>)" : ""),
+            Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
+                 Rel("rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml")));
+        parts.emplace_back("xl/styles.xml",
+                           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                           R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="h:mm"/></numFmts>)"
+                           R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="20"/></cellXfs></styleSheet>)");
+        parts.emplace_back("xl/worksheets/sheet1.xml",
+                           Sheet(R"(<row r="1"><c r="A1"><v>1.79769313486232E+308</v></c><c r="B1"><v>2.5E-3</v></c>)"
+                                 R"(<c r="C1"><v>-1.5e+400</v></c><c r="D1"><v>1e-400</v></c>)"
+                                 R"(<c r="E1" s="1"><v>0.75</v></c><c r="F1" s="2"><v>1461.25</v></c></row>)"));
+        TXlReadOptions options;
+        options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+        options.TimeFormat = QStringLiteral("HH:mm");
+        const auto book = OpenOk(WriteZip(date1904 ? "comma1904.xlsx" : "comma1900.xlsx", parts), options);
+        ASSERT_TRUE(book);
+        const TXlWorksheet &sheet = *book->Sheet(1);
+        EXPECT_CELL(sheet, 1, 1, Num(std::numeric_limits<double>::max()));
+        EXPECT_CELL(sheet, 1, 2, Num(0.0025));
+        EXPECT_CELL(sheet, 1, 3, Num(-std::numeric_limits<double>::max()));
+        EXPECT_CELL(sheet, 1, 4, Num(0));
+        EXPECT_CELL(sheet, 1, 5, Txt("18:00"));
+        EXPECT_CELL(sheet, 1, 6, Txt("06:00"));
+    }
+}
+
+// Excel 97-2003 workbooks, written by a spreadsheet program from our own
+// .xlsx fixtures (tests/fixtures/tables/convert-workbooks-to-xls.sh), read
+// as their .xlsx sources do: numbers, texts, dates and times, in either date
+// system, and the values saved with formulas.
+TEST_F(XlsxWorkbookTest, ExcelNinetySevenWorkbooksReadAsTheirSources)
+{
+    TXlReadOptions options;
+    options.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    options.TimeFormat = QStringLiteral("HH:mm");
+    for (const char *name : {"workbook-1900", "workbook-1904"}) {
+        SCOPED_TRACE(name);
+        const QString source = TestPaths::Fixtures() + QStringLiteral("/tables/") + QLatin1String(name);
+        const auto xls = OpenOk(source + QStringLiteral(".xls"), options);
+        const auto xlsx = OpenOk(source + QStringLiteral(".xlsx"), options);
+        ASSERT_TRUE(xls && xlsx);
+        ASSERT_EQ(xls->Count(), 2);
+        EXPECT_EQ(xls->Sheet(1)->Name(), QStringLiteral("Logs"));
+        EXPECT_EQ(xls->Sheet(2)->Name(), QStringLiteral("Notes"));
+        const TXlWorksheet &logs = *xls->Sheet(1);
+        EXPECT_CELL(logs, 2, 1, Num(1.5));
+        EXPECT_CELL(logs, 2, 2, Txt("Sand"));
+        EXPECT_CELL(logs, 2, 3, Txt("2021-03-15"));
+        EXPECT_CELL(logs, 2, 4, Txt("18:00"));
+        EXPECT_CELL(logs, 4, 1, Num(-3));
+        EXPECT_CELL(logs, 4, 2, Txt("Grès fin"));
+        EXPECT_CELL(logs, 4, 3, Txt("2021-03-17 06:00"));
+        EXPECT_CELL(logs, 4, 4, Txt("07:30"));
+        EXPECT_CELL(logs, 2, 5, Num(3));
+        EXPECT_CELL(logs, 4, 5, Txt("Grès fin!"));
+        EXPECT_CELL(*xls->Sheet(2), 2, 2, Txt("12.5"));
+        for (int index = 1; index <= 2; ++index) {
+            const TXlWorksheet &want = *xlsx->Sheet(index);
+            EXPECT_EQ(xls->Sheet(index)->UsedRows(), want.UsedRows());
+            EXPECT_EQ(xls->Sheet(index)->UsedCols(), want.UsedCols());
+            want.ForEachCell([&](int row, int col, const TXlValue &value) { EXPECT_CELL(*xls->Sheet(index), row, col, value); });
+        }
+    }
 }
 
 TEST_F(XlsxWorkbookTest, ReadsHandWrittenPartsOfOtherWriters)
@@ -577,10 +662,12 @@ TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
     const auto expectStarts = [](const QString &error, const QString &start) {
         EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
     };
-    EXPECT_EQ(OpenError(xls), QStringLiteral("The file '%1' is an Excel 97-2003 workbook (.xls). Please open it in a "
-                                             "spreadsheet program and save it as an Excel workbook (.xlsx).")
-                                  .arg(xls));
+    // A compound file that holds no workbook, whatever its name.
+    EXPECT_TRUE(OpenError(xls).startsWith(QStringLiteral("The Excel 97-2003 workbook (.xls) '%1' cannot be read: ").arg(xls)))
+        << OpenError(xls).toStdString();
     EXPECT_TRUE(OpenError(xlsNamed).contains(QLatin1String("Excel 97-2003")));
+    const QString textNamedXls = WriteBytes("notes.xls", "Depth;Value\n1;2\n");
+    EXPECT_EQ(OpenError(textNamedXls), QStringLiteral("The file '%1' is not an Excel workbook (.xls or .xlsx).").arg(textNamedXls));
     for (const QString &junk : {text, empty, truncated, noWorkbook, noTypes})
         EXPECT_EQ(OpenError(junk), QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(junk));
     const QString damaged = QStringLiteral("The workbook '%1' is damaged: ");

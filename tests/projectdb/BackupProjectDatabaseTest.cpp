@@ -124,9 +124,11 @@ protected:
     }
     void TearDown() override { installUiServices(nullptr); }
 
+    // The project folder within the test's folder.
+    virtual QString ProjectPath() const { return QStringLiteral("Alpha"); }
     QString project(const QString &name = QString()) const
     {
-        const QString folder = dir.filePath(QStringLiteral("Alpha"));
+        const QString folder = dir.filePath(ProjectPath());
         return name.isEmpty() ? folder : folder + u'/' + name;
     }
     QString backup(const QString &name = QString()) const { return project(QStringLiteral("Backup/") + name); }
@@ -179,6 +181,28 @@ TEST_F(BackupProjectDatabaseTest, ArchiveHoldsDatabaseAndSettings)
     EXPECT_EQ(index.Entries().front().Filename, expected);
     EXPECT_EQ(index.Entries().front().Description, QStringLiteral("before the March transfer"));
     EXPECT_TRUE(QFileInfo::exists(index.IndexFile()));
+}
+
+// A project deep in the folders, its path longer than 260 characters (a
+// limit of another system), backs up as any other.
+class DeepProjectBackupTest : public BackupProjectDatabaseTest {
+protected:
+    QString ProjectPath() const override
+    {
+        return QString(100, u'd') + u'/' + QString(100, u'e') + u'/' + QString(100, u'f') + QStringLiteral("/Alpha");
+    }
+};
+
+TEST_F(DeepProjectBackupTest, APathPastTwoHundredAndSixtyCharactersIsBackedUp)
+{
+    ASSERT_GT(backup().size(), 260);
+    auto runner = Describe(QString(), QString(), true);
+    ui->reply(mrOk);
+
+    BackupProjectDatabase(project(), project("Alpha.sqlite"));
+
+    ASSERT_EQ(Archives(), QStringList{QStringLiteral("Alpha") + Today() + QStringLiteral(".zip")});
+    EXPECT_EQ(ZipEntryNames(backup(Archives().at(0))), (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
 }
 
 TEST_F(BackupProjectDatabaseTest, WithoutDatabaseFileOnlySettingsAndTheServerNotice)

@@ -7,6 +7,7 @@
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"
 #include "resources/PatternXML.h"
+#include "shell/ErrorUnit.h"
 #include "shell/SettingsFacade.h"
 #include "shell/TypeDefs.h"
 
@@ -144,10 +145,64 @@ TEST_F(PatternLibrary, NumberingGapsKeepEveryPatternThroughASave)
     expectTagged(back);
 }
 
-// Elements that cannot each be given a number of their own, or a pattern that
-// cannot be read, refuse the whole library, saying where and why, and leave
-// the list as it was: reading past them would lose them at the next save.
-TEST_F(PatternLibrary, ADamagedLibraryIsRefusedWithWhatIsWrong)
+// One odd entry never costs the library: an element that cannot be given a
+// number of its own, or that names no primitive, is passed over and told by
+// name; the first pattern of a number wins, and "0070" is 70.
+TEST_F(PatternLibrary, OddEntriesArePassedOverAndTold)
+{
+    const QByteArray rect = "<RECT><VERTICES><VERTEX/><VERTEX X=\"5\" Y=\"5\"/></VERTICES></RECT>";
+    struct Case {
+        QByteArray body;
+        QList<int> drawn;  // the numbers of the patterns that are not empty
+        QString told;      // empty: nothing is passed over
+    };
+    const Case cases[] = {
+        {"<PATTERN PINDEX=\"0\"/><PATTERN PINDEX=\"0070\">" + rect + "</PATTERN>", {70}, QString()},
+        {"<PATTERN PINDEX=\" 1\">" + rect + "</PATTERN>", {1}, QString()},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"-1\"/>", {1},
+         QStringLiteral("PATTERN element 2 has PINDEX \"-1\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"100000\"/>", {1},
+         QStringLiteral("PATTERN element 2 has PINDEX \"100000\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"0\"/><PATTERN>" + rect + "</PATTERN><PATTERN PINDEX=\"2\">" + rect + "</PATTERN>", {2},
+         QStringLiteral("PATTERN element 2 has no PINDEX")},
+        {"<PATTERN PINDEX=\"2\">" + rect + "</PATTERN><PATTERN PINDEX=\"0\"/><pattern PINDEX=\"2\"/>", {2},
+         QStringLiteral("PATTERN element 3 has PINDEX 2, as element 1 before it, which is kept")},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><SYMBOL PINDEX=\"2\"/>", {1},
+         QStringLiteral("element 2 of the library is <SYMBOL>, not <PATTERN>")},
+        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><BLOB/>" + rect + "</PATTERN>", {0, 1},
+         QStringLiteral("pattern 1 holds the element <BLOB>, which is no part of a pattern")},
+    };
+    for (const Case &c : cases) {
+        const QByteArray text = "<PATTERNS>" + c.body + "</PATTERNS>";
+        SCOPED_TRACE(text.toStdString());
+        TErrorObj &reporter = SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("errors.log"))));
+        reporter.SetMode(elmFile);
+        TPatternList list;
+        const QString path = WriteTestFile(dir, QStringLiteral("odd.HxPat"), text);
+        list.LoadFromFile(path);
+        QList<int> drawn;
+        for (int i = 0; i < list.Count(); ++i)
+            if (!list.Items(i)->Empty())
+                drawn << i;
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(list.Filename, path);
+        const QString log = QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("errors.log"))));
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(ErrorObj().ErrorCount, 0) << log.toStdString();
+        } else {
+            EXPECT_EQ(ErrorObj().ErrorCount, 1);
+            EXPECT_TRUE(log.contains(path + QStringLiteral(": these entries are passed over:\r\n ") + c.told))
+                << log.toStdString();
+        }
+        FreeErrorObj();
+        QFile::remove(dir.filePath(QStringLiteral("errors.log")));
+    }
+}
+
+// A library none of whose elements is a readable pattern, or a pattern whose
+// primitive cannot be read, is refused, saying where and why, and leaves the
+// list as it was.
+TEST_F(PatternLibrary, ALibraryWithoutAReadablePatternIsRefused)
 {
     const QByteArray rect = "<RECT><VERTICES><VERTEX/><VERTEX X=\"5\" Y=\"5\"/></VERTICES></RECT>";
     struct Case {
@@ -155,21 +210,13 @@ TEST_F(PatternLibrary, ADamagedLibraryIsRefusedWithWhatIsWrong)
         QString reason;
     };
     const Case cases[] = {
-        {"<PATTERN PINDEX=\"0\"/><PATTERN PINDEX=\"01\">" + rect + "</PATTERN>",
-         QStringLiteral("PATTERN element 2 has PINDEX \"01\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\" 1\"/>",
-         QStringLiteral("PATTERN element 1 has PINDEX \" 1\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"-1\"/>",
-         QStringLiteral("PATTERN element 1 has PINDEX \"-1\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"100000\"/>",
-         QStringLiteral("PATTERN element 1 has PINDEX \"100000\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"0\"/><PATTERN>" + rect + "</PATTERN>", QStringLiteral("PATTERN element 2 has no PINDEX")},
-        {"<PATTERN PINDEX=\"2\">" + rect + "</PATTERN><PATTERN PINDEX=\"0\"/><pattern PINDEX=\"2\"/>",
-         QStringLiteral("PATTERN elements 1 and 3 both have PINDEX 2")},
-        {"<PATTERN PINDEX=\"0\"/><SYMBOL PINDEX=\"1\"/>",
-         QStringLiteral("element 2 of the library is <SYMBOL>, not <PATTERN>")},
-        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><BLOB/></PATTERN>",
-         QStringLiteral("Unable to load pattern - invalid name [BLOB] (pattern 1)")},
+        {"<SYMBOL PINDEX=\"1\"/>",
+         QStringLiteral("the library holds no readable pattern: element 1 of the library is <SYMBOL>, not <PATTERN>")},
+        {"<PATTERN>" + rect + "</PATTERN><PATTERN PINDEX=\"x\"/>",
+         QStringLiteral("the library holds no readable pattern: PATTERN element 1 has no PINDEX; "
+                        "PATTERN element 2 has PINDEX \"x\", which is no pattern number (0 to 99999)")},
+        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN>",
+         QStringLiteral("Unable to load pattern - error loading PATTERN (pattern 1)")},
     };
     for (const Case &c : cases) {
         const QByteArray text = "<PATTERNS>" + c.body + "</PATTERNS>";
@@ -223,7 +270,7 @@ TEST_F(PatternLibrary, RefusesBadElementsWithItsMessages)
 
 TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
 {
-    const QByteArray bad = R"(<PATTERNS><PATTERN PINDEX="0"><BLOB/></PATTERN></PATTERNS>)";
+    const QByteArray bad = R"(<PATTERNS><PATTERN PINDEX="0"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN></PATTERNS>)";
     struct Case {
         const char *name;
         QString message;
@@ -243,7 +290,7 @@ TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
         } catch (const Exception &e) {
             // The file and what is wrong with it follow the opening words.
             EXPECT_EQ(e.Message(),
-                      c.message + QStringLiteral("\r") + path + QStringLiteral(": Unable to load pattern - invalid name [BLOB] (pattern 0)"));
+                      c.message + QStringLiteral("\r") + path + QStringLiteral(": Unable to load pattern - error loading PATTERN (pattern 0)"));
         }
         EXPECT_EQ(list.Filename, QStringLiteral("before"));
     }

@@ -215,9 +215,11 @@ TEST_F(QdDnaTest, CommandLineSwitches)
     const Case cases[] = {
         {{"/diag", "/project", "/x"}, false, true, fallback},  // Diag comes first
         {{"-PROJECT:/wells/x"}, false, false, "/wells/x"},
-        {{"-Project", "/Temp"}, false, false, fallback},        // the next argument is a switch
-        {{"-project", "/wells/y"}, false, false, fallback},     // "/wells/y" begins with '/'
-        {{"/Project", "wells/z"}, false, false, "wells/z"},
+        {{"-Project", "/Temp"}, false, false, "/Temp"},         // a path, though it begins with '/'
+        {{"-project", "/wells/y"}, false, false, "/wells/y"},
+        {{"-Project", "-diag"}, false, true, fallback},         // the next argument is a switch
+        {{"-Project", "/Diag"}, false, true, fallback},         // and so is a switch name after '/'
+        {{"/Project", "wells/z"}, false, false, QDir::current().absoluteFilePath("wells/z")},  // stored absolute
         {{"-regserver", "-diag"}, true, false, fallback},
         {{"/UNREGSERVER"}, true, false, fallback},
         {{"file.ldat8"}, false, false, fallback},
