@@ -504,6 +504,12 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
         throw Exception(QStringLiteral("Enter a valid starting and stopping depth and step interval."));
     if (Cols < 1)
         throw Exception(QStringLiteral("A LAS file needs at least the depth column."));
+    if (DUnits.trimmed().isEmpty())
+        throw Exception(QStringLiteral("The unit of the depths is not known: choose the unit to write."));
+    if (!IsLasNullValue(NullSt))
+        throw Exception(QStringLiteral("The NULL value \"%1\" is not a number: every row must hold one value "
+                                       "for each curve, so a missing value needs a number to stand for it.")
+                            .arg(NullSt));
     const double rows = gridRows(StartDepth, StopDepth, Interval);
     if (!(rows <= LasMaxRows))
         throw Exception(QStringLiteral("The depth range and step would give more than 10,000,000 rows."));
@@ -622,8 +628,7 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
     };
     const double *depths = column(0);
     for (int row = 0; row < OutRowCnt; ++row) {
-        const double depth = std::fabs(depths[row]);
-        appendFixed(out, PosD ? depth : -depth, widths[0], DepthDecs);
+        appendFixed(out, LasWrittenDepth(depths[row], Start, Stop, PosD), widths[0], DepthDecs);
         for (size_t col = 1; col < Curves.size(); ++col) {
             const double value = column(col)[row];
             if (value == LasNoValue)
@@ -650,6 +655,67 @@ void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curve
         throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
     fillColumns(aList, Curves, Closest);
     writeFile(headerText(aList, Curves, Info), Curves);
+}
+
+bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns, const QString &orientationTable)
+{
+    const auto *survey =
+        dynamic_cast<const TOrientationDataList *>(module.FindDataList(orientationTable, TQDDataSet{qdOrientation}));
+    if (!survey)
+        return false;
+    std::vector<TPointSample> stations;
+    for (const TBaseData *item : *survey) {
+        const auto &station = static_cast<const TOrientationData &>(*item);
+        if (station.Depth.IsReal() && station.Azimuth.IsReal())
+            stations.push_back({station.Depth.Value(), station.Azimuth.Value()});
+    }
+    if (stations.empty())
+        return false;
+    orderAlong(stations);
+    std::vector<TPointSample> samples;
+    for (const auto &rec : columns) {
+        if (rec->QDData != qdPoint)
+            continue;
+        const TColumnSource source = findSource(module, *rec);
+        if (source.Shape != TColumnShape::Point)
+            continue;
+        pointSamples(source, 1, samples);
+        // Every station's azimuth at its depth.
+        size_t k = 0;
+        bool holds = true;
+        for (const TPointSample &station : stations) {
+            while (k < samples.size() && samples[k].At < station.At - DepthTolerance)
+                ++k;
+            if (k == samples.size() || std::fabs(samples[k].At - station.At) > DepthTolerance ||
+                samples[k].Value != station.Value) {
+                holds = false;
+                break;
+            }
+        }
+        if (holds)
+            return true;
+    }
+    return false;
+}
+
+double LasDepthSign(double start, double stop)
+{
+    const double deeper = std::fabs(stop) > std::fabs(start) ? stop : start;
+    return deeper < 0 ? -1 : 1;
+}
+
+double LasWrittenDepth(double depth, double start, double stop, bool positive)
+{
+    // Adding 0 makes a negated zero plain 0, which "%f" would write as "-0".
+    return (positive ? 1 : -1) * LasDepthSign(start, stop) * depth + 0.0;
+}
+
+bool IsLasNullValue(const QString &text)
+{
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        return false;
+    double value = 0;
+    return TryStrToFloat(text, value, TFormatSettings::Invariant()) && std::isfinite(value);
 }
 
 double LasLastDepth(double start, double stop, double step)
@@ -703,33 +769,6 @@ double pointSpacing(const TBaseDataList &list)
     return SampleSpacing(std::move(depths));
 }
 
-// Lengths in a text: a number, then (after blanks) a unit word of its own,
-// so "216 mm" or "72 %" name no unit.
-const QRegularExpression &lengthPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("\\d(?:[.,]\\d+)?\\s*(m|metres?|meters?|ft|feet|foot)\\b"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
-}
-
-TUnits unitWord(const QString &word) { return word.startsWith(u'm', Qt::CaseInsensitive) ? tuMeters : tuFeet; }
-
-// The units named so far by a set of entries: none, one, or disagreeing ones.
-struct TUnitVote {
-    bool Named = false;
-    bool Mixed = false;
-    TUnits Unit = tuUnknown;
-
-    void add(TUnits unit)
-    {
-        Mixed = Mixed || (Named && unit != Unit);
-        Named = true;
-        Unit = unit;
-    }
-    TUnits result() const { return Named && !Mixed ? Unit : tuUnknown; }
-};
-
 }  // namespace
 
 double SampleSpacing(std::vector<double> depths)
@@ -768,23 +807,6 @@ double DataDepthStep(const TQDDataModule &module)
     // Nine decimals, as many as a step is typed with: a spacing of 0.1 read
     // from the depths is 0.0999999... in binary.
     return std::isfinite(finest) ? std::round(finest * 1e9) / 1e9 : 0;
-}
-
-TUnits BoreholeDepthUnit(const TQDDataModule &module)
-{
-    TUnitVote depths, lengths;
-    for (const TBaseDataList *list : module.FindDataLists(TQDDataSet{qdText}))
-        for (const TBaseData *item : *list) {
-            const auto *entry = dynamic_cast<const TEditData *>(item);
-            if (!entry)
-                continue;
-            TUnitVote &vote =
-                entry->FieldName.contains(QStringLiteral("depth"), Qt::CaseInsensitive) ? depths : lengths;
-            QRegularExpressionMatchIterator found = lengthPattern().globalMatch(entry->Text);
-            while (found.hasNext())
-                vote.add(unitWord(found.next().captured(1)));
-        }
-    return depths.Named ? depths.result() : lengths.result();
 }
 
 QString BoreholeWellName(const TQDDataModule &module)
