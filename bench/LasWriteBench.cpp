@@ -3,7 +3,8 @@
 // curves, about 20 MB). Reports the throughput in bytes of LAS text per
 // second of processor time for the whole export (resampling, formatting and
 // writing; the machine may be shared, so the wall time beside it can be far
-// longer), and the process's peak memory.
+// longer), that throughput against the target (MiB_per_s and target_ratio:
+// below 1 the writer has lost ground), and the process's peak memory.
 
 #include "BenchHome.h"
 
@@ -24,6 +25,8 @@ namespace {
 constexpr int Curves = 20;
 constexpr int Rows = 100000;
 constexpr double Step = 0.1;
+// The writer's target: at least 290 MiB of LAS text per second of processor time.
+constexpr double TargetMiBPerSecond = 290;
 
 const TQDDataModule &module()
 {
@@ -82,6 +85,9 @@ void BM_WriteLas(benchmark::State &state)
         exportOnce(state.range(0) != 0, int(state.range(1)));
     const qint64 bytes = QFileInfo(outputFile(*benchHome)).size();
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    const double mebibytes = double(state.iterations()) * double(bytes) / (1024.0 * 1024.0);
+    state.counters["MiB_per_s"] = benchmark::Counter(mebibytes, benchmark::Counter::kIsRate);
+    state.counters["target_ratio"] = benchmark::Counter(mebibytes / TargetMiBPerSecond, benchmark::Counter::kIsRate);
     state.counters["file_MB"] = double(bytes) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakMegabytes();
 }

@@ -25,6 +25,7 @@
 //     MakeSamples <samples folder> <keyword table>
 
 #include "ags/HarrowgateBridge.h"
+#include "data/BoreholeUnits.h"
 #include "data/DataLoader.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
@@ -109,6 +110,8 @@ public:
         int order = 0;
         for (const auto &[field, text] : entries)
             table.AddData(std::make_unique<TEditData>(QStringLiteral("E-TEXT"), QString::fromUtf8(field), text, order++));
+        // Every sample borehole is measured in metres.
+        SetModuleDepthUnit(m_data, tuMeters);
     }
 
     template <class Item>

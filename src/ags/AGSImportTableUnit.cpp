@@ -4,6 +4,7 @@
 #include "ags/DataSaver.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
+#include "data/BoreholeUnits.h"
 #include "data/ClassDefs.h"
 #include "data/FieldData.h"
 #include "data/QDDataModule.h"
@@ -619,6 +620,8 @@ void TImportLocTable::ImportData()
                 texts->AddData(std::make_unique<TEditData>(EditTextField, edit.Caption, block.Cell(i, edit.Column),
                                                            edit.Order));
         }
+        // The AGS format gives every depth in metres.
+        SetModuleDepthUnit(*borehole, tuMeters);
         Control->QdDataList.push_back(std::move(borehole));
     }
     bool aborted = false;

@@ -1,5 +1,6 @@
 #include "editor/DataEditorDoc.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
@@ -124,6 +125,13 @@ void TDataEditorDoc::SetQdData(std::unique_ptr<TQDDataModule> data)
 void TDataEditorDoc::SetBhValue(TBhField field, double value)
 {
     m_bhValues[field] = value;
+    SetModifiedFlag(true);
+}
+
+void TDataEditorDoc::SetDepthUnit(TUnits unit)
+{
+    m_depthUnit = unit;
+    m_depthUnitChosen = true;
     SetModifiedFlag(true);
 }
 
@@ -320,6 +328,8 @@ void TDataEditorDoc::LoadEditor()
                                       data.Northing, data.Elevation, data.Collar};
     for (int field = 0; field < kBhFields; ++field)
         SetBhValue(TBhField(field), values[field]);
+    m_depthUnit = ModuleDepthUnit(data);
+    m_depthUnitChosen = false;
     m_title = data.Name;
     m_comments = data.Comments;
     m_lastModifiedShown = true;
@@ -359,6 +369,8 @@ void TDataEditorDoc::SaveEditor()
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, true);
     }
+    if (m_depthUnitChosen)
+        SetModuleDepthUnit(*data, m_depthUnit);
     // The page still counts as modified until the command that saved says otherwise.
     ClearGridFlags();
     m_data = std::move(data);

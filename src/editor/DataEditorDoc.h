@@ -17,6 +17,7 @@
 //
 // Main thread only.
 
+#include "data/BoreholeUnits.h"
 #include "data/DataDefs.h"
 #include "editor/DataSource.h"
 #include "editor/GridHistory.h"
@@ -59,6 +60,11 @@ public:
     double BhValue(TBhField field) const { return m_bhValues[field]; }
     // A change of a field, as the user's edit: "BH Info" counts as modified.
     void SetBhValue(TBhField field, double value);
+    // The unit of the borehole's depths, as the data file keeps it (a
+    // borehole-information entry). A unit the user chose here goes into
+    // every module SaveEditor builds, over the entry of the pages.
+    TUnits DepthUnit() const { return m_depthUnit; }
+    void SetDepthUnit(TUnits unit);
     // "Last Modified: " with the module's date once data was loaded.
     QString LastModifiedText() const;
     bool LastModifiedShown() const { return m_lastModifiedShown; }
@@ -182,6 +188,8 @@ private:
     TDataPages &m_pages;
     std::unique_ptr<TQDDataModule> m_data;
     std::array<double, kBhFields> m_bhValues{};
+    TUnits m_depthUnit = tuUnknown;
+    bool m_depthUnitChosen = false;
     bool m_lastModifiedShown = false;
     TDateTime m_lastModified = 0;
     TDataSource m_source;

@@ -213,15 +213,30 @@ void pointSamples(const TColumnSource &source, double direction, std::vector<TPo
     orderAlong(samples);
 }
 
-// The widest step between neighbouring samples that is not a gap.
-double widestStep(const std::vector<TPointSample> &samples)
+// The widest step between neighbouring samples (ordered along the grid)
+// that is not a gap: GapFactor times their usual step (SampleSpacing), found
+// in the buffer `steps` that serves every column in turn.
+double widestStep(const std::vector<TPointSample> &samples, std::vector<double> &steps)
 {
-    std::vector<double> depths;
-    depths.reserve(samples.size());
-    for (const TPointSample &sample : samples)
-        depths.push_back(sample.At);
-    const double spacing = SampleSpacing(std::move(depths));
-    return spacing > 0 ? GapFactor * spacing + DepthTolerance : INFINITY;
+    steps.clear();
+    double least = INFINITY, most = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (const double step = samples[i].At - samples[i - 1].At; step > DepthTolerance) {
+            steps.push_back(step);
+            least = std::min(least, step);
+            most = std::max(most, step);
+        }
+    if (steps.empty())
+        return INFINITY;
+    // Regularly sampled data, the usual case, has its usual step at once:
+    // every step lies within rounding of it.
+    double spacing = most;
+    if (most - least > most * 1e-9) {
+        const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
+        std::nth_element(steps.begin(), middle, steps.end());
+        spacing = *middle;
+    }
+    return GapFactor * spacing + DepthTolerance;
 }
 
 // Rows above the first sample and below the last one get no value: a log says
@@ -229,11 +244,11 @@ double widestStep(const std::vector<TPointSample> &samples)
 // two samples, or beside a sample without a value: what lies there was not
 // measured either.
 void fillPointColumn(double *cells, const TGrid &grid, const std::vector<TPointSample> &samples,
-                     bool closest)
+                     std::vector<double> &steps, bool closest)
 {
     size_t k = 0;
     const size_t count = samples.size();
-    const double widest = widestStep(samples);
+    const double widest = widestStep(samples, steps);
     for (int row = 0; row < grid.Rows; ++row) {
         const double x = grid.rowAt(row);
         while (k < count && samples[k].At < x - DepthTolerance)
@@ -332,12 +347,22 @@ void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid,
 
 // One blank, then the text right-aligned in width characters (never cut); a
 // width below 1 writes it at its natural length.
-void appendPadded(std::string &out, const char *text, size_t length, int width)
+// Bytes a value may take in the data block beyond its width: the blank
+// before it, the longest text formatFixed gives, and the slack putFixed
+// copies past the end of a short text.
+constexpr size_t ValueRoom = 1 + 400 + 32;
+
+// One blank, then the text right-aligned in width characters (never cut); a
+// width below 1 writes it at its natural length. Returns the end.
+char *putPadded(char *cursor, const char *text, size_t length, int width)
 {
-    out.push_back(' ');
-    if (width > 0 && size_t(width) > length)
-        out.append(size_t(width) - length, ' ');
-    out.append(text, length);
+    *cursor++ = ' ';
+    if (width > 0 && size_t(width) > length) {
+        std::memset(cursor, ' ', size_t(width) - length);
+        cursor += size_t(width) - length;
+    }
+    std::memcpy(cursor, text, length);
+    return cursor + length;
 }
 
 constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -392,10 +417,58 @@ size_t formatFixed(char *text, size_t size, double value, int decimals)
     return size_t(std::to_chars(text, text + size, value, std::chars_format::fixed, decimals).ptr - text);
 }
 
-void appendFixed(std::string &out, double value, int width, int decimals)
+// Two digits of n (below 100) in front of p.
+inline char *putPair(char *p, uint64_t n)
 {
+    p -= 2;
+    p[0] = DigitPairs[2 * n];
+    p[1] = DigitPairs[2 * n + 1];
+    return p;
+}
+
+// " %*.*f" written at cursor (at most ValueRoom bytes beyond the width);
+// returns the end. The usual values (up to 9 decimals, below 1e9 and not
+// within rounding of a tie) are built right to left in a small buffer and
+// copied in one fixed-size move; the others take formatFixed.
+char *putFixed(char *cursor, double value, int width, int decimals)
+{
+    if (decimals < int(std::size(PowersOfTen)) && std::fabs(value) < 1e9) {
+        const double scale = PowersOfTen[decimals];
+        const double rounded = std::nearbyint(value * scale);
+        const double residue = std::fma(value, scale, -rounded);
+        if (std::fabs(residue) < 0.5 - 1e-6) {
+            // The text ends 32 bytes before the buffer's end, so 32 bytes
+            // from its start can always be copied.
+            char buffer[96];
+            char *const end = buffer + 64;
+            char *p = end;
+            uint64_t n = uint64_t(std::fabs(rounded));
+            int left = decimals;
+            for (; left >= 2; left -= 2, n /= 100)
+                p = putPair(p, n % 100);
+            if (left == 1) {
+                *--p = char('0' + n % 10);
+                n /= 10;
+            }
+            if (decimals > 0)
+                *--p = '.';
+            while (n >= 100) {
+                p = putPair(p, n % 100);
+                n /= 100;
+            }
+            p = n >= 10 ? putPair(p, n) : (*--p = char('0' + n), p);
+            if (std::signbit(value))
+                *--p = '-';
+            const int length = int(end - p);  // at most 21
+            *cursor++ = ' ';
+            for (int pad = width - length; pad > 0; --pad)
+                *cursor++ = ' ';
+            std::memcpy(cursor, p, 32);
+            return cursor + length;
+        }
+    }
     char text[400];
-    appendPadded(out, text, formatFixed(text, sizeof text, value, decimals), width);
+    return putPadded(cursor, text, formatFixed(text, sizeof text, value, decimals), width);
 }
 
 QString padLeft(const QString &text, int width) { return PadStr(text, width, true, u' '); }
@@ -504,6 +577,12 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
         throw Exception(QStringLiteral("Enter a valid starting and stopping depth and step interval."));
     if (Cols < 1)
         throw Exception(QStringLiteral("A LAS file needs at least the depth column."));
+    if (DUnits.trimmed().isEmpty())
+        throw Exception(QStringLiteral("The unit of the depths is not known: choose the unit to write."));
+    if (!IsLasNullValue(NullSt))
+        throw Exception(QStringLiteral("The NULL value \"%1\" is not a number: every row must hold one value "
+                                       "for each curve, so a missing value needs a number to stand for it.")
+                            .arg(NullSt));
     const double rows = gridRows(StartDepth, StopDepth, Interval);
     if (!(rows <= LasMaxRows))
         throw Exception(QStringLiteral("The depth range and step would give more than 10,000,000 rows."));
@@ -531,13 +610,14 @@ void TLASExport::fillColumns(const TQDDataModule &aList, const TDataRecList &Cur
     const double direction = Stop < Start ? -1 : 1;
     const TGrid grid{direction * Start, Interval, OutRowCnt, direction, column(0)};
     std::vector<TPointSample> samples;
+    std::vector<double> steps;
     for (size_t i = 1; i < Curves.size(); ++i) {
         OutCol = int(i);
         const TColumnSource source = findSource(aList, *Curves[i]);
         switch (source.Shape) {
         case TColumnShape::Point:
             pointSamples(source, direction, samples);
-            fillPointColumn(column(i), grid, samples, Closest);
+            fillPointColumn(column(i), grid, samples, steps, Closest);
             break;
         case TColumnShape::Interval:
             fillIntervalColumn(column(i), grid, source);
@@ -609,33 +689,40 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
     for (const auto &rec : Curves)
         widths.push_back(rec->ColWidth - 1);
 
+    // Rows are written into one block, which goes to the file whenever it
+    // holds FlushSize bytes; the block has room for one more row beyond that.
     constexpr size_t FlushSize = size_t(1) << 20;
-    std::string out = header;
-    out.reserve(FlushSize + 4096);
-    auto flush = [&] {
+    size_t rowRoom = eol.size();
+    for (const int width : widths)
+        rowRoom += size_t(std::max(width, 0)) + std::max(ValueRoom, nullText.size() + 1);
+    const std::unique_ptr<char[]> block(new char[FlushSize + rowRoom]);
+    char *cursor = block.get();
+    auto write = [&](const char *data, size_t size) {
         try {
-            file.write(out.data(), qint64(out.size()));
+            file.write(data, qint64(size));
         } catch (const EFileWriteError &e) {
             throw failed(e);
         }
-        out.clear();
     };
+    write(header.data(), header.size());
     const double *depths = column(0);
     for (int row = 0; row < OutRowCnt; ++row) {
-        const double depth = std::fabs(depths[row]);
-        appendFixed(out, PosD ? depth : -depth, widths[0], DepthDecs);
+        cursor = putFixed(cursor, LasWrittenDepth(depths[row], Start, Stop, PosD), widths[0], DepthDecs);
         for (size_t col = 1; col < Curves.size(); ++col) {
             const double value = column(col)[row];
             if (value == LasNoValue)
-                appendPadded(out, nullText.data(), nullText.size(), widths[col]);
+                cursor = putPadded(cursor, nullText.data(), nullText.size(), widths[col]);
             else
-                appendFixed(out, value, widths[col], DataDecs);
+                cursor = putFixed(cursor, value, widths[col], DataDecs);
         }
-        out += eol;
-        if (out.size() >= FlushSize)
-            flush();
+        std::memcpy(cursor, eol.data(), eol.size());
+        cursor += eol.size();
+        if (size_t(cursor - block.get()) >= FlushSize) {
+            write(block.get(), size_t(cursor - block.get()));
+            cursor = block.get();
+        }
     }
-    flush();
+    write(block.get(), size_t(cursor - block.get()));
     try {
         file.commit();
     } catch (const EFileWriteError &e) {
@@ -650,6 +737,67 @@ void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curve
         throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
     fillColumns(aList, Curves, Closest);
     writeFile(headerText(aList, Curves, Info), Curves);
+}
+
+bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns, const QString &orientationTable)
+{
+    const auto *survey =
+        dynamic_cast<const TOrientationDataList *>(module.FindDataList(orientationTable, TQDDataSet{qdOrientation}));
+    if (!survey)
+        return false;
+    std::vector<TPointSample> stations;
+    for (const TBaseData *item : *survey) {
+        const auto &station = static_cast<const TOrientationData &>(*item);
+        if (station.Depth.IsReal() && station.Azimuth.IsReal())
+            stations.push_back({station.Depth.Value(), station.Azimuth.Value()});
+    }
+    if (stations.empty())
+        return false;
+    orderAlong(stations);
+    std::vector<TPointSample> samples;
+    for (const auto &rec : columns) {
+        if (rec->QDData != qdPoint)
+            continue;
+        const TColumnSource source = findSource(module, *rec);
+        if (source.Shape != TColumnShape::Point)
+            continue;
+        pointSamples(source, 1, samples);
+        // Every station's azimuth at its depth.
+        size_t k = 0;
+        bool holds = true;
+        for (const TPointSample &station : stations) {
+            while (k < samples.size() && samples[k].At < station.At - DepthTolerance)
+                ++k;
+            if (k == samples.size() || std::fabs(samples[k].At - station.At) > DepthTolerance ||
+                samples[k].Value != station.Value) {
+                holds = false;
+                break;
+            }
+        }
+        if (holds)
+            return true;
+    }
+    return false;
+}
+
+double LasDepthSign(double start, double stop)
+{
+    const double deeper = std::fabs(stop) > std::fabs(start) ? stop : start;
+    return deeper < 0 ? -1 : 1;
+}
+
+double LasWrittenDepth(double depth, double start, double stop, bool positive)
+{
+    // Adding 0 makes a negated zero plain 0, which "%f" would write as "-0".
+    return (positive ? 1 : -1) * LasDepthSign(start, stop) * depth + 0.0;
+}
+
+bool IsLasNullValue(const QString &text)
+{
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        return false;
+    double value = 0;
+    return TryStrToFloat(text, value, TFormatSettings::Invariant()) && std::isfinite(value);
 }
 
 double LasLastDepth(double start, double stop, double step)
@@ -703,33 +851,6 @@ double pointSpacing(const TBaseDataList &list)
     return SampleSpacing(std::move(depths));
 }
 
-// Lengths in a text: a number, then (after blanks) a unit word of its own,
-// so "216 mm" or "72 %" name no unit.
-const QRegularExpression &lengthPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("\\d(?:[.,]\\d+)?\\s*(m|metres?|meters?|ft|feet|foot)\\b"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
-}
-
-TUnits unitWord(const QString &word) { return word.startsWith(u'm', Qt::CaseInsensitive) ? tuMeters : tuFeet; }
-
-// The units named so far by a set of entries: none, one, or disagreeing ones.
-struct TUnitVote {
-    bool Named = false;
-    bool Mixed = false;
-    TUnits Unit = tuUnknown;
-
-    void add(TUnits unit)
-    {
-        Mixed = Mixed || (Named && unit != Unit);
-        Named = true;
-        Unit = unit;
-    }
-    TUnits result() const { return Named && !Mixed ? Unit : tuUnknown; }
-};
-
 }  // namespace
 
 double SampleSpacing(std::vector<double> depths)
@@ -768,23 +889,6 @@ double DataDepthStep(const TQDDataModule &module)
     // Nine decimals, as many as a step is typed with: a spacing of 0.1 read
     // from the depths is 0.0999999... in binary.
     return std::isfinite(finest) ? std::round(finest * 1e9) / 1e9 : 0;
-}
-
-TUnits BoreholeDepthUnit(const TQDDataModule &module)
-{
-    TUnitVote depths, lengths;
-    for (const TBaseDataList *list : module.FindDataLists(TQDDataSet{qdText}))
-        for (const TBaseData *item : *list) {
-            const auto *entry = dynamic_cast<const TEditData *>(item);
-            if (!entry)
-                continue;
-            TUnitVote &vote =
-                entry->FieldName.contains(QStringLiteral("depth"), Qt::CaseInsensitive) ? depths : lengths;
-            QRegularExpressionMatchIterator found = lengthPattern().globalMatch(entry->Text);
-            while (found.hasNext())
-                vote.add(unitWord(found.next().captured(1)));
-        }
-    return depths.Named ? depths.result() : lengths.result();
 }
 
 QString BoreholeWellName(const TQDDataModule &module)

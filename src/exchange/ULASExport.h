@@ -77,8 +77,9 @@ public:
 
     // Builds the empty grid: Cols columns (the depth first) and one row per
     // step from StartDepth towards StopDepth, never past it. Raises Exception
-    // for a step that is not a positive number, fewer than one column, or more
-    // than LasMaxRows rows.
+    // for a step that is not a positive number, fewer than one column, more
+    // than LasMaxRows rows, no depth unit, or a NULL value that is not one
+    // number (IsLasNullValue).
     void InitData(double StartDepth, double StopDepth, double Incr, const QString &NullSt, bool PosDepth, bool aEol,
                   const QString &DUnits, int Cols);
 
@@ -120,6 +121,22 @@ private:
     void writeFile(const std::string &header, const TDataRecList &Curves) const;
 };
 
+// Whether the survey of the orientation table is already among the point
+// columns: one of them holds every station's azimuth at the station's depth,
+// as a LAS import keeps the survey's curves beside the table it builds.
+bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns, const QString &orientationTable);
+
+// The sign that turns the data's depths into depths counted downwards as
+// positive numbers. A data file counts its depths downwards as positive
+// numbers unless the deeper end of the grid, the one farther from 0, is
+// negative: a hole starting above ground (-0.5 to 10) keeps its signs.
+double LasDepthSign(double start, double stop);
+// A depth of the grid as the file writes it: counted downwards as positive
+// numbers when positive is set, else as negative ones, with its sign kept.
+double LasWrittenDepth(double depth, double start, double stop, bool positive);
+// A NULL value every reader takes as one token: a finite number without blanks.
+bool IsLasNullValue(const QString &text);
+
 // The depth of the grid's last row from start towards stop in steps of
 // |step|: stop itself when the step divides the range, else the last depth
 // short of it. The step must be a positive number.
@@ -139,14 +156,6 @@ double SampleSpacing(std::vector<double> depths);
 // finest usual thickness of its interval-shaped ones (interval, percentage),
 // to nine decimals. 0 when no table tells.
 double DataDepthStep(const TQDDataModule &module);
-
-// The unit of the borehole's depths. The data file keeps no unit of its own,
-// so the borehole information is its word on it: the length unit written
-// after the numbers of its entries ("Total Depth: 30.5 m", "Elevation:
-// 850 ft"). Entries about depth decide; only when they name no unit do the
-// other lengths (elevations, levels), measured in the same unit on a log.
-// tuUnknown when nothing names a unit or the deciding entries disagree.
-TUnits BoreholeDepthUnit(const TQDDataModule &module);
 
 // The borehole's name: the module's name, which is the path of the data file
 // it came from (without the folder and the data file's extension) or the

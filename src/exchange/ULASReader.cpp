@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -101,14 +102,35 @@ bool ParseNumber(const char *begin, const char *end, double &value)
 // read. Other names go by their first letter.
 enum class TSectionKind { Version, Well, Parameter, Curve, Other, Data, NotRead, Unknown };
 
-TSectionKind SectionKind(const QString &line)
+// A section title: a name ("~Well Information", whose first letter tells
+// the section), or in LAS 3.0 a set and kind with an optional index and an
+// association ("~Log_Data[2] | Log_Definition[2]"). Of the sets only the
+// log's own (Log_Parameter, Log_Definition, Log_Data) are read.
+struct TSectionTitle {
+    TSectionKind Kind = TSectionKind::Unknown;
+    bool LogSet = false;  // a section of a LAS 3.0 log set
+    QString LogIndex;     // the index of its log set; empty when it has none
+};
+
+// "Name[index]" split into the name and the index.
+std::pair<QString, QString> SplitIndex(QString name)
+{
+    name = name.trimmed();
+    const qsizetype open = name.indexOf(u'[');
+    if (open <= 0 || !name.endsWith(u']'))
+        return {name, QString()};
+    return {name.left(open).trimmed(), name.mid(open + 1, name.size() - open - 2).trimmed()};
+}
+
+TSectionTitle SectionTitle(const QString &line)
 {
     if (line.size() < 2 || line.at(0) != u'~')
-        return TSectionKind::Unknown;
-    qsizetype nameEnd = 1;
-    while (nameEnd < line.size() && line.at(nameEnd) != u' ' && line.at(nameEnd) != u'|')
-        ++nameEnd;
-    const QStringView name = QStringView(line).mid(1, nameEnd - 1);
+        return {};
+    const qsizetype bar = line.indexOf(u'|');
+    const QString head = (bar < 0 ? line.mid(1) : line.mid(1, bar - 1)).trimmed();
+    const auto [name, index] = SplitIndex(head.section(u' ', 0, 0));
+    if (name.isEmpty())
+        return {};
     const qsizetype underscore = name.indexOf(u'_');
     if (underscore > 0) {
         struct TPart {
@@ -117,22 +139,37 @@ TSectionKind SectionKind(const QString &line)
         };
         static const TPart parts[] = {
             {"Definition", TSectionKind::Curve}, {"Parameter", TSectionKind::Parameter}, {"Data", TSectionKind::Data}};
-        const QStringView part = name.mid(underscore + 1);
+        const QStringView part = QStringView(name).mid(underscore + 1);
         for (const TPart &candidate : parts)
-            if (part.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0)
-                return name.left(underscore).compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0
-                           ? candidate.Kind
-                           : TSectionKind::NotRead;
+            if (part.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0) {
+                if (QStringView(name).left(underscore).compare(QLatin1String("Log"), Qt::CaseInsensitive) != 0)
+                    return {TSectionKind::NotRead};
+                // A data section belongs to the definition it names, else to its own index.
+                QString logIndex = index;
+                if (candidate.Kind == TSectionKind::Data && bar >= 0)
+                    logIndex = SplitIndex(line.mid(bar + 1).trimmed().section(u' ', 0, 0)).second;
+                return {candidate.Kind, true, logIndex};
+            }
     }
-    switch (line.at(1).toUpper().unicode()) {
-    case u'V': return TSectionKind::Version;
-    case u'W': return TSectionKind::Well;
-    case u'P': return TSectionKind::Parameter;
-    case u'C': return TSectionKind::Curve;
-    case u'O': return TSectionKind::Other;
-    case u'A': return TSectionKind::Data;
-    default: return TSectionKind::Unknown;
+    switch (name.at(0).toUpper().unicode()) {
+    case u'V': return {TSectionKind::Version};
+    case u'W': return {TSectionKind::Well};
+    case u'P': return {TSectionKind::Parameter};
+    case u'C': return {TSectionKind::Curve};
+    case u'O': return {TSectionKind::Other};
+    case u'A': return {TSectionKind::Data};
+    default: return {};
     }
+}
+
+// The kind of a section as the reader takes it: a section of another log
+// set than the one read (the first one met) is not read.
+TSectionKind SectionKind(const QString &line, const std::optional<QString> &logSet)
+{
+    const TSectionTitle title = SectionTitle(line);
+    if (title.LogSet && logSet && title.LogIndex != *logSet)
+        return TSectionKind::NotRead;
+    return title.Kind;
 }
 
 // Where the data begins: just after the first line that opens the data
@@ -142,14 +179,14 @@ struct TDataStart {
     int64_t Line = 0;
 };
 
-TDataStart FindData(const TReadFile &file)
+TDataStart FindData(const TReadFile &file, const std::optional<QString> &logSet)
 {
     TLineReader lines(file, file.TextBegin(), file.Size());
     int64_t line = 0;
     while (!lines.AtEnd()) {
         const std::string_view text = TrimView(lines.ReadLine());
         ++line;
-        if (text.size() >= 2 && text[0] == '~' && SectionKind(LineText(text)) == TSectionKind::Data)
+        if (text.size() >= 2 && text[0] == '~' && SectionKind(LineText(text), logSet) == TSectionKind::Data)
             return {lines.Offset(), line};
     }
     return {};
@@ -568,6 +605,7 @@ void TLASReader::Clear()
     DepthUnit = tuUnknown;
     m_versLineRead = false;
     m_versionSectionLine = 0;
+    m_logSet.reset();
     m_findings = TLASDataFindings();
     HeaderWarnings.clear();
     m_fileName.clear();
@@ -676,7 +714,10 @@ void TLASReader::ParseHeader()
     bool atData = false;
     while (!cursor.AtEnd() && ErrorCode < 100 && !atData) {
         const QString line = cursor.Line;
-        switch (SectionKind(line)) {
+        // The first log set met is the one read.
+        if (const TSectionTitle title = SectionTitle(line); title.LogSet && !m_logSet)
+            m_logSet = title.LogIndex;
+        switch (SectionKind(line, m_logSet)) {
         case TSectionKind::Version: ReadVersionSection(cursor); break;
         case TSectionKind::Well: ReadWellSection(cursor); break;
         case TSectionKind::Parameter: ReadListSection(cursor, 'P'); break;
@@ -684,8 +725,11 @@ void TLASReader::ParseHeader()
         case TSectionKind::Other: ReadListSection(cursor, 'O'); break;
         case TSectionKind::Data: atData = true; break;
         case TSectionKind::NotRead:
-            HeaderWarnings << QStringLiteral("Line %1: the section %2 is not read; only the log curves of the file "
-                                             "are imported.")
+            HeaderWarnings << (SectionTitle(line).LogSet
+                                   ? QStringLiteral("Line %1: the section %2 is not read; only the curves of the "
+                                                    "file's first log set are imported.")
+                                   : QStringLiteral("Line %1: the section %2 is not read; only the log curves of "
+                                                    "the file are imported."))
                                   .arg(cursor.Counter)
                                   .arg(line.section(u' ', 0, 0).section(u'|', 0, 0));
             cursor.Next();
@@ -874,7 +918,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
 {
     m_findings = TLASDataFindings();
     const TReadFile file(m_fileName);
-    const TDataStart data = FindData(file);
+    const TDataStart data = FindData(file, m_logSet);
     if (data.Offset < 0)
         return false;
     const int curves = int(DataCols.size());
@@ -995,7 +1039,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
     const TReadFile file(m_fileName);
     if (decimate < 1)
         throw Exception(QStringLiteral("The decimation interval must be at least 1."));
-    const TDataStart data = FindData(file);
+    const TDataStart data = FindData(file, m_logSet);
     if (data.Offset < 0)
         return 0;
 

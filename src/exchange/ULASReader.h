@@ -15,6 +15,7 @@
 // left out, and a value that is no number is read as missing, each counted
 // with the numbers of its first lines.
 
+#include "data/BoreholeUnits.h"
 #include "platform/Compat.h"
 
 #include <QString>
@@ -23,10 +24,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
-
-enum TUnits { tuFeet, tuMeters, tuUnknown };
 
 // A fatal header finding; the message names the finding and the line.
 class ELASException : public Exception {
@@ -163,5 +163,8 @@ private:
     bool m_wrapped = false;
     bool m_versLineRead = false;
     int m_versionSectionLine = 0;  // 0: the file has none
+    // The index of the LAS 3.0 log set read (empty when it has none); none
+    // before a log set's section is met.
+    std::optional<QString> m_logSet;
     TLASDataFindings m_findings;
 };

@@ -1,5 +1,6 @@
 #include "exchange/ULASWriter.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/FieldData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
@@ -7,6 +8,8 @@
 #include "shell/ZardozFrm.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace {
 
@@ -106,6 +109,19 @@ bool DepthDatumElevation(const TLASReader &reader, double &elevation)
     return false;
 }
 
+// The unit of the depths as they are imported: the file's own, or the other
+// one when the depths are converted from feet to metres or back.
+TUnits ImportedDepthUnit(const TLASReader &reader)
+{
+    if (!reader.ConvertDepths || std::fabs(reader.DepthConversion - 1) < 1e-12)
+        return reader.DepthUnit;
+    if (reader.DepthUnit == tuFeet && std::fabs(reader.DepthConversion - 0.3048) < 1e-9)
+        return tuMeters;
+    if (reader.DepthUnit == tuMeters && std::fabs(reader.DepthConversion * 0.3048 - 1) < 1e-9)
+        return tuFeet;
+    return tuUnknown;
+}
+
 }  // namespace
 
 void TLASWriter::Import()
@@ -126,6 +142,7 @@ void TLASWriter::Import()
             if (UpdateBhInfo)
                 UpdateBoreholeInfo();
             AddHeaderEntries();
+            AddUnits();
             AddCurveTables(rows, rowCount);
             rows = TLASRows();
             if (ImportOrientation && !m_cancelled)
@@ -189,6 +206,24 @@ void TLASWriter::AddHeaderEntries()
     }
     if (list->Count() == 0)
         module.Delete(module.IndexOf(list));
+}
+
+void TLASWriter::AddUnits()
+{
+    const TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    const TUnits unit = ImportedDepthUnit(reader);
+    const TUnits held = ModuleDepthUnit(module);
+    if (held == tuUnknown)
+        SetModuleDepthUnit(module, unit);
+    else if (unit != tuUnknown && unit != held)
+        m_warnings << QStringLiteral("The depths of the file are in %1, those of the data already held in %2: "
+                                     "the data file keeps %2.")
+                          .arg(DepthUnitWord(unit), DepthUnitWord(held));
+    for (const auto &curve : reader.DataCols)
+        if (curve->Include && !SameText(curve->FieldName, QStringLiteral("Depth")) &&
+            !(curve->Units.isEmpty() && curve->Desc.isEmpty()))
+            SetModuleColumnInfo(module, curve->FieldName, {curve->Units, curve->Desc});
 }
 
 void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)

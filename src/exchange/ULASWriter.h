@@ -41,6 +41,8 @@ public:
 private:
     void UpdateBoreholeInfo();
     void AddHeaderEntries();
+    // The depth unit and each curve's unit and description, kept in the data file.
+    void AddUnits();
     void AddCurveTables(const TLASRows &rows, int rowCount);
     void BuildOrientationTable();
     // Shows the progress of row `row` of `rowCount` when its whole percentage

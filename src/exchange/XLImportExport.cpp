@@ -261,6 +261,10 @@ void TXLExport::AddSheet(const TStringGrid &Grid, const QString &GridName, const
             kept.push_back(r);
     if (kept.empty())
         return;
+    entry->Rows += int64_t(kept.size());
+    // Rows past the sheet's last are never stored: Finish refuses the export.
+    if (entry->Rows > TXlWorksheet::MaxRows - 1)
+        return;
 
     TXlArray rows(int(kept.size()), cols + m_colOffset);
     for (int n = 1; n <= int(kept.size()); ++n) {
@@ -293,8 +297,8 @@ bool TXLExport::Finish()
             m_book->MoveSheet(i, 1);
             break;
         }
-    QString reason;
-    if (!m_book->SaveAs(m_fileName, reason)) {
+    QString reason = OverfullSheets();
+    if (!reason.isEmpty() || !m_book->SaveAs(m_fileName, reason)) {
         uiServices().message(MessageKind::Error, kExportCaption,
                              QStringLiteral("Unable to write [") + m_fileName + QStringLiteral("] - ") + reason);
         return false;
@@ -303,6 +307,20 @@ bool TXLExport::Finish()
                                                  QStringLiteral(".\n\nDo you want to open it?")))
         ShellOpen(m_fileName);
     return true;
+}
+
+QString TXLExport::OverfullSheets() const
+{
+    QStringList lines;
+    for (const auto &[key, entry] : WsNames)
+        if (entry.Rows > TXlWorksheet::MaxRows - 1)
+            lines << QStringLiteral("The table \"%1\" has %2 rows; a worksheet holds at most %3 below its titles.")
+                         .arg(entry.SheetName)
+                         .arg(entry.Rows)
+                         .arg(TXlWorksheet::MaxRows - 1);
+    if (lines.isEmpty())
+        return {};
+    return lines.join(u'\n') + QStringLiteral("\nNothing was written: export fewer boreholes or a shorter table.");
 }
 
 // ---------------------------------------------------------------------------

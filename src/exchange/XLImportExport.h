@@ -103,7 +103,9 @@ public:
     // kind. A grid whose sheet name the user declines to fix is left out.
     void AddSheet(const TStringGrid &Grid, const QString &GridName, const QString &Bore, double KB);
     // Puts the setup sheet first and writes the file; on success offers to
-    // open it, on failure shows why. Does its work once; true when written.
+    // open it, on failure shows why. A table with more rows than a sheet
+    // holds below its titles is refused, named with its row count, before
+    // anything is written. Does its work once; true when written.
     bool Finish();
 
     // The kind's code, "_" and the trimmed table name.
@@ -123,7 +125,10 @@ private:
     struct TSheetEntry {
         QString SheetName;
         int NextRow = 2;
+        int64_t Rows = 0;  // the data rows of every borehole, also those the sheet cannot hold
     };
+    // The tables whose rows do not fit on a sheet, one line each; empty when all fit.
+    QString OverfullSheets() const;
     // The sheet of a table (made on first use), or null when declined.
     TSheetEntry *PrepareSheet(const TStringGrid &Grid, TQDData Kind, const QString &GridName);
     // A sheet name no other table's sheet has: a collision after trimming

@@ -177,8 +177,10 @@ void TXlSheetStore::MakeRoom(TRowSpan &span)
 
 void TXlSheetStore::Put(int row, int col, TXlValue::TKind kind, double number, uint32_t text)
 {
-    if (!InGrid(row, col))
+    if (!InGrid(row, col)) {
+        m_droppedCells += kind != TXlValue::xvEmpty ? 1 : 0;
         return;
+    }
     if (kind == TXlValue::xvEmpty) {
         if (row > UsedRows())
             return;
@@ -227,8 +229,10 @@ void TXlSheetStore::Set(int row, int col, const TXlValue &value)
             Put(row, col, TXlValue::xvEmpty, 0, 0);
             return;
         }
-        if (!InGrid(row, col))
+        if (!InGrid(row, col)) {
+            ++m_droppedCells;
             return;
+        }
         Put(row, col, value.Kind, 0, AddText(XlClipCellText(value.Text.toStdString())));
         return;
     case TXlValue::xvEmpty:
@@ -239,8 +243,13 @@ void TXlSheetStore::Set(int row, int col, const TXlValue &value)
 
 void TXlSheetStore::PutRow(int row, std::span<const TCell> cells)
 {
-    if (cells.empty() || row < 1 || row > TXlWorksheet::MaxRows)
+    if (cells.empty())
         return;
+    if (row < 1 || row > TXlWorksheet::MaxRows) {
+        m_droppedCells += std::count_if(cells.begin(), cells.end(),
+                                        [](const TCell &cell) { return cell.Kind != TXlValue::xvEmpty; });
+        return;
+    }
     if (row <= UsedRows() && m_rows[size_t(row - 1)].Size > 0) {
         // A row given twice: the second adds to the first.
         for (const TCell &cell : cells)
@@ -260,8 +269,10 @@ void TXlSheetStore::PutRow(int row, std::span<const TCell> cells)
         std::stable_sort(kept.begin(), kept.end(), [](const TCell &a, const TCell &b) { return a.Col < b.Col; });
         size_t used = 0;
         for (const TCell &cell : kept) {
-            if (!valid(cell))
+            if (!valid(cell)) {
+                m_droppedCells += cell.Kind != TXlValue::xvEmpty ? 1 : 0;
                 continue;
+            }
             if (used > 0 && kept[used - 1].Col == cell.Col)
                 kept[used - 1] = cell;
             else

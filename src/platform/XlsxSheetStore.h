@@ -64,11 +64,13 @@ public:
 
     TXlValue Value(int row, int col) const;
     TXlValue Value(const TCell &cell) const;
-    // Cells outside the grid are ignored; xvEmpty clears the cell.
+    // Cells outside the grid are not stored but counted (DroppedCells);
+    // xvEmpty clears the cell.
     void Put(int row, int col, TXlValue::TKind kind, double number, uint32_t text);
     void Set(int row, int col, const TXlValue &value);
     // Stores the cells of one row at once, in any column order (the last of
-    // two cells of one column counts); cells outside the grid are dropped.
+    // two cells of one column counts); cells outside the grid are dropped
+    // and counted.
     void PutRow(int row, std::span<const TCell> cells);
     uint32_t AddText(std::string_view utf8) { return m_texts.Add(utf8); }
     // Room for that many cells up front, so a sheet read row by row does not
@@ -77,6 +79,8 @@ public:
     // Gives back room reserved and left unused.
     void FitCapacity();
     const TXlTextPool &Texts() const { return m_texts; }
+    // Cells with a value given outside the grid, which the sheet cannot hold.
+    int64_t DroppedCells() const { return m_droppedCells; }
 
     // The cells of a row (from 1), ascending columns, no empty cells.
     std::span<const TCell> Row(int row) const;
@@ -108,4 +112,5 @@ private:
     mutable bool m_usedColsKnown = true;
     std::vector<bool> m_textColumns;  // index = col - 1
     TXlTextPool m_texts;
+    int64_t m_droppedCells = 0;
 };

@@ -44,6 +44,8 @@ TXlValue TXlWorksheet::Cell(int row, int col) const { return m_store->Value(row,
 
 void TXlWorksheet::SetCell(int row, int col, const TXlValue &value) { m_store->Set(row, col, value); }
 
+int64_t TXlWorksheet::DroppedCells() const { return m_store->DroppedCells(); }
+
 TXlArray TXlWorksheet::Range(int row1, int col1, int row2, int col2) const
 {
     if (row1 > row2)
@@ -134,6 +136,16 @@ std::unique_ptr<TXlWorkbook> TXlWorkbook::Open(const QString &fileName, QString 
 
 bool TXlWorkbook::SaveAs(const QString &fileName, QString &error) const
 {
+    for (const auto &sheet : m_sheets)
+        if (const int64_t dropped = sheet->DroppedCells(); dropped > 0) {
+            error = QStringLiteral("The worksheet '%1' was given %2 cells beyond its %3 rows and %4 columns; "
+                                   "nothing was written.")
+                        .arg(sheet->Name())
+                        .arg(dropped)
+                        .arg(TXlWorksheet::MaxRows)
+                        .arg(TXlWorksheet::MaxCols);
+            return false;
+        }
     TXlsxWriter writer(fileName);
     if (!writer.Write(*this)) {
         error = writer.Error();

@@ -101,6 +101,9 @@ public:
     TXlArray Range(int row1, int col1, int row2, int col2) const;
     // Fills the block from its top-left cell (row, col).
     void SetRange(int row, int col, const TXlArray &values);
+    // Cells given a value outside the grid: they are not in the sheet, and
+    // a workbook holding such a sheet is not written.
+    int64_t DroppedCells() const;
     // Every cell holding a value, row by row and left to right.
     void ForEachCell(const std::function<void(int row, int col, const TXlValue &value)> &visit) const;
 
@@ -139,7 +142,8 @@ public:
     // the reason in error when it cannot.
     static std::unique_ptr<TXlWorkbook> Open(const QString &fileName, QString &error,
                                              const TXlReadOptions &options = {});
-    // Writes the workbook as an .xlsx file; false with the reason in error.
+    // Writes the workbook as an .xlsx file; false with the reason in error,
+    // also when a sheet lost cells outside its grid (nothing is written then).
     bool SaveAs(const QString &fileName, QString &error) const;
 
     int Count() const { return int(m_sheets.size()); }

@@ -7,6 +7,7 @@
 
 #include "shell/ui/DialogEdits.h"
 #include "compile/ui/LogSettingFrm.h"
+#include "data/BoreholeUnits.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "designer/ui/PageSetupDlg.h"
@@ -30,6 +31,8 @@
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +196,27 @@ TEST_F(DataEditorTest, AFirstLogOfADesignFitsTheDataToThePage)
     page->CompileLogExecute();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2], QStringLiteral("2.5"));
+}
+
+// The depth unit is shown and chosen beside the depths, and a choice is kept
+// in the saved file; a file that does not say shows "Unknown".
+TEST_F(DataEditorTest, TheDepthUnitIsShownAndChosenOnBhInfo)
+{
+    EXPECT_EQ(page->DepthUnitBox()->currentText(), "Unknown");
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    page->show();
+    QComboBox *unit = page->DepthUnitBox();
+    EXPECT_EQ(unit->currentText(), "Meters");
+    EXPECT_EQ(page->Doc().DepthUnit(), tuMeters);
+    unit->setCurrentIndex(unit->findText(QStringLiteral("Feet")));
+    emit unit->activated(unit->currentIndex());
+    EXPECT_EQ(page->Doc().DepthUnit(), tuFeet);
+    EXPECT_TRUE(page->Modified());
+
+    EXPECT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
+    std::unique_ptr<TQDDataModule> back;
+    ASSERT_TRUE(LoadDataFile(sample(), back));
+    EXPECT_EQ(ModuleDepthUnit(*back), tuFeet);
 }
 
 // Every page's caption, kind and cells, for comparing two loads.

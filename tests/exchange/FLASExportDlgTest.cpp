@@ -1,12 +1,15 @@
 #include "exchange/ui/FLASExportDlg.h"
 
 #include "shell/ui/DialogEdits.h"
+#include "data/BoreholeUnits.h"
 #include "data/DataLoader.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "exchange/LasTestSupport.h"
 #include "exchange/ULASReader.h"
+#include "exchange/ULASWriter.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/QdDna.h"
@@ -249,8 +252,12 @@ TEST_F(LasExportDlgTest, DepthRowsOfTheWellInformationFollowTheDepthPage)
     } cases[] = {
         {false, "10", "20", "0.5", 2, "M", "-10.00", "-20.00", "-0.50"},
         {false, "-3", "-9", "1", 2, "FT", "-3.00", "-9.00", "-1.00"},
-        {false, "0", "5", "1", 1, "M", "-0.0", "-5.0", "-1.00"},
-        {true, "-3", "7.25", "-0.25", 3, "KM", "3.000", "7.250", "0.25"},
+        {false, "0", "5", "1", 1, "M", "0.0", "-5.0", "-1.00"},
+        // Depths keep their sign; STEP goes the way the written depths go.
+        {true, "-3", "7.25", "-0.25", 3, "KM", "-3.000", "7.250", "0.25"},
+        {true, "20", "0", "1", 2, "M", "20.00", "0.00", "-1.00"},
+        {false, "20", "0", "1", 2, "M", "-20.00", "0.00", "1.00"},
+        {true, "0", "-20", "1", 2, "M", "0.00", "20.00", "1.00"},
     };
     for (const Case &c : cases) {
         wizard->cbPositiveDepth->setChecked(c.positive);
@@ -278,6 +285,9 @@ TEST_F(LasExportDlgTest, DepthRowsOfTheWellInformationFollowTheDepthPage)
 // Finish
 // ---------------------------------------------------------------------------
 
+const char *const NullRefused = "Enter a number without blanks as the Null Value (such as -999.25): every row must "
+                                "hold one value for each curve.";
+
 TEST_F(LasExportDlgTest, FinishRefusesIncompleteEntriesOnTheirPage)
 {
     TQDDataModule module;
@@ -287,6 +297,7 @@ TEST_F(LasExportDlgTest, FinishRefusesIncompleteEntriesOnTheirPage)
         const char *message;
         int page;
         const char *focus;
+        const char *nullText = "-999.25";
     } cases[] = {
         {"x", "4", "1", "a.las", nullptr, "Invalid Start or Stop depth.", 1, "edtStartDepth"},
         {"0", "4", "", "a.las", nullptr, "Invalid Start or Stop depth.", 1, "edtStartDepth"},
@@ -296,13 +307,19 @@ TEST_F(LasExportDlgTest, FinishRefusesIncompleteEntriesOnTheirPage)
          "edtStartDepth"},
         {"0", "4", "0.00000001", "a.las", nullptr, "Enter a valid starting and stopping depth and step interval.", 1,
          "edtStartDepth"},
+        // A null that is not one number would shift the values after it.
+        {"0", "4", "1", "a.las", nullptr, NullRefused, 1, "edtNull", ""},
+        {"0", "4", "1", "a.las", nullptr, NullRefused, 1, "edtNull", "-999 25"},
+        {"0", "4", "1", "a.las", nullptr, NullRefused, 1, "edtNull", "none"},
     };
+    SetModuleDepthUnit(module, tuMeters);
     for (const Case &c : cases) {
         const auto wizard = open(module);
         wizard->edtStartDepth->setText(QString::fromLatin1(c.start));
         wizard->edtStopDepth->setText(QString::fromLatin1(c.stop));
         wizard->edtStepDepth->setText(QString::fromLatin1(c.step));
         wizard->edtLASName->setText(c.name[0] ? outPath(QString::fromLatin1(c.name)) : QString());
+        wizard->edtNull->setText(QString::fromLatin1(c.nullText));
         if (c.otherUnits) {
             wizard->rbOtherUnits->setChecked(true);
             wizard->edtOtherUnits->setText(QString::fromLatin1(c.otherUnits));
@@ -325,8 +342,8 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
     addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
     {
         const auto wizard = open(module);
-        // The defaults of a first run.
-        EXPECT_TRUE(wizard->rbFeet->isChecked());
+        // The defaults of a first run; the data file does not say its depth unit.
+        EXPECT_FALSE(wizard->rbFeet->isChecked() || wizard->rbMeters->isChecked() || wizard->rbOtherUnits->isChecked());
         EXPECT_TRUE(wizard->rbUnix->isChecked()) << "the line ends of this system";
         EXPECT_TRUE(wizard->rbClosest->isChecked());
         EXPECT_TRUE(wizard->cbPositiveDepth->isChecked());
@@ -355,15 +372,15 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
         ASSERT_EQ(wizard->result(), QDialog::Accepted);
     }
     const TUSIniFile saved(DNA().QdINI->FileName());
-    // The unit and step under the kind of the data: its information names no unit.
+    // The step under the kind of the data, whose file names no unit; a
+    // unit chosen for such data is never offered as a guess for the next.
     EXPECT_EQ(saved.ReadSection(QStringLiteral("LAS")),
               QStringList({"Windows", "ClosestPt", "PositiveDepth", "ColumnWidth", "FixedColumnWidth", "ExportNull",
-                           "DepthDec", "Decimals", "UnknownUnits", "UnknownStep"}));
-    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownUnits"), QString()), QStringLiteral("M"));
+                           "DepthDec", "Decimals", "UnknownStep"}));
     EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownStep"), QString()), QStringLiteral("0.25"));
 
     const auto again = open(module);
-    EXPECT_TRUE(again->rbMeters->isChecked());
+    EXPECT_FALSE(again->rbFeet->isChecked() || again->rbMeters->isChecked() || again->rbOtherUnits->isChecked());
     EXPECT_TRUE(again->rbWindows->isChecked());
     EXPECT_TRUE(again->rbWeighted->isChecked());
     EXPECT_FALSE(again->cbPositiveDepth->isChecked());
@@ -520,6 +537,7 @@ TEST_F(LasExportDlgTest, TheHeaderGivesTheLastDepthWrittenAndTheStepAsItIs)
     TQDDataModule module;
     module.BaseDepth = 15.5;
     addPoints(module, QStringLiteral("GR"), QString(), 0, 15);
+    SetModuleDepthUnit(module, tuFeet);
     struct Case {
         const char *step;
         double last;
@@ -555,14 +573,14 @@ TEST_F(LasExportDlgTest, TheHeaderGivesTheLastDepthWrittenAndTheStepAsItIs)
 
 TEST_F(LasExportDlgTest, AUnitAndStepChosenAreRememberedForBoreholesOfTheSameUnitOnly)
 {
-    auto borehole = [](const char *totalDepth, double spacing) {
+    auto borehole = [](TUnits unit, double spacing) {
         auto module = std::make_unique<TQDDataModule>();
         module->BaseDepth = 10;
         addPoints(*module, QStringLiteral("GR"), QString(), 0, 10, spacing);
-        addText(*module, QStringLiteral("Total Depth"), QString::fromLatin1(totalDepth));
+        SetModuleDepthUnit(*module, unit);
         return module;
     };
-    const auto feet = borehole("10 ft", 0.5), metric = borehole("10 m", 0.25), otherFeet = borehole("12 feet", 1);
+    const auto feet = borehole(tuFeet, 0.5), metric = borehole(tuMeters, 0.25), otherFeet = borehole(tuFeet, 1);
     const TUSIniFile &ini = *DNA().QdINI;
     auto exportWith = [&](TQDDataModule &module, const std::function<void(TLASExportFrm &)> &choose) {
         const auto wizard = open(module);
@@ -743,6 +761,133 @@ TEST_F(LasExportDlgTest, EachSampleExportsInItsOwnUnitStepAndNameAndReadsBackThe
             EXPECT_GT(checked, 0) << curve->Name.toStdString();
         }
     }
+}
+
+// The depth unit is the data file's; where the file does not say, no text
+// of the borehole information is taken for it ("12-34-12-34W5M" is a
+// location, "30.5 m" a total depth): the user is asked.
+TEST_F(LasExportDlgTest, TheDepthUnitIsTheDataFilesAndAnUnknownOneIsAsked)
+{
+    struct Case {
+        TUnits unit;
+        bool feet, meters;
+        const char *strtLine;
+    } cases[] = {
+        {tuFeet, true, false, "STRT.FT "},
+        {tuMeters, false, true, "STRT.M  "},
+        {tuUnknown, false, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        TQDDataModule module;
+        module.BaseDepth = 4;
+        addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+        addText(module, QStringLiteral("LOC"), QStringLiteral("12-34-12-34W5M"));
+        addText(module, QStringLiteral("Total Depth"), QString::fromLatin1(c.unit == tuFeet ? "4 m" : "4 ft"));
+        SetModuleDepthUnit(module, c.unit);
+        const auto wizard = open(module);
+        EXPECT_EQ(wizard->rbFeet->isChecked(), c.feet);
+        EXPECT_EQ(wizard->rbMeters->isChecked(), c.meters);
+        EXPECT_FALSE(wizard->rbOtherUnits->isChecked());
+        // The unit's entry is no parameter of the file.
+        for (int row = 1; row <= wizard->grdParameters->rowCount(); ++row)
+            EXPECT_NE(cell(wizard->grdParameters, 0, row), QStringLiteral("DEPTHUNIT"));
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        if (!c.strtLine) {
+            EXPECT_EQ(ui->messages().back(), QStringLiteral("The data file does not say the unit of its depths: "
+                                                            "choose Feet, Meters or Other Units."));
+            EXPECT_EQ(wizard->pcWizard->currentWidget(), wizard->tsDepth);
+            EXPECT_FALSE(QFile::exists(outPath()));
+            continue;
+        }
+        ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+        EXPECT_TRUE(fileLines(outPath()).filter(QStringLiteral("STRT.")).value(0).startsWith(QLatin1String(c.strtLine)))
+            << fileLines(outPath()).filter(QStringLiteral("STRT.")).value(0).toStdString();
+        QFile::remove(outPath());
+    }
+}
+
+// What the data file keeps of each column goes on its curve line, and a
+// known client fills COMP unless the borehole has a COMP entry of its own.
+TEST_F(LasExportDlgTest, CurveUnitsDescriptionsAndTheClientComeFromTheDataFile)
+{
+    TQDDataModule module;
+    module.BaseDepth = 4;
+    addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    addPoints(module, QStringLiteral("RHOB"), QString(), 0, 4);
+    SetModuleDepthUnit(module, tuMeters);
+    SetModuleColumnInfo(module, QStringLiteral("GR"), {QStringLiteral("GAPI"), QStringLiteral("Gamma Ray")});
+    addText(module, QStringLiteral("Client"), QStringLiteral("Corvane Energy"));
+    {
+        const auto wizard = open(module);
+        EXPECT_EQ(cell(wizard->grdCurves, 2, 1), QStringLiteral("GAPI"));
+        EXPECT_EQ(cell(wizard->grdCurves, 4, 1), QStringLiteral("Gamma Ray"));
+        EXPECT_EQ(cell(wizard->grdCurves, 2, 2), QString());
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 5), QStringLiteral("Corvane Energy"));
+        EXPECT_EQ(wizard->grdParameters->rowCount(), 1) << "the client is not written twice";
+        EXPECT_EQ(cell(wizard->grdParameters, 0, 1), QString());
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+    }
+    TLASReader reader;
+    reader.SetFilename(outPath());
+    ASSERT_EQ(reader.DataCols.size(), 3u);
+    EXPECT_EQ(reader.DataCols[1]->Units, QStringLiteral("GAPI"));
+    EXPECT_EQ(reader.DataCols[1]->Desc, QStringLiteral("Gamma Ray"));
+    const auto comp = std::find_if(reader.WellIdent.begin(), reader.WellIdent.end(),
+                                   [](const auto &var) { return var->Name == u"COMP"; });
+    ASSERT_NE(comp, reader.WellIdent.end());
+    EXPECT_EQ((*comp)->Value, QStringLiteral("Corvane Energy"));
+
+    // The borehole's own COMP entry wins over its client.
+    addText(module, QStringLiteral("COMP"), QStringLiteral("Corvane"));
+    const auto again = open(module);
+    EXPECT_EQ(cell(again->grdWellInfo, 2, 5), QStringLiteral("Corvane"));
+    EXPECT_EQ(cell(again->grdParameters, 0, 1), QStringLiteral("CLIENT"));
+}
+
+// A survey a LAS import kept as curves beside its orientation table is
+// written once, as those curves with the file's own values.
+TEST_F(LasExportDlgTest, ASurveyImportedWithItsCurvesIsWrittenOnce)
+{
+    TLASReader reader;
+    reader.SetFilename(las_test::LasFixture("units/survey-stations.las"));
+    for (const auto &curve : reader.DataCols) {
+        curve->Include = true;
+        if (curve->FieldName != u"Depth")
+            curve->FieldName = curve->Name;
+    }
+    TQDDataModule module;
+    TLASWriter import;
+    import.LasImp_Ref = &reader;
+    import.TheList_Ref = &module;
+    import.ImportOrientation = true;
+    import.AzimuthIndex = 2;
+    import.InclinationIndex = 3;
+    import.Import();
+    ASSERT_TRUE(module.FindDataList(QStringLiteral("Orientation"), TQDDataSet{qdOrientation}));
+
+    const auto wizard = open(module);
+    EXPECT_TRUE(wizard->cbOrientation->isChecked());
+    wizard->edtLASName->setText(outPath());
+    ui->reply(mrOk);
+    finish(*wizard);
+    ASSERT_EQ(ui->messages().back(), QStringLiteral("LAS export complete."));
+
+    TLASReader again;
+    again.SetFilename(outPath());
+    QStringList names;
+    for (const auto &curve : again.DataCols) {
+        names << curve->Name;
+        curve->Include = true;
+    }
+    EXPECT_EQ(names, QStringList({"DEPTH", "GR", "AZIM", "INCL"}));
+    TLASRows rows;
+    ASSERT_EQ(again.ExtractData(rows), 3);
+    EXPECT_EQ(std::vector<double>(rows.begin(), rows.begin() + 4), (std::vector<double>{250, 71.5, 120, 0.3}));
 }
 
 TEST_F(LasExportDlgTest, AMnemonicFileThatCannotBeSavedIsReportedAndTheOldOneKept)

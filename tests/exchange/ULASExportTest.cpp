@@ -617,6 +617,73 @@ TEST_F(LasExportTest, AFailingWriteIsReportedAndLeavesThePreviousFile)
     }
 }
 
+// Depths are written with their sign: only the data file's direction (its
+// deeper end negative) turns them, and Positive Depth off turns them all.
+TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
+{
+    struct Case {
+        double start, stop;
+        bool positive;
+        QStringList depths;
+    } cases[] = {
+        {-0.5, 1.0, true, {"-0.50", "0.00", "0.50", "1.00"}},  // a hole starting above ground
+        {-0.5, 1.0, false, {"0.50", "0.00", "-0.50", "-1.00"}},
+        {1.0, -0.5, true, {"1.00", "0.50", "0.00", "-0.50"}},  // the same upwards
+        {0, -1.0, true, {"0.00", "0.50", "1.00"}},              // depths kept as negative numbers
+        {0, -1.0, false, {"0.00", "-0.50", "-1.00"}},
+        {0.5, -1.0, true, {"-0.50", "0.00", "0.50", "1.00"}},  // those starting above ground
+    };
+    TQDDataModule module;
+    for (const Case &c : cases) {
+        TLASExport writer(path(), 2, 2);
+        writer.InitData(c.start, c.stop, 0.5, QStringLiteral("-999.25"), c.positive, true, QStringLiteral("M"), 1);
+        writer.ExportLas(module, curves({}), {}, false);
+        QStringList depths;
+        for (const QString &line : dataLines())
+            depths << line.trimmed();
+        EXPECT_EQ(depths, c.depths) << c.start << " to " << c.stop << (c.positive ? " positive" : " negative");
+    }
+}
+
+TEST_F(LasExportTest, ANullValueThatIsNotOneNumberAndAnUnknownDepthUnitAreRefused)
+{
+    TLASExport writer(path(), 2, 2);
+    for (const char *bad : {"", " ", "-999 25", "none", "nan", "inf", "1,5", "-999.25 "}) {
+        EXPECT_FALSE(IsLasNullValue(QString::fromLatin1(bad))) << '"' << bad << '"';
+        EXPECT_THROW(writer.InitData(0, 1, 0.5, QString::fromLatin1(bad), true, true, QStringLiteral("M"), 1), Exception)
+            << '"' << bad << '"';
+    }
+    for (const char *good : {"-999.25", "0", "-9999", "1e30"}) {
+        EXPECT_TRUE(IsLasNullValue(QString::fromLatin1(good))) << good;
+        EXPECT_NO_THROW(writer.InitData(0, 1, 0.5, QString::fromLatin1(good), true, true, QStringLiteral("M"), 1));
+    }
+    EXPECT_THROW(writer.InitData(0, 1, 0.5, QStringLiteral("-999.25"), true, true, QString(), 1), Exception);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+// A survey kept as curves beside its orientation table is found among the
+// columns whatever the curves are named; one entered as a table alone is not.
+TEST(LasSurveyTest, ASurveyIsAmongTheColumnsWhenACurveHoldsEveryStationsAzimuth)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("AZIM"), QString(), {{250.0, 120.0}, {251.0, 121.5}, {252.0, 123.0}});
+    addPoints(module, QStringLiteral("GR"), QString(), {{250.0, 71.5}, {251.0, 73.0}, {252.0, 74.5}});
+    addPoints(module, QStringLiteral("PART"), QString(), {{250.0, 120.0}, {252.0, 123.0}});
+    auto *survey = module.AddNewList(QStringLiteral("Orientation"), QString(), qdOrientation);
+    for (const auto &[depth, azimuth] : {std::pair{250.0, 120.0}, {251.0, 121.5}, {252.0, 123.0}}) {
+        auto station = std::make_unique<TOrientationData>();
+        station->Depth.SetValue(depth, fkReal);
+        station->Azimuth.SetValue(azimuth, fkReal);
+        station->Dip.SetValue(-89.7, fkReal);
+        survey->AddData(std::move(station));
+    }
+    const QString table = QStringLiteral("Orientation");
+    EXPECT_TRUE(SurveyAmongColumns(module, curves({{"GR", "", qdPoint}, {"AZIM", "", qdPoint}}), table));
+    EXPECT_FALSE(SurveyAmongColumns(module, curves({{"GR", "", qdPoint}}), table));
+    EXPECT_FALSE(SurveyAmongColumns(module, curves({{"PART", "", qdPoint}}), table)) << "a station is missing";
+    EXPECT_FALSE(SurveyAmongColumns(module, curves({{"AZIM", "", qdPoint}}), QStringLiteral("None")));
+}
+
 TEST_F(LasExportTest, TheLastDepthIsTheLastRowShortOfStop)
 {
     struct Case {
@@ -705,31 +772,6 @@ TEST(LasDataGridTest, TheDataStepIsTheFinestSpacingOfTheExportableTables)
         tadpoles->AddData(std::move(tadpole));
     }
     EXPECT_EQ(DataDepthStep(module), 0.05);
-}
-
-TEST(LasDataGridTest, TheDepthUnitIsTheOneTheBoreholeInformationWritesLengthsIn)
-{
-    struct Case {
-        std::vector<std::pair<const char *, const char *>> entries;
-        TUnits unit;
-    } cases[] = {
-        {{{"Total Depth", "30.5 m"}, {"Method", "Sonic, 150 mm core"}}, tuMeters},
-        {{{"Total Depth", "1800 m MD"}, {"Elevation", "KB 268.3 m, GL 262.1 m"}}, tuMeters},
-        {{{"TD", "1,250 FT"}}, tuFeet},
-        {{{"Elevation", "850 feet above datum"}, {"Drilled", "12 May 2023"}}, tuFeet},
-        {{{"Total Depth", "30 metres"}, {"Elevation", "850 ft"}}, tuMeters},  // entries about depth decide
-        {{{"Start Depth", "10 m"}, {"End Depth", "40 ft"}}, tuUnknown},        // and must agree
-        {{{"Hammer", "ER 72 %"}, {"Method", "Rotary, 216 mm hole"}, {"Coordinates", "E 433 105"}}, tuUnknown},
-        {{}, tuUnknown},
-    };
-    for (const Case &c : cases) {
-        TQDDataModule module;
-        auto *texts = module.AddNewList(QString(), QString(), qdText);
-        for (const auto &[name, text] : c.entries)
-            texts->AddData(std::make_unique<TEditData>(QString(), QString::fromUtf8(name), QString::fromUtf8(text),
-                                                       texts->Count()));
-        EXPECT_EQ(BoreholeDepthUnit(module), c.unit) << (c.entries.empty() ? "" : c.entries.front().second);
-    }
 }
 
 TEST(LasDataGridTest, TheWellNameIsTheBoreholesNameWithoutFolderAndDataFileExtension)

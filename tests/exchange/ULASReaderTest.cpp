@@ -689,6 +689,50 @@ TEST_F(LasHeaderTest, FilesThatCannotBeReadAreRefusedSayingWhy)
     EXPECT_EQ(reader.HeaderWarnings, QStringList{"Line 4: Mismatched Units"});
 }
 
+// Section titles with an index and an association, as LAS 3.0 writes them:
+// the first log set is read, the core set and a second log run are not.
+TEST_F(LasHeaderTest, Las3SectionsAreTakenByTheirWholeNameIndexAndAssociation)
+{
+    TLASReader reader;
+    reader.SetFilename(las_test::LasFixture("las3-indexed-sections.las"));
+    ASSERT_EQ(reader.DataCols.size(), 2u);
+    EXPECT_EQ(reader.DataCols[0]->Name, "DEPT");
+    EXPECT_EQ(reader.DataCols[1]->Name, "GR");
+    EXPECT_EQ(reader.DataCols[1]->Units, "GAPI");
+    ASSERT_EQ(reader.WellIdent.size(), 6u);
+    EXPECT_EQ(reader.WellIdent.back()->Name, "BHT");
+    EXPECT_EQ(reader.DepthUnit, tuMeters);
+    EXPECT_EQ(reader.HeaderWarnings,
+              (QStringList{"Line 2: Version Invalid or Version newer than 2.0",
+                           "Line 11: the section ~Core_Definition[1] is not read; only the log curves of the file are "
+                           "imported.",
+                           "Line 14: the section ~Core_Data[1] is not read; only the log curves of the file are "
+                           "imported."}));
+
+    reader.DataCols[1]->Include = true;
+    Rows rows;
+    EXPECT_EQ(reader.ExtractData(rows), 3);
+    EXPECT_EQ(rows, (Rows{300, 81.5, 300.5, 82.5, 301, 83.5}));
+    EXPECT_TRUE(reader.DataFindings().Empty());
+    EXPECT_TRUE(reader.GetMinMaxVals(false));
+    EXPECT_EQ(reader.DataCols[1]->Min, 81.5);
+    EXPECT_EQ(reader.DataCols[1]->Max, 83.5);
+
+    // A data section that belongs to another log set is not the log's data.
+    const QString other = Write("~Version\nVERS. 3.0 :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n"
+                                     "WELL. W :\n~Log_Definition[2]\nDEPT.M : depth\nGR.GAPI : gamma\n"
+                                     "~Log_Data[1] | Log_Definition[1]\n1 10\n2 20\n"
+                                     "~Log_Data[2] | Log_Definition[2]\n1 30\n2 40\n",
+                                QStringLiteral("second-run-first.las"));
+    TLASReader second;
+    second.SetFilename(other);
+    ASSERT_EQ(second.DataCols.size(), 2u);
+    second.DataCols[1]->Include = true;
+    Rows runTwo;
+    EXPECT_EQ(second.ExtractData(runTwo), 2);
+    EXPECT_EQ(runTwo, (Rows{1, 30, 2, 40}));
+}
+
 TEST_F(LasHeaderTest, Las3SectionsOfOtherDataAreNoCurvesAndAreTold)
 {
     TLASReader reader;

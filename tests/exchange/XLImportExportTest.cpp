@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -584,6 +585,58 @@ TEST_F(XLImportExportTest, FinishedWorkbookIsOpenedOnlyWhenAskedAndAWriteFailure
     EXPECT_FALSE(failing.Finish());
     EXPECT_TRUE(ui().messages().last().startsWith("Unable to write [" + nowhere + "] - "));
     EXPECT_EQ(catcher.urls.size(), 1);
+}
+
+// Two boreholes whose table holds more rows together than a sheet below its
+// titles: the export names the table and its rows and writes nothing, where
+// it dropped the rows past the sheet's end and said the workbook was written.
+TEST_F(XLImportExportTest, RowsASheetCannotHoldAreRefusedBeforeWriting)
+{
+    const int rows = TXlWorksheet::MaxRows / 2;  // each; together one more than fits below the titles
+    auto grid = std::make_unique<TStringGrid>();
+    grid->SetColCount(2);
+    grid->SetRowCount(rows + 1);
+    grid->Tag = qdPoint;
+    grid->SetCell(0, 0, QStringLiteral("Depth"));
+    grid->SetCell(1, 0, QStringLiteral("Value"));
+    const QString one = QStringLiteral("1");
+    for (int r = 1; r <= rows; ++r)
+        grid->SetCell(0, r, one);
+    const QString path = file(QStringLiteral("long.xlsx"));
+    TXLExport exporter(false, true, true, path);
+    exporter.AddSETUP(OneBore("B1"));
+    exporter.AddSheet(*grid, QStringLiteral("Gamma"), QStringLiteral("B1"), 0);
+    exporter.AddSheet(*grid, QStringLiteral("Gamma"), QStringLiteral("B2"), 0);
+    ui().reply(mrOk);
+    EXPECT_FALSE(exporter.Finish());
+    ASSERT_FALSE(ui().messages().isEmpty());
+    EXPECT_EQ(ui().messages().last(),
+              "Unable to write [" + path + "] - The table \"CRV_Gamma\" has 1048576 rows; a worksheet holds at most "
+              "1048575 below its titles.\nNothing was written: export fewer boreholes or a shorter table.");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Cells given outside a sheet's grid are not lost without a word: the
+// workbook holding them is not written.
+TEST_F(XLImportExportTest, AWorkbookThatLostCellsPastItsGridIsNotWritten)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("Data"));
+    sheet.SetCell(TXlWorksheet::MaxRows, 1, TXlValue::FromNumber(1));
+    sheet.SetCell(TXlWorksheet::MaxRows + 1, 1, TXlValue::FromNumber(2));
+    sheet.SetCell(1, TXlWorksheet::MaxCols + 1, TXlValue::FromText(QStringLiteral("x")));
+    sheet.SetCell(TXlWorksheet::MaxRows + 1, 1, TXlValue{});  // clearing a cell outside loses nothing
+    EXPECT_EQ(sheet.DroppedCells(), 2);
+    QString error;
+    const QString path = file(QStringLiteral("lost.xlsx"));
+    EXPECT_FALSE(book.SaveAs(path, error));
+    EXPECT_EQ(error, "The worksheet 'Data' was given 2 cells beyond its 1048576 rows and 16384 columns; nothing was "
+                     "written.");
+    EXPECT_FALSE(QFile::exists(path));
+
+    TXlWorkbook fits;
+    fits.AddSheet(QStringLiteral("Data")).SetCell(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols, TXlValue::FromNumber(1));
+    EXPECT_TRUE(fits.SaveAs(path, error)) << error.toStdString();
 }
 
 TEST(OnePathComponent, NamesFromFilesBecomeOneFileName)

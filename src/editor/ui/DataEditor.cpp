@@ -35,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,6 +63,10 @@ namespace {
 
 // The widths of the status panels, left to right (pixels at 96 per inch).
 constexpr int kPanelWidths[TDataEditorFrm::kStatusPanels] = {75, 100, 50};
+
+// The choices of the depth unit: a data file that does not say is "Unknown".
+constexpr std::pair<TUnits, const char *> kDepthUnitChoices[] = {
+    {tuUnknown, "Unknown"}, {tuMeters, "Meters"}, {tuFeet, "Feet"}};
 
 // The surface that draws the comments.
 class TCommentsBox : public QWidget {
@@ -637,6 +642,17 @@ void TDataEditorFrm::BuildBhInfo()
         connect(edit, &QLineEdit::textEdited, this, [this, field, edit] { m_doc->SetBhValue(TBhField(field), edit->Value()); });
         m_bhEdits[size_t(field)] = edit;
     }
+    // The depth unit under the depths, as the data file keeps it.
+    m_depthUnit = new QComboBox(location);
+    m_depthUnit->setObjectName(QStringLiteral("cmbDepthUnit"));
+    for (const auto &[unit, caption] : kDepthUnitChoices)
+        m_depthUnit->addItem(QString::fromLatin1(caption), int(unit));
+    auto *unitLabel = new QLabel(QStringLiteral("Depth Unit"), location);
+    unitLabel->setBuddy(m_depthUnit);
+    fields->addWidget(unitLabel, 3, 0);
+    fields->addWidget(m_depthUnit, 3, 1);
+    connect(m_depthUnit, &QComboBox::activated, this,
+            [this](int index) { m_doc->SetDepthUnit(TUnits(m_depthUnit->itemData(index).toInt())); });
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
     fields->setColumnMinimumWidth(2, 0);
@@ -738,6 +754,7 @@ void TDataEditorFrm::ShowBhInfo()
         if (edit->Value() != m_doc->BhValue(TBhField(field)) || edit->text().isEmpty())
             edit->SetValue(m_doc->BhValue(TBhField(field)));
     }
+    m_depthUnit->setCurrentIndex(m_depthUnit->findData(int(m_doc->DepthUnit())));
     m_lblModified->setText(m_doc->LastModifiedText());
     m_lblModified->setVisible(m_doc->LastModifiedShown());
     m_commentsBox->update();

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -188,6 +189,7 @@ public:
     QTabWidget *PageControl() const { return m_pages; }
     QWidget *BhInfoPage() const { return m_bhInfo; }
     TFloatEdit *BhEdit(TBhField field) const { return m_bhEdits[field]; }
+    QComboBox *DepthUnitBox() const { return m_depthUnit; }
     QLabel *LastModifiedLabel() const { return m_lblModified; }
     QWidget *CommentsBox() const { return m_commentsBox; }
     QMenuBar *MenuBar() const { return m_menuBar; }
@@ -263,6 +265,7 @@ private:
     QTabWidget *m_pages = nullptr;
     QWidget *m_bhInfo = nullptr;
     std::array<TFloatEdit *, kBhFields> m_bhEdits{};
+    QComboBox *m_depthUnit = nullptr;
     QScrollArea *m_commentsScroll = nullptr;
     QWidget *m_commentsBox = nullptr;
     QLabel *m_lblModified = nullptr;

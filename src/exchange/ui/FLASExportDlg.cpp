@@ -1,6 +1,7 @@
 #include "exchange/ui/FLASExportDlg.h"
 
 #include "shell/ui/DialogEdits.h"
+#include "data/BoreholeUnits.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/QDDataModule.h"
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -64,13 +66,13 @@ constexpr TWellInfoPreset WellInfoPresets[] = {
 constexpr int DepthRows = 4;  // STRT, STOP, STEP, NULL
 
 // The unit and step the user chose are remembered for each kind of data, the
-// kind being the unit the borehole's own information gives its depths in
-// (BoreholeDepthUnit): a choice made while exporting a borehole logged in feet
-// must not turn the next metric borehole's export into feet, nor its step
-// into one that suits the other unit. Boreholes that name no unit are a kind
-// of their own. Only a choice that differs from what the data gives is kept,
-// so an export that took the data's own unit and step leaves the next
-// borehole of the kind to its own.
+// kind being the depth unit the data file keeps: a choice made while
+// exporting a borehole logged in feet must not turn the next metric
+// borehole's export into feet, nor its step into one that suits the other
+// unit. Only a choice that differs from what the data gives is kept, so an
+// export that took the data's own unit and step leaves the next borehole of
+// the kind to its own. A borehole whose unit is not known starts with no
+// unit chosen: the user is asked, never given a guess.
 struct TUnitKind {
     TUnits Unit;
     const char *Key;      // "<Key>Units" and "<Key>Step" in the settings
@@ -79,8 +81,33 @@ struct TUnitKind {
 constexpr TUnitKind UnitKinds[] = {
     {tuFeet, "Feet", "FT"},
     {tuMeters, "Meters", "M"},
-    {tuUnknown, "Unknown", "FT"},  // the wizard's long-standing first choice
+    {tuUnknown, "Unknown", ""},
 };
+
+// Entries of the borehole information that stand for a well-information
+// line under another name.
+struct TWellInfoAlias {
+    const char *Entry;     // the entry's name as a mnemonic
+    const char *Mnemonic;  // the line it fills
+};
+constexpr TWellInfoAlias WellInfoAliases[] = {{"CLIENT", "COMP"}, {"COMPANY", "COMP"}};
+
+QString wellInfoAlias(const QString &mnemonic)
+{
+    for (const TWellInfoAlias &alias : WellInfoAliases)
+        if (mnemonic == QLatin1String(alias.Entry))
+            return QString::fromLatin1(alias.Mnemonic);
+    return {};
+}
+
+// Entries that the export writes in their own places (the depth unit beside
+// the depths, a column's unit and description on its curve line), not as
+// parameters.
+bool isUnitEntry(const TEditData &entry)
+{
+    return SameText(entry.Group, kColumnInfoGroup) ||
+           (SameText(entry.Group, kDepthUnitGroup) && SameText(entry.FieldName, kDepthUnitEntry));
+}
 
 const TUnitKind &unitKindOf(TUnits unit)
 {
@@ -647,8 +674,14 @@ void TLASExportFrm::FormShow()
 
     grdCurves->setRowCount(std::max<int>(1, int(Curves.size())));
     fillItems(*this, grdCurves);
-    for (size_t i = 0; i < Curves.size(); ++i)
+    for (size_t i = 0; i < Curves.size(); ++i) {
         grdCurves->item(int(i), ccName)->setText(Curves[i]->Name);
+        if (TheList) {
+            const TColumnInfo info = ModuleColumnInfo(*TheList, Curves[i]->Name);
+            grdCurves->item(int(i), ccUnits)->setText(info.Unit);
+            grdCurves->item(int(i), ccDescription)->setText(info.Description);
+        }
+    }
     grdCurves->setCurrentCell(0, ccUnits);
 }
 
@@ -684,7 +717,7 @@ void TLASExportFrm::SaveSettings()
     ini.WriteInteger(IniSection, QStringLiteral("Decimals"), edtDataDec->value());
     const TUnitKind &kind = unitKindOf(m_dataUnit);
     const QString units = unitText();
-    if (units == QLatin1String(kind.Default) || units.isEmpty())
+    if (m_dataUnit == tuUnknown || units == QLatin1String(kind.Default) || units.isEmpty())
         ini.DeleteKey(IniSection, unitsKey(kind));
     else
         ini.WriteString(IniSection, unitsKey(kind), units);
@@ -704,7 +737,7 @@ void TLASExportFrm::SaveSettings()
 void TLASExportFrm::LoadDataDefaults()
 {
     if (TheList) {
-        m_dataUnit = BoreholeDepthUnit(*TheList);
+        m_dataUnit = ModuleDepthUnit(*TheList);
         const double step = DataDepthStep(*TheList);
         m_dataStep = step > 0 ? step : 1;
         // Before the edit texts, so an entry of the well's own name still wins.
@@ -713,7 +746,8 @@ void TLASExportFrm::LoadDataDefaults()
     }
     const TUSIniFile &ini = *DNA().QdINI;
     const TUnitKind &kind = unitKindOf(m_dataUnit);
-    showUnitText(ini.ReadString(IniSection, unitsKey(kind), QLatin1String(kind.Default)));
+    showUnitText(m_dataUnit == tuUnknown ? QString()
+                                         : ini.ReadString(IniSection, unitsKey(kind), QLatin1String(kind.Default)));
     const double step = ini.ReadFloat(IniSection, stepKey(kind), m_dataStep);
     edtStepDepth->SetValue(step > 0 && std::isfinite(step) ? step : m_dataStep);
 }
@@ -724,11 +758,19 @@ QString TLASExportFrm::unitText() const
         return QStringLiteral("FT");
     if (rbMeters->isChecked())
         return QStringLiteral("M");
-    return edtOtherUnits->text();
+    return rbOtherUnits->isChecked() ? edtOtherUnits->text() : QString();
 }
 
 void TLASExportFrm::showUnitText(const QString &units)
 {
+    // No unit is no choice: all three buttons clear.
+    for (QRadioButton *button : {rbFeet, rbMeters, rbOtherUnits}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+    if (units.isEmpty())
+        return;
     rbFeet->setChecked(units == u"FT");
     rbMeters->setChecked(units == u"M");
     rbOtherUnits->setChecked(units != u"FT" && units != u"M");
@@ -771,15 +813,29 @@ void TLASExportFrm::LoadCurves()
             cbOrientation->setChecked(true);
             cmbOrientation->setCurrentIndex(0);
             break;
-        case qdText:
+        case qdText: {
+            // The lines that an entry of their own mnemonic fills.
+            QSet<QString> ownLines;
+            for (const TBaseData *item : *list)
+                if (const auto *entity = dynamic_cast<const TEditData *>(item))
+                    ownLines.insert(MakeIdentifier(entity->FieldName).toUpper());
             for (const TBaseData *item : *list) {
                 const auto *entity = dynamic_cast<const TEditData *>(item);
-                if (!entity)
+                if (!entity || isUnitEntry(*entity))
                     continue;
                 const QString mnemonic = MakeIdentifier(entity->FieldName).toUpper();
                 const int row = wellInfoRowOf(mnemonic);
                 if (row > 0) {
                     setCell(*this, grdWellInfo, wcData, row, entity->Text);
+                    continue;
+                }
+                // An entry under another name ("Client" for COMP) fills its
+                // line unless the line's own entry does.
+                const QString alias = wellInfoAlias(mnemonic);
+                if (const int aliasRow = alias.isEmpty() ? -1 : wellInfoRowOf(alias);
+                    aliasRow > 0 && !ownLines.contains(alias) &&
+                    cellText(grdWellInfo, wcData, aliasRow).trimmed().isEmpty()) {
+                    setCell(*this, grdWellInfo, wcData, aliasRow, entity->Text);
                     continue;
                 }
                 ++parameterRows;
@@ -789,6 +845,7 @@ void TLASExportFrm::LoadCurves()
                 setCell(*this, grdParameters, wcDescription, parameterRows, TitleCase(entity->FieldName));
             }
             break;
+        }
         default:
             break;
         }
@@ -820,15 +877,12 @@ QString TLASExportFrm::RefreshDepthRows()
     const QString units = unitText();
     const int decimals = edtDepthDec->value();
     const bool positive = cbPositiveDepth->isChecked();
-    auto depthText = [&](double value) {
-        if (positive)
-            return QString::number(std::fabs(value), 'f', decimals);
-        const QString text = QString::number(value, 'f', decimals);
-        return value >= 0 ? u'-' + text : text;
-    };
     double start = 0, stop = 0, step = 0;
     parseLocal(edtStartDepth->text(), start);
     parseLocal(edtStopDepth->text(), stop);
+    auto depthText = [&](double value) {
+        return QString::number(LasWrittenDepth(value, start, stop, positive), 'f', decimals);
+    };
     if (parseLocal(edtStepDepth->text(), step) && step < 0)
         edtStepDepth->SetValue(std::fabs(step));
     step = std::fabs(step);
@@ -839,7 +893,9 @@ QString TLASExportFrm::RefreshDepthRows()
     const double last = step > 0 && std::isfinite(step) ? LasLastDepth(start, stop, step) : stop;
     setCell(*this, grdWellInfo, wcData, 1, depthText(start));
     setCell(*this, grdWellInfo, wcData, 2, depthText(last));
-    setCell(*this, grdWellInfo, wcData, 3, stepText(positive ? step : -step));
+    // STEP goes the way the written depths go.
+    const bool upwards = LasWrittenDepth(last, start, stop, positive) < LasWrittenDepth(start, start, stop, positive);
+    setCell(*this, grdWellInfo, wcData, 3, stepText(upwards ? -step : step));
     for (int row = 1; row <= 3; ++row)
         setCell(*this, grdWellInfo, wcUnits, row, units);
     setCell(*this, grdWellInfo, wcData, 4, edtNull->text());
@@ -900,6 +956,18 @@ bool TLASExportFrm::checkEntries(double &start, double &stop, double &step)
         refuse(tsDepth, edtOtherUnits, true, QStringLiteral("Enter your depth units."));
         return false;
     }
+    if (unitText().isEmpty()) {
+        refuse(tsDepth, rbFeet, false,
+               QStringLiteral("The data file does not say the unit of its depths: choose Feet, Meters or "
+                              "Other Units."));
+        return false;
+    }
+    if (!IsLasNullValue(edtNull->text())) {
+        refuse(tsDepth, edtNull, true,
+               QStringLiteral("Enter a number without blanks as the Null Value (such as -999.25): every row "
+                              "must hold one value for each curve."));
+        return false;
+    }
     if (!(std::fabs(start - stop) > 1e-7) || !(std::fabs(step) > 1e-7)) {
         refuse(tsDepth, edtStartDepth, true,
                QStringLiteral("Enter a valid starting and stopping depth and step interval."));
@@ -940,7 +1008,26 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
         add(cellText(grdCurves, ccName, row), cellText(grdCurves, ccUnits, row), cellText(grdCurves, ccAPI, row),
             cellText(grdCurves, ccDescription, row), QStringLiteral("C"), false);
     }
-    if (cbOrientation->isChecked() && cmbOrientation->isEnabled() && cmbOrientation->currentIndex() >= 0) {
+    // A survey is written once: one whose curves are already among the
+    // columns (a LAS import keeps them beside the orientation table it
+    // builds) is written as those curves, with the file's own values; nor
+    // is a mnemonic written twice.
+    const auto curveTaken = [&](const QString &name) {
+        const QString mnemonic = MakeIdentifier(name).toUpper();
+        return std::any_of(info.begin(), info.end(), [&](const auto &rec) {
+            return rec->Section == u'C' && SameText(rec->Mnemonic, mnemonic);
+        });
+    };
+    const auto enabledColumns = [&] {
+        TDataRecList enabled;
+        for (const auto &rec : columns)
+            if (rec->Enabled)
+                enabled.push_back(std::make_unique<TDataRec>(*rec));
+        return enabled;
+    };
+    if (cbOrientation->isChecked() && cmbOrientation->isEnabled() && cmbOrientation->currentIndex() >= 0 &&
+        !curveTaken(QStringLiteral("Azimuth")) && !curveTaken(QStringLiteral("Dip")) &&
+        !SurveyAmongColumns(*TheList, enabledColumns(), cmbOrientation->currentText())) {
         const QString table = cmbOrientation->currentText();
         for (const QString &name : {QStringLiteral("Azimuth"), QStringLiteral("Dip")}) {
             columns.push_back(std::make_unique<TDataRec>(name, table, qdOrientation));
