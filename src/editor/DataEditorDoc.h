@@ -17,6 +17,7 @@
 //
 // Main thread only.
 
+#include "platform/FileStamp.h"
 #include "data/DataDefs.h"
 #include "editor/DataSource.h"
 #include "editor/GridHistory.h"
@@ -182,6 +183,7 @@ private:
     std::array<double, kBhFields> m_bhValues{};
     bool m_lastModifiedShown = false;
     TDateTime m_lastModified = 0;
+    TFileStamp m_fileStamp;  // the file as this page last read or wrote it
     TDataSource m_source;
     QString m_title;
     QString m_comments;
