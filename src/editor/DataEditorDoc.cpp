@@ -10,12 +10,14 @@
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
 #include "exchange/XLImportExport.h"
+#include "platform/FileStamp.h"
 #include "platform/Paths.h"
 #include "projectdb/Db_Dataf.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/TransferOptions.h"
 #include "platform/UiServices.h"
+#include "shell/CloseQuestion.h"
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
 #include "shell/QdDna.h"
@@ -423,6 +425,8 @@ bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 {
     // Read aside first: a file that cannot be read leaves the pages as they were.
     std::unique_ptr<TQDDataModule> data;
+    // Taken before the reading: a change made meanwhile is found at the save.
+    const TFileStamp stamp = TFileStamp::Of(fileName);
     try {
         if (!LoadDataFile(fileName, data) || !data)
             return false;  // the reader has told the user
@@ -439,8 +443,10 @@ bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
         if (isTemplate) {
             m_title.clear();
             SetSource(TDataSource());
+            m_fileStamp = TFileStamp();
         } else {
             SetSource(TDataSource::File(fileName));
+            m_fileStamp = stamp;
         }
         AddToRecentFiles(fileName);
         return true;
@@ -468,6 +474,7 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
         LoadEditor();
         SetModified(true);
         SetSource(TDataSource::File(fileName));
+        m_fileStamp = TFileStamp::Of(m_source.FileName());
         AddToRecentFiles(fileName);
     } catch (const std::exception &error) {
         ClearEditor(true);
@@ -502,6 +509,7 @@ bool TDataEditorDoc::OpenBhLog(const QString &BhName)
         m_data = std::move(data);
         LoadEditor();
         SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), BhName));
+        m_fileStamp = TFileStamp();
         return true;
     } catch (const std::exception &error) {
         ClearEditor(true);
@@ -568,6 +576,7 @@ bool TDataEditorDoc::WriteFile(const QString &fileName)
     SaveEditor();
     SaveDataFile(fileName, m_data.get());
     ShowWrittenTime();
+    m_fileStamp = TFileStamp::Of(fileName);
     return true;
 }
 
@@ -585,6 +594,10 @@ bool TDataEditorDoc::Save()
     if (m_source.Kind() == TDataSourceKind::Borehole)
         return SaveToDatabase();
     const QString fileName = m_source.FileName();
+    // Another program may have changed the file since this page read it.
+    bool saveElsewhere = false;
+    if (!MayOverwrite(fileName, m_fileStamp, saveElsewhere))
+        return saveElsewhere && SaveAs();
     try {
         WriteFile(fileName);
         SetModified(false);
@@ -639,25 +652,23 @@ bool TDataEditorDoc::CloseQuery(const std::function<void()> &bringToFront)
     const QString page = ModifiedPageName();
     if (bringToFront)
         bringToFront();
-    MessageRequest question;
-    question.kind = MessageKind::Warning;
-    question.caption = QStringLiteral("Save Warning");
     // The document is named by its file (the tab's caption is no file name);
     // the page that changed says where.
     const QString name = m_source.DocumentName();
     const QString where = page.isEmpty() ? QString() : QStringLiteral(" (page \"%1\")").arg(page);
-    question.text = (m_source.Kind() == TDataSourceKind::File ? QStringLiteral("The data file %1 has been modified%2. ")
-                                                              : QStringLiteral("The data of %1 has been modified%2. "))
-                        .arg(name, where) +
-                    QStringLiteral("Would you like to save it before closing?");
-    question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
-    switch (uiServices().ask(question).result) {
-    case mrYes:
+    const QString question =
+        (m_source.Kind() == TDataSourceKind::File ? QStringLiteral("The data file %1 has been modified%2. ")
+                                                  : QStringLiteral("The data of %1 has been modified%2. "))
+            .arg(name, where) +
+        QStringLiteral("Would you like to save it before closing?");
+    switch (AskSaveBeforeClosing(question)) {
+    case TCloseAnswer::Save:
         // Only data that reached its file may be closed.
         return Save();
-    case mrNo:
+    case TCloseAnswer::Discard:
         return true;
-    default:
-        return false;
+    case TCloseAnswer::Cancel:
+        break;
     }
+    return false;
 }

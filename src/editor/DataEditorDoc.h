@@ -18,6 +18,7 @@
 // Main thread only.
 
 #include "data/BoreholeUnits.h"
+#include "platform/FileStamp.h"
 #include "data/DataDefs.h"
 #include "editor/DataSource.h"
 #include "editor/GridHistory.h"
@@ -192,6 +193,7 @@ private:
     bool m_depthUnitChosen = false;
     bool m_lastModifiedShown = false;
     TDateTime m_lastModified = 0;
+    TFileStamp m_fileStamp;  // the file as this page last read or wrote it
     TDataSource m_source;
     QString m_title;
     QString m_comments;

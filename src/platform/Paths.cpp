@@ -288,6 +288,31 @@ QByteArray ReadFileBytes(const QString &path)
 // ---------------------------------------------------------------------------
 // Temporary files
 // ---------------------------------------------------------------------------
+namespace {
+
+// "quendal8" in runtimeFolder ($XDG_RUNTIME_DIR) when that is a folder of
+// this user closed to everyone else, else "Halvorix/Quendal8/tmp" in
+// cacheFolder (made as far as its parent). Never a predictable name in the
+// shared temporary folder, where another user could make it first.
+QString privateTempFolder(const QString &runtimeFolder, const QString &cacheFolder)
+{
+    // The runtime folder counts only when it is the user's own: made by the
+    // session for this user alone, not a folder anyone could have made.
+    struct stat info {};
+    if (!runtimeFolder.isEmpty() && ::lstat(QFile::encodeName(runtimeFolder).constData(), &info) == 0
+        && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0077) == 0)
+        return JoinPath(QDir::cleanPath(runtimeFolder), QStringLiteral("quendal8"));
+    if (cacheFolder.isEmpty())
+        throw Exception(QStringLiteral("Cannot find a private folder for temporary files: neither a runtime "
+                                       "folder of this user nor a cache folder in the home folder."));
+    const QString parent = JoinPath(QDir::cleanPath(cacheFolder), QStringLiteral("Halvorix/Quendal8"));
+    if (!QDir().mkpath(parent))
+        throw Exception(QStringLiteral("Cannot create the folder \"%1\"").arg(parent));
+    return JoinPath(parent, QStringLiteral("tmp"));
+}
+
+}  // namespace
+
 QString TempFolder()
 {
     QString folder;
@@ -297,8 +322,8 @@ QString TempFolder()
             throw Exception(QStringLiteral("Cannot create the folder \"%1\"").arg(home));
         folder = JoinPath(home, QStringLiteral("tmp"));
     } else {
-        folder = JoinPath(QStandardPaths::writableLocation(QStandardPaths::TempLocation),
-                          QStringLiteral("quendal-%1").arg(::geteuid()));
+        folder = privateTempFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                   QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
     }
     ensurePrivateFolder(folder);
     return folder;
@@ -387,7 +412,8 @@ mode_t checkTarget(const QString &target)
     return info.st_mode & 07777;
 }
 
-// Temporary files of a save are named ".<target name>.XXXXXX.tmp" and carry a
+// Temporary files of a save are named ".<target name>.quendal-XXXXXX.tmp" (a
+// form no other program's files take: only ours are ever cleaned up) and carry a
 // shared lock for as long as their save may still use them. A save that was
 // killed leaves its file behind without a lock; the next save into that
 // folder removes such files. The lock, not the name or the age, tells a file
@@ -413,7 +439,7 @@ bool isLockConflict(int error)
 // True when name has the form of the writer's temporary files.
 bool isTemporaryName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}\.tmp$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.quendal-[A-Za-z0-9]{6}\.tmp$)"));
     return pattern.match(name).hasMatch();
 }
 
@@ -428,7 +454,7 @@ void removeStaleTemporaries(const QString &folder)
 {
     constexpr time_t kUnchangedSeconds = 60;
     const time_t changedBefore = ::time(nullptr) - kUnchangedSeconds;
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System,
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.quendal-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System,
                                                      QDir::Unsorted);
     for (const QString &name : names) {
         if (!isTemporaryName(name))
@@ -469,7 +495,7 @@ int createTemporaryBeside(const QString &target, QString &tempName)
 {
     const QFileInfo info(target);
     removeStaleTemporaries(info.absolutePath());
-    const QString pattern = JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".XXXXXX.tmp"));
+    const QString pattern = JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".quendal-XXXXXX.tmp"));
     for (int attempt = 0;; ++attempt) {
         QByteArray name = QFile::encodeName(pattern);
         int fd = -1;

@@ -91,9 +91,12 @@ QByteArray ReadFileBytes(const QString &path);
 // Temporary files
 // ---------------------------------------------------------------------------
 // The user's own temporary folder, created on first use with mode 0700:
-// $QUENDAL_HOME/tmp when QUENDAL_HOME is set, else "quendal-<uid>" in the
-// system temporary location. Raises Exception when the folder cannot be made
-// or belongs to someone else (so no other user can plant files in it).
+// $QUENDAL_HOME/tmp when QUENDAL_HOME is set, else "quendal8" in the
+// session's runtime folder when that is private to the user, else
+// "Halvorix/Quendal8/tmp" in the user's cache folder; never a predictable
+// name in the shared /tmp, which another user could make first. Raises
+// Exception when the folder cannot be made or belongs to someone else (so no
+// other user can plant files in it).
 QString TempFolder();
 // A new temporary file in TempFolder(), created exclusively and open for
 // reading and writing. nameTemplate holds "XXXXXX" where the random part goes
@@ -120,7 +123,7 @@ QString CreateTempFileName(const QString &prefix, const QString &extension);
 // regular file it replaces; an old file this user may not write is not
 // replaced, nor is a folder, a device, a pipe or a socket.
 //
-// A save that is killed leaves its hidden temporary file (".<name>.XXXXXX.tmp")
+// A save that is killed leaves its hidden temporary file (".<name>.quendal-XXXXXX.tmp")
 // behind; the next save into that folder removes such files once no process
 // holds them any more.
 

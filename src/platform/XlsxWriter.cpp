@@ -6,15 +6,21 @@
 #include "platform/XlsxWorkbook.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <locale.h>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,61 @@ std::string NumberText(double value)
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+struct TZipCloser {
+    void operator()(zip_t *zip) const { zip_discard(zip); }
+};
+struct TZipFileCloser {
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+// The cells a sheet's rows hold, as written.
+qint64 WrittenCells(const TXlSheetStore &store)
+{
+    qint64 cells = 0;
+    for (int r = 1; r <= store.UsedRows(); ++r)
+        for (const TXlSheetStore::TCell &cell : store.Row(r))
+            cells += cell.Kind != TXlValue::xvEmpty;
+    return cells;
+}
+
+// What one part of the finished archive holds, read back whole (the archive
+// checks each part's checksum at its end).
+struct TPartCheck {
+    bool Read = false;
+    qint64 Cells = 0;    // cell elements ("<c "); markup only, as text has its '<' escaped
+    bool Ended = false;  // the part ends with the worksheet's closing tag
+};
+
+TPartCheck ReadBackPart(zip_t *zip, zip_uint64_t index)
+{
+    TPartCheck check;
+    std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(zip, index, 0));
+    if (!file)
+        return check;
+    static constexpr std::string_view kCell = "<c ";
+    static constexpr std::string_view kEnd = "</worksheet>";
+    std::vector<char> buffer(1 << 16);
+    std::string carry;  // the end of the previous piece, for markers across pieces
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (got < 0)
+            return check;
+        if (got == 0)
+            break;
+        const std::string piece = carry + std::string(buffer.data(), size_t(got));
+        for (size_t at = piece.find(kCell); at != std::string::npos; at = piece.find(kCell, at + 1))
+            if (at + kCell.size() > carry.size())  // not counted with the previous piece
+                ++check.Cells;
+        carry = piece.substr(piece.size() - std::min(piece.size(), size_t(16)));
+    }
+    std::string_view tail(carry);
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+        tail.remove_suffix(1);
+    check.Ended = tail.ends_with(kEnd);
+    check.Read = true;
+    return check;
 }
 
 }  // namespace
@@ -144,6 +205,8 @@ bool TXlsxWriter::WriteBook(const TXlWorkbook &workbook, AtomicPathWriter &file)
     if (!book)
         return FailedToSave(errno, QStringLiteral("the file cannot be created"));
     lxw_format *textFormat = workbook_add_format(book.get());
+    if (!textFormat)
+        return Failed(LXW_ERROR_MEMORY_MALLOC_FAILED);
     format_set_num_format(textFormat, "@");
     for (int i = 1; i <= workbook.Count(); ++i)
         if (!WriteSheet(book.get(), *workbook.Sheet(i), textFormat))
@@ -154,6 +217,51 @@ bool TXlsxWriter::WriteBook(const TXlWorkbook &workbook, AtomicPathWriter &file)
     const lxw_error closed = workbook_close(book.release());
     if (closed != LXW_NO_ERROR)
         return FailedToSave(errno, QString::fromUtf8(lxw_strerror(closed)));
+    return CheckWritten(workbook, file.path());
+}
+
+// The library keeps each sheet's rows in a temporary file until closing and
+// never reports a failed write to it (a full folder, a file size limit): the
+// sheet then goes into the archive cut or empty. So the finished archive is
+// read back, every part whole, and each sheet must hold every cell written.
+bool TXlsxWriter::CheckWritten(const TXlWorkbook &workbook, const QString &path)
+{
+    const auto damaged = [&](const QString &what) {
+        return FailedToSave(0, QStringLiteral("the written workbook is incomplete (%1); the temporary folder "
+                                              "may be full or a file size limit reached")
+                                   .arg(what));
+    };
+    int zipError = 0;
+    std::unique_ptr<zip_t, TZipCloser> zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
+                                                    &zipError));
+    if (!zip)
+        return damaged(QStringLiteral("it is no readable archive"));
+    const zip_int64_t parts = zip_get_num_entries(zip.get(), 0);
+    int sheetsFound = 0;
+    for (zip_int64_t i = 0; i < parts; ++i) {
+        const char *name = zip_get_name(zip.get(), zip_uint64_t(i), 0);
+        const QString part = name ? QString::fromUtf8(name) : QString();
+        const TPartCheck check = ReadBackPart(zip.get(), zip_uint64_t(i));
+        if (!check.Read)
+            return damaged(QStringLiteral("the part %1 cannot be read back").arg(part));
+        static const QRegularExpression sheetPart(QStringLiteral(R"(^xl/worksheets/sheet(\d+)\.xml$)"));
+        const QRegularExpressionMatch sheet = sheetPart.match(part);
+        if (!sheet.hasMatch())
+            continue;
+        const int number = sheet.captured(1).toInt();
+        if (number < 1 || number > workbook.Count())
+            return damaged(QStringLiteral("the part %1 belongs to no sheet").arg(part));
+        const TXlWorksheet &written = *workbook.Sheet(number);
+        const qint64 expected = WrittenCells(*written.m_store);
+        if (!check.Ended || check.Cells != expected)
+            return damaged(QStringLiteral("the sheet '%1' holds %2 of its %3 cells")
+                               .arg(written.Name())
+                               .arg(check.Cells)
+                               .arg(expected));
+        ++sheetsFound;
+    }
+    if (sheetsFound != workbook.Count())
+        return damaged(QStringLiteral("%1 of its %2 sheets are in it").arg(sheetsFound).arg(workbook.Count()));
     return true;
 }
 

@@ -30,6 +30,7 @@ private:
     bool CheckSheetNames(const TXlWorkbook &workbook);
     bool WriteBook(const TXlWorkbook &workbook, AtomicPathWriter &file);
     bool FailedToSave(int systemError, const QString &libraryReason);
+    bool CheckWritten(const TXlWorkbook &workbook, const QString &path);
     bool WriteSheet(lxw_workbook *book, const TXlWorksheet &sheet, lxw_format *textFormat);
     bool Failed(int libraryError);
 

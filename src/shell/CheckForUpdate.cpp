@@ -251,6 +251,7 @@ void TUrlGrabber::StartNext()
     }
     m_tempString.clear();
     m_received = 0;
+    m_announced = -1;
     TTransferRequest request;
     request.Url = QUrl(m_currentUrl);
     request.UserAgent = m_agent;
@@ -283,6 +284,15 @@ void TUrlGrabber::StartNext()
         // The transfer is still emitting: let it go once it has returned.
         m_timeout->stop();
         m_transfer.release()->deleteLater();
+        // A connection that closed before the announced size arrived ended the
+        // transfer early: what came is no whole file.
+        if (finishError.isEmpty() && m_announced >= 0 && m_received != m_announced) {
+            TransferFinished(QStringLiteral("The transfer of %1 ended after %2 of the %3 bytes announced.")
+                                 .arg(m_currentUrl)
+                                 .arg(m_received)
+                                 .arg(m_announced));
+            return;
+        }
         TransferFinished(finishError);
     });
 }
@@ -394,6 +404,8 @@ void TUrlGrabber::ShowProgress(qint64 received, qint64 total)
     // A size announced beyond the limit is refused before it arrives.
     if (!WithinLimit(total))
         return;
+    if (total >= 0)
+        m_announced = total;
     if (ReceivesIntoMemory())
         return;
     if (!m_progress && ProgressFactory)

@@ -162,6 +162,7 @@ private:
     std::unique_ptr<AtomicFileWriter> m_file;  // the download, committed when complete
     QTimer *m_timeout;
     qint64 m_received = 0;
+    qint64 m_announced = -1;  // the size the server announced; -1 while unknown
     std::unique_ptr<IDownloadProgress> m_progress;
     QString m_agent;
     QString m_referer;

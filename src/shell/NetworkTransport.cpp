@@ -65,7 +65,16 @@ public:
     NetworkTransfer(QNetworkReply *reply, std::function<bool(const QUrl &)> acceptRedirect)
         : m_reply(reply), m_acceptRedirect(std::move(acceptRedirect))
     {
+        // What arrives faster than it is taken waits in the network, not in memory.
+        reply->setReadBufferSize(kTransferBufferBytes);
         connect(reply, &QNetworkReply::readyRead, this, [this] { emit DataReceived(m_reply->readAll()); });
+        // The announced size is known with the headers, before any data: a
+        // receiver can refuse a transfer too large before it begins.
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && !m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+                emit Progress(0, length.toLongLong());
+        });
         connect(reply, &QNetworkReply::downloadProgress, this, &TUrlTransfer::Progress);
         connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
             if (m_acceptRedirect && m_acceptRedirect(target)) {

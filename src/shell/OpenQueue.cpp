@@ -24,6 +24,15 @@ void TOpenQueue::Submit(const QStringList &paths, const TOpener &opener)
     Drain();
 }
 
+QStringList TOpenQueue::TakeWaiting()
+{
+    QStringList paths;
+    for (const TEntry &entry : m_waiting)
+        paths << entry.Path;
+    m_waiting.clear();
+    return paths;
+}
+
 void TOpenQueue::Drain()
 {
     // An open running (or this loop further up the stack) takes what waits
@@ -54,16 +63,20 @@ void TOpenQueue::ConfirmMany()
                                            [](const TEntry &entry) { return !entry.Confirmed; });
     if (unconfirmed <= kMostDocumentsAtOnce)
         return;
+    // The question lets events through: a hand-off may add documents behind these.
+    for (TEntry &entry : m_waiting)
+        entry.Asked = !entry.Confirmed;
     const bool all = uiServices().confirm(
         QStringLiteral("Open Documents"),
         QStringLiteral("%1 documents are to be opened at once, each on a page of its own. Opening so many takes "
                        "a long time and much memory.\r\n\r\nOpen all %1 documents?")
             .arg(unconfirmed));
+    const auto answered = [](const TEntry &entry) { return entry.Asked; };
     if (all) {
         for (TEntry &entry : m_waiting)
-            entry.Confirmed = true;
+            entry.Confirmed = entry.Confirmed || answered(entry);
         return;
     }
-    std::erase_if(m_waiting, [](const TEntry &entry) { return !entry.Confirmed; });
+    std::erase_if(m_waiting, answered);
     ZardozLog(QStringLiteral("%1 documents were not opened: too many at once.").arg(unconfirmed));
 }

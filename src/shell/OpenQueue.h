@@ -50,17 +50,21 @@ public:
     bool Opening() const { return m_openings > 0; }
     // The documents waiting to open.
     qsizetype Waiting() const { return qsizetype(m_waiting.size()); }
+    // Gives up what waits (the program is closing); gives the paths.
+    QStringList TakeWaiting();
 
 private:
     struct TEntry {
         QString Path;
         TOpener Open;
         bool Confirmed = false;
+        bool Asked = false;  // in the question showing now
     };
 
     void Drain();
     // Asks before opening more than kMostDocumentsAtOnce documents that the
-    // user has not yet agreed to; a refusal drops them.
+    // user has not yet agreed to; a refusal drops them. Documents arriving
+    // while the question shows are not covered by its answer.
     void ConfirmMany();
 
     std::deque<TEntry> m_waiting;

@@ -1,8 +1,19 @@
 #include "shell/PageRegistry.h"
 
+#include "shell/CloseQuestion.h"
+
 #include <algorithm>
 
 TDocumentPage::~TDocumentPage() = default;
+
+namespace {
+
+int ModifiedCount(const std::vector<TDocumentPage *> &pages)
+{
+    return int(std::count_if(pages.begin(), pages.end(), [](const TDocumentPage *page) { return page->Modified(); }));
+}
+
+}  // namespace
 
 void TPageRegistry::Add(TDocumentPage &page)
 {
@@ -88,6 +99,7 @@ void TPageRegistry::CloseAll(TPage kind, bool query)
         return;
     // A snapshot: closing a page takes it out of the registry.
     const std::vector<TDocumentPage *> pages = FindAllForms(kind);
+    const TCloseRound round(query ? ModifiedCount(pages) : 0);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
         if (!Contains(*it))
             continue;
@@ -109,7 +121,11 @@ void TPageRegistry::CloseEmptyEditor()
 bool TPageRegistry::CloseQueryAll() const
 {
     const std::vector<TDocumentPage *> pages = m_pages;
-    return std::all_of(pages.begin(), pages.end(), [](TDocumentPage *page) { return page->CloseQuery(); });
+    const TCloseRound round(ModifiedCount(pages));
+    // A question lets events through, and a page asked before may have closed
+    // (and been destroyed) meanwhile: only pages still listed are asked.
+    return std::all_of(pages.begin(), pages.end(),
+                       [this](TDocumentPage *page) { return !Contains(page) || page->CloseQuery(); });
 }
 
 namespace {

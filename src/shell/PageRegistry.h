@@ -122,7 +122,7 @@ public:
     // Closes every data editor, last to first, that is empty (and not being filled).
     void CloseEmptyEditor();
     // Asks every page in order, whatever its kind; the first refusal stops and
-    // gives false.
+    // gives false. A page closed while an earlier one was asked is not asked.
     bool CloseQueryAll() const;
 
     // The Windows menu: "1 - caption", "2 - caption"... for every design

@@ -11,6 +11,7 @@
 #include "editor/DataSource.h"
 #include "editor/FormLoader.h"
 #include "editor/StringGrid.h"
+#include "platform/HeadlessUiServices.h"
 #include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
@@ -376,8 +377,8 @@ TEST_F(DataEditorDocTest, QuestionNamesBhInfoWhenOnlyItChanged)
     EXPECT_FALSE(doc.CloseQuery());
     ASSERT_EQ(ui().requests().size(), 1u);
     const auto &question = std::get<MessageRequest>(ui().requests()[0]);
-    EXPECT_EQ(question.caption, "Save Warning");
-    EXPECT_EQ(question.kind, MessageKind::Warning);
+    EXPECT_EQ(question.caption, "Save Changes");
+    EXPECT_EQ(question.kind, MessageKind::Confirmation);
     EXPECT_EQ(question.text, "The data file \"MW-3.ldat8\" has been modified (page \"BH Info\"). Would you like "
                              "to save it before closing?");
     EXPECT_TRUE(doc.Modified());
@@ -469,6 +470,89 @@ TEST_F(DataEditorDocTest, SaveOfAFileWritesItWithoutAsking)
     std::unique_ptr<TQDDataModule> back;
     ASSERT_TRUE(LoadDataFile(sample(), back));
     EXPECT_EQ(back->Collar, 99.25);
+}
+
+// A page of its own on a copy of the sample, with a change of its collar
+// (99.25), whose file then got another collar (113) from elsewhere.
+struct PageOnChangedFile {
+    TGridPages pages;
+    TDataEditorDoc doc{pages};
+};
+
+double CollarOnDisk(const QString &path)
+{
+    std::unique_ptr<TQDDataModule> back;
+    return LoadDataFile(path, back) && back ? back->Collar : -1.0;
+}
+
+std::unique_ptr<PageOnChangedFile> OpenThenChangedElsewhere(const QString &sample, const QString &path)
+{
+    auto page = std::make_unique<PageOnChangedFile>();
+    std::unique_ptr<TQDDataModule> other;
+    if (!QFile::copy(sample, path) || !page->doc.OpenDataFile(path, false) || !LoadDataFile(path, other))
+        return nullptr;
+    page->doc.SetBhValue(bfCollar, 99.25);
+    other->Collar = 113;
+    SaveDataFile(path, other.get());
+    return page;
+}
+
+// Another program (or another page) changed the file after this page read
+// it: the save asks, and only the user's choice replaces that change.
+TEST_F(DataEditorDocTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
+{
+    struct Case {
+        const char *name;
+        ModalResult answer;
+        bool saved;
+        double onDisk;  // the collar the file holds afterwards
+    };
+    const Case cases[] = {
+        {"Cancel", mrCancel, false, 113},
+        {"Overwrite", mrYes, true, 99.25},
+        {"Save As", mrRetry, true, 113},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = project.filePath(QString::fromUtf8(c.name) + QStringLiteral(".ldat8"));
+        const QString elsewhere = project.filePath(QString::fromUtf8(c.name) + QStringLiteral(" copy.ldat8"));
+        const auto changed = OpenThenChangedElsewhere(sample(), path);
+        ASSERT_TRUE(changed);
+        TDataEditorDoc &page = changed->doc;
+
+        const size_t asked = ui().requests().size();
+        ui().reply(c.answer);
+        if (c.answer == mrRetry)
+            ui().reply(FileAnswer{true, elsewhere, 1});
+        EXPECT_EQ(page.Save(), c.saved);
+        ASSERT_GT(ui().requests().size(), asked);
+        const auto &question = std::get<MessageRequest>(ui().requests()[asked]);
+        EXPECT_TRUE(question.text.contains(path)) << question.text.toStdString();
+        EXPECT_EQ(CollarOnDisk(path), c.onDisk);
+        EXPECT_EQ(page.Modified(), !c.saved);
+        if (c.answer == mrRetry) {
+            EXPECT_EQ(CollarOnDisk(elsewhere), 99.25);
+            EXPECT_EQ(page.Source().FileName(), elsewhere);
+        }
+        if (c.saved) {  // saved, the file is this page's again: the next save asks nothing
+            page.SetBhValue(bfCollar, 5);
+            EXPECT_TRUE(page.Save());
+        }
+    }
+    EXPECT_EQ(ui().pendingReplies(), 0);
+
+    // Nobody to ask: the save is refused with the file named.
+    const QString path = project.filePath(QStringLiteral("Unattended.ldat8"));
+    const auto changed = OpenThenChangedElsewhere(sample(), path);
+    ASSERT_TRUE(changed);
+    QStringList logged;
+    auto headless = std::make_unique<HeadlessUiServices>();
+    headless->addLogSink([&logged](const QString &line) { logged << line; });
+    installUiServices(std::move(headless));
+    EXPECT_FALSE(changed->doc.Save());
+    installUiServices(std::make_unique<ScriptedUiServices>());
+    EXPECT_EQ(CollarOnDisk(path), 113);
+    EXPECT_TRUE(logged.join(u'\n').contains(path)) << logged.join(u'\n').toStdString();
 }
 
 TEST_F(DataEditorDocTest, PreviousVersionFileBecomesModifiedDataBesideIt)

@@ -19,6 +19,7 @@
 #include "mainwindow/ui/ProjectTree.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
+#include "support/ScriptedWhileShown.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 #include "support/WaitFor.h"
@@ -37,6 +38,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QMimeData>
 #include <QSplitter>
@@ -229,6 +231,44 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
                       OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}));
 
+// Two pages on one file would each save over the other's changes: a file
+// already open is shown in its page, whichever way and by whichever name
+// (a link, a path through "..") it comes again.
+TEST_F(MainWindowTest, AFileAlreadyOpenIsShownInItsPageWhicheverWayItComesAgain)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    for (const char *name : {"MW-3.ldat8", "MW-3.QDT8", "Lithology1.LDFX8"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromUtf8(name);
+        const QString path = project.filePath(file);
+        const QString link = QDir(elsewhere.path()).filePath(QStringLiteral("link to ") + file);
+        ASSERT_TRUE(QFile::link(path, link));
+        const QString dotted = project.path() + QStringLiteral("/sub/../") + file;
+        ASSERT_TRUE(QDir(project.path()).mkpath(QStringLiteral("sub")));
+
+        w.OpenAnyFile(path);
+        TDocumentPage *page = PageOfFile(w.Pages(), path);
+        ASSERT_NE(page, nullptr);
+        const size_t pages = w.Pages().Pages().size();
+        const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+            {"the tree", [&] { doubleClick(entry(file)); }},
+            {"another name", [&] { w.OpenAnyFile(dotted); }},
+            {"a hand-off", [&] { w.OpenHandedFiles({link}); }},
+            {"a drop", [&] { w.OpenDroppedFiles({QUrl::fromLocalFile(link)}); }},
+        };
+        for (const auto &[way, openAgain] : ways) {
+            SCOPED_TRACE(way);
+            w.MainPc()->setCurrentIndex(w.MainPc()->indexOf(w.WindowOf(*page)) == 0 ? 1 : 0);
+            openAgain();
+            EXPECT_EQ(w.Pages().Pages().size(), pages);
+            EXPECT_EQ(w.FindActiveForm(), page);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OpenedPagesHoldWhatTheFilesHold)
 {
     TQd8MainFrm &w = open();
@@ -342,7 +382,7 @@ TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEve
     DNA().DataOpen = true;
     w.ProjectTree()->Section(psDataFiles)->setExpanded(false);
 
-    script().reply(mrNo);
+    script().reply(mrCancel);
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.MainPc()->count(), pages);
@@ -351,6 +391,48 @@ TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEve
     scripted().reply(mrYes);
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(DNA().DataOpen);  // the tree state is remembered
+    EXPECT_TRUE(w.Pages().Pages().empty());
+}
+
+// A question lets events through. A file handed over meanwhile would close
+// the untouched editor, a page still to be asked, and the dialog's loop
+// would destroy it: the file waits for the answer instead.
+TEST_F(MainWindowTest, AFileHandedOverWhileClosingAsksWaitsForTheAnswer)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    auto *changed = dynamic_cast<TFakeEditor *>(w.FindForm(pEditor));
+    ASSERT_NE(changed, nullptr);
+    changed->DataChanged();
+    ASSERT_NE(w.CreatePage(pEditor, false), nullptr);  // untouched, after the changed one
+    const QStringList before = tabCaptions();
+
+    QStringList duringQuestion;
+    auto &ui = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
+    ui.whileShown([&] {
+        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        duringQuestion = tabCaptions();
+    });
+    ui.reply(mrCancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(duringQuestion, before);
+    EXPECT_EQ(scripted().requests().size(), 1u);
+    // Refused, the close keeps every page, and the file opens now.
+    EXPECT_TRUE(tabCaptions().contains(QStringLiteral("MW-3.ldat8"))) << tabCaptions().join(u',').toStdString();
+}
+
+TEST_F(MainWindowTest, ClosingWithSeveralChangedPagesOffersOneAnswerForAll)
+{
+    TQd8MainFrm &w = open();
+    w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8")));
+    w.OpenAnyFile(project.filePath(QStringLiteral("Old well.dat")));
+    for (TDocumentPage *page : w.FindAllForms(pEditor))
+        dynamic_cast<TDataEditorPage *>(page)->DataChanged();
+
+    script().reply(mrNoToAll);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(scripted().requests().size(), 1u);
     EXPECT_TRUE(w.Pages().Pages().empty());
 }
 
@@ -363,7 +445,7 @@ TEST_F(MainWindowTest, CloseAllEditorsClosesWithoutAskingAndWithSaveAsksEach)
         dynamic_cast<TDataEditorPage *>(page)->DataChanged();
     ASSERT_EQ(w.FindAllForms(pEditor).size(), 2u);
 
-    script().reply(mrNo).reply(mrYes);  // last first: keep "Old well.dat", close "MW-3.ldat8"
+    script().reply(mrCancel).reply(mrNo);  // last first: keep "Old well.dat", close "MW-3.ldat8"
     w.CloseAll(pEditor, true);
     ASSERT_EQ(w.FindAllForms(pEditor).size(), 1u);
     EXPECT_EQ(w.FindForm(pEditor)->Caption(), "Old well.dat");

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <fcntl.h>
@@ -170,6 +173,72 @@ TEST(Paths, TempFolderRefusesAFolderItCannotTrust)
     EXPECT_EQ(TempFolder(), home.filePath(QStringLiteral("tmp")));
     EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("tmp"))).permissions() & 0x0077, 0);
     qputenv("QUENDAL_HOME", previous);
+}
+
+// Sets environment variables for its lifetime (an empty value unsets one).
+class EnvironmentScope {
+public:
+    EnvironmentScope(std::initializer_list<std::pair<const char *, QString>> values)
+    {
+        for (const auto &[name, value] : values) {
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value));
+        }
+    }
+    ~EnvironmentScope()
+    {
+        for (const auto &[name, value] : m_saved)
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+};
+
+// Another local user can make any name in the shared temporary folder
+// first; what stands there changes nothing.
+TEST(Paths, TempFolderIsNeverANameInTheSharedTemporaryFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString shared = root.filePath(QStringLiteral("shared-tmp"));
+    const QString runtime = root.filePath(QStringLiteral("run-user"));
+    const QString cache = root.filePath(QStringLiteral("cache"));
+    for (const QString &folder : {shared, runtime, cache})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    // What the other user planted at the old name: no folder at all.
+    QFile planted(QDir(shared).filePath(QStringLiteral("quendal-%1").arg(::geteuid())));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.close();
+
+    const struct {
+        const char *what;
+        QString runtime;
+        QString expected;
+    } cases[] = {
+        {"with the session's private runtime folder", runtime, QDir(runtime).filePath(QStringLiteral("quendal8"))},
+        {"without a runtime folder", QString(), QDir(cache).filePath(QStringLiteral("Halvorix/Quendal8/tmp"))},
+        {"with a runtime folder open to others", shared, QDir(cache).filePath(QStringLiteral("Halvorix/Quendal8/tmp"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvironmentScope environment{
+            {"QUENDAL_HOME", QString()}, {"TMPDIR", shared}, {"XDG_RUNTIME_DIR", c.runtime}, {"XDG_CACHE_HOME", cache}};
+        QString folder;
+        ASSERT_NO_THROW(folder = TempFolder());
+        EXPECT_EQ(folder, c.expected);
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0);
+        auto file = CreateTempFile();
+        EXPECT_TRUE(file->fileName().startsWith(c.expected + u'/'));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -482,17 +551,19 @@ TEST_F(AtomicSave, AKilledSavesTemporaryFileIsRemovedByTheNextSave)
 
 TEST_F(AtomicSave, CleaningUpSparesRunningSavesAndOtherFiles)
 {
-    const QStringList lookalikes = {QStringLiteral(".notes.tmp"), QStringLiteral("Well.ldat8.abcdef.tmp"),
-                                    QStringLiteral(".Well.ldat8.abcdef.tmp.bak")};
+    // Another program's temporary files of the same user, in forms close to ours.
+    const QStringList lookalikes = {QStringLiteral(".notes.tmp"), QStringLiteral("Well.ldat8.quendal-abcdef.tmp"),
+                                    QStringLiteral(".Well.ldat8.quendal-abcdef.tmp.bak"),
+                                    QStringLiteral(".Well.ldat8.abcdef.tmp"), QStringLiteral(".report.odt.x1Y2z3.tmp")};
     for (const QString &name : lookalikes) {
         SaveFileAtomic(m_dir.filePath(name), "keep");
         AgeFile(m_dir.filePath(name));
     }
     // Of the temporary files' form, unlocked, but new: a library may just have
     // put it in place of the file its writer gave it.
-    SaveFileAtomic(m_dir.filePath(QStringLiteral(".Fresh.ldat8.abcdef.tmp")), "fresh");
+    SaveFileAtomic(m_dir.filePath(QStringLiteral(".Fresh.ldat8.quendal-abcdef.tmp")), "fresh");
     // A link of the temporary files' form is never followed nor removed.
-    const QString link = m_dir.filePath(QStringLiteral(".Link.ldat8.abcdef.tmp"));
+    const QString link = m_dir.filePath(QStringLiteral(".Link.ldat8.quendal-abcdef.tmp"));
     ASSERT_TRUE(QFile::link(m_path, link));
 
     AtomicFileWriter running(m_path);

@@ -891,6 +891,57 @@ TEST_F(XlsxWorkbookTest, TextColumnsHoldTheirCellsAsText)
     EXPECT_EQ(back.TextColumns(), std::vector<int>{2});
 }
 
+// Saves in a child process whose files may not grow beyond limit bytes;
+// gives "saved" or the error.
+QByteArray SaveUnderFileSizeLimit(const TXlWorkbook &book, const QString &path, rlim_t limit)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small {limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        const QByteArray answer = book.SaveAs(path, error) ? QByteArray("saved") : error.toUtf8();
+        (void)!::write(channel[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t n; child > 0 && (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(channel[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return answer;
+}
+
+// The library keeps a sheet's rows in a temporary file of its own until the
+// end; a limit that cuts that file, while the packed archive still fits,
+// must not give a workbook with a cut sheet in place of the old one.
+TEST_F(XlsxWorkbookTest, ASheetCutInTheLibrarysTemporaryFileIsAFailedSave)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("Data"));
+    for (int r = 1; r <= 5000; ++r) {
+        sheet.SetCell(r, 1, Num(r * 0.5));
+        sheet.SetCell(r, 2, Txt("clay, stiff, brown, with some fine sand"));
+    }
+    const QString path = Path("cut.xlsx");
+    ASSERT_TRUE(QFile::copy(WriteBytes("old.bin", "old workbook"), path));
+
+    const QString answer = QString::fromUtf8(SaveUnderFileSizeLimit(book, path, 256 * 1024));
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("Cannot save \"%1\": the written workbook is incomplete").arg(path)))
+        << answer.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("old workbook"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("*cut*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("cut.xlsx")});
+}
+
 // Saving goes through the checked writer: a full disk reads as any failed
 // save, the old workbook stays, nothing is left beside it; a link at the name
 // is replaced, never followed.
@@ -904,27 +955,7 @@ TEST_F(XlsxWorkbookTest, SaveAsKeepsTheRulesOfEverySave)
     ASSERT_TRUE(QFile::copy(WriteBytes("old.bin", "old workbook"), path));
 
     // A file-size limit makes the disk refuse the archive part-way, as a full disk would.
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small {4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        QString error;
-        const QByteArray answer = book.SaveAs(path, error) ? QByteArray("saved") : error.toUtf8();
-        (void)!::write(channel[1], answer.constData(), size_t(answer.size()));
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray answer;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, n);
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
+    const QByteArray answer = SaveUnderFileSizeLimit(book, path, 4096);
     EXPECT_EQ(QString::fromUtf8(answer),
               QStringLiteral("Cannot save \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(ReadAll(path), QByteArray("old workbook"));

@@ -33,6 +33,7 @@ struct FakeAnswer {
     QString redirectTo;  // answered with a redirect instead
     bool hold = false;   // delivers a first part, then waits for ever (a slow download)
     bool endless = false;  // sends the body again and again, of no stated size, until stopped
+    bool cut = false;      // ends without an error after the first part of the size announced
 };
 
 FakeAnswer served(const QByteArray &body)
@@ -97,6 +98,10 @@ public:
         emit Progress(first.size(), total);
         if (answer.hold || m_aborted)
             return;
+        if (answer.cut) {
+            emit Finished(QString());
+            return;
+        }
         if (!answer.error.isEmpty()) {
             emit Finished(answer.error);
             return;
@@ -346,6 +351,24 @@ TEST_F(UrlGrabberTest, FailedInstallerDownloadLeavesNoFile)
     EXPECT_EQ(grabber->State(), gsError);
     EXPECT_EQ(messages().last(), QStringLiteral("An error occured during the download:\rConnection closed"));
     EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/downloads/q8setup.EXE")));
+    EXPECT_TRUE(grabber->StFilename().isEmpty());
+}
+
+// A connection closed early, without an error, leaves part of the file: it is
+// no download, and nothing of it stays.
+TEST_F(UrlGrabberTest, AnInstallerCutShortLeavesNoFile)
+{
+    FakeAnswer cut = served("installer bytes 0123456789");
+    cut.cut = true;
+    site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = cut;
+    ui->reply(mrOk).reply(mrOk);
+    grabber->CheckforUpdate(false, QStringLiteral("q=1"), QString());
+    settle();
+    EXPECT_EQ(grabber->State(), gsError);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("ended after 13 of the 26 bytes announced")))
+        << messages().last().toStdString();
+    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/downloads")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(grabber->StFilename().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "shell/OpenQueue.h"
 
 #include "platform/ScriptedUiServices.h"
+#include "support/ScriptedWhileShown.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,24 @@ TEST_F(OpenQueueTest, SeparateArrivalsWhileAnOpenRunsAreCountedTogether)
     EXPECT_EQ(opened.size(), kMostDocumentsAtOnce + 2);
     EXPECT_EQ(opened.last(), QStringLiteral("one more"));
     EXPECT_EQ(scripted.messages().size(), 2);
+}
+
+// The question lets events through: a file handed over while it shows was
+// not part of what the user answered, whatever the answer.
+TEST_F(OpenQueueTest, AnAnswerCoversOnlyTheDocumentsItAskedAbout)
+{
+    for (const ModalResult answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrNo ? "declined" : "agreed");
+        opened.clear();
+        auto &scripted = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
+        scripted.whileShown([&] { queue.Submit({QStringLiteral("handed over")}, recorder()); });
+        scripted.reply(answer);
+        queue.Submit(Names(QStringLiteral("doc"), kMostDocumentsAtOnce + 1), recorder());
+        EXPECT_EQ(scripted.messages().size(), 1);
+        EXPECT_EQ(opened.size(), answer == mrNo ? 1 : kMostDocumentsAtOnce + 2);
+        EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("handed over"));
+        EXPECT_EQ(queue.Waiting(), 0);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -19,10 +20,14 @@ public:
     bool CloseQuery() override
     {
         m_log.push_back(QStringLiteral("ask ") + m_caption);
+        if (whileAsked)
+            whileAsked();
         return agrees;
     }
     bool modified = false;
     bool agrees = true;
+    // Runs inside the question, as events delivered meanwhile do.
+    std::function<void()> whileAsked;
 
 private:
     TPage m_kind;
@@ -151,6 +156,19 @@ TEST_F(PageRegistryTest, ClosingTheProgramAsksEveryKindInOrderAndStopsAtTheFirst
     static_cast<FakeEditor *>(registry.FindForm(pEditor))->agrees = true;
     EXPECT_TRUE(registry.CloseQueryAll());
     EXPECT_EQ(log.size(), 4u);
+}
+
+// A question lets events through: a hand-off delivered inside it may close a
+// page that is still to be asked (its window destroyed with it).
+TEST_F(PageRegistryTest, ClosingTheProgramNeverAsksAPageClosedWhileAnotherWasAsked)
+{
+    FakePage &asking = page(pLogview, "Log");
+    editor("Untitled").empty = true;
+    page(pVertDesigner, "Design");
+    asking.whileAsked = [this] { registry.CloseEmptyEditor(); };
+
+    EXPECT_TRUE(registry.CloseQueryAll());
+    EXPECT_EQ(log, (std::vector<QString>{"ask Log", "close Untitled", "ask Design"}));
 }
 
 TEST_F(PageRegistryTest, CloseEmptyEditorClosesOnlyUnmodifiedEmptyEditors)

@@ -1,4 +1,5 @@
 #include "support/FakePages.h"
+#include "shell/CloseQuestion.h"
 
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
@@ -100,8 +101,8 @@ bool TFakeEditor::CloseQuery()
 {
     if (!m_modified)
         return true;
-    return uiServices().confirm(QStringLiteral("Close"),
-                                QStringLiteral("The changes to %1 will be lost. Close it anyway?").arg(Caption()));
+    // Saving is beyond a fake: Save and Discard both let it close.
+    return AskSaveBeforeClosing(QStringLiteral("Save the changes to %1?").arg(Caption())) != TCloseAnswer::Cancel;
 }
 
 bool TFakeEditor::ExecuteCommand(const QString &name)
@@ -134,6 +135,7 @@ bool TFakeDesigner::OpenLogDesign(const QString &fileName)
     if (!fileName.isEmpty() && !Guarded(fileName, [&] { return design->LoadFromXMLFile(fileName); }))
         return false;
     m_design = std::move(design);
+    m_fileName = fileName;
     m_caption = fileName.isEmpty() ? QStringLiteral("Untitled Design") : FileNameOf(fileName);
     setWindowTitle(m_caption);
     emit CaptionChanged();
@@ -161,8 +163,10 @@ bool TFakeLogView::LoadFromFile(const QString &fileName)
     SetCaption(FileNameOf(fileName));
     auto log = std::make_unique<TQDBaseList>(true);
     const bool loaded = Guarded(fileName, [&] { return log->LoadFromFile(fileName); });
-    if (loaded)
+    if (loaded) {
         m_log = std::move(log);
+        m_fileName = fileName;
+    }
     return loaded;
 }
 

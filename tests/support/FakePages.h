@@ -5,16 +5,17 @@
 // kind for the main window (finding, closing, data names, the compiler's
 // logs), without the real windows' grids, canvases and tools.
 // Only a fake editor told its data changed holds changes; it asks before
-// closing that they will be lost.
+// closing whether to save them (a Save closes it without writing anything).
 
 #include "compile/LogReceiver.h"
+#include "shell/FilePage.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <memory>
 
 class TldBaseList;
 
-class TFakeEditor : public TDocumentWindow, public TDataEditorPage {
+class TFakeEditor : public TDocumentWindow, public TDataEditorPage, public TFilePage {
     Q_OBJECT
 public:
     TFakeEditor();
@@ -31,6 +32,7 @@ public:
     TQDDataModule &EditData() override;
     void DataChanged() override { m_modified = true; }
     bool Modified() const override { return m_modified; }
+    QString FileName() const override { return m_source; }
     bool CloseQuery() override;
     bool ExecuteCommand(const QString &name) override;
 
@@ -47,7 +49,7 @@ private:
     bool m_modified = false;
 };
 
-class TFakeDesigner : public TDocumentWindow, public TDesignerPage {
+class TFakeDesigner : public TDocumentWindow, public TDesignerPage, public TFilePage {
     Q_OBJECT
 public:
     explicit TFakeDesigner(TPage kind);
@@ -60,14 +62,16 @@ public:
     bool CloseQuery() override { return true; }
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_design; }
+    QString FileName() const override { return m_fileName; }
 
 private:
     TPage m_kind;
     std::unique_ptr<TldBaseList> m_design;
     QString m_caption;
+    QString m_fileName;
 };
 
-class TFakeLogView : public TDocumentWindow, public TLogViewerPage {
+class TFakeLogView : public TDocumentWindow, public TLogViewerPage, public TFilePage {
     Q_OBJECT
 public:
     TFakeLogView();
@@ -79,6 +83,7 @@ public:
     bool CloseQuery() override { return true; }
     bool LoadFromFile(const QString &fileName) override;
     void LoadFromList(std::unique_ptr<TQDBaseList> &list) override;
+    QString FileName() const override { return m_fileName; }
 
     const TQDBaseList *Log() const { return m_log.get(); }
 
@@ -87,6 +92,7 @@ private:
 
     std::unique_ptr<TQDBaseList> m_log;
     QString m_caption;
+    QString m_fileName;
 };
 
 // Makes the fakes the pages of every kind (in the application context's table).

@@ -1,5 +1,6 @@
 #include "compile/ui/LogView.h"
 
+#include "platform/FileStamp.h"
 #include "compile/LogDocument.h"
 #include "compile/LogPrint.h"
 #include "compile/ui/LogExportCommands.h"
@@ -11,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/UiServices.h"
+#include "shell/CloseQuestion.h"
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -463,16 +465,26 @@ void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 
 bool TLogViewerFrm::LoadFromFile(const QString &fileName)
 {
+    const TFileStamp stamp = TFileStamp::Of(fileName);
     if (!m_document->LoadFromFile(fileName))
         return false;
+    m_fileStamp = stamp;
     AfterLoad();
     return true;
 }
 
 bool TLogViewerFrm::OpenLogFile(const QString &fileName)
 {
+    // A log already open in another page is shown there.
+    if (TPageHost *main = MainFrm())
+        if (TDocumentPage *open = PageOfFile(main->Pages(), fileName); open && open != this) {
+            main->ShowForm(*open);
+            return true;
+        }
+    const TFileStamp stamp = TFileStamp::Of(fileName);
     if (!m_document->OpenLogFile(fileName))
         return false;
+    m_fileStamp = stamp;
     AfterLoad();
     return true;
 }
@@ -481,6 +493,7 @@ bool TLogViewerFrm::SaveFile(const QString &fileName)
 {
     if (!m_document->SaveFile(fileName))
         return false;
+    m_fileStamp = TFileStamp::Of(fileName);
     UpdateCaption();
     SetModified(false);
     return true;
@@ -505,7 +518,17 @@ void TLogViewerFrm::SaveExecute()
         SaveAsExecute();
         return;
     }
-    SetModified(!m_document->SaveFile(Filename()));
+    // Another program may have changed the file since this page read it.
+    bool saveElsewhere = false;
+    if (!MayOverwrite(Filename(), m_fileStamp, saveElsewhere)) {
+        if (saveElsewhere)
+            SaveAsExecute();
+        return;
+    }
+    const bool saved = m_document->SaveFile(Filename());
+    if (saved)
+        m_fileStamp = TFileStamp::Of(Filename());
+    SetModified(!saved);
     UpdateCaption();
 }
 
@@ -544,19 +567,15 @@ bool TLogViewerFrm::CloseQuery()
     }
     if (TPageHost *main = MainFrm())
         main->ShowForm(*this);
-    MessageRequest question;
-    question.kind = MessageKind::Confirmation;
-    question.text = m_document->SaveQuestion();
-    question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
-    switch (uiServices().ask(question).result) {
-    case mrYes:
+    switch (AskSaveBeforeClosing(m_document->SaveQuestion())) {
+    case TCloseAnswer::Save:
         SaveExecute();
         IsClosing = !Modified();
         break;
-    case mrNo:
+    case TCloseAnswer::Discard:
         IsClosing = true;
         break;
-    default:
+    case TCloseAnswer::Cancel:
         IsClosing = false;
         break;
     }

@@ -11,6 +11,8 @@
 // number is its index plus the header's StartPage, as printed on the page.
 
 #include "compile/LogReceiver.h"
+#include "shell/FilePage.h"
+#include "platform/FileStamp.h"
 #include "compile/ui/LogPageCache.h"
 #include "log/LVHeader.h"
 #include "shell/ui/DocumentWindow.h"
@@ -34,7 +36,7 @@ class TLogDocument;
 class TLogViewOptions;
 class TPageHost;
 
-class TLogViewerFrm : public TDocumentWindow, public TLogViewerPage {
+class TLogViewerFrm : public TDocumentWindow, public TLogViewerPage, public TFilePage {
     Q_OBJECT
 public:
     // The status bar's panels, left to right.
@@ -52,6 +54,7 @@ public:
     // A modified log asks "Do you want to save ...?": Cancel keeps the page,
     // No lets it close, Yes saves and lets it close when the save succeeded.
     bool CloseQuery() override;
+    QString FileName() const override { return Filename(); }
     bool IsClosing = true;  // the answer of the last close query
     // The main window's hot keys: "alCopyScreen" and "alClose_".
     bool ExecuteCommand(const QString &name) override;
@@ -152,6 +155,7 @@ private:
     QPrinter &Printer();
 
     std::unique_ptr<TLogDocument> m_document;
+    TFileStamp m_fileStamp;  // the log file as this page last read or wrote it
     std::unique_ptr<TLVPages> m_pages;  // null while the pages do not fit
     TPageList m_pageList;               // the pages drawn by the last paint
     TLogPageCache m_cache;

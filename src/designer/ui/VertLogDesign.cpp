@@ -1,4 +1,6 @@
 #include "designer/ui/VertLogDesign.h"
+#include "platform/FileStamp.h"
+#include "shell/CloseQuestion.h"
 #include "shell/ui/DecimalEdit.h"
 
 #include "design/ImportLDF.h"
@@ -831,6 +833,7 @@ void TLogDesignVertFrm::SetFilename(const QString &value)
 {
     if (value.compare(QStringLiteral("untitled"), Qt::CaseInsensitive) == 0) {
         m_filename.clear();
+        m_fileStamp = TFileStamp();
         m_filenamePanel->setText(QStringLiteral("untitled"));
         m_filenamePanel->setToolTip(QString());
         UpdateCaption();
@@ -843,6 +846,7 @@ void TLogDesignVertFrm::SetFilename(const QString &value)
 void TLogDesignVertFrm::TakeFilename(const QString &fileName)
 {
     m_filename = fileName;
+    m_fileStamp = TFileStamp::Of(fileName);
     TDNA &dna = DNA();
     if (dna.QdVertHistory)
         dna.QdVertHistory->AddFile(m_filename);
@@ -887,21 +891,20 @@ bool TLogDesignVertFrm::CheckSaveChanges()
         return true;
     if (TPageHost *main = MainFrm())
         main->ShowForm(*this);
-    MessageRequest question;
-    question.kind = MessageKind::Confirmation;
-    question.text = m_filename.isEmpty()
-                        ? QStringLiteral("Save the new, untitled log design?")
-                        : QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
-    question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
-    switch (uiServices().ask(question).result) {
-    case mrYes:
+    const QString question =
+        m_filename.isEmpty()
+            ? QStringLiteral("Save the new, untitled log design?")
+            : QStringLiteral("Save modifications to log design file [%1]?").arg(QFileInfo(m_filename).fileName());
+    switch (AskSaveBeforeClosing(question)) {
+    case TCloseAnswer::Save:
         File_Save();
         return !m_modified;
-    case mrNo:
+    case TCloseAnswer::Discard:
         return true;
-    default:
-        return false;
+    case TCloseAnswer::Cancel:
+        break;
     }
+    return false;
 }
 
 QStringList TLogDesignVertFrm::GetNameList(TQDData dataType) const
@@ -1484,7 +1487,17 @@ void TLogDesignVertFrm::File_Save()
         File_SaveAs();
         return;
     }
-    SetModified(!SaveAtZoom1(m_filename));
+    // Another program may have changed the file since this window read it.
+    bool saveElsewhere = false;
+    if (!MayOverwrite(m_filename, m_fileStamp, saveElsewhere)) {
+        if (saveElsewhere)
+            File_SaveAs();
+        return;
+    }
+    const bool saved = SaveAtZoom1(m_filename);
+    if (saved)
+        m_fileStamp = TFileStamp::Of(m_filename);
+    SetModified(!saved);
 }
 
 void TLogDesignVertFrm::File_SaveAs()

@@ -9,6 +9,8 @@
 // so selecting, scrolling and zooming never do.
 
 #include "data/DataDefs.h"
+#include "shell/FilePage.h"
+#include "platform/FileStamp.h"
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
 #include "designer/DesignUnits.h"
@@ -54,7 +56,7 @@ struct TPart {
     TSectionSurface *PaintBox = nullptr;
 };
 
-class TLogDesignVertFrm : public TDocumentWindow, public TDesignerPage {
+class TLogDesignVertFrm : public TDocumentWindow, public TDesignerPage, public TFilePage {
     Q_OBJECT
 public:
     explicit TLogDesignVertFrm(QWidget *parent = nullptr);
@@ -66,6 +68,7 @@ public:
     QString Caption() const override;
     bool Modified() const override { return m_modified; }
     bool CloseQuery() override { return CheckSaveChanges(); }
+    QString FileName() const override { return m_filename; }
     // Runs an action of the window by its name (the main window's hot keys);
     // a disabled action does nothing.
     bool ExecuteCommand(const QString &name) override;
@@ -220,6 +223,7 @@ private:
     bool m_quiet = false;
     bool m_pendingEdit = false;  // a property dialog's undo record waits to be compared  // undo records of a running command are counted by the command itself
     QString m_filename;
+    TFileStamp m_fileStamp;  // the design file as this window last read or wrote it
     QImage m_dotGrid;
 
     QMenuBar *m_menuBar = nullptr;

@@ -927,6 +927,12 @@ bool TDataEditorFrm::CloseQuery()
     });
 }
 
+QString TDataEditorFrm::FileName() const
+{
+    const TDataSource &source = m_doc->Source();
+    return source.Kind() == TDataSourceKind::File ? source.FileName() : QString();
+}
+
 bool TDataEditorFrm::ExecuteCommand(const QString &name)
 {
     QAction *action = Action(name);
@@ -1012,6 +1018,13 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
     TPageHost *main = MainFrm();
     if (!main)
         return;
+    // A data file already open in a page is shown there, never read into a
+    // second page whose save would undo the first one's.
+    if (command.Opener == TOpenCommand::Data)
+        if (TDocumentPage *open = PageOfFile(main->Pages(), answer.path)) {
+            main->ShowForm(*open);
+            return;
+        }
     main->OpenInNewEditor([&](TDataEditorPage &page) {
         if (command.Opener == TOpenCommand::Qd7)
             return page.OpenQD7(answer.path);

@@ -9,6 +9,7 @@
 // TBaseGrid each, reorderable by dragging) and shows what it holds.
 
 #include "data/DataDefs.h"
+#include "shell/FilePage.h"
 #include "editor/DataEditorDoc.h"
 #include "editor/DataListing.h"
 #include "editor/DataPages.h"
@@ -63,7 +64,7 @@ enum class TActionRule {
     EntityGroupedOrPercent,
 };
 
-class TDataEditorFrm : public TDocumentWindow, public TDataEditorPage, private TDataPages {
+class TDataEditorFrm : public TDocumentWindow, public TDataEditorPage, public TFilePage, private TDataPages {
     Q_OBJECT
 public:
     // The status bar's panels, left to right.
@@ -79,6 +80,7 @@ public:
     // A page with changes asks whether to save them: Yes saves and lets the
     // page close only when the save succeeded, No lets it close, Cancel keeps it.
     bool CloseQuery() override;
+    QString FileName() const override;
     // Runs an action of the page by its name: the main window's hot keys
     // ("cmdFileOpen", "cmdFileSave", "cmdCompileLog", the grid edit actions...)
     // and "cmdTemplateOpen" of its Windows menu.

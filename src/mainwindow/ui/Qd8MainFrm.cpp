@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScreenFit.h"
 
+#include "shell/FilePage.h"
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
@@ -706,6 +707,12 @@ TQD8FileType TQd8MainFrm::OpenAnyFile(const QString &fn)
 {
     // The batch dialog, too, lets events through while it shows.
     const TOpenQueue::TOpening opening(m_openQueue);
+    // A file already open is shown in its page: a second page on it would
+    // save over the first one's changes.
+    if (TDocumentPage *open = PageOfFile(m_pages, fn); open && QFileInfo(fn).isFile()) {
+        ShowForm(*open);
+        return FileTypeOfName(fn);
+    }
     TQD8FileType kind = ftFailed;
     Guarded([&] { kind = ::OpenAnyFile(fn, Openers()); });
     return kind;
@@ -1136,6 +1143,10 @@ void TQd8MainFrm::CloseUnasked()
 
 void TQd8MainFrm::closeEvent(QCloseEvent *event)
 {
+    // Documents handed over while the pages are asked wait, as during a load:
+    // opening one may close a page that is still to be asked. They open when
+    // the close is refused.
+    const TOpenQueue::TOpening asking(m_openQueue);
     if (!m_closing && !QueryClosePages()) {
         event->ignore();
         return;
@@ -1148,6 +1159,8 @@ void TQd8MainFrm::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    for (const QString &path : m_openQueue.TakeWaiting())
+        ZardozLog(QStringLiteral("Not opened, the program closes: ") + path);
     StoreWindowState();
     CloseAllPagesUnasked();
     StopFolderWatcher();

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,21 @@ void QtMessageDialog::reject()
     else if (m_buttons.size() == 1)
         finish(m_buttons.front().first);
     // Otherwise the user has to pick one of the answers.
+}
+
+void QtMessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (held == Qt::NoModifier)
+        for (const auto &[result, button] : m_buttons) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(event->key()) && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,6 +33,11 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    // A plain key answers as the button that underlines it ("n" for "&No"),
+    // as the key with Alt does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void finish(ModalResult result);
     void addButton(QAbstractButton *button, ModalResult result);

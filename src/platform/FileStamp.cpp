@@ -1,0 +1,62 @@
+#include "platform/FileStamp.h"
+
+#include "platform/UiServices.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <sys/stat.h>
+
+TFileStamp TFileStamp::Of(const QString &path)
+{
+    TFileStamp stamp;
+    stamp.m_known = true;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.m_exists = true;
+    stamp.m_size = qint64(info.st_size);
+    stamp.m_changedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        stamp.m_hash = hash.result();
+    return stamp;
+}
+
+bool TFileStamp::SameAs(const TFileStamp &other) const
+{
+    return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size &&
+           m_changedNs == other.m_changedNs && m_hash == other.m_hash;
+}
+
+bool MayOverwrite(const QString &path, const TFileStamp &read, bool &saveElsewhere)
+{
+    saveElsewhere = false;
+    if (!read.Known())
+        return true;
+    const TFileStamp now = TFileStamp::Of(path);
+    // A file that has gone since is written again; nothing of another program is lost.
+    if (!now.Exists() || now.SameAs(read))
+        return true;
+    MessageRequest request;
+    request.kind = MessageKind::Warning;
+    request.caption = QStringLiteral("File Changed");
+    request.text = QStringLiteral("The file %1 has been changed by another program since it was opened or saved "
+                                  "here. Saving now replaces those changes.")
+                       .arg(path);
+    request.commands = {{mrYes, QStringLiteral("&Overwrite"), QString()},
+                        {mrRetry, QStringLiteral("Save &As..."), QString()}};
+    request.buttons = DialogButton::Cancel;
+    // Unattended nobody can weigh the other program's change: the save is refused.
+    request.defaultResult = mrCancel;
+    switch (uiServices().ask(request).result) {
+    case mrYes:
+        return true;
+    case mrRetry:
+        saveElsewhere = true;
+        return false;
+    default:
+        return false;
+    }
+}
