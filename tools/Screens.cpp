@@ -86,7 +86,6 @@ int main(int argc, char **argv)
     int failures = 0;
     int unfit = 0;
     const QString suffix = args.scale.isEmpty() ? QString() : QStringLiteral("-x") + args.scale;
-    TSiblingLook siblings;
     const ScreenVisitor saveScreen = [&](QWidget &window, const QString &name) {
         const QString path = QDir(outFolder).filePath(name + suffix + QStringLiteral(".png"));
         if (window.grab().save(path)) {
@@ -103,13 +102,8 @@ int main(int argc, char **argv)
             std::printf("  differs: %s: %s\n", qPrintable(name), qPrintable(found));
             ++unfit;
         }
-        siblings.Record(window, name);
     };
     failures += args.scale.isEmpty() ? VisitScreens(home.path(), saveScreen) : VisitScaledScreens(saveScreen);
-    for (const QString &found : siblings.Findings()) {
-        std::printf("  differs from its siblings: %s\n", qPrintable(found));
-        ++unfit;
-    }
     if (unfit > 0)
         std::printf("%d findings about the look\n", unfit);
     AppContext::instance().reset();

@@ -387,6 +387,13 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     return run;
 }
 
+void TBtc8Rec::TakeDepthsOf(const TQDDataModule &data)
+{
+    const TDepthRange depths = NewLogDepths(data.TopDepth, data.BaseDepth, data.MinDepth(), data.MaxDepth());
+    StartDepth = depths.Start;
+    TotalDepth = depths.End;
+}
+
 QString TBtc8Rec::RefusedOutput() const
 {
     QStringList outputs;

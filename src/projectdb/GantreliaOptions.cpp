@@ -276,10 +276,11 @@ bool TGantreliaOptions::AddFieldsToDB(const QString &TableName, QStringList &Fld
         }
         missing.Add(column, field.Caption, lfString, field.Size);
     }
-    const QStringList statements = missing.AddFieldStatements(conn.Profile(), table, existing);
-    if (statements.isEmpty())
-        return false;
     try {
+        // A name the engine cannot quote fails here, before anything is changed.
+        const QStringList statements = missing.AddFieldStatements(conn.Profile(), table, existing);
+        if (statements.isEmpty())
+            return false;
         TDbTransaction transaction(conn);
         for (const QString &statement : statements)
             conn.ExecSQL(statement);

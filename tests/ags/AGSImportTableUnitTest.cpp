@@ -4,6 +4,7 @@
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
 #include "ags/AgsTestFiles.h"
+#include "data/BoreholeUnits.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
 #include "data/IntervalText.h"
@@ -528,10 +529,13 @@ TEST_F(AgsImportTableTest, LocationsBecomeBoreholesWithHeaderValuesAndEditTexts)
     // Captions from the dictionary (cut at a blank from character 25), else the heading.
     const std::vector<TBaseDataList *> texts = borehole(0).FindDataLists({qdText});
     ASSERT_EQ(texts.size(), 1u);
-    ASSERT_EQ(texts[0]->Count(), 3);
+    // AGS depths are metres, and the borehole says so.
+    EXPECT_EQ(ModuleDepthUnit(borehole(0)), tuMeters);
     QStringList entries;
     for (int i = 0; i < texts[0]->Count(); ++i) {
         const auto *entry = static_cast<const TEditData *>(texts[0]->Items(i));
+        if (entry->FieldName == kDepthUnitEntry)
+            continue;
         entries << QStringLiteral("%1|%2|%3|%4").arg(entry->Group, entry->FieldName, entry->Text).arg(entry->Order);
     }
     EXPECT_EQ(entries, (QStringList{"Edit Text|Remarks on the hole and its|first hole|7",

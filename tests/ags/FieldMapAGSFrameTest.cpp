@@ -6,6 +6,7 @@
 #include "ags/AgsTestFiles.h"
 #include "ags/ImportAGSReader.h"
 #include "ags/ImportTemplate.h"
+#include "data/BoreholeUnits.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
 #include "shell/ErrorUnit.h"
@@ -583,9 +584,14 @@ TEST_F(FieldMapFrameTest, ImportMakesTheBoreholesAndFillsThemFromTheGroup)
     EXPECT_EQ(control.QdDataList[0]->Name, QStringLiteral("BH1"));
     EXPECT_DOUBLE_EQ(control.QdDataList[0]->Easting, 100.5);
     EXPECT_DOUBLE_EQ(control.QdDataList[1]->BaseDepth, 12.0);
-    ASSERT_EQ(control.QdDataList[0]->Count(), 1);
-    EXPECT_EQ(control.QdDataList[0]->Items(0)->Count(), 2);
-    EXPECT_EQ(control.QdDataList[1]->Items(0)->Count(), 1);
+    // Beside the lithology, each borehole says that its depths are metres.
+    const auto strata = [&](size_t borehole) {
+        const std::vector<TBaseDataList *> lists = control.QdDataList[borehole]->FindDataLists({qdLithology});
+        return lists.size() == 1 ? lists[0]->Count() : -1;
+    };
+    EXPECT_EQ(strata(0), 2);
+    EXPECT_EQ(strata(1), 1);
+    EXPECT_EQ(ModuleDepthUnit(*control.QdDataList[0]), tuMeters);
     EXPECT_TRUE(home.ui.messages().isEmpty());
 }
 

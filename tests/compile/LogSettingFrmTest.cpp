@@ -73,10 +73,11 @@ TEST_F(LogSettingFrmTest, ProcessHandsTheChoicesToTheCompiledLog)
     TLogSettingFrm dialog(0, 100, 0, 100, choice, filter, false);
     dialog.StartDepthEd->setText(QStringLiteral("12.5"));
     dialog.EndDepthEd->setText(QStringLiteral("37.5"));
-    dialog.ScaleEd->setText(QStringLiteral("8"));
     dialog.UnitsCmb->setCurrentIndex(1);
     dialog.PageCmb->setCurrentIndex(1);
     dialog.LdfxEd->setText(Sample("DeepWell1.LDFX8"));
+    // Typed after the design was chosen: a design chosen first fits its own scale.
+    dialog.ScaleEd->setText(QStringLiteral("8"));
     dialog.ProcessClick();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << LastMessage().toStdString();
     EXPECT_EQ(dialog.KB, 12.5);

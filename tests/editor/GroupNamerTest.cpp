@@ -44,11 +44,11 @@ TEST(GroupNamer, NumberingRestartsWithANewNamer)
     EXPECT_EQ(again, first);
 }
 
-TEST(GroupNamer, NumberedNamesAreRightAlignedInThreePlaces)
+TEST(GroupNamer, NumberedNamesHaveOneBlankBeforeTheirNumber)
 {
     EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1), "Interbed 1");
     EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 42), "Interbed 42");
-    EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1234), "Interbed1234");
+    EXPECT_EQ(NumberedName(QStringLiteral("Interbed"), 1234), "Interbed 1234");
 }
 
 }  // namespace

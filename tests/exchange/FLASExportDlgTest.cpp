@@ -199,6 +199,7 @@ TEST_F(LasExportDlgTest, WithoutAnOrientationTableTheGroupIsDisabledAndNoPairIsE
     TQDDataModule module;
     module.BaseDepth = 4;
     addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
+    SetModuleDepthUnit(module, tuMeters);
     const auto wizard = open(module);
     EXPECT_FALSE(wizard->gbOrientation->isEnabled());
     EXPECT_FALSE(wizard->cmbOrientation->isEnabled());
@@ -468,6 +469,7 @@ TEST_F(LasExportDlgTest, RepeatedMnemonicsAreWrittenOnceFirstOneWinning)
     addPoints(module, QStringLiteral("GR"), QString(), 0, 4);
     addText(module, QStringLiteral("WELL"), QStringLiteral("Kestrel-1"));
     addText(module, QStringLiteral("Operator"), QStringLiteral("Corvane"));
+    SetModuleDepthUnit(module, tuMeters);
     const auto wizard = open(module);
     setCell(wizard->grdWellInfo, 0, 7, QStringLiteral("well"));  // the FLD row renamed
     setCell(wizard->grdWellInfo, 2, 7, QStringLiteral("second"));
@@ -495,6 +497,7 @@ TEST_F(LasExportDlgTest, FixedWidthCellsThatAreNoPositiveWholeNumberTakeTheDefau
     module.BaseDepth = 2;
     for (const char *name : {"A", "B", "C", "D"})
         addPoints(module, QString::fromLatin1(name), QString(), 0, 2);
+    SetModuleDepthUnit(module, tuMeters);
     const auto wizard = open(module);
     wizard->edtDefColWidth->setValue(8);
     setCell(wizard->grdCurves, 5, 1, QStringLiteral("12"));
@@ -510,6 +513,7 @@ TEST_F(LasExportDlgTest, FixedWidthCellsThatAreNoPositiveWholeNumberTakeTheDefau
 TEST_F(LasExportDlgTest, ASecondFinishAfterAFailedWriteExportsTheSameColumns)
 {
     const auto module = mixedModule();
+    SetModuleDepthUnit(*module, tuMeters);
     const auto wizard = open(*module);
     wizard->cbFixedColumnWidth->setChecked(false);
     for (size_t i = 1; i < wizard->Curves.size(); ++i)

@@ -261,7 +261,7 @@ TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
     for (const Case &c : cases) {
         TLASExport writer(path(), 2, 2);
         try {
-            writer.InitData(c.start, c.stop, c.step, QString(), true, true, QString(), c.cols);
+            writer.InitData(c.start, c.stop, c.step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), c.cols);
             ADD_FAILURE() << "accepted " << c.stop << " " << c.step;
         } catch (const Exception &e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
@@ -269,7 +269,7 @@ TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
         EXPECT_TRUE(writer.Output.empty());
     }
     TLASExport writer(path(), 2, 2);
-    writer.InitData(0, 9'999'999, 1, QString(), true, true, QString(), 1);  // exactly the most rows allowed
+    writer.InitData(0, 9'999'999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);  // exactly the most rows allowed
     EXPECT_EQ(writer.OutRowCnt, 10'000'000);
 }
 
@@ -492,7 +492,7 @@ TEST_F(LasExportTest, NumbersAreRoundedExactlyAndReadBackAsWritten)
         TQDDataModule module;
         addPoints(module, QStringLiteral("V"), QString(), {{0.0, c.value}});
         TLASExport writer(path(), 1, c.decimals);
-        writer.InitData(0, 0.5, 1, QStringLiteral("-999.25"), true, false, QString(), 2);
+        writer.InitData(0, 0.5, 1, QStringLiteral("-999.25"), true, false, QStringLiteral("M"), 2);
         writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
         const QByteArray text = bytes();
         const QByteArray row = text.mid(text.indexOf("~ASCII Data Block\n") + 18);
@@ -527,7 +527,7 @@ TEST_F(LasExportTest, NumbersMatchTheCLibrarysFixedFormat)
     }
     for (int decimals : {0, 1, 3, 4, 6, 9, 12}) {
         TLASExport writer(path(), 0, decimals);
-        writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QString(), 2);
+        writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
         writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
         const QStringList rows = dataLines();
         ASSERT_EQ(rows.size(), 3000);
@@ -695,7 +695,7 @@ TEST_F(LasExportTest, TheLastDepthIsTheLastRowShortOfStop)
     for (const Case &c : cases) {
         EXPECT_NEAR(LasLastDepth(c.start, c.stop, c.step), c.last, 1e-9) << c.start << " " << c.stop << " " << c.step;
         TLASExport writer(path(), 2, 2);
-        writer.InitData(c.start, c.stop, c.step, QString(), true, true, QString(), 1);
+        writer.InitData(c.start, c.stop, c.step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);
         EXPECT_EQ(writer.Cell(0, writer.OutRowCnt - 1), LasLastDepth(c.start, c.stop, c.step));
     }
 }

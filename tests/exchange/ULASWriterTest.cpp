@@ -1,5 +1,6 @@
 #include "exchange/ULASWriter.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/FieldData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
@@ -168,23 +169,35 @@ TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
             for (const auto &var : r.WellIdent)
                 var->Include = var->Name == "WELL";
         });
-        ASSERT_EQ(list->Count(), int(c.after.size()));
+        // The entries the import keeps the units in are looked at elsewhere.
+        std::vector<const TEditData *> entries;
         for (int i = 0; i < list->Count(); ++i) {
-            EXPECT_EQ(list->GetData(i)->FieldName, c.after[size_t(i)].first);
-            EXPECT_EQ(list->GetData(i)->Text, c.after[size_t(i)].second);
-            EXPECT_EQ(list->GetData(i)->Order, i);
+            const TEditData *entry = list->GetData(i);
+            if (entry->Group != kColumnInfoGroup && entry->FieldName != kDepthUnitEntry)
+                entries.push_back(entry);
         }
-        const TEditData *last = list->GetData(list->Count() - 1);
+        ASSERT_EQ(entries.size(), c.after.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i]->FieldName, c.after[i].first);
+            EXPECT_EQ(entries[i]->Text, c.after[i].second);
+            EXPECT_EQ(entries[i]->Order, int(i));
+        }
+        const TEditData *last = entries.back();
         if (c.before.empty() || !c.update || c.before[0].second.isEmpty()) {
             EXPECT_EQ(last->Group, "Well Information");
         }
     }
 
-    // Nothing chosen: an edit-text list that was empty goes.
+    // Nothing chosen: the edit-text list holds only the units the file gives.
     TQDDataModule module;
     module.AddNewList(QString(), QString(), qdText);
     Import(module, LasText(kRows));
-    EXPECT_EQ(EditList(module), nullptr);
+    if (const TEditList *units = EditList(module)) {
+        for (int i = 0; i < units->Count(); ++i)
+            EXPECT_TRUE(units->GetData(i)->Group == kColumnInfoGroup ||
+                        units->GetData(i)->FieldName == kDepthUnitEntry)
+                << units->GetData(i)->FieldName.toStdString();
+    }
     EXPECT_EQ(Tables(module, qdPoint).size(), 2u);
 }
 

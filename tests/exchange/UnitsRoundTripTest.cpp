@@ -230,12 +230,17 @@ TEST_F(UnitsRoundTripTest, TheSamplesComeBackInTheirUnitWithTheirValues)
         EXPECT_EQ(ModuleDepthUnit(*module), tuMeters);
         const std::unique_ptr<TQDDataModule> fromExcel = ThroughExcel(*module);
         ExpectSameUnitsAndValues(*module, *fromExcel, 1e-9);
+        // A file of depths alone (MW-3 has no column a LAS file holds) imports
+        // nothing, and the import says so.
+        const bool depthsAlone = QLatin1String(sample) == QLatin1String("MW-3.ldat8");
+        if (depthsAlone)
+            home.ui.reply(mrOk);
         const std::unique_ptr<TQDDataModule> fromLas = ThroughLas(*module);
         TLASReader written;
         written.SetFilename(file(QStringLiteral("again.las")));
         EXPECT_EQ(written.DepthUnit, tuMeters);
-        // A file of depths alone (MW-3 has no column a LAS file holds) imports nothing.
-        if (written.DataCols.size() > 1)
+        EXPECT_EQ(written.DataCols.size() <= 1, depthsAlone);
+        if (!depthsAlone)
             ExpectSameUnitsAndValues(*module, *fromLas, 5.1e-5);
     }
 }

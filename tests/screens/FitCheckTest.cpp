@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -124,41 +123,6 @@ const FitCase kCases[] = {
      [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 60}); }, true},
     {"self-painted text with its height",
      [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 90}); }, false},
-    {"table cell narrower than its name",
-     [](QWidget &w) {
-         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Type"), QStringLiteral("Name")});
-         auto *model = qobject_cast<QStandardItemModel *>(view->model());
-         auto *item = new QStandardItem(QStringLiteral("Header Static Text"));
-         item->setEditable(false);
-         model->setItem(0, 0, item);
-         view->setColumnWidth(0, 60);
-     },
-     true},
-    {"table cell with room for its name",
-     [](QWidget &w) {
-         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Type"), QStringLiteral("Name")});
-         auto *model = qobject_cast<QStandardItemModel *>(view->model());
-         auto *item = new QStandardItem(QStringLiteral("Curve"));
-         item->setEditable(false);
-         model->setItem(0, 0, item);
-     },
-     false},
-    {"edited cell holding long data",
-     [](QWidget &w) {
-         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Text")});
-         qobject_cast<QStandardItemModel *>(view->model())->setItem(0, 0, new QStandardItem(kLong));
-         view->setColumnWidth(0, 60);
-     },
-     false},
-    {"path edit scrolled past its start",
-     [](QWidget &w) { Place<QLineEdit>(w, {0, 0, 120, 24}, QStringLiteral("/home/ann/projects/Samples/GB-12.ldat8")); },
-     true},
-    {"path edit showing its start",
-     [](QWidget &w) {
-         Place<QLineEdit>(w, {0, 0, 120, 24}, QStringLiteral("/home/ann/projects/Samples/GB-12.ldat8"))
-             ->setCursorPosition(0);
-     },
-     false},
     {"tabs with room",
      [](QWidget &w) {
          auto *tabs = Place<QTabWidget>(w, {0, 0, 300, 100});

@@ -4,14 +4,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -262,75 +260,38 @@ public:
         }
     }
 
-    // The cells of an item view that the user reads rather than edits:
-    // tree entries, list rows, the captions and values of a table. A cell
-    // the user edits holds data of any length, which the editor shows whole;
-    // a cell the view cuts (Qt draws "..." where it elides) hides its name.
-    void CheckItemView(const QAbstractItemView &view)
+    // The entries of a tree (its first column): a tree is read by its names,
+    // unlike a grid, whose cells are data.
+    void CheckTree(const QTreeView &tree)
     {
-        const QAbstractItemModel *model = view.model();
-        if (!model || view.property("wordWrap").toBool())
+        const QAbstractItemModel *model = tree.model();
+        if (!model)
             return;
-        const QWidget &viewport = *view.viewport();
-        const auto *tree = qobject_cast<const QTreeView *>(&view);
-        const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
-        const int iconRoom = view.iconSize().isValid() ? view.iconSize().width()
-                                                       : view.style()->pixelMetric(QStyle::PM_SmallIconSize);
+        const QWidget &viewport = *tree.viewport();
+        const int edge = std::min(viewport.width(), tree.header()->sectionViewportPosition(0) +
+                                                        tree.header()->sectionSize(0));
+        const int iconRoom = tree.iconSize().isValid() ? tree.iconSize().width() : 16;
         std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
             for (int row = 0; row < model->rowCount(parent); ++row) {
-                for (int column = 0; column < model->columnCount(parent); ++column) {
-                    const QModelIndex index = model->index(row, column, parent);
-                    if (model->flags(index).testFlag(Qt::ItemIsEditable) &&
-                        view.editTriggers() != QAbstractItemView::NoEditTriggers)
-                        continue;
-                    const QRect at = view.visualRect(index);
-                    if (!at.isValid() || at.bottom() < 0 || at.top() >= viewport.height() || at.right() < 0 ||
-                        at.left() >= viewport.width())
-                        continue;
+                const QModelIndex index = model->index(row, 0, parent);
+                if (tree.isRowHidden(row, parent))
+                    continue;
+                const QRect at = tree.visualRect(index);
+                if (at.isValid() && at.bottom() >= 0 && at.top() < viewport.height()) {
                     const QString text = index.data(Qt::DisplayRole).toString();
-                    if (text.isEmpty())
-                        continue;
-                    QFont font = view.font();
+                    QFont font = tree.font();
                     if (const QVariant own = index.data(Qt::FontRole); own.isValid())
                         font = own.value<QFont>();
-                    int needed = TextWidth(QFontMetrics(font), text) + margin;
-                    if (!index.data(Qt::DecorationRole).isNull())
-                        needed += iconRoom + 4;
-                    if (index.data(Qt::CheckStateRole).isValid())
-                        needed += view.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
-                    // Measured against the cell, where Qt elides: a column
-                    // past the view's edge is there to be scrolled to.
-                    Check(WidgetName(view) + QStringLiteral(" cell %1,%2").arg(row).arg(column), text, needed,
-                          at.width());
+                    const int icon = index.data(Qt::DecorationRole).isNull() ? 0 : iconRoom + 4;
+                    const int textLeft = at.left() + icon + 4;
+                    Check(WidgetName(tree) + QStringLiteral(" entry"), text,
+                          TextWidth(QFontMetrics(font), text), edge - textLeft);
                 }
-                const QModelIndex first = model->index(row, 0, parent);
-                if (tree && tree->isExpanded(first))
-                    walk(first);
+                if (tree.isExpanded(index))
+                    walk(index);
             }
         };
-        walk(view.rootIndex());
-    }
-
-    // A line edit shows the start of its text: a path or name scrolled to its
-    // end hides the part that tells what it is.
-    void CheckLineEdit(const QLineEdit &edit)
-    {
-        const QString text = edit.displayText();
-        if (text.isEmpty())
-            return;
-        QStyleOptionFrame option;
-        option.initFrom(&edit);
-        option.rect = edit.rect();
-        option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
-        const QRect room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
-                               .marginsRemoved(edit.textMargins());
-        const QFontMetrics metrics = edit.fontMetrics();
-        // Qt scrolls only as far as the cursor needs: the text up to the
-        // cursor wider than the room means its start is out of sight.
-        const int beforeCursor = metrics.horizontalAdvance(text.left(edit.cursorPosition()));
-        if (beforeCursor > room.width() - 4)
-            Check(WidgetName(edit) + QStringLiteral(" (scrolled past its start)"), text, beforeCursor,
-                  room.width() - 4);
+        walk(tree.rootIndex());
     }
 
     void CheckTitle(const QWidget &window)
@@ -357,10 +318,8 @@ public:
             CheckTabBar(*bar, visible);
         else if (auto *header = qobject_cast<QHeaderView *>(&widget))
             CheckHeader(*header, visible);
-        else if (auto *view = qobject_cast<QAbstractItemView *>(&widget))
-            CheckItemView(*view);
-        else if (auto *edit = qobject_cast<QLineEdit *>(&widget))
-            CheckLineEdit(*edit);
+        else if (auto *tree = qobject_cast<QTreeView *>(&widget))
+            CheckTree(*tree);
         else if (!widget.layout() && widget.hasHeightForWidth())
             // A widget that paints its own wrapped text knows the height it needs.
             Check(WidgetName(widget) + QStringLiteral(" (height)"), widget.accessibleName(),

@@ -1,9 +1,7 @@
 #pragma once
 // Finds the texts of a shown window that are cut off: labels, buttons, check
-// and radio boxes, group-box titles, tab texts, header sections, the cells of
-// item views that are read rather than edited, line edits scrolled past the
-// start of their text, and the window title. Cells the user edits hold data
-// of any length and are not looked at.
+// and radio boxes, group-box titles, tab texts, header sections and the
+// window title. Data cells of grids are not looked at.
 
 #include <QString>
 

@@ -211,6 +211,7 @@ void TBatEditFrm::TakeDataDepths()
     std::unique_ptr<TQDDataModule> data;
     if (!LoadDataFile(name, data) || !data)
         return;
+    data->UpdateMinMaxDepth();
     TBtc8Rec depths(name);
     depths.TakeDepthsOf(*data);
     TopDepthRE->SetValue(depths.StartDepth);

@@ -153,6 +153,8 @@ QWidget *TLogSettingFrm::BuildScale()
 
     auto *left = new QFormLayout;
     ScaleEd = new TFloatEdit(QStringLiteral("ScaleEd"), 9, panel);
+    // A scale the user typed is kept when another design is chosen afterwards.
+    connect(ScaleEd, &QLineEdit::textEdited, this, [this] { m_scaleTyped = true; });
     ScaleEd->setToolTip(QStringLiteral("Depth units per output units"));
     UnitsCmb = ChoiceCombo(panel, QStringLiteral("UnitsCmb"),
                      {QStringLiteral("Units Per Inch"), QStringLiteral("Units Per Centimeter")});
@@ -424,7 +426,7 @@ void TLogSettingFrm::DesignFileChanged(const QString &fn)
     LdfxEd->setToolTip(fn);
     if (m_loading || fn == m_design.ChosenFile() || !QFileInfo(fn).isFile())
         return;
-    if (LoadDesign(fn) && !ScaleRememberedFor(DNA(), fn))
+    if (LoadDesign(fn) && !m_scaleTyped && !ScaleRememberedFor(DNA(), fn))
         FitScaleToData();
 }
 

@@ -117,6 +117,7 @@ private:
     TLogDesignChoice m_design;
     TTimeDateFilter &m_filter;
     bool m_hideDepths;
+    bool m_scaleTyped = false;
     double m_minDepth;
     double m_maxDepth;
     // The design file the dialog opened with: the caller's design is that one.

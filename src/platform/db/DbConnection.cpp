@@ -439,7 +439,11 @@ void TDbConnection::Open()
     db.setDatabaseName(Access() == TDbAccess::Native ? DatabaseFile() : OdbcConnectionString(false));
     if (Access() == TDbAccess::Native)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs()));
-    const bool sqlServer = profile.Engine() == TDbEngine::MSSQL && !server.isEmpty();
+    // The server's own driver is reached over the network; a stand-in ODBC
+    // driver named for the connection (a local database) is not.
+    const QString odbcDriver = m_params.Value(QStringLiteral("ODBCDriver"));
+    const bool sqlServer = profile.Engine() == TDbEngine::MSSQL && !server.isEmpty() &&
+                           (odbcDriver.isEmpty() || odbcDriver.contains(QStringLiteral("TDS"), Qt::CaseInsensitive));
     const int loginSeconds = SecondsParam(m_params, "LoginTimeout", DefaultLoginTimeoutSeconds);
     if (sqlServer) {
         // A server that accepts and never answers would hold the program

@@ -25,12 +25,6 @@ TFileNameEdit::TFileNameEdit(const QString &name, FileDialogMode mode, QWidget *
     layout->addWidget(m_browse);
     setFocusProxy(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, &TFileNameEdit::textChanged);
-    // A path given by the program or the chooser shows from its start, where
-    // the folders tell where it is; one being typed keeps its cursor.
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        if (!m_edit->isModified())
-            m_edit->setCursorPosition(0);
-    });
     connect(m_browse, &QToolButton::clicked, this, &TFileNameEdit::Browse);
 }
 

@@ -34,7 +34,15 @@ public:
     TFileNameEdit(const QString &name, FileDialogMode mode, QWidget *parent = nullptr);
 
     QString text() const { return m_edit->text(); }
-    void setText(const QString &text) { m_edit->setText(text); }
+    // A path given by the program or the chooser shows from its start, where
+    // the folders tell where it is; one being typed keeps its cursor.
+    void setText(const QString &text)
+    {
+        if (text == m_edit->text())
+            return;
+        m_edit->setText(text);
+        m_edit->setCursorPosition(0);
+    }
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *browseButton() const { return m_browse; }
 
