@@ -143,7 +143,7 @@ TSectionTitle SectionTitle(const QString &line)
         for (const TPart &candidate : parts)
             if (part.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0) {
                 if (QStringView(name).left(underscore).compare(QLatin1String("Log"), Qt::CaseInsensitive) != 0)
-                    return {TSectionKind::NotRead};
+                    return {TSectionKind::NotRead, false, {}};
                 // A data section belongs to the definition it names, else to its own index.
                 QString logIndex = index;
                 if (candidate.Kind == TSectionKind::Data && bar >= 0)
@@ -152,12 +152,12 @@ TSectionTitle SectionTitle(const QString &line)
             }
     }
     switch (name.at(0).toUpper().unicode()) {
-    case u'V': return {TSectionKind::Version};
-    case u'W': return {TSectionKind::Well};
-    case u'P': return {TSectionKind::Parameter};
-    case u'C': return {TSectionKind::Curve};
-    case u'O': return {TSectionKind::Other};
-    case u'A': return {TSectionKind::Data};
+    case u'V': return {TSectionKind::Version, false, {}};
+    case u'W': return {TSectionKind::Well, false, {}};
+    case u'P': return {TSectionKind::Parameter, false, {}};
+    case u'C': return {TSectionKind::Curve, false, {}};
+    case u'O': return {TSectionKind::Other, false, {}};
+    case u'A': return {TSectionKind::Data, false, {}};
     default: return {};
     }
 }

@@ -381,8 +381,9 @@ TEST_F(BatchDialogTest, PdfDisplayIsOfferedOnlyWhereAProgramCanShowIt)
         dialog.SetData(entry);
         EXPECT_EQ(dialog.PdfDisplayCb->isChecked(), viewer);
         EXPECT_EQ(dialog.PdfDisplayCb->isEnabled(), viewer);
-        if (!viewer)
+        if (!viewer) {
             EXPECT_EQ(dialog.PdfDisplayCb->toolTip(), QStringLiteral("No program to show PDF files is installed."));
+        }
         TBtc8Rec written = entry;
         dialog.GetData(written);
         EXPECT_TRUE(written.PdfDisplay);

@@ -383,8 +383,9 @@ TEST_F(DataLoaderTest, HeaderNumbersReadBackAsSaved)
             const double back = loaded.get()->*fields[f];
             const double cellBack = static_cast<const TPointData *>(loaded->Items(0)->Items(int(index)))->Depth.Value();
             EXPECT_EQ(back, cellBack) << "header field " << f << " holding " << cases[index].value;
-            if (cases[index].exact)
+            if (cases[index].exact) {
                 EXPECT_EQ(back, cases[index].value) << "header field " << f;
+            }
         }
     }
 }

@@ -99,9 +99,10 @@ TEST_P(OpenQueueManyTest, MoreThanAFewDozenDocumentsOpenOnlyWhenTheUserAgrees)
     EXPECT_EQ(queue.Waiting(), 0);
     if (scripted) {
         ASSERT_EQ(scripted->messages().size(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(scripted->messages()[0].contains(QStringLiteral("Open all %1 documents?").arg(c.count)))
                 << scripted->messages()[0].toStdString();
+        }
     }
 }
 
