@@ -1,5 +1,4 @@
 #include "designer/ui/DialogControls.h"
-#include "designer/ui/ChoiceButton.h"
 #include "shell/ui/DecimalEdit.h"
 
 #include "design/ldBaseObj.h"

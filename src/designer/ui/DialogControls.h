@@ -13,8 +13,10 @@
 
 #include <optional>
 
+class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
+class QRadioButton;
 class QWidget;
 class TldBase;
 class ThxColorButton;
@@ -65,6 +67,13 @@ ThxColorButton *MakeColorButton(QWidget *parent, const QString &name);
 
 // An editable combo box (at most maxLength characters), named for tests.
 QComboBox *MakeNameCombo(QWidget *parent, const QString &name, int maxLength = 60);
+
+// One of two or more exclusive choices of a property dialog (Low to High or
+// High to Low, the fill direction...), offered the same way everywhere: a
+// radio button named name, in group when one is given, else exclusive with
+// the radio buttons beside it.
+QRadioButton *MakeChoiceButton(QWidget *parent, const char *name, const QString &caption,
+                               QButtonGroup *group = nullptr);
 
 // The group box of a body column: the group names of the kind's open tables,
 // then the design's groups of the item's family, sorted without duplicates

@@ -3,7 +3,6 @@
 #include "design/ldCurveColumns.h"
 #include "design/ldStructureColumns.h"
 #include "designer/ui/DialogControls.h"
-#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/FSysPatOpt.h"
 #include "designer/ui/FTadpoleDlg.h"
 #include "designer/ui/GridPage.h"

@@ -3,7 +3,6 @@
 #include "design/ldBaseObj.h"
 #include "designer/ui/CrvSymDlg.h"
 #include "designer/ui/DialogControls.h"
-#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/GridPage.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/LogScaleRules.h"

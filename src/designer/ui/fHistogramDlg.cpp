@@ -3,7 +3,6 @@
 #include "design/ldBarColumns.h"
 #include "design/ldBaseObj.h"
 #include "designer/ui/DialogControls.h"
-#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/FHistValDlg.h"
 #include "designer/ui/FillPatternStrip.h"
 #include "designer/ui/GridPage.h"
@@ -45,9 +44,7 @@ QCheckBox *MakeCheck(QWidget *parent, const char *name, const QString &caption)
 
 QRadioButton *MakeRadio(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
+    return MakeChoiceButton(parent, name, caption);
 }
 
 QDoubleSpinBox *MakeValueEdit(QWidget *parent, const char *name)

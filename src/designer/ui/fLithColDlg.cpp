@@ -4,7 +4,6 @@
 #include "design/ldFillColumns.h"
 #include "design/ldLithColumns.h"
 #include "designer/ui/DialogControls.h"
-#include "designer/ui/ChoiceButton.h"
 #include "designer/ui/GenericItemDlg.h"
 #include "designer/ui/ItemDialogs.h"
 #include "designer/ui/TypedNameCombo.h"
