@@ -8,8 +8,14 @@
 //
 // The file is written once and read once before the measurements, so it is
 // in the page cache: what is measured is the parse, not the disk.
+//
+// Beside it, files of many small user groups (groups no dictionary knows,
+// each one heading and one row): listing them adds each to the dictionary,
+// and must stay linear in the number of groups, so the time per group at
+// 100,000 groups is held against the time per group at 2,500.
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDictionaryBuilder.h"
@@ -25,7 +31,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -166,8 +175,45 @@ void generateAgsFile()
         }
 }
 
+constexpr int FewGroups = 2500;
+constexpr int ManyGroups = 100000;
+constexpr double kLinearTarget = 1.5;
+
+QString groupsFile(int groups)
+{
+    return BenchWorkFolder().filePath(QStringLiteral("groups-%1.ags").arg(groups));
+}
+
+// Group names of four letters, as AGS gives them: Q000, Q001, ... then on
+// through the letters.
+std::string groupName(int i)
+{
+    std::string name = "Q";
+    for (int k = 0; k < 3; ++k) {
+        name += char('A' + i % 26);
+        i /= 26;
+    }
+    return name + std::to_string(i);
+}
+
+void generateGroupsFile(int groups)
+{
+    PieceWriter out(groupsFile(groups));
+    out << row({"GROUP", "PROJ"}) << row({"HEADING", "PROJ_ID"}) << row({"UNIT", ""}) << row({"TYPE", "ID"})
+        << row({"DATA", "P2026"}) << "\r\n";
+    for (int i = 0; i < groups; ++i) {
+        const std::string name = groupName(i);
+        out << row({"GROUP", name}) << row({"HEADING", "LOCA_ID", name + "_VAL"}) << row({"UNIT", "", ""})
+            << row({"TYPE", "ID", "X"}) << row({"DATA", "BH1", std::to_string(i)}) << "\r\n";
+    }
+}
+
+void writeDictionary(const QString &folder);
+
 // The dictionary the listing looks the groups up in.
-void writeDictionary()
+void writeDictionary() { writeDictionary(dictionaryFolder()); }
+
+void writeDictionary(const QString &folder)
 {
     TAgsDictionaryContent content;
     content.Groups = {
@@ -178,7 +224,7 @@ void writeDictionary()
     };
     content.Units = {{QStringLiteral("m"), QStringLiteral("metre")}};
     content.Types = {{QStringLiteral("ID"), QStringLiteral("Unique identifier")}};
-    WriteAgsDictionary(dictionaryFolder() + AgsDictionaryFileName(4), content);
+    WriteAgsDictionary(folder + AgsDictionaryFileName(4), content);
 }
 
 void reportMemory(benchmark::State &state)
@@ -275,13 +321,18 @@ void BM_ImportModules(benchmark::State &state)
         TImportTable tests;
         importGroup(*control, tests, QStringLiteral("ISPT"), QStringLiteral("Point Data"),
                     {{"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"}});
+        // The rows of the three groups; the borehole information's entries
+        // (the depth unit the import sets) are not rows of the file.
         qint64 items = 0;
         for (const auto &module : control->QdDataList)
             for (int i = 0; i < module->Count(); ++i)
-                items += module->Items(i)->Count();
+                if (module->Items(i)->TableType() != qdText)
+                    items += module->Items(i)->Count();
         if (control->QdDataList.size() != size_t(Locations) ||
-            items != qint64(Locations) * (GeolPerLocation + SampPerLocation + IsptPerLocation))
+            items != qint64(Locations) * (GeolPerLocation + SampPerLocation + IsptPerLocation)) {
             state.SkipWithError("not every row was imported");
+            break;
+        }
         // Freeing the modules is not part of the import.
         state.PauseTiming();
         control.reset();
@@ -291,11 +342,46 @@ void BM_ImportModules(benchmark::State &state)
     reportMemory(state);
 }
 
+// Opening and listing a file of user groups, each time against a fresh
+// dictionary (so every group is new to it), as a first import of the file.
+void BM_ListManyUserGroups(benchmark::State &state)
+{
+    const int groups = int(state.range(0));
+    const DictionaryInPlace dictionary;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        writeDictionary(folder.path() + u'/');
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<TAGSReader> reader = OpenAgsFile(groupsFile(groups), folder.path() + u'/');
+        reader->GetAvailableBlocks();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // PROJ is the project's, not a group to import.
+        if (reader->AvailableBlocks.size() != groups) {
+            state.SkipWithError("not every group was listed");
+            break;
+        }
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    const double perGroup = seconds / double(std::max<int64_t>(1, state.iterations())) / groups;
+    state.counters["per_group_us"] = perGroup * 1e6;
+    if (groups == FewGroups)
+        KeepFigure("the time per group at 2,500 groups", perGroup);
+    else
+        ReportRatio(state, "Listing 100,000 user groups, time per group", perGroup,
+                    "the time per group at 2,500 groups", kLinearTarget);
+}
+
 // The listing first, then the groups, then the import: the peak memory only
 // grows, so each figure covers that step and the ones before it.
 BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportModules)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ListManyUserGroups)->Arg(FewGroups)->Arg(ManyGroups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
@@ -304,6 +390,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const BenchHome home;
     generateAgsFile();
+    generateGroupsFile(FewGroups);
+    generateGroupsFile(ManyGroups);
     writeDictionary();
     WarmPageCache(agsFile());
     PeakMegabytesBefore() = PeakMegabytes();

@@ -653,7 +653,8 @@ public:
         const QString key = Key(kind, name);
         if (TBaseDataList *known = index->m_tables.value(key))
             return known;
-        TBaseDataList *table = module.AddNewList(name, group, kind);
+        // The index knows every table of the module, so a miss is a new table.
+        TBaseDataList *table = module.AppendNewList(name, group, kind);
         index->m_tables.insert(key, table);
         return table;
     }

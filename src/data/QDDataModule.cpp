@@ -120,10 +120,17 @@ void TQDDataModule::ClearLists()
 
 TBaseDataList *TQDDataModule::AddNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType)
 {
+    // An unknown kind raises in AppendNewList; it is never looked up.
+    if (IsValidQDData(DataType))
+        if (TBaseDataList *existing = FindDataList(ATableName, TQDDataSet{DataType}))
+            return existing;
+    return AppendNewList(ATableName, AGroupName, DataType);
+}
+
+TBaseDataList *TQDDataModule::AppendNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType)
+{
     if (!IsValidQDData(DataType) || !DataListClasses[DataType])
         throw Exception(QStringLiteral("Unknown Data Type"));
-    if (TBaseDataList *existing = FindDataList(ATableName, TQDDataSet{DataType}))
-        return existing;
     std::unique_ptr<TBaseDataList> table(DataListClasses[DataType](ATableName, AGroupName));
     Add(table.get());
     return table.release();

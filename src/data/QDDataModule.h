@@ -29,6 +29,10 @@ public:
     // appended. Edit-text and note tables are always unnamed, so only the empty
     // name finds them again. qdBase raises "Unknown Data Type".
     TBaseDataList *AddNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType);
+    // A new table appended without looking for one of the same kind and name:
+    // for a reader that keeps its own index of the tables it has made, so a
+    // file of many tables is read in time linear in their number.
+    TBaseDataList *AppendNewList(const QString &ATableName, const QString &AGroupName, TQDData DataType);
 
     // Every table whose kind is in ListType, in module order (the module keeps them).
     std::vector<TBaseDataList *> FindDataLists(TQDDataSet ListType) const;

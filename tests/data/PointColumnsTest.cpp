@@ -183,8 +183,6 @@ const Operation kOperations[] = {
     {"cleared", [](TBaseDataList &t) { t.Clear(); }},
 };
 
-void PrintTo(const Operation &o, std::ostream *os) { *os << o.what; }
-
 TEST_P(PointColumnsTest, ReadRowsAnswerEveryOperationAsItemsDo)
 {
     const RowsCase &c = GetParam();

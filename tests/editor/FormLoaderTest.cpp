@@ -381,8 +381,9 @@ TEST_F(FormLoaderTest, InterleavedTablesGiveOneAscendingRowPerDepth)
         const int depth = page.Cell(0, r).toInt();
         depths.push_back(depth);
         const QString own = depth % 2 == 0 ? page.Cell(1, r) : page.Cell(2, r);
-        if (depth != 100)
+        if (depth != 100) {
             EXPECT_EQ(own, QString::number(depth * 10)) << depth;
+        }
     }
     std::vector<int> expected;
     for (int d = -3; d < 200; ++d)
