@@ -3,17 +3,55 @@
 #include "platform/Compat.h"
 #include "platform/DocumentHandOff.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStringDecoder>
 #include <QVariant>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'D', '8', 'H'};
 constexpr int kHeaderBytes = 8;
 constexpr char kAnswer = 'K';
+
+// A socket's address holds its path in a small fixed field, of which Qt also
+// needs a little for its own steps. A longer path, as the private folder under
+// a deep home folder gives, is reached through a descriptor of its folder:
+// "/proc/self/fd/<n>/<name>" is short whatever the folder's path. Both the
+// socket's maker and the starts that reach it use the same file.
+constexpr qsizetype kDirectSocketPathBytes = qsizetype(sizeof(sockaddr_un::sun_path)) - 8;
+
+class TSocketAddress : public QObject {
+public:
+    explicit TSocketAddress(const QString &socketPath, QObject *parent = nullptr) : QObject(parent), m_path(socketPath)
+    {
+        if (QFile::encodeName(socketPath).size() <= kDirectSocketPathBytes)
+            return;
+        const QFileInfo socket(socketPath);
+        m_folder = ::open(QFile::encodeName(socket.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder >= 0)
+            m_path = QStringLiteral("/proc/self/fd/%1/%2").arg(m_folder).arg(socket.fileName());
+    }
+    ~TSocketAddress() override
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+
+    // The path to give the socket calls; valid while this object lives.
+    const QString &Path() const { return m_path; }
+
+private:
+    int m_folder = -1;
+    QString m_path;
+};
 
 }  // namespace
 
@@ -70,13 +108,16 @@ TInstanceServer::~TInstanceServer() = default;
 
 bool TInstanceServer::Listen(const QString &socketPath)
 {
-    if (m_server->listen(socketPath))
+    // Made after the server, so deleted after it: the server removes its
+    // socket file through the address when it closes.
+    const QString address = (new TSocketAddress(socketPath, this))->Path();
+    if (m_server->listen(address))
         return true;
     if (m_server->serverError() != QAbstractSocket::AddressInUseError)
         return false;
     // Only called once this process owns the program: whoever made the socket is gone.
-    QLocalServer::removeServer(socketPath);
-    return m_server->listen(socketPath);
+    QLocalServer::removeServer(address);
+    return m_server->listen(address);
 }
 
 QString TInstanceServer::ErrorString() const
@@ -119,8 +160,9 @@ void TInstanceServer::Read(QLocalSocket *socket)
 
 bool SendHandOff(const QString &socketPath, const QStringList &paths, int timeoutMs)
 {
+    const TSocketAddress address(socketPath);
     QLocalSocket socket;
-    socket.connectToServer(socketPath);
+    socket.connectToServer(address.Path());
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(EncodeHandOff(paths));

@@ -318,31 +318,36 @@ TEST(SingleInstanceSecondStart, HandsOverAndEnds)
     EXPECT_EQ(second.InstanceCount(), 1);
 }
 
+// Also when the private folder lies so deep (a long home folder) that the
+// socket's path is longer than a socket address holds.
 TEST(SingleInstance, SecondStartHandsItsFilesOver)
 {
-    QTemporaryDir dir;
-    const QString exe = dir.filePath("bin/quendal");
-    const QString sockets = PrivateFolder(dir, QStringLiteral("run"));
-    TDocumentHandOff handOff;
-    QSignalSpy delivered(&handOff, &TDocumentHandOff::HandedOver);
-    TSingleInstance first(exe, sockets, dir.path());
-    ASSERT_FALSE(first.CheckPrevious(quint64(::getpid()), 1, {}, handOff));
+    for (const QString &folder : {QStringLiteral("run"), QStringLiteral("deep/") + QString(120, u'd')}) {
+        SCOPED_TRACE(folder.toStdString());
+        QTemporaryDir dir;
+        const QString exe = dir.filePath("bin/quendal");
+        const QString sockets = PrivateFolder(dir, folder);
+        TDocumentHandOff handOff;
+        QSignalSpy delivered(&handOff, &TDocumentHandOff::HandedOver);
+        TSingleInstance first(exe, sockets, dir.path());
+        ASSERT_FALSE(first.CheckPrevious(quint64(::getpid()), 1, {}, handOff));
 
-    const QStringList paths = {QStringLiteral("/data/Well 1.ldat8"), QStringLiteral("/data/Run.btc8")};
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUENDAL_SECOND_START_EXE"), exe);
-    env.insert(QStringLiteral("QUENDAL_SECOND_START_SOCKETS"), sockets);
-    env.insert(QStringLiteral("QUENDAL_SECOND_START_ISOLATION"), dir.path());
-    env.insert(QStringLiteral("QUENDAL_SECOND_START_PATHS"), paths.join(u'\n'));
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SingleInstanceSecondStart.HandsOverAndEnds")});
-    ASSERT_TRUE(delivered.wait(30000));
-    EXPECT_EQ(delivered.takeFirst().at(0).toStringList(), paths);
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.InstanceCount(), 1);  // the second start did not count itself
+        const QStringList paths = {QStringLiteral("/data/Well 1.ldat8"), QStringLiteral("/data/Run.btc8")};
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUENDAL_SECOND_START_EXE"), exe);
+        env.insert(QStringLiteral("QUENDAL_SECOND_START_SOCKETS"), sockets);
+        env.insert(QStringLiteral("QUENDAL_SECOND_START_ISOLATION"), dir.path());
+        env.insert(QStringLiteral("QUENDAL_SECOND_START_PATHS"), paths.join(u'\n'));
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SingleInstanceSecondStart.HandsOverAndEnds")});
+        ASSERT_TRUE(delivered.wait(30000));
+        EXPECT_EQ(delivered.takeFirst().at(0).toStringList(), paths);
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.InstanceCount(), 1);  // the second start did not count itself
+    }
 }
