@@ -48,6 +48,10 @@ QFont MakeQFont(const TFont &font, int emPixels)
     result.setStrikeOut(font.Style.Contains(fsStrikeOut));
     // Device text output places glyphs by their advances without pair kerning.
     result.setKerning(false);
+    // Outline advances, not hinted ones: a text is then as long at every
+    // size as its layout (LayoutMetrics) says, so that a log shows the same
+    // lines on every output and no laid-out line runs past its area.
+    result.setHintingPreference(QFont::PreferNoHinting);
     result.setStyleStrategy(QualityStrategies[std::size_t(font.Quality)]);
     return result;
 }
