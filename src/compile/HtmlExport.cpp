@@ -47,11 +47,7 @@ QString HtmlPictureLink(const QString &htmlFile, const QString &pictureFile)
 
 QString HtmlPictureName(const QString &fn, int page)
 {
-    const QString root = ChangeFileExt(fn, QString());
-    // A root that ends in a digit would run into the page number: "Well-1"
-    // page 11 and "Well-11" page 1 would both be "Well-111.png".
-    const bool endsInDigit = !root.isEmpty() && root.back().isDigit() && !root.endsWith(u'/');
-    return root + (endsInDigit ? QStringLiteral("_") : QString()) + QString::number(page) + QStringLiteral(".png");
+    return JoinPageNumber(ChangeFileExt(fn, QString()), page) + QStringLiteral(".png");
 }
 
 QStringList HtmlFileNames(const QString &fn, int first, int last)

@@ -108,10 +108,15 @@ QString NumberedFileName(const QString &root, int number)
     const QString folder = ExtractFilePath(root);
     const QString name = root.mid(folder.size());
     const qsizetype dot = name.indexOf(u'.');
-    const QString digits = QString::number(number);
     if (dot < 0)
-        return folder + name + digits;
-    return folder + name.left(dot) + digits + name.mid(dot);
+        return folder + JoinPageNumber(name, number);
+    return folder + JoinPageNumber(name.left(dot), number) + name.mid(dot);
+}
+
+QString JoinPageNumber(const QString &stem, int number)
+{
+    const bool endsInDigit = !stem.isEmpty() && stem.back().isDigit();
+    return stem + (endsInDigit ? QStringLiteral("_") : QString()) + QString::number(number);
 }
 
 QSize RasterPageSize(const TLogDocument &document, int dpi)

@@ -56,9 +56,15 @@ void SaveRasterFile(const QImage &rendered, const QString &fileName, const TRast
 // The caller may draw into the picture again afterwards.
 void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOptions &options);
 
+// A page number joined to a file name's stem. A stem that ends in a digit
+// gets "_" first: "B1" page 12 and "B11" page 2 would both be "B112", and the
+// pages of one well would be taken for, or written over, another's.
+QString JoinPageNumber(const QString &stem, int number);
+
 // The name of one page of a numbered export: the number goes before the
 // first "." of the file's own name (never into a folder name), or at the end
-// of a name without one. "C:\Logs\B12.png" page 3 gives "C:\Logs\B123.png".
+// of a name without one, joined by JoinPageNumber. "C:\Logs\B.png" page 3
+// gives "C:\Logs\B3.png", "C:\Logs\B12.png" gives "C:\Logs\B12_3.png".
 QString NumberedFileName(const QString &root, int number);
 
 // Pictures of pages as an output of a page run (PageRun.h): each page under

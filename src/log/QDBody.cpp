@@ -410,9 +410,11 @@ TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int 
     TBlockLines lines;
     const int n = int(bottoms.size());
     const auto lineTop = [&](int k) { return blockTop + (k == 0 ? 0 : bottoms[size_t(k - 1)]); };
-    // Lines that ended above the body top were drawn whole on the page above.
+    // Lines that ended above the body top were drawn whole on the page above:
+    // the row of the body top is the first row below that page's body (whose
+    // bottom row is the one above it), so a line ending on it did not fit there.
     int first = 0;
-    while (first < n && blockTop + bottoms[size_t(first)] <= bodyTop)
+    while (first < n && blockTop + bottoms[size_t(first)] < bodyTop)
         ++first;
     lines.First = first;
     lines.Last = first - 1;

@@ -1,5 +1,6 @@
 #include "log/QDBodyTexts.h"
 
+#include "log/LabelThinning.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "platform/PainterCanvas.h"
@@ -51,17 +52,24 @@ void TQDHistText::Draw(TQDDraw &draw)
     const int h = c.TextHeight(QStringLiteral("T"));
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size());
+    const TRect area = DataBodyRect(draw, r.Left, r.Right);
+    std::vector<std::pair<int, int>> shown;  // record, top row
     for (int i = 0; i < count; ++i) {
         const double top = records.Double(i, 0);
         const double base = records.Double(i, 8);
         // Whole, on the page that holds the interval's middle, inside the body.
         const double middle = (top + base) / 2;
-        const TRect area = DataBodyRect(draw, r.Left, r.Right);
         if (CheckLimits(top, base, draw) == clOutside || !PageHoldsPoint(draw, middle) || area.Bottom - area.Top < h)
             continue;
-        const int y = std::clamp(draw.DepthToPixels(middle) - h / 2, area.Top, area.Bottom - h);
-        c.TextOut(x, y, DText[i]);
+        shown.emplace_back(i, std::clamp(draw.DepthToPixels(middle) - h / 2, area.Top, area.Bottom - h));
     }
+    // Values closer than a line apart are thinned, not drawn into one another.
+    std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::vector<TLabelSpan> spans;
+    for (const auto &[record, y] : shown)
+        spans.push_back({y, y + h});
+    for (std::size_t k : EveryNthApart(spans, std::max(1, draw.DPI() / 48)))
+        c.TextOut(x, shown[k].second, DText[shown[k].first]);
     c.SetTextAlign(TA_LEFT | TA_TOP);
     draw.UnselectClipRegion();
 }

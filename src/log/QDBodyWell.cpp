@@ -16,22 +16,36 @@ bool WellDescBefore(const TWellDesc &a, const TWellDesc &b)
     return a.Top < b.Top;
 }
 
-void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop)
+void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, int bodyBottom, int gap)
 {
     for (size_t i = 0; i < descriptions.size(); ++i) {
         TWellDesc &d = descriptions[i];
         d.Top = d.Center - d.ht / 2;
         d.Base = d.Center + d.ht / 2;
         d.AdjTop = d.Top;
-        d.AdjBase = d.Base;
-        if (i == 0) {
-            if (d.Top < bodyTop)
-                d.AdjTop = bodyTop;
-        } else if (d.Top < descriptions[i - 1].AdjBase) {
-            // Right below the one before it.
-            d.AdjTop = descriptions[i - 1].AdjBase;
-        }
+        if (i == 0)
+            d.AdjTop = std::max(d.Top, bodyTop);
+        else
+            d.AdjTop = std::max(d.Top, descriptions[i - 1].AdjBase + gap);
         d.AdjBase = d.AdjTop + d.ht;
+    }
+    // Up from the foot: each label ends above the next one's top by the gap.
+    int limit = bodyBottom;
+    for (auto it = descriptions.rbegin(); it != descriptions.rend(); ++it) {
+        if (it->AdjBase > limit) {
+            it->AdjTop -= it->AdjBase - limit;
+            it->AdjBase = limit;
+        }
+        limit = it->AdjTop - gap;
+    }
+    // Down from the top again where that pushed labels above the body.
+    int floor = bodyTop;
+    for (TWellDesc &d : descriptions) {
+        if (d.AdjTop < floor) {
+            d.AdjTop = floor;
+            d.AdjBase = floor + d.ht;
+        }
+        floor = d.AdjBase + gap;
     }
 }
 
@@ -113,21 +127,18 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     for (TWellDesc &d : descriptions)
         d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true,
                              &d.LineBottoms);
-    LayOutWellDescriptions(descriptions, draw.CurrPageBodyTop);
+    const TRect &body = draw.BodyRect;
+    const TTextMetric metrics = c.GetTextMetrics();
+    const int ink = metrics.Descent;
+    // Labels are drawn whole and a quarter of a line apart, so that two
+    // labels never read as one: those that would run past the page's foot
+    // move up, as far as the body top allows.
+    LayOutWellDescriptions(descriptions, std::max(draw.CurrPageBodyTop, body.Top), body.Bottom - ink,
+                           std::max(1, metrics.Height / 4));
 
     const int arrowLength = int(Round(0.1 * draw.DPI()));
-    const TRect &body = draw.BodyRect;
     for (TWellDesc &d : descriptions) {
         draw.SetFont(Font);
-        const int ink = c.GetTextMetrics().Descent;
-        // A label is drawn whole: one that would run past the page's foot
-        // moves up, as far as the body top allows.
-        const int overrun = d.AdjTop + d.ht + ink - body.Bottom;
-        if (overrun > 0) {
-            const int up = std::min(overrun, std::max(0, d.AdjTop - body.Top));
-            d.AdjTop -= up;
-            d.AdjBase -= up;
-        }
         const TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, body.Bottom, 0);
         const int midY = (d.AdjTop + d.AdjBase) / 2;
         if (lines.Last >= lines.First) {

@@ -28,10 +28,13 @@ struct TWellDesc {
 // Ascending centre, equal centres by ascending top.
 bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
 
-// Lays the sorted, measured (ht) descriptions out round their centres; one
-// that would overlap the one before starts right at that one's bottom, and
-// the first does not start above bodyTop.
-void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop);
+// Lays the sorted, measured (ht) descriptions out round their centres, gap
+// pixels apart at least: one that would come closer to the one before starts
+// that gap below its bottom, and the first does not start above bodyTop.
+// Those that would then run past bodyBottom move up, with the ones above them
+// as far as needed to keep the gap, but never above bodyTop (what still does
+// not fit runs on past bodyBottom).
+void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, int bodyBottom, int gap);
 
 class TQDWellColumn : public TQDBodyRect {
 public:

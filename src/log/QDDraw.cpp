@@ -125,11 +125,9 @@ int TQDDraw::ScalePenWidth(int w) const
 void TQDDraw::SetFont(const TFont &font) const
 {
     Canvas &c = *fCanvas;
+    // The same size in points on every device: a print font made a point
+    // smaller would wrap a log's texts at other words than its screen pages.
     c.SetFont(font);
-    if (c.FontPPI() > ScreenPPI) {
-        const int size = c.Font().Size();
-        c.Font().SetSize(size > 0 ? size - 1 : size < 0 ? size + 1 : 0);
-    }
     c.Font().Quality = fqNonAntialiased;
 }
 

@@ -122,8 +122,8 @@ public:
 
     // --- device scaling ------------------------------------------------------------
     int ScalePenWidth(int w) const;
-    // The canvas font takes the font's attributes, one point smaller toward
-    // zero on devices finer than the screen, and never antialiased.
+    // The canvas font takes the font's attributes and size in points on every
+    // device, and is never antialiased.
     void SetFont(const TFont &font) const;
     double SetPatternDensity(double density) const;
     // The antialiased pen of the canvas pen: its colour, style and width.

@@ -48,14 +48,32 @@ TQDLegend::TQDLegend()
     FGType = TQDGType::gLegend;
 }
 
+namespace {
+// A scale end with the legend's decimals, less the zeros that end them: a
+// resistivity scale reads "0.2 ... 2000", not "0.2 ... 2000.0", and 1.50 is
+// shown as 1.5.
+QString ScaleEndText(double value, int decimals)
+{
+    const TFormatSettings &format = LocalFormatSettings();
+    QString text = Format(QStringLiteral("%.*f"), {ShownDecimals(decimals), value}, format);
+    if (text.contains(format.DecimalSeparator)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(format.DecimalSeparator))
+            text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+}  // namespace
+
 QString TQDLegend::LeftText() const
 {
-    return Format(QStringLiteral("%.*f"), {ShownDecimals(Decimals), MinLeft ? min : max}, LocalFormatSettings());
+    return ScaleEndText(MinLeft ? min : max, Decimals);
 }
 
 QString TQDLegend::RightText() const
 {
-    return Format(QStringLiteral("%.*f"), {ShownDecimals(Decimals), MinLeft ? max : min}, LocalFormatSettings());
+    return ScaleEndText(MinLeft ? max : min, Decimals);
 }
 
 void TQDLegend::Draw(TQDDraw &draw)

@@ -48,6 +48,11 @@ QFont MakeQFont(const TFont &font, int emPixels)
     result.setStrikeOut(font.Style.Contains(fsStrikeOut));
     // Device text output places glyphs by their advances without pair kerning.
     result.setKerning(false);
+    // Outline advances, not hinted ones: a text is then as long at every
+    // size as its layout (LayoutMetrics) says, so that a log shows the same
+    // lines on every output and no laid-out line runs past its area. Glyphs
+    // are still fitted to the pixel rows, which keeps small text legible.
+    result.setHintingPreference(QFont::PreferVerticalHinting);
     result.setStyleStrategy(QualityStrategies[std::size_t(font.Quality)]);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/PainterCanvas.h"
 
 #include "platform/FontFaces.h"
+#include "platform/LayoutMetrics.h"
 
 #include <QBrush>
 #include <QFontMetricsF>
@@ -522,7 +523,7 @@ void PainterCanvas::PaintImage(const TImageOp &op)
 // ---------------------------------------------------------------------------
 const PainterCanvas::FontCache &PainterCanvas::CachedFont()
 {
-    const int em = FontPixelHeight();
+    const int em = PaintedEm(FontPixelHeight(), FontPPI());
     if (!m_font.metrics || em != m_font.em || !(State().Font == m_font.key)) {
         m_font.key = State().Font;
         m_font.em = em;

@@ -1,5 +1,6 @@
 #include "resources/hxHtmlUnit.h"
 
+#include "platform/LayoutMetrics.h"
 #include "platform/PerThread.h"
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -700,12 +702,24 @@ void THtmlParser::ParseEntity()
         }
 }
 
+// The width of the line being filled, for the decision where it breaks: its
+// runs as laid out (the same at every resolution), each counted inclusively
+// like a calculated text rectangle.
 int THtmlParser::LineWidth()
 {
-    int width = 0;
+    Canvas *canvas = fRender ? &fRender->MeasuringCanvas() : nullptr;
+    if (!canvas)
+        return 0;
+    const auto runWidth = [&](const TStrFormat &run) {
+        if (run.fItemType != hitChar)
+            return 0.0;
+        run.SelectFont(*canvas, run.fFontRef);
+        return LayoutTextWidth(*canvas, run.fText) + 1.0;
+    };
+    double width = runWidth(*CurFormat);
     for (auto it = fDoc.rbegin(); it != fDoc.rend() && (*it)->fItemType == hitChar; ++it)
-        width += (*it)->GetWidth();
-    return width + CurFormat->GetWidth();
+        width += runWidth(**it);
+    return int(std::ceil(width));
 }
 
 void THtmlParser::AddChar(QChar ch)

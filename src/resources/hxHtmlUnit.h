@@ -213,8 +213,10 @@ private:
 };
 
 // Lays out and draws parsed formatted text. It measures on the canvas being
-// drawn on (so wrapping follows that device's own font metrics at any
-// resolution); a renderer that is not drawing measures on its own work canvas.
+// drawn on; a renderer that is not drawing measures on its own work canvas.
+// Where lines break is decided by the canvas's layout widths
+// (LayoutMetrics), which on a painted canvas are the same at every
+// resolution, so every output of a text shows the same lines.
 class THTMLRender {
 public:
     THTMLRender();

@@ -10,7 +10,7 @@
 #include "platform/XmlDoc.h"
 #include "resources/EnRasterTools.h"
 
-#include "compile/OutputTestSupport.h"
+#include "compile/SampleTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
 #include <QFile>
@@ -202,14 +202,11 @@ TEST_F(Btc8Batch, AnElementThatIsNoEntryIsSkipped)
 
 // --- running entries ---------------------------------------------------------------------------
 
-class Btc8Run : public OutputTest {
+class Btc8Run : public SampleTest {
 protected:
     void SetUp() override
     {
-        OutputTest::SetUp();
-        installUiServices(std::make_unique<TBatchUiServices>());
-        UseShippedLibraries();
-        folder = CopySamples();
+        SampleTest::SetUp();
         DNA().ExportDpi = 30;
         DNA().OnePageScale = 4;
         DNA().ExportXMargin = DNA().ExportYMargin = 0;
@@ -227,8 +224,6 @@ protected:
         rec->DpiOut = 40;
         return rec;
     }
-
-    QString folder;
 };
 
 TEST_F(Btc8Run, EveryActionOfAnEntryIsPerformed)

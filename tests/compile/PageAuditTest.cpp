@@ -1,24 +1,30 @@
 // The page audit: the shipped sample logs and stress data of our own are
 // compiled at scales from 1:50 to 1:5000, paged and continuous, and every
 // page is drawn column by column on the recording canvas at screen, print
-// and fine print resolutions. A page fails when a line of text in the body is
-// cut by its clip or the page, when two labels of a depth scale overlap, or
-// when a marker (tadpole, water level, point symbol) reaches past the body
-// or its column.
+// and fine print resolutions and as the PDF draws it. A page fails when a
+// line of text in the body is cut by its clip or the page, when two labels
+// of one column overlap, or when a marker (tadpole, water level, point
+// symbol) reaches past the body or its column; a log fails when a
+// description of its data is drawn on no page and no warning names it.
 
-#include "compile/BatchNotices.h"
-#include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
+#include "compile/PdfExport.h"
 #include "log/PageAudit.h"
 #include "log/QDBaseList.h"
+#include "log/QDBodyDescription.h"
 #include "log/QDBodyItems.h"
 #include "log/QDBodyMarkers.h"
 #include "log/QDBodyScale.h"
+#include "log/QDBodyTexts.h"
+#include "log/QDBodyWell.h"
+#include "resources/hxHtmlUnit.h"
 
-#include "compile/OutputTestSupport.h"
+#include "compile/SampleTestSupport.h"
 #include "data/DataLoader.h"
 #include "data/IntervalText.h"
 #include "data/QDDataModule.h"
+
+#include <map>
 
 #include <ostream>
 
@@ -26,17 +32,21 @@ using namespace outputtest;
 
 namespace {
 
+// The resolution of a case that draws its pages as the PDF does: at the
+// PDF's resolution, within the export margins.
+constexpr int kPdf = 0;
+
 struct TAuditCase {
     const char *Commands;  // the sample's command file
     double Scale;          // metres per centimetre: 1:100 is 1
     bool Continuous;
-    int Dpi;
+    int Dpi;               // or kPdf
 };
 
 std::ostream &operator<<(std::ostream &out, const TAuditCase &c)
 {
-    return out << c.Commands << " 1:" << int(c.Scale * 100) << (c.Continuous ? " continuous " : " paged ") << c.Dpi
-               << " dpi";
+    out << c.Commands << " 1:" << int(c.Scale * 100) << (c.Continuous ? " continuous " : " paged ");
+    return c.Dpi == kPdf ? out << "PDF" : out << c.Dpi << " dpi";
 }
 
 // A sensible spread rather than every combination: each sample at a fine, a
@@ -98,51 +108,91 @@ const TAuditCase kCases[] = {
     {"Kestrel-1.txt", 10, true, 150},  {"Kestrel-1.txt", 50, false, 96},
     {kCrowded, 0.5, false, 150},       {kCrowded, 1, false, 96},         {kCrowded, 2, true, 300},
     {kCrowded, 10, false, 150},        {kShort, 0.5, false, 96},         {kShort, 1, true, 300},
-    {kShort, 50, false, 150},
+    {kShort, 50, false, 150},          {"GB-12.txt", 1, false, kPdf},    {"MW-3.txt", 2, false, kPdf},
+    {"Kestrel-1.txt", 10, false, kPdf}, {kCrowded, 1, false, kPdf},
 };
 
-class PageAudit : public OutputTest, public ::testing::WithParamInterface<TAuditCase> {
+class PageAudit : public SampleTest, public ::testing::WithParamInterface<TAuditCase> {
 protected:
     void SetUp() override
     {
-        OutputTest::SetUp();
-        installUiServices(std::make_unique<TBatchUiServices>());
-        UseShippedLibraries();
-        folder = CopySamples();
+        SampleTest::SetUp();
         MakeStressData(folder);
     }
 
     // Compiles the case's sample; the document, or null with a failure noted.
     std::unique_ptr<TCommands> Compile(const TAuditCase &c)
     {
-        const QString file = CommandsWithoutOutputs(
-            folder + u'/' + QString::fromUtf8(c.Commands), QStringLiteral("audit.txt"),
-            {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=%1").arg(c.Scale),
-             QStringLiteral("CONTINUOUS=%1").arg(c.Continuous ? u'Y' : u'N'),
-             QStringLiteral("SAVEFILE=audit.QDT8")});
-        auto commands = std::make_unique<TCommands>(file);
-        commands->ParseBatchFile();
-        EXPECT_TRUE(commands->ProcessCommands()) << commands->errors.join(u'\n').toStdString();
-        return commands;
+        return CompileSample(QString::fromUtf8(c.Commands),
+                             {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=%1").arg(c.Scale),
+                              QStringLiteral("CONTINUOUS=%1").arg(c.Continuous ? u'Y' : u'N'),
+                              QStringLiteral("SAVEFILE=audit.QDT8")});
     }
-
-    QString folder;
 };
 
+// What a description column shows of its data over all pages: the lines it
+// drew, each with its white space made single.
+using TDrawnLines = std::map<const TQDBase *, QStringList>;
+
+QString WithoutSpaces(QString text)
+{
+    text.remove(u' ');
+    return text;
+}
+
+QString Simplified(const QString &formatted)
+{
+    THTMLRender render;
+    render.Data().ParseHtml(formatted, 1 << 29, false);
+    return render.AsText().simplified();
+}
+
+// The descriptions of the data that no page draws, unless the run warned of
+// descriptions that could not be placed: a description counts as drawn when
+// the column's lines, read in order, hold all of it.
+QStringList UndrawnDescriptions(TQDBaseList &log, const TDrawnLines &drawn, const QStringList &warnings)
+{
+    const bool warned = std::any_of(warnings.begin(), warnings.end(), [](const QString &warning) {
+        return warning.contains(QStringLiteral("The descriptions of "));
+    });
+    QStringList undrawn;
+    for (int i = 0; i < log.Count(); ++i) {
+        const auto *column = dynamic_cast<const TQDLithologyDescription *>(log.Items(i));
+        if (!column || !column->PlotDescription || warned)
+            continue;
+        // The column's lines in drawing order as one text, without the white
+        // space that wrapping adds or takes away.
+        const QString shown = WithoutSpaces((drawn.count(column) ? drawn.at(column) : QStringList()).join(QString()));
+        for (qsizetype record = 0; record < column->Records().Count(); ++record) {
+            const QString description = Simplified(TextLineOf(column->DText, 2 * record + 1));
+            if (!description.isEmpty() && !shown.contains(WithoutSpaces(description)))
+                undrawn << column->ClassName() + QStringLiteral(": '%1' drawn nowhere, no warning").arg(description.left(40));
+        }
+    }
+    return undrawn;
+}
+
 // What one column draws on one page, and what is wrong with it.
-QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas, const QRect &page)
+QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas, const QRect &page,
+                        TDrawnLines &drawn)
 {
     canvas.Clear();
     canvas.RemoveClipRegion();
     object.Draw(draw);
     canvas.RemoveClipRegion();
     QStringList faults;
+    for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, page))
+        drawn[&object] << text.Text.simplified();
     const TRect &b = draw.BodyRect;
     const QRect body(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
     const QString kind = object.ClassName();
     for (const QString &cut : pageaudit::CutTexts(canvas, page))
         faults << kind + QStringLiteral(": text cut ") + cut;
-    if (dynamic_cast<TQDScaleBar *>(&object))
+    // Labels of one column: depth scales, bar values, sample labels and the
+    // well construction's descriptions.
+    const bool labels = dynamic_cast<TQDScaleBar *>(&object) || dynamic_cast<TQDHistText *>(&object) ||
+                        dynamic_cast<TQDTextColumn *>(&object) || dynamic_cast<TQDWellColumn *>(&object);
+    if (labels)
         for (const QString &pair : pageaudit::OverlappingTexts(canvas, page.left(), page.right() + 1))
             faults << kind + QStringLiteral(": labels overlap ") + pair;
     const bool marker = dynamic_cast<TQDTadpole *>(&object) || dynamic_cast<TqdAquifer *>(&object);
@@ -174,25 +224,36 @@ TEST_P(PageAudit, EveryPageShowsWholeTextsLabelsApartAndMarkersInside)
     ASSERT_NE(log, nullptr);
     log->RefreshLibraries();
     const std::unique_ptr<TLVPages> pages = log->CalculatePages();
-    const int w = MulDiv(log->ScreenDraw().fPageWidth, c.Dpi, 1000);
-    const int h = MulDiv(log->ScreenDraw().fPageHeight, c.Dpi, 1000);
-    const QRect page(0, 0, w, h);
+    // The PDF draws each page at its resolution inside the export margins.
+    const bool pdf = c.Dpi == kPdf;
+    const int dpi = pdf ? DNA().PdfDpi : c.Dpi;
+    const int xMargin = pdf ? DNA().ExportXMargin : 0;
+    const int yMargin = pdf ? DNA().ExportYMargin : 0;
+    const QSize size = pdf ? PdfPageSize(*log, dpi)
+                           : QSize(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000),
+                                   MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
+    const int xm = MulDiv(xMargin, dpi, 1000);
+    const int ym = MulDiv(yMargin, dpi, 1000);
+    const QRect page(xm, ym, size.width(), size.height());
     QStringList faults;
+    TDrawnLines drawn;
     for (int index = 0; index < pages->Count(); ++index) {
-        RecordingCanvas canvas(c.Dpi);
-        canvas.SetDeviceBounds(page);
-        canvas.SetFontPPI(c.Dpi);
-        TQDDraw draw = log->PageDraw(canvas, c.Dpi, *pages, index, {0, 0, w, h}, 0, 0);
+        RecordingCanvas canvas(dpi);
+        canvas.SetDeviceBounds(QRect(0, 0, size.width() + 2 * xm, size.height() + 2 * ym));
+        canvas.SetFontPPI(dpi);
+        TQDDraw draw = log->PageDraw(canvas, dpi, *pages, index, {xm, ym, xm + size.width(), ym + size.height()},
+                                     xMargin, yMargin);
         draw.SetBodyClipRegions(draw.CurrPageRect);
         for (int i = 0; i < log->Log().Count(); ++i) {
             TQDBase &object = *log->Log().Items(i);
             if (object.LocID != liBody)
                 continue;
-            for (const QString &fault : AuditColumn(object, draw, canvas, page))
+            for (const QString &fault : AuditColumn(object, draw, canvas, page, drawn))
                 faults << QStringLiteral("page %1: ").arg(index + 1) + fault;
         }
         draw.DeleteBodyClipRegions();
     }
+    faults << UndrawnDescriptions(log->Log(), drawn, commands->warnings);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, first:\n"
                                   << faults.mid(0, 12).join(u'\n').toStdString();
 }

@@ -3,14 +3,12 @@
 // kind, pattern, symbol and formatted text of the samples is drawn by
 // several threads at a time.
 
-#include "compile/BatchNotices.h"
-#include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
 #include "compile/PageRun.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 
-#include "compile/OutputTestSupport.h"
+#include "compile/SampleTestSupport.h"
 
 #include <QFile>
 
@@ -18,15 +16,8 @@ using namespace outputtest;
 
 namespace {
 
-class PageWorkers : public OutputTest, public ::testing::WithParamInterface<const char *> {
+class PageWorkers : public SampleTest, public ::testing::WithParamInterface<const char *> {
 protected:
-    void SetUp() override
-    {
-        OutputTest::SetUp();
-        installUiServices(std::make_unique<TBatchUiServices>());
-        UseShippedLibraries();
-        folder = CopySamples();
-    }
     void TearDown() override { SetPageWorkers(0); }
 
     // The PDF and the PNG pages of the log, with the given number of workers;
@@ -54,19 +45,13 @@ protected:
         }
         return files;
     }
-
-    QString folder;
 };
 
 TEST_P(PageWorkers, ManyWorkersWriteTheBytesOfOne)
 {
-    const QString commandFile = CommandsWithoutOutputs(folder + u'/' + QString::fromUtf8(GetParam()),
-                                                       QStringLiteral("compile-only.txt"),
-                                                       {QStringLiteral("SAVEFILE=compile-only.QDT8")});
-    TCommands commands(commandFile);
-    commands.ParseBatchFile();
-    ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();
-    TLogDocument &log = *commands.Document();
+    const std::unique_ptr<TCommands> commands = CompileSample(QString::fromUtf8(GetParam()));
+    ASSERT_NE(commands->Document(), nullptr);
+    TLogDocument &log = *commands->Document();
     ASSERT_GT(log.GetPageCount(), 0);
 
     const QList<QByteArray> serial = Export(log, 1, QStringLiteral("serial"));

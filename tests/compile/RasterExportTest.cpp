@@ -27,7 +27,7 @@ class RasterExport : public OutputTest {};
 TEST(NumberedFileName, PutsTheNumberBeforeTheFirstDotOfTheName)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"C:\\Logs\\B12.png", "C:\\Logs\\B123.png"},
+        {"C:\\Logs\\B.png", "C:\\Logs\\B3.png"},
         {"/out/Well.png", "/out/Well3.png"},
         {"/out.d/v1.2/Well.png", "/out.d/v1.2/Well3.png"},
         {"/out/Well.tar.png", "/out/Well3.tar.png"},
@@ -37,6 +37,26 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheFirstDotOfTheName)
     };
     for (const auto &[root, expected] : cases)
         EXPECT_EQ(NumberedFileName(QString::fromUtf8(root), 3), QString::fromUtf8(expected)) << root;
+}
+
+TEST(NumberedFileName, ARootEndingInADigitKeepsItsPagesApartFromAnotherWells)
+{
+    const struct {
+        const char *root;
+        int page;
+        const char *picture;
+    } cases[] = {
+        {"C:\\Logs\\B12.png", 3, "C:\\Logs\\B12_3.png"},
+        {"/d/Kestrel-1.png", 11, "/d/Kestrel-1_11.png"},
+        {"/d/Kestrel-11.png", 1, "/d/Kestrel-11_1.png"},
+        {"/d/Kestrel-1.tar.jpg", 2, "/d/Kestrel-1_2.tar.jpg"},
+        {"/d/v2/Kestrel-1", 4, "/d/v2/Kestrel-1_4"},
+        {"/d/v2/Kestrel.png", 4, "/d/v2/Kestrel4.png"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberedFileName(QString::fromUtf8(c.root), c.page), QString::fromUtf8(c.picture)) << c.root;
+    EXPECT_NE(NumberedFileName(QStringLiteral("/d/Kestrel-1.png"), 11),
+              NumberedFileName(QStringLiteral("/d/Kestrel-11.png"), 1));
 }
 
 // The value of a TIFF tag of the first directory (little-endian files).

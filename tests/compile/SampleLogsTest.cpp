@@ -14,7 +14,7 @@
 #include "log/QDBaseList.h"
 #include "shell/DateFilter.h"
 
-#include "compile/OutputTestSupport.h"
+#include "compile/SampleTestSupport.h"
 
 #include <QFile>
 
@@ -22,25 +22,7 @@ using namespace outputtest;
 
 namespace {
 
-class SampleLogs : public OutputTest, public ::testing::WithParamInterface<const char *> {
-protected:
-    void SetUp() override
-    {
-        OutputTest::SetUp();
-        installUiServices(std::make_unique<TBatchUiServices>());
-        UseShippedLibraries();
-        folder = CopySamples();
-    }
-
-    // The sample's command file without its outputs: the log is compiled only.
-    QString CompileOnly(const QString &name) const
-    {
-        return CommandsWithoutOutputs(folder + u'/' + name, QStringLiteral("compile-only.txt"),
-                                      {QStringLiteral("SAVEFILE=compile-only.QDT8")});
-    }
-
-    QString folder;
-};
+class SampleLogs : public SampleTest, public ::testing::WithParamInterface<const char *> {};
 
 bool IsWhite(QRgb pixel)
 {
@@ -49,11 +31,10 @@ bool IsWhite(QRgb pixel)
 
 TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
 {
-    TCommands commands(CompileOnly(QString::fromUtf8(GetParam())));
-    commands.ParseBatchFile();
-    ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();
-    ASSERT_TRUE(commands.errors.isEmpty()) << commands.errors.join(u'\n').toStdString();
-    TLogDocument &log = *commands.Document();
+    const std::unique_ptr<TCommands> commands = CompileSample(QString::fromUtf8(GetParam()));
+    ASSERT_TRUE(commands->errors.isEmpty()) << commands->errors.join(u'\n').toStdString();
+    ASSERT_NE(commands->Document(), nullptr);
+    TLogDocument &log = *commands->Document();
 
     // The same design compiled without data.
     TldBaseList design(true);

@@ -99,12 +99,14 @@ TEST_F(PrinterFixture, PensFontsAndPatternsScaleFromTheScreen)
     TFont font;
     font.Name = QStringLiteral("Arial");
     font.SetSize(10);
+    // Fonts keep their size in points, so a printed page wraps its texts
+    // where the screen does.
     draw.SetFont(font);
-    EXPECT_EQ(canvas.Font().Size(), 9);
+    EXPECT_EQ(canvas.Font().Size(), 10);
     EXPECT_EQ(canvas.Font().Quality, fqNonAntialiased);
     font.SetSize(-10);
     draw.SetFont(font);
-    EXPECT_EQ(canvas.Font().Size(), -9);
+    EXPECT_EQ(canvas.Font().Size(), -10);
 }
 
 TEST_F(DrawFixture, ScreenKeepsPenWidthsAndFontSizes)

@@ -415,10 +415,10 @@ TEST_F(Legends, ScaleEndsShareTheSecondRowWithoutTitles)
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     const int h = (96 - 8) / 2;
-    EXPECT_EQ(texts[0]->Text, u"0.0");  // right end first
+    EXPECT_EQ(texts[0]->Text, u"0");  // right end first; no trailing zeros
     EXPECT_EQ(texts[0]->Origin, (TPoint{192 - 4, 4 + h}));
     EXPECT_EQ(texts[0]->Align, TA_RIGHT | TA_TOP);
-    EXPECT_EQ(texts[1]->Text, u"100.0");
+    EXPECT_EQ(texts[1]->Text, u"100");
     EXPECT_EQ(texts[1]->Origin, (TPoint{4, 4 + h}));
 }
 
@@ -486,10 +486,45 @@ TEST_F(Legends, DecimalsFromAFileAreKeptToWhatANumberShows)
 {
     auto made = Legend(false);
     TQDLegend &legend = *made;
+    legend.min = 1.0 / 3;
     legend.Decimals = 1000000000;
-    EXPECT_EQ(legend.LeftText().size(), 20);  // "0." and 18 decimals
+    EXPECT_TRUE(legend.LeftText().startsWith(QStringLiteral("0.3333333333")));
+    EXPECT_LE(legend.LeftText().size(), 20);  // "0." and 18 decimals at most
     legend.Decimals = -5;
     EXPECT_EQ(legend.LeftText(), u"0");
+}
+
+// Both ends of a scale follow one rule: the legend's decimals without the
+// zeros that would end them, so that no end reads "2000.0" beside "0.2".
+TEST_F(Legends, ScaleEndsShowTheirDecimalsWithoutTrailingZeros)
+{
+    auto made = Legend(false);
+    TQDLegend &legend = *made;
+    const struct {
+        double min, max;
+        int decimals;
+        const char *left, *right;
+    } cases[] = {
+        {0.2, 2000, 1, "0.2", "2000"},
+        {1.95, 2.95, 2, "1.95", "2.95"},
+        {0, 150, 0, "0", "150"},
+        {0.45, -0.15, 2, "0.45", "-0.15"},
+        {-0.001, 1.5, 2, "0", "1.5"},
+        {10, 100, 3, "10", "100"},
+    };
+    for (const auto &c : cases) {
+        legend.min = c.min;
+        legend.max = c.max;
+        legend.Decimals = c.decimals;
+        EXPECT_EQ(legend.LeftText(), QString::fromUtf8(c.left)) << c.min;
+        EXPECT_EQ(legend.RightText(), QString::fromUtf8(c.right)) << c.max;
+    }
+    LocalFormatScope german(GermanFormatSettings());
+    legend.min = 0.25;
+    legend.max = 100;
+    legend.Decimals = 2;
+    EXPECT_EQ(legend.LeftText(), u"0,25");
+    EXPECT_EQ(legend.RightText(), u"100");
 }
 
 TEST_F(Legends, PatternTableFillsRowsByColumnsWithTheWidestCaption)

@@ -1,5 +1,6 @@
 #include "log/BodyColumnFixture.h"
 
+#include "log/LabelThinning.h"
 #include "log/QDBodyTexts.h"
 
 namespace {
@@ -36,6 +37,50 @@ TEST_F(TextColumns, BarValuesSitOnTheirIntervalsMiddle)
     Recording(*values);
     ASSERT_EQ(canvas.Texts().size(), 1u);
     EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("9"));
+}
+
+TEST(LabelThinning, KeepsEveryNthFromTheFirstSoThatNoneTouch)
+{
+    const struct {
+        const char *name;
+        std::vector<int> tops;  // labels 10 rows tall
+        int pad;
+        std::vector<std::size_t> kept;
+    } cases[] = {
+        {"apart already", {0, 20, 40}, 2, {0, 1, 2}},
+        {"every second", {0, 6, 12, 18, 24}, 2, {0, 2, 4}},
+        {"every third", {0, 5, 10, 15, 20, 25, 30}, 2, {0, 3, 6}},
+        {"uneven: the closest pair decides", {0, 30, 36, 60}, 2, {0, 2}},
+        {"one label", {7}, 2, {0}},
+        {"none", {}, 2, {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<TLabelSpan> spans;
+        for (int top : c.tops)
+            spans.push_back({top, top + 10});
+        EXPECT_EQ(EveryNthApart(spans, c.pad), c.kept) << c.name;
+    }
+}
+
+TEST_F(TextColumns, BarValuesCloserThanALineAreThinnedKeepingThePagesFirst)
+{
+    auto values = Column<TQDHistText>();
+    // A value every depth unit (10 rows): at a line's height they would fuse.
+    for (int k = 0; k < 40; ++k) {
+        AppendDoubles(values->Data, {double(k), k + 1.0});
+        values->DText << QString::number(k + 1);
+    }
+    Recording(*values);
+    const auto texts = canvas.Texts();
+    const int h = canvas.TextHeight(QStringLiteral("T"));
+    ASSERT_GE(texts.size(), 2u);
+    ASSERT_LT(texts.size(), 40u);
+    EXPECT_EQ(texts[0]->Text, QStringLiteral("1"));  // the page's first is kept
+    const int step = texts[1]->Text.toInt() - texts[0]->Text.toInt();
+    for (size_t i = 1; i < texts.size(); ++i) {
+        EXPECT_GE(texts[i]->Origin.Y, texts[i - 1]->Origin.Y + h) << texts[i]->Text.toStdString();
+        EXPECT_EQ(texts[i]->Text.toInt() - texts[i - 1]->Text.toInt(), step) << "every n-th";
+    }
 }
 
 TEST_F(TextColumns, VerticalTextsTurnAlongTheirIntervals)

@@ -66,7 +66,7 @@ TEST(WellDescriptions, LaidOutBelowOneAnother)
         d.ht = 30;
     std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
     EXPECT_EQ(descriptions[0].descr, QStringLiteral("c"));
-    LayOutWellDescriptions(descriptions, 50);
+    LayOutWellDescriptions(descriptions, 50, 1000, 0);
     // The first starts at the body top; an overlapping one starts right at
     // the bottom of the one before.
     EXPECT_EQ(descriptions[0].AdjTop, 50);
@@ -76,7 +76,42 @@ TEST(WellDescriptions, LaidOutBelowOneAnother)
     EXPECT_EQ(descriptions[2].AdjBase, 155);
 }
 
-TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherWithoutGaps)
+// A label that does not fit at its interval keeps a gap to its neighbours
+// wherever it moves: down below the one above, or up from the page's foot
+// together with the ones above it, but never above the body.
+TEST(WellDescriptions, KeepAGapWhenPushedDownOrUpFromTheFoot)
+{
+    const struct {
+        const char *name;
+        std::vector<int> centres;
+        int bodyTop, bodyBottom;
+        std::vector<int> tops;
+    } cases[] = {
+        {"pushed down", {100, 105, 110}, 0, 1000, {85, 119, 153}},
+        {"up from the foot", {100, 980, 985}, 0, 1000, {85, 936, 970}},
+        {"up, taking the one above", {950, 990, 995}, 0, 1000, {902, 936, 970}},
+        {"no room: down from the top again", {20, 25, 30}, 10, 60, {10, 44, 78}},
+    };
+    for (const auto &c : cases) {
+        std::vector<TWellDesc> descriptions;
+        for (int centre : c.centres) {
+            descriptions.emplace_back(QStringLiteral("label"), centre, centre, 0);
+            descriptions.back().ht = 30;
+        }
+        LayOutWellDescriptions(descriptions, c.bodyTop, c.bodyBottom, 4);
+        std::vector<int> tops;
+        for (size_t i = 0; i < descriptions.size(); ++i) {
+            tops.push_back(descriptions[i].AdjTop);
+            EXPECT_EQ(descriptions[i].AdjBase, descriptions[i].AdjTop + 30) << c.name;
+            EXPECT_GE(descriptions[i].AdjTop, c.bodyTop) << c.name;
+            if (i > 0)
+                EXPECT_GE(descriptions[i].AdjTop, descriptions[i - 1].AdjBase + 4) << c.name;
+        }
+        EXPECT_EQ(tops, c.tops) << c.name;
+    }
+}
+
+TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherAQuarterLineApart)
 {
     well = Column<TQDWellColumn>(100, 300);  // the text from x 220 to 300
     well->Diameter = 12;
@@ -91,12 +126,13 @@ TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherWithoutGaps)
     draw.SetFont(well->Font);
     const int h = DrawFormatted(canvas, QStringLiteral("first<br>"), {220, 0, 300, 1 << 30}, true, 0, true);
     ASSERT_GT(h, 0);
+    const int gap = std::max(1, canvas.GetTextMetrics().Height / 4);
     std::vector<int> tops;
     for (const TTextOp *op : canvas.Texts())
         tops.push_back(op->Origin.Y);
     ASSERT_EQ(tops.size(), 4u);
-    EXPECT_EQ(tops[1] - tops[0], h);
-    EXPECT_EQ(tops[2] - tops[1], h);
+    EXPECT_EQ(tops[1] - tops[0], h + gap);
+    EXPECT_EQ(tops[2] - tops[1], h + gap);
     // The first sits round its interval's centre (row 152), the apart one round its own (row 555).
     EXPECT_EQ(tops[3] - tops[0], 555 - 152);
 }

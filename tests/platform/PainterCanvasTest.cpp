@@ -355,9 +355,12 @@ TEST_F(PainterCanvasTest, FontOfTenPointsAtThreeHundredPpiIsFortyTwoPixelsHigh)
     EXPECT_EQ(canvas->FontPPI(), 300);
     canvas->Font().SetSize(10);
     EXPECT_EQ(canvas->FontPixelHeight(), 42);
-    EXPECT_EQ(canvas->CurrentQFont().pixelSize(), 42);
+    // It is painted at the size its lines are laid out for, 13 pixels at 96
+    // pixels per inch (fonts are designed in whole pixels there), so that no
+    // line is drawn longer than laid out: 40 pixels, not more.
+    EXPECT_EQ(canvas->CurrentQFont().pixelSize(), 40);
     const TTextMetric tm = canvas->GetTextMetrics();
-    EXPECT_EQ(tm.Height - tm.InternalLeading, 42);
+    EXPECT_EQ(tm.Height - tm.InternalLeading, 40);
 
     TFont screenFont;  // made at 96 pixels per inch
     screenFont.SetSize(10);

@@ -1,0 +1,60 @@
+#include "platform/LayoutMetrics.h"
+
+#include "platform/FontFaces.h"
+#include "platform/PainterCanvas.h"
+#include "platform/ScreenMetrics.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Fonts are designed in whole pixels at this resolution, so a device font's
+// size maps back to exactly the designed one.
+constexpr int kReferencePpi = ScreenMetrics::kCompilePpi;
+// Outline advances measured at a large size keep every fraction of a pixel.
+constexpr int kReferenceMagnification = 16;
+
+struct ReferenceFont {
+    TFont key;
+    int em = 0;
+    std::optional<QFontMetricsF> metrics;
+};
+
+const QFontMetricsF &ReferenceMetrics(const TFont &font, int em)
+{
+    thread_local ReferenceFont cache;
+    if (!cache.metrics || cache.em != em || !(cache.key == font)) {
+        QFont face = MakeQFont(font, em * kReferenceMagnification);
+        face.setHintingPreference(QFont::PreferNoHinting);
+        cache.key = font;
+        cache.em = em;
+        cache.metrics.emplace(face);
+    }
+    return *cache.metrics;
+}
+
+}  // namespace
+
+int ReferenceEm(int emPixels, int fontPPI)
+{
+    return std::max(1, int(std::lround(emPixels * double(kReferencePpi) / std::max(1, fontPPI))));
+}
+
+int PaintedEm(int emPixels, int fontPPI)
+{
+    const long long laidOut = (long long)ReferenceEm(emPixels, fontPPI) * fontPPI / kReferencePpi;
+    return std::max(1, int(std::min<long long>(emPixels, laidOut)));
+}
+
+double LayoutTextWidth(Canvas &canvas, const QString &text)
+{
+    if (!dynamic_cast<PainterCanvas *>(&canvas))
+        return canvas.TextWidth(text);
+    const int em = ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
+    const double reference = ReferenceMetrics(canvas.Font(), em).horizontalAdvance(text) / kReferenceMagnification;
+    return reference * canvas.DpiX() / kReferencePpi;
+}

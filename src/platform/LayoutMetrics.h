@@ -1,0 +1,25 @@
+#pragma once
+// Where formatted text breaks into lines must not depend on the output: the
+// same log shows the same lines on the screen, in a 300 dpi picture and in a
+// PDF. Painted canvases therefore measure text for line breaking with the
+// face's outline metrics (no hinting) at one reference resolution and scale
+// the result to their own pixels; a device's hinted widths differ from size
+// to size by several per cent, enough to move a break by a word.
+
+#include "platform/Canvas.h"
+
+#include <QString>
+
+// The em height, in pixels at the reference resolution, that lays out a
+// device font of emPixels made at fontPPI: fonts are designed in whole pixels
+// at the reference resolution, so this is the designed size.
+int ReferenceEm(int emPixels, int fontPPI);
+// The em height a painted canvas draws a font of emPixels at fontPPI with:
+// never larger than its layout, so that no line is drawn longer than it was
+// laid out (whole points would make a 6.75 point font 7 points on paper).
+int PaintedEm(int emPixels, int fontPPI);
+
+// Width of text in the canvas font as laid out, in the canvas's pixels
+// (fractional). On a painted canvas it is the same length at every
+// resolution; other canvases answer their own measure.
+double LayoutTextWidth(Canvas &canvas, const QString &text);
