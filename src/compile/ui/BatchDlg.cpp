@@ -8,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TableColumns.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -351,6 +352,14 @@ void TBatchFrm::resizeEvent(QResizeEvent *event)
 void TBatchFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The dialog grows, within the screen, until every column shows its texts whole.
+    int texts = 0;
+    for (int column = 0; column < BatchGrd->columnCount(); ++column)
+        texts += ColumnTextWidth(*BatchGrd, column, kColumnPadding);
+    if (const int missing = texts - BatchGrd->viewport()->width(); missing > 0) {
+        resize(width() + missing, height());
+        KeepInsideAvailableArea(*this);
+    }
     FitColumns();
     UpdateButtons();
 }
