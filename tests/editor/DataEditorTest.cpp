@@ -12,6 +12,7 @@
 #include "data/QDDataModule.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/VertLogDesign.h"
+#include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -626,11 +627,7 @@ TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProje
     RunEventsFor(300);
 
     entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->ProcessClick();
-    });
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
     window->CompileAllSelected();
     const std::vector<TDocumentPage *> logs = window->FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 1u);

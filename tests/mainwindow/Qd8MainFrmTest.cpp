@@ -20,6 +20,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/StatusLine.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedWhileShown.h"
@@ -31,6 +32,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QFile>
@@ -43,6 +45,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,16 +57,6 @@
 
 namespace {
 
-// Answers the next modal dialog of the kind as soon as it shows.
-template <class Dialog, class Answer>
-void AnswerModal(Answer answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(*dialog);
-    });
-}
 
 
 // The main window on a sample project with the design of the samples remembered.
@@ -508,7 +501,7 @@ TEST_F(MainWindowTest, CompileSelectedRunsEachLogOverItsOwnDepths)
     ASSERT_EQ(logs.size(), 2u);
     const struct {
         double top, base;
-    } expected[] = {{0, 30.5}, {1, 2}};
+    } expected[] = {{0, 30.5}, {0, 10}};  // the old file names its own range, 0 to 10
     for (size_t i = 0; i < logs.size(); ++i) {
         const auto *view = dynamic_cast<TFakeLogView *>(logs[i]);
         ASSERT_NE(view, nullptr);

@@ -137,13 +137,17 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
         // The log settings asked for first, as a user compiles a borehole
         // with the design made for its kind of data.
-        QTimer::singleShot(0, [&] {
+        // The data is read first: the dialog is waited for.
+        QTimer settingsShown;
+        QObject::connect(&settingsShown, &QTimer::timeout, [&] {
             if (auto *settings = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget())) {
+                settingsShown.stop();
                 settings->LdfxEd->setText(QDir(samples).filePath(QStringLiteral("Geotechnical1.LDFX8")));
                 save(*settings, QStringLiteral("LogSettings-CompileSelected"));
                 settings->ProcessClick();
             }
         });
+        settingsShown.start(0);
         window.CompileAllSelected();
         save(window, QStringLiteral("MainWindow-CompiledLog"));
 

@@ -8,7 +8,6 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
-#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TableColumns.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
@@ -21,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -346,7 +346,12 @@ void TBatchFrm::StretchLastColumn()
 void TBatchFrm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    StretchLastColumn();
+    // The window may come to its size after it is shown (grown for the
+    // texts, kept inside the screen): the columns follow the width it has.
+    if (isVisible())
+        FitColumns();
+    else
+        StretchLastColumn();
 }
 
 void TBatchFrm::showEvent(QShowEvent *event)
@@ -356,9 +361,12 @@ void TBatchFrm::showEvent(QShowEvent *event)
     int texts = 0;
     for (int column = 0; column < BatchGrd->columnCount(); ++column)
         texts += ColumnTextWidth(*BatchGrd, column, kColumnPadding);
-    if (const int missing = texts - BatchGrd->viewport()->width(); missing > 0) {
-        resize(width() + missing, height());
-        KeepInsideAvailableArea(*this);
+    const int missing = texts - BatchGrd->viewport()->width();
+    if (const QScreen *shown = screen(); missing > 0 && shown) {
+        const int frame = frameGeometry().width() - width();
+        const int widest = shown->availableGeometry().width() - frame;
+        if (widest > width())
+            resize(std::min(width() + missing, widest), height());
     }
     FitColumns();
     UpdateButtons();

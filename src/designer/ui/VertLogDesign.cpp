@@ -53,6 +53,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +67,10 @@ namespace {
 // to (its titles and two rows) when the sections need the room.
 constexpr int kItemListHeight = 102;
 constexpr int kLeastItemListHeight = 66;
+// The body gets kMinBodyHeight pixels as far as each other shown section
+// keeps kLeastSectionHeight.
+constexpr int kMinBodyHeight = 300;
+constexpr int kLeastSectionHeight = 40;
 
 // The sections in window order, with what the window gives each.
 struct TSectionInfo {
@@ -571,6 +576,9 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         part.Scroll_Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (d == dBody)
             part.Scroll_Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A section may be smaller than its scroll box would ask for: its
+        // items scroll.
+        part.Scroll_Box->setMinimumHeight(kLeastSectionHeight);
         sub->addWidget(part.Scroll_Box);
         part.PaintBox = new TSectionSurface(*m_controller, s.LocId);
         part.PaintBox->resize(MulDiv(DNA().PageWidth * 3, ppi, 2000), MulDiv(DNA().PageHeight * 3, ppi, 2000));
@@ -608,8 +616,9 @@ void TLogDesignVertFrm::BuildLayout()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // The commands share the menu's row: the sections keep that height.
+    m_menuBar->setCornerWidget(m_commandBar, Qt::TopRightCorner);
     outer->addWidget(m_menuBar);
-    outer->addWidget(m_commandBar);
 
     auto *split = new QSplitter(Qt::Horizontal);
     outer->addWidget(split, 1);
@@ -692,6 +701,8 @@ void TLogDesignVertFrm::BuildLayout()
     m_itemSplitter->setStretchFactor(0, 1);
     m_itemSplitter->setStretchFactor(1, 0);
     m_itemSplitter->setSizes({560, kItemListHeight});
+    // The list may give up rows down to its least height.
+    m_itemView->List()->setMinimumHeight(kLeastItemListHeight / 2);
     m_itemView->SetContextMenu(m_popup);
     m_itemView->OnRowSelected = [this](TldBase *item) { Guarded([&] { RowSelected(item); }); };
     m_itemView->OnRowClicked = [this](TldBase *item) {
@@ -1016,8 +1027,6 @@ namespace {
 // to the body, or is shared among them when the body is hidden. Without a
 // known room (before the first layout) fixed shares stand in.
 constexpr size_t kSectionCount = 6;  // the sections before dNone
-constexpr int kMinBodyHeight = 300;
-constexpr int kLeastSectionHeight = 40;
 // Below the lowest item, so that its bottom edge shows.
 constexpr int kSectionPad = 6;
 using TSectionFlags = std::array<bool, kSectionCount>;

@@ -1102,14 +1102,12 @@ std::vector<TQd8MainFrm::TSelectedData> TQd8MainFrm::LoadSelectedData()
         if (ZardozCancelled())
             break;
         const QString name = kind == TCompileSource::Borehole ? entry.Text : QDir(m_projectFolder).filePath(entry.Text);
-        ZardozStatus(QStringLiteral("Reading ") + NameOnly(name));
         if (std::unique_ptr<TQDDataModule> data = LoadSelected(name, kind)) {
             const TDepthRange depths =
                 NewLogDepths(data->TopDepth, data->BaseDepth, data->MinDepth(), data->MaxDepth());
             sources.push_back({name, std::move(data), depths});
         }
     }
-    ZardozClose();
     return sources;
 }
 
