@@ -6,10 +6,10 @@
 
 #include "design/ldItemClasses.h"
 #include "designer/DesignAlign.h"
-#include "designer/DesignUnits.h"
 #include "designer/ui/DesignItemView.h"
 #include "designer/ui/SectionSurface.h"
 #include "designer/ui/SnapShiftDlgs.h"
+#include "platform/Compat.h"
 #include "platform/XmlDoc.h"
 #include "shell/FileHistory.h"
 #include "shell/QdDna.h"
@@ -432,7 +432,8 @@ TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAndTheHeadersShowTheirItems)
                 const TPart &part = window->Part(d);
                 if (!part.ShowBox->isChecked())
                     continue;
-                const int reach = SurfaceHeight(window->Controller().GetExtents(&part.PaintBox->Model()), 1, 96);
+                // Design units are thousandths of an inch, drawn at 96 pixels an inch.
+                const int reach = MulDiv(window->Controller().GetExtents(&part.PaintBox->Model()), 96, 1000);
                 EXPECT_GE(part.Scroll_Box->viewport()->height(), std::min(reach, room / shown - 2))
                     << part.Title.toStdString();
             }

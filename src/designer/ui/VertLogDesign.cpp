@@ -1107,7 +1107,7 @@ void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
             shown[i] = m_parts[i].ShowBox->isChecked();
             m_parts[i].Panel->setVisible(shown[i]);
             const int extent = m_controller->GetExtents(&m_parts[i].PaintBox->Model());
-            wanted[i] = SurfaceHeight(extent, zoom, Ppi()) + kSectionPad;
+            wanted[i] = MulDiv(extent, zoom * Ppi(), 1000) + kSectionPad;
         }
         const int handles = m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
         const int others = n - (shown[size_t(dBody)] ? 1 : 0);
