@@ -109,7 +109,7 @@ public:
         TBaseDataList &table = Table(QString(), qdText);
         int order = 0;
         for (const auto &[field, text] : entries)
-            table.AddData(std::make_unique<TEditData>(QStringLiteral("E-TEXT"), QString::fromUtf8(field), text, order++));
+            table.AddData(std::make_unique<TEditData>(QStringLiteral("Edit-Text"), QString::fromUtf8(field), text, order++));
         // Every sample borehole is measured in metres.
         SetModuleDepthUnit(m_data, tuMeters);
     }
@@ -135,6 +135,13 @@ public:
 private:
     TQDDataModule m_data;
 };
+
+// A value rounded to the decimals it is given with.
+double RoundTo(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
 
 // A small deterministic generator of smooth noise.
 class Noise {
@@ -488,10 +495,11 @@ void MakeWaterWell(const QString &folder, const TKeyList &keys)
     d.Field(3.5, 0.84, "Drilled", "Drilled", 0.8);
     d.Field(3.5, 1.00, "Contractor", "Contractor", 0.8);
     d.Field(3.5, 1.16, "Method", "Method", 0.8);
-    d.Field(6.0, 0.68, "Elevation", "Elevation", 0.8);
-    d.Field(6.0, 0.84, "Total Depth", "Total Depth", 0.8);
-    d.Field(6.0, 1.00, "Logged By", "Logged By", 0.8);
-    d.Field(6.0, 1.16, "Water Level", "Static Level", 0.8);
+    // The third row starts early enough for the longest value, the water level with its date.
+    d.Field(5.6, 0.68, "Elevation", "Elevation", 0.85);
+    d.Field(5.6, 0.84, "Total Depth", "Total Depth", 0.85);
+    d.Field(5.6, 1.00, "Logged By", "Logged By", 0.85);
+    d.Field(5.6, 1.16, "Water Level", "Static Level", 0.85);
     const std::vector<double> edges{0.25, 0.85, 1.75, 4.95, 6.95, 7.55, 8.25};
     d.Headings(edges,
                {{QStringLiteral("Depth"), QStringLiteral("(m)")},
@@ -775,10 +783,11 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
                 return u;
         return units[std::size(units) - 1];
     };
-    auto add = [&](TBaseDataList &table, double depth, double value) {
+    // Values keep the decimals a logging tool reports, as a real file would.
+    auto add = [&](TBaseDataList &table, double depth, double value, int decimals) {
         auto &row = b.Row<TPointData>(table);
         DataBuilder::Real(row.Depth, depth);
-        DataBuilder::Real(row.Value, value);
+        DataBuilder::Real(row.Value, RoundTo(value, decimals));
     };
     // A response smoothed over about a metre so that boundaries look logged, not drawn.
     double sg = units[0].gamma, sr = std::log10(units[0].resistivity), sd = units[0].density, sn = units[0].neutron;
@@ -788,12 +797,12 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
         sr += (std::log10(u.resistivity) - sr) * 0.35;
         sd += (u.density - sd) * 0.35;
         sn += (u.neutron - sn) * 0.35;
-        add(gamma, depth, std::max(5.0, sg + 12.0 * g.Walk(0.5)));
+        add(gamma, depth, std::max(5.0, sg + 12.0 * g.Walk(0.5)), 1);
         const double rt = std::pow(10.0, sr + 0.12 * r.Walk(0.4));
-        add(deep, depth, rt);
-        add(shallow, depth, std::max(0.3, rt * (0.55 + 0.25 * s.Walk(0.3))));
-        add(density, depth, sd + 0.035 * rho.Walk(0.5));
-        add(neutron, depth, sn + 0.025 * n.Walk(0.5));
+        add(deep, depth, rt, 2);
+        add(shallow, depth, std::max(0.3, rt * (0.55 + 0.25 * s.Walk(0.3))), 2);
+        add(density, depth, sd + 0.035 * rho.Walk(0.5), 3);
+        add(neutron, depth, sn + 0.025 * n.Walk(0.5), 3);
     }
 
     auto &survey = b.Table(QStringLiteral("Survey"), qdOrientation);
@@ -802,8 +811,8 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
         DataBuilder::Real(row.Depth, depth);
         // Vertical to 600 m, then building 1.5 degrees per 30 m to 24 degrees.
         const double inclination = depth <= 600 ? 0.3 : std::min(24.0, (depth - 600) / 30.0 * 1.5);
-        DataBuilder::Real(row.Dip, inclination);
-        DataBuilder::Real(row.Azimuth, depth <= 600 ? 0.0 : 135.0 + 0.01 * (depth - 600));
+        DataBuilder::Real(row.Dip, RoundTo(inclination, 1));
+        DataBuilder::Real(row.Azimuth, depth <= 600 ? 0.0 : RoundTo(135.0 + 0.01 * (depth - 600), 1));
         DataBuilder::Real(row.Value, 0.0);
     }
 
@@ -813,9 +822,9 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
         auto &row = b.Row<TTadpoleData>(dips);
         DataBuilder::Real(row.Depth, depth);
         const bool steep = depth > 1180 && depth < 1330;
-        DataBuilder::Real(row.Dip, std::max(1.0, (steep ? 18.0 : 7.0) + 4.0 * dipNoise.Uniform()));
+        DataBuilder::Real(row.Dip, RoundTo(std::max(1.0, (steep ? 18.0 : 7.0) + 4.0 * dipNoise.Uniform()), 1));
         double azimuth = (depth < 900 ? 215.0 : 250.0) + 25.0 * aziNoise.Uniform();
-        DataBuilder::Real(row.Azimuth, std::fmod(azimuth + 360.0, 360.0));
+        DataBuilder::Real(row.Azimuth, RoundTo(std::fmod(azimuth + 360.0, 360.0), 1));
         row.Color = steep ? RGB(200, 30, 30) : RGB(20, 40, 140);
         DataBuilder::Real(row.Value, 1.0);
     }

@@ -7,6 +7,7 @@
 #include "compile/LogPrint.h"
 #include "compile/LogSettingValues.h"
 #include "compile/OutputNames.h"
+#include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 #include "data/DataLoader.h"
@@ -231,7 +232,8 @@ TBtc8Rec::TBtc8Rec(const QString &dfn)
     StartDate = s.StartDate;
     EndDate = s.EndDate;
     PdfName = dfn.isEmpty() ? QString() : ChangeFileExt(dfn, QStringLiteral(".pdf"));
-    PdfDisplay = s.PdfAutoDisplay;
+    // Shown only where a program can show it, as the export proposes it.
+    PdfDisplay = s.PdfAutoDisplay && MissingViewer(QStringLiteral("x.pdf")).isEmpty();
     DpiOut = s.PdfDpi;
 }
 

@@ -136,8 +136,14 @@ bool TLogDocument::SaveFile(const QString &fn)
 
 QString TLogDocument::Caption() const
 {
-    if (m_filename.isEmpty())
-        return QStringLiteral("View - untitled");
+    if (m_filename.isEmpty()) {
+        // A log compiled and not yet saved is named after its data, so that
+        // several such pages can be told apart.
+        const QString source = QDList ? ExtractFileNameWithoutExt(QDList->Header().DataSource) : QString();
+        if (source.isEmpty())
+            return QStringLiteral("View - untitled");
+        return QStringLiteral("View - ") + source + QStringLiteral(" (unsaved)");
+    }
     return QStringLiteral("View - ") + ExtractFileNameWithoutExt(m_filename);
 }
 

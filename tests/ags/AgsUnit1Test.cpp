@@ -18,6 +18,8 @@
 #include "data/DataLists.h"
 #include "data/QDDataModule.h"
 #include "editor/ui/DataEditor.h"
+#include "exchange/ui/FLASImportQd.h"
+#include "exchange/ui/HxWizardHeader.h"
 #include "platform/Paths.h"
 #include "resources/Key99.h"
 #include "resources/ui/DialogRunner.h"
@@ -27,6 +29,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +141,18 @@ QString ImportLog()
 // ---------------------------------------------------------------------------
 // Pages and menu
 // ---------------------------------------------------------------------------
+
+// The AGS wizard's heading reads as the LAS wizards' do: the same caption
+// and comment sizes.
+TEST_F(AgsWizardTest, TheHeadingFontsAreTheLasWizardsOnes)
+{
+    const auto *ags = wizard->findChild<THxWizardHeader *>(QStringLiteral("WizardHeader"));
+    ASSERT_NE(ags, nullptr);
+    TLASQdImportDlg las;
+    ASSERT_NE(las.WizardHeader, nullptr);
+    EXPECT_EQ(QFontInfo(ags->CommentFont()).pixelSize(), QFontInfo(las.WizardHeader->CommentFont()).pixelSize());
+    EXPECT_EQ(QFontInfo(ags->CaptionFont()).pixelSize(), QFontInfo(las.WizardHeader->CaptionFont()).pixelSize());
+}
 
 TEST_F(AgsWizardTest, AnAgs4FileGivesTheLocationPageFirstThenItsGroupsInFileOrder)
 {

@@ -387,6 +387,9 @@ TEST_F(BatchDialogTest, PdfDisplayIsOfferedOnlyWhereAProgramCanShowIt)
         TBtc8Rec written = entry;
         dialog.GetData(written);
         EXPECT_TRUE(written.PdfDisplay);
+        // A new entry takes the setting only where the PDF can be shown.
+        DNA().PdfAutoDisplay = true;
+        EXPECT_EQ(TBtc8Rec(Sample(QStringLiteral("GB-12.ldat8"))).PdfDisplay, viewer);
     }
 }
 

@@ -39,7 +39,8 @@ TEST_F(LogDocument, CountsThePagesOfTheHeader)
     EXPECT_EQ(document->ScreenDraw().DataSource, QStringLiteral("/wells/BH-7.ldat8"));
     EXPECT_TRUE(document->Modified());
     EXPECT_TRUE(document->Filename().isEmpty());
-    EXPECT_EQ(document->Caption(), QStringLiteral("View - untitled"));
+    // Not yet saved, the log is named after its data.
+    EXPECT_EQ(document->Caption(), QStringLiteral("View - BH-7 (unsaved)"));
 }
 
 TEST_F(LogDocument, TakesTheLogFromItsCaller)

@@ -10,12 +10,14 @@
 #include "design/ldBaseList.h"
 #include "log/QDBaseList.h"
 #include "shell/DateFilter.h"
+#include "shell/HXStrings.h"
 
 #include "compile/OutputTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -220,6 +222,25 @@ TEST_F(LogSettingFrmTest, DepthExtremesAndCalculator)
     EXPECT_TRUE(LastMessage().contains(QStringLiteral("The page isn't large enough for the current Design.")))
         << LastMessage().toStdString();
     EXPECT_NEAR(dialog.ScaleEd->Value(), 88.0 / 11, 1e-8);
+}
+
+// The filter's dates show in the user's format, as the data editor shows them.
+TEST_F(LogSettingFrmTest, FilterDatesShowInTheUsersFormat)
+{
+    const TFormatSettings saved = LocalFormatSettings();
+    TFormatSettings european = saved;
+    european.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    european.DateSeparator = u'.';
+    european.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    SetLocalFormatSettings(european);
+    TLogDesignChoice design(callers);
+    TTimeDateFilter filter;
+    TLogSettingFrm dialog(0, 10, 0, 10, design, filter, false);
+    dialog.ExactDateEd->setDateTime(QDateTime(QDate(2024, 6, 18), QTime(9, 41, 7)));
+    EXPECT_EQ(dialog.ExactDateEd->text(), QStringLiteral("18.06.2024 09:41:07"));
+    for (const QDateTimeEdit *edit : {dialog.StartDateEd, dialog.EndDateEd})
+        EXPECT_EQ(edit->displayFormat(), dialog.ExactDateEd->displayFormat());
+    SetLocalFormatSettings(saved);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(LogViewTest, ShowsTheLogPageByPage)
 {
     auto view = ViewOfLog();
     EXPECT_EQ(view->PageCount(), 3);
-    EXPECT_EQ(view->Caption(), QStringLiteral("View - untitled"));
+    // Not yet saved, the log is named after its data.
+    EXPECT_EQ(view->Caption(), QStringLiteral("View - BH-7 (unsaved)"));
     EXPECT_EQ(view->StatusText(TLogViewerFrm::spPage), QStringLiteral("1 of 3"));
     EXPECT_EQ(view->StatusText(TLogViewerFrm::spModified), QStringLiteral("Modified"));
     EXPECT_EQ(view->StatusText(TLogViewerFrm::spPageSize), QStringLiteral("8.50 x 11.00 in."));

@@ -86,6 +86,37 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
     EXPECT_GE(columns, 6);
 }
 
+// Every text of the first page's header, the borehole's values among them,
+// ends inside the header's frame: nothing is drawn between the frame and the
+// page's right edge.
+TEST_P(SampleLogs, NothingOfTheHeaderRunsPastItsFrame)
+{
+    TCommands commands(CompileOnly(QString::fromUtf8(GetParam())));
+    commands.ParseBatchFile();
+    ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();
+    TLogDocument &log = *commands.Document();
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
+    int frameRight = 0;
+    for (const TldBase *item : design)
+        if (item->LocID == liHeader1 && item->ldID == ldHeadRect)
+            frameRight = std::max(frameRight, item->Location.Right);
+    ASSERT_GT(frameRight, 0);
+
+    const int dpi = 96;
+    const int w = MulDiv(log.ScreenDraw().fPageWidth, dpi, 1000);
+    const int h = MulDiv(log.ScreenDraw().fPageHeight, dpi, 1000);
+    log.RefreshLibraries();
+    const std::unique_ptr<TLVPages> pages = log.CalculatePages();
+    const QImage page = log.RenderPage(*pages, 0, w, h, dpi, 0, 0);
+    const int bodyTop = int((*pages)[0].BodyStart * dpi);
+    int ink = 0;
+    for (int y = 0; y < bodyTop; ++y)
+        for (int x = MulDiv(frameRight, dpi, 1000) + 3; x < w; ++x)
+            ink += IsWhite(page.pixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(ink, 0) << GetParam();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleLogs, ::testing::Values("MW-3.txt", "GB-12.txt", "Kestrel-1.txt"),
                          [](const auto &info) {
                              std::string name = info.param;

@@ -569,8 +569,9 @@ TEST_F(HeaderGraphicDlgTest, CompiledHeaderShowsWhatTheDialogsSet)
         SCOPED_TRACE(row.name);
         std::unique_ptr<TPropertyDialog> dialog = row.make(ItemOf(row.kind));
         row.change(*dialog);
-        if (!dialog->Applied())
+        if (!dialog->Applied()) {
             EXPECT_TRUE(dialog->Apply());
+        }
         std::unique_ptr<RecordingCanvas> after = CompiledFirstPage(QStringLiteral("MW-3.ldat8"));
         ASSERT_TRUE(after);
         EXPECT_TRUE(DrawsInColor(*after, row.color));

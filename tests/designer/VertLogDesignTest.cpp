@@ -7,7 +7,9 @@
 #include "design/ldItemClasses.h"
 #include "designer/DesignAlign.h"
 #include "designer/ui/DesignItemView.h"
+#include "designer/ui/SectionSurface.h"
 #include "designer/ui/SnapShiftDlgs.h"
+#include "platform/Compat.h"
 #include "platform/XmlDoc.h"
 #include "shell/FileHistory.h"
 #include "shell/QdDna.h"
@@ -19,6 +21,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
@@ -397,25 +400,44 @@ TEST_F(VertLogDesignTest, ARowOfTheItemListSelectsItsItemInItsSection)
     EXPECT_EQ((*window->Controller().Selected)[0], item);
 }
 
-// In a window of the size a 1080-line screen at 1.5 times scale gives by
-// default, the body keeps room to design in: 300 pixels, or all the room
-// the shown headers and footers leave when they keep 40 each.
-TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAtTheDefaultSize)
+// In a window of the size a screen at 1.5 times scale gives by default (a
+// 1080-line one, and a 864-line one whose whole 1024x576 the window takes),
+// the body keeps 300 pixels to design in, and the shown headers and footers
+// show every item they hold as far as the rest of the room allows.
+TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAndTheHeadersShowTheirItems)
 {
     // Drawing the sections at their sizes needs the libraries.
     const ShippedLibraries libraries;
-    OpenSample();
     auto *sections = qobject_cast<QSplitter *>(window->Part(dBody).Panel->parentWidget());
     ASSERT_NE(sections, nullptr);
-    for (const QSize size : {QSize(1200, 820)}) {
-        window->resize(size);
-        QApplication::processEvents();
-        int shown = 0;
-        for (const TDesigner d : {dTitle, dHeader1, dHeader2, dBody, dFooter1, dFooter2})
-            shown += window->Part(d).ShowBox->isChecked() ? 1 : 0;
-        const int room = sections->height() - sections->handleWidth() * (shown - 1);
-        const int least = std::min(300, room - 40 * (shown - 1));
-        EXPECT_GE(window->Part(dBody).Panel->height(), least - 2) << size.width() << "x" << size.height();
+    for (const char *sample : {"Lithology1.LDFX8", "DeepWell1.LDFX8"}) {
+        const QString copy = dir.filePath(QString::fromLatin1(sample));
+        QFile::copy(QDir(SampleProject::SamplesFolder()).filePath(QString::fromLatin1(sample)), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(window->OpenLogDesign(copy));
+        for (const QSize size : {QSize(1200, 820), QSize(1024, 576)}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(QString::fromLatin1(sample)).arg(size.width()).arg(size.height()).toStdString());
+            window->resize(size);
+            QApplication::processEvents();
+            EXPECT_GE(window->Part(dBody).Panel->height(), 300);
+            // What the headers and footers hold, where it is more than they are given, is shared evenly.
+            int room = sections->height() - window->Part(dBody).Panel->height();
+            int shown = 0;
+            for (const TDesigner d : {dTitle, dHeader1, dHeader2, dFooter1, dFooter2})
+                if (window->Part(d).ShowBox->isChecked()) {
+                    room -= sections->handleWidth();
+                    ++shown;
+                }
+            for (const TDesigner d : {dTitle, dHeader1, dHeader2, dFooter1, dFooter2}) {
+                const TPart &part = window->Part(d);
+                if (!part.ShowBox->isChecked())
+                    continue;
+                // Design units are thousandths of an inch, drawn at 96 pixels an inch.
+                const int reach = MulDiv(window->Controller().GetExtents(&part.PaintBox->Model()), 96, 1000);
+                EXPECT_GE(part.Scroll_Box->viewport()->height(), std::min(reach, room / shown - 2))
+                    << part.Title.toStdString();
+            }
+        }
     }
 }
 

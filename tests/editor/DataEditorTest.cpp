@@ -12,6 +12,7 @@
 #include "data/QDDataModule.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/VertLogDesign.h"
+#include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -36,6 +37,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -236,6 +238,29 @@ std::vector<PageCells> AllPages(TDataEditorFrm &page)
         pages.push_back(std::move(one));
     }
     return pages;
+}
+
+// The samples show what a user's own boreholes would: values with the
+// decimals they were measured with, and the edit texts on the page the
+// editor's own templates name "Edit-Text".
+TEST_F(DataEditorTest, TheSamplesShowMeasuredDecimalsAndTheEditTextPageByItsName)
+{
+    const QRegularExpression longDecimals(QStringLiteral("\\.\\d{5,}"));
+    for (const char *sample : {"MW-3.ldat8", "GB-12.ldat8", "Kestrel-1.ldat8"}) {
+        SCOPED_TRACE(sample);
+        const QString file = project.filePath(QString::fromLatin1(sample));
+        QFile::copy(SampleProject::SamplesFolder() + u'/' + QString::fromLatin1(sample), file);
+        ASSERT_TRUE(page->OpenDataFile(file, false));
+        QStringList captions;
+        for (const PageCells &one : AllPages(*page)) {
+            captions << one.caption;
+            for (const std::vector<QString> &column : one.cells)
+                for (const QString &cell : column)
+                    EXPECT_FALSE(longDecimals.match(cell).hasMatch()) << one.caption.toStdString() << ": "
+                                                                      << cell.toStdString();
+        }
+        EXPECT_FALSE(captions.contains(QStringLiteral("E-TEXT"))) << captions.join(u',').toStdString();
+    }
 }
 
 TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)
@@ -602,11 +627,7 @@ TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProje
     RunEventsFor(300);
 
     entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->ProcessClick();
-    });
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
     window->CompileAllSelected();
     const std::vector<TDocumentPage *> logs = window->FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 1u);

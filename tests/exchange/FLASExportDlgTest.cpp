@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QFontMetrics>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -192,6 +196,25 @@ TEST_F(LasExportDlgTest, LoadCurvesListsEveryExportableColumnInModuleOrder)
     EXPECT_EQ(first, QStringList({"COMPANY", "", "Corvane Energy", "Company"}));
     EXPECT_EQ(cell(wizard->grdParameters, 0, 2), QStringLiteral("LOGGEDBY"));
     EXPECT_EQ(cell(wizard->grdParameters, 3, 2), QStringLiteral("Logged By"));
+}
+
+// The parameters read whole: every value and description fits its column.
+TEST_F(LasExportDlgTest, ParameterTextsShowWhole)
+{
+    std::unique_ptr<TQDDataModule> module = mixedModule();
+    addText(*module, QStringLiteral("Method"), QStringLiteral("Rotary, 216 mm hole, water-based mud"));
+    addText(*module, QStringLiteral("Logs"), QStringLiteral("GR, dual induction, density-neutron, dipmeter"));
+    auto wizard = open(*module);
+    wizard->pcWizard->setCurrentIndex(wizard->pcWizard->count() - 1);
+    QApplication::processEvents();
+    QTableWidget *grid = wizard->grdParameters;
+    const QFontMetrics metrics(grid->font());
+    ASSERT_GE(grid->rowCount(), 4);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (const QTableWidgetItem *item = grid->item(row, column))
+                EXPECT_LE(metrics.horizontalAdvance(item->text()), grid->columnWidth(column) - 4)
+                    << item->text().toStdString();
 }
 
 TEST_F(LasExportDlgTest, WithoutAnOrientationTableTheGroupIsDisabledAndNoPairIsExported)

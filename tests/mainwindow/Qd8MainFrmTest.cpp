@@ -2,6 +2,9 @@
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
+#include "compile/LogSettingValues.h"
+#include "design/ldBaseList.h"
+#include "log/QDBaseList.h"
 
 #include "data/DataLists.h"
 #include "editor/ui/DataEditor.h"
@@ -17,6 +20,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/StatusLine.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedWhileShown.h"
@@ -28,6 +32,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QFile>
@@ -40,6 +45,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTabWidget>
@@ -51,16 +57,6 @@
 
 namespace {
 
-// Answers the next modal dialog of the kind as soon as it shows.
-template <class Dialog, class Answer>
-void AnswerModal(Answer answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(*dialog);
-    });
-}
 
 
 // The main window on a sample project with the design of the samples remembered.
@@ -477,6 +473,42 @@ TEST_F(MainWindowTest, CompileSelectedCompilesDataFilesOnlyIntoViewerPages)
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
     EXPECT_EQ(logs[1]->Caption(), "Log - Old well.dat");
+}
+
+// Each selected file's log runs over that file's own depths, whatever the
+// settings remember from the log compiled last, and the scale offered to
+// start from fits the longest of them into one page's body.
+TEST_F(MainWindowTest, CompileSelectedRunsEachLogOverItsOwnDepths)
+{
+    DNA().StartDepth = 0;
+    DNA().EndDepth = 100;
+    DNA().ScaleY = 20;
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    entry(QStringLiteral("Old well.dat"))->setSelected(true);
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
+    double filled = 0;
+    AnswerModal<TLogSettingFrm>([&](TLogSettingFrm &dialog) {
+        const TLogSettingValues values = dialog.ControlValues();
+        filled = values.ScaleY * values.UnitFactor() * BodyHeightInches(values, design);
+        dialog.ProcessClick();
+    });
+    w.CompileAllSelected();
+    EXPECT_NEAR(filled, 30.5, 0.05);
+
+    const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+    ASSERT_EQ(logs.size(), 2u);
+    const struct {
+        double top, base;
+    } expected[] = {{0, 30.5}, {0, 10}};  // the old file names its own range, 0 to 10
+    for (size_t i = 0; i < logs.size(); ++i) {
+        const auto *view = dynamic_cast<TFakeLogView *>(logs[i]);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->Log(), nullptr);
+        EXPECT_EQ(view->Log()->Header().TopDepth, expected[i].top) << logs[i]->Caption().toStdString();
+        EXPECT_EQ(view->Log()->Header().BaseDepth, expected[i].base) << logs[i]->Caption().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, CancelledLogSettingsCompileNothing)

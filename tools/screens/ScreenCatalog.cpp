@@ -29,6 +29,7 @@
 #include "shell/QdDna.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/DialogEdits.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/ui/FUpdateFrm.h"
@@ -134,16 +135,19 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
         save(window, QStringLiteral("MainWindow-Borehole"));
 
         SelectTreeEntry(*window.ProjectTree(), QStringLiteral("GB-12.ldat8"));
-        // The log settings asked for first, over the data's depths, as a user
-        // compiles a borehole.
-        QTimer::singleShot(0, [&] {
+        // The log settings asked for first, as a user compiles a borehole
+        // with the design made for its kind of data.
+        // The data is read first: the dialog is waited for.
+        QTimer settingsShown;
+        QObject::connect(&settingsShown, &QTimer::timeout, [&] {
             if (auto *settings = qobject_cast<TLogSettingFrm *>(QApplication::activeModalWidget())) {
-                settings->MinDepthUpdateBtn->click();
-                settings->MaxDepthUpdateBtn->click();
+                settingsShown.stop();
+                settings->LdfxEd->setText(QDir(samples).filePath(QStringLiteral("Geotechnical1.LDFX8")));
                 save(*settings, QStringLiteral("LogSettings-CompileSelected"));
                 settings->ProcessClick();
             }
         });
+        settingsShown.start(0);
         window.CompileAllSelected();
         save(window, QStringLiteral("MainWindow-CompiledLog"));
 

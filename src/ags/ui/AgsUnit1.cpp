@@ -145,6 +145,7 @@ TdlgImportAGS::TdlgImportAGS(QWidget *parent) : QDialog(parent)
     layout->addWidget(BuildButtonBar());
 
     NormalizeFormFonts(this);
+    SizeWizardFonts(*m_header, font());
     QPalette summary = m_memSummary->palette();
     summary.setColor(QPalette::Base, ToQColor(clGradientInactiveCaption));
     m_memSummary->setPalette(summary);

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -345,12 +346,28 @@ void TBatchFrm::StretchLastColumn()
 void TBatchFrm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    StretchLastColumn();
+    // The window may come to its size after it is shown (grown for the
+    // texts, kept inside the screen): the columns follow the width it has.
+    if (isVisible())
+        FitColumns();
+    else
+        StretchLastColumn();
 }
 
 void TBatchFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The dialog grows, within the screen, until every column shows its texts whole.
+    int texts = 0;
+    for (int column = 0; column < BatchGrd->columnCount(); ++column)
+        texts += ColumnTextWidth(*BatchGrd, column, kColumnPadding);
+    const int missing = texts - BatchGrd->viewport()->width();
+    if (const QScreen *shown = screen(); missing > 0 && shown) {
+        const int frame = frameGeometry().width() - width();
+        const int widest = shown->availableGeometry().width() - frame;
+        if (widest > width())
+            resize(std::min(width() + missing, widest), height());
+    }
     FitColumns();
     UpdateButtons();
 }

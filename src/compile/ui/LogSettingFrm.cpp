@@ -2,6 +2,7 @@
 
 #include "shell/ui/DialogEdits.h"
 #include "designer/ui/PageSetupDlg.h"
+#include "editor/ui/RowDateDlgs.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/DateFilter.h"
 #include "shell/HXStrings.h"
@@ -34,7 +35,8 @@ QDateTimeEdit *DatePicker(QWidget *parent, const QString &name)
     auto *edit = new QDateTimeEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Dates show in the user's one format, as everywhere else.
+    edit->setDisplayFormat(QtDateTimeFormat(LocalFormatSettings()));
     return edit;
 }
 

@@ -5,6 +5,8 @@
 #include "compile/ui/BatEditD.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
+#include "data/DataLoader.h"
+#include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "shell/DateFilter.h"
@@ -44,6 +46,10 @@ std::unique_ptr<TBtc8Rec> SampleEntry(const QString &samples, const QString &dat
 {
     auto entry = std::make_unique<TBtc8Rec>(QDir(samples).filePath(data));
     entry->DesignName = QDir(samples).filePath(design);
+    // As the entry dialog makes it: the log runs over the data's depths.
+    std::unique_ptr<TQDDataModule> module;
+    if (LoadDataFile(entry->DataName, module) && module)
+        entry->TakeDepthsOf(*module);
     entry->Actions.Include(baSave);
     entry->Actions.Include(baPdf);
     return entry;

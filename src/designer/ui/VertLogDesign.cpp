@@ -53,6 +53,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +62,15 @@
 #include <array>
 
 namespace {
+
+// The height of the item list below the sections, and the least it gives up
+// to (its titles and two rows) when the sections need the room.
+constexpr int kItemListHeight = 102;
+constexpr int kLeastItemListHeight = 66;
+// The body gets kMinBodyHeight pixels as far as each other shown section
+// keeps kLeastSectionHeight.
+constexpr int kMinBodyHeight = 300;
+constexpr int kLeastSectionHeight = 40;
 
 // The sections in window order, with what the window gives each.
 struct TSectionInfo {
@@ -566,6 +576,9 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         part.Scroll_Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (d == dBody)
             part.Scroll_Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A section may be smaller than its scroll box would ask for: its
+        // items scroll.
+        part.Scroll_Box->setMinimumHeight(kLeastSectionHeight);
         sub->addWidget(part.Scroll_Box);
         part.PaintBox = new TSectionSurface(*m_controller, s.LocId);
         part.PaintBox->resize(MulDiv(DNA().PageWidth * 3, ppi, 2000), MulDiv(DNA().PageHeight * 3, ppi, 2000));
@@ -603,8 +616,9 @@ void TLogDesignVertFrm::BuildLayout()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // The commands share the menu's row: the sections keep that height.
+    m_menuBar->setCornerWidget(m_commandBar, Qt::TopRightCorner);
     outer->addWidget(m_menuBar);
-    outer->addWidget(m_commandBar);
 
     auto *split = new QSplitter(Qt::Horizontal);
     outer->addWidget(split, 1);
@@ -686,7 +700,9 @@ void TLogDesignVertFrm::BuildLayout()
     m_itemSplitter->addWidget(m_itemView);
     m_itemSplitter->setStretchFactor(0, 1);
     m_itemSplitter->setStretchFactor(1, 0);
-    m_itemSplitter->setSizes({560, 102});
+    m_itemSplitter->setSizes({560, kItemListHeight});
+    // The list may give up rows down to its least height.
+    m_itemView->List()->setMinimumHeight(kLeastItemListHeight / 2);
     m_itemView->SetContextMenu(m_popup);
     m_itemView->OnRowSelected = [this](TldBase *item) { Guarded([&] { RowSelected(item); }); };
     m_itemView->OnRowClicked = [this](TldBase *item) {
@@ -961,9 +977,10 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
         m_controller->Redo->ClearAll();
         m_controller->OList->Inchs = m_controller->Header->Inchs;
         DNA().Inches = m_controller->Header->Inchs;
-        // The design brings its page size into the settings: the surfaces follow it.
+        // The design brings its page size into the settings: the surfaces
+        // follow it, and the sections share the room by what they hold.
         SizeSurfaces();
-        Redraw_Work_Area(false);
+        Redraw_Work_Area(true);
         ShowUnits();
         ShowSnapSize();
         RefreshItemView();
@@ -1004,33 +1021,72 @@ void TLogDesignVertFrm::SizeSurfaces()
 namespace {
 
 // The body is where the log is designed: it gets kMinBodyHeight pixels as
-// far as the other shown sections keep kLeastSectionHeight each, and at
-// least twice the share of a header or footer; the others share the rest.
-// Without a known room (before the first layout) the shares alone count.
+// far as the other shown sections keep kLeastSectionHeight each. The other
+// sections get the height their items reach (wanted), as far as the rest of
+// the room allows, shared out evenly when it does not; what they leave goes
+// to the body, or is shared among them when the body is hidden. Without a
+// known room (before the first layout) fixed shares stand in.
 constexpr size_t kSectionCount = 6;  // the sections before dNone
-constexpr int kMinBodyHeight = 300;
-constexpr int kLeastSectionHeight = 40;
+// Below the lowest item, so that its bottom edge shows.
+constexpr int kSectionPad = 6;
+using TSectionFlags = std::array<bool, kSectionCount>;
+using TSectionWants = std::array<int, kSectionCount>;
 
-QList<int> SectionHeights(const std::array<bool, kSectionCount> &shown, int room)
+// The item list below the sections keeps kItemListHeight pixels while the
+// sections have what they need; in a smaller window it gives up rows, down
+// to kLeastItemListHeight, and takes them back when the window grows again.
+
+void ShareWithItemList(QSplitter &split, int sectionsHeight, int needed)
 {
-    const int count = int(std::count(shown.begin(), shown.end(), true));
+    QList<int> sizes = split.sizes();
+    if (sizes.size() != 2 || sizes[0] <= 0)
+        return;
+    const int spare = sectionsHeight - needed;
+    int list = sizes[1];
+    if (spare < 0)
+        list = std::max(std::min(list, kLeastItemListHeight), list + spare);
+    else if (list < kItemListHeight)
+        list = std::min(kItemListHeight, list + spare);
+    if (list == sizes[1])
+        return;
+    sizes[0] += sizes[1] - list;
+    sizes[1] = list;
+    split.setSizes(sizes);
+}
+
+QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wanted, int room)
+{
     const bool body = shown[size_t(dBody)];
-    const int others = count - (body ? 1 : 0);
-    QList<int> sizes;
-    if (room <= 0 || count == 0) {
+    std::vector<size_t> others;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] && TDesigner(i) != dBody)
+            others.push_back(i);
+    QList<int> sizes(int(kSectionCount), 0);
+    if (room <= 0 || (others.empty() && !body)) {
         for (size_t i = 0; i < shown.size(); ++i)
-            sizes << (shown[i] ? (TDesigner(i) == dBody ? 200 : 100) : 0);
+            sizes[int(i)] = shown[i] ? (TDesigner(i) == dBody ? 200 : 100) : 0;
         return sizes;
     }
-    int bodyHeight = 0;
-    if (body) {
-        const int share = room * 2 / (others + 2);
-        bodyHeight = std::max(share, std::min(kMinBodyHeight, room - others * kLeastSectionHeight));
-        bodyHeight = std::clamp(bodyHeight, 0, room);
+    const int count = int(others.size());
+    const int bodyHeight =
+        body ? std::clamp(std::min(kMinBodyHeight, room - count * kLeastSectionHeight), 0, room) : 0;
+    // The smallest wishes are granted first; who wants more than an even
+    // share of what is left gets that share.
+    std::sort(others.begin(), others.end(), [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
+    int left = room - bodyHeight;
+    for (int k = 0; k < count; ++k) {
+        const size_t i = others[size_t(k)];
+        const int share = left / (count - k);
+        const int height = std::min(std::max(wanted[i], kLeastSectionHeight), share);
+        sizes[int(i)] = height;
+        left -= height;
     }
-    const int other = others > 0 ? (room - bodyHeight) / others : 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        sizes << (!shown[i] ? 0 : TDesigner(i) == dBody ? bodyHeight : other);
+    if (body) {
+        sizes[int(dBody)] = bodyHeight + left;
+    } else {
+        for (int k = 0; k < count; ++k)
+            sizes[int(others[size_t(k)])] += left / count + (k < left % count ? 1 : 0);
+    }
     return sizes;
 }
 
@@ -1044,14 +1100,22 @@ void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
         int n = 0;
         for (const TPart &part : m_parts)
             n += part.ShowBox->isChecked() ? 1 : 0;
-        std::array<bool, kSectionCount> shown{};
+        TSectionFlags shown{};
+        TSectionWants wanted{};
+        const int zoom = std::max(1, m_controller->ZoomFactor());
         for (size_t i = 0; i < m_parts.size(); ++i) {
             shown[i] = m_parts[i].ShowBox->isChecked();
             m_parts[i].Panel->setVisible(shown[i]);
+            const int extent = m_controller->GetExtents(&m_parts[i].PaintBox->Model());
+            wanted[i] = MulDiv(extent, zoom * Ppi(), 1000) + kSectionPad;
         }
-        const int room = m_mainDesignPanel->height() - m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
+        const int handles = m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
+        const int others = n - (shown[size_t(dBody)] ? 1 : 0);
+        const int needed = handles + others * kLeastSectionHeight + (shown[size_t(dBody)] ? kMinBodyHeight : 0);
+        ShareWithItemList(*m_itemSplitter, m_mainDesignPanel->height(), needed);
+        const int room = m_mainDesignPanel->height() - handles;
         if (n > 0)
-            m_mainDesignPanel->setSizes(SectionHeights(shown, room));
+            m_mainDesignPanel->setSizes(SectionHeights(shown, wanted, room));
     }
     m_hbar->setValue(0);
     // The active section stays among the shown ones.

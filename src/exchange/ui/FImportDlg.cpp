@@ -110,13 +110,7 @@ TdlgImport::TdlgImport(QWidget *parent) : QDialog(parent)
     NormalizeFormFonts(this);
     Help_Page = QStringLiteral("data_editor_import");
 
-    QFont captionFont = m_header->CaptionFont();
-    captionFont.setPointSize(font().pointSize() + 2);
-    captionFont.setBold(true);
-    m_header->SetCaptionFont(captionFont);
-    QFont commentFont = m_header->CommentFont();
-    commentFont.setPointSize(font().pointSize());
-    m_header->SetCommentFont(commentFont);
+    SizeWizardFonts(*m_header, font());
 
     // Rows tall enough for the grid's font at any screen density.
     const int pixelHeight = QFontInfo(m_grdCurve->font()).pixelSize();

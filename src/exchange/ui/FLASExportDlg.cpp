@@ -6,6 +6,7 @@
 #include "data/IntervalData.h"
 #include "data/QDDataModule.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "platform/ui/TableColumns.h"
 #include "exchange/ui/UIRoutines.h"
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
@@ -335,13 +336,7 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
 
     // FormCreate
     NormalizeFormFonts(this);
-    QFont captionFont = WizardHeader->CaptionFont();
-    captionFont.setPointSize(font().pointSize() + 2);
-    captionFont.setBold(true);
-    WizardHeader->SetCaptionFont(captionFont);
-    QFont commentFont = WizardHeader->CommentFont();
-    commentFont.setPointSize(font().pointSize());
-    WizardHeader->SetCommentFont(commentFont);
+    SizeWizardFonts(*WizardHeader, font());
     // Rows tall enough for the editors placed over the cells.
     const QFontInfo info(grdWellInfo->font());
     const int dpi = std::max(1, grdWellInfo->logicalDpiY());
@@ -853,6 +848,8 @@ void TLASExportFrm::LoadCurves()
     // A grid keeps one row to type into.
     grdParameters->setRowCount(std::max(1, parameterRows));
     fillItems(*this, grdParameters);
+    sizeColumns(grdWellInfo);
+    sizeColumns(grdParameters);
 }
 
 // ---------------------------------------------------------------------------
@@ -1095,10 +1092,18 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
             grid->setColumnWidth(col, textWidth);
         return;
     }
-    grid->setColumnWidth(wcMnemonic, client / 4);
-    grid->setColumnWidth(wcUnits, client / 12);
-    grid->setColumnWidth(wcData, client / 4);
-    grid->setColumnWidth(wcDescription, client / 2);
+    // The mnemonic and the unit take what their texts need, the value at
+    // least a quarter of the width to type into and all its texts need; the
+    // description has the rest, scrolled to when it is too little.
+    constexpr int kPadding = 4;
+    const int mnemonic = ColumnTextWidth(*grid, wcMnemonic, kPadding);
+    const int units = ColumnTextWidth(*grid, wcUnits, kPadding);
+    const int value = std::max(ColumnTextWidth(*grid, wcData, kPadding), client / 4);
+    grid->setColumnWidth(wcMnemonic, mnemonic);
+    grid->setColumnWidth(wcUnits, units);
+    grid->setColumnWidth(wcData, value);
+    grid->setColumnWidth(wcDescription,
+                         std::max(ColumnTextWidth(*grid, wcDescription, kPadding), client - mnemonic - units - value));
 }
 
 bool TLASExportFrm::eventFilter(QObject *watched, QEvent *event)

@@ -249,12 +249,7 @@ TLASQdImportDlg::TLASQdImportDlg(QWidget *parent) : QDialog(parent), LasImp(std:
     layout->addWidget(BuildButtonPanel());
 
     NormalizeFormFonts(this);
-    QFont caption = WizardHeader->CaptionFont();
-    caption.setPointSize(font().pointSize() + 2);
-    WizardHeader->SetCaptionFont(caption);
-    QFont comment = WizardHeader->CommentFont();
-    comment.setPointSize(font().pointSize());
-    WizardHeader->SetCommentFont(comment);
+    SizeWizardFonts(*WizardHeader, font());
 
     lblVersion->clear();
     lblWrap->clear();

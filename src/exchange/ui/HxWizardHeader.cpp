@@ -284,6 +284,17 @@ void THxWizardHeader::paintEvent(QPaintEvent *)
     Paint(canvas);
 }
 
+void SizeWizardFonts(THxWizardHeader &header, const QFont &formFont)
+{
+    QFont caption = header.CaptionFont();
+    caption.setPointSize(formFont.pointSize() + 2);
+    caption.setBold(true);
+    header.SetCaptionFont(caption);
+    QFont comment = header.CommentFont();
+    comment.setPointSize(formFont.pointSize());
+    header.SetCommentFont(comment);
+}
+
 void ApplyWizardLook(THxWizardHeader &header)
 {
     QFont caption(QStringLiteral("Segoe UI"));

@@ -91,6 +91,10 @@ private:
 // symbol face, the wizard glyph, unbuffered drawing. Each wizard then sets its
 // own captions and comments.
 void ApplyWizardLook(THxWizardHeader &header);
+// After the form's fonts are normalised: the caption two points larger than
+// the form's font, the comment at its size, so that every wizard's heading
+// reads alike.
+void SizeWizardFonts(THxWizardHeader &header, const QFont &formFont);
 // The wizards' glyph, 48 x 48: a log sheet with a curve and an arrow on a
 // background of the bottom-left pixel's colour, which the header leaves out.
 QImage WizardGlyph();

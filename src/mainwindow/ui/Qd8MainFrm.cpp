@@ -1058,27 +1058,30 @@ void TQd8MainFrm::CompileAllSelected()
                 loaded->LoadFromXMLFile(DNA().DesignFile);
             design = loaded.get();
         }
-        // Each file keeps its own depth range, so the depths are not asked for.
+        // The data is read first: each file's log runs over its own depth
+        // range, and a scale to start from fits the longest of them.
+        std::vector<TSelectedData> sources = LoadSelectedData();
+        if (sources.empty())
+            return;
+        double longest = 0;
+        for (const TSelectedData &source : sources)
+            longest = std::max(longest, source.Depths.End - source.Depths.Start);
         TLogDesignChoice chosen(*design);
         double startDepth = 0;
         double endDepth = 0;
-        const auto askSettings = [&] { return ExecuteLogSettings(startDepth, endDepth, 0, 0, chosen, filter, true); };
+        const auto askSettings = [&] {
+            return ExecuteLogSettings(startDepth, endDepth, 0, longest, chosen, filter, true);
+        };
         if (!askSettings())
             return;
-        const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ZardozCancelled() = false;
         int done = 0;
-        for (const TTreeEntry &entry : entries) {
-            const TCompileSource source = CompileSourceOf(entry);
-            if (source == TCompileSource::None)
-                continue;
+        for (TSelectedData &source : sources) {
             if (ZardozCancelled())
                 break;
-            ZardozProgress(done++, entries.size());
-            const QString name = source == TCompileSource::Borehole ? entry.Text
-                                                                    : QDir(m_projectFolder).filePath(entry.Text);
-            CompileOneSelected(name, int(source), chosen, filter, askSettings);
+            ZardozProgress(done++, int(sources.size()));
+            CompileOneSelected(source, chosen, filter, askSettings);
         }
         QApplication::restoreOverrideCursor();
         ZardozClose();
@@ -1088,19 +1091,37 @@ void TQd8MainFrm::CompileAllSelected()
     m_busy = false;
 }
 
-bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TLogDesignChoice &design,
-                                     const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign)
+std::vector<TQd8MainFrm::TSelectedData> TQd8MainFrm::LoadSelectedData()
 {
-    ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source));
+    std::vector<TSelectedData> sources;
+    const QList<TTreeEntry> entries = m_tree->SelectedTreeEntries();
+    for (const TTreeEntry &entry : entries) {
+        const TCompileSource kind = CompileSourceOf(entry);
+        if (kind == TCompileSource::None)
+            continue;
+        if (ZardozCancelled())
+            break;
+        const QString name = kind == TCompileSource::Borehole ? entry.Text : QDir(m_projectFolder).filePath(entry.Text);
+        if (std::unique_ptr<TQDDataModule> data = LoadSelected(name, kind)) {
+            const TDepthRange depths =
+                NewLogDepths(data->TopDepth, data->BaseDepth, data->MinDepth(), data->MaxDepth());
+            sources.push_back({name, std::move(data), depths});
+        }
+    }
+    return sources;
+}
+
+std::unique_ptr<TQDDataModule> TQd8MainFrm::LoadSelected(const QString &Source, TCompileSource Kind)
+{
     std::unique_ptr<TQDDataModule> data;
     bool loaded = false;
-    if (Kind == int(TCompileSource::DataFile)) {
+    if (Kind == TCompileSource::DataFile) {
         loaded = LoadDataFile(Source, data) && data;
-    } else if (Kind == int(TCompileSource::QD7File)) {
+    } else if (Kind == TCompileSource::QD7File) {
         data = std::make_unique<TQDDataModule>();
         TQD7Import importer(data.get());
         loaded = importer.BuildDataLists(Source);
-    } else if (Kind == int(TCompileSource::Borehole)) {
+    } else if (Kind == TCompileSource::Borehole) {
         TDBLoader loader;
         TLoaderSettings settings;
         settings.FileFldr = IncludeTrailingPathDelimiter(DNA().ProjectFolder);
@@ -1110,19 +1131,30 @@ bool TQd8MainFrm::CompileOneSelected(const QString &Source, int Kind, const TLog
         } catch (const std::exception &error) {
             // One borehole that cannot be read does not stop the others.
             ZardozError(QStringLiteral("Failed to load data [%1].\r\n%2").arg(Source, QString::fromUtf8(error.what())), 0);
-            return false;
+            return nullptr;
         }
     }
     if (!loaded) {
         ZardozError(QStringLiteral("Failed to load data [%1].").arg(Source), 0);
-        return false;
+        return nullptr;
     }
+    return data;
+}
+
+bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoice &design,
+                                     const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign)
+{
+    ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source.Name));
     // Asked per file: a design may find data in one file and none in the next.
-    if (!DesignFindingDataChosen(*data, NameOnly(Source), design, chooseDesign))
+    if (!DesignFindingDataChosen(*Source.Data, NameOnly(Source.Name), design, chooseDesign))
         return false;
-    TQDCompiler compiler(*data, design.Design(), Source, &filter);
+    DNA().StartDepth = Source.Depths.Start;
+    DNA().EndDepth = Source.Depths.End;
+    TQDCompiler compiler(*Source.Data, design.Design(), Source.Name, &filter);
     if (compiler.Process())
         compiler.DisplayFromList();
+    // Shown, the data is no longer needed.
+    Source.Data.reset();
     return true;
 }
 

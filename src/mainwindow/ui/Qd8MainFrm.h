@@ -11,11 +11,13 @@
 // Main thread only. The pages' windows belong to the main window; the page
 // registry only lists them.
 
+#include "compile/LogSettingValues.h"
 #include "data/OpenDataNames.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "shell/OpenAnyFile.h"
 #include "shell/OpenQueue.h"
 #include "shell/PageRegistry.h"
+#include "shell/ProjectFiles.h"
 #include "shell/ui/PageHost.h"
 
 #include <QMainWindow>
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QMenu;
@@ -36,6 +39,7 @@ class TDocumentWindow;
 class TStatusLine;
 class TUrlGrabber;
 class TLogDesignChoice;
+class TQDDataModule;
 class TTimeDateFilter;
 class TldBaseList;
 
@@ -211,10 +215,22 @@ private:
     void ExtractDownloadedZip(const QString &archive, const QString &target);
     void StartFolderWatcher();
     void StopFolderWatcher();
-    // Loads and compiles one selected file into a viewer page; chooseDesign
-    // runs the log settings again when the user wants another design for it.
-    bool CompileOneSelected(const QString &Source, int Kind, const TLogDesignChoice &design,
-                            const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign);
+    // A selected data file or borehole, read before the log settings are
+    // asked, with the depth range its log runs over.
+    struct TSelectedData {
+        QString Name;
+        std::unique_ptr<TQDDataModule> Data;
+        TDepthRange Depths;
+    };
+    // Reads the data of every selected entry that can be compiled; one that
+    // cannot be read is told and left out.
+    std::vector<TSelectedData> LoadSelectedData();
+    std::unique_ptr<TQDDataModule> LoadSelected(const QString &Source, TCompileSource Kind);
+    // Compiles one selected entry over its own depths into a viewer page;
+    // chooseDesign runs the log settings again when the user wants another
+    // design for it.
+    bool CompileOneSelected(TSelectedData &Source, const TLogDesignChoice &design, const TTimeDateFilter &filter,
+                            const std::function<bool()> &chooseDesign);
 
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.

@@ -39,20 +39,23 @@ int ColumnTitleWidth(const QTableWidget &table, int column, int padding)
            2 * padding;
 }
 
-void FitColumnsToTexts(QTableWidget &table, int padding)
+int ColumnTextWidth(const QTableWidget &table, int column, int padding)
 {
     const QFontMetrics cells(table.font());
+    int widest = ColumnTitleWidth(table, column, padding);
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (const QTableWidgetItem *item = table.item(row, column))
+            widest = std::max(widest, cells.horizontalAdvance(item->text()) + 2 * padding);
+    return widest;
+}
+
+void FitColumnsToTexts(QTableWidget &table, int padding)
+{
     std::vector<int> content;
     std::vector<int> least;
     for (int column = 0; column < table.columnCount(); ++column) {
         least.push_back(ColumnTitleWidth(table, column, padding));
-        int widest = least.back();
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const QTableWidgetItem *item = table.item(row, column);
-            if (item)
-                widest = std::max(widest, cells.horizontalAdvance(item->text()) + 2 * padding);
-        }
-        content.push_back(widest);
+        content.push_back(ColumnTextWidth(table, column, padding));
     }
     const int shown = table.viewport()->width();
     const std::vector<int> widths = FittedColumnWidths(content, least, shown);

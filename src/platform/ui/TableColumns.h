@@ -14,6 +14,10 @@ std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::
 // The width a column's title takes, padding pixels on either side.
 int ColumnTitleWidth(const QTableWidget &table, int column, int padding);
 
+// The width of the widest of a column's title and its cells' texts, padding
+// pixels on either side.
+int ColumnTextWidth(const QTableWidget &table, int column, int padding);
+
 // Sizes every column of the table to the widest of its title and its cells'
 // texts, padding pixels on either side, cut back as FittedColumnWidths does
 // to the table's visible width; the last column takes what is left.
