@@ -91,10 +91,10 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
 // page's right edge.
 TEST_P(SampleLogs, NothingOfTheHeaderRunsPastItsFrame)
 {
-    TCommands commands(CompileOnly(QString::fromUtf8(GetParam())));
-    commands.ParseBatchFile();
-    ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();
-    TLogDocument &log = *commands.Document();
+    const std::unique_ptr<TCommands> commands = CompileSample(QString::fromUtf8(GetParam()));
+    ASSERT_TRUE(commands->errors.isEmpty()) << commands->errors.join(u'\n').toStdString();
+    ASSERT_NE(commands->Document(), nullptr);
+    TLogDocument &log = *commands->Document();
     TldBaseList design(true);
     ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
     int frameRight = 0;

@@ -212,9 +212,10 @@ TEST_F(LasExportDlgTest, ParameterTextsShowWhole)
     ASSERT_GE(grid->rowCount(), 4);
     for (int row = 0; row < grid->rowCount(); ++row)
         for (int column = 0; column < grid->columnCount(); ++column)
-            if (const QTableWidgetItem *item = grid->item(row, column))
+            if (const QTableWidgetItem *item = grid->item(row, column)) {
                 EXPECT_LE(metrics.horizontalAdvance(item->text()), grid->columnWidth(column) - 4)
                     << item->text().toStdString();
+            }
 }
 
 TEST_F(LasExportDlgTest, WithoutAnOrientationTableTheGroupIsDisabledAndNoPairIsExported)

@@ -225,7 +225,7 @@ TEST_F(XLImportExportTest, TwoBoreholesInOneWorkbookComeBackEachWithItsOwnData)
     AddPages(exporter, *well, QStringLiteral("MW-3"));
 
     // Both have edit texts of one group: they share its sheet, one block each.
-    const TXlWorksheet *texts = exporter.Workbook().SheetByName(QStringLiteral("EDT_E-TEXT"));
+    const TXlWorksheet *texts = exporter.Workbook().SheetByName(QStringLiteral("EDT_Edit-Text"));
     ASSERT_NE(texts, nullptr);
     EXPECT_EQ(Text(*texts, 1, 1), "Bore");
     EXPECT_EQ(Text(*texts, 2, 1), "GB-12");
