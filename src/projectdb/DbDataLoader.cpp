@@ -90,14 +90,10 @@ void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
     if (tableList.contains(kLocation, Qt::CaseInsensitive))
         return;
     const QString database = conn.Params().Value(QStringLiteral("Database"));
-    // Access lists its own catalog among the tables.
-    const bool noUserTables = std::all_of(tableList.begin(), tableList.end(), [](const QString &table) {
-        return table.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive);
-    });
-    if (noUserTables && conn.Profile().Engine() == TDbEngine::MSAccess)
-        throw EDbError(QStringLiteral("The Access database \"%1\" shows no tables: it is empty, or protected by a "
-                                      "password the Access driver of this system cannot open.")
-                           .arg(database));
+    // An encrypted Access database is refused when it opens: one without
+    // tables here is an empty one.
+    if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
+        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database));
     if (tableList.isEmpty())
         throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database));
     throw EDbError(QStringLiteral("The database \"%1\" is not a project database: it has no Location table.")
@@ -224,6 +220,8 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
     auto module = std::make_unique<TQDDataModule>();
     const int bhId = int(location.Field(kBhId).AsInteger());
     ReadLocationRow(location, dict, *module);
+    QStringList cutWarned;
+    WarnOfCutTexts(location, module->Name, kLocation, cutWarned);
     for (int i = 0; i < tableList.size(); ++i) {
         if (ZardozCancelled())
             throw ETransferCancelled(

@@ -7,6 +7,7 @@
 #include "data/QDDataModule.h"
 #include "platform/Paths.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbOdbcDirect.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/DbTypeTables.h"
 #include "shell/TypeDefs.h"
@@ -66,6 +67,20 @@ void LogPictureWarning(const QString &msg)
 
 }  // namespace
 
+void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned)
+{
+    for (int column = 0; column < qry.FieldCount(); ++column) {
+        if (!qry.FieldCut(column) || warned.contains(qry.FieldName(column)))
+            continue;
+        warned << qry.FieldName(column);
+        ErrorObj().LogError(esWarning, QStringLiteral("Database Read"),
+                            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" "
+                                                  "is longer than the Access driver of this system hands over; only "
+                                                  "its first %d bytes were read."),
+                                   {bhName, qry.FieldName(column), table, TDbOdbcDirect::TextLimitBytes}));
+    }
+}
+
 // ===========================================================================
 // TDBReadBase
 // ===========================================================================
@@ -109,8 +124,10 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
     TBaseDataList *list = List.AddNewList(GetTableName(), fGroupName, fType);
     if (!list)
         return;
-    for (qry->First(); !qry->Eof(); qry->Next())
+    for (qry->First(); !qry->Eof(); qry->Next()) {
+        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned);
         ReadRow(*list);
+    }
 }
 
 // The statement orders by type name, so each type's rows arrive together; a
@@ -133,6 +150,7 @@ void TDBReadBase::ReadTypeLists(TQDDataModule &List)
             if (list->Count() > 0 && std::find(joined.begin(), joined.end(), list) == joined.end())
                 joined.push_back(list);
         }
+        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned);
         ReadRow(*list);
     }
     // Names that differ only in letter case may be sorted apart by the

@@ -26,6 +26,11 @@ class TFloatValue;
 class TLoaderSettings;
 class TQDDataModule;
 
+// Logs a warning for each column of the query's current row whose text the
+// driver handed over only in part, naming the borehole, the table and the
+// column; a column in `warned` is not warned of again, and is added to it.
+void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned);
+
 class TDBReadBase {
 public:
     TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn);
@@ -79,6 +84,7 @@ protected:
 
     std::unique_ptr<TDbQuery> qry;
     QString fTableName;
+    QStringList fCutWarned;  // columns already warned of as cut
     TQDData fType = qdBase;
     QString fGroupName;
     bool isGrouped = false;

@@ -453,21 +453,25 @@ TEST(DbConnectionEngines, LoginPromptAsksOnOpen)
     TDbConnection::SetLoginHandler({});
 }
 
-// A SQL Server that refuses the connection says so once, in the program's
-// words and at once. Only a port of this machine that nobody listens on is
-// used.
-TEST(DbConnectionEngines, SqlServerThatRefusesSaysSoOnce)
+// A SQL Server that refuses the connection, or takes it and never answers,
+// says so once, in the program's words and within the login's time limit.
+// Only ports of this machine are used: one nobody listens on, and one whose
+// listener lets the system take connections but never reads or writes.
+TEST(DbConnectionEngines, SqlServerThatRefusesOrNeverAnswersSaysSoOnce)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 refusingPort = closed.serverPort();
     closed.close();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     struct Case {
         const char *name;
         quint16 port;
         const char *expected;
     };
-    for (const Case &c : {Case{"refused", refusingPort, "refused the connection on port"}}) {
+    for (const Case &c : {Case{"refused", refusingPort, "refused the connection on port"},
+                          Case{"never answers", silent.serverPort(), "timed out"}}) {
         SCOPED_TRACE(c.name);
         TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"),
                                                  QStringLiteral("Server=127.0.0.1,%1").arg(c.port),

@@ -11,15 +11,18 @@
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbOdbcDirect.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/Db_Dataf.h"
+#include "shell/ErrorUnit.h"
 #include "support/ScriptedHome.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -144,14 +147,15 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
     };
     const Case cases[] = {
         {"another program's database", "Other.mdb", {}, "is not a project database: it has no Location table"},
-        {"a database without tables", "Empty.mdb", {}, "shows no tables"},
+        {"a database without tables", "Empty.mdb", {}, "holds no tables: it is empty"},
+        {"a database protected by a password", "Protected.accdb", {}, "is protected by a password the Access driver"},
         {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
         {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("Site.mdb"));
+        const QString file = folder.filePath(QStringLiteral("Site.") + QFileInfo(QLatin1String(c.fixture ? c.fixture : "x.mdb")).suffix());
         if (c.fixture) {
             ASSERT_TRUE(QFile::copy(FixtureFile(QLatin1String(c.fixture)), file));
         } else {
@@ -174,6 +178,16 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
         }
         EXPECT_FALSE(module);
     }
+}
+
+// The catalog lists the tables only: not the driver's own catalog table, and
+// not the saved queries, which the driver lists as views but cannot run.
+TEST(AccessFilesThatAreNoProjects, SavedQueriesAreNotTables)
+{
+    TDbConnection conn(
+        TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + FixtureFile(QStringLiteral("Other.mdb"))}));
+    EXPECT_EQ(conn.Tables(), QStringList{QStringLiteral("Customers")});
+    EXPECT_EQ(conn.BaseTables(), QStringList{QStringLiteral("Customers")});
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +242,7 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
     ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
     ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
     const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
-    ASSERT_EQ(expected.size(), 5);
+    ASSERT_EQ(expected.size(), 6);
 
     TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
     TDbQuery query(conn);
@@ -239,17 +253,27 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
 
     enum class Kind { Integer, Single, Double, Exact, Date, Text, Boolean };
     const std::pair<const char *, Kind> columns[] = {
-        {"SampleId", Kind::Integer}, {"Tray", Kind::Integer}, {"Box", Kind::Integer},  {"Easting", Kind::Single},
-        {"Depth", Kind::Double},     {"Cost", Kind::Exact},   {"Taken", Kind::Date},   {"Label", Kind::Text},
-        {"Notes", Kind::Text},       {"Checked", Kind::Boolean}};
+        {"SampleId", Kind::Integer}, {"Tray", Kind::Integer}, {"Box", Kind::Integer},   {"Easting", Kind::Single},
+        {"Depth", Kind::Double},     {"Cost", Kind::Exact},   {"Grade", Kind::Exact},   {"Taken", Kind::Date},
+        {"Label", Kind::Text},       {"Notes", Kind::Text},   {"Checked", Kind::Boolean}};
+    // The driver hands over this much of a text and no more: a longer one is
+    // read as its start and marked as cut, every other value whole.
+    constexpr int kDriverTextLimit = TDbOdbcDirect::TextLimitBytes;
+    int cut = 0;
     int row = 1;
     for (query.First(); !query.Eof(); query.Next(), ++row) {
         for (int column = 0; column < query.FieldCount(); ++column) {
             const auto &[name, kind] = columns[column];
             SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(QLatin1String(name)).toStdString());
             ASSERT_EQ(query.FieldName(column), expected.first().at(column));
-            const QString want = expected.at(row).at(column);
+            QString want = expected.at(row).at(column);
             const TDbField field = query.Field(column);
+            const bool longerThanTheDriverGives = want.toUtf8().size() > kDriverTextLimit;
+            EXPECT_EQ(query.FieldCut(column), longerThanTheDriverGives);
+            if (longerThanTheDriverGives) {
+                want = QString::fromUtf8(want.toUtf8().left(kDriverTextLimit));
+                ++cut;
+            }
             if (want.isEmpty() && kind != Kind::Text) {
                 EXPECT_TRUE(field.IsNull()) << field.AsString().toStdString();
                 continue;
@@ -269,6 +293,44 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
             }
         }
     }
+    EXPECT_EQ(cut, 1);
+}
+
+// A borehole whose texts are longer than the driver hands over reads with a
+// warning for each such column, naming the borehole, the table and the
+// column; the texts keep what the driver gave.
+TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
+{
+    ScriptedHome home;
+    UseKeywordFile(home.filePath(QStringLiteral("Transfer.qdkey")), {});
+    FixtureProject project(QStringLiteral("LongTexts.mdb"));
+    const QString logPath = home.filePath(QStringLiteral("Read.log"));
+    SetErrorObj(std::make_unique<TErrorObj>(QString(), logPath)).SetMode(elmFile);
+    TLoaderSettings settings;
+    settings.FileFldr = project.Folder();
+    settings.BhName = QStringLiteral("MW-3");
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> module;
+    ASSERT_TRUE(loader.DB_Read(settings, module));
+    ASSERT_TRUE(module);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const auto &[table, column] : {std::pair{"Location", "Comments"}, std::pair{"Lithology", "Comment"}}) {
+        SCOPED_TRACE(table);
+        const QString warning = QStringLiteral("Borehole \"MW-3\": the text in the column \"%1\" of the table \"%2\" is "
+                                               "longer than the Access driver of this system hands over")
+                                    .arg(QLatin1String(column), QLatin1String(table));
+        EXPECT_EQ(text.count(warning), 1) << text.toStdString();
+    }
+
+    // Another borehole of the same tables reads without a word.
+    log.close();
+    QFile::remove(logPath);
+    settings.BhName = QStringLiteral("GB-12");
+    ASSERT_TRUE(loader.DB_Read(settings, module));
+    QFile quiet(logPath);
+    EXPECT_FALSE(quiet.open(QIODevice::ReadOnly) && quiet.readAll().contains("hands over"));
 }
 
 }  // namespace

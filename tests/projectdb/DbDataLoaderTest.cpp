@@ -23,8 +23,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -960,6 +968,88 @@ TEST_P(DbDataLoaderTest, AFolderWithoutADatabaseReadsNothingAndWarnsOnWrite)
     EXPECT_FALSE(loader.DB_Write(settings, *data));
     ASSERT_FALSE(home.ui.messages().isEmpty());
     EXPECT_TRUE(home.ui.messages().last().startsWith(QStringLiteral("You are not in a Gantrelia project folder.")));
+}
+
+// ---------------------------------------------------------------------------
+// A read-only project folder. Permissions do not hold for root, so the write
+// runs in a child (this test program again, the "child" test below, which
+// does nothing unless its environment names a folder) that gives up root for
+// the unprivileged user before it starts.
+// ---------------------------------------------------------------------------
+
+constexpr uid_t kUnprivilegedId = 65534;
+constexpr int kChildCannotDropRoot = 2;
+constexpr int kChildCannotReachFolder = 3;
+
+// Root becomes the unprivileged user for good; any other user stays as it is.
+bool DropRoot()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0
+           && setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0;
+}
+
+TEST(ReadOnlyProjectFolderChild, WriteOneBorehole)
+{
+    const QString folder = QString::fromUtf8(qgetenv("QUENDAL_READONLY_CHILD_FOLDER"));
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs as the child of DbDataLoaderReadOnlyFolder";
+    if (!DropRoot())
+        std::exit(kChildCannotDropRoot);
+    if (!QFileInfo(folder).isDir())
+        std::exit(kChildCannotReachFolder);
+    ScriptedHome home;
+    home.ui.reply(mrOk);
+    TQDDataModule module;
+    module.Name = QStringLiteral("RO-1");
+    TLoaderSettings settings;
+    settings.FileFldr = folder;
+    settings.BhName = module.Name;
+    TDBLoader loader;
+    const bool written = loader.DB_Write(settings, module);
+    std::printf("written=%d\n", int(written));
+    for (const QString &message : home.ui.messages())
+        std::printf("message=%s\n", message.simplified().toUtf8().constData());
+}
+
+// The write says the folder is read-only, not that its error log cannot be
+// opened, leaves no log behind and changes nothing.
+TEST(DbDataLoaderReadOnlyFolder, WriteSaysTheFolderIsReadOnly)
+{
+    TestHome home;
+    TestProjectFolder project(TProjectAccess::Native);
+    const QString folder = project.Folder();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(project.DbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUENDAL_READONLY_CHILD_FOLDER"), folder);
+    // The child's own temporary files (its home) go where any user may write.
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(env);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--gtest_filter=ReadOnlyProjectFolderChild.WriteOneBorehole")});
+    child.start();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+    if (child.exitCode() == kChildCannotDropRoot)
+        GTEST_SKIP() << "root could not become the unprivileged user here";
+    if (child.exitCode() == kChildCannotReachFolder)
+        GTEST_SKIP() << "the unprivileged user cannot reach the temporary folder " << folder.toStdString();
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << output.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("written=0"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("message=Borehole \"RO-1\" could not be saved because the project "
+                                               "folder \"%1\" is read-only; nothing was changed")
+                                    .arg(folder)))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("error log"), Qt::CaseInsensitive)) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(project.FilePath(QStringLiteral("ImportError.log"))));
+    EXPECT_EQ(TProjectDbSchema::Scalar(project.DbFile(), QStringLiteral("SELECT COUNT(*) FROM Location")).toInt(), 0);
 }
 
 TEST_P(DbDataLoaderTest, BoreholeNamesComeInNameOrder)

@@ -17,6 +17,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 // The driver ids the program reaches, with the engine and the way to it.
@@ -118,14 +121,38 @@ int SecondsParam(const TDbParams &params, const char *name, int defaultSeconds)
     return ok && seconds > 0 ? seconds : defaultSeconds;
 }
 
-// Before the driver's login, whether the server can be reached at all: an
-// unknown host, a refused connection and a host that does not answer each
-// get their own message (the driver says "unavailable or does not exist"
-// for all three, and waits without limit for a server that never answers).
+// The first message of every client of the server's protocol (TDS 7.x
+// pre-login: the client's version, no encryption, end of options): a server
+// answers it before anything else, and nothing in it can be taken for a login.
+QByteArray PreLoginPacket()
+{
+    // Option tokens: version (at 11, 6 bytes), encryption (at 17, 1 byte), end.
+    static const char payload[] = {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, char(0xFF),
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, /* encryption not supported */ 0x02};
+    const int length = 8 + int(sizeof payload);
+    QByteArray packet;
+    // Header: pre-login, last packet of the message, length (big-endian),
+    // channel 0, packet 1, window 0.
+    packet += char(0x12);
+    packet += char(0x01);
+    packet += char((length >> 8) & 0xFF);
+    packet += char(length & 0xFF);
+    packet += QByteArray("\x00\x00\x01\x00", 4);
+    packet += QByteArray(payload, int(sizeof payload));
+    return packet;
+}
+
+// Before the driver's login, whether the server can be reached and answers
+// within the time limit: an unknown host, a refused connection and a server
+// that does not answer each get their own message (the driver says
+// "unavailable or does not exist" for the first two and, whatever time limit
+// it is given, waits without end for a server that accepts the connection
+// and never answers).
 void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    const auto timeLeft = [&] { return std::max(1, timeoutMs - int(clock.elapsed())); };
     QHostAddress host;
     if (!host.setAddress(address.Host)) {
         const QHostInfo info = QHostInfo::fromName(address.Host);
@@ -133,12 +160,23 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
             throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
                                .arg(address.Host));
     }
+    const auto timedOut = [&] {
+        return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 within %3 s.")
+                            .arg(address.Host)
+                            .arg(port)
+                            .arg(timeoutMs / 1000));
+    };
     QTcpSocket socket;
     socket.connectToHost(address.Host, quint16(port));
-    const int left = std::max(1, timeoutMs - int(clock.elapsed()));
-    if (socket.waitForConnected(left)) {
+    if (socket.waitForConnected(timeLeft())) {
+        socket.write(PreLoginPacket());
+        const bool answered = socket.waitForBytesWritten(timeLeft()) && socket.waitForReadyRead(timeLeft());
+        // Whatever the server answers, its driver reads it; only silence is ours to tell.
+        const bool closedByServer = socket.error() == QAbstractSocket::RemoteHostClosedError;
         socket.abort();
-        return;
+        if (answered || closedByServer)
+            return;
+        throw timedOut();
     }
     if (socket.error() == QAbstractSocket::ConnectionRefusedError)
         throw EDbError(QStringLiteral("The SQL Server \"%1\" refused the connection on port %2: check that the server "
@@ -148,14 +186,45 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
     if (socket.error() == QAbstractSocket::HostNotFoundError)
         throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
                            .arg(address.Host));
-    throw EDbError(QStringLiteral("The SQL Server \"%1\" did not answer on port %2 within %3 s.")
-                       .arg(address.Host)
-                       .arg(port)
-                       .arg(timeoutMs / 1000));
+    throw timedOut();
+}
+
+// The key with which the pages of an Access database are encoded (0: they
+// are not), from the database page, whose area from offset 24 is scrambled
+// with RC4 under a key every version shares.
+quint32 AccessPageKey(QFile &in)
+{
+    constexpr qint64 kScrambledAt = 0x18;
+    constexpr qint64 kKeyAt = 0x3E;
+    if (!in.seek(0))
+        return 0;
+    const QByteArray page = in.read(kKeyAt + 4);
+    if (page.size() < kKeyAt + 4)
+        return 0;
+    const quint8 key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+    std::array<quint8, 256> state;
+    for (int i = 0; i < 256; ++i)
+        state[std::size_t(i)] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[std::size_t(i)] + key[i % 4]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+    }
+    QByteArray plain;
+    for (qint64 n = kScrambledAt, i = 0, j = 0; n < page.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[std::size_t(i)]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+        plain += char(quint8(page.at(n)) ^ state[std::size_t((state[std::size_t(i)] + state[std::size_t(j)]) & 0xFF)]);
+    }
+    const qint64 at = kKeyAt - kScrambledAt;
+    return quint32(quint8(plain.at(at))) | quint32(quint8(plain.at(at + 1))) << 8
+           | quint32(quint8(plain.at(at + 2))) << 16 | quint32(quint8(plain.at(at + 3))) << 24;
 }
 
 // What the Access driver cannot tell: it fails without a message on a file
-// that is no Access database, and opens an empty file as one without tables.
+// that is no Access database, opens an empty file as one without tables, and
+// opens a database whose pages are encrypted (a database protected by a
+// password) as one without tables too, its complaint going to the terminal.
 void CheckAccessFile(const QString &file)
 {
     QFile in(file);
@@ -166,6 +235,20 @@ void CheckAccessFile(const QString &file)
     const QByteArray header = in.read(32);
     if (!header.mid(4).startsWith("Standard Jet DB") && !header.mid(4).startsWith("Standard ACE DB"))
         throw EDbError(QStringLiteral("The file \"%1\" is not an Access database.").arg(file));
+    // Page 2 is the definition of the catalog table in every version (pages
+    // of 2 KB in the first, version 0 at offset 20; 4 KB after): a
+    // definition page starts with its kind, 2, and 1. Only the database page
+    // stays readable in an encrypted database. Pages encoded with the
+    // database's own key, which the driver decodes, are not looked at.
+    const int version = header.size() > 20 ? int(quint8(header.at(20))) : 0;
+    const qint64 pageSize = version == 0 ? 2048 : 4096;
+    if (AccessPageKey(in) == 0 && in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
+        const QByteArray start = in.read(2);
+        if (start.size() == 2 && (start.at(0) != 0x02 || start.at(1) != 0x01))
+            throw EDbError(QStringLiteral("The Access database \"%1\" is protected by a password the Access driver "
+                                          "of this system cannot open: its tables are encrypted.")
+                               .arg(file));
+    }
 }
 
 // The driver's message once: FreeTDS repeats its lines.
@@ -467,7 +550,7 @@ void TDbConnection::Open()
                                           "password.")
                                .arg(server, m_params.Value(QStringLiteral("User_Name"))));
         if (clock.elapsed() >= qint64(loginSeconds) * 1000 - 500)
-            throw EDbError(QStringLiteral("The SQL Server \"%1\" did not answer the login within %2 s.")
+            throw EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer the login within %2 s.")
                                .arg(server)
                                .arg(loginSeconds));
         Raise(words);

@@ -315,6 +315,9 @@ public:
     // unknown name, and when there is no current row.
     TDbField Field(const QString &name) const;
     TDbField Field(int index) const;
+    // Whether the driver handed over only the start of the current row's
+    // value of the column (a text as long as the most it gives).
+    bool FieldCut(int index) const;
     // The first row (from the start) whose column equals the value; text
     // compares without regard to case. Moves there; false leaves the row.
     bool Locate(const QString &column, const QVariant &value);
@@ -326,6 +329,7 @@ private:
     QVariant ParamValue(const QString &name) const;
     void FetchStreamRow();
     void RequireWholeResult(const char *operation) const;
+    bool CutAt(int row, int column) const;
 
     TDbConnection &m_conn;
     QString m_sql;
@@ -337,6 +341,7 @@ private:
     // Every value of every row, row after row (one allocation for all
     // rows); while streaming, the values of the current row.
     std::vector<QVariant> m_values;
+    std::vector<char> m_cut;  // empty, or a mark for each of m_values
     int m_rowCount = 0;
     const QVariant &ValueAt(int row, int column) const
     {

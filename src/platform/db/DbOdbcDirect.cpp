@@ -193,6 +193,12 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
         sqlTypes.push_back(type);
     }
     QByteArray chunk(kChunk, Qt::Uninitialized);
+    bool anyCut = false;
+    const auto add = [&](QVariant value, bool cut) {
+        result.Values.push_back(std::move(value));
+        result.Cut.push_back(char(cut));
+        anyCut = anyCut || cut;
+    };
     for (;;) {
         const SQLRETURN fetched = SQLFetch(statement);
         if (fetched == SQL_NO_DATA)
@@ -212,7 +218,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
                     throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(double(number)));
+                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(double(number)), false);
                 continue;
             }
             if (sqlType == SQL_DOUBLE) {
@@ -220,12 +226,12 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_DOUBLE, &number, sizeof number, &length)))
                     throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                result.Values.push_back(length == SQL_NULL_DATA ? DbNull(type) : QVariant(number));
+                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(number), false);
                 continue;
             }
             // Pictures and other binary values are no text a reader could use.
             if (type == TDbFieldType::Blob) {
-                result.Values.push_back(DbNull(type));
+                add(DbNull(type), false);
                 continue;
             }
             // A long text comes in parts, each ending in its own NUL.
@@ -251,12 +257,15 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
             // double would round a currency's ten-thousandths. It reads as a
             // number like any number text.
             const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC;
-            result.Values.push_back(isNull  ? DbNull(type)
-                                    : exact ? QVariant(QString::fromUtf8(value).trimmed())
-                                            : ValueOf(value, type));
+            add(isNull  ? DbNull(type)
+                : exact ? QVariant(QString::fromUtf8(value).trimmed())
+                        : ValueOf(value, type),
+                !isNull && value.size() >= TDbOdbcDirect::TextLimitBytes);
         }
         ++result.Rows;
     }
+    if (!anyCut)
+        result.Cut.clear();
     return result;
 }
 
@@ -281,10 +290,16 @@ QStringList TDbOdbcDirect::Tables()
     if (!SQL_SUCCEEDED(SQLTables(statement.Handle, nullptr, 0, nullptr, 0, nullptr, 0, tableType, SQL_NTS)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle));
     const TResult result = FetchAll(statement.Handle);
+    // The catalog's columns: 3 the name, 4 the kind. The MDBTools driver
+    // lists every object whatever kind is asked for: its own catalog as
+    // "SYSTEM TABLE" and saved queries (which it cannot run) as "VIEW".
     QStringList names;
     const int columns = int(result.Names.size());
-    for (int row = 0; row < result.Rows && columns >= 3; ++row)
-        names << result.Values[std::size_t(row * columns + 2)].toString();
+    for (int row = 0; row < result.Rows && columns >= 4; ++row) {
+        const auto cell = [&](int column) { return result.Values[std::size_t(row * columns + column - 1)].toString(); };
+        if (cell(4).trimmed().compare(u"TABLE", Qt::CaseInsensitive) == 0)
+            names << cell(3);
+    }
     return names;
 }
 

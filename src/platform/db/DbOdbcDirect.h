@@ -29,13 +29,22 @@ public:
     void Disconnect();
     bool Connected() const;
 
+    // The user's tables (not the driver's catalog, not saved queries).
     QStringList Tables();
     std::vector<TDbColumnInfo> Columns(const QString &table);
+
+    // The most of one value the MDBTools driver hands over, in bytes: a
+    // longer text comes as its first this many bytes, with nothing to say
+    // that there was more.
+    static constexpr int TextLimitBytes = 16383;
 
     struct TResult {
         QStringList Names;
         std::vector<TDbFieldType> Types;
         std::vector<QVariant> Values;  // row after row
+        // Empty, or one for each value: set where a text is as long as the
+        // driver hands over, so probably cut short.
+        std::vector<char> Cut;
         int Rows = 0;
     };
     TResult Select(const QString &sql);

@@ -260,6 +260,7 @@ void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
         m_fieldNames = result.Names;
         m_fieldTypes = std::move(result.Types);
         m_values = std::move(result.Values);
+        m_cut = std::move(result.Cut);
         m_rowCount = result.Rows;
         m_active = true;
         m_row = 0;
@@ -365,6 +366,7 @@ void TDbQuery::Close()
     m_fieldNames.clear();
     m_fieldTypes.clear();
     m_values.clear();
+    m_cut.clear();
     m_rowCount = 0;
     m_row = 0;
     m_stream.reset();
@@ -400,6 +402,18 @@ TDbField TDbQuery::Field(int index) const
     if (m_row < 0 || Eof())
         throw EDbError(QStringLiteral("Field '%1': the query has no current row").arg(m_fieldNames[index]));
     return TDbField(m_fieldNames[index], m_fieldTypes[index], ValueAt(m_row, index));
+}
+
+bool TDbQuery::FieldCut(int index) const
+{
+    if (m_cut.empty() || m_stream || index < 0 || index >= FieldCount() || m_row < 0 || Eof())
+        return false;
+    return CutAt(m_row, index);
+}
+
+bool TDbQuery::CutAt(int row, int column) const
+{
+    return !m_cut.empty() && m_cut[std::size_t(row) * m_fieldTypes.size() + std::size_t(column)] != 0;
 }
 
 bool TDbQuery::Locate(const QString &column, const QVariant &value)

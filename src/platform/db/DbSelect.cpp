@@ -334,6 +334,12 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
     for (const auto &[row, lookupRow] : joined)
         for (const auto &[fromLookup, index] : columns)
             m_values.push_back(fromLookup ? lookup.ValueAt(lookupRow, index) : rows.ValueAt(row, index));
+    if (!rows.m_cut.empty() || !lookup.m_cut.empty()) {
+        m_cut.reserve(m_values.size());
+        for (const auto &[row, lookupRow] : joined)
+            for (const auto &[fromLookup, index] : columns)
+                m_cut.push_back(char(fromLookup ? lookup.CutAt(lookupRow, index) : rows.CutAt(row, index)));
+    }
     m_rowCount = int(joined.size());
     m_active = true;
     m_row = 0;
