@@ -83,8 +83,9 @@ TEST(DbSelect, PartsForTheAccessDriverHaveNoJoinAndNoOrder)
         const QString table = access.Expand(kase.select.TableStatement());
         EXPECT_EQ(table, QString::fromUtf8(kase.table));
         EXPECT_FALSE(table.contains(QStringLiteral("JOIN")) || table.contains(QStringLiteral("ORDER")));
-        if (kase.select.Joined())
+        if (kase.select.Joined()) {
             EXPECT_EQ(access.Expand(kase.select.LookupStatement()), QString::fromUtf8(kase.lookup));
+        }
     }
 }
 

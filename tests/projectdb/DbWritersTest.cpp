@@ -186,8 +186,9 @@ TEST_P(DbWritersTest, FailingRowFailsTheWholeWrite)
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("Borehole \"BH-1\" was not saved"))) << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
-            if (!std::isnan(c.secondDepth))
+            if (!std::isnan(c.secondDepth)) {
                 EXPECT_TRUE(e.Message().contains(QStringLiteral("too deep"))) << e.Message().toStdString();
+            }
         }
         EXPECT_EQ(rows(QStringLiteral("SELECT Depth, Value FROM Point")), QStringList{QStringLiteral("1|11")});
     }
