@@ -367,13 +367,7 @@ void BM_ListManyUserGroups(benchmark::State &state)
         reader.reset();
         state.ResumeTiming();
     }
-    const double perGroup = seconds / double(std::max<int64_t>(1, state.iterations())) / groups;
-    state.counters["per_group_us"] = perGroup * 1e6;
-    if (groups == FewGroups)
-        KeepFigure("the time per group at 2,500 groups", perGroup);
-    else
-        ReportRatio(state, "Listing 100,000 user groups, time per group", perGroup,
-                    "the time per group at 2,500 groups", kLinearTarget);
+    ReportTimePerUnit(state, {"group", FewGroups, kLinearTarget}, groups, seconds);
 }
 
 // The listing first, then the groups, then the import: the peak memory only

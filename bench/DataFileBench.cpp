@@ -186,13 +186,7 @@ void BM_LoadManyTables(benchmark::State &state)
         module.reset();
         state.ResumeTiming();
     }
-    const double perTable = seconds / double(std::max<int64_t>(1, state.iterations())) / tables;
-    state.counters["per_table_us"] = perTable * 1e6;
-    if (tables == FewTables)
-        KeepFigure("the time per table at 10,000 tables", perTable);
-    else
-        ReportRatio(state, "Loading 100,000 one-row tables, time per table", perTable,
-                    "the time per table at 10,000 tables", kLinearTarget);
+    ReportTimePerUnit(state, {"table", FewTables, kLinearTarget}, tables, seconds);
 }
 
 void BM_SaveDataFile(benchmark::State &state)

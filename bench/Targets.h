@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,4 +41,26 @@ inline void ReportRatio(benchmark::State &state, const std::string &what, double
     std::printf("%s: %.3fx %s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), target,
                 ratio <= target ? "met" : "NOT met");
     std::fflush(stdout);
+}
+
+// For work that must stay linear in its size: the time per unit (an item,
+// a table, a group) of the smaller size is kept, and that of the larger size
+// is reported against it (1.0 is perfectly linear).
+struct TLinearScale {
+    const char *Unit;        // "table", "group"
+    int Smaller;             // the size whose figure is the reference
+    double Target;           // the larger size's time per unit at most this many times the smaller's
+};
+
+inline void ReportTimePerUnit(benchmark::State &state, const TLinearScale &scale, int size, double seconds)
+{
+    const double perUnit = seconds / double(std::max<int64_t>(1, state.iterations())) / size;
+    state.counters[std::string("per_") + scale.Unit + "_us"] = perUnit * 1e6;
+    const std::string reference =
+        "the time per " + std::string(scale.Unit) + " at " + std::to_string(scale.Smaller) + " " + scale.Unit + "s";
+    if (size == scale.Smaller)
+        KeepFigure(reference, perUnit);
+    else
+        ReportRatio(state, "At " + std::to_string(size) + " " + scale.Unit + "s, the time per " + scale.Unit,
+                    perUnit, reference, scale.Target);
 }
