@@ -58,3 +58,10 @@ double LayoutTextWidth(Canvas &canvas, const QString &text)
     const double reference = ReferenceMetrics(canvas.Font(), em).horizontalAdvance(text) / kReferenceMagnification;
     return reference * canvas.DpiX() / kReferencePpi;
 }
+
+double LayoutScale(Canvas &canvas)
+{
+    if (!dynamic_cast<PainterCanvas *>(&canvas))
+        return 1.0;
+    return double(std::max(1, canvas.DpiX())) / kReferencePpi;
+}

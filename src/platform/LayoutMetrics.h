@@ -23,3 +23,8 @@ int PaintedEm(int emPixels, int fontPPI);
 // (fractional). On a painted canvas it is the same length at every
 // resolution; other canvases answer their own measure.
 double LayoutTextWidth(Canvas &canvas, const QString &text);
+// The canvas's pixels per pixel of the reference resolution: where a line
+// breaks is decided in reference pixels (the line's laid-out width against
+// the room it has, both divided by this), so that rounding a column's edges
+// to a device's pixels cannot move a break. Other canvases answer 1.
+double LayoutScale(Canvas &canvas);

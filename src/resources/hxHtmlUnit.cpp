@@ -702,24 +702,26 @@ void THtmlParser::ParseEntity()
         }
 }
 
-// The width of the line being filled, for the decision where it breaks: its
-// runs as laid out (the same at every resolution), each counted inclusively
-// like a calculated text rectangle.
-int THtmlParser::LineWidth()
+// Whether the line being filled has grown past the room it has: its runs as
+// laid out, each counted inclusively like a calculated text rectangle, against
+// the room, both in pixels of the reference resolution, so that the same
+// text breaks at the same words at every resolution.
+bool THtmlParser::LineOverflows()
 {
     Canvas *canvas = fRender ? &fRender->MeasuringCanvas() : nullptr;
     if (!canvas)
-        return 0;
+        return fMaxWidth < 0;
+    const double scale = LayoutScale(*canvas);
     const auto runWidth = [&](const TStrFormat &run) {
         if (run.fItemType != hitChar)
             return 0.0;
         run.SelectFont(*canvas, run.fFontRef);
-        return LayoutTextWidth(*canvas, run.fText) + 1.0;
+        return LayoutTextWidth(*canvas, run.fText) / scale + 1.0;
     };
     double width = runWidth(*CurFormat);
     for (auto it = fDoc.rbegin(); it != fDoc.rend() && (*it)->fItemType == hitChar; ++it)
         width += runWidth(**it);
-    return int(std::ceil(width));
+    return std::ceil(width) > std::lround(fMaxWidth / scale);
 }
 
 void THtmlParser::AddChar(QChar ch)
@@ -730,7 +732,7 @@ void THtmlParser::AddChar(QChar ch)
         return;
     CurFormat->fText += ch;
     CurFormat->fTWidth = TStrFormat::NotMeasured;
-    if (fAutoWrap && LineWidth() > fMaxWidth)
+    if (fAutoWrap && LineOverflows())
         WrapLine(ch);
 }
 

@@ -187,7 +187,7 @@ private:
     void AppendBreak(THTMLItemType type, int alignment, bool isParEnd);
     TBreakFormat *LastBreak() const;
     bool CurrentRunStartsLine() const;
-    int LineWidth();
+    bool LineOverflows();
     void PushFont(const QString &tag);
     void PopFont(const QString &tag);
     void ApplyAttributes(const std::vector<std::pair<QString, QString>> &attributes);

@@ -96,4 +96,28 @@ TEST(WrappedLines, ALabelBreaksAtTheSameWordsOnEveryOutput)
     }
 }
 
+// Every width of the text area, in whole screen pixels, from narrow to
+// wide: the widths where a word just fits or just does not are the ones that
+// a device's rounding of the area (or an allowance counted in its pixels)
+// would push across the break.
+TEST(WrappedLines, EveryWidthBreaksAlikeAtEveryResolution)
+{
+    TestHome home;
+    const char *const labels[] = {
+        "Concrete surface pad and seal",
+        "50 mm PVC riser, flush threaded",
+        "Cement-bentonite grout to the top of the seal",
+    };
+    for (const char *text : labels) {
+        const QString label = QString::fromUtf8(text);
+        for (int pixels = 60; pixels <= 160; ++pixels) {
+            const double inches = pixels / 96.0;
+            const QStringList screen = DrawLabel(label, inches, 96).Lines;
+            for (int dpi : {150, 300})
+                EXPECT_EQ(DrawLabel(label, inches, dpi).Lines, screen)
+                    << text << " in " << pixels << " screen pixels at " << dpi << " dpi";
+        }
+    }
+}
+
 }  // namespace
