@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -436,11 +435,22 @@ bool isLockConflict(int error)
     return error == EAGAIN || error == EACCES;
 }
 
-// True when name has the form of the writer's temporary files.
+// True when name has the form of the writer's temporary files:
+// ".<name>.quendal-XXXXXX.tmp", X a letter or digit. Checked by hand, with no
+// static object: the settings are saved while the program's statics are
+// destroyed, and a static pattern may already be gone by then.
 bool isTemporaryName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.quendal-[A-Za-z0-9]{6}\.tmp$)"));
-    return pattern.match(name).hasMatch();
+    static constexpr QLatin1String kMark(".quendal-");
+    static constexpr QLatin1String kEnd(".tmp");
+    constexpr qsizetype kLetters = 6;
+    const qsizetype mark = name.size() - kEnd.size() - kLetters - kMark.size();
+    if (mark < 2 || !name.startsWith(u'.') || !name.endsWith(kEnd) || QStringView(name).sliced(mark, kMark.size()) != kMark)
+        return false;
+    const QStringView letters = QStringView(name).sliced(mark + kMark.size(), kLetters);
+    return std::all_of(letters.begin(), letters.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
 }
 
 // Removes the temporary files that saves into folder left behind when they
