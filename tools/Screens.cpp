@@ -8,8 +8,9 @@
 // exists, so it needs a process of its own.
 //
 // Every text a window cuts off, and every way a dialog differs from its
-// siblings, is listed after the picture's path, so that neither is left to be
-// spotted by eye.
+// siblings, is listed after the picture's path (the differences between
+// windows after the last picture), so that neither is left to be spotted by
+// eye.
 //
 // Nothing of the user's is touched: the settings live in a temporary home
 // for the run, and every question a window asks is answered unattended.
@@ -18,6 +19,7 @@
 #include "screens/FitCheck.h"
 #include "screens/LookConsistency.h"
 #include "screens/ScreenCatalog.h"
+#include "screens/SiblingLook.h"
 #include "shell/QdDna.h"
 
 #include <QApplication>
@@ -85,6 +87,7 @@ int main(int argc, char **argv)
 
     int failures = 0;
     int unfit = 0;
+    TSiblingLook siblings;
     const QString suffix = args.scale.isEmpty() ? QString() : QStringLiteral("-x") + args.scale;
     const ScreenVisitor saveScreen = [&](QWidget &window, const QString &name) {
         const QString path = QDir(outFolder).filePath(name + suffix + QStringLiteral(".png"));
@@ -102,8 +105,13 @@ int main(int argc, char **argv)
             std::printf("  differs: %s: %s\n", qPrintable(name), qPrintable(found));
             ++unfit;
         }
+        siblings.Add(window, name + suffix);
     };
     failures += args.scale.isEmpty() ? VisitScreens(home.path(), saveScreen) : VisitScaledScreens(saveScreen);
+    for (const QString &found : siblings.Differences()) {
+        std::printf("  differs from its siblings: %s\n", qPrintable(found));
+        ++unfit;
+    }
     if (unfit > 0)
         std::printf("%d findings about the look\n", unfit);
     AppContext::instance().reset();

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <functional>
@@ -265,6 +266,34 @@ TEST_F(BatchDialogTest, EveryColumnIsOnScreenAtTheDefaultSize)
     dialog.FillGrid();
     dialog.show();
     QApplication::processEvents();
+    ExpectEveryColumnOnScreen(*dialog.BatchGrd);
+}
+
+// The file names of an entry show whole; the other columns give way. The
+// list of further outputs is the longest text here.
+TEST_F(BatchDialogTest, FileNamesAreShownWhole)
+{
+    TBtc8List list;
+    for (const auto &[data, design] : {std::pair{"Kestrel-1.ldat8", "Geotechnical1.LDFX8"},
+                                       std::pair{"GB-12.ldat8", "Lithology1.LDFX8"}}) {
+        auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
+        entry->DesignName = Sample(QString::fromLatin1(design));
+        for (TBatchAction action : {baSave, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
+            entry->Actions.Include(action);
+        list.Add(std::move(entry));
+    }
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    dialog.show();
+    QApplication::processEvents();
+    const QFontMetrics cells(dialog.BatchGrd->font());
+    const int margins = 2 * (dialog.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (const int column : {0, 3, 9, 11})
+        for (int row = 0; row < dialog.BatchGrd->rowCount(); ++row) {
+            const QString name = dialog.BatchGrd->item(row, column)->text();
+            EXPECT_GE(dialog.BatchGrd->columnWidth(column), cells.horizontalAdvance(name) + margins)
+                << name.toStdString();
+        }
     ExpectEveryColumnOnScreen(*dialog.BatchGrd);
 }
 

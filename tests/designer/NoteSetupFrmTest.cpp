@@ -249,3 +249,39 @@ TEST_F(NoteSetupFrmTest, DoubleClickingEitherNoteOpensTheNoteDialog)
 }
 
 }  // namespace
+
+// The rows of a preview's picture that hold dark ink, inside its frame.
+static int InkedRows(const QImage &picture)
+{
+    int top = picture.height();
+    int bottom = -1;
+    for (int y = 2; y < picture.height() - 2; ++y)
+        for (int x = 2; x < picture.width() - 2; ++x)
+            if (qGray(picture.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+TEST_F(NoteSetupFrmTest, ThePreviewShowsASmallPaperFontAsLargeAsTheDialogsText)
+{
+    TNoteSetupFrm dialog(SampleNote());
+    dialog.show();
+    TFont paper;
+    paper.Name = QStringLiteral("Arial");
+    paper.Color = clBlack;
+    const QFontMetrics dialogText(dialog.HtmlTextEd->font());
+    for (const int points : {6, 7}) {
+        paper.SetSize(points);
+        dialog.HtmlTextEd->SetFont(paper);
+        dialog.HtmlTextEd->SetText(QStringLiteral("HELD"));
+        const QImage picture = dialog.HtmlTextEd->grab().toImage();
+        EXPECT_GE(InkedRows(picture), dialogText.capHeight() - 1) << points << " points";
+    }
+    // A font as large as the dialog's or larger shows as it is set.
+    paper.SetSize(20);
+    dialog.HtmlTextEd->SetFont(paper);
+    const QImage large = dialog.HtmlTextEd->grab().toImage();
+    EXPECT_GE(InkedRows(large), QFontMetrics(QFont(QStringLiteral("Arial"), 20)).capHeight() - 2);
+}

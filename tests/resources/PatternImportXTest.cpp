@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,29 @@ TEST_F(ImportPatternsWindow, OkNeedsAnExistingFile)
         EXPECT_EQ(form.OkButton()->isEnabled(), c.enabled) << c.name.toStdString();
         EXPECT_EQ(form.FileNameEdit()->toolTip(), c.name);
     }
+}
+
+// A long path the chooser gives shows from its start, where its folders
+// tell where it is; a path being typed keeps its cursor where the user types.
+TEST_F(ImportPatternsWindow, AChosenPathShowsFromItsStart)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Halvorix/Quendal8/Libraries/Patterns/Imported"));
+    const QString source = WriteTestFile(
+        dir, QStringLiteral("Halvorix/Quendal8/Libraries/Patterns/Imported/Geotechnical.HxPat"), "<PATTERNS/>");
+    TImportPatternsXFrm form;
+    form.show();
+    ui->reply(FileAnswer{true, source, 1});
+    form.BrowseButton()->click();
+    ASSERT_EQ(form.FileNameEdit()->text(), source);
+    EXPECT_EQ(form.FileNameEdit()->cursorPosition(), 0);
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.FileNameEdit()->setFocus();
+    ASSERT_TRUE(form.FileNameEdit()->hasFocus());
+    form.FileNameEdit()->end(false);
+    form.FileNameEdit()->insert(QStringLiteral("x"));
+    EXPECT_EQ(form.FileNameEdit()->cursorPosition(), form.FileNameEdit()->text().size());
 }
 
 TEST_F(ImportPatternsWindow, OkReturnsTheUsersRangeAndCancelNothing)

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -70,7 +74,7 @@ const FitCase kCases[] = {
          auto *label = Place<QLabel>(w, {0, 0, 80, 20});
          label->setText(label->fontMetrics().elidedText(kLong, Qt::ElideMiddle, 70));
      },
-     false},
+     true},
     {"push button shorter than its caption", [](QWidget &w) { Place<QPushButton>(w, {0, 0, 50, 24}, kLong); },
      true},
     {"push button caption with a mnemonic",
@@ -123,6 +127,56 @@ const FitCase kCases[] = {
      [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 60}); }, true},
     {"self-painted text with its height",
      [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 90}); }, false},
+    {"grid cell wider than its column",
+     [](QWidget &w) {
+         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("File"), QStringLiteral("Top")});
+         auto *model = static_cast<QStandardItemModel *>(view->model());
+         model->setItem(0, 0, new QStandardItem(QStringLiteral("Geotechnical1.LDFX8")));
+         view->setColumnWidth(0, 60);
+     },
+     true},
+    {"grid cells with room",
+     [](QWidget &w) {
+         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("File"), QStringLiteral("Top")});
+         auto *model = static_cast<QStandardItemModel *>(view->model());
+         model->setItem(0, 0, new QStandardItem(QStringLiteral("GB-12")));
+         view->setColumnWidth(0, 120);
+     },
+     false},
+    {"grid cell in a column scrolled to",
+     [](QWidget &w) {
+         QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("File"), QStringLiteral("Top")});
+         auto *model = static_cast<QStandardItemModel *>(view->model());
+         model->setItem(0, 1, new QStandardItem(QStringLiteral("Geotechnical1.LDFX8")));
+         view->setColumnWidth(0, 250);
+         view->setColumnWidth(1, 200);
+     },
+     false},
+    {"list entry wider than the list",
+     [](QWidget &w) {
+         auto *model = new QStringListModel({kLong}, &w);
+         auto *view = Place<QListView>(w, {0, 0, 90, 100});
+         view->setModel(model);
+         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+     },
+     true},
+    {"combo box narrower than its choice",
+     [](QWidget &w) { Place<QComboBox>(w, {0, 0, 90, 24})->addItem(kLong); }, true},
+    {"combo box with room for its choice",
+     [](QWidget &w) { Place<QComboBox>(w, {0, 0, 200, 24})->addItem(QStringLiteral("Feet")); }, false},
+    {"line edit scrolled so that its start is hidden",
+     [](QWidget &w) {
+         Place<QLineEdit>(w, {0, 0, 120, 24}, QStringLiteral("/home/user/Quendal8/Samples/Patterns.qdpat8"));
+     },
+     true},
+    {"line edit showing the start of a long text",
+     [](QWidget &w) {
+         auto *edit = Place<QLineEdit>(w, {0, 0, 120, 24}, QStringLiteral("/home/user/Quendal8/Samples/x.qdpat8"));
+         edit->setCursorPosition(0);
+     },
+     false},
+    {"line edit with room", [](QWidget &w) { Place<QLineEdit>(w, {0, 0, 200, 24}, QStringLiteral("GB-12")); },
+     false},
     {"tabs with room",
      [](QWidget &w) {
          auto *tabs = Place<QTabWidget>(w, {0, 0, 300, 100});

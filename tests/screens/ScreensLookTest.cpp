@@ -4,6 +4,7 @@
 #include "screens/FitCheck.h"
 #include "screens/LookConsistency.h"
 #include "screens/ScreenCatalog.h"
+#include "screens/SiblingLook.h"
 
 #include "shell/QdDna.h"
 #include "support/TestHome.h"
@@ -44,10 +45,13 @@ TEST(ScreensLook, EveryDialogAgreesWithItsSiblings)
 {
     ScreensHome home;
     QStringList reports;
+    TSiblingLook siblings;
     const int failures = VisitScreens(home.path(), [&](QWidget &window, const QString &name) {
         for (const QString &found : FindInconsistencies(window, DNA().Inches))
             reports << name + QStringLiteral(": ") + found;
+        siblings.Add(window, name);
     });
+    reports << siblings.Differences();
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
 }

@@ -7,18 +7,26 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -26,6 +34,9 @@ namespace {
 // What a window manager's title bar keeps for the window icon and the
 // minimise, maximise and close buttons beside the title.
 constexpr int kTitleBarDecorations = 120;
+
+// What QFontMetrics::elidedText puts where it left text out.
+constexpr QChar kEllipsis(0x2026);
 
 // The text as it is drawn: "&&" shows one ampersand, a single "&" marks the
 // mnemonic and takes no room.
@@ -83,6 +94,16 @@ QRect VisiblePart(const QWidget &widget)
     return visible;
 }
 
+// The options a styled delegate draws a cell with, as the view hands them
+// over: text, font, icon, check box and alignment from the model's roles.
+class CellOptionReader : public QStyledItemDelegate {
+public:
+    void Read(QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        initStyleOption(&option, index);
+    }
+};
+
 class FitWalker {
 public:
     std::vector<UnfitText> reports;
@@ -97,6 +118,11 @@ public:
     {
         if (label.text().isEmpty())
             return;
+        // A text elided to its room still hides the rest of itself.
+        if (label.text().contains(kEllipsis)) {
+            Check(WidgetName(label) + QStringLiteral(" (elided)"), label.text(), 1, 0);
+            return;
+        }
         const QMargins frame = label.contentsMargins();
         if (label.wordWrap()) {
             // A wrapping label needs the height of its lines at the width it has.
@@ -260,38 +286,145 @@ public:
         }
     }
 
-    // The entries of a tree (its first column): a tree is read by its names,
-    // unlike a grid, whose cells are data.
-    void CheckTree(const QTreeView &tree)
+    // Every cell a view shows: a name in a tree or a list and a value in a
+    // grid are read alike, and the view elides what its column cannot hold.
+    // The names of a tree or a list end at the view's edge, as such a view
+    // is not scrolled sideways to read them; a grid's cells past the edge
+    // are scrolled to.
+    void CheckItemView(const QAbstractItemView &view)
     {
-        const QAbstractItemModel *model = tree.model();
+        const QAbstractItemModel *model = view.model();
         if (!model)
             return;
-        const QWidget &viewport = *tree.viewport();
-        const int edge = std::min(viewport.width(), tree.header()->sectionViewportPosition(0) +
-                                                        tree.header()->sectionSize(0));
-        const int iconRoom = tree.iconSize().isValid() ? tree.iconSize().width() : 16;
+        const QWidget &viewport = *view.viewport();
+        const auto *tree = qobject_cast<const QTreeView *>(&view);
+        const auto *table = qobject_cast<const QTableView *>(&view);
+        const auto *list = qobject_cast<const QListView *>(&view);
+        const QHeaderView *columns = tree ? tree->header() : table ? table->horizontalHeader() : nullptr;
+        const bool wraps = (tree && tree->wordWrap()) || (table && table->wordWrap()) || (list && list->wordWrap());
+        const CellOptionReader reader;
         std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
             for (int row = 0; row < model->rowCount(parent); ++row) {
-                const QModelIndex index = model->index(row, 0, parent);
-                if (tree.isRowHidden(row, parent))
+                if ((tree && tree->isRowHidden(row, parent)) || (table && table->isRowHidden(row)) ||
+                    (list && list->isRowHidden(row)))
                     continue;
-                const QRect at = tree.visualRect(index);
-                if (at.isValid() && at.bottom() >= 0 && at.top() < viewport.height()) {
-                    const QString text = index.data(Qt::DisplayRole).toString();
-                    QFont font = tree.font();
-                    if (const QVariant own = index.data(Qt::FontRole); own.isValid())
-                        font = own.value<QFont>();
-                    const int icon = index.data(Qt::DecorationRole).isNull() ? 0 : iconRoom + 4;
-                    const int textLeft = at.left() + icon + 4;
-                    Check(WidgetName(tree) + QStringLiteral(" entry"), text,
-                          TextWidth(QFontMetrics(font), text), edge - textLeft);
+                const QModelIndex first = model->index(row, 0, parent);
+                const QRect rowAt = view.visualRect(first);
+                if (rowAt.isValid() && rowAt.top() >= viewport.height())
+                    return;
+                for (int column = 0; column < model->columnCount(parent); ++column) {
+                    if (columns && columns->isSectionHidden(column))
+                        continue;
+                    const QModelIndex index = model->index(row, column, parent);
+                    const QRect at = view.visualRect(index);
+                    if (!at.isValid() || at.bottom() < 0 || at.top() >= viewport.height() || at.right() < 0 ||
+                        at.left() >= viewport.width())
+                        continue;
+                    // A row grown above the grid's own height holds a text
+                    // its cell wraps, whatever the view does by default.
+                    const bool grown = table && at.height() > table->verticalHeader()->defaultSectionSize();
+                    CheckCell(view, reader, index, at, (tree && column == 0) || list, wraps || grown);
                 }
-                if (tree.isExpanded(index))
-                    walk(index);
+                if (tree && tree->isExpanded(first))
+                    walk(first);
             }
         };
-        walk(tree.rootIndex());
+        walk(view.rootIndex());
+    }
+
+    void CheckCell(const QAbstractItemView &view, const CellOptionReader &reader, const QModelIndex &index,
+                   const QRect &at, bool endsAtEdge, bool wraps)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        option.decorationSize = view.iconSize().isValid()
+                                    ? view.iconSize()
+                                    : QSize(view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view),
+                                            view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view));
+        option.widget = &view;
+        option.rect = at;
+        reader.Read(option, index);
+        if (option.text.isEmpty())
+            return;
+        if (Qt::mightBeRichText(option.text)) {
+            // Formatted text shows its lines, not its tags.
+            QTextDocument document;
+            document.setDefaultFont(option.font);
+            document.setHtml(option.text);
+            document.setDocumentMargin(0);
+            const QString name =
+                WidgetName(view) + QStringLiteral(" cell %1,%2").arg(index.row()).arg(index.column());
+            Check(name, option.text, int(std::ceil(document.idealWidth())), at.width());
+            Check(name + QStringLiteral(" (height)"), option.text, int(std::ceil(document.size().height())),
+                  at.height());
+            return;
+        }
+        const QSize needed = view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view);
+        const QString name = WidgetName(view) + QStringLiteral(" cell %1,%2").arg(index.row()).arg(index.column());
+        if (wraps) {
+            // Lines break between words only: a word longer than the cell is
+            // elided, and the lines must fit the cell's height.
+            const QFontMetrics metrics(option.font);
+            const int besideText = needed.width() - metrics.horizontalAdvance(option.text);
+            int widestWord = 0;
+            for (const QString &word : option.text.split(QRegularExpression(QStringLiteral("\\s+"))))
+                widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+            Check(name, option.text, widestWord + besideText, at.width());
+            if (metrics.horizontalAdvance(option.text) + besideText <= at.width())
+                return;
+            const QRect lines = metrics.boundingRect(QRect(0, 0, std::max(1, at.width() - besideText), 1 << 20),
+                                                     Qt::TextWordWrap, option.text);
+            Check(name + QStringLiteral(" (height)"), option.text, lines.height(), at.height());
+            return;
+        }
+        const int room = endsAtEdge ? std::min(at.right() + 1, view.viewport()->width()) - at.left() : at.width();
+        Check(name, option.text, needed.width(), room);
+    }
+
+    // A combo box elides the choice it shows when its field is too narrow;
+    // an editable one shows it in its line edit, which is looked at as such.
+    void CheckComboBox(const QComboBox &combo, const QRect &visible)
+    {
+        if (combo.isEditable() || combo.currentText().isEmpty())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.rect = visible;
+        option.currentText = combo.currentText();
+        option.currentIcon = combo.itemIcon(combo.currentIndex());
+        option.iconSize = combo.iconSize();
+        option.editable = false;
+        option.frame = combo.hasFrame();
+        const QRect field =
+            combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+        const int icon = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+        Check(WidgetName(combo), combo.currentText(), TextWidth(combo.fontMetrics(), combo.currentText()) + icon,
+              field.width());
+    }
+
+    // A line edit too narrow for its text scrolls it to the cursor: with the
+    // cursor at the end, as after the text was set, its start is hidden, and
+    // a path shows only its last folders.
+    void CheckLineEdit(const QLineEdit &edit, const QRect &visible)
+    {
+        if (edit.text().isEmpty() || edit.echoMode() != QLineEdit::Normal)
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.rect = visible;
+        option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        const QRect field = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+        const QMargins margins = edit.textMargins();
+        // Qt's own margin inside the contents, beside the text on either side.
+        constexpr int kLineEditMargin = 2;
+        const int room = field.width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+        const QString shown = edit.displayText();
+        const int beforeCursor = edit.fontMetrics().horizontalAdvance(shown.left(edit.cursorPosition()));
+        if (beforeCursor > room)
+            Check(WidgetName(edit) + QStringLiteral(" (start scrolled away)"), shown,
+                  edit.fontMetrics().horizontalAdvance(shown), room);
     }
 
     void CheckTitle(const QWidget &window)
@@ -318,8 +451,12 @@ public:
             CheckTabBar(*bar, visible);
         else if (auto *header = qobject_cast<QHeaderView *>(&widget))
             CheckHeader(*header, visible);
-        else if (auto *tree = qobject_cast<QTreeView *>(&widget))
-            CheckTree(*tree);
+        else if (auto *view = qobject_cast<QAbstractItemView *>(&widget))
+            CheckItemView(*view);
+        else if (auto *combo = qobject_cast<QComboBox *>(&widget))
+            CheckComboBox(*combo, visible);
+        else if (auto *edit = qobject_cast<QLineEdit *>(&widget))
+            CheckLineEdit(*edit, visible);
         else if (!widget.layout() && widget.hasHeightForWidth())
             // A widget that paints its own wrapped text knows the height it needs.
             Check(WidgetName(widget) + QStringLiteral(" (height)"), widget.accessibleName(),

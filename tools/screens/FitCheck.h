@@ -1,7 +1,8 @@
 #pragma once
 // Finds the texts of a shown window that are cut off: labels, buttons, check
-// and radio boxes, group-box titles, tab texts, header sections and the
-// window title. Data cells of grids are not looked at.
+// and radio boxes, group-box titles, tab texts, header sections, the cells of
+// trees, lists and grids, the choice a combo box shows, line edits scrolled
+// so that their start is hidden, and the window title.
 
 #include <QString>
 
@@ -17,8 +18,8 @@ struct UnfitText {
 };
 
 // Every text of window and its visible children that does not fit. A label
-// that wraps on purpose is measured with its wrapping; a text the program
-// elided itself fits what it was elided to.
+// that wraps on purpose is measured with its wrapping; a label showing an
+// ellipsis where text was left out is cut, whoever elided it.
 std::vector<UnfitText> FindUnfitTexts(QWidget &window);
 
 // One line for a report: "<window>: QLabel 'name' "text" needs 120 px, has 90".

@@ -1,18 +1,28 @@
 #include "screens/LookConsistency.h"
 
+#include "shell/HXStrings.h"
 #include "shell/LengthUnitText.h"
+#include "platform/Compat.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTextDocument>
 #include <QWizard>
 
 #include <cmath>
@@ -188,11 +198,167 @@ void CheckFonts(QWidget &window, QStringList &found)
     }
 }
 
+// A text as the window shows it, and whether it names something (a caption)
+// or shows a value.
+struct ShownText {
+    QString where;
+    QString text;
+    bool caption = false;
+};
+
+// The text of every cell a view shows, as its delegate writes it.
+void AddCellTexts(QAbstractItemView &view, QList<ShownText> &texts)
+{
+    const QAbstractItemModel *model = view.model();
+    if (!model)
+        return;
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(view.itemDelegate());
+    const QLocale locale = view.locale();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        const QModelIndex first = model->index(row, 0, view.rootIndex());
+        const QRect rowAt = view.visualRect(first);
+        if (rowAt.isValid() && rowAt.top() >= view.viewport()->height())
+            break;
+        for (int column = 0; column < model->columnCount(view.rootIndex()); ++column) {
+            const QModelIndex index = model->index(row, column, view.rootIndex());
+            const QRect at = view.visualRect(index);
+            if (!at.isValid() || at.left() >= view.viewport()->width() || at.right() < 0)
+                continue;
+            const QVariant value = index.data(Qt::DisplayRole);
+            texts << ShownText{NameOf(view),
+                               delegate ? delegate->displayText(value, locale) : value.toString(), false};
+        }
+    }
+    for (const QHeaderView *header : view.findChildren<QHeaderView *>())
+        if (header->isVisible() && header->model())
+            for (int section = 0; section < header->count(); ++section)
+                texts << ShownText{NameOf(*header),
+                                   header->model()->headerData(section, header->orientation()).toString(), true};
+}
+
+QList<ShownText> ShownTexts(QWidget &window)
+{
+    QList<ShownText> texts;
+    for (QLabel *label : Shown<QLabel>(window))
+        texts << ShownText{NameOf(*label), label->text(), true};
+    for (QAbstractButton *button : Shown<QAbstractButton>(window))
+        texts << ShownText{NameOf(*button), button->text(), true};
+    for (QGroupBox *box : Shown<QGroupBox>(window))
+        texts << ShownText{NameOf(*box), box->title(), true};
+    for (QTabBar *bar : Shown<QTabBar>(window))
+        for (int tab = 0; tab < bar->count(); ++tab)
+            texts << ShownText{NameOf(*bar), bar->tabText(tab), true};
+    for (QLineEdit *edit : Shown<QLineEdit>(window))
+        texts << ShownText{NameOf(*edit), edit->displayText(), false};
+    for (QComboBox *combo : Shown<QComboBox>(window))
+        texts << ShownText{NameOf(*combo), combo->currentText(), false};
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window))
+        AddCellTexts(*view, texts);
+    texts.removeIf([](const ShownText &shown) { return shown.text.trimmed().isEmpty(); });
+    return texts;
+}
+
+bool IsRichText(const QString &text)
+{
+    return Qt::mightBeRichText(text);
+}
+
+// Texts that name something in quotes as the program's design asks: the AGS
+// field map heads the location group's page with the group's description in
+// quotes, as the other groups' pages quote it inside their question.
+bool QuotesOnPurpose(const QString &where)
+{
+    static const QStringList names = {QStringLiteral("QLabel 'lblTableDesc'")};
+    return names.contains(where);
+}
+
+// Captions end in their word, not in " :", keep single spaces, and stand
+// without quotes around them.
+void CheckPunctuation(const QList<ShownText> &texts, QStringList &found)
+{
+    static const QRegularExpression quoted(QStringLiteral("^\\s*[\"\u201C'].*[\"\u201D']\\s*:?\\s*$"));
+    for (const ShownText &shown : texts) {
+        if (!shown.caption || IsRichText(shown.text))
+            continue;
+        const QString text = Plain(shown.text);
+        for (const QString &line : shown.text.split(u'\n')) {
+            if (line.trimmed().endsWith(QStringLiteral(" :")))
+                found << QStringLiteral("%1 \"%2\" has a space before its colon").arg(shown.where, line.trimmed());
+            // Two spaces after a sentence's full stop are a typing habit of
+            // prose; inside a name they read as a gap.
+            static const QRegularExpression doubleSpace(QStringLiteral("(?<![.!?])  "));
+            if (doubleSpace.match(line.trimmed()).hasMatch())
+                found << QStringLiteral("%1 \"%2\" has a double space").arg(shown.where, line.trimmed());
+        }
+        if (!text.contains(u'\n') && quoted.match(text).hasMatch() && !QuotesOnPurpose(shown.where))
+            found << QStringLiteral("%1 %2 stands in quotes").arg(shown.where, text);
+    }
+}
+
+// The shape of a date as the user's format writes it: its digits may vary.
+QString DateShape(const QString &example, const TFormatSettings &format)
+{
+    QString shape = QRegularExpression::escape(example);
+    shape.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("\\d+"));
+    for (const QString &marker : {format.TimeAMString, format.TimePMString})
+        if (!marker.isEmpty())
+            shape.replace(QRegularExpression::escape(marker),
+                          QStringLiteral("(%1|%2)").arg(QRegularExpression::escape(format.TimeAMString),
+                                                        QRegularExpression::escape(format.TimePMString)));
+    return shape;
+}
+
+// Every date a window shows is written in the user's one format.
+void CheckDates(const QList<ShownText> &texts, QStringList &found)
+{
+    const TFormatSettings &format = LocalFormatSettings();
+    // A day and a time with two-digit parts, so that each part is seen.
+    const TDateTime probe = EncodeDate(2024, 11, 23) + EncodeTime(13, 45, 56, 0);
+    const QStringList examples = {DateToStr(probe, format), DateTimeToStr(probe, format),
+                                  FormatDateTime(QStringLiteral("ddddd t"), probe, format)};
+    QStringList shapes;
+    for (const QString &example : examples)
+        shapes << DateShape(example, format);
+    const QRegularExpression userDate(QStringLiteral("^(%1)$").arg(shapes.join(u'|')));
+    // Dates written with '-' or '/', or with the user's own separator; a
+    // version written year.month.day ("2018.5.2") is no date of the user's.
+    const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
+    const QRegularExpression anyDate(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
+                                                    "\\s?[AaPp][Mm]\\b)?)?")
+                                         .arg(separators));
+    for (const ShownText &shown : texts)
+        for (auto it = anyDate.globalMatch(shown.text); it.hasNext();) {
+            const QString date = it.next().captured(0);
+            // Version numbers and decimals are no dates: a date has a year.
+            if (!QRegularExpression(QStringLiteral("\\d{4}")).match(date).hasMatch())
+                continue;
+            if (!userDate.match(date).hasMatch())
+                found << QStringLiteral("%1 shows the date \"%2\" not as the user writes dates (\"%3\")")
+                             .arg(shown.where, date, examples[1]);
+        }
+}
+
+// A measured value is shown to the decimals it was measured to, not to
+// the last digits of its binary fraction.
+void CheckDecimals(const QList<ShownText> &texts, QStringList &found)
+{
+    static const QRegularExpression longFraction(QStringLiteral("\\d[.,]\\d{7,}"));
+    for (const ShownText &shown : texts)
+        if (const auto match = longFraction.match(shown.text); match.hasMatch())
+            found << QStringLiteral("%1 shows \"%2\" with %3 decimals")
+                         .arg(shown.where, shown.text.simplified())
+                         .arg(match.capturedLength() - 2);
+}
+
 }  // namespace
 
 QStringList FindInconsistencies(QWidget &window, bool inches)
 {
     QStringList found;
+    const QList<ShownText> texts = ShownTexts(window);
+    CheckPunctuation(texts, found);
+    CheckDates(texts, found);
+    CheckDecimals(texts, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.
     if (!qobject_cast<QDialog *>(&window))
         return found;

@@ -28,13 +28,31 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
 constexpr int kColumnPadding = 8;
-const std::array<const char *, 15> kColumnTitles = {
-    "Data File", "Top",  "Bottom",   "LogDesign File", "Scale", "Continuous", "Title Page",
-    "Print",     "Save", "Log Name", "Pdf",            "Pdf File", "Dpi",     "Pdf Display", "Also Writes"};
+struct TBatchColumn {
+    const char *Title;
+    // A file name, read whole: the other columns give way first.
+    bool Whole;
+};
+const std::array<TBatchColumn, 15> kColumns = {{{"Data File", true},
+                                                {"Top", false},
+                                                {"Bottom", false},
+                                                {"LogDesign File", true},
+                                                {"Scale", false},
+                                                {"Continuous", false},
+                                                {"Title Page", false},
+                                                {"Print", false},
+                                                {"Save", false},
+                                                {"Log Name", true},
+                                                {"Pdf", false},
+                                                {"Pdf File", true},
+                                                {"Dpi", false},
+                                                {"Pdf Display", false},
+                                                {"Also Writes", false}}};
 const QString kBatchFilter = QStringLiteral("Quendal 8 Batch File (*.btc8)|*.btc8|All Files (*.*)|*.*");
 
 QString TrueFalse(bool value)
@@ -111,7 +129,7 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     DeleteBtn = action(QStringLiteral("&Delete"), QStringLiteral("DeleteBtn"),
                        QStringLiteral("Delete the selected batch operation."), &TBatchFrm::DeleteClick);
 
-    BatchGrd = new QTableWidget(0, int(kColumnTitles.size()), this);
+    BatchGrd = new QTableWidget(0, int(kColumns.size()), this);
     BatchGrd->setObjectName(QStringLiteral("BatchGrd"));
     BatchGrd->setToolTip(QStringLiteral("Double click or press Edit to modify"));
     BatchGrd->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -119,8 +137,8 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     BatchGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BatchGrd->verticalHeader()->hide();
     BatchGrd->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int column = 0; column < int(kColumnTitles.size()); ++column) {
-        const QString title = QString::fromLatin1(kColumnTitles[size_t(column)]);
+    for (int column = 0; column < int(kColumns.size()); ++column) {
+        const QString title = QString::fromLatin1(kColumns[size_t(column)].Title);
         BatchGrd->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
         BatchGrd->setColumnWidth(column, ColumnTitleWidth(*BatchGrd, column, kColumnPadding));
     }
@@ -157,7 +175,10 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
 
 void TBatchFrm::FitColumns()
 {
-    FitColumnsToTexts(*BatchGrd, kColumnPadding);
+    std::vector<bool> whole;
+    for (const TBatchColumn &column : kColumns)
+        whole.push_back(column.Whole);
+    FitColumnsToTexts(*BatchGrd, kColumnPadding, whole);
 }
 
 int TBatchFrm::EntryRows() const
@@ -357,16 +378,22 @@ void TBatchFrm::resizeEvent(QResizeEvent *event)
 void TBatchFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The dialog grows, within the screen, until every column shows its texts whole.
+    // The dialog grows, within the screen, until every column shows its texts
+    // whole; the file names and every title at least, also where the titles
+    // alone already take more than the screen.
     int texts = 0;
-    for (int column = 0; column < BatchGrd->columnCount(); ++column)
+    int names = 0;
+    for (int column = 0; column < BatchGrd->columnCount(); ++column) {
         texts += ColumnTextWidth(*BatchGrd, column, kColumnPadding);
-    const int missing = texts - BatchGrd->viewport()->width();
-    if (const QScreen *shown = screen(); missing > 0 && shown) {
+        names += kColumns[size_t(column)].Whole ? ColumnTextWidth(*BatchGrd, column, kColumnPadding)
+                                                : ColumnTitleWidth(*BatchGrd, column, kColumnPadding);
+    }
+    const int shownWidth = BatchGrd->viewport()->width();
+    if (const QScreen *shown = screen(); texts > shownWidth && shown) {
         const int frame = frameGeometry().width() - width();
-        const int widest = shown->availableGeometry().width() - frame;
+        const int widest = std::max(shown->availableGeometry().width() - frame, width() + names - shownWidth);
         if (widest > width())
-            resize(std::min(width() + missing, widest), height());
+            resize(std::min(width() + texts - shownWidth, widest), height());
     }
     FitColumns();
     UpdateButtons();

@@ -77,6 +77,11 @@ QRadioButton *MakeChoiceButton(QWidget *parent, const char *name, const QString 
     return button;
 }
 
+QString LengthCaption(const TldBase &item, const QString &caption)
+{
+    return QStringLiteral("%1 (%2)").arg(caption, LengthUnitText(ConvF(item) == 1.0));
+}
+
 double UnitsToReal(const TldBase &item, int units)
 {
     return units * 0.001 * ConvF(item);
@@ -120,7 +125,7 @@ TPositionEdits::TPositionEdits(TldBase &item, TEdges edges, QWidget *parent, con
 {
     setObjectName(QStringLiteral("PositionBox"));
     // The edits hold lengths: the title names their unit, as every position does.
-    setTitle(QStringLiteral("%1 (%2)").arg(caption, LengthUnitText(ConvF(item) == 1.0)));
+    setTitle(LengthCaption(item, caption));
     const bool body = edges == LeftRight;
     // A body column may stand at most one and a half page widths to the right.
     const double limit = body && item.Controller ? item.Controller->RightGutter() * 1.5 : 1000.0;

@@ -54,6 +54,9 @@ private:
     TldBase &m_item;
 };
 
+// A caption of lengths naming their unit, the item's: "Position (in)".
+QString LengthCaption(const TldBase &item, const QString &caption);
+
 // Design units (thousandths of an inch) into the current unit and back; the
 // item's controller decides the unit, the settings without one.
 double UnitsToReal(const TldBase &item, int units);

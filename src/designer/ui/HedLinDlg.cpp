@@ -29,7 +29,7 @@ THedLinDlg::THedLinDlg(TldLine &item, QWidget *parent)
       LD(item)
 {
     setObjectName(QStringLiteral("HedLinDlg"));
-    auto *ends = new QGroupBox(QStringLiteral("&Position"), this);
+    auto *ends = new QGroupBox(LengthCaption(item, QStringLiteral("&Position")), this);
     auto *grid = new QGridLayout(ends);
     auto edit = [ends](const char *name) { return MakeNumberEdit(ends, QString::fromLatin1(name), 3, 0.0, 1000.0); };
     X1Ie = edit("X1Ie");

@@ -18,7 +18,7 @@ TLogLineDlg::TLogLineDlg(TldVertLine &item, QWidget *parent)
 {
     setObjectName(QStringLiteral("LogLineDlg"));
     auto *row = new QHBoxLayout;
-    auto *position = new QGroupBox(QStringLiteral("&Position"), this);
+    auto *position = new QGroupBox(LengthCaption(item, QStringLiteral("&Position")), this);
     auto *form = new QFormLayout(position);
     // A body item may stand at most one and a half page widths to the right.
     const double limit = item.Controller ? item.Controller->RightGutter() * 1.5 : 1000.0;

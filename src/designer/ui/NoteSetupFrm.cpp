@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +36,20 @@ QDoubleSpinBox *LengthEdit(QWidget *parent, const char *name)
     QDoubleSpinBox *edit = MakeNumberEdit(parent, QString::fromLatin1(name), 4, 0.0, 1000.0);
     edit->setSingleStep(0.05);
     return edit;
+}
+
+// Notes are set in small paper fonts (6 or 7 points) that read as specks on
+// a screen: the preview enlarges the note's font, as a page preview zooms a
+// page, until it is as large as the dialog's own; larger fonts show as set.
+TFont ReadableFont(const TFont &note, const QFont &dialog)
+{
+    const double notePoints = std::abs(double(note.Height)) * 72.0 / std::max(note.PixelsPerInch, 1);
+    const double dialogPoints = QFontInfo(dialog).pointSizeF();
+    if (notePoints <= 0 || notePoints >= dialogPoints)
+        return note;
+    TFont readable = note;
+    readable.Height = int(std::lround(note.Height * dialogPoints / notePoints));
+    return readable;
 }
 
 }  // namespace
@@ -71,7 +87,7 @@ void THtmlPreview::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     PainterCanvas canvas(painter);
-    canvas.SetFont(m_font);
+    canvas.SetFont(ReadableFont(m_font, font()));
     const TRect inner{4, 4, width() - 4, height() - 4};
     DrawHtml(canvas, EnsureTrailingBreak(m_text), inner, true, nullptr, m_alignment, false);
 }

@@ -25,7 +25,7 @@ TTextItemDlg::TTextItemDlg(TldStaticText &item, const QString &caption, const QS
     auto *grid = new QGridLayout(m_shared);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    auto *position = new QGroupBox(QStringLiteral("&Position"), m_shared);
+    auto *position = new QGroupBox(LengthCaption(item, QStringLiteral("&Position")), m_shared);
     position->setObjectName(QStringLiteral("PositionGb"));
     auto *positionForm = new QFormLayout(position);
     XEd = MakeNumberEdit(position, QStringLiteral("XEd"), 4, 0.0, 1000.0);

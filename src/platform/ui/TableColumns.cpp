@@ -7,8 +7,17 @@
 #include <algorithm>
 #include <numeric>
 
-std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::vector<int> &least, int available)
+std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::vector<int> &least, int available,
+                                    const std::vector<bool> &whole)
 {
+    if (!whole.empty()) {
+        std::vector<int> firm = least;
+        for (size_t i = 0; i < firm.size() && i < whole.size(); ++i)
+            if (whole[i])
+                firm[i] = std::max(least[i], content[i]);
+        if (std::accumulate(firm.begin(), firm.end(), 0) <= available)
+            return FittedColumnWidths(content, firm, available);
+    }
     const auto widthsAt = [&](int cap) {
         std::vector<int> widths(content.size());
         for (size_t i = 0; i < content.size(); ++i)
@@ -49,7 +58,7 @@ int ColumnTextWidth(const QTableWidget &table, int column, int padding)
     return widest;
 }
 
-void FitColumnsToTexts(QTableWidget &table, int padding)
+void FitColumnsToTexts(QTableWidget &table, int padding, const std::vector<bool> &whole)
 {
     std::vector<int> content;
     std::vector<int> least;
@@ -58,7 +67,7 @@ void FitColumnsToTexts(QTableWidget &table, int padding)
         content.push_back(ColumnTextWidth(table, column, padding));
     }
     const int shown = table.viewport()->width();
-    const std::vector<int> widths = FittedColumnWidths(content, least, shown);
+    const std::vector<int> widths = FittedColumnWidths(content, least, shown, whole);
     int used = 0;
     for (int column = 0; column < table.columnCount(); ++column) {
         table.setColumnWidth(column, widths[size_t(column)]);

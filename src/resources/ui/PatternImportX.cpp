@@ -93,6 +93,10 @@ void TImportPatternsXFrm::FileNameChanged(const QString &name)
 {
     // The edit shows its whole text as its hint, however narrow it is.
     m_fileName->setToolTip(name);
+    // A path given by the program or the chooser shows from its start, where
+    // the folders tell where it is; one being typed keeps its cursor.
+    if (!m_fileName->hasFocus())
+        m_fileName->setCursorPosition(0);
     m_ok->setEnabled(!name.isEmpty() && QFileInfo(name).isFile());
 }
 

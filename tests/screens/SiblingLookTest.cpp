@@ -1,0 +1,355 @@
+// The look checks between windows and of the texts a window shows, each on
+// a small pair of windows that has one of the faults seen in the pictures.
+
+#include "screens/LookConsistency.h"
+#include "screens/SiblingLook.h"
+
+#include "exchange/ui/HxWizardHeader.h"
+#include "platform/ui/DialogButtonRow.h"
+#include "shell/HXStrings.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A window of the fixtures' own that the check takes for a data viewer.
+class FixtureViewer : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+using Window = std::unique_ptr<QDialog>;
+
+// A wizard: the heading band above, the step buttons below in a button box;
+// shape changes what differs.
+Window Wizard(const std::function<void(QDialog &, QDialogButtonBox &, THxWizardHeader &)> &shape = {})
+{
+    auto window = std::make_unique<QDialog>();
+    auto *header = new THxWizardHeader(window.get());
+    SizeWizardFonts(*header, window->font());
+    auto *back = new QPushButton(QStringLiteral("< &Back"));
+    auto *next = new QPushButton(QStringLiteral("&Next >"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto *help = new QPushButton(QStringLiteral("&Help"));
+    QDialogButtonBox *row = NewDialogButtonRow(window.get(), {{back, QDialogButtonBox::ActionRole},
+                                                              {next, QDialogButtonBox::AcceptRole},
+                                                              {cancel, QDialogButtonBox::RejectRole},
+                                                              {help, QDialogButtonBox::HelpRole}});
+    auto *layout = new QVBoxLayout(window.get());
+    layout->addWidget(header);
+    layout->addStretch();
+    layout->addWidget(row);
+    if (shape)
+        shape(*window, *row, *header);
+    return window;
+}
+
+// A dialog of labelled fields and its OK and Cancel; shape adds to it.
+Window Fields(const QStringList &labels, const std::function<void(QDialog &, QVBoxLayout &)> &shape = {})
+{
+    auto window = std::make_unique<QDialog>();
+    auto *layout = new QVBoxLayout(window.get());
+    for (const QString &text : labels)
+        layout->addWidget(new QLabel(text));
+    layout->addWidget(NewDialogButtonRow(window.get(),
+                                         {{new QPushButton(QStringLiteral("OK")), QDialogButtonBox::AcceptRole},
+                                          {new QPushButton(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole}}));
+    if (shape)
+        shape(*window, *layout);
+    return window;
+}
+
+// A group of length edits under a title.
+std::function<void(QDialog &, QVBoxLayout &)> LengthGroup(const QString &title)
+{
+    return [title](QDialog &, QVBoxLayout &layout) {
+        auto *group = new QGroupBox(title);
+        (new QFormLayout(group))->addRow(QStringLiteral("X"), new QDoubleSpinBox);
+        layout.addWidget(group);
+    };
+}
+
+// A grid of records; stripe paints every other row in its own colour.
+std::unique_ptr<QDialog> Viewer(const std::optional<QColor> &stripe)
+{
+    auto window = std::make_unique<FixtureViewer>();
+    auto *grid = new QTableWidget(12, 3, window.get());
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            auto *item = new QTableWidgetItem(QStringLiteral("GB-%1").arg(row));
+            if (stripe && row % 2 == 0)
+                item->setBackground(*stripe);
+            item->setForeground(Qt::black);
+            grid->setItem(row, column, item);
+        }
+    grid->setAlternatingRowColors(!stripe);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->addWidget(grid);
+    return window;
+}
+
+struct SiblingCase {
+    const char *name;
+    std::function<std::vector<Window>()> build;
+    bool differs;
+};
+
+const SiblingCase kSiblingCases[] = {
+    {"wizards alike",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard());
+         w.push_back(Wizard());
+         return w;
+     },
+     false},
+    {"a wizard with Help apart at the bottom left",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard());
+         w.push_back(Wizard());
+         w.push_back(Wizard([](QDialog &window, QDialogButtonBox &row, THxWizardHeader &) {
+             QAbstractButton *help = row.buttons().last();
+             row.removeButton(help);
+             auto *bottom = new QHBoxLayout;
+             bottom->addWidget(help);
+             bottom->addStretch();
+             static_cast<QVBoxLayout *>(window.layout())->addLayout(bottom);
+         }));
+         return w;
+     },
+     true},
+    {"a wizard whose Next carries an icon and a drop-down",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard());
+         w.push_back(Wizard());
+         w.push_back(Wizard([](QDialog &window, QDialogButtonBox &row, THxWizardHeader &) {
+             auto *next = static_cast<QPushButton *>(row.buttons().at(1));
+             next->setIcon(window.style()->standardIcon(QStyle::SP_ArrowRight));
+             next->setMenu(new QMenu(next));
+         }));
+         return w;
+     },
+     true},
+    {"a wizard with a larger heading",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard());
+         w.push_back(Wizard());
+         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
+             QFont larger = header.CommentFont();
+             larger.setPointSizeF(larger.pointSizeF() + 4);
+             header.SetCommentFont(larger);
+         }));
+         return w;
+     },
+     true},
+    {"a dialog in a smaller font",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}, [](QDialog &window, QVBoxLayout &) {
+             QFont smaller = window.font();
+             smaller.setPointSizeF(smaller.pointSizeF() - 2);
+             window.setFont(smaller);
+         }));
+         return w;
+     },
+     true},
+    {"data viewers striped alike in the palette's colours",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Viewer(std::nullopt));
+         w.push_back(Viewer(std::nullopt));
+         return w;
+     },
+     false},
+    {"a data viewer striped grey-blue",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Viewer(std::nullopt));
+         w.push_back(Viewer(QColor(0xc8, 0xd0, 0xe0)));
+         return w;
+     },
+     true},
+    {"Min Value beside Max. Value",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Min Value"), QStringLiteral("Max. Value")}));
+         return w;
+     },
+     true},
+    {"Min. and Max. alike in two dialogs",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Min. Value")}));
+         w.push_back(Fields({QStringLiteral("Max. Value")}));
+         return w;
+     },
+     false},
+    {"Low and High as push buttons in one dialog and radio buttons in another",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({}, [](QDialog &, QVBoxLayout &layout) {
+             layout.addWidget(new QPushButton(QStringLiteral("Low to High Values")));
+         }));
+         w.push_back(Fields({}, [](QDialog &, QVBoxLayout &layout) {
+             layout.addWidget(new QRadioButton(QStringLiteral("High to Low Values")));
+         }));
+         return w;
+     },
+     true},
+    {"a unit in one dialog's field name and not in another's",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({}, LengthGroup(QStringLiteral("Position (in)"))));
+         w.push_back(Fields({}, LengthGroup(QStringLiteral("&Position"))));
+         return w;
+     },
+     true},
+    {"a unit beside lengths and none beside a choice of the same name",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({}, LengthGroup(QStringLiteral("Position (in)"))));
+         w.push_back(Fields({}, [](QDialog &, QVBoxLayout &layout) {
+             auto *choice = new QGroupBox(QStringLiteral("Position"));
+             (new QVBoxLayout(choice))->addWidget(new QRadioButton(QStringLiteral("Left of bar")));
+             layout.addWidget(choice);
+         }));
+         return w;
+     },
+     false},
+    {"icons on the standard buttons of one dialog only",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}, [](QDialog &window, QVBoxLayout &) {
+             for (QPushButton *button : window.findChildren<QPushButton *>())
+                 button->setIcon(window.style()->standardIcon(QStyle::SP_DialogOkButton));
+         }));
+         return w;
+     },
+     true},
+};
+
+class SiblingLook : public testing::TestWithParam<SiblingCase> {};
+
+TEST_P(SiblingLook, ReportsOnlyWhatSetsAWindowApart)
+{
+    TestHome home;
+    std::vector<Window> windows = GetParam().build();
+    TSiblingLook look({QStringLiteral("FixtureViewer")});
+    int number = 0;
+    for (Window &window : windows) {
+        window->resize(420, 320);
+        window->show();
+        QApplication::processEvents();
+        look.Add(*window, QStringLiteral("window %1").arg(++number));
+    }
+    const QStringList found = look.Differences();
+    EXPECT_EQ(!found.isEmpty(), GetParam().differs) << found.join(u'\n').toStdString();
+}
+
+std::string CaseName(const char *text)
+{
+    std::string name;
+    for (const char c : std::string(text))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SiblingLook, testing::ValuesIn(kSiblingCases),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+struct TextCase {
+    const char *name;
+    std::function<void(QDialog &window, QVBoxLayout &layout)> build;
+    bool differs;
+};
+
+QTableWidget *GridOf(QVBoxLayout &layout, const QString &cell)
+{
+    auto *grid = new QTableWidget(1, 1);
+    grid->setItem(0, 0, new QTableWidgetItem(cell));
+    grid->setColumnWidth(0, 300);
+    layout.addWidget(grid);
+    return grid;
+}
+
+const TextCase kTextCases[] = {
+    {"plain captions",
+     [](QDialog &, QVBoxLayout &layout) {
+         layout.addWidget(new QLabel(QStringLiteral("Starting Value")));
+         layout.addWidget(new QGroupBox(QStringLiteral("Location Details")));
+     },
+     false},
+    {"a space before the colon",
+     [](QDialog &, QVBoxLayout &layout) { layout.addWidget(new QLabel(QStringLiteral("Starting Value :"))); }, true},
+    {"a double space in a page tab",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *tabs = new QTabWidget;
+         tabs->addTab(new QWidget, QStringLiteral("Point Data  1"));
+         layout.addWidget(tabs);
+     },
+     true},
+    {"a caption in quotes",
+     [](QDialog &, QVBoxLayout &layout) {
+         layout.addWidget(new QGroupBox(QStringLiteral("\"Location Details\"")));
+     },
+     true},
+    {"a date in the user's format",
+     [](QDialog &, QVBoxLayout &layout) {
+         GridOf(layout, DateTimeToStr(EncodeDate(2007, 2, 14) + EncodeTime(9, 41, 7, 0), LocalFormatSettings()));
+     },
+     false},
+    {"a date in a format of its own",
+     [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("2007-02-14 00:00:00")); }, true},
+    {"a value to its measured decimals",
+     [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
+    {"a value with the last digits of its binary fraction",
+     [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.581395349837209")); }, true},
+};
+
+class ShownTexts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ShownTexts, ReportOnlyTextsThatReadWrong)
+{
+    TestHome home;
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    GetParam().build(window, *layout);
+    window.resize(420, 320);
+    window.show();
+    QApplication::processEvents();
+    const QStringList found = FindInconsistencies(window, true);
+    EXPECT_EQ(!found.isEmpty(), GetParam().differs) << found.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, ShownTexts, testing::ValuesIn(kTextCases),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+}  // namespace
+
+#include "SiblingLookTest.moc"
