@@ -326,6 +326,23 @@ const TextCase kTextCases[] = {
      false},
     {"a date in a format of its own",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("2007-02-14 00:00:00")); }, true},
+    {"Close at the end of its row",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *row = new QHBoxLayout;
+         row->addWidget(new QPushButton(QStringLiteral("Structure")));
+         row->addWidget(new QPushButton(QStringLiteral("&Close")));
+         layout.addLayout(row);
+     },
+     false},
+    {"Close at the left of its row",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *row = new QHBoxLayout;
+         row->addWidget(new QPushButton(QStringLiteral("&Close")));
+         row->addStretch();
+         row->addWidget(new QPushButton(QStringLiteral("Structure")));
+         layout.addLayout(row);
+     },
+     true},
     {"a value to its measured decimals",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
     {"a value with the last digits of its binary fraction",

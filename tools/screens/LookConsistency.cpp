@@ -111,6 +111,28 @@ void CheckButtonBox(QWidget &window, QStringList &found)
     }
 }
 
+// A Close laid out by the window itself, beside buttons of its own, ends
+// their row as a button box would place it; only Help may stand beyond it.
+void CheckClosePlace(QWidget &window, QStringList &found)
+{
+    const QList<QPushButton *> buttons = Shown<QPushButton>(window);
+    for (QPushButton *close : buttons) {
+        if (Plain(close->text()) != QLatin1String("Close") || qobject_cast<QDialogButtonBox *>(close->parentWidget()))
+            continue;
+        const QRect at = InWindow(*close, window);
+        for (QPushButton *other : buttons) {
+            const QRect there = InWindow(*other, window);
+            const bool sameRow = there.top() < at.bottom() && there.bottom() > at.top();
+            if (other != close && sameRow && there.left() > at.left() &&
+                Plain(other->text()) != QLatin1String("Help")) {
+                found << QStringLiteral("\"Close\" stands left of \"%1\", not at the end of its row")
+                             .arg(Plain(other->text()));
+                break;
+            }
+        }
+    }
+}
+
 void CheckCaptions(QWidget &window, QStringList &found)
 {
     for (QAbstractButton *button : Shown<QAbstractButton>(window))
@@ -363,6 +385,7 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     if (!qobject_cast<QDialog *>(&window))
         return found;
     CheckButtonBox(window, found);
+    CheckClosePlace(window, found);
     CheckCaptions(window, found);
     CheckUnits(window, inches, found);
     CheckFonts(window, found);
