@@ -175,6 +175,10 @@ void generateAgsFile()
         }
 }
 
+// The whole import may raise the peak memory by at most this many times the
+// file's size.
+constexpr double kImportPeakTarget = 4.0;
+
 constexpr int FewGroups = 2500;
 constexpr int ManyGroups = 100000;
 constexpr double kLinearTarget = 1.5;
@@ -340,6 +344,9 @@ void BM_ImportModules(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(agsFile()).size());
     reportMemory(state);
+    KeepFigure("the file's size", fileMegabytes());
+    ReportRatio(state, "The import's peak memory", PeakMegabytes() - PeakMegabytesBefore(), "the file's size",
+                kImportPeakTarget, "peak_ratio");
 }
 
 // Opening and listing a file of user groups, each time against a fresh

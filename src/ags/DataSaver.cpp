@@ -11,6 +11,7 @@
 #include "shell/ErrorUnit.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 
 #include <limits>
@@ -237,10 +238,10 @@ private:
             setInteger(field, value, *field.Integer(item));
             break;
         case TRowValue::Keyword:
-            *field.Text(item) = CheckKeyword(value);
+            *field.Text(item) = shared(CheckKeyword(value));
             break;
         case TRowValue::Text:
-            *field.Text(item) = value;
+            *field.Text(item) = shared(value);
             break;
         case TRowValue::Date:
             if (!value.trimmed().isEmpty())
@@ -271,9 +272,26 @@ private:
         }
     }
 
+    // Texts repeat down a group (a stratum's name, its description, a
+    // sample's type): each distinct text is kept once, shared by every item
+    // that holds it, so a big import costs one string per text rather than
+    // one per row. The texts kept are bounded, so a column of texts that all
+    // differ costs little more than before.
+    QString shared(const QString &text) const
+    {
+        constexpr qsizetype kMostTexts = 4096;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd())
+            return *found;
+        if (m_texts.size() < kMostTexts)
+            m_texts.insert(text);
+        return text;
+    }
+
     TQDData m_kind;
     const TRowLayout &m_layout;
     int m_entries = 0;  // edit entries made by this converter, numbered from 1
+    mutable QSet<QString> m_texts;
 };
 
 }  // namespace

@@ -19,14 +19,17 @@ namespace {
 
 const QChar kQuote = u'"';
 const QChar kComma = u',';
+// The same characters in the UTF-8 text of the file.
+constexpr char kQuoteByte = '"';
+constexpr char kCommaByte = ',';
 
 // ===========================================================================
 // Field splitting
 // ===========================================================================
 
-bool IsBlank(QChar c)
+bool IsBlank(char c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
 }
 
 // The end of a quoted text whose opening quote stands before `pos`: the
@@ -36,15 +39,15 @@ bool IsBlank(QChar c)
 // or the end; any other single quote (as in "ACME "Gas Works" Redevelopment")
 // is a character of the text, as the AGS checkers read it, so that the field
 // stays whole and the fields after it keep their places.
-qsizetype QuotedEnd(QStringView line, qsizetype pos, bool &doubled)
+qsizetype QuotedEnd(QByteArrayView line, qsizetype pos, bool &doubled)
 {
     doubled = false;
     const qsizetype size = line.size();
     for (;;) {
-        const qsizetype quote = line.indexOf(kQuote, pos);
+        const qsizetype quote = line.indexOf(kQuoteByte, pos);
         if (quote < 0)
             return size;
-        if (quote + 1 < size && line[quote + 1] == kQuote) {
+        if (quote + 1 < size && line[quote + 1] == kQuoteByte) {
             doubled = true;
             pos = quote + 2;
             continue;
@@ -52,20 +55,20 @@ qsizetype QuotedEnd(QStringView line, qsizetype pos, bool &doubled)
         qsizetype after = quote + 1;
         while (after < size && IsBlank(line[after]))
             ++after;
-        if (after >= size || line[after] == kComma)
+        if (after >= size || line[after] == kCommaByte)
             return quote;
         pos = quote + 1;
     }
 }
 
 // The text of a quoted stretch with each doubled quote made one.
-QString Undouble(QStringView text)
+QByteArray Undouble(QByteArrayView text)
 {
-    QString result;
+    QByteArray result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         result += text[i];
-        if (text[i] == kQuote && i + 1 < text.size() && text[i + 1] == kQuote)
+        if (text[i] == kQuoteByte && i + 1 < text.size() && text[i + 1] == kQuoteByte)
             ++i;
     }
     return result;
@@ -77,6 +80,27 @@ QString Undouble(QStringView text)
 
 const QString kAgs3GroupPrefix = QStringLiteral("\"**");
 const QString kAgs4GroupPrefix = QStringLiteral("\"GROUP\"");
+constexpr QByteArrayView kAgs3GroupPrefixBytes = "\"**";
+constexpr QByteArrayView kAgs4GroupPrefixBytes = "\"GROUP\"";
+
+// Whether the line begins with the ASCII text, in any letter case.
+bool StartsWithIgnoringCase(QByteArrayView line, QByteArrayView prefix)
+{
+    return line.size() >= prefix.size() && line.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+// A quoted text may hold line breaks, but no row descriptor begins a line of
+// it: a line that begins like a row ends the text before it.
+bool BeginsAgs4Row(QByteArrayView line)
+{
+    static const QByteArrayView descriptors[] = {"\"GROUP\"", "\"HEADING\"", "\"UNIT\"", "\"TYPE\"", "\"DATA\""};
+    for (const QByteArrayView descriptor : descriptors)
+        if (StartsWithIgnoringCase(line, descriptor) &&
+            (line.size() == descriptor.size() || line[descriptor.size()] == kCommaByte ||
+             IsBlank(line[descriptor.size()])))
+            return true;
+    return false;
+}
 
 // AGS 4: the second part of the row split at commas outside quotes, every
 // quote removed; empty when the row has no second part.
@@ -214,28 +238,34 @@ int EditionOfLine(const QString &line, bool last)
 // Loading the text
 // ===========================================================================
 
-// The lines of a text (ended by CR LF, LF or CR; no empty line after a last
-// line end) as views of it: they hold no copy, and stay valid while the text
-// lives unchanged.
-QStringList LineViews(const QString &text)
+// Where each line of a text whose every line ends in LF begins.
+std::vector<qsizetype> LineStarts(const QByteArray &text)
 {
-    QStringList lines;
-    const QChar *data = text.constData();
+    const char *data = text.constData();
     const qsizetype size = text.size();
-    lines.reserve(std::count(data, data + size, QChar(u'\n')) + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(QString::fromRawData(data + start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(std::count(data, data + size, '\n')));
+    for (qsizetype start = 0; start < size;) {
+        starts.push_back(start);
+        const void *lf = std::memchr(data + start, '\n', size_t(size - start));
+        start = lf ? static_cast<const char *>(lf) - data + 1 : size;
     }
-    if (start < size)
-        lines.append(QString::fromRawData(data + start, size - start));
-    return lines;
+    return starts;
+}
+
+// The line without leading and trailing blanks and control characters (a
+// NUL is kept), as TrimLine trims it: every such character is one byte of
+// UTF-8, and no byte of a longer character is one of them.
+QByteArrayView TrimmedBytes(QByteArrayView line)
+{
+    const auto trims = [](char c) { return uchar(c) <= uchar(' ') && c != '\0'; };
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && trims(line[begin]))
+        ++begin;
+    while (end > begin && trims(line[end - 1]))
+        --end;
+    return line.sliced(begin, end - begin);
 }
 
 }  // namespace
@@ -250,13 +280,15 @@ void TAgsFields::AddOwn(QString text)
     m_own.push_back(std::move(text));
 }
 
-void TAgsFields::Split(const QString &line)
+void TAgsFields::Split(const QByteArray &text, qsizetype begin, qsizetype end)
 {
-    m_line = line;
+    m_text = text;
+    m_begin = begin;
+    m_end = end;
     m_fields.clear();
     m_own.clear();
     m_open = false;
-    const QStringView view(m_line);
+    const QByteArrayView view = Line();
     const qsizetype size = view.size();
     qsizetype pos = 0;
     for (;;) {
@@ -264,12 +296,12 @@ void TAgsFields::Split(const QString &line)
         qsizetype first = pos;
         while (first < size && IsBlank(view[first]))
             ++first;
-        if (first < size && view[first] == kQuote) {
+        if (first < size && view[first] == kQuoteByte) {
             bool doubled = false;
             const qsizetype close = QuotedEnd(view, first + 1, doubled);
             m_open = close >= size;
             if (doubled)
-                AddOwn(Undouble(view.sliced(first + 1, close - first - 1)));
+                AddOwn(Utf8Text(Undouble(view.sliced(first + 1, close - first - 1))));
             else
                 AddSpan(int(first + 1), int(close - first - 1));
             // Only blanks stand between a closing quote and the next comma.
@@ -277,11 +309,11 @@ void TAgsFields::Split(const QString &line)
             while (pos < size && IsBlank(view[pos]))
                 ++pos;
         } else {
-            qsizetype end = view.indexOf(kComma, pos);
-            if (end < 0)
-                end = size;
-            AddSpan(int(pos), int(end - pos));
-            pos = end;
+            qsizetype comma = view.indexOf(kCommaByte, pos);
+            if (comma < 0)
+                comma = size;
+            AddSpan(int(pos), int(comma - pos));
+            pos = comma;
         }
         if (pos >= size)
             return;
@@ -298,7 +330,7 @@ QString TAgsFields::Field(int index) const
     if (index < 0 || index >= Count())
         return {};
     const TField &field = m_fields[size_t(index)];
-    return field.Own >= 0 ? m_own[size_t(field.Own)] : m_line.mid(field.Start, field.Length);
+    return field.Own >= 0 ? m_own[size_t(field.Own)] : Utf8Text(Line().sliced(field.Start, field.Length));
 }
 
 QStringList TAgsFields::Fields(int first) const
@@ -320,7 +352,7 @@ void TAgsFields::AppendRow(TInputBlockAgs &block, int first) const
         m_spans.clear();
         for (size_t i = size_t(first); i < m_fields.size(); ++i)
             m_spans.push_back({m_fields[i].Start, m_fields[i].Length});
-        block.AddRow(m_line, m_spans);
+        block.AddUtf8Row(m_text, m_begin, m_spans);
         return;
     }
     std::vector<QString> cells;
@@ -333,7 +365,7 @@ void TAgsFields::AppendRow(TInputBlockAgs &block, int first) const
 QStringList SplitAgsFields(const QString &line)
 {
     TAgsFields fields;
-    fields.Split(line);
+    fields.Split(line.toUtf8());
     return fields.Fields();
 }
 
@@ -395,6 +427,49 @@ std::unique_ptr<TInputBlock> TAGSReader::CreateBlock()
     return std::make_unique<TInputBlockAgs>();
 }
 
+QByteArrayView TAGSReader::RawLine(int index) const
+{
+    const qsizetype begin = m_lineStarts[size_t(index)];
+    qsizetype end = size_t(index) + 1 < m_lineStarts.size() ? m_lineStarts[size_t(index) + 1] : fText.size();
+    if (end > begin && fText[end - 1] == '\n')
+        --end;
+    return QByteArrayView(fText).sliced(begin, end - begin);
+}
+
+QByteArrayView TAGSReader::TrimmedLine(int index) const
+{
+    return TrimmedBytes(RawLine(index));
+}
+
+void TAGSReader::SplitLine(QByteArrayView line)
+{
+    const qsizetype begin = line.data() - fText.constData();
+    fFields.Split(fText, begin, begin + line.size());
+}
+
+bool TAGSReader::NextLine(QByteArrayView &line)
+{
+    for (;;) {
+        ++fLineIndex;
+        if (fLineIndex >= LineTotal()) {
+            fLineIndex = LineTotal();
+            line = {};
+            return false;
+        }
+        line = TrimmedLine(fLineIndex);
+        if (!line.isEmpty())
+            return true;
+    }
+}
+
+bool TAGSReader::ReadLine(QString &s)
+{
+    QByteArrayView line;
+    const bool read = NextLine(line);
+    s = Utf8Text(line);
+    return read;
+}
+
 TInputBlockAgs &TAGSReader::AgsBlock()
 {
     return static_cast<TInputBlockAgs &>(Block());
@@ -414,12 +489,12 @@ void TAGSReader::OpenAgsText()
     // before the text they see is replaced.
     AgsBlock().Clear();
     fFields = TAgsFields();
-    ASCIIFile.clear();
     fText.clear();
+    m_lineStarts.clear();
     TCustomReader::OpenFile();
     try {
-        fText = ReadTextFileByLines(Filename());
-        ASCIIFile = LineViews(fText);
+        fText = ReadTextFileByLinesUtf8(Filename());
+        m_lineStarts = LineStarts(fText);
     } catch (...) {
         FileIsOpen = false;
         throw;
@@ -464,20 +539,20 @@ bool TAGSReader::NextAgsBlock()
 {
     if (!TCustomReader::NextBlock())
         return false;
-    QString line;
-    if (!ReadLine(line) || !IsGroupLine(line))
+    QByteArrayView line;
+    if (!NextLine(line) || !IsGroupLine(line))
         return false;
     // A repeated group was read with its first occurrence: the next group
     // after it is delivered instead.
     while (EarlierOccurrence(fLineIndex) >= 0) {
         do {
-            if (!ReadLine(line))
+            if (!NextLine(line))
                 return false;
         } while (!IsGroupLine(line));
     }
     const int groupLine = fLineIndex;
     TInputBlockAgs &block = AgsBlock();
-    block.Name = GroupName(line);
+    block.Name = GroupName(Utf8Text(line));
     block.Title = ExpectedTitle(ExpectedBlocks, block.Name);
     ReadAgsBlock();
     const int end = fLineIndex;
@@ -519,11 +594,11 @@ const std::vector<TAGSReader::TGroupLine> &TAGSReader::GroupLines()
 {
     if (!m_groupLinesKnown) {
         m_groupLinesKnown = true;
-        for (int i = 0; i < ASCIIFile.size(); ++i) {
-            const QString line = TrimLine(ASCIIFile[i]);
+        for (int i = 0; i < LineTotal(); ++i) {
+            const QByteArrayView line = TrimmedLine(i);
             if (!IsGroupLine(line))
                 continue;
-            const QString name = GroupName(line);
+            const QString name = GroupName(Utf8Text(line));
             m_groupLines.push_back({i, name});
             if (name.isEmpty())
                 continue;
@@ -755,23 +830,50 @@ void TAGSReader::ReportLines(TErrorSeverity severity, const QString &caption, co
                            QFileInfo(Filename()).fileName() + QStringLiteral(": ") + where + u' ' + what, -1);
 }
 
+namespace {
+
+// The commas of a row outside its quoted texts, taking each quote to open or
+// close one: the cells of a usual row, counted without splitting it.
+qint64 CommasOutsideQuotes(QByteArrayView line)
+{
+    qint64 commas = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        quoted ^= c == kQuoteByte;
+        commas += c == kCommaByte && !quoted;
+    }
+    return commas;
+}
+
+}  // namespace
+
 void TAGSReader::ReserveGroupRows()
 {
-    // Every comma of a row may start a cell: their count bounds the cells,
-    // so one wide row never reserves room for all the others.
+    // The cells of all rows together, so one wide row never reserves room
+    // for all the others, and commas inside texts none at all. An unusual
+    // row may hold more: the room then grows as it is filled.
     qint64 rows = 0;
     qint64 cells = 0;
-    for (int i = fLineIndex + 1; i < ASCIIFile.size(); ++i) {
-        const QString line = TrimLine(ASCIIFile[i]);
+    for (int i = fLineIndex + 1; i < LineTotal(); ++i) {
+        const QByteArrayView line = TrimmedLine(i);
         if (IsGroupLine(line))
             break;
-        if (!line.startsWith(kQuote))
+        if (!line.startsWith(kQuoteByte))
+            continue;
+        // An AGS 4 data row keeps its values, not its descriptor; its
+        // other rows (headings, units, types) are no rows of the block.
+        const bool ags4Data = StartsWithIgnoringCase(line, "\"DATA\"");
+        if (!ags4Data && BeginsAgs4Row(line))
             continue;
         ++rows;
-        cells += line.count(kComma) + 1;
+        cells += CommasOutsideQuotes(line) + (ags4Data ? 0 : 1);
     }
-    if (rows > 0)
-        AgsBlock().ReserveRows(int(rows), int((cells + rows - 1) / rows));
+    if (rows > 0) {
+        TInputBlockAgs &block = AgsBlock();
+        block.ReserveRows(int(rows), int((cells + rows - 1) / rows));
+        if (block.RowLines.empty())
+            block.RowLines.reserve(size_t(rows));
+    }
 }
 
 void TAGSReader::ReportColumnMismatch(int count, const char *what)
@@ -1020,9 +1122,9 @@ void TAGS3Reader::InitExpectedBlocks()
     InitAgsExpectedBlocks(ExpectedBlocks, QStringLiteral("HOLE"));
 }
 
-bool TAGS3Reader::IsGroupLine(const QString &line) const
+bool TAGS3Reader::IsGroupLine(QByteArrayView line) const
 {
-    return line.startsWith(kAgs3GroupPrefix);
+    return line.startsWith(kAgs3GroupPrefixBytes);
 }
 
 QString TAGS3Reader::GroupName(const QString &line) const
@@ -1046,11 +1148,12 @@ void TAGS3Reader::GetAvailableBlocks()
     if (TdmAGS *dictionary = dmAGS())
         dictionary->qAbbrHdng->Close();
     FirstBlock();
-    QString line;
-    const auto is = [&line](const char *group) { return SameText(line, QLatin1String(group)); };
-    while (ReadLine(line)) {
-        if (!IsGroupLine(line))
+    QByteArrayView bytes;
+    while (NextLine(bytes)) {
+        if (!IsGroupLine(bytes))
             continue;
+        const QString line = Utf8Text(bytes);
+        const auto is = [&line](const char *group) { return SameText(line, QLatin1String(group)); };
         if (is("\"**PROJ\""))
             ReadProjectGroup(QStringLiteral("Project Information"));
         else if (is("\"**ABBR\""))
@@ -1087,31 +1190,34 @@ void TAGS3Reader::ReadAgsBlock()
     ReserveGroupRows();
     m_contPending = false;
     m_lastRowCells = 0;
-    QString pending;
+    QByteArray pending;
     int pendingLine = 0;
-    QString line;
-    while (ReadLine(line)) {
+    QByteArrayView line;
+    while (NextLine(line)) {
         if (IsGroupLine(line)) {
             --fLineIndex;
             break;
         }
-        if (!line.startsWith(kQuote))
+        if (!line.startsWith(kQuoteByte))
             continue;
         if (pending.isEmpty())
             pendingLine = LineNumber();
-        if (line.endsWith(kComma)) {
+        if (line.endsWith(kCommaByte)) {
             pending += line;
             continue;
         }
         if (!pending.isEmpty()) {
-            line = pending + line;
+            pending += line;
+            AddRow(pending, 0, pending.size(), pendingLine);
             pending.clear();
+            continue;
         }
-        AddRow(line, pendingLine);
+        const qsizetype begin = line.data() - fText.constData();
+        AddRow(fText, begin, begin + line.size(), pendingLine);
     }
     // A row whose last line still ended in a comma is a row all the same.
     if (!pending.isEmpty())
-        AddRow(pending, pendingLine);
+        AddRow(pending, 0, pending.size(), pendingLine);
     StoreContinuation();
     PadToCount(block.ColUnits, block.ColCount);
 }
@@ -1128,9 +1234,9 @@ void TAGS3Reader::StoreContinuation()
     m_contCells.clear();
 }
 
-void TAGS3Reader::AddRow(const QString &line, int rowLine)
+void TAGS3Reader::AddRow(const QByteArray &text, qsizetype begin, qsizetype end, int rowLine)
 {
-    fFields.Split(line);
+    fFields.Split(text, begin, end);
     const int count = fFields.Count();
     if (count == 0)
         return;
@@ -1217,10 +1323,10 @@ void TAGS4Reader::InitExpectedBlocks()
     InitAgsExpectedBlocks(ExpectedBlocks, QStringLiteral("LOCA"));
 }
 
-bool TAGS4Reader::IsGroupLine(const QString &line) const
+bool TAGS4Reader::IsGroupLine(QByteArrayView line) const
 {
     // As the edition is detected: the descriptor in any letter case.
-    return line.startsWith(kAgs4GroupPrefix, Qt::CaseInsensitive);
+    return StartsWithIgnoringCase(line, kAgs4GroupPrefixBytes);
 }
 
 QString TAGS4Reader::GroupName(const QString &line) const
@@ -1244,11 +1350,11 @@ void TAGS4Reader::GetAvailableBlocks()
     if (TdmAGS *dictionary = dmAGS())
         dictionary->qAbbrHdng->Close();
     FirstBlock();
-    QString line;
-    while (ReadLine(line)) {
+    QByteArrayView line;
+    while (NextLine(line)) {
         if (!IsGroupLine(line))
             continue;
-        const QString name = GroupName(line);
+        const QString name = GroupName(Utf8Text(line));
         const auto is = [&name](const char *group) { return SameText(name, QLatin1String(group)); };
         if (is("PROJ"))
             ReadProjectGroup(QStringLiteral("Project Information"));
@@ -1272,21 +1378,6 @@ void TAGS4Reader::GetAvailableBlocks()
 
 namespace {
 
-// A quoted text may hold line breaks, but no row descriptor begins a line of
-// it: a line that begins like a row ends the text before it.
-bool BeginsAgs4Row(const QString &line)
-{
-    static const QString descriptors[] = {QStringLiteral("\"GROUP\""), QStringLiteral("\"HEADING\""),
-                                          QStringLiteral("\"UNIT\""), QStringLiteral("\"TYPE\""),
-                                          QStringLiteral("\"DATA\"")};
-    for (const QString &descriptor : descriptors)
-        if (line.startsWith(descriptor, Qt::CaseInsensitive) &&
-            (line.size() == descriptor.size() || line[descriptor.size()] == kComma ||
-             IsBlank(line[descriptor.size()])))
-            return true;
-    return false;
-}
-
 // The most lines one row may span: text written over a few lines is read
 // whole, while a quote that is never closed cannot swallow the file.
 constexpr int kMaxRowLines = 100;
@@ -1301,20 +1392,20 @@ void TAGS4Reader::ReadAgsBlock()
     std::vector<int> unclosed;
     std::vector<int> refused;
     std::vector<int> strays;
-    QString line;
-    while (ReadLine(line)) {
+    QByteArrayView line;
+    while (NextLine(line)) {
         if (IsGroupLine(line)) {
             --fLineIndex;
             break;
         }
         // Every line of an AGS 4 group is a row in quotes: a line that is not
         // may be text torn from a row, and is never passed over unseen.
-        if (!line.startsWith(kQuote)) {
+        if (!line.startsWith(kQuoteByte)) {
             strays.push_back(LineNumber());
             continue;
         }
         const int rowLine = LineNumber();
-        fFields.Split(line);
+        SplitLine(line);
         if (fFields.EndsInQuotedText() && !JoinQuotedLines(line))
             unclosed.push_back(rowLine);
         if (!AddRow(rowLine))
@@ -1336,17 +1427,17 @@ void TAGS4Reader::ReadAgsBlock()
                        {group}));
 }
 
-bool TAGS4Reader::JoinQuotedLines(const QString &firstLine)
+bool TAGS4Reader::JoinQuotedLines(QByteArrayView firstLine)
 {
-    QString row = firstLine;
+    QByteArray row = firstLine.toByteArray();
     for (int joined = 1; fFields.EndsInQuotedText(); ++joined) {
         const int next = fLineIndex + 1;
-        if (next >= ASCIIFile.size() || joined >= kMaxRowLines || BeginsAgs4Row(TrimLine(ASCIIFile[next])))
+        if (next >= LineTotal() || joined >= kMaxRowLines || BeginsAgs4Row(TrimmedLine(next)))
             return false;
         // The line as it stands: blanks and empty lines inside the text are
         // the text's own.
-        row += u'\n';
-        row += ASCIIFile[next];
+        row += '\n';
+        row += RawLine(next);
         fLineIndex = next;
         fFields.Split(row);
     }

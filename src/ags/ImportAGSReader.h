@@ -45,10 +45,14 @@ public:
 };
 
 // The fields of one AGS row line: each a span of the line, or (when quotes
-// inside it had to be undone) a text of its own.
+// inside it had to be undone) a text of its own. The line is UTF-8: every
+// character that splits it is ASCII, so a field is a whole number of
+// characters, decoded only when it is asked for.
 class TAgsFields {
 public:
-    void Split(const QString &line);
+    // The line text[begin, end); `text` is shared, not copied.
+    void Split(const QByteArray &text, qsizetype begin, qsizetype end);
+    void Split(const QByteArray &line) { Split(line, 0, line.size()); }
     int Count() const { return int(m_fields.size()); }
     // True when the last field's quoted text has no closing quote: the text
     // goes on past the end of what was split.
@@ -68,7 +72,11 @@ private:
     void AddSpan(int start, int length) { m_fields.push_back({start, length, -1}); }
     void AddOwn(QString text);
 
-    QString m_line;
+    QByteArrayView Line() const { return QByteArrayView(m_text).sliced(m_begin, m_end - m_begin); }
+
+    QByteArray m_text;
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
     std::vector<TField> m_fields;
     std::vector<QString> m_own;
     mutable std::vector<TInputBlockAgs::TSpan> m_spans;  // scratch of AppendRow
@@ -100,8 +108,24 @@ protected:
     // next group, into AgsBlock (not cleared first).
     virtual void ReadAgsBlock() = 0;
     // Whether a (trimmed) line starts a group, and the group's name.
-    virtual bool IsGroupLine(const QString &line) const = 0;
+    virtual bool IsGroupLine(QByteArrayView line) const = 0;
     virtual QString GroupName(const QString &line) const = 0;
+
+    // The next non-empty trimmed line, a view of fText; false at the end of
+    // the file.
+    bool NextLine(QByteArrayView &line);
+    // Line `index` as it stands, and trimmed.
+    QByteArrayView RawLine(int index) const;
+    QByteArrayView TrimmedLine(int index) const;
+    int LineTotal() const { return int(m_lineStarts.size()); }
+    // A line of fText split into fFields, sharing the text.
+    void SplitLine(QByteArrayView line);
+
+public:
+    // The next non-empty trimmed line; false at the end of the file.
+    bool ReadLine(QString &s) override;
+
+protected:
 
     // The inherited opening, then the project and file lists emptied.
     void OpenAgsText();
@@ -165,14 +189,14 @@ protected:
 
     QStringList fPROJ;
     QStringList fFILE;
-    // The whole text of the file. The lines of ASCIIFile, and the rows of the
-    // block that share them, are views of it rather than copies: a block's
-    // cells are spans inside lines that begin with a quote, so a cell is
-    // never a whole line and Cell() always hands out a copy of its own.
-    QString fText;
+    // The whole text of the file as UTF-8, every line ended by LF. The rows
+    // of the block share it rather than copy it: a cell is decoded when it
+    // is asked for, so the text costs the file's size once.
+    QByteArray fText;
     TAgsFields fFields;  // the row being read
 
 private:
+    std::vector<qsizetype> m_lineStarts;  // where each line of fText begins
     std::vector<TGroupLine> m_groupLines;
     bool m_groupLinesKnown = false;
     // The group lines by name and by line, so that finding a group or its
@@ -194,12 +218,12 @@ public:
 protected:
     void InitExpectedBlocks() override;
     void ReadAgsBlock() override;
-    bool IsGroupLine(const QString &line) const override;
+    bool IsGroupLine(QByteArrayView line) const override;
     QString GroupName(const QString &line) const override;
 
 private:
-    // One row of the group; rowLine is the line it begins on.
-    void AddRow(const QString &line, int rowLine);
+    // One row of the group, text[begin, end); rowLine is the line it begins on.
+    void AddRow(const QByteArray &text, qsizetype begin, qsizetype end, int rowLine);
     // Continuation texts are gathered into the last data row's cells and
     // stored once, when the next row or the group's end comes.
     void StoreContinuation();
@@ -220,7 +244,7 @@ public:
 protected:
     void InitExpectedBlocks() override;
     void ReadAgsBlock() override;
-    bool IsGroupLine(const QString &line) const override;
+    bool IsGroupLine(QByteArrayView line) const override;
     QString GroupName(const QString &line) const override;
 
 private:
@@ -229,7 +253,7 @@ private:
     bool AddRow(int rowLine);
     // Joins the lines that follow to the row while its quoted text is open
     // (AGS 4 text may hold line breaks); false when the text is never closed.
-    bool JoinQuotedLines(const QString &firstLine);
+    bool JoinQuotedLines(QByteArrayView firstLine);
 };
 
 // The reader of the file's edition (null when the file does not exist; raises

@@ -279,13 +279,16 @@ TInputBlock::~TInputBlock() = default;
 void TInputBlock::Clear()
 {
     ColTitles.clear();
-    m_lines.clear();
+    // A cleared block gives its room back: the next block may be of another
+    // size, and room kept from this one would only sit beside its own.
+    m_lines = {};
     Title.clear();
     Name.clear();
     ColCount = 0;
     m_lineCount = 0;
-    m_texts.clear();
-    m_spans.clear();
+    m_texts = {};
+    m_utf8Texts = {};
+    m_spans = {};
     m_firstOpenRow = -1;
     m_reservedRows = 0;
     SetCapacity(kInitialCapacity);
@@ -331,6 +334,11 @@ void TInputBlock::StoreRow(TRow &row, const QString &text, qsizetype base, std::
     if (!sameText)
         m_texts.push_back(text);
     row.Text = uint32_t(m_texts.size() - 1);
+    StoreSpans(row, base, spans);
+}
+
+void TInputBlock::StoreSpans(TRow &row, qsizetype base, std::span<const TSpan> spans)
+{
     row.Base = base;
     row.FirstSpan = m_spans.size();
     row.Cells = int(spans.size());
@@ -354,6 +362,18 @@ void TInputBlock::AddRow(const QString &text, qsizetype base, std::span<const TS
 {
     SetLineCount(m_lineCount + 1);
     StoreRow(m_lines[size_t(m_lineCount - 1)], text, base, spans);
+}
+
+void TInputBlock::AddUtf8Row(const QByteArray &text, qsizetype base, std::span<const TSpan> spans)
+{
+    SetLineCount(m_lineCount + 1);
+    TRow &row = m_lines[size_t(m_lineCount - 1)];
+    const bool sameText = !m_utf8Texts.empty() && m_utf8Texts.back().constData() == text.constData() &&
+                          m_utf8Texts.back().size() == text.size();
+    if (!sameText)
+        m_utf8Texts.push_back(text);
+    row.Text = uint32_t(m_utf8Texts.size() - 1) | kUtf8Text;
+    StoreSpans(row, base, spans);
 }
 
 void TInputBlock::OpenRow(qsizetype base)
@@ -391,11 +411,17 @@ std::vector<QString> TInputBlock::RowCells(const TRow &row) const
 {
     std::vector<QString> cells;
     cells.reserve(size_t(row.Cells));
-    for (int c = 0; c < row.Cells; ++c) {
-        const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-        cells.push_back(m_texts[row.Text].mid(row.Base + span.Start, span.Length));
-    }
+    for (int c = 0; c < row.Cells; ++c)
+        cells.push_back(RowCell(row, c));
     return cells;
+}
+
+QString TInputBlock::RowCell(const TRow &row, int c) const
+{
+    const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
+    if (row.Text & kUtf8Text)
+        return Utf8Text(QByteArrayView(m_utf8Texts[row.Text & ~kUtf8Text]).sliced(row.Base + span.Start, span.Length));
+    return m_texts[row.Text].mid(row.Base + span.Start, span.Length);
 }
 
 void TInputBlock::AddDelimString(const QString &s, QChar Delim)
@@ -475,10 +501,10 @@ QString TInputBlock::Cell(int r, int c) const
     if (r < 0 || size_t(r) >= m_lines.size() || c < 0)
         return {};
     const TRow &row = m_lines[size_t(r)];
-    if (c >= row.Cells || row.Text >= m_texts.size())
+    const bool stored = row.Text & kUtf8Text ? (row.Text & ~kUtf8Text) < m_utf8Texts.size() : row.Text < m_texts.size();
+    if (c >= row.Cells || !stored)
         return {};
-    const TSpan &span = m_spans[row.FirstSpan + size_t(c)];
-    return m_texts[row.Text].mid(row.Base + span.Start, span.Length);
+    return RowCell(row, c);
 }
 
 void TInputBlock::SetCell(int r, int c, const QString &text)

@@ -8,6 +8,7 @@
 #include "exchange/FastDBFWriter.h"
 #include "platform/Compat.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,9 @@ public:
     // Appends a data row whose cells are these spans of text, counted from
     // text[base]; the row shares `text`, which must not change afterwards.
     void AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans);
+    // The same for a text kept as its UTF-8 bytes (spans count bytes, each
+    // a whole number of characters): a cell is decoded when it is asked for.
+    void AddUtf8Row(const QByteArray &text, qsizetype base, std::span<const TSpan> spans);
     // Rows written in place while their text is still being built: OpenRow
     // starts a row at text[base], AddCell gives the open row its next cell,
     // and CloseRows hands over the text that the rows opened since the last
@@ -100,8 +104,10 @@ protected:
     void AddRow(const std::vector<QString> &cells);
 
 private:
-    // A row names its text by index into m_texts: the rows of one file share
-    // one entry, and a row costs no string of its own.
+    // A row names its text by index into m_texts, or into m_utf8Texts when
+    // the index holds kUtf8Text: the rows of one file share one entry, and a
+    // row costs no string of its own.
+    static constexpr uint32_t kUtf8Text = 0x80000000u;
     struct TRow {
         uint32_t Text = 0;
         int Cells = 0;
@@ -109,7 +115,9 @@ private:
         size_t FirstSpan = 0;
     };
     void StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans);
+    void StoreSpans(TRow &row, qsizetype base, std::span<const TSpan> spans);
     std::vector<QString> RowCells(const TRow &row) const;
+    QString RowCell(const TRow &row, int c) const;
 
     int m_capacity = 0;
     int m_lineCount = 0;
@@ -119,6 +127,7 @@ private:
     // wider LineWidth never rewrites the rows already read.
     std::vector<TRow> m_lines;
     std::vector<QString> m_texts;
+    std::vector<QByteArray> m_utf8Texts;
     std::vector<TSpan> m_spans;
     std::vector<TSpan> m_rowSpans;  // scratch of the row being split
     int m_firstOpenRow = -1;        // the first row opened and not yet closed

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -218,20 +219,22 @@ void pointSamples(const TColumnSource &source, double direction, std::vector<TPo
 // in the buffer `steps` that serves every column in turn.
 double widestStep(const std::vector<TPointSample> &samples, std::vector<double> &steps)
 {
-    steps.clear();
     double least = INFINITY, most = 0;
     for (size_t i = 1; i < samples.size(); ++i)
         if (const double step = samples[i].At - samples[i - 1].At; step > DepthTolerance) {
-            steps.push_back(step);
             least = std::min(least, step);
             most = std::max(most, step);
         }
-    if (steps.empty())
+    if (!(most > 0))
         return INFINITY;
     // Regularly sampled data, the usual case, has its usual step at once:
-    // every step lies within rounding of it.
+    // every step lies within rounding of it, and none need be kept.
     double spacing = most;
     if (most - least > most * 1e-9) {
+        steps.clear();
+        for (size_t i = 1; i < samples.size(); ++i)
+            if (const double step = samples[i].At - samples[i - 1].At; step > DepthTolerance)
+                steps.push_back(step);
         const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
         std::nth_element(steps.begin(), middle, steps.end());
         spacing = *middle;
@@ -345,12 +348,9 @@ void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid,
 // Text
 // ---------------------------------------------------------------------------
 
-// One blank, then the text right-aligned in width characters (never cut); a
-// width below 1 writes it at its natural length.
 // Bytes a value may take in the data block beyond its width: the blank
-// before it, the longest text formatFixed gives, and the slack putFixed
-// copies past the end of a short text.
-constexpr size_t ValueRoom = 1 + 400 + 32;
+// before it and the longest text formatFixed gives.
+constexpr size_t ValueRoom = 1 + 400;
 
 // One blank, then the text right-aligned in width characters (never cut); a
 // width below 1 writes it at its natural length. Returns the end.
@@ -426,23 +426,84 @@ inline char *putPair(char *p, uint64_t n)
     return p;
 }
 
+// The whole number nearest to x, ties to even, as std::nearbyint gives it
+// in the usual rounding mode: below 2^52, adding and taking away 2^52 leaves
+// no fraction; from there on every double is whole. Without the library
+// call, which the value of every cell would otherwise pay for.
+inline double nearestWhole(double x)
+{
+    constexpr double shift = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < shift))
+        return x;
+    return x >= 0 ? (x + shift) - shift : (x - shift) + shift;
+}
+
+// What a * b lost in its rounding to `product` (product = a * b rounded), by
+// Dekker's splitting into halves whose products are exact: std::fma's result
+// without its library call.
+inline double productError(double a, double b, double product)
+{
+    constexpr double split = 134217729.0;  // 2^27 + 1
+    const double ca = split * a;
+    const double cb = split * b;
+    const double aHigh = ca - (ca - a);
+    const double aLow = a - aHigh;
+    const double bHigh = cb - (cb - b);
+    const double bLow = b - bHigh;
+    return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
+// The number of decimal digits of n (1 for 0).
+inline int decimalDigits(uint64_t n)
+{
+    static constexpr uint64_t Powers[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+    // log10(2) is about 1233 / 4096: the estimate is the count or one less.
+    const int estimate = (int(std::bit_width(n | 1)) * 1233) >> 12;
+    return estimate + 1 - int(n < Powers[estimate]);
+}
+
 // " %*.*f" written at cursor (at most ValueRoom bytes beyond the width);
 // returns the end. The usual values (up to 9 decimals, below 1e9 and not
-// within rounding of a tie) are built right to left in a small buffer and
-// copied in one fixed-size move; the others take formatFixed.
+// within rounding of a tie) are written in place, right to left from where
+// their length says they end; the others take formatFixed.
 char *putFixed(char *cursor, double value, int width, int decimals)
 {
     if (decimals < int(std::size(PowersOfTen)) && std::fabs(value) < 1e9) {
         const double scale = PowersOfTen[decimals];
-        const double rounded = std::nearbyint(value * scale);
-        const double residue = std::fma(value, scale, -rounded);
+        const double product = value * scale;
+        const double rounded = nearestWhole(product);
+        // The exact distance of the scaled value from that integer (the
+        // difference of two doubles this close is exact).
+        const double residue = (product - rounded) + productError(value, scale, product);
         if (std::fabs(residue) < 0.5 - 1e-6) {
-            // The text ends 32 bytes before the buffer's end, so 32 bytes
-            // from its start can always be copied.
-            char buffer[96];
-            char *const end = buffer + 64;
-            char *p = end;
             uint64_t n = uint64_t(std::fabs(rounded));
+            // The digits before the point (at least "0"), the point and the decimals.
+            const int length = int(std::signbit(value)) + std::max(decimalDigits(n) - decimals, 1) +
+                               (decimals > 0 ? decimals + 1 : 0);
+            *cursor++ = ' ';
+            for (int pad = width - length; pad > 0; --pad)
+                *cursor++ = ' ';
+            char *const end = cursor + length;
+            char *p = end;
             int left = decimals;
             for (; left >= 2; left -= 2, n /= 100)
                 p = putPair(p, n % 100);
@@ -459,12 +520,7 @@ char *putFixed(char *cursor, double value, int width, int decimals)
             p = n >= 10 ? putPair(p, n) : (*--p = char('0' + n), p);
             if (std::signbit(value))
                 *--p = '-';
-            const int length = int(end - p);  // at most 21
-            *cursor++ = ' ';
-            for (int pad = width - length; pad > 0; --pad)
-                *cursor++ = ' ';
-            std::memcpy(cursor, p, 32);
-            return cursor + length;
+            return end;
         }
     }
     char text[400];

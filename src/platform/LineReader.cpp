@@ -283,3 +283,42 @@ QString ReadTextFileByLines(const QString &path, qint64 limit)
     text.truncate(length);
     return text;
 }
+
+QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit)
+{
+    if (limit <= 0)
+        limit = LineByteLimit();
+    const TReadFile file(path);
+    if (file.Utf16()) {
+        CheckLineLengths(path, limit);
+        QString text = ReadTextFile(path);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (!text.isEmpty() && !text.endsWith(u'\n'))
+            text += u'\n';
+        return text.toUtf8();
+    }
+    if (file.Size() > limit)
+        CheckLineLengths(path, limit);
+    const bool markedUtf8 = file.TextBegin() > 0;
+    // Valid UTF-8 is kept byte for byte, so the room is the file's size (a
+    // last line without its line end gains one); other encodings may grow.
+    QByteArray text;
+    text.reserve(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)) + 16);
+    PrefaultPages(text.data(), size_t(text.capacity()));
+    bool valid = true;
+    ForEachPiece(file, limit, [&](QByteArrayView piece) {
+        if (!valid)
+            return;
+        if (IsAscii(piece) || IsValidUtf8(piece))
+            text.append(piece);
+        else if (markedUtf8)  // marked as UTF-8: what is no UTF-8 is replaced as it is decoded
+            text.append(Utf8Text(piece).toUtf8());
+        else
+            valid = false;
+    });
+    if (!valid) {
+        text.resize(0);
+        ForEachPiece(file, limit, [&](QByteArrayView piece) { text.append(DecodeWindows1252(piece).toUtf8()); });
+    }
+    return text;
+}

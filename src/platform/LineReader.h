@@ -9,6 +9,7 @@
 
 #include "platform/Compat.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -117,3 +118,10 @@ void CheckLineLengths(const QString &path, qint64 limit = 0);
 // beside the text. Raises ELineTooLong for a line longer than the limit
 // (`limit`, or LineByteLimit() when 0).
 QString ReadTextFileByLines(const QString &path, qint64 limit = 0);
+
+// The same text as ReadTextFileByLines, every line ended by LF, kept as its
+// UTF-8 bytes: a file in UTF-8 (most are) is taken as it stands, so the text
+// costs the file's size rather than twice it. Other encodings are decoded as
+// ReadTextFileByLines decodes them and given in UTF-8, so a character reads
+// back the same whatever the file's encoding was.
+QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit = 0);

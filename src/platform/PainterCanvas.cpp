@@ -493,10 +493,72 @@ void PainterCanvas::PaintSmooth(const TSmoothOp &op)
 // ---------------------------------------------------------------------------
 // Pixels and pictures
 // ---------------------------------------------------------------------------
+namespace {
+
+// The image whose pixels the painter paints, when an opaque colour painted
+// over one of its pixels is simply stored there (32-bit formats that keep it
+// as 0xffRRGGBB, no opacity); null for any other device.
+QImage *DirectPixelImage(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.opacity() < 1.0)
+        return nullptr;
+    QImage *image = static_cast<QImage *>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return image;
+    default:
+        return nullptr;
+    }
+}
+
+// The device pixel a logical pixel falls on when the painter only shifts it
+// by whole pixels; nothing for any other transform.
+std::optional<QPoint> ShiftedPixel(const QPainter &painter, TPoint at)
+{
+    const QTransform &transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return std::nullopt;
+    const double dx = transform.dx();
+    const double dy = transform.dy();
+    if (dx != std::floor(dx) || dy != std::floor(dy) || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9)
+        return std::nullopt;
+    return QPoint(at.X + int(dx), at.Y + int(dy));
+}
+
+void PaintPixelThroughPainter(QPainter &painter, TPoint at, const QColor &color)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(QRect(at.X, at.Y, 1, 1), color);
+}
+
+}  // namespace
+
+// A dotted line is painted a pixel at a time: where the pixel can be stored
+// straight into the image (an opaque colour, a raster image, a whole-pixel
+// shift at most), it is, as the painter would store it, instead of going
+// through a filled rectangle and the painter's blending for every dot.
 void PainterCanvas::PaintPixel(const TPixelOp &op)
 {
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->fillRect(QRect(op.At.X, op.At.Y, 1, 1), ToQColor(op.Color));
+    const QColor color = ToQColor(op.Color);
+    if (QImage *image = color.alpha() == 255 ? DirectPixelImage(*m_painter) : nullptr) {
+        if (const std::optional<QPoint> at = ShiftedPixel(*m_painter, op.At)) {
+            // The canvas's clip is the painter's whenever it has one.
+            const std::optional<QRegion> &clip = State().Clip;
+            if (!clip && m_painter->hasClipping())
+                return PaintPixelThroughPainter(*m_painter, op.At, color);
+            if (image->rect().contains(*at) && (!clip || clip->contains(*at))) {
+                // The painter paints into the image's own pixels: writing
+                // through the const line keeps them shared with it.
+                QRgb *line = reinterpret_cast<QRgb *>(const_cast<uchar *>(image->constScanLine(at->y())));
+                line[at->x()] = color.rgba();
+            }
+            return;
+        }
+    }
+    PaintPixelThroughPainter(*m_painter, op.At, color);
 }
 
 TColor PainterCanvas::ReadPixel(TPoint logical) const

@@ -226,6 +226,52 @@ TEST_F(AgsReaderTest, EncodingsAndLineEndsReadTheSameCells)
     }
 }
 
+// Characters of every length in UTF-8 in every kind of field: plain, with
+// doubled quotes, over several lines, in a heading, at the start of a line,
+// and the group read once more after the others, in each encoding that can
+// hold them. Both editions read them all as the file writes them.
+TEST_F(AgsReaderTest, CharactersOfEveryKindReadTheSameInEveryEncoding)
+{
+    const QString wide = QString::fromUtf8("\xEF\xBB\xBFLead \xE2\x80\x94 \xE6\xB3\xA5\xE5\x9C\x9F \xF0\x9F\xAA\xA8");
+    const QString narrow = QStringLiteral("Argile tr\u00e8s \u00e0 gr\u00e8s \u00a7 \u20ac");
+    const auto ags4 = [](const QString &cell) {
+        return AgsText({"\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\",\"GEOL_D\u00c9SC\",\"GEOL_REM\""}) +
+               QStringLiteral("\"DATA\",\"\u00c5S1\",\"%1\",\"a \"\"%1\"\" b\"\r\n").arg(cell) +
+               QStringLiteral("\"DATA\",\"\u00c5S2\",\"%1\r\n%1\",\"\"\r\n").arg(cell);
+    };
+    const auto ags3 = [](const QString &cell) {
+        return AgsText({"\"**GEOL\"", "\"*HOLE_ID\",\"*GEOL_D\u00c9SC\",\"*GEOL_REM\""}) +
+               QStringLiteral("\"\u00c5S1\",\"%1\",\"a \"\"%1\"\" b\"\r\n").arg(cell) +
+               QStringLiteral("\"\u00c5S2\",\"%1\",\r\n\"\"\r\n").arg(cell);
+    };
+    const struct {
+        const char *what;
+        QString cell;
+        TextEncoding encoding;
+        bool mark;
+    } cases[] = {
+        {"UTF-8", wide, TextEncoding::Utf8, false},
+        {"UTF-8 with byte-order mark", wide, TextEncoding::Utf8, true},
+        {"UTF-16", wide, TextEncoding::Utf16LE, true},
+        {"Windows-1252", narrow, TextEncoding::Windows1252, false},
+    };
+    for (const auto &c : cases)
+        for (const int edition : {3, 4}) {
+            SCOPED_TRACE(std::string(c.what) + (edition == 3 ? " AGS 3" : " AGS 4"));
+            const QString text = edition == 3 ? ags3(c.cell) : ags4(c.cell);
+            const std::unique_ptr<TAGSReader> reader = OpenAgsFile(
+                WriteAgsBytes(dir.path(), QStringLiteral("chars.ags"), EncodeText(text, c.encoding, c.mark)), dir.path());
+            ASSERT_TRUE(reader);
+            TInputBlockAgs &block = group(*reader, QStringLiteral("GEOL"));
+            EXPECT_EQ(block.ColTitles.value(1), QStringLiteral("GEOL_D\u00c9SC"));
+            const QString quoted = QStringLiteral("a \"") + c.cell + QStringLiteral("\" b");
+            const QString second = edition == 3 ? c.cell : c.cell + u'\n' + c.cell;
+            EXPECT_EQ(Rows(block, 3), (QList<QStringList>{{QStringLiteral("\u00c5S1"), c.cell, quoted},
+                                                          {QStringLiteral("\u00c5S2"), second, QString()}}));
+            EXPECT_EQ(reports(), 0) << log().toStdString();
+        }
+}
+
 TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
 {
     const TLineByteLimitScope limit(64);

@@ -525,24 +525,34 @@ TEST_F(LasExportTest, NumbersMatchTheCLibrarysFixedFormat)
         item->Value.SetValue(value, fkReal);
         table->AddData(std::move(item));
     }
-    for (int decimals : {0, 1, 3, 4, 6, 9, 12}) {
-        TLASExport writer(path(), 0, decimals);
-        writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
-        writer.ExportLas(module, curves({{"V", "", qdPoint}}), {}, true);
-        const QStringList rows = dataLines();
-        ASSERT_EQ(rows.size(), 3000);
-        for (int row = 0; row < 3000; ++row) {
-            // to_chars rounds as printf does, but never writes the locale's decimal comma.
-            char number[512];
-            const auto written = std::to_chars(number, number + sizeof number, values[size_t(row)],
-                                               std::chars_format::fixed, decimals);
-            const std::string expected = " " + std::to_string(row) + " " + std::string(number, written.ptr);
-            if (rows[row] != QString::fromStdString(expected)) {
-                ADD_FAILURE() << rows[row].toStdString() << " instead of" << expected;
-                break;
+    // Natural widths, and columns wide enough for most values but not all.
+    for (const int width : {0, 14})
+        for (int decimals : {0, 1, 3, 4, 6, 9, 12}) {
+            SCOPED_TRACE(width);
+            TLASExport writer(path(), 0, decimals);
+            writer.InitData(0, 2999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 2);
+            TDataRecList list = curves({{"V", "", qdPoint}});
+            if (width > 0)
+                for (const auto &rec : list)
+                    rec->ColWidth = width + 1;
+            writer.ExportLas(module, list, {}, true);
+            const QStringList rows = dataLines();
+            ASSERT_EQ(rows.size(), 3000);
+            const auto padded = [width](const std::string &text) {
+                return " " + std::string(size_t(std::max(0, width - int(text.size()))), ' ') + text;
+            };
+            for (int row = 0; row < 3000; ++row) {
+                // to_chars rounds as printf does, but never writes the locale's decimal comma.
+                char number[512];
+                const auto written = std::to_chars(number, number + sizeof number, values[size_t(row)],
+                                                   std::chars_format::fixed, decimals);
+                const std::string expected = padded(std::to_string(row)) + padded(std::string(number, written.ptr));
+                if (rows[row] != QString::fromStdString(expected)) {
+                    ADD_FAILURE() << rows[row].toStdString() << " instead of" << expected;
+                    break;
+                }
             }
         }
-    }
 }
 
 TEST_F(LasExportTest, LineEndsFollowTheChosenFormatThroughout)

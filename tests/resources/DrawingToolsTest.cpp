@@ -106,6 +106,55 @@ TEST_F(StyledLinePixels, FilledRectangleAndVerticalClipping)
     EXPECT_FALSE(Ink(50, 48));
 }
 
+// Dots stored straight into a 32-bit picture land on the pixels the painter
+// would paint: the same dashed lines drawn on a picture of another format
+// (painted through the painter) give the same picture, whatever shift, clip
+// or scale the canvas has.
+TEST(StyledLineStoredPixels, MatchThePaintersPixels)
+{
+    const struct {
+        const char *what;
+        std::function<void(Canvas &)> prepare;
+    } cases[] = {
+        {"no transform, no clip", [](Canvas &) {}},
+        {"shifted by whole pixels", [](Canvas &c) { c.SetWorldTransform(QTransform::fromTranslate(7, -3)); }},
+        {"shifted by part of a pixel", [](Canvas &c) { c.SetWorldTransform(QTransform::fromTranslate(2.5, 0.5)); }},
+        {"scaled", [](Canvas &c) { c.SetWorldTransform(QTransform::fromScale(2, 2)); }},
+        {"clipped to two rectangles",
+         [](Canvas &c) {
+             c.SelectClipRegion(Canvas::RectRegion(Rect(0, 0, 40, 30)).united(Canvas::RectRegion(Rect(60, 20, 110, 55))));
+         }},
+        {"shifted and clipped",
+         [](Canvas &c) {
+             c.SetWorldTransform(QTransform::fromTranslate(-5, 4));
+             c.SelectClipRegion(Canvas::RectRegion(Rect(10, 5, 90, 50)));
+         }},
+    };
+    const auto draw = [](QImage &picture, const std::function<void(Canvas &)> &prepare) {
+        picture.fill(Qt::white);
+        PainterCanvas canvas(picture);
+        prepare(canvas);
+        int phase = 0;
+        // Across the picture, off its edges, and in a colour of every channel.
+        DrawStyledLine(-20, 3, 140, 57, 1000, phase, canvas, psDash, clBlack, 1);
+        DrawStyledLine(5, -10, 5, 80, 1000, phase, canvas, psDot, RGB(200, 30, 90), 1);
+        DrawStyledLine(118, 0, 30, 59, 1000, phase, canvas, psDashDot, clBlue, 1);
+        canvas.SetPixel(119, 59, clRed);
+        canvas.SetPixel(120, 59, clRed);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage painted(120, 60, QImage::Format_RGB888);
+        draw(painted, c.prepare);
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage stored(120, 60, format);
+            draw(stored, c.prepare);
+            EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB888), painted) << "format " << int(format);
+        }
+    }
+}
+
 TEST(DrawingToolsTest, WideDotsAreRectanglesOrCirclesWithoutOutline)
 {
     RecordingCanvas canvas;
