@@ -8,9 +8,9 @@
 #include "design/ldBaseObj.h"
 #include "log/LVHeader.h"
 #include "log/QDBaseList.h"
-#include "log/QDBodyDescription.h"
 #include "log/QDDraw.h"
 #include "log/QDGraphics.h"
+#include "log/UnplacedRecords.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
@@ -25,28 +25,6 @@
 namespace {
 
 constexpr double CentimetresPerInch = 0.3937007874015748;
-
-// "10.00-10.20 (5 intervals)" for each run of neighbouring records.
-QString IntervalRuns(const TQDLithologyDescription &column, const std::vector<int> &records)
-{
-    const TRecordView view = column.Records();
-    QStringList runs;
-    for (size_t i = 0; i < records.size();) {
-        size_t j = i;
-        while (j + 1 < records.size() && records[j + 1] == records[j] + 1)
-            ++j;
-        const double top = view.Double(records[i], 0);
-        const double base = view.Double(records[j], 8);
-        QString run = column.NumberText(top);
-        if (IsPresent(base))
-            run += QStringLiteral("-") + column.NumberText(base);
-        if (j > i)
-            run += QStringLiteral(" (%1 intervals)").arg(j - i + 1);
-        runs << run;
-        i = j + 1;
-    }
-    return runs.join(QStringLiteral(", "));
-}
 
 }  // namespace
 
@@ -155,11 +133,11 @@ bool TQDCompiler::Process()
     TCompileContext context(Data, Template, DateFilter, QDList->Header());
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
-    WarnOfUnplacedDescriptions();
+    WarnOfUnplacedRecords();
     return true;
 }
 
-void TQDCompiler::WarnOfUnplacedDescriptions()
+void TQDCompiler::WarnOfUnplacedRecords()
 {
     // Laid out at the compile resolution, as the pages will lay them out.
     Canvas &canvas = CompileMeasureCanvas();
@@ -173,7 +151,7 @@ void TQDCompiler::WarnOfUnplacedDescriptions()
         return;  // a log that cannot be paged is reported where it is paged
     }
     for (int i = 0; i < QDList->Count(); ++i) {
-        auto *column = dynamic_cast<TQDLithologyDescription *>(QDList->Items(i));
+        auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i));
         if (!column)
             continue;
         TQDDraw draw;
@@ -182,14 +160,9 @@ void TQDCompiler::WarnOfUnplacedDescriptions()
         draw.fDPI = ppi;
         draw.ScreenPPI = ppi;
         draw.PageBreaks = breaks;
-        const std::vector<int> unplaced = column->UnplacedRecords(draw);
-        if (unplaced.empty())
-            continue;
-        Warn(QStringLiteral("The descriptions of %1 of %2 intervals (%3) do not fit above the log's base depth and "
-                            "are not drawn: choose a larger scale, a smaller font or a deeper base depth")
-                 .arg(unplaced.size())
-                 .arg(column->Records().Count())
-                 .arg(IntervalRuns(*column, unplaced)));
+        const QString warning = UnplacedWarning(*column, column->UnplacedRecords(draw));
+        if (!warning.isEmpty())
+            Warn(warning);
     }
 }
 
