@@ -13,6 +13,7 @@
 #include "log/UnplacedRecords.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
@@ -20,7 +21,11 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QImage>
+
+#include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -139,9 +144,13 @@ bool TQDCompiler::Process()
 
 void TQDCompiler::WarnOfUnplacedRecords()
 {
-    // Laid out at the compile resolution, as the pages will lay them out.
+    // Laid out as the pages will lay them out, at the compile resolution and
+    // at those pictures, prints and the PDF are drawn at: whole pixels per
+    // line make a text a little taller for its room at one resolution than at
+    // another, so a record counts when any of them cannot place it.
     Canvas &canvas = CompileMeasureCanvas();
-    const int ppi = ScreenMetrics::kCompilePpi;
+    const int compilePpi = ScreenMetrics::kCompilePpi;
+    const std::set<int> resolutions{compilePpi, 150, 300, 600, DNA().PdfDpi};
     std::vector<double> breaks;
     try {
         TLVPages pages(QDList->Header());
@@ -154,13 +163,26 @@ void TQDCompiler::WarnOfUnplacedRecords()
         auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i));
         if (!column)
             continue;
-        TQDDraw draw;
-        draw.SetFromHeader(QDList->Header());
-        draw.fCanvas = &canvas;
-        draw.fDPI = ppi;
-        draw.ScreenPPI = ppi;
-        draw.PageBreaks = breaks;
-        const QString warning = UnplacedWarning(*column, column->UnplacedRecords(draw));
+        std::set<int> unplaced;
+        for (int dpi : resolutions) {
+            // Other resolutions measure on a device of that resolution, as
+            // their pages are drawn.
+            QImage device(1, 1, QImage::Format_RGB32);
+            device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+            device.setDotsPerMeterY(device.dotsPerMeterX());
+            PainterCanvas page(device);
+            page.SetDpi(dpi, dpi);
+            page.SetFontPPI(dpi);
+            TQDDraw draw;
+            draw.SetFromHeader(QDList->Header());
+            draw.fCanvas = dpi == compilePpi ? &canvas : &page;
+            draw.fDPI = dpi;
+            draw.ScreenPPI = compilePpi;
+            draw.PageBreaks = breaks;
+            for (int record : column->UnplacedRecords(draw))
+                unplaced.insert(record);
+        }
+        const QString warning = UnplacedWarning(*column, std::vector<int>(unplaced.begin(), unplaced.end()));
         if (!warning.isEmpty())
             Warn(warning);
     }

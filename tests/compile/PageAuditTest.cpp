@@ -129,7 +129,8 @@ const TAuditCase kCases[] = {
     {kShort, 50, false, 150},          {"GB-12.txt", 1, false, kPdf},    {"MW-3.txt", 2, false, kPdf},
     {"Kestrel-1.txt", 10, false, kPdf}, {kCrowded, 1, false, kPdf},
     {kCrossing, 0.5, false, 300},      {kCrossing, 1, false, 150},       {kCrossing, 1, false, kPdf},
-    {kCrossing, 1, true, 96},          {kCrossing, 10, false, 150},      {kCrossing, 10, true, 300},
+    {kCrossing, 1, true, 96},          {kCrossing, 2, true, 96},         {kCrossing, 2, false, 150},
+    {kCrossing, 10, false, 150},       {kCrossing, 10, true, 300},
 };
 
 class PageAudit : public SampleTest, public ::testing::WithParamInterface<TAuditCase> {
