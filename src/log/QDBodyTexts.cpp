@@ -256,6 +256,13 @@ std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
     }
     if (AutoOffset && items.size() > 1)
         OffsetTextItems(items);
+    // The rows where later pages begin, as the description column finds them.
+    std::vector<int> breakRows;
+    for (double depth : draw.PageBreaks)
+        breakRows.push_back(draw.DepthToPixels(depth));
+    if (draw.PageBreaks.empty() && draw.CurrPage.Top > draw.StartDepth)
+        breakRows.push_back(draw.DepthToPixels(draw.CurrPage.Top));
+    const int ink = c.GetTextMetrics().Descent;
     for (TTextItem &item : items) {
         TRect &box = item.Box;
         box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right, (AutoOffset ? item.AdjBase : item.Base) - mp};
@@ -270,9 +277,26 @@ std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
         } else if (VAlign == 2) {
             box.Top = box.Bottom - item.Height;
         }
+        // A line that would cross a page break starts a gap below the next
+        // page's top: without the offset the text must still end inside its
+        // interval there, or it would be drawn across the interval's base line.
+        item.BreakShift = BreakShift(item, breakRows, ink, gap);
+        if (!AutoOffset && item.Placed)
+            item.Placed = box.Top + item.Height + item.BreakShift <= item.Base - mp + 1;
     }
     ThinTextItems(items);
     return items;
+}
+
+int BreakShift(const TTextItem &item, const std::vector<int> &breakRows, int ink, int gap)
+{
+    for (int row : breakRows)
+        for (size_t k = 0; k < item.Bottoms.size(); ++k) {
+            const int lineTop = item.Box.Top + ink + (k == 0 ? 0 : item.Bottoms[k - 1]);
+            if (lineTop < row && item.Box.Top + ink + item.Bottoms[k] > row)
+                return row + gap - lineTop;
+        }
+    return 0;
 }
 
 void ThinTextItems(std::vector<TTextItem> &items)
@@ -289,7 +313,7 @@ void ThinTextItems(std::vector<TTextItem> &items)
             continue;
         item.Placed = item.Box.Top >= keptBottom;
         if (item.Placed)
-            keptBottom = item.Box.Top + item.Height;
+            keptBottom = item.Box.Top + item.Height + item.BreakShift;
     }
 }
 

@@ -66,6 +66,7 @@ struct TTextItem {
     bool Blank = false;        // nothing to show
     TRect Box;                 // where the text is drawn, its first line at the top
     bool Placed = true;        // false: no room of its own, not drawn
+    int BreakShift = 0;        // how far a page break moves its lines down
 };
 
 // Sorted by top (then base), each box starts no higher than where the one
@@ -74,6 +75,10 @@ void OffsetTextItems(std::vector<TTextItem> &items);
 // Texts are never drawn into one another: in depth order, a text (placed so
 // far) whose box starts above the end of the last text kept is not placed.
 void ThinTextItems(std::vector<TTextItem> &items);
+// How far the lines of a text move down when one of them would cross one of
+// the page breaks (rows): they start a gap below the next page's top. ink:
+// how far the text's ink lies below its lines.
+int BreakShift(const TTextItem &item, const std::vector<int> &breakRows, int ink, int gap);
 
 class TQDIntervaltext : public TQDBodyRect, public TPlacementReport {
 public:

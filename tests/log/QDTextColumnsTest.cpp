@@ -173,6 +173,20 @@ TEST_F(TextColumns, IntervalTextsWithoutOffsetAreDrawnWholeInTheirIntervalsOrNot
     EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
 }
 
+TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseIsNotDrawnAcrossIt)
+{
+    auto texts = Column<TQDIntervaltext>();
+    texts->Font.SetSize(8);
+    // A line's room, and four, each across a page break: the line that
+    // crosses it starts a gap below the next page's top.
+    AppendDoubles(texts->Data, {99, 101});
+    AppendDoubles(texts->Data, {199, 203});
+    texts->DText << QStringLiteral("split") << QStringLiteral("room");
+    EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
+    draw.PageBreaks = {100.0, 200.0};
+    EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{0}));
+}
+
 TEST_F(TextColumns, BoxesThatOverrunTheLogLeaveOutTheBottomLine)
 {
     draw.TotalDepth = 100;
