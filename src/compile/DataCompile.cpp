@@ -159,20 +159,22 @@ void TQDCompiler::WarnOfUnplacedRecords()
     } catch (const std::exception &) {
         return;  // a log that cannot be paged is reported where it is paged
     }
-    for (int i = 0; i < QDList->Count(); ++i) {
-        auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i));
-        if (!column)
-            continue;
-        std::set<int> unplaced;
-        for (int dpi : resolutions) {
-            // Other resolutions measure on a device of that resolution, as
-            // their pages are drawn.
-            QImage device(1, 1, QImage::Format_RGB32);
-            device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-            device.setDotsPerMeterY(device.dotsPerMeterX());
-            PainterCanvas page(device);
-            page.SetDpi(dpi, dpi);
-            page.SetFontPPI(dpi);
+    std::vector<std::pair<TPlacementReport *, std::set<int>>> columns;
+    for (int i = 0; i < QDList->Count(); ++i)
+        if (auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i)))
+            columns.emplace_back(column, std::set<int>());
+    if (columns.empty())
+        return;
+    for (int dpi : resolutions) {
+        // Other resolutions measure on a device of that resolution, as their
+        // pages are drawn.
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        device.setDotsPerMeterY(device.dotsPerMeterX());
+        PainterCanvas page(device);
+        page.SetDpi(dpi, dpi);
+        page.SetFontPPI(dpi);
+        for (auto &[column, unplaced] : columns) {
             TQDDraw draw;
             draw.SetFromHeader(QDList->Header());
             draw.fCanvas = dpi == compilePpi ? &canvas : &page;
@@ -182,6 +184,8 @@ void TQDCompiler::WarnOfUnplacedRecords()
             for (int record : column->UnplacedRecords(draw))
                 unplaced.insert(record);
         }
+    }
+    for (const auto &[column, unplaced] : columns) {
         const QString warning = UnplacedWarning(*column, std::vector<int>(unplaced.begin(), unplaced.end()));
         if (!warning.isEmpty())
             Warn(warning);
