@@ -639,13 +639,10 @@ const std::vector<PatternEntry> &Patterns()
          [](PatternDesign &d) {
              PatternDesign::Grid(188, 188, 94, [&](int x, int y, int, int) { d.Circle(std::clamp(x, 55, T - 55), y, 55); });
          }},
-        {"Blank casing",
-         [](PatternDesign &d) {
-             for (int x = 150; x < T; x += 300) {
-                 d.VLine(x - 40);
-                 d.VLine(x + 40);
-             }
-         }},
+        // A plain pipe: its walls are the outline the keyword table's border
+        // draws along the casing's edges, so no line inside may read as a
+        // wall; a joint crosses it from wall to wall.
+        {"Blank casing", [](PatternDesign &d) { d.HLine(T / 2); }},
         {"Backfill",
          [](PatternDesign &d) {
              Scatter s(56);

@@ -673,7 +673,7 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     b.Lith(lith, 13.2, 15.5, "Mudstone", "Weak, grey, thinly bedded MUDSTONE, recovered as gravel-size lithorelicts.");
 
     auto &spt = b.Table(QStringLiteral("SPT N"), qdInterval);
-    const std::pair<double, double> blows[] = {{1.2, 4},  {2.5, 6},  {3.5, 8},   {4.5, 9},  {5.5, 2},
+    const std::pair<double, double> blows[] = {{1.5, 4},  {2.5, 6},  {3.5, 8},   {4.5, 9},  {5.5, 2},
                                                {6.5, 18}, {7.5, 27}, {8.5, 34},  {9.5, 41}, {10.5, 22},
                                                {11.5, 26}, {12.5, 31}, {13.5, 46}, {14.5, 50}};
     for (const auto &[depth, n] : blows)
@@ -689,7 +689,7 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     // Symbols of the default library: 5 diamond (bulk), 13 hatched square
     // (undisturbed), 6 triangle (SPT), 31 drop (water).
     const TColor bulk = RGB(140, 90, 40), sptColor = RGB(200, 30, 30), waterColor = RGB(0, 90, 180);
-    const Sample taken[] = {{0.3, 5, bulk, "B1"},     {1.0, 13, clBlack, "U2"}, {1.2, 6, sptColor, "S3"},
+    const Sample taken[] = {{0.3, 5, bulk, "B1"},     {1.0, 13, clBlack, "U2"}, {1.5, 6, sptColor, "S3"},
                             {2.0, 13, clBlack, "U4"}, {2.5, 6, sptColor, "S5"},      {3.5, 6, sptColor, "S6"},
                             {4.5, 6, sptColor, "S7"},      {5.0, 13, clBlack, "U8"}, {5.5, 6, sptColor, "S9"},
                             {6.5, 6, sptColor, "S10"},     {7.0, 5, bulk, "B11"},    {7.5, 6, sptColor, "S12"},

@@ -8,11 +8,12 @@
 #include "design/ldBaseObj.h"
 #include "log/LVHeader.h"
 #include "log/QDBaseList.h"
-#include "log/QDBodyDescription.h"
 #include "log/QDDraw.h"
 #include "log/QDGraphics.h"
+#include "log/UnplacedRecords.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
@@ -20,33 +21,15 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QImage>
+
+#include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
 constexpr double CentimetresPerInch = 0.3937007874015748;
-
-// "10.00-10.20 (5 intervals)" for each run of neighbouring records.
-QString IntervalRuns(const TQDLithologyDescription &column, const std::vector<int> &records)
-{
-    const TRecordView view = column.Records();
-    QStringList runs;
-    for (size_t i = 0; i < records.size();) {
-        size_t j = i;
-        while (j + 1 < records.size() && records[j + 1] == records[j] + 1)
-            ++j;
-        const double top = view.Double(records[i], 0);
-        const double base = view.Double(records[j], 8);
-        QString run = column.NumberText(top);
-        if (IsPresent(base))
-            run += QStringLiteral("-") + column.NumberText(base);
-        if (j > i)
-            run += QStringLiteral(" (%1 intervals)").arg(j - i + 1);
-        runs << run;
-        i = j + 1;
-    }
-    return runs.join(QStringLiteral(", "));
-}
 
 }  // namespace
 
@@ -155,15 +138,19 @@ bool TQDCompiler::Process()
     TCompileContext context(Data, Template, DateFilter, QDList->Header());
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
-    WarnOfUnplacedDescriptions();
+    WarnOfUnplacedRecords();
     return true;
 }
 
-void TQDCompiler::WarnOfUnplacedDescriptions()
+void TQDCompiler::WarnOfUnplacedRecords()
 {
-    // Laid out at the compile resolution, as the pages will lay them out.
+    // Laid out as the pages will lay them out, at the compile resolution and
+    // at those pictures, prints and the PDF are drawn at: whole pixels per
+    // line make a text a little taller for its room at one resolution than at
+    // another, so a record counts when any of them cannot place it.
     Canvas &canvas = CompileMeasureCanvas();
-    const int ppi = ScreenMetrics::kCompilePpi;
+    const int compilePpi = ScreenMetrics::kCompilePpi;
+    const std::set<int> resolutions{compilePpi, 150, 300, 600, DNA().PdfDpi};
     std::vector<double> breaks;
     try {
         TLVPages pages(QDList->Header());
@@ -172,24 +159,36 @@ void TQDCompiler::WarnOfUnplacedDescriptions()
     } catch (const std::exception &) {
         return;  // a log that cannot be paged is reported where it is paged
     }
-    for (int i = 0; i < QDList->Count(); ++i) {
-        auto *column = dynamic_cast<TQDLithologyDescription *>(QDList->Items(i));
-        if (!column)
-            continue;
-        TQDDraw draw;
-        draw.SetFromHeader(QDList->Header());
-        draw.fCanvas = &canvas;
-        draw.fDPI = ppi;
-        draw.ScreenPPI = ppi;
-        draw.PageBreaks = breaks;
-        const std::vector<int> unplaced = column->UnplacedRecords(draw);
-        if (unplaced.empty())
-            continue;
-        Warn(QStringLiteral("The descriptions of %1 of %2 intervals (%3) do not fit above the log's base depth and "
-                            "are not drawn: choose a larger scale, a smaller font or a deeper base depth")
-                 .arg(unplaced.size())
-                 .arg(column->Records().Count())
-                 .arg(IntervalRuns(*column, unplaced)));
+    std::vector<std::pair<TPlacementReport *, std::set<int>>> columns;
+    for (int i = 0; i < QDList->Count(); ++i)
+        if (auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i)))
+            columns.emplace_back(column, std::set<int>());
+    if (columns.empty())
+        return;
+    for (int dpi : resolutions) {
+        // Other resolutions measure on a device of that resolution, as their
+        // pages are drawn.
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        device.setDotsPerMeterY(device.dotsPerMeterX());
+        PainterCanvas page(device);
+        page.SetDpi(dpi, dpi);
+        page.SetFontPPI(dpi);
+        for (auto &[column, unplaced] : columns) {
+            TQDDraw draw;
+            draw.SetFromHeader(QDList->Header());
+            draw.fCanvas = dpi == compilePpi ? &canvas : &page;
+            draw.fDPI = dpi;
+            draw.ScreenPPI = compilePpi;
+            draw.PageBreaks = breaks;
+            for (int record : column->UnplacedRecords(draw))
+                unplaced.insert(record);
+        }
+    }
+    for (const auto &[column, unplaced] : columns) {
+        const QString warning = UnplacedWarning(*column, std::vector<int>(unplaced.begin(), unplaced.end()));
+        if (!warning.isEmpty())
+            Warn(warning);
     }
 }
 

@@ -63,8 +63,9 @@ public:
 
     // The log while the compiler holds it; null after a hand-off.
     TQDBaseList *Log() const { return QDList.get(); }
-    // The library problems met when the compiler was made and the
-    // descriptions that could not be placed, one line each, for a batch report.
+    // The library problems met when the compiler was made and the texts
+    // and symbols that could not be placed apart, one line each, for a batch
+    // report.
     const QStringList &Warnings() const { return m_warnings; }
 
     TQDDataModule &Data;
@@ -77,8 +78,8 @@ private:
     void LoadLibraries();
     void Warn(const QString &message);
     void CompilePass(TCompileContext &Context, TCompileSection Section);
-    // Names the description intervals whose text no page can hold.
-    void WarnOfUnplacedDescriptions();
+    // Names the records whose texts or symbols no page shows apart.
+    void WarnOfUnplacedRecords();
 
     QStringList m_warnings;
 };

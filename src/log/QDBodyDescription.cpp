@@ -314,14 +314,7 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
 
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
-    // The whole log as one body: the blocks lie as they do on every page.
-    draw.CurrPage = TLVPage();
-    draw.CurrPage.Top = draw.StartDepth;
-    draw.CurrPage.Base = draw.TotalDepth;
-    draw.CurrPageRect = {0, 0, draw.UnitsToPixels(std::max(FBoundRect.Right, 1)), 1 << 29};
-    draw.BodyRect = draw.CurrPageRect;
-    draw.CurrPageBodyTop = 0;
-    draw.CurrPageBodyBase = draw.DepthToPixels(draw.TotalDepth);
+    SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin + 0.0625);
     r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
     std::vector<TLithItem> intervals, comments, unplaced;
@@ -331,6 +324,13 @@ std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
         records.push_back(block.Record);
     std::sort(records.begin(), records.end());
     return records;
+}
+
+TUnplacedWording TQDLithologyDescription::UnplacedWording() const
+{
+    return {QStringLiteral("descriptions"), QStringLiteral("intervals"),
+            QStringLiteral("do not fit above the log's base depth and are not drawn"),
+            QStringLiteral("choose a larger scale, a smaller font or a deeper base depth")};
 }
 
 void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right,

@@ -12,6 +12,7 @@
 // not change.
 
 #include "log/QDBody.h"
+#include "log/UnplacedRecords.h"
 #include "platform/CacheLock.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp);
 void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
                               int bodyBase, int gap);
 
-class TQDLithologyDescription : public TQDBodyRect {
+class TQDLithologyDescription : public TQDBodyRect, public TPlacementReport {
 public:
     // Top, Base (null for a description at a point), 8 bytes not read.
     static constexpr int RecordBytes = 24;
@@ -76,7 +77,12 @@ public:
     // The records whose text cannot be placed whole above the log's base
     // depth, laid out as every page lays them out. The context needs its
     // canvas, resolution, scale and depth range; its page is set here.
-    std::vector<int> UnplacedRecords(TQDDraw &draw);
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override { return int(Records().Count()); }
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
+    QString DepthText(double depth) const override { return NumberText(depth); }
 
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right

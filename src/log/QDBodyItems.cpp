@@ -147,6 +147,17 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
     return true;
 }
 
+bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
+{
+    if (!SymbolTarget(draw, i, target))
+        return false;
+    // A point symbol is drawn whole on the one page that holds its depth,
+    // moved inside the body and the column where it would reach past them.
+    if (IsPointSymbol(i))
+        target = KeptInside(target, DataBodyRect(draw, r.Left, r.Right));
+    return true;
+}
+
 void TQDSymbolColumn::Draw(TQDDraw &draw)
 {
     TQDBodyRect::Draw(draw);
@@ -154,21 +165,61 @@ void TQDSymbolColumn::Draw(TQDDraw &draw)
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
         TRect target;
-        if (!draw.SymbolList || !SymbolTarget(draw, i, target))
+        if (!draw.SymbolList || !DrawnTarget(draw, i, target))
             continue;
-        // A point symbol is drawn whole on the one page that holds its depth,
-        // moved inside the body and the column where it would reach past
-        // them; an interval symbol is cut at the body like every interval.
-        if (IsPointSymbol(i)) {
-            const TRect area = DataBodyRect(draw, r.Left, r.Right);
-            target = KeptInside(target, area);
-            c.SelectClipRegion(Canvas::RectRegion(area));
-        } else {
+        // An interval symbol is cut at the body like every interval.
+        if (IsPointSymbol(i))
+            c.SelectClipRegion(Canvas::RectRegion(DataBodyRect(draw, r.Left, r.Right)));
+        else
             draw.SelectBodyRegion(cBodyBaseDepth);
-        }
         draw.SymbolList->DrawSymbol(c, target, SymbolAt(records.Bytes(i) + 16).AsString(u'/'), true, false);
     }
     draw.UnselectClipRegion();
+}
+
+std::vector<int> TQDSymbolColumn::OverlappingPointSymbols(TQDDraw &draw)
+{
+    // Point symbols share the column's centre, so two of them overlap when
+    // their rows do; each is checked against every one above it.
+    std::vector<std::pair<TRect, int>> boxes;
+    for (int i = 0; i < Records().Count(); ++i) {
+        TRect target;
+        if (IsPointSymbol(i) && DrawnTarget(draw, i, target) && target.Bottom > target.Top)
+            boxes.emplace_back(target, i);
+    }
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const auto &a, const auto &b) { return a.first.Top < b.first.Top; });
+    std::vector<int> overlapping;
+    int lowest = INT_MIN;
+    for (const auto &[box, record] : boxes) {
+        if (box.Top < lowest)
+            overlapping.push_back(record);
+        lowest = std::max(lowest, box.Bottom);
+    }
+    std::sort(overlapping.begin(), overlapping.end());
+    return overlapping;
+}
+
+std::vector<int> TQDSymbolColumn::UnplacedRecords(TQDDraw &draw)
+{
+    SetWholeLogPage(draw, FBoundRect.Right);
+    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0), 0, draw.UnitsToPixels(FBoundRect.Right), 0};
+    return OverlappingPointSymbols(draw);
+}
+
+int TQDSymbolColumn::PlacedRecordCount() const
+{
+    int points = 0;
+    for (int i = 0; i < Records().Count(); ++i)
+        points += IsPointSymbol(i) ? 1 : 0;
+    return points;
+}
+
+TUnplacedWording TQDSymbolColumn::UnplacedWording() const
+{
+    return {QStringLiteral("symbols"), QStringLiteral("points"),
+            QStringLiteral("reach into the symbol above them at this scale and are drawn over it"),
+            QStringLiteral("choose a larger scale or smaller symbols")};
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // column).
 
 #include "log/QDBody.h"
+#include "log/UnplacedRecords.h"
 #include "platform/CacheLock.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ public:
     double Margin = 0.0;     // inches
 };
 
-class TQDSymbolColumn : public TQDBodyRect {
+class TQDSymbolColumn : public TQDBodyRect, public TPlacementReport {
 public:
     // Top, Base (null for a point symbol), the symbol record, Size (inches).
     static constexpr int RecordBytes = 48;
@@ -42,8 +43,21 @@ public:
     // Where record i's symbol goes on the current page; false when it is not
     // drawn there. Call after the column's Draw has set r.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
+    // Where record i's symbol is drawn: SymbolTarget, a point symbol moved
+    // inside the body and the column.
+    bool DrawnTarget(TQDDraw &draw, int i, TRect &target);
     // Record i is a symbol at one depth (it has no base).
     bool IsPointSymbol(int i) const;
+    // The point symbols of the current page that reach into one above them
+    // (they are drawn whole all the same). Call after Draw has set r.
+    std::vector<int> OverlappingPointSymbols(TQDDraw &draw);
+
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    // The point symbols: only they are checked for overlaps.
+    int PlacedRecordCount() const override;
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
 
     // A symbol in its stored 24-byte form, and back.
     static TSymbolRec SymbolAt(const char *bytes);

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -232,19 +233,11 @@ TQDIntervaltext::TQDIntervaltext()
     DrawTopBase = false;  // the column draws its own top and bottom lines
 }
 
-void TQDIntervaltext::Draw(TQDDraw &draw)
+std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
 {
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
-    const int yEnd = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
-    const TRect C = r;
-    r.Left += mp;
-    r.Right -= mp;
-
-    // Every text is measured, on the page or not: the offsets of a page
-    // depend on all the texts above it.
     draw.SetFont(Font);
     std::vector<TTextItem> items;
     const TRecordView records = Records();
@@ -252,12 +245,91 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
     items.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const QString text = EnsureTrailingBreak(DText[i]);
-        const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true);
-        items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)), draw.DepthToPixels(records.Double(i, 8)),
-                           height + gap);
+        std::vector<int> bottoms;
+        const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true, &bottoms);
+        TTextItem &item = items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)),
+                                             draw.DepthToPixels(records.Double(i, 8)), height + gap);
+        item.Record = i;
+        item.Height = height;
+        item.Bottoms = std::move(bottoms);
+        item.Blank = DText[i].trimmed().isEmpty();
     }
     if (AutoOffset && items.size() > 1)
         OffsetTextItems(items);
+    // The rows where later pages begin, as the description column finds them.
+    std::vector<int> breakRows;
+    for (double depth : draw.PageBreaks)
+        breakRows.push_back(draw.DepthToPixels(depth));
+    if (draw.PageBreaks.empty() && draw.CurrPage.Top > draw.StartDepth)
+        breakRows.push_back(draw.DepthToPixels(draw.CurrPage.Top));
+    const int ink = c.GetTextMetrics().Descent;
+    for (TTextItem &item : items) {
+        TRect &box = item.Box;
+        box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right, (AutoOffset ? item.AdjBase : item.Base) - mp};
+        // Without the offset a text keeps to its interval: one that the
+        // interval cannot hold is not drawn across the interval's base line.
+        item.Placed = AutoOffset || item.Height <= box.Bottom - box.Top + 1;
+        if (VAlign == 1) {
+            const int mid = (box.Top + box.Bottom) / 2;
+            const int half = int(Ceil(item.Height / 2.0));
+            box.Top = mid - half - int(item.Bottoms.size());
+            box.Bottom = mid + half;
+        } else if (VAlign == 2) {
+            box.Top = box.Bottom - item.Height;
+        }
+        // A line that would cross a page break starts a gap below the next
+        // page's top: without the offset the text must still end inside its
+        // interval there, or it would be drawn across the interval's base line.
+        item.BreakShift = BreakShift(item, breakRows, ink, gap);
+        if (!AutoOffset && item.Placed)
+            item.Placed = box.Top + item.Height + item.BreakShift <= item.Base - mp + 1;
+    }
+    ThinTextItems(items);
+    return items;
+}
+
+int BreakShift(const TTextItem &item, const std::vector<int> &breakRows, int ink, int gap)
+{
+    for (int row : breakRows)
+        for (size_t k = 0; k < item.Bottoms.size(); ++k) {
+            const int lineTop = item.Box.Top + ink + (k == 0 ? 0 : item.Bottoms[k - 1]);
+            if (lineTop < row && item.Box.Top + ink + item.Bottoms[k] > row)
+                return row + gap - lineTop;
+        }
+    return 0;
+}
+
+void ThinTextItems(std::vector<TTextItem> &items)
+{
+    std::vector<size_t> order(items.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return items[a].Box.Top < items[b].Box.Top; });
+    int keptBottom = INT_MIN;
+    for (size_t k : order) {
+        TTextItem &item = items[k];
+        if (item.Blank || !item.Placed)
+            continue;
+        item.Placed = item.Box.Top >= keptBottom;
+        if (item.Placed)
+            keptBottom = item.Box.Top + item.Height + item.BreakShift;
+    }
+}
+
+void TQDIntervaltext::Draw(TQDDraw &draw)
+{
+    TQDBodyRect::Draw(draw);
+    const int mp = draw.RealToPixels(Margin);
+    const int gap = draw.RealToPixels(0.05);
+    const int yEnd = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
+    const TRect C = r;
+    r.Left += mp;
+    r.Right -= mp;
+
+    // Every text is laid out, on the page or not: the offsets of a page
+    // depend on all the texts above it.
+    const std::vector<TTextItem> items = LayOut(draw);
 
     draw.SelectBodyRegion(cBodyNoMargin);
     bool overrun = false;
@@ -282,35 +354,8 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
                 DrawLine(draw, C.Left, item.Base, C.Right, item.Base);
             }
         }
-        TRect box{r.Left, boxTop + mp, r.Right, boxBottom - mp};
-        std::vector<int> bottoms;
-        const int measuredTop = box.Top;
-        const int h = DrawFormatted(c, item.Text, box, true, HAlign, true, &bottoms) - box.Top;
-        if (VAlign == 1) {
-            const int mid = (box.Top + box.Bottom) / 2;
-            const int half = int(Ceil(h / 2.0));
-            box.Top = mid - half - int(bottoms.size());
-            box.Bottom = mid + half;
-        } else if (VAlign == 2) {
-            box.Top = box.Bottom - h;
-        }
-        if (box.Top <= yEnd && box.Bottom >= draw.BodyRect.Top) {
-            // Whole lines only: one that would cross the page's foot goes to
-            // the next page.
-            for (int &bottom : bottoms)
-                bottom -= measuredTop;
-            draw.SetFont(Font);
-            const int ink = c.GetTextMetrics().Descent;
-            const TBlockLines lines =
-                BlockLinesOnPage(box.Top + ink, bottoms, draw.BodyRect.Top, draw.BodyRect.Bottom, gap);
-            if (lines.Last >= lines.First) {
-                c.SelectClipRegion(Canvas::RectRegion({r.Left, lines.ClipTop, r.Right, lines.ClipBottom}));
-                DrawFormatted(c, item.Text, {box.Left, box.Top + lines.Shift, box.Right, box.Bottom + lines.Shift},
-                              true, HAlign, false);
-                draw.SelectBodyRegion(cBodyNoMargin);
-            }
-        }
     }
+    DrawTexts(draw, items, yEnd, gap);
     if (Border) {
         BlackLinePen(draw);
         if (!draw.Continuous || draw.CurrPage.TopPage)
@@ -319,6 +364,60 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
             DrawLine(draw, C.Left, yEnd - 1, C.Right, yEnd - 1);
     }
     draw.UnselectClipRegion();
+}
+
+void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap)
+{
+    Canvas &c = draw.canvas();
+    draw.SetFont(Font);
+    const int ink = c.GetTextMetrics().Descent;
+    std::vector<const TTextItem *> shown;
+    for (const TTextItem &item : items)
+        // A text without room of its own is not drawn; the compile names it
+        // in a warning.
+        if (item.Placed && item.Box.Top <= yEnd && item.Box.Bottom >= draw.BodyRect.Top)
+            shown.push_back(&item);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const TTextItem *a, const TTextItem *b) { return a->Box.Top < b->Box.Top; });
+    // A text whose lines went on to this page from the one above is drawn
+    // below the body top; the texts after it move down as far as needed so
+    // that none is drawn into it.
+    int drawnBottom = INT_MIN;
+    for (const TTextItem *item : shown) {
+        const int top = std::max(item->Box.Top + ink, drawnBottom);
+        // Whole lines only: one that would cross the page's foot goes to the
+        // next page.
+        const TBlockLines lines = BlockLinesOnPage(top, item->Bottoms, draw.BodyRect.Top, draw.BodyRect.Bottom, gap);
+        if (lines.Last < lines.First)
+            continue;
+        c.SelectClipRegion(Canvas::RectRegion({r.Left, lines.ClipTop, r.Right, lines.ClipBottom}));
+        draw.SetFont(Font);
+        const int textTop = top - ink + lines.Shift;
+        DrawFormatted(c, item->Text, {item->Box.Left, textTop, item->Box.Right, textTop + item->Height}, true, HAlign,
+                      false);
+        drawnBottom = lines.ClipBottom;
+    }
+    draw.SelectBodyRegion(cBodyNoMargin);
+}
+
+std::vector<int> TQDIntervaltext::UnplacedRecords(TQDDraw &draw)
+{
+    SetWholeLogPage(draw, FBoundRect.Right);
+    const int mp = draw.RealToPixels(Margin);
+    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
+    std::vector<int> records;
+    for (const TTextItem &item : LayOut(draw))
+        if (!item.Placed)
+            records.push_back(item.Record);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+TUnplacedWording TQDIntervaltext::UnplacedWording() const
+{
+    return {QStringLiteral("texts"), QStringLiteral("intervals"),
+            QStringLiteral("have no room of their own in their intervals and are not drawn"),
+            QStringLiteral("choose a larger scale, a smaller font or the column's automatic offset")};
 }
 
 bool TQDIntervaltext::Save(TQDWriter &writer)

@@ -10,6 +10,7 @@
 
 #include "design/ldTypes.h"
 #include "log/QDBody.h"
+#include "log/UnplacedRecords.h"
 
 class TQDHistText : public TQDBodyRect {
 public:
@@ -59,13 +60,27 @@ struct TTextItem {
     int AdjTop;
     int AdjBase;
     int TxtHt;
+    int Record = 0;
+    int Height = 0;            // the text's lines, without the gap below them
+    std::vector<int> Bottoms;  // bottom of every line, from the text's top
+    bool Blank = false;        // nothing to show
+    TRect Box;                 // where the text is drawn, its first line at the top
+    bool Placed = true;        // false: no room of its own, not drawn
+    int BreakShift = 0;        // how far a page break moves its lines down
 };
 
 // Sorted by top (then base), each box starts no higher than where the one
 // before it ends.
 void OffsetTextItems(std::vector<TTextItem> &items);
+// Texts are never drawn into one another: in depth order, a text (placed so
+// far) whose box starts above the end of the last text kept is not placed.
+void ThinTextItems(std::vector<TTextItem> &items);
+// How far the lines of a text move down when one of them would cross one of
+// the page breaks (rows): they start a gap below the next page's top. ink:
+// how far the text's ink lies below its lines.
+int BreakShift(const TTextItem &item, const std::vector<int> &breakRows, int ink, int gap);
 
-class TQDIntervaltext : public TQDBodyRect {
+class TQDIntervaltext : public TQDBodyRect, public TPlacementReport {
 public:
     static constexpr int RecordBytes = 16;
 
@@ -83,4 +98,18 @@ public:
     bool SampleBox = false;
     double Margin = 0.0;  // inches
     bool AutoOffset = false;
+
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override { return int(std::min<qsizetype>(Records().Count(), DText.size())); }
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
+
+private:
+    // Every text measured, offset (with AutoOffset), aligned in its box and
+    // thinned, in record order (sorted by depth with AutoOffset); r is the
+    // text area.
+    std::vector<TTextItem> LayOut(TQDDraw &draw);
+    // The placed texts of the page, whole lines only, in depth order.
+    void DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap);
 };

@@ -175,6 +175,49 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
 
+TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNamedInAWarning)
+{
+    // A hundred notes and samples in one metre: the texts and symbols crowd one another.
+    DNA().EndDepth = 1;
+    auto &texts = AddTable("Notes", qdIntervalText);
+    auto &marks = AddTable("Samples", qdPtSymbol);
+    const auto fill = [&](int count, double spacing) {
+        for (int k = 0; k < count; ++k) {
+            auto &note = AddRow<TIntervalTextData>(texts);
+            Set(note.Top, QByteArray::number(k * spacing, 'f', 6).constData());
+            Set(note.Base, QByteArray::number((k + 1) * spacing, 'f', 6).constData());
+            note.Text = QStringLiteral("loose sand");
+            auto &mark = AddRow<TPtSymbolData>(marks);
+            Set(mark.Depth, QByteArray::number(k * spacing, 'f', 6).constData());
+            mark.Symbol.SetSymbol(QStringLiteral("B/3/255/65280/Y"), u'/');
+        }
+    };
+    fill(100, 0.01);
+    AddItem<TldIntervalText>().EntName = QStringLiteral("Notes");
+    AddItem<TldSymbolColumn>(liBody, {2000, 0, 2200, 0}).EntName = QStringLiteral("Samples");
+    TQDCompiler compiler(data, design, QString(), nullptr);
+    compiler.Process();
+    const QStringList warnings = compiler.Warnings();
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The texts of "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral(" of 100 intervals ("))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("automatic offset"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("The symbols of "))) << warnings[1].toStdString();
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral(" of 100 points ("))) << warnings[1].toStdString();
+    // The run of crowded records ends at the last one.
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("-1.00 ("))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("-0.99 ("))) << warnings[1].toStdString();
+
+    // Texts and symbols an inch apart (20 m at the log's scale) say nothing.
+    DNA().EndDepth = 100;
+    texts.Clear();
+    marks.Clear();
+    fill(5, 20.0);
+    TQDCompiler roomy(data, design, QString(), nullptr);
+    roomy.Process();
+    EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
+}
+
 TEST_F(IntervalColumnsTest, TextsWithLineBreaksKeepLaterRecordsInPlaceAfterSavingTheLog)
 {
     auto &lith = AddTable("Log", qdLithology);

@@ -4,8 +4,10 @@
 // and fine print resolutions and as the PDF draws it. A page fails when a
 // line of text in the body is cut by its clip or the page, when two labels
 // of one column overlap, or when a marker (tadpole, water level, point
-// symbol) reaches past the body or its column; a log fails when a
-// description of its data is drawn on no page and no warning names it.
+// symbol) reaches past the body or its column, or when point symbols are
+// drawn over one another and no warning of the run says so; a log fails when
+// a description or an interval text of its data is drawn on no page and no
+// warning names it.
 
 #include "compile/LogDocument.h"
 #include "compile/PdfExport.h"
@@ -17,12 +19,17 @@
 #include "log/QDBodyScale.h"
 #include "log/QDBodyTexts.h"
 #include "log/QDBodyWell.h"
+#include "log/UnplacedRecords.h"
 #include "resources/hxHtmlUnit.h"
 
 #include "compile/SampleTestSupport.h"
 #include "data/DataLoader.h"
 #include "data/IntervalText.h"
 #include "data/QDDataModule.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <map>
 
@@ -56,6 +63,17 @@ std::ostream &operator<<(std::ostream &out, const TAuditCase &c)
 // cut to half a metre.
 const char *const kCrowded = "Crowded.txt";
 const char *const kShort = "Short.txt";
+// A fixture of our own: a 30 m borehole whose long descriptions cross the
+// page breaks at 1:50 and 1:100, with notes in an interval-text column (no
+// automatic offset), samples and sample numbers every half metre.
+const char *const kCrossing = "PB-1.txt";
+
+void CopyPageFixtures(const QString &folder)
+{
+    const QDir fixtures(TestPaths::Fixtures() + QStringLiteral("/pages"));
+    for (const QString &name : fixtures.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fixtures.filePath(name), folder + u'/' + name)) << name.toStdString();
+}
 
 void MakeStressData(const QString &folder)
 {
@@ -110,6 +128,9 @@ const TAuditCase kCases[] = {
     {kCrowded, 10, false, 150},        {kShort, 0.5, false, 96},         {kShort, 1, true, 300},
     {kShort, 50, false, 150},          {"GB-12.txt", 1, false, kPdf},    {"MW-3.txt", 2, false, kPdf},
     {"Kestrel-1.txt", 10, false, kPdf}, {kCrowded, 1, false, kPdf},
+    {kCrossing, 0.5, false, 300},      {kCrossing, 1, false, 150},       {kCrossing, 1, false, kPdf},
+    {kCrossing, 1, true, 96},          {kCrossing, 2, true, 96},         {kCrossing, 2, false, 150},
+    {kCrossing, 10, false, 150},       {kCrossing, 10, true, 300},
 };
 
 class PageAudit : public SampleTest, public ::testing::WithParamInterface<TAuditCase> {
@@ -118,6 +139,7 @@ protected:
     {
         SampleTest::SetUp();
         MakeStressData(folder);
+        CopyPageFixtures(folder);
     }
 
     // Compiles the case's sample; the document, or null with a failure noted.
@@ -147,26 +169,38 @@ QString Simplified(const QString &formatted)
     return render.AsText().simplified();
 }
 
-// The descriptions of the data that no page draws, unless the run warned of
-// descriptions that could not be placed: a description counts as drawn when
-// the column's lines, read in order, hold all of it.
-QStringList UndrawnDescriptions(TQDBaseList &log, const TDrawnLines &drawn, const QStringList &warnings)
+// The texts of the data that a column draws as whole blocks: a
+// description's, or an interval text's; empty for other columns.
+QString DataText(const TQDBase &object, qsizetype record)
 {
-    const bool warned = std::any_of(warnings.begin(), warnings.end(), [](const QString &warning) {
-        return warning.contains(QStringLiteral("The descriptions of "));
-    });
+    if (const auto *column = dynamic_cast<const TQDLithologyDescription *>(&object))
+        return column->PlotDescription ? Simplified(TextLineOf(column->DText, 2 * record + 1)) : QString();
+    if (const auto *column = dynamic_cast<const TQDIntervaltext *>(&object))
+        return Simplified(TextLineOf(column->DText, record));
+    return {};
+}
+
+// The texts of the data (descriptions, interval texts) that no page draws,
+// unless the run warned of that column's kind of texts: a text counts as
+// drawn when the column's lines, read in order, hold all of it.
+QStringList UndrawnTexts(TQDBaseList &log, const TDrawnLines &drawn, const QStringList &warnings)
+{
     QStringList undrawn;
     for (int i = 0; i < log.Count(); ++i) {
-        const auto *column = dynamic_cast<const TQDLithologyDescription *>(log.Items(i));
-        if (!column || !column->PlotDescription || warned)
+        const auto *column = dynamic_cast<const TQDBodyRect *>(log.Items(i));
+        const auto *report = dynamic_cast<const TPlacementReport *>(log.Items(i));
+        if (!column || !report)
+            continue;
+        const QString named = QStringLiteral("The %1 of ").arg(report->UnplacedWording().Items);
+        if (std::any_of(warnings.begin(), warnings.end(), [&](const QString &w) { return w.contains(named); }))
             continue;
         // The column's lines in drawing order as one text, without the white
         // space that wrapping adds or takes away.
         const QString shown = WithoutSpaces((drawn.count(column) ? drawn.at(column) : QStringList()).join(QString()));
         for (qsizetype record = 0; record < column->Records().Count(); ++record) {
-            const QString description = Simplified(TextLineOf(column->DText, 2 * record + 1));
-            if (!description.isEmpty() && !shown.contains(WithoutSpaces(description)))
-                undrawn << column->ClassName() + QStringLiteral(": '%1' drawn nowhere, no warning").arg(description.left(40));
+            const QString text = DataText(*column, record);
+            if (!text.isEmpty() && !shown.contains(WithoutSpaces(text)))
+                undrawn << column->ClassName() + QStringLiteral(": '%1' drawn nowhere, no warning").arg(text.left(40));
         }
     }
     return undrawn;
@@ -174,7 +208,7 @@ QStringList UndrawnDescriptions(TQDBaseList &log, const TDrawnLines &drawn, cons
 
 // What one column draws on one page, and what is wrong with it.
 QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas, const QRect &page,
-                        TDrawnLines &drawn)
+                        TDrawnLines &drawn, const QStringList &warnings)
 {
     canvas.Clear();
     canvas.RemoveClipRegion();
@@ -188,13 +222,24 @@ QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas,
     const QString kind = object.ClassName();
     for (const QString &cut : pageaudit::CutTexts(canvas, page))
         faults << kind + QStringLiteral(": text cut ") + cut;
-    // Labels of one column: depth scales, bar values, sample labels and the
-    // well construction's descriptions.
+    // Labels of one column: depth scales, bar values, sample labels, the
+    // well construction's descriptions and the texts of interval-text columns.
     const bool labels = dynamic_cast<TQDScaleBar *>(&object) || dynamic_cast<TQDHistText *>(&object) ||
-                        dynamic_cast<TQDTextColumn *>(&object) || dynamic_cast<TQDWellColumn *>(&object);
+                        dynamic_cast<TQDTextColumn *>(&object) || dynamic_cast<TQDWellColumn *>(&object) ||
+                        dynamic_cast<TQDIntervaltext *>(&object);
     if (labels)
         for (const QString &pair : pageaudit::OverlappingTexts(canvas, page.left(), page.right() + 1))
             faults << kind + QStringLiteral(": labels overlap ") + pair;
+    // Symbols drawn over one another read as one black bar: only a warning
+    // of the run makes that acceptable.
+    if (auto *symbols = dynamic_cast<TQDSymbolColumn *>(&object)) {
+        const bool warned = std::any_of(warnings.begin(), warnings.end(), [](const QString &warning) {
+            return warning.contains(QStringLiteral("The symbols of "));
+        });
+        const std::vector<int> overlapping = symbols->OverlappingPointSymbols(draw);
+        if (!overlapping.empty() && !warned)
+            faults << kind + QStringLiteral(": %1 symbols drawn over the one above, no warning").arg(overlapping.size());
+    }
     const bool marker = dynamic_cast<TQDTadpole *>(&object) || dynamic_cast<TqdAquifer *>(&object);
     for (const TCanvasRecord &record : canvas.Records()) {
         const TShapeOp *shape = record.As<TShapeOp>();
@@ -248,12 +293,12 @@ TEST_P(PageAudit, EveryPageShowsWholeTextsLabelsApartAndMarkersInside)
             TQDBase &object = *log->Log().Items(i);
             if (object.LocID != liBody)
                 continue;
-            for (const QString &fault : AuditColumn(object, draw, canvas, page, drawn))
+            for (const QString &fault : AuditColumn(object, draw, canvas, page, drawn, commands->warnings))
                 faults << QStringLiteral("page %1: ").arg(index + 1) + fault;
         }
         draw.DeleteBodyClipRegions();
     }
-    faults << UndrawnDescriptions(log->Log(), drawn, commands->warnings);
+    faults << UndrawnTexts(log->Log(), drawn, commands->warnings);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, first:\n"
                                   << faults.mid(0, 12).join(u'\n').toStdString();
 }

@@ -190,6 +190,39 @@ TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
     }
 }
 
+TEST_F(ItemColumns, PointSymbolsThatReachIntoOneAboveAreDrawnWholeAndNamed)
+{
+    FillSymbolLibrary(symbols);
+    auto column = Column<TQDSymbolColumn>(100, 300);
+    TSymbolRec symbol;
+    symbol.SetNumber(1);
+    // Squares of 50 pixels: the one at 14 reaches into the one at 10, the one
+    // at 19 only touches it, the one at 40 is far below.
+    const double depths[] = {10, 14, 19, 40};
+    for (double depth : depths) {
+        AppendDoubles(column->Data, {depth, QDNull});
+        TQDSymbolColumn::AppendSymbol(column->Data, symbol);
+        AppendDouble(column->Data, 0.5);
+    }
+    Recording(*column);
+    // Every symbol is drawn, whole, where its depth is.
+    for (double depth : depths) {
+        const QRect box(175, Row(depth) - 25, 50, 50);
+        bool drawn = false;
+        for (const TCanvasRecord &record : canvas.Records())
+            if (const TShapeOp *shape = record.As<TShapeOp>())
+                for (const TPoint &point : shape->Points)
+                    drawn = drawn || box.adjusted(1, 1, -1, -1).contains(point.X, point.Y);
+        EXPECT_TRUE(drawn) << depth;
+    }
+    EXPECT_EQ(column->OverlappingPointSymbols(draw), std::vector<int>{1});
+    // The compile lays them out over the whole log as one page.
+    EXPECT_EQ(column->UnplacedRecords(draw), std::vector<int>{1});
+    EXPECT_EQ(UnplacedWarning(*column, {1}),
+              QStringLiteral("The symbols of 1 of 4 points (14.00) reach into the symbol above them at this scale and "
+                             "are drawn over it: choose a larger scale or smaller symbols"));
+}
+
 TEST(PictureRows, MinusOneMeansTheWholePicture)
 {
     QImage picture(40, 30, QImage::Format_RGB32);

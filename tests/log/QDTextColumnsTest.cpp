@@ -1,6 +1,7 @@
 #include "log/BodyColumnFixture.h"
 
 #include "log/LabelThinning.h"
+#include "log/PageAudit.h"
 #include "log/QDBodyTexts.h"
 
 namespace {
@@ -135,6 +136,55 @@ TEST(IntervalTextLayout, TallTextsStretchTheirBoxAndOffsetPushesDown)
     EXPECT_EQ(items[1].AdjBase, 200);
     EXPECT_EQ(items[2].AdjTop, 200);  // c after b
     EXPECT_EQ(items[2].AdjBase, 230);
+}
+
+TEST_F(TextColumns, IntervalTextsWithoutOffsetAreDrawnWholeInTheirIntervalsOrNotAtAll)
+{
+    auto texts = Column<TQDIntervaltext>();
+    texts->SampleBox = true;
+    // Room for a line; an interval that overlaps it; one too short for a
+    // line; and one far below.
+    const std::pair<double, double> intervals[] = {{10, 13}, {11, 14}, {20, 20.5}, {40, 43}};
+    for (const auto &[top, base] : intervals)
+        AppendDoubles(texts->Data, {top, base});
+    texts->DText << QStringLiteral("first") << QStringLiteral("second") << QStringLiteral("third")
+                 << QStringLiteral("apart");
+    Recording(*texts);
+    QStringList drawn;
+    for (const TTextOp *op : canvas.Texts())
+        drawn << op->Text.trimmed();
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("apart")}));
+    EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty());
+    EXPECT_TRUE(pageaudit::CutTexts(canvas, QRect(0, 0, 850, 1100)).isEmpty());
+    // Every interval keeps its lines.
+    EXPECT_EQ(Lines().size(), 8);
+    // The texts left out are those the compile names.
+    EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{1, 2}));
+    EXPECT_EQ(UnplacedWarning(*texts, {1, 2}),
+              QStringLiteral("The texts of 2 of 4 intervals (11.00-20.50 (2 intervals)) have no room of their own in "
+                             "their intervals and are not drawn: choose a larger scale, a smaller font or the "
+                             "column's automatic offset"));
+
+    // With the automatic offset every text has a box of its own.
+    texts->AutoOffset = true;
+    SetPage(0, 100);
+    Recording(*texts);
+    EXPECT_EQ(canvas.Texts().size(), 4u);
+    EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
+}
+
+TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseIsNotDrawnAcrossIt)
+{
+    auto texts = Column<TQDIntervaltext>();
+    texts->Font.SetSize(8);
+    // A line's room, and four, each across a page break: the line that
+    // crosses it starts a gap below the next page's top.
+    AppendDoubles(texts->Data, {99, 101});
+    AppendDoubles(texts->Data, {199, 203});
+    texts->DText << QStringLiteral("split") << QStringLiteral("room");
+    EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
+    draw.PageBreaks = {100.0, 200.0};
+    EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{0}));
 }
 
 TEST_F(TextColumns, BoxesThatOverrunTheLogLeaveOutTheBottomLine)

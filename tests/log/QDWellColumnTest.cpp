@@ -1,6 +1,7 @@
 #include "log/BodyColumnFixture.h"
 
 #include "log/QDBodyWell.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -57,6 +58,64 @@ TEST_F(WellColumn, ADiameterOfZeroDrawsNoConstruction)
     Recording(*well);
     EXPECT_TRUE(Fills().empty());
 }
+
+// The water-well sample's riser in its grouted annulus, drawn with the
+// keyword table and pattern library the program ships, at print resolutions.
+class ShippedCasing : public BodyColumnFixture, public ::testing::WithParamInterface<int> {
+protected:
+    ShippedCasing() : BodyColumnFixture(GetParam()), well(Column<TQDWellColumn>(100, 190))
+    {
+        EXPECT_TRUE(keywords.LoadKeysFromFile(TestPaths::Share() + QStringLiteral("Quendal8.qdkey")));
+        EXPECT_GT(patterns.LoadFromFile(TestPaths::Share() + QStringLiteral("Quendal8.HxPat")), 0);
+        well->Diameter = 8;
+        AppendDoubles(well->Data, {1, 12, 2.4, 8, 0});
+        well->DText << QStringLiteral("Grout") << QString();
+        AppendDoubles(well->Data, {0, 15, 0, 2.4, 0});
+        well->DText << QStringLiteral("Blank Casing") << QString();
+    }
+
+    std::unique_ptr<TQDWellColumn> well;
+};
+
+TEST_P(ShippedCasing, TheRiserFillsTheBoreAndOnlyItsWallsRunAlongIt)
+{
+    const std::vector<TCanvasRecord> records = Recording(*well);
+    // The grout's two walls are filled either side of the bore; the casing
+    // (white counts as transparent) is not filled.
+    std::vector<TRect> fills;
+    for (const TShapeOp *op : Shapes(TShapeKind::FillRect))
+        fills.push_back(op->Box());
+    ASSERT_EQ(fills.size(), 2u);
+    const int boreLeft = fills[0].Right;
+    const int boreRight = fills[1].Left;
+    // The casing's outline is the last rectangle: its walls lie on the bore's edges.
+    size_t outline = records.size();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].IsShape(TShapeKind::Rectangle))
+            outline = i;
+    ASSERT_LT(outline, records.size());
+    const TRect casing = records[outline].As<TShapeOp>()->Box();
+    EXPECT_EQ(casing.Left, boreLeft);
+    EXPECT_EQ(casing.Right, boreRight);
+    // What fills the casing has no line along it inside the walls: one would
+    // read as the wall of a pipe narrower than the bore.
+    QStringList inner;
+    for (size_t i = outline + 1; i < records.size(); ++i) {
+        const TShapeOp *shape = records[i].As<TShapeOp>();
+        if (!shape || (shape->Kind != TShapeKind::Line && shape->Kind != TShapeKind::Polyline))
+            continue;
+        for (size_t k = 0; k + 1 < shape->Points.size(); ++k) {
+            const TPoint a = shape->Points[k];
+            const TPoint b = shape->Points[k + 1];
+            if (a.X == b.X && a.Y != b.Y && a.X > boreLeft + 1 && a.X < boreRight - 2)
+                inner << QStringLiteral("x %1").arg(a.X);
+        }
+    }
+    EXPECT_TRUE(inner.isEmpty()) << "bore " << boreLeft << ".." << boreRight << ": "
+                                 << inner.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintResolutions, ShippedCasing, ::testing::Values(150, 300));
 
 TEST(WellDescriptions, LaidOutBelowOneAnother)
 {

@@ -1,0 +1,47 @@
+#pragma once
+// Columns whose texts or symbols cannot all find a place of their own at the
+// log's scale say which records those are, and the compile names them in a
+// warning of the run (and the status window), so that nothing is lost or
+// drawn into a black bar without a word.
+
+#include <QString>
+
+#include <vector>
+
+class TQDDraw;
+
+// How the warning names what could not be placed: "The <Items> of 3 of 40
+// <Unit> (10.00-10.20 (2 intervals), 12.50) <Fate>: <Advice>".
+struct TUnplacedWording {
+    QString Items;   // "descriptions"
+    QString Unit;    // "intervals"
+    QString Fate;    // "do not fit above the log's base depth and are not drawn"
+    QString Advice;  // "choose a larger scale, a smaller font or a deeper base depth"
+};
+
+class TPlacementReport {
+public:
+    virtual ~TPlacementReport() = default;
+
+    // The records (ascending) whose texts or symbols no page shows apart,
+    // laid out as every page lays them out. The context needs its canvas,
+    // resolution, scale and depth range; its page is set here (the whole log
+    // as one body, see SetWholeLogPage).
+    virtual std::vector<int> UnplacedRecords(TQDDraw &draw) = 0;
+    virtual TUnplacedWording UnplacedWording() const = 0;
+    // The column's record count and a record's depths (a base that is not
+    // present marks a record at one depth).
+    virtual int PlacedRecordCount() const = 0;
+    virtual double RecordTop(int record) const = 0;
+    virtual double RecordBase(int record) const = 0;
+    // A depth as the warning writes it.
+    virtual QString DepthText(double depth) const;
+};
+
+// The warning that names the records; empty when there are none. Records
+// next to one another are named as one run.
+QString UnplacedWarning(const TPlacementReport &column, const std::vector<int> &records);
+
+// Makes the context's current page the whole log as one body, widthUnits
+// wide: blocks lie there as they do on every page.
+void SetWholeLogPage(TQDDraw &draw, int widthUnits);
