@@ -246,29 +246,10 @@ TLogDesignVertFrm::~TLogDesignVertFrm()
 QAction *TLogDesignVertFrm::AddAction(const QString &name, const QString &caption, const QKeySequence &key,
                                       const QString &hint, std::function<void()> run)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { Guarded(run); });
-    addAction(action);
-    m_actions.push_back(action);
-    return action;
+    return m_commands.Add(name, caption, hint, key, [run = std::move(run)] { Guarded(run); });
 }
 
-QAction *TLogDesignVertFrm::Action(const QString &name) const
-{
-    for (QAction *a : m_actions)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
+QAction *TLogDesignVertFrm::Action(const QString &name) const { return m_commands.Find(name); }
 
 bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
 {

@@ -14,6 +14,7 @@
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
 #include "designer/DesignUnits.h"
+#include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <QImage>
@@ -250,7 +251,7 @@ private:
     QAction *m_snapEnabledAction = nullptr;
     QAction *m_zoomAction = nullptr;
     QAction *m_lockAction = nullptr;
-    std::vector<QAction *> m_actions;
+    TCommandActions m_commands{*this};
     std::vector<QAction *> m_toolActions;  // by TDesignTool, both bars' Select in m_selectActions
     std::array<QAction *, 2> m_selectActions{};
     QPointer<QWidget> m_shiftDialog;

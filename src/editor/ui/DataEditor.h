@@ -14,6 +14,7 @@
 #include "editor/DataListing.h"
 #include "editor/DataPages.h"
 #include "editor/NewDataPage.h"
+#include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <QIcon>
@@ -273,7 +274,7 @@ private:
     QLabel *m_lblModified = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_panels[kStatusPanels] = {};
-    std::vector<QAction *> m_actions;
+    TCommandActions m_commands{*this};
     std::vector<std::pair<QAction *, TActionRule>> m_rules;
     // Compared with the open viewer pages only, never reached through.
     TLogReceiver *m_lastLogView = nullptr;
