@@ -110,7 +110,6 @@ public:
     TLogViewOptions *ViewOptions() const { return m_options; }
     QWidget *PaintBox() const { return m_paintBox; }
     QScrollBar *VertScrollBar() const { return m_vertBar; }
-    QScrollBar *HorzScrollBar() const { return m_horzBar; }
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *PaintBoxPopup() const { return m_popup; }
     QAction *Action(const QString &caption) const;
