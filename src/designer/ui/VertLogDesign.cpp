@@ -261,14 +261,6 @@ bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
     return true;
 }
 
-QAction *TLogDesignVertFrm::ToolAction(TDesignTool tool) const
-{
-    if (tool == dtSelect)
-        return m_selectActions[m_active == dBody ? 1 : 0];
-    const size_t i = size_t(tool);
-    return i < m_toolActions.size() ? m_toolActions[i] : nullptr;
-}
-
 void TLogDesignVertFrm::BuildActions()
 {
     const QKeySequence none;
@@ -773,11 +765,6 @@ TSectionSurface *TLogDesignVertFrm::SurfaceOf(const TldSurface &surface) const
         if (part.PaintBox && &part.PaintBox->Model() == &surface)
             return part.PaintBox;
     return nullptr;
-}
-
-TDesigner TLogDesignVertFrm::DesignerOf(const TSectionSurface &surface) const
-{
-    return LocIdToDesigner[size_t(surface.Section())];
 }
 
 void TLogDesignVertFrm::RefreshItemView()

@@ -165,18 +165,14 @@ public:
 
     // ---- controls, for the main window and tests --------------------------------------------
     QAction *Action(const QString &name) const;
-    QAction *ToolAction(TDesignTool tool) const;
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *Popup() const { return m_popup; }
-    QToolBar *CommandBar() const { return m_commandBar; }
     QToolBar *ToolBar(bool body) const { return body ? m_bodyTools : m_headerTools; }
     QGroupBox *OptionsGroup() const { return m_optionsGroup; }
     TDesignItemView *ItemView() const { return m_itemView; }
     TScaledRuler *Ruler() const { return m_ruler; }
     QLabel *ModifiedPanel() const { return m_modifiedPanel; }
     QLabel *FilenamePanel() const { return m_filenamePanel; }
-    QLabel *PointerPanel() const { return m_pointerPanel; }
-    QToolButton *UnitsButton() const { return m_unitsButton; }
     QDoubleSpinBox *SnapSizeEd() const { return m_snapSizeEd; }
     const QImage &DotGrid() const { return m_dotGrid; }
     QWidget *LastShiftDialog() const { return m_shiftDialog; }
@@ -203,7 +199,6 @@ private:
     void RefreshItemView();
     void RecentMenuAboutToShow();
     TSectionSurface *SurfaceOf(const TldSurface &surface) const;
-    TDesigner DesignerOf(const TSectionSurface &surface) const;
     int Ppi() const;
     // Runs a save at zoom 1 and puts the zoom back after it.
     bool SaveAtZoom1(const QString &fileName);
