@@ -201,7 +201,6 @@ public:
     QToolBar *ToolBar() const { return m_toolBar; }
     // Opens the grid popup menu as a right click on the grid would.
     void PopupGridMenu(TBaseGrid &grid, const QPoint &at);
-    QMenu *RecentMenu() const { return m_recentMenu; }
     QAction *Action(const QString &name) const;
     QString StatusText(TStatusPanel panel) const;
     // The main window that holds the page, if any.
