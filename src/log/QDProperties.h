@@ -61,46 +61,15 @@ public:
     // A newer tag is read whenever it is there.
     static bool Writes(bool /*differsFromDefault*/) { return true; }
 
-    void Boolean(TQDFlag flag, bool &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadBoolean();
-    }
-    void Integer(TQDFlag flag, int &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadInteger();
-    }
-    void Float(TQDFlag flag, double &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadFloat();
-    }
-    void Color(TQDFlag flag, TColor &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadInteger();
-    }
-    void String(TQDFlag flag, QString &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadString();
-    }
-    void Rect(TQDFlag flag, TRect &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadRect();
-    }
-    void Byte(TQDFlag flag, uint8_t &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadByte();
-    }
-    void BrushStyle(TQDFlag flag, TBrushStyle &value)
-    {
-        if (Takes(flag))
-            value = m_reader.ReadBrushStyle();
-    }
+    void Boolean(TQDFlag flag, bool &value) { Read(flag, value, &TQDReader::ReadBoolean); }
+    void Integer(TQDFlag flag, int &value) { Read(flag, value, &TQDReader::ReadInteger); }
+    void Float(TQDFlag flag, double &value) { Read(flag, value, &TQDReader::ReadFloat); }
+    void Color(TQDFlag flag, TColor &value) { Read(flag, value, &TQDReader::ReadInteger); }
+    void String(TQDFlag flag, QString &value) { Read(flag, value, &TQDReader::ReadString); }
+    void Rect(TQDFlag flag, TRect &value) { Read(flag, value, &TQDReader::ReadRect); }
+    void Byte(TQDFlag flag, uint8_t &value) { Read(flag, value, &TQDReader::ReadByte); }
+    void BrushStyle(TQDFlag flag, TBrushStyle &value) { Read(flag, value, &TQDReader::ReadBrushStyle); }
+    void NoteOptions(TNoteOptionsSet &options) { Read(TQDFlag::qdOptions, options, &TQDReader::ReadNoteOptions); }
     template <class Enum>
     void Ordinal(TQDFlag flag, Enum &value, int count)
     {
@@ -119,13 +88,14 @@ public:
         m_reader.ReadFlag();  // qdFont
         m_reader.ReadFont(font);
     }
-    void NoteOptions(TNoteOptionsSet &options)
-    {
-        if (Takes(TQDFlag::qdOptions))
-            options = m_reader.ReadNoteOptions();
-    }
 
 private:
+    template <class T, class Value>
+    void Read(TQDFlag flag, T &value, Value (TQDReader::*read)())
+    {
+        if (Takes(flag))
+            value = (m_reader.*read)();
+    }
     bool Takes(TQDFlag flag)
     {
         if (m_found || flag != m_flag)
