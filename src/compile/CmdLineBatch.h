@@ -188,7 +188,6 @@ private:
     void AddWarning(const QString &text);
     // A message of the parsing stage.
     void ParseMessage(const QString &message);
-    void ReadFileValue(const QString &value, QString &target, bool &flag, bool mustExist, const QString &missing);
     void ReadOutputFile(const QString &value, QString &target, bool &flag);
     bool ReadNumber(const QString &value, double &target);
     void MarkOutput(const QString &name, bool written);

@@ -29,21 +29,6 @@
 
 namespace {
 
-// Calls write(row) for every row of the table's item class whose top and base
-// are usable, in table order, after widening the column's depth range by both.
-template <class Row, class Write>
-void ForUsableIntervals(const TBaseDataList &table, TQDBodyRect &column, Write write)
-{
-    for (const TBaseData *base : table) {
-        const auto *row = dynamic_cast<const Row *>(base);
-        if (!row || !Usable(row->Top) || !Usable(row->Base))
-            continue;
-        UpdateMinMax(column.DataTop, column.DataBase, row->Top.Value());
-        UpdateMinMax(column.DataTop, column.DataBase, row->Base.Value());
-        write(*row);
-    }
-}
-
 // --- fill, percentage, symbol -------------------------------------------------------
 
 std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColumn &item)
@@ -135,13 +120,10 @@ QString ValueText(const TIntervalData &row) { return EscapeForeignTags(row.Value
 
 std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTextColumn &item)
 {
-    auto column = PlacedObject<TQDTextColumn>(item);
+    auto column = PlacedTextColumn<TQDTextColumn>(item);
     TQDTextColumn &c = *column;
-    c.Border = item.Border;
-    c.Font = item.Font;
     c.Alignment = item.Alignment;
     c.DepthAlign = item.DepthAlign;
-    c.Margin = item.Margin;
     c.DText.clear();
     const TBaseDataList *table = context.FindTable(item.EntName, ldTextCol);
     if (!table)
@@ -169,14 +151,11 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
 
 std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const TldIntervalText &item)
 {
-    auto column = PlacedObject<TQDIntervaltext>(item);
+    auto column = PlacedTextColumn<TQDIntervaltext>(item);
     TQDIntervaltext &c = *column;
-    c.Border = item.Border;
-    c.Font = item.Font;
     c.VAlign = item.VAlign;
     c.HAlign = item.HAlign;
     c.SampleBox = item.SampleBox;
-    c.Margin = item.Margin;
     c.AutoOffset = item.AutoOffset;
     InitMinMax(c.DataTop, c.DataBase);
     const TBaseDataList *table = context.FindTable(item.EntName, ldIntervalText);

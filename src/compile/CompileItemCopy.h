@@ -25,3 +25,15 @@ std::unique_ptr<Object> PlacedObject(const TldBase &Item)
     PlaceLikeItem(*object, Item);
     return object;
 }
+
+// A new compiled text column placed like its item, with the frame, font and
+// text margin of its item: the settings every text column takes as they are.
+template <class Object, class Item>
+std::unique_ptr<Object> PlacedTextColumn(const Item &TextItem)
+{
+    auto column = PlacedObject<Object>(TextItem);
+    column->Border = TextItem.Border;
+    column->Font = TextItem.Font;
+    column->Margin = TextItem.Margin;
+    return column;
+}

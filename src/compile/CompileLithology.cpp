@@ -21,20 +21,6 @@ bool InRange(double value, double a, double b)
     return (a <= value && value <= b) || (b <= value && value <= a);
 }
 
-// The usable intervals of a keyed table, in its order, as entries.
-template <class Row, class Take>
-void ReadIntervals(const TBaseDataList &table, TQDBodyRect &column, Take take)
-{
-    for (const TBaseData *base : table) {
-        const auto *row = dynamic_cast<const Row *>(base);
-        if (!row || !Usable(row->Top) || !Usable(row->Base))
-            continue;
-        UpdateMinMax(column.DataTop, column.DataBase, row->Top.Value());
-        UpdateMinMax(column.DataTop, column.DataBase, row->Base.Value());
-        take(*row);
-    }
-}
-
 void WriteProfile(TCompileContext &context, const TldLithology &item, TQDLithologyPattern &column)
 {
     const TBaseDataList *table = context.FindSortedTable(item.ProfileName, ldCurve);
@@ -63,14 +49,14 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
     std::vector<TLithEntry> entries;
     if (const TBaseDataList *lithology = context.FindSortedTable(item.EntName, ldLith)) {
         entries.reserve(size_t(lithology->Count()));
-        ReadIntervals<TLithologyData>(*lithology, c, [&](const TLithologyData &row) {
+        ForUsableIntervals<TLithologyData>(*lithology, c, [&](const TLithologyData &row) {
             entries.push_back({row.Top.Value(), row.Base.Value(), row.Key, row.Contact});
         });
     }
     TBaseDataList *interbeds = context.FindTable(item.EntName, ldInterbed);
     if (interbeds && interbeds->Count() > 0) {
         SortByDepth(*interbeds);
-        ReadIntervals<TInterbedData>(*interbeds, c, [&](const TInterbedData &row) {
+        ForUsableIntervals<TInterbedData>(*interbeds, c, [&](const TInterbedData &row) {
             InsertInterbed(entries, {row.Top.Value(), row.Base.Value(), row.Key, QString()});
         });
     }
@@ -88,12 +74,9 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
 
 std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, const TldDescription &item)
 {
-    auto column = PlacedObject<TQDLithologyDescription>(item);
+    auto column = PlacedTextColumn<TQDLithologyDescription>(item);
     TQDLithologyDescription &c = *column;
-    c.Border = item.Border;
-    c.Font = item.Font;
     c.Alignment = item.Alignment;
-    c.Margin = item.Margin;
     c.AutoOffset = item.AutoOffset;
     c.MoveUp = item.MoveUp;
     c.PlotKeyword = item.PlotKeyword;

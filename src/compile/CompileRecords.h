@@ -7,9 +7,11 @@
 // Records are written little-endian, the layout the drawing side reads back
 // (log/QDBody.h).
 
+#include "data/DataLists.h"
 #include "data/DataObjects.h"
 #include "log/QDBody.h"
 #include "log/QDScaleRange.h"
+#include "shell/HXMath.h"
 
 #include <QtEndian>
 
@@ -37,6 +39,21 @@ double BarValue(const TFloatValue &cell);
 // record, so every break becomes a blank.
 QString OneLine(const QString &text);
 inline void AddLine(QStringList &lines, const QString &text) { lines << OneLine(text); }
+
+// Calls take(row) for every row of the table's item class whose top and base
+// are usable, in table order, after widening the column's depth range by both.
+template <class Row, class Take>
+void ForUsableIntervals(const TBaseDataList &table, TQDBodyRect &column, Take take)
+{
+    for (const TBaseData *base : table) {
+        const auto *row = dynamic_cast<const Row *>(base);
+        if (!row || !Usable(row->Top) || !Usable(row->Base))
+            continue;
+        UpdateMinMax(column.DataTop, column.DataBase, row->Top.Value());
+        UpdateMinMax(column.DataTop, column.DataBase, row->Base.Value());
+        take(*row);
+    }
+}
 
 // Appends fixed-size records to a column's stream. Room for the expected
 // records is made once, and the stream is cut to what was written when the

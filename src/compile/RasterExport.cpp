@@ -177,15 +177,6 @@ QStringList ExportRasterPages(TLogDocument &document, const std::function<QStrin
     return ExportRasterPages(document, nameOf, pages, options);
 }
 
-void ExportRasterPage(TLogDocument &document, const QString &fileName, int page, int dpi, int xMargin, int yMargin,
-                      const TRasterOptions &options)
-{
-    const QImage rendered = document.PageToRaster(page - 1, PagePixels(document.ScreenDraw().fPageWidth, dpi),
-                                                  PagePixels(document.ScreenDraw().fPageHeight, dpi), dpi, xMargin,
-                                                  yMargin);
-    SaveRasterFile(rendered, fileName, options);
-}
-
 void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale,
                          int dpi, int xMargin, int yMargin, const TRasterOptions &options)
 {

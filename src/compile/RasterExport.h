@@ -111,10 +111,6 @@ QStringList ExportRasterPages(TLogDocument &document, const QString &root, int f
 QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf, int first, int last,
                               int dpi, int xMargin, int yMargin, const TRasterOptions &options);
 
-// One page (from 1) under the name as given.
-void ExportRasterPage(TLogDocument &document, const QString &fileName, int page, int dpi, int xMargin, int yMargin,
-                      const TRasterOptions &options);
-
 // The whole log as one picture (TLogDocument::OnePageToRaster).
 void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale,
                          int dpi, int xMargin, int yMargin, const TRasterOptions &options);

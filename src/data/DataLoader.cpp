@@ -13,7 +13,6 @@
 #include "platform/XmlDoc.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 #include "shell/SettingsFacade.h"
 #include "shell/ZardozFrm.h"
 
@@ -992,9 +991,4 @@ void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, doub
 {
     const std::unique_ptr<TQDDataModule> templateModule = MakeDataTemplate(Source, StartDepth, EndDepth);
     SaveDataFile(FileName, templateModule.get());
-}
-
-void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source)
-{
-    SaveDataTemplate(FileName, Source, DNA().StartDepth, DNA().EndDepth);
 }

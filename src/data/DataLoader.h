@@ -78,9 +78,8 @@ std::unique_ptr<TQDDataModule> EmptyDataTemplate(double StartDepth, double EndDe
 // percentage column names) without rows, with the given depths, zero
 // coordinates and the current time as modification date.
 std::unique_ptr<TQDDataModule> MakeDataTemplate(const TQDDataModule &Source, double StartDepth, double EndDepth);
-// MakeDataTemplate saved with SaveDataFile; without depths, those of the settings.
+// MakeDataTemplate saved with SaveDataFile.
 void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, double StartDepth, double EndDepth);
-void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source);
 
 // The date-time form of the data file: "yyyy-mm-ddThh:nn:ssZ", with ".zzz"
 // milliseconds before the "Z" when the time has any, the stored time as it is;

@@ -127,12 +127,6 @@ void TDataXmlWriter::TextElement(const char *name, const QString &text)
     TextElement(name, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-void TDataXmlWriter::CDataElement(const char *name, std::string_view utf8)
-{
-    BeginCData(name).append(utf8);
-    EndCData();
-}
-
 std::string &TDataXmlWriter::BeginCData(const char *name)
 {
     newLine();

@@ -35,11 +35,9 @@ public:
     // <name>text</name>
     void TextElement(const char *name, std::string_view utf8);
     void TextElement(const char *name, const QString &text);
-    // <name><![CDATA[text]]></name>
-    void CDataElement(const char *name, std::string_view utf8);
-    // The same written in place: BeginCData opens the element and the section
-    // and hands out the buffer the section's text is appended to; EndCData
-    // closes them.
+    // <name><![CDATA[text]]></name> written in place: BeginCData opens the
+    // element and the section and hands out the buffer the section's text is
+    // appended to; EndCData closes them.
     std::string &BeginCData(const char *name);
     void EndCData();
     // Hands everything written so far to the sink.

@@ -122,8 +122,6 @@ protected:
 class TPtSymbolDataList : public TPointTextList {
 public:
     TPtSymbolDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects);
-    // The typed access of the base class answers TPointTextData; this one the symbol item.
-    TPtSymbolData *GetSymbolData(int Index) const { return typedItem<TPtSymbolData>(Index); }
     bool AcceptsItem(const TBaseData &Data) const override;
 };
 

@@ -996,35 +996,6 @@ void TldController::DrawXORLine(bool TopLeft)
         OnRubberBand({FCurrentSurface, rXOR, true, TopLeft});
 }
 
-void TldController::PaintXORRect(Canvas &ACanvas, const TRect &r)
-{
-    ACanvas.Brush().Style = bsClear;
-    ACanvas.Pen().Mode = pmNotXor;
-    ACanvas.Pen().Width = 2;
-    ACanvas.Pen().Color = clNavy;
-    ACanvas.Pen().Style = psSolid;
-    ACanvas.Rectangle(r);
-    ACanvas.Pen().Mode = pmCopy;
-    ACanvas.Pen().Width = 0;
-}
-
-void TldController::PaintXORLine(Canvas &ACanvas, const TRect &r, bool TopLeft)
-{
-    ACanvas.Pen().Mode = pmNotXor;
-    ACanvas.Pen().Width = 2;
-    ACanvas.Pen().Color = clNavy;
-    ACanvas.Pen().Style = psSolid;
-    if (TopLeft) {
-        ACanvas.MoveTo(r.Left, r.Top);
-        ACanvas.LineTo(r.Right, r.Bottom);
-    } else {
-        ACanvas.MoveTo(r.Left, r.Bottom);
-        ACanvas.LineTo(r.Right, r.Top);
-    }
-    ACanvas.Pen().Mode = pmCopy;
-    ACanvas.Pen().Width = 0;
-}
-
 // --- units ---------------------------------------------------------------------------------------
 double TldController::ConvF() const
 {

@@ -386,9 +386,6 @@ public:
     // Reports rXOR as a rectangle / line band of the current surface.
     void DrawXORRect();
     void DrawXORLine(bool TopLeft);
-    // The painters a view uses for the bands it is told of.
-    static void PaintXORRect(Canvas &ACanvas, const TRect &r);
-    static void PaintXORLine(Canvas &ACanvas, const TRect &r, bool TopLeft);
 
     // --- units -----------------------------------------------------------------------
     double ConvF() const;  // 1.0 in inches, 2.54 in centimetres (the settings' unit)

@@ -88,8 +88,3 @@ std::unique_ptr<TLoadBase> CreateSheetLoader(TQDData kind)
         return nullptr;
     return SheetLoaderClasses[kind]();
 }
-
-bool IsGroupedKind(TQDData kind)
-{
-    return GroupedDataTypes.Contains(kind);
-}

@@ -228,7 +228,3 @@ extern const TQDDataArray<TSheetLoaderClass> SheetLoaderClasses;
 
 // The loader of a kind (the class table); nullptr for qdBase.
 std::unique_ptr<TLoadBase> CreateSheetLoader(TQDData kind);
-
-// The kinds whose tables share one page per group (point, interval, time
-// interval, interval text, point text, vertical text).
-bool IsGroupedKind(TQDData kind);

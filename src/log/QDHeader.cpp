@@ -4,6 +4,7 @@
 #include "log/QDDraw.h"
 #include "log/QDHeaderLegend.h"
 #include "log/QDHeaderText.h"
+#include "log/QDProperties.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "resources/EnRasterTools.h"
@@ -219,30 +220,28 @@ void TQDHeaderSymbol::Draw(TQDDraw &draw)
     UnSelectFooterRgn(draw);
 }
 
+template <class Io>
+void TQDHeaderSymbol::StoredProperties(Io &io)
+{
+    io.Boolean(TQDFlag::qdBorder, Frame);
+    io.Integer(TQDFlag::qdIndex, SymIndex);
+    io.Boolean(TQDFlag::qdBitmap, SymBmp);
+}
+
 bool TQDHeaderSymbol::Save(TQDWriter &writer)
 {
     const bool result = TQDHeaderRectangle::Save(writer);
-    writer.SaveBoolean(TQDFlag::qdBorder, Frame);
-    writer.SaveInteger(TQDFlag::qdIndex, SymIndex);
-    writer.SaveBoolean(TQDFlag::qdBitmap, SymBmp);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     return result;
 }
 
 void TQDHeaderSymbol::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdBorder:
-        Frame = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdIndex:
-        SymIndex = reader.ReadInteger();
-        break;
-    case TQDFlag::qdBitmap:
-        SymBmp = reader.ReadBoolean();
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeaderRectangle::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -264,42 +263,31 @@ void TQDPattern::Draw(TQDDraw &draw)
     UnSelectFooterRgn(draw);
 }
 
+template <class Io>
+void TQDPattern::StoredProperties(Io &io)
+{
+    io.Boolean(TQDFlag::qdBorder, Frame);
+    io.Integer(TQDFlag::qdIndex, PatIndex);
+    io.Float(TQDFlag::qdDensity, PatDensity);
+    io.Integer(TQDFlag::qdWidth, PatLineWidth);
+    io.Color(TQDFlag::qdForeground, Foreground);
+    io.Color(TQDFlag::qdBackground, Background);
+}
+
 bool TQDPattern::Save(TQDWriter &writer)
 {
     const bool result = TQDHeaderRectangle::Save(writer);
-    writer.SaveBoolean(TQDFlag::qdBorder, Frame);
-    writer.SaveInteger(TQDFlag::qdIndex, PatIndex);
-    writer.SaveFloat(TQDFlag::qdDensity, PatDensity);
-    writer.SaveInteger(TQDFlag::qdWidth, PatLineWidth);
-    writer.SaveColor(TQDFlag::qdForeground, Foreground);
-    writer.SaveColor(TQDFlag::qdBackground, Background);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     return result;
 }
 
 void TQDPattern::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdBorder:
-        Frame = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdIndex:
-        PatIndex = reader.ReadInteger();
-        break;
-    case TQDFlag::qdDensity:
-        PatDensity = reader.ReadFloat();
-        break;
-    case TQDFlag::qdWidth:
-        PatLineWidth = reader.ReadInteger();
-        break;
-    case TQDFlag::qdForeground:
-        Foreground = reader.ReadInteger();
-        break;
-    case TQDFlag::qdBackground:
-        Background = reader.ReadInteger();
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeaderRectangle::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,11 @@ public:
     bool Frame = false;
     int SymIndex = 0;
     bool SymBmp = false;
+
+private:
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };
 
 // A library pattern filling the rectangle.
@@ -98,4 +103,9 @@ public:
     int PatLineWidth = 0;
     TColor Foreground = clBlack;
     TColor Background = clWhite;
+
+private:
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };

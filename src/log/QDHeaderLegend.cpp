@@ -1,6 +1,7 @@
 #include "log/QDHeaderLegend.h"
 
 #include "log/QDDraw.h"
+#include "log/QDProperties.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "resources/HSVColorConversion.h"
@@ -25,18 +26,6 @@ void SetTextPen(Canvas &canvas, TColor color, TPenStyle style, int width)
     canvas.Pen().Mode = pmCopy;
 }
 
-// A font property: its own tag, then the font with its tag qdFont.
-void SaveFontProperty(TQDWriter &writer, TQDFlag flag, const TFont &font)
-{
-    writer.SaveFlag(flag);
-    writer.SaveFont(font);
-}
-
-void LoadFontProperty(TQDReader &reader, TFont &font)
-{
-    reader.ReadFlag();  // qdFont
-    reader.ReadFont(font);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -171,114 +160,57 @@ void TQDLegend::DrawCurveSample(TQDDraw &draw, const TRect &r, int xl, int xr, i
     }
 }
 
+template <class Io>
+void TQDLegend::StoredProperties(Io &io)
+{
+    io.Ordinal(TQDFlag::qdDType, PType, DesignTypeCount);
+    io.Boolean(TQDFlag::qdMinLeft, MinLeft);
+    io.Float(TQDFlag::qdMin, min);
+    io.Float(TQDFlag::qdMax, max);
+    io.Color(TQDFlag::qdMinColor, MinColor);
+    io.Color(TQDFlag::qdMaxColor, MaxColor);
+    io.Boolean(TQDFlag::qdBorder, Border);
+    io.String(TQDFlag::qdTitle1, Title1);
+    io.String(TQDFlag::qdTitle2, Title2);
+    io.Integer(TQDFlag::qdDecimals, Decimals);
+    io.Boolean(TQDFlag::qdGraphic, Graphic);
+    io.NamedFont(TQDFlag::qdFont1, Font1);
+    io.NamedFont(TQDFlag::qdFont2, Font2);
+    io.NamedFont(TQDFlag::qdFontMM, FontMM);
+    // The sample row, in the forms the curve and bar graph columns store
+    // them. Its tags are newer than the file version.
+    const TQDLegend defaults;
+    if (io.Writes(Style != defaults.Style))
+        io.Byte(TQDFlag::qdStyle, Style);
+    // A curve's symbol number is one byte; numbers past the symbols draw none.
+    if (io.Writes(Symbol != defaults.Symbol))
+        io.Ordinal(TQDFlag::qdCrvSym, Symbol, 256);
+    if (io.Writes(SymbolColor != defaults.SymbolColor))
+        io.Color(TQDFlag::qdSymColor, SymbolColor);
+    if (io.Writes(SymbolSize != defaults.SymbolSize))
+        io.Byte(TQDFlag::qdSymSize, SymbolSize);
+    if (io.Writes(BarBrushStyle != defaults.BarBrushStyle))
+        io.BrushStyle(TQDFlag::qdBrushStyle1, BarBrushStyle);
+    if (io.Writes(BarBrushColor != defaults.BarBrushColor))
+        io.Color(TQDFlag::qdBrushColor1, BarBrushColor);
+    if (io.Writes(ValColor != defaults.ValColor))
+        io.Boolean(TQDFlag::qdValColor, ValColor);
+}
+
 bool TQDLegend::Save(TQDWriter &writer)
 {
     const bool result = TQDHeaderRectangle::Save(writer);
-    writer.SaveInteger(TQDFlag::qdDType, int(PType));
-    writer.SaveBoolean(TQDFlag::qdMinLeft, MinLeft);
-    writer.SaveFloat(TQDFlag::qdMin, min);
-    writer.SaveFloat(TQDFlag::qdMax, max);
-    writer.SaveColor(TQDFlag::qdMinColor, MinColor);
-    writer.SaveColor(TQDFlag::qdMaxColor, MaxColor);
-    writer.SaveBoolean(TQDFlag::qdBorder, Border);
-    writer.SaveString(TQDFlag::qdTitle1, Title1);
-    writer.SaveString(TQDFlag::qdTitle2, Title2);
-    writer.SaveInteger(TQDFlag::qdDecimals, Decimals);
-    writer.SaveBoolean(TQDFlag::qdGraphic, Graphic);
-    SaveFontProperty(writer, TQDFlag::qdFont1, Font1);
-    SaveFontProperty(writer, TQDFlag::qdFont2, Font2);
-    SaveFontProperty(writer, TQDFlag::qdFontMM, FontMM);
-    // The sample row, in the forms the curve and bar graph columns store
-    // them. Its tags are newer than the file version: each is written only
-    // when it differs from its default, so a legend that keeps them stays
-    // readable by a reader that stops at a tag it does not know.
-    const TQDLegend defaults;
-    if (Style != defaults.Style)
-        writer.SaveByte(TQDFlag::qdStyle, Style);
-    if (Symbol != defaults.Symbol)
-        writer.SaveInteger(TQDFlag::qdCrvSym, int(Symbol));
-    if (SymbolColor != defaults.SymbolColor)
-        writer.SaveColor(TQDFlag::qdSymColor, SymbolColor);
-    if (SymbolSize != defaults.SymbolSize)
-        writer.SaveByte(TQDFlag::qdSymSize, SymbolSize);
-    if (BarBrushStyle != defaults.BarBrushStyle)
-        writer.SaveBrushStyle(TQDFlag::qdBrushStyle1, BarBrushStyle);
-    if (BarBrushColor != defaults.BarBrushColor)
-        writer.SaveColor(TQDFlag::qdBrushColor1, BarBrushColor);
-    if (ValColor != defaults.ValColor)
-        writer.SaveBoolean(TQDFlag::qdValColor, ValColor);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     return result;
 }
 
 void TQDLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdDType:
-        PType = DesignType(reader.ReadOrdinal(DesignTypeCount));
-        break;
-    case TQDFlag::qdMinLeft:
-        MinLeft = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdMin:
-        min = reader.ReadFloat();
-        break;
-    case TQDFlag::qdMax:
-        max = reader.ReadFloat();
-        break;
-    case TQDFlag::qdMinColor:
-        MinColor = reader.ReadInteger();
-        break;
-    case TQDFlag::qdMaxColor:
-        MaxColor = reader.ReadInteger();
-        break;
-    case TQDFlag::qdBorder:
-        Border = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdTitle1:
-        Title1 = reader.ReadString();
-        break;
-    case TQDFlag::qdTitle2:
-        Title2 = reader.ReadString();
-        break;
-    case TQDFlag::qdDecimals:
-        Decimals = reader.ReadInteger();
-        break;
-    case TQDFlag::qdGraphic:
-        Graphic = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdFont1:
-        LoadFontProperty(reader, Font1);
-        break;
-    case TQDFlag::qdFont2:
-        LoadFontProperty(reader, Font2);
-        break;
-    case TQDFlag::qdFontMM:
-        LoadFontProperty(reader, FontMM);
-        break;
-    case TQDFlag::qdStyle:
-        Style = reader.ReadByte();
-        break;
-    case TQDFlag::qdCrvSym:  // a curve's symbol number is one byte; numbers past the symbols draw none
-        Symbol = TCurveSymbol(reader.ReadOrdinal(256));
-        break;
-    case TQDFlag::qdSymColor:
-        SymbolColor = reader.ReadInteger();
-        break;
-    case TQDFlag::qdSymSize:
-        SymbolSize = reader.ReadByte();
-        break;
-    case TQDFlag::qdBrushStyle1:
-        BarBrushStyle = reader.ReadBrushStyle();
-        break;
-    case TQDFlag::qdBrushColor1:
-        BarBrushColor = reader.ReadInteger();
-        break;
-    case TQDFlag::qdValColor:
-        ValColor = reader.ReadBoolean();
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeaderRectangle::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -336,63 +268,37 @@ void TQDTableLegend::Draw(TQDDraw &draw)
     UnSelectFooterRgn(draw);
 }
 
+template <class Io>
+void TQDTableLegend::StoredProperties(Io &io)
+{
+    io.Boolean(TQDFlag::qdBorder, Frame);
+    io.String(TQDFlag::qdTitle, Title);
+    io.NamedFont(TQDFlag::qdFont1, TitleFont);
+    io.NamedFont(TQDFlag::qdFont2, LegFont);
+    io.Rect(TQDFlag::qdRect, Margins);
+    io.Integer(TQDFlag::qdColumns, Columns);
+    io.Integer(TQDFlag::qdColMargin, ColumnMargin);
+    io.Integer(TQDFlag::qdHeight, RowHeight);
+    io.Integer(TQDFlag::qdRowMargin, RowMargin);
+    io.Color(TQDFlag::qdForeground, FPen.Color);
+    io.Color(TQDFlag::qdBackground, FBrushColor);
+}
+
 bool TQDTableLegend::Save(TQDWriter &writer)
 {
     const bool result = TQDHeaderRectangle::Save(writer);
-    writer.SaveBoolean(TQDFlag::qdBorder, Frame);
-    writer.SaveString(TQDFlag::qdTitle, Title);
-    SaveFontProperty(writer, TQDFlag::qdFont1, TitleFont);
-    SaveFontProperty(writer, TQDFlag::qdFont2, LegFont);
-    writer.SaveRect(TQDFlag::qdRect, Margins);
-    writer.SaveInteger(TQDFlag::qdColumns, Columns);
-    writer.SaveInteger(TQDFlag::qdColMargin, ColumnMargin);
-    writer.SaveInteger(TQDFlag::qdHeight, RowHeight);
-    writer.SaveInteger(TQDFlag::qdRowMargin, RowMargin);
-    writer.SaveColor(TQDFlag::qdForeground, FPen.Color);
-    writer.SaveColor(TQDFlag::qdBackground, FBrushColor);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     SaveEntries(writer);
     return result;
 }
 
 void TQDTableLegend::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdBorder:
-        Frame = reader.ReadBoolean();
-        break;
-    case TQDFlag::qdTitle:
-        Title = reader.ReadString();
-        break;
-    case TQDFlag::qdFont1:
-        LoadFontProperty(reader, TitleFont);
-        break;
-    case TQDFlag::qdFont2:
-        LoadFontProperty(reader, LegFont);
-        break;
-    case TQDFlag::qdRect:
-        Margins = reader.ReadRect();
-        break;
-    case TQDFlag::qdColumns:
-        Columns = reader.ReadInteger();
-        break;
-    case TQDFlag::qdColMargin:
-        ColumnMargin = reader.ReadInteger();
-        break;
-    case TQDFlag::qdHeight:
-        RowHeight = reader.ReadInteger();
-        break;
-    case TQDFlag::qdRowMargin:
-        RowMargin = reader.ReadInteger();
-        break;
-    case TQDFlag::qdForeground:
-        FPen.Color = reader.ReadInteger();
-        break;
-    case TQDFlag::qdBackground:
-        FBrushColor = reader.ReadInteger();
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeaderRectangle::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,9 @@ public:
 private:
     void DrawBarSample(TQDDraw &draw, int xl, int xr, int y, int h, int m);
     void DrawCurveSample(TQDDraw &draw, const TRect &r, int xl, int xr, int y, int m);
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };
 
 // What the pattern and symbol legends share: a title, margins, a caption font
@@ -78,6 +81,11 @@ protected:
     // Draws the swatch of one entry into its box.
     virtual void DrawEntry(TQDDraw &draw, int entry, const TRect &box) = 0;
     virtual void SaveEntries(TQDWriter &writer) const = 0;
+
+private:
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };
 
 class TQDPatternLegend : public TQDTableLegend {

@@ -1,6 +1,7 @@
 #include "log/QDHeaderText.h"
 
 #include "log/QDDraw.h"
+#include "log/QDProperties.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "platform/Paths.h"
@@ -127,34 +128,29 @@ void TQDStaticText::Draw(TQDDraw &draw)
     UnSelectFooterRgn(draw);
 }
 
+template <class Io>
+void TQDStaticText::StoredProperties(Io &io)
+{
+    io.Integer(TQDFlag::qdAlign, TextAlign);
+    io.Integer(TQDFlag::qdAngle, Angle);
+    io.String(TQDFlag::qdText, Text);
+    io.Font(Font);
+}
+
 bool TQDStaticText::Save(TQDWriter &writer)
 {
     const bool result = TQDHeader::Save(writer);
-    writer.SaveInteger(TQDFlag::qdAlign, TextAlign);
-    writer.SaveInteger(TQDFlag::qdAngle, Angle);
-    writer.SaveString(TQDFlag::qdText, Text);
-    writer.SaveFont(Font);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     return result;
 }
 
 void TQDStaticText::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdAlign:
-        TextAlign = reader.ReadInteger();
-        break;
-    case TQDFlag::qdAngle:
-        Angle = reader.ReadInteger();
-        break;
-    case TQDFlag::qdText:
-        Text = reader.ReadString();
-        break;
-    case TQDFlag::qdFont:
-        reader.ReadFont(Font);
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeader::LoadProperty(flag, reader);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -222,48 +218,31 @@ void TQDStaticNote::Draw(TQDDraw &draw)
     UnSelectFooterRgn(draw);
 }
 
+template <class Io>
+void TQDStaticNote::StoredProperties(Io &io)
+{
+    io.Integer(TQDFlag::qdAlign, TextAlign);
+    io.Font(Font);
+    io.NoteOptions(Options);
+    io.Ordinal(TQDFlag::qdAngle, Angle, 4);
+    io.String(TQDFlag::qdText, Text);
+    io.Rect(TQDFlag::qdRect, Margins);
+    io.Color(TQDFlag::qdForeground, Foreground);
+    io.Color(TQDFlag::qdBackground, Background);
+}
+
 bool TQDStaticNote::Save(TQDWriter &writer)
 {
     const bool result = TQDHeaderRectangle::Save(writer);
-    writer.SaveInteger(TQDFlag::qdAlign, TextAlign);
-    writer.SaveFont(Font);
-    writer.SaveNoteOptions(Options);
-    writer.SaveInteger(TQDFlag::qdAngle, int(Angle));
-    writer.SaveString(TQDFlag::qdText, Text);
-    writer.SaveRect(TQDFlag::qdRect, Margins);
-    writer.SaveColor(TQDFlag::qdForeground, Foreground);
-    writer.SaveColor(TQDFlag::qdBackground, Background);
+    TQDSaveProperties io(writer);
+    StoredProperties(io);
     return result;
 }
 
 void TQDStaticNote::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
-    switch (flag) {
-    case TQDFlag::qdAlign:
-        TextAlign = reader.ReadInteger();
-        break;
-    case TQDFlag::qdFont:
-        reader.ReadFont(Font);
-        break;
-    case TQDFlag::qdOptions:
-        Options = reader.ReadNoteOptions();
-        break;
-    case TQDFlag::qdAngle:
-        Angle = TNoteRotate(reader.ReadOrdinal(4));
-        break;
-    case TQDFlag::qdText:
-        Text = reader.ReadString();
-        break;
-    case TQDFlag::qdRect:
-        Margins = reader.ReadRect();
-        break;
-    case TQDFlag::qdForeground:
-        Foreground = reader.ReadInteger();
-        break;
-    case TQDFlag::qdBackground:
-        Background = reader.ReadInteger();
-        break;
-    default:
+    TQDLoadProperty io(flag, reader);
+    StoredProperties(io);
+    if (!io.Found())
         TQDHeaderRectangle::LoadProperty(flag, reader);
-    }
 }

@@ -29,6 +29,11 @@ public:
     int Angle = 0;  // degrees, counter-clockwise
     QString Text;
     TFont Font;
+
+private:
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };
 
 class TQDEditText : public TQDStaticText {
@@ -63,6 +68,9 @@ public:
 private:
     void DrawFrame(Canvas &canvas, const TRect &frame, const TQDDraw &draw) const;
     void DrawText(Canvas &canvas, const TRect &frame, const TQDDraw &draw) const;
+    // This class's stored properties in file order, for saving and loading alike.
+    template <class Io>
+    void StoredProperties(Io &io);
 };
 
 class TQDEditNote : public TQDStaticNote {

@@ -87,7 +87,6 @@ public:
     // The station storage (it grows 100 entries at a time; a build empties it).
     int SurveyCount() const { return int(Survey.size()); }
     int WormCount() const { return int(fWorm.size()); }
-    bool WormCreated() const { return fWormCreated; }
 
     int BhId = 0;
     QString BhName;

@@ -58,7 +58,6 @@ public:
     bool CheckPrevious(quint64 appWindow, int maxInstances, const QStringList &handOffPaths,
                        TDocumentHandOff &handOff);
 
-    const QString &MappingName() const { return m_mappingName; }
     QString SocketPath() const;
     // The file that holds the mapping, beside the socket; empty without a folder.
     QString MappingPath() const;

@@ -106,14 +106,6 @@ QString UpperCase(const QString &text)
     return result;
 }
 
-QString LowerCase(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        c = QChar(asciiLower(c.unicode()));
-    return result;
-}
-
 // ---------------------------------------------------------------------------
 // Format settings
 // ---------------------------------------------------------------------------

@@ -265,7 +265,6 @@ int CompareText(const QString &a, const QString &b);  // <0, 0, >0
 bool SameText(const QString &a, const QString &b);
 int CompareStr(const QString &a, const QString &b);   // ordinal, case-sensitive
 QString UpperCase(const QString &text);               // a-z only
-QString LowerCase(const QString &text);               // A-Z only
 
 // ---------------------------------------------------------------------------
 // Colours: 32-bit $00BBGGRR values; system colours are $FF000000 | index and

@@ -49,7 +49,6 @@ struct TRect {
     TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     // The pixels the rectangle covers (QRect counts its right edge inside).
     QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
-    static TRect FromQRect(const QRect &r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
     friend bool operator==(const TRect &, const TRect &) = default;
 };

@@ -418,16 +418,6 @@ int XmlValue::toIntChecked(int defaultValue) const
     return int(*value);
 }
 
-int64_t XmlValue::toInt64Checked(int64_t defaultValue) const
-{
-    if (!m_present)
-        return defaultValue;
-    const auto value = XmlParseInt(view());
-    if (!value)
-        throwNotValid(view(), "integer value");
-    return *value;
-}
-
 double XmlValue::toDoubleChecked(double defaultValue) const
 {
     if (!m_present)

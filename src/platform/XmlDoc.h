@@ -94,7 +94,6 @@ public:
     // EConvertError "'<text>' is not a valid integer value" (floating point value,
     // boolean value).
     int toIntChecked(int defaultValue) const;
-    int64_t toInt64Checked(int64_t defaultValue) const;
     double toDoubleChecked(double defaultValue) const;
     bool toBoolChecked(bool defaultValue) const;
 

@@ -691,8 +691,6 @@ TDBLoader::~TDBLoader()
     FreePatternChooser();
 }
 
-void TDBLoader::SetOptions(std::unique_ptr<TTransferOptions> options) { Opts = std::move(options); }
-
 bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
 {
     TheList.reset();

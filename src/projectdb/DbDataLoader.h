@@ -34,11 +34,10 @@ public:
     // database as it was. Answers whether the borehole was written.
     bool DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList);
     // The same on the settings' connection and borehole id; DB_WriteHx uses
-    // the options put in place with SetOptions (the plain ones otherwise) and
-    // the caller's error reporter and status window.
+    // the plain transfer options and the caller's error reporter and status
+    // window.
     bool DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList);
     bool DB_WriteHx(TLoaderSettings &Settings, TQDDataModule &TheList);
-    void SetOptions(std::unique_ptr<TTransferOptions> options);
 
     static void SetKeyWordFile(const QString &aFilename);
     static void FreeKeyWordFile();

@@ -246,14 +246,80 @@ TDateTime TDBReadBase::ReadDate(const QString &column) const
 }
 
 // ===========================================================================
+// The readers of the kinds
+// ===========================================================================
+namespace {
+
+// The kinds with a single table: their list is named after the kind.
+constexpr TQDDataSet KindNamedLists{qdWaterLevel, qdWellConstruction};
+
+// The reader of one data kind: the statement that selects the borehole's
+// rows (the base's unless the kind has its own) and the item a row becomes.
+template <TQDData ReadKind>
+class TDBReadOf : public TDBReadBase {
+public:
+    TDBReadOf(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, ReadKind) {}
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override { TDBReadBase::BuildSQL(TableName, BhId); }
+    QString GetTableName() const override
+    {
+        return KindNamedLists.Contains(ReadKind) ? DataTypeName(ReadKind) : TDBReadBase::GetTableName();
+    }
+};
+
+using TDBReadPoint = TDBReadOf<qdPoint>;
+using TDBReadInterval = TDBReadOf<qdInterval>;
+using TDBReadTmInterval = TDBReadOf<qdTmInterval>;
+using TDBReadIntervalText = TDBReadOf<qdIntervalText>;
+using TDBReadPointText = TDBReadOf<qdPointText>;
+// Lithology, or stratigraphy (in the order of the types' G-values) for any
+// other table name.
+using TDBReadLithology = TDBReadOf<qdLithology>;
+using TDBReadWaterLevel = TDBReadOf<qdWaterLevel>;
+using TDBReadWellConstruction = TDBReadOf<qdWellConstruction>;
+// Interval symbols from an interval-symbol table (its top, base and size),
+// or from the point-symbol table (a top, and the settings' size).
+using TDBReadSymbol = TDBReadOf<qdSymbol>;
+using TDBReadPtSymbol = TDBReadOf<qdPtSymbol>;
+using TDBReadOrientation = TDBReadOf<qdOrientation>;
+using TDBReadTadpole = TDBReadOf<qdTadpole>;
+using TDBReadFracture = TDBReadOf<qdFracture>;
+using TDBReadFill = TDBReadOf<qdFill>;
+
+// Pictures: one list per type name when the database has a BitmapType
+// table, else one list named after the table.
+class TDBReadBitmap : public TDBReadBase {
+public:
+    TDBReadBitmap(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, qdBitmap) {}
+
+protected:
+    void ReadRow(TBaseDataList &List) override;
+    void BuildSQL(const QString &TableName, int BhId) override;
+    QString TypeListGroup() const override { return QString(); }
+
+private:
+    // The item's file name: the stored one, or the copy in the project folder.
+    QString PictureFileName(const QString &stored) const;
+    QString CopyIntoProjectFolder(const QString &stored, const QString &fileName) const;
+
+    bool hasTypeTable = false;
+};
+
+}  // namespace
+
+// ===========================================================================
 // Track kinds: one list per type name
 // ===========================================================================
+template <>
 void TDBReadPoint::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("Point"), QStringLiteral("PointType"), QStringLiteral("PointTypeId"), BhId,
                    {{NameColumn, true}, {QStringLiteral("Depth")}});
 }
 
+template <>
 void TDBReadPoint::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointData>();
@@ -262,12 +328,14 @@ void TDBReadPoint::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadInterval::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("Interval"), QStringLiteral("IntervalType"), QStringLiteral("IntervalTypeId"), BhId,
                    {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
+template <>
 void TDBReadInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalData>();
@@ -277,6 +345,7 @@ void TDBReadInterval::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadTmInterval::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("TmInterval"), QStringLiteral("TmIntervalType"), QStringLiteral("TmIntervalTypeId"),
@@ -284,6 +353,7 @@ void TDBReadTmInterval::BuildSQL(const QString &, int BhId)
                    {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}, {SampleDateColumn()}});
 }
 
+template <>
 void TDBReadTmInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTmIntervalData>();
@@ -294,12 +364,14 @@ void TDBReadTmInterval::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadIntervalText::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("IText"), QStringLiteral("ITextType"), QStringLiteral("ITextTypeId"), BhId,
                    {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
+template <>
 void TDBReadIntervalText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalTextData>();
@@ -309,12 +381,14 @@ void TDBReadIntervalText::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadPointText::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("PText"), QStringLiteral("PTextType"), QStringLiteral("PTextTypeId"), BhId,
                    {{NameColumn, true}, {QStringLiteral("Depth")}});
 }
 
+template <>
 void TDBReadPointText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointTextData>();
@@ -326,42 +400,22 @@ void TDBReadPointText::ReadRow(TBaseDataList &List)
 // ===========================================================================
 // Layer kinds: one list, the type's name as the item's keyword
 // ===========================================================================
-void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
-{
-    if (SameText(TableName, QStringLiteral("Lithology")))
-        SelectTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
-                       {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
-    else
-        SelectTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
-                       {{GValueColumn(), true}});
-}
-
-void TDBReadLithology::ReadRow(TBaseDataList &List)
-{
-    auto item = std::make_unique<TLithologyData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
-    item->Key = ReadText(NameColumn);
-    item->Description = ReadText(QStringLiteral("Comment"));
-    SetKeyword(item->Key);
-    item->Contact = ReadContact();
-    List.AddData(std::move(item));
-}
+namespace {
 
 // The line columns may be missing in older databases, and any of them NULL
 // in rows written before they were added: no contact then. The writer stores
 // a layer without a contact as the default line, so that line reads back as
 // no contact (which draws the same).
-QString TDBReadLithology::ReadContact() const
+QString ReadContact(const TDbQuery &qry)
 {
     static const QString columns[] = {QStringLiteral("LineStyle"), QStringLiteral("LineWidth"),
                                       QStringLiteral("LineColor"), QStringLiteral("LineAmp")};
-    if (!qry->HasField(columns[0]))
+    if (!qry.HasField(columns[0]))
         return QString();
     QStringList parts;
     try {
         for (const QString &column : columns) {
-            const TDbField field = qry->Field(column);
+            const TDbField field = qry.Field(column);
             if (field.IsNull())
                 return QString();
             parts << (&column == &columns[3] ? FloatToStr(field.AsFloat(), TFormatSettings::Invariant())
@@ -375,14 +429,40 @@ QString TDBReadLithology::ReadContact() const
     return line.IsDefault() ? QString() : parts.join(u'/');
 }
 
+}  // namespace
+
+template <>
+void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
+{
+    if (SameText(TableName, QStringLiteral("Lithology")))
+        SelectTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
+                       {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
+    else
+        SelectTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
+                       {{GValueColumn(), true}});
+}
+
+template <>
+void TDBReadLithology::ReadRow(TBaseDataList &List)
+{
+    auto item = std::make_unique<TLithologyData>();
+    ReadCell(item->Top, QStringLiteral("Depth1"));
+    ReadCell(item->Base, QStringLiteral("Depth2"));
+    item->Key = ReadText(NameColumn);
+    item->Description = ReadText(QStringLiteral("Comment"));
+    SetKeyword(item->Key);
+    item->Contact = ReadContact(*qry);
+    List.AddData(std::move(item));
+}
+
+template <>
 void TDBReadWaterLevel::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("Aquifer"), QStringLiteral("AquiferType"), QStringLiteral("AquiferTypeId"), BhId,
                    {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
-QString TDBReadWaterLevel::GetTableName() const { return DataTypeName(qdWaterLevel); }
-
+template <>
 void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWaterLevelData>();
@@ -398,14 +478,14 @@ void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadWellConstruction::BuildSQL(const QString &, int BhId)
 {
     SelectTypeJoin(QStringLiteral("WellConstruction"), QStringLiteral("WellConstructionType"),
                    QStringLiteral("WellConstTypeId"), BhId, {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
 }
 
-QString TDBReadWellConstruction::GetTableName() const { return DataTypeName(qdWellConstruction); }
-
+template <>
 void TDBReadWellConstruction::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWellConstructionData>();
@@ -438,6 +518,7 @@ void ReadSymbol(TSymbolRec &symbol, const TDbQuery &qry)
 
 }  // namespace
 
+template <>
 void TDBReadSymbol::BuildSQL(const QString &TableName, int BhId)
 {
     for (const TDbColumnInfo &column : QueryConnection().Columns(TableName))
@@ -448,6 +529,7 @@ void TDBReadSymbol::BuildSQL(const QString &TableName, int BhId)
     TDBReadBase::BuildSQL(TableName, BhId);
 }
 
+template <>
 void TDBReadSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TSymbolData>();
@@ -466,6 +548,7 @@ void TDBReadSymbol::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadPtSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPtSymbolData>();
@@ -475,6 +558,7 @@ void TDBReadPtSymbol::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadOrientation::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TOrientationData>();
@@ -484,6 +568,7 @@ void TDBReadOrientation::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadTadpole::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTadpoleData>();
@@ -495,6 +580,7 @@ void TDBReadTadpole::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadFracture::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFractureData>();
@@ -507,6 +593,7 @@ void TDBReadFracture::ReadRow(TBaseDataList &List)
     List.AddData(std::move(item));
 }
 
+template <>
 void TDBReadFill::BuildSQL(const QString &TableName, int BhId)
 {
     isGrouped = false;
@@ -517,6 +604,7 @@ void TDBReadFill::BuildSQL(const QString &TableName, int BhId)
 // The row stores its fill as a pattern: the first keyword of that pattern
 // names it, the default pattern is the empty keyword, and a pattern no
 // keyword has falls back to the row's comment.
+template <>
 void TDBReadFill::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFillData>();

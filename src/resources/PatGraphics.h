@@ -143,7 +143,6 @@ public:
     // The tile size: the largest x and y of all vertices (at least (0, 0)).
     TPoint Size;
 
-    bool OwnsItems() const { return m_ownsItems; }
     int Count() const { return int(m_items.size()); }
     bool Empty() const { return m_items.empty(); }
     // Range-checked: raises Exception for an index outside the list.

@@ -93,7 +93,6 @@ public:
     QString Load(const QString &symbolFile, int number);
 
     int Number() const { return m_number; }
-    const QString &SymbolFile() const { return m_symbolFile; }
     const TSymbolList &Library() const { return m_library; }
     TSymbolSegments &Segments() { return m_segments; }
     const TSymbolSegments &Segments() const { return m_segments; }

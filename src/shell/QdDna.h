@@ -83,7 +83,6 @@ public:
     // The stored paths as they are, without any check.
     const QString &StoredQdKeyWords() const { return fQdKeyWords; }
     const QString &StoredQdPatterns() const { return fQdPatterns; }
-    const QString &StoredQdSymbols() const { return fQdSymbols; }
 
     // The open dialog for one library file of the file-type table (keys
     // "QDKEY", "PAT", "SYM"); false for an unknown key (nothing shown) or a

@@ -709,16 +709,4 @@ TEST_F(DataLoaderSettingsTest, PicturesInTheProjectFolderAreStoredByName)
     EXPECT_EQ(static_cast<TBitmapDataList *>(fromWindows->Items(0))->GetData(0)->Filename, "core.jpg");
 }
 
-TEST_F(DataLoaderSettingsTest, TemplatesTakeTheDepthsOfTheSettings)
-{
-    DNA().StartDepth = 10;
-    DNA().EndDepth = 60;
-    const QString file = path(QStringLiteral("t.ldat8x"));
-    SaveDataTemplate(file, *makeAllKindsModule());
-    const std::unique_ptr<TQDDataModule> loaded = load(file);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->TopDepth, 10);
-    EXPECT_EQ(loaded->BaseDepth, 60);
-}
-
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "log/QDBaseList.h"
+#include "shell/QdDna.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ public:
 
         std::unique_ptr<TQDDataModule> data;
         if (LoadDataFile(filePath(QStringLiteral("MW-3.ldat8")), data) && data) {
-            SaveDataTemplate(filePath(QStringLiteral("MW-3 template.ldat8x")), *data);
+            SaveDataTemplate(filePath(QStringLiteral("MW-3 template.ldat8x")), *data, DNA().StartDepth, DNA().EndDepth);
             TldBaseList design(true);
             if (design.LoadFromXMLFile(filePath(QStringLiteral("Lithology1.LDFX8")))) {
                 TQDCompiler compiler(*data, design, filePath(QStringLiteral("MW-3.ldat8")), nullptr);

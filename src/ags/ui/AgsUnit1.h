@@ -106,7 +106,6 @@ public:
     QPushButton *btnViewFILE() const { return m_btnViewFILE; }
     QPushButton *btnViewTRAN() const { return m_btnViewTRAN; }
     QPushButton *btnSaveTemplate() const { return m_btnSaveTemplate; }
-    TfrmAGSDataViewer *AGSViewer() const { return m_agsViewer; }
     std::vector<TfrAGSFieldMap *> FieldMaps() const;
 
     // Closing asks first once a file is loaded (FormCloseQuery).

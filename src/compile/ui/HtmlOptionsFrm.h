@@ -35,7 +35,6 @@ public:
     TSaveFileEdit *FileNameEd() const { return m_fileName; }
     QCheckBox *DisplayCheck() const { return m_display; }
     QRadioButton *AllPagesButton() const { return m_allPages; }
-    QRadioButton *SelectPagesButton() const { return m_selectPages; }
     QSpinBox *StartPageEd() const { return m_startPage; }
     QSpinBox *EndPageEd() const { return m_endPage; }
     QComboBox *ColorDepthList() const { return m_depth; }

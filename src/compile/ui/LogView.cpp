@@ -169,23 +169,13 @@ TLogViewerFrm::~TLogViewerFrm()
         DNA().LogViewBounds = TRect{x(), y(), width(), height()};
 }
 
-QAction *TLogViewerFrm::AddAction(const QString &caption, const QString &hint, std::function<void()> run)
+QAction *TLogViewerFrm::AddAction(const QString &caption, const QString &hint, std::function<void()> run,
+                                 const QKeySequence &keys)
 {
-    auto *action = new QAction(caption, this);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(u'&') : hint);
-    action->setStatusTip(hint);
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    m_actions.push_back(action);
-    return action;
+    return m_commands.Add(caption, caption, hint, keys, std::move(run));
 }
 
-QAction *TLogViewerFrm::Action(const QString &caption) const
-{
-    for (QAction *action : m_actions)
-        if (action->text() == caption)
-            return action;
-    return nullptr;
-}
+QAction *TLogViewerFrm::Action(const QString &caption) const { return m_commands.Find(caption); }
 
 void TLogViewerFrm::BuildActions()
 {
@@ -227,14 +217,9 @@ void TLogViewerFrm::BuildActions()
     SetCommandIcon(*AddAction(QStringLiteral("Log Viewer Help"), QString(),
                               [] { ShowHelpTopic(QStringLiteral("Log_View_Introduction")); }),
                    QStringLiteral("help-contents"));
-    QAction *depth = AddAction(QStringLiteral("Copy Depth"), QString(), [this] { CopyDepth(); });
-    depth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    QAction *elevation = AddAction(QStringLiteral("Copy Elevation"), QString(), [this] { CopyElevation(); });
-    elevation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    for (QAction *action : {depth, elevation}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    }
+    AddAction(QStringLiteral("Copy Depth"), QString(), [this] { CopyDepth(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    AddAction(QStringLiteral("Copy Elevation"), QString(), [this] { CopyElevation(); },
+              QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 void TLogViewerFrm::BuildMenus()

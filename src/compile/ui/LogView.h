@@ -15,6 +15,7 @@
 #include "platform/FileStamp.h"
 #include "compile/ui/LogPageCache.h"
 #include "log/LVHeader.h"
+#include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <QDateTime>
@@ -109,7 +110,6 @@ public:
     TLogViewOptions *ViewOptions() const { return m_options; }
     QWidget *PaintBox() const { return m_paintBox; }
     QScrollBar *VertScrollBar() const { return m_vertBar; }
-    QScrollBar *HorzScrollBar() const { return m_horzBar; }
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *PaintBoxPopup() const { return m_popup; }
     QAction *Action(const QString &caption) const;
@@ -132,7 +132,9 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildLayout();
-    QAction *AddAction(const QString &caption, const QString &hint, std::function<void()> run);
+    // A command found again by its caption.
+    QAction *AddAction(const QString &caption, const QString &hint, std::function<void()> run,
+                       const QKeySequence &keys = QKeySequence());
     void AfterLoad();
     void RecalculatePages();
     bool LibrariesChanged();
@@ -176,7 +178,7 @@ private:
     TLogViewOptions *m_options = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_panels[kStatusPanels] = {};
-    std::vector<QAction *> m_actions;
+    TCommandActions m_commands{*this};
     QAction *m_printAction = nullptr;
     QAction *m_optionsAction = nullptr;
     bool m_optionsShown = true;

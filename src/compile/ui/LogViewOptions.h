@@ -41,7 +41,6 @@ public:
     QLineEdit *ScaleEd() const { return m_scale; }
     QLabel *UnitsLbl() const { return m_units; }
     QLineEdit *UnitsPerPageEd() const { return m_unitsPerPage; }
-    QPushButton *PageDimensionsBtn() const { return m_pageDimensions; }
     QPushButton *FitToPageBtn() const { return m_fitToPage; }
     QPushButton *CalcUperPageBtn() const { return m_unitsPerPageBtn; }
     QComboBox *PageCmb() const { return m_pagination; }
@@ -58,11 +57,6 @@ public:
     QPushButton *ApplyBtn() const { return m_apply; }
     QCheckBox *HideViewOptsCb() const { return m_hideOnNew; }
     QLabel *HidePnl() const { return m_hide; }
-
-    // The page size "Page Dimensions" chose, written by the next "Apply"
-    // (thousandths of an inch).
-    int PendingPageWidth() const { return m_pageWidth; }
-    int PendingPageHeight() const { return m_pageHeight; }
 
 signals:
     void ApplyClicked();

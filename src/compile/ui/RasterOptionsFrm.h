@@ -77,7 +77,6 @@ public:
     QComboBox *HeaderList() const { return m_header; }
     QComboBox *FooterList() const { return m_footer; }
     QDoubleSpinBox *ScaleEd() const { return m_scale; }
-    QLabel *ScaleUnitLabel() const { return m_scaleUnit; }
     QCheckBox *DisplayCheck() const { return m_display; }
     QSpinBox *StartPageEd() const { return m_startPage; }
     QSpinBox *EndPageEd() const { return m_endPage; }

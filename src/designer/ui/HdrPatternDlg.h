@@ -21,8 +21,7 @@ public:
     QPushButton *PatternBtn = nullptr;
     QCheckBox *PatFrameCb = nullptr;
 
-    // The working pattern (number, density, colours, line width) and frame.
-    const Pattern_Rec &WorkingPattern() const { return m_pattern; }
+    // Whether the working pattern is framed.
     bool PatFrame() const { return m_frame; }
     // The pattern picker on the working pattern (the preview and Select do this).
     void SelectPattern();

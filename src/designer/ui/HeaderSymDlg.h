@@ -21,7 +21,6 @@ public:
     QPushButton *SymbolBtn = nullptr;
     QCheckBox *SymFrameCb = nullptr;
 
-    const TSymbolRec &WorkingSymbol() const { return sym; }
     // The symbol picker on the working symbol (the preview and Select do this).
     void SelectSymbol();
 

@@ -22,8 +22,6 @@ public:
     QPushButton *SelectBTN = nullptr;
     QCheckBox *StretchCb = nullptr;
 
-    // The picture Apply writes (null: none) and its width / height.
-    const QImage &WorkingPicture() const { return m_picture; }
     // The open-picture chooser; a chosen file is loaded and applied at once.
     void Browse();
 

@@ -73,14 +73,6 @@ void TSMRuler::SetMarginStart(int value)
     Invalidate();
 }
 
-void TSMRuler::SetMarginEnd(int value)
-{
-    if (value == m_marginEnd)
-        return;
-    m_marginEnd = value;
-    Invalidate();
-}
-
 void TSMRuler::SetMarginColor(TColor value)
 {
     if (value == m_marginColor)
@@ -94,14 +86,6 @@ void TSMRuler::SetOffsetStart(int value)
     if (value == m_offsetStart)
         return;
     m_offsetStart = value;
-    Invalidate();
-}
-
-void TSMRuler::SetOffsetEnd(int value)
-{
-    if (value == m_offsetEnd)
-        return;
-    m_offsetEnd = value;
     Invalidate();
 }
 

@@ -30,13 +30,11 @@ public:
     int MarginStart() const { return m_marginStart; }
     void SetMarginStart(int value);
     int MarginEnd() const { return m_marginEnd; }
-    void SetMarginEnd(int value);
     TColor MarginColor() const { return m_marginColor; }
     void SetMarginColor(TColor value);
     int OffsetStart() const { return m_offsetStart; }
     void SetOffsetStart(int value);
     int OffsetEnd() const { return m_offsetEnd; }
-    void SetOffsetEnd(int value);
     TColor PositionColor() const { return m_positionColor; }
     void SetPositionColor(TColor value);
     // The ruler's background.

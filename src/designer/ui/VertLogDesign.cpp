@@ -246,29 +246,10 @@ TLogDesignVertFrm::~TLogDesignVertFrm()
 QAction *TLogDesignVertFrm::AddAction(const QString &name, const QString &caption, const QKeySequence &key,
                                       const QString &hint, std::function<void()> run)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { Guarded(run); });
-    addAction(action);
-    m_actions.push_back(action);
-    return action;
+    return m_commands.Add(name, caption, hint, key, [run = std::move(run)] { Guarded(run); });
 }
 
-QAction *TLogDesignVertFrm::Action(const QString &name) const
-{
-    for (QAction *a : m_actions)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
+QAction *TLogDesignVertFrm::Action(const QString &name) const { return m_commands.Find(name); }
 
 bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
 {
@@ -278,14 +259,6 @@ bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
     UpdateActions();
     action->trigger();
     return true;
-}
-
-QAction *TLogDesignVertFrm::ToolAction(TDesignTool tool) const
-{
-    if (tool == dtSelect)
-        return m_selectActions[m_active == dBody ? 1 : 0];
-    const size_t i = size_t(tool);
-    return i < m_toolActions.size() ? m_toolActions[i] : nullptr;
 }
 
 void TLogDesignVertFrm::BuildActions()
@@ -792,11 +765,6 @@ TSectionSurface *TLogDesignVertFrm::SurfaceOf(const TldSurface &surface) const
         if (part.PaintBox && &part.PaintBox->Model() == &surface)
             return part.PaintBox;
     return nullptr;
-}
-
-TDesigner TLogDesignVertFrm::DesignerOf(const TSectionSurface &surface) const
-{
-    return LocIdToDesigner[size_t(surface.Section())];
 }
 
 void TLogDesignVertFrm::RefreshItemView()

@@ -14,6 +14,7 @@
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
 #include "designer/DesignUnits.h"
+#include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <QImage>
@@ -164,18 +165,14 @@ public:
 
     // ---- controls, for the main window and tests --------------------------------------------
     QAction *Action(const QString &name) const;
-    QAction *ToolAction(TDesignTool tool) const;
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *Popup() const { return m_popup; }
-    QToolBar *CommandBar() const { return m_commandBar; }
     QToolBar *ToolBar(bool body) const { return body ? m_bodyTools : m_headerTools; }
     QGroupBox *OptionsGroup() const { return m_optionsGroup; }
     TDesignItemView *ItemView() const { return m_itemView; }
     TScaledRuler *Ruler() const { return m_ruler; }
     QLabel *ModifiedPanel() const { return m_modifiedPanel; }
     QLabel *FilenamePanel() const { return m_filenamePanel; }
-    QLabel *PointerPanel() const { return m_pointerPanel; }
-    QToolButton *UnitsButton() const { return m_unitsButton; }
     QDoubleSpinBox *SnapSizeEd() const { return m_snapSizeEd; }
     const QImage &DotGrid() const { return m_dotGrid; }
     QWidget *LastShiftDialog() const { return m_shiftDialog; }
@@ -202,7 +199,6 @@ private:
     void RefreshItemView();
     void RecentMenuAboutToShow();
     TSectionSurface *SurfaceOf(const TldSurface &surface) const;
-    TDesigner DesignerOf(const TSectionSurface &surface) const;
     int Ppi() const;
     // Runs a save at zoom 1 and puts the zoom back after it.
     bool SaveAtZoom1(const QString &fileName);
@@ -250,7 +246,7 @@ private:
     QAction *m_snapEnabledAction = nullptr;
     QAction *m_zoomAction = nullptr;
     QAction *m_lockAction = nullptr;
-    std::vector<QAction *> m_actions;
+    TCommandActions m_commands{*this};
     std::vector<QAction *> m_toolActions;  // by TDesignTool, both bars' Select in m_selectActions
     std::array<QAction *, 2> m_selectActions{};
     QPointer<QWidget> m_shiftDialog;

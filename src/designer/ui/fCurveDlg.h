@@ -50,7 +50,6 @@ public:
     TColor SymColor() const { return m_symColor; }
     int SymSize() const { return m_symSize; }
     const TCurveLegend &LegRec() const { return m_legRec; }
-    const TFont &LegendFont() const { return m_font; }
 
     QTabWidget *Pages = nullptr;
 

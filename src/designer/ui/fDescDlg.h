@@ -57,8 +57,6 @@ public:
     QTreeWidgetItem *Option(TDescOption option) const;
     bool IsChecked(TDescOption option) const;
     void SetChecked(TDescOption option, bool checked);
-    // The font the column gets on Apply (the font dialog's font).
-    const TFont &ChosenFont() const { return m_font; }
 
     TTypedNameCombo *NameCmb = nullptr;
     TPositionEdits *Position = nullptr;

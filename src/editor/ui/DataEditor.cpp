@@ -198,7 +198,7 @@ TDataEditorFrm::~TDataEditorFrm()
     m_doc->OnBhInfoChanged = nullptr;
     m_doc->OnHistoryChanged = nullptr;
     m_doc->OnGridReplayed = nullptr;
-    for (QAction *action : m_actions)
+    for (QAction *action : m_commands.All())
         if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
             gridAction->SetHistory(nullptr);
     // A floating page leaves its bounds for the next one.
@@ -212,31 +212,14 @@ TDataEditorFrm::~TDataEditorFrm()
 QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, const QString &hint,
                                    const QKeySequence &keys, std::function<void()> run)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    const qsizetype bar = hint.indexOf(u'|');
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    // The keys work wherever the focus is inside the page, docked or floating.
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
     // Whatever the command changes in the grids is one step to take back.
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+    return m_commands.Add(QString::fromLatin1(name), caption, hint, keys, [this, run = std::move(run)] {
         const TGridUserStep step(&m_doc->History());
         run();
     });
-    m_actions.push_back(action);
-    return action;
 }
 
-QAction *TDataEditorFrm::Action(const QString &name) const
-{
-    for (QAction *action : m_actions)
-        if (action->objectName() == name)
-            return action;
-    return nullptr;
-}
+QAction *TDataEditorFrm::Action(const QString &name) const { return m_commands.Find(name); }
 
 namespace {
 
@@ -296,10 +279,8 @@ void TDataEditorFrm::BuildActions()
                                                  "cmdEditPaste", "cmdEditDelete", "cmdEditSelectAll"};
     const std::vector<TGridEditAction *> edits = CreateGridEditActions(this);
     for (size_t i = 0; i < edits.size() && i < std::size(kEditNames); ++i) {
-        edits[i]->setObjectName(QString::fromLatin1(kEditNames[i]));
         edits[i]->SetHistory(&m_doc->History());
-        addAction(edits[i]);
-        m_actions.push_back(edits[i]);
+        m_commands.Adopt(*edits[i], QString::fromLatin1(kEditNames[i]));
     }
 
     // The pictures of the tool bar's commands by the desktop theme's names:
@@ -587,7 +568,7 @@ void TDataEditorFrm::BuildToolBar()
 
 void TDataEditorFrm::UpdateEditActions()
 {
-    for (QAction *action : m_actions)
+    for (QAction *action : m_commands.All())
         if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
             gridAction->UpdateFromFocus();
 }

@@ -14,6 +14,7 @@
 #include "editor/DataListing.h"
 #include "editor/DataPages.h"
 #include "editor/NewDataPage.h"
+#include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
 #include <QIcon>
@@ -200,7 +201,6 @@ public:
     QToolBar *ToolBar() const { return m_toolBar; }
     // Opens the grid popup menu as a right click on the grid would.
     void PopupGridMenu(TBaseGrid &grid, const QPoint &at);
-    QMenu *RecentMenu() const { return m_recentMenu; }
     QAction *Action(const QString &name) const;
     QString StatusText(TStatusPanel panel) const;
     // The main window that holds the page, if any.
@@ -273,7 +273,7 @@ private:
     QLabel *m_lblModified = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_panels[kStatusPanels] = {};
-    std::vector<QAction *> m_actions;
+    TCommandActions m_commands{*this};
     std::vector<std::pair<QAction *, TActionRule>> m_rules;
     // Compared with the open viewer pages only, never reached through.
     TLogReceiver *m_lastLogView = nullptr;

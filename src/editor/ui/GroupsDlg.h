@@ -111,7 +111,6 @@ public:
     QMenuBar *MenuBar() const { return m_menuBar; }
     QMenu *NamesMenu() const { return m_mnuNames; }
     QMenu *MemberPopup() const { return m_memberPopup; }
-    QMenu *GroupPopup() const { return m_groupPopup; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -70,7 +70,6 @@ public:
     QPushButton *btnOk() const { return m_btnOk; }
     QPushButton *btnCancel() const { return m_btnCancel; }
     QAction *actAdd() const { return m_actAdd; }
-    QAction *actDelete() const { return m_actDelete; }
     QAction *actReplace() const { return m_actReplace; }
     QMenuBar *MenuBar() const { return m_menuBar; }
 

@@ -30,9 +30,7 @@ public:
     void SetCommentFont(const QFont &value);
     const QFont &SymbolFont() const { return m_symbolFont; }
     void SetSymbolFont(const QFont &value);
-    TColor CaptionColor() const { return m_captionColor; }
     void SetCaptionColor(TColor value);
-    TColor CommentColor() const { return m_commentColor; }
     void SetCommentColor(TColor value);
     TColor SymbolColor() const { return m_symbolColor; }
     void SetSymbolColor(TColor value);

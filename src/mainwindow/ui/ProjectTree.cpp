@@ -120,14 +120,6 @@ void TProjectTree::StoreExpandedStates(TDNA &dna) const
     dna.GtrlOpen = m_boreholes->isExpanded();
 }
 
-int TProjectTree::SystemNodeOf(const QTreeWidgetItem *item) const
-{
-    for (int node = 0; node < 3; ++node)
-        if (m_system[node] == item)
-            return node;
-    return -1;
-}
-
 QList<QTreeWidgetItem *> TProjectTree::SelectedEntries() const
 {
     QList<QTreeWidgetItem *> entries;

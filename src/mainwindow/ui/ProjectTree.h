@@ -32,8 +32,6 @@ public:
     QTreeWidgetItem *Section(TProjectSection section) const { return m_sections[section]; }
     QTreeWidgetItem *BoreholeSection() const { return m_boreholes; }
     QTreeWidgetItem *SystemNode(TSystemNode node) const { return m_system[node]; }
-    // The library node an item is, or -1.
-    int SystemNodeOf(const QTreeWidgetItem *item) const;
 
     // The selected entries in tree order.
     QList<QTreeWidgetItem *> SelectedEntries() const;

@@ -205,8 +205,6 @@ public:
     // connection (opened when needed), its values fetched by their types.
     TDbOdbcDirect &DirectLink();
 
-    // The Qt connection name (for the layer's own classes).
-    QString QtName() const { return m_qtName; }
     // For the layer's own classes: the open QtSql connection (opened when
     // needed), and the failures raised as EDbError with secrets masked.
     QSqlDatabase Database();

@@ -114,12 +114,6 @@ void TFieldSelector::SetTrackType(TDataTrackType type)
 
 QString TFieldSelector::fAddStr() const { return m_model ? m_model->fAddStr : QString(); }
 
-void TFieldSelector::SetAddStr(const QString &text)
-{
-    if (m_model)
-        m_model->fAddStr = text;
-}
-
 void TFieldSelector::SetCaptions(const QString &entity, const QString &target)
 {
     m_grd->setHorizontalHeaderLabels({QStringLiteral("Select"), entity, target});

@@ -35,7 +35,6 @@ public:
     TDataTrackType TrackType() const;
     void SetTrackType(TDataTrackType type);
     QString fAddStr() const;
-    void SetAddStr(const QString &text);
 
     // Asked when the user picks the add entry on a row.
     TGetFieldEvent OnAddField;

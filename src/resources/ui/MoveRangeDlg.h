@@ -31,7 +31,6 @@ public:
     void SetRange(const TSymbolRange &range);
     TSymbolRange Range() const;
 
-    QGroupBox *GbSource() const { return m_source; }
     QSpinBox *EdtFromStart() const { return m_fromStart; }
     QSpinBox *EdtFromEnd() const { return m_fromEnd; }
     QLineEdit *EdtSrcName() const { return m_srcName; }

@@ -130,13 +130,9 @@ public:
     QLabel *PreviewImage() const { return m_preview; }
     QLabel *NumberLabel() const { return m_numberLabel; }
     QLabel *IndexLabel() const { return m_indexLabel; }
-    QPushButton *EditButton() const { return m_editButton; }
-    QPushButton *FileButton() const { return m_fileButton; }
     QMenu *FileMenu() const { return m_fileMenu; }
     QPushButton *OkButton() const { return m_ok; }
     QPushButton *CancelButton() const { return m_cancel; }
-    QPushButton *HelpButton() const { return m_help; }
-    QPushButton *IndexButton() const { return m_index; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -113,16 +113,13 @@ public:
     QWidget *TsVecSym() const { return m_vectorPage; }
     QWidget *TsBmpSym() const { return m_intervalPage; }
     TVectorSymbolGrid *GrdVectorSym() const { return m_grid; }
-    QScrollArea *GridArea() const { return m_gridArea; }
     QPushButton *BtnEdit() const { return m_edit; }
     QFrame *PnlColor() const { return m_colorPanel; }
     QFrame *PnlSymColor() const { return m_colorSwatch; }
     QLabel *ImgVectorPreview() const { return m_preview; }
     QPushButton *BtnMove() const { return m_move; }
-    QToolButton *BtnFile() const { return m_file; }
     QMenu *VsfPopup() const { return m_filePopup; }
     QAction *MiVOpen() const { return m_miOpen; }
-    QAction *MiVSave() const { return m_miSave; }
     QAction *MiVSaveAs() const { return m_miSaveAs; }
     QAction *MiImportSymbols() const { return m_miImport; }
     QAction *MiExit() const { return m_miExit; }

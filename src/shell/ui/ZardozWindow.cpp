@@ -98,8 +98,3 @@ void TZardozWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     m_core.FormClose();
 }
-
-TZardozWindow *AttachZardozWindow(QWidget *parent)
-{
-    return new TZardozWindow(ZardozGlobal(), parent);
-}

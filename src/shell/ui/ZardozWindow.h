@@ -41,7 +41,3 @@ private:
     QPushButton *m_cancel;
     bool m_busy = false;
 };
-
-// Gives the program's status window (made with the default paths when
-// start-up has not made it) an on-screen window; returns that window.
-TZardozWindow *AttachZardozWindow(QWidget *parent = nullptr);
