@@ -113,10 +113,13 @@ void FailAll(const std::vector<TPageSink *> &sinks, std::exception_ptr failure)
         sink->Fail(failure);
 }
 
-// Page pictures in flight at once stay under this many bytes, so a large
-// page at a high resolution on a machine of many cores does not take all
-// memory (a letter page at 300 dots per inch is 34 MB).
+// Pages in flight at once stay under this many bytes, so a large page at a
+// high resolution on a machine of many cores does not take all memory (a
+// letter page at 300 dots per inch is 34 MB). A page in flight holds its
+// picture and, while it is encoded, the picture's rows filtered for
+// compression and the compressed data: at most as much again.
 constexpr qint64 kPictureBudget = qint64(1) << 30;
+constexpr qint64 kBytesInFlightPerPictureByte = 2;
 
 struct TPageWorkerSetting {
     int Count = 0;
@@ -160,7 +163,6 @@ struct TPageJob {
     const TLVPages &Pages;
     TPictureRecycler &Recycler;
     std::atomic<bool> &Cancelled;
-    std::mutex &Drawing;
     const TRenderGroup &Group;
     int Page;
     std::vector<TPageSink *> Wanting;
@@ -179,15 +181,8 @@ struct TPageJob {
         }
         TZardozCapture capture;
         try {
-            QImage rendered;
-            {
-                // Pages are drawn one at a time (a page drawn beside another
-                // does not yet always give the same pixels); the encodings of
-                // the pages in flight run at once.
-                const std::lock_guard<std::mutex> drawing(Drawing);
-                rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(), Group.Dpi,
-                                               xMargin, yMargin, Recycler.Take());
-            }
+            QImage rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(),
+                                                  Group.Dpi, xMargin, yMargin, Recycler.Take());
             const int xm = PagePixels(xMargin, Group.Dpi);
             const int ym = PagePixels(yMargin, Group.Dpi);
             for (size_t i = 0; i < Wanting.size() && !Cancelled; ++i) {
@@ -265,7 +260,8 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
         const qint64 h = group.Size.height() + 2 * qint64(PagePixels(yMargin, group.Dpi));
         pictureBytes = std::max(pictureBytes, std::max<qint64>(w, 1) * std::max<qint64>(h, 1) * 4);
     }
-    const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
+    const int inFlight =
+        int(std::clamp<qint64>(kPictureBudget / (pictureBytes * kBytesInFlightPerPictureByte), 1, PageWorkers()));
 
     // The program's settings that drawing reads are made here, before any
     // worker reads them (the application context is made on one thread).
@@ -275,14 +271,13 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
 
     std::vector<TPictureRecycler> recyclers(groups.size());
     std::atomic<bool> cancelled = false;
-    std::mutex drawing;
     int done = 0;
     // Declared last: its end waits for the workers, which use what is above.
     TOrderedWork work(inFlight);
     try {
         for (int page = first; page <= last && !cancelled; ++page) {
             for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
-                TPageJob job{document, *pages, recyclers[g], cancelled, drawing, groups[g], page, {}};
+                TPageJob job{document, *pages, recyclers[g], cancelled, groups[g], page, {}};
                 for (TPageSink *sink : groups[g].Sinks)
                     if (Wants(*sink, page))
                         job.Wanting.push_back(sink);

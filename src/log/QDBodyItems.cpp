@@ -24,6 +24,7 @@ TQDTextColumn::TQDTextColumn()
 
 void TQDTextColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -127,6 +128,7 @@ bool TQDSymbolColumn::IsPointSymbol(int i) const
 
 bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 {
+    TRect &r = ColumnRect(draw);
     const TRecordView records = Records();
     const double top = records.Double(i, 0);
     const double base = records.Double(i, 8);
@@ -149,6 +151,7 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 
 void TQDSymbolColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const TRecordView records = Records();
@@ -238,6 +241,7 @@ QImage PictureRows(const QImage &picture, int firstRow, int lastRow)
 
 void TQDBitmapColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);

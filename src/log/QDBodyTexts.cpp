@@ -35,6 +35,7 @@ TQDHistText::TQDHistText()
 
 void TQDHistText::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -106,6 +107,7 @@ TQDVerticalText::TQDVerticalText()
 
 void TQDVerticalText::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     if (Data.isEmpty())
         return;
@@ -234,6 +236,7 @@ TQDIntervaltext::TQDIntervaltext()
 
 void TQDIntervaltext::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);

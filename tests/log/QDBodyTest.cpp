@@ -72,9 +72,9 @@ TEST_F(BodyRect, FrameTopAndBaseFollowThePageStyle)
         EXPECT_EQ(Lines().size(), c.lines);
     }
     // The content starts right of the frame.
-    EXPECT_EQ(column->r.Left, 101);
-    EXPECT_EQ(column->r.Top, Row(0));
-    EXPECT_EQ(column->r.Bottom, Row(100));
+    EXPECT_EQ(column->ColumnRect(draw).Left, 101);
+    EXPECT_EQ(column->ColumnRect(draw).Top, Row(0));
+    EXPECT_EQ(column->ColumnRect(draw).Bottom, Row(100));
 }
 
 TEST_F(BodyRect, DepthGridStartsOnThePageTopAndDrawsMajorsOverMinors)
