@@ -113,13 +113,10 @@ void FailAll(const std::vector<TPageSink *> &sinks, std::exception_ptr failure)
         sink->Fail(failure);
 }
 
-// Pages in flight at once stay under this many bytes, so a large page at a
-// high resolution on a machine of many cores does not take all memory (a
-// letter page at 300 dots per inch is 34 MB). A page in flight holds its
-// picture and, while it is encoded, the picture's rows filtered for
-// compression and the compressed data: at most as much again.
+// Page pictures in flight at once stay under this many bytes, so a large
+// page at a high resolution on a machine of many cores does not take all
+// memory (a letter page at 300 dots per inch is 34 MB).
 constexpr qint64 kPictureBudget = qint64(1) << 30;
-constexpr qint64 kBytesInFlightPerPictureByte = 2;
 
 struct TPageWorkerSetting {
     int Count = 0;
@@ -260,8 +257,7 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
         const qint64 h = group.Size.height() + 2 * qint64(PagePixels(yMargin, group.Dpi));
         pictureBytes = std::max(pictureBytes, std::max<qint64>(w, 1) * std::max<qint64>(h, 1) * 4);
     }
-    const int inFlight =
-        int(std::clamp<qint64>(kPictureBudget / (pictureBytes * kBytesInFlightPerPictureByte), 1, PageWorkers()));
+    const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
 
     // The program's settings that drawing reads are made here, before any
     // worker reads them (the application context is made on one thread).

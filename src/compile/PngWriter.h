@@ -1,13 +1,10 @@
 #pragma once
-// PNG pictures written straight from the rows of a QImage: true colour
-// pictures as 8-bit RGB (the unused fourth byte of a 32-bit pixel is dropped
-// while filtering, so no converted copy of a page is made), 256 greys as
-// 8-bit grey and black and white as 1-bit grey. 8-bit rows are filtered row
-// by row with the best of the None, Sub and Paeth filters (the smallest sum
-// of the filtered bytes taken as signed), and the image data is compressed
-// whole at the given zlib level (see WholeDeflate); at level 0 and at the
-// smallest level, 9, libpng and zlib write the file, as their files are the
-// smaller there.
+// PNG pictures written with libpng straight from the rows of a QImage: true
+// colour pictures as 8-bit RGB (the unused fourth byte of a 32-bit pixel is
+// dropped while writing, so no converted copy of a page is made), 256 greys
+// as 8-bit grey and black and white as 1-bit grey. 8-bit rows are filtered
+// row by row with the best of the None, Sub and Paeth filters and
+// compressed at the given zlib level.
 
 #include <QByteArray>
 #include <QImage>

@@ -48,8 +48,3 @@ QByteArray ZlibStreamOf(std::span<const unsigned char> data, int level)
     }
     throw Exception(QStringLiteral("The picture could not be compressed"));
 }
-
-uint32_t Crc32(uint32_t crc, std::span<const unsigned char> data)
-{
-    return libdeflate_crc32(crc, data.data(), data.size());
-}

@@ -1,6 +1,5 @@
 #pragma once
-// Deflate for page pictures (PNG image data, the image streams of PDF
-// pages), which are compressed whole:
+// Deflate for the image streams of PDF pages, which are compressed whole:
 // the zlib stream of a buffer at zlib level 0 (stored) .. 9 (smallest).
 // Levels 1 to 9 go through libdeflate, which is faster than zlib at a level
 // and no larger; level 0 through zlib, whose stored blocks libdeflate 1.14
@@ -8,10 +7,6 @@
 
 #include <QByteArray>
 
-#include <cstdint>
 #include <span>
 
 QByteArray ZlibStreamOf(std::span<const unsigned char> data, int level);
-
-// The CRC-32 of PNG chunks, continuing from crc (0 to start).
-uint32_t Crc32(uint32_t crc, std::span<const unsigned char> data);
