@@ -9,7 +9,7 @@
 // libpng with its default filters, by our encoder, by the picture library and
 // by Qt's writer (counters: milliseconds a page, its processor time and the
 // file's size; ours against libpng as ratios held to their targets); the
-// whole job with one page worker and with every core (the ratio held to its
+// whole job with 1, 2, 4 and 8 page workers (the ratio of 8 held to its
 // target, and whether the files are the same); and a PDF with
 // the HTML page's pictures of the same pages written one export after the
 // other (each renders every page) and fed by one page run (each page
@@ -161,11 +161,23 @@ void Png(benchmark::State &state)
 }
 
 // The deep-well job: every page of the sample at 300 dots per inch as the
-// image-only PDF and as PNG pictures, with one page worker and then with as
-// many as the process may use cores (argument 0; pin the process with
-// taskset to compare core counts). Target: on 8 cores the job in at most
-// 0.2x its time with one worker, with the very same files.
+// image-only PDF and as PNG pictures, with 1, 2, 4 and 8 page workers (pin
+// the process with taskset to compare core counts). Each run prints its wall
+// time against the one-worker run's, the processor time of every thread and
+// the machine's load, which a shared machine makes worth reading beside the
+// ratio. Target: with 8 workers on 8 cores the job in at most 0.2x its time
+// with one worker, with the very same files.
+constexpr int kTargetWorkers = 8;
 constexpr double kAllCoresTarget = 0.2;
+
+// The load average of the last minute (Linux), or -1.
+double LoadAverage()
+{
+    std::ifstream load("/proc/loadavg");
+    double minute = -1;
+    load >> minute;
+    return minute;
+}
 
 QByteArray DigestOfFiles(const QStringList &files)
 {
@@ -201,17 +213,27 @@ void DeepWellJob(benchmark::State &state)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count() / double(state.iterations());
     state.counters["workers"] = PageWorkers();
     state.counters["pages"] = pages;
-    state.counters["process CPU s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
+    const double cpu = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
+    state.counters["process CPU s"] = cpu;
     const QByteArray digest = DigestOfFiles(QStringList{pdf} + written);
     static QByteArray oneWorkerDigest;
-    if (state.range(0) == 1) {
+    const int workers = PageWorkers();
+    std::printf("The deep-well job on %d workers: %.3f s wall, %.3f s processor, load %.1f\n", workers, wall, cpu,
+                LoadAverage());
+    if (workers == 1) {
         KeepFigure("one worker", wall);
         oneWorkerDigest = digest;
     } else {
-        ReportRatio(state, "The deep-well job on " + std::to_string(PageWorkers()) + " workers", wall, "one worker",
-                    kAllCoresTarget);
+        const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
+        if (workers == kTargetWorkers)
+            ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
+        else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
+            std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second,
+                        1.0 / workers);
         state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
+        std::printf("%s: %s files as one worker\n", what.c_str(), digest == oneWorkerDigest ? "the same" : "NOT the same");
     }
+    std::fflush(stdout);
     SetPageWorkers(0);
 }
 
@@ -382,7 +404,14 @@ BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DeepWellJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(DeepWellJob)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(kTargetWorkers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

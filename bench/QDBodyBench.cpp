@@ -272,13 +272,14 @@ void DenseCurvePage(benchmark::State &state)
     draw.CurrPageRect = {0, 0, draw.PageWidthP(), draw.PageHeightP()};
     draw.SetBodyClipRegions(draw.CurrPageRect);
     curve.Draw(draw);  // places the column
+    const TRect column = curve.ColumnRect(draw);
 
     std::vector<TPoint> points;
     const TRecordView records = curve.Records();
     WalkCurvePage(
         records, draw.CurrPage.Top, draw.CurrPage.Base, true, [](int) { return true; },
         [&](int i) {
-            points.push_back({MapToPixel(records.Double(i, 8), 0, 100, true, curve.r.Left, curve.r.Right),
+            points.push_back({MapToPixel(records.Double(i, 8), 0, 100, true, column.Left, column.Right),
                               draw.DepthToPixels(records.Double(i, 0))});
         });
     Canvas &canvas = surface.canvas;

@@ -160,7 +160,6 @@ struct TPageJob {
     const TLVPages &Pages;
     TPictureRecycler &Recycler;
     std::atomic<bool> &Cancelled;
-    std::mutex &Drawing;
     const TRenderGroup &Group;
     int Page;
     std::vector<TPageSink *> Wanting;
@@ -179,15 +178,8 @@ struct TPageJob {
         }
         TZardozCapture capture;
         try {
-            QImage rendered;
-            {
-                // Pages are drawn one at a time (a page drawn beside another
-                // does not yet always give the same pixels); the encodings of
-                // the pages in flight run at once.
-                const std::lock_guard<std::mutex> drawing(Drawing);
-                rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(), Group.Dpi,
-                                               xMargin, yMargin, Recycler.Take());
-            }
+            QImage rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(),
+                                                  Group.Dpi, xMargin, yMargin, Recycler.Take());
             const int xm = PagePixels(xMargin, Group.Dpi);
             const int ym = PagePixels(yMargin, Group.Dpi);
             for (size_t i = 0; i < Wanting.size() && !Cancelled; ++i) {
@@ -275,14 +267,13 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
 
     std::vector<TPictureRecycler> recyclers(groups.size());
     std::atomic<bool> cancelled = false;
-    std::mutex drawing;
     int done = 0;
     // Declared last: its end waits for the workers, which use what is above.
     TOrderedWork work(inFlight);
     try {
         for (int page = first; page <= last && !cancelled; ++page) {
             for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
-                TPageJob job{document, *pages, recyclers[g], cancelled, drawing, groups[g], page, {}};
+                TPageJob job{document, *pages, recyclers[g], cancelled, groups[g], page, {}};
                 for (TPageSink *sink : groups[g].Sinks)
                     if (Wants(*sink, page))
                         job.Wanting.push_back(sink);

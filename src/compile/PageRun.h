@@ -1,10 +1,12 @@
 #pragma once
-// The page loop of every paged export, written once: pages are drawn (one at
-// a time) and handed to the outputs' encoders on worker threads, as many
-// pages in flight as there are cores (and page pictures fit in a memory
-// budget), and completed in page order on the calling thread. What a page's
-// drawing reports, its failures and the progress come in page order too, and
-// the bytes written are those of a run with one worker.
+// The page loop of every paged export, written once: pages are drawn and
+// handed to the outputs' encoders on worker threads, as many pages in flight
+// as there are cores (and page pictures fit in a memory budget), and
+// completed in page order on the calling thread. What a page's drawing
+// reports, its failures and the progress come in page order too, and the
+// bytes written are those of a run with one worker: what drawing works out
+// for a page lives in that page's drawing context, and the caches the
+// drawing shares are filled one thread at a time.
 //
 // Several outputs may share one run (a PDF and the pictures of an HTML page
 // asked for together): each page is rendered once for every page size and

@@ -189,6 +189,7 @@ void TQDBodyRect::AddTextLine(const QString &text)
 
 void TQDBodyRect::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     const TLVPage &page = draw.CurrPage;
     r.Left = draw.UnitsToPixels(FBoundRect.Left) + draw.CurrPageRect.Left;
     r.Right = draw.UnitsToPixels(FBoundRect.Right) + draw.CurrPageRect.Left;
@@ -228,6 +229,7 @@ void TQDBodyRect::DrawVertGrid(TQDDraw &draw, const TVertGrid &grid)
 {
     if (!grid.plotted)
         return;
+    const TRect r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     const double top = draw.CurrPage.Top;
     const double end = std::min(draw.CurrPage.Base, draw.TotalDepth);
@@ -252,7 +254,7 @@ void TQDBodyRect::DrawVertGrid(TQDDraw &draw, const TVertGrid &grid)
 void TQDBodyRect::DrawHorzGrid(TQDDraw &draw, const THorzGrid &grid, double minVal, double maxVal, bool lft2Rt)
 {
     draw.SelectBodyRegion(cBodyBaseDepth);
-    grid.DrawGrid(r, draw.canvas(), minVal, maxVal, lft2Rt);
+    grid.DrawGrid(ColumnRect(draw), draw.canvas(), minVal, maxVal, lft2Rt);
     draw.UnselectClipRegion();
 }
 

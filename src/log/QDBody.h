@@ -173,8 +173,8 @@ class TQDBodyRect : public TQDRectangle {
 public:
     TQDBodyRect();
 
-    // Sets r for the current page and draws the frame. Every column's Draw
-    // calls it first.
+    // Sets the column's rectangle on the page drawn and draws the frame.
+    // Every column's Draw calls it first.
     void Draw(TQDDraw &draw) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
@@ -201,6 +201,10 @@ public:
     void DrawTextAligned(TQDDraw &draw, int x, int y, TTextAngle angle, unsigned align, bool adjustVPos,
                          const QString &text);
 
+    // The column on the page the context draws, in pixels, as Draw set it.
+    TRect &ColumnRect(TQDDraw &draw) const { return draw.ColumnRect(this); }
+    TRect ColumnRect(const TQDDraw &draw) const { return draw.ColumnRect(this); }
+
     // The bytes of one record; 0 for a column without records.
     virtual int RecordSize() const { return 0; }
     TRecordView Records() const { return TRecordView(Data, RecordSize()); }
@@ -211,7 +215,6 @@ public:
     // they become spaces.
     void AddTextLine(const QString &text);
 
-    TRect r;                  // the column on the current page, pixels
     bool Border = false;      // draw the column frame
     bool DrawTopBase = true;  // with Border, also its top and base lines
     double DataTop = 1e27;    // the data's depth range, kept while compiling

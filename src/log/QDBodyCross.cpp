@@ -60,6 +60,7 @@ void TQDCrossFill::UpdateDataRanges()
 
 void TQDCrossFill::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     const TCrossCurve curves[2] = {
         {Data1, MinLeft1, MinVal1, MaxVal1, DataMin_1, DataMax_1, Linear_1, ScaleStyle_1},
@@ -174,6 +175,7 @@ TQDHorzLIne::TQDHorzLIne()
 
 void TQDHorzLIne::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     auto columnPen = [&] {

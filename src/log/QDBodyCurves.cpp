@@ -113,7 +113,7 @@ public:
                  TQDCurveLegend &legend)
         : m_curve(curve), m_draw(draw), m_segments(segments), m_renderer(renderer), m_legend(legend)
     {
-        const TRect &r = curve.r;
+        const TRect r = curve.ColumnRect(draw);
         m_xMin = curve.LeftMin ? r.Left : r.Right;
         m_xMax = curve.LeftMin ? r.Right : r.Left;
     }
@@ -401,6 +401,7 @@ int TQDHistogram::BarLength(double value, const TScaleValue &s, int W) const
 
 void TQDHistogram::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     if (FillBG) {

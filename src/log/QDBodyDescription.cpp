@@ -121,6 +121,7 @@ TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw
 void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals,
                                           std::vector<TLithItem> &comments, int gap) const
 {
+    const TRect r = ColumnRect(draw);
     draw.SetFont(Font);
     const QString measureKey = MeasureKey(draw, r.Right - r.Left);
     const int commentShift = std::abs(draw.canvas().Font().Height / 2);
@@ -314,6 +315,7 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
 
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin + 0.0625);
     r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
@@ -350,6 +352,7 @@ void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &bloc
 
 void TQDLithologyDescription::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyNoMargin);
     const int m = draw.RealToPixels(Margin + 0.0625);

@@ -24,6 +24,7 @@ TQDTextColumn::TQDTextColumn()
 
 void TQDTextColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -127,6 +128,7 @@ bool TQDSymbolColumn::IsPointSymbol(int i) const
 
 bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 {
+    TRect &r = ColumnRect(draw);
     const TRecordView records = Records();
     const double top = records.Double(i, 0);
     const double base = records.Double(i, 8);
@@ -149,6 +151,7 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 
 bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
 {
+    TRect &r = ColumnRect(draw);
     if (!SymbolTarget(draw, i, target))
         return false;
     // A point symbol is drawn whole on the one page that holds its depth,
@@ -160,6 +163,7 @@ bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
 
 void TQDSymbolColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const TRecordView records = Records();
@@ -202,6 +206,7 @@ std::vector<int> TQDSymbolColumn::OverlappingPointSymbols(TQDDraw &draw)
 
 std::vector<int> TQDSymbolColumn::UnplacedRecords(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0), 0, draw.UnitsToPixels(FBoundRect.Right), 0};
     return OverlappingPointSymbols(draw);
@@ -289,6 +294,7 @@ QImage PictureRows(const QImage &picture, int firstRow, int lastRow)
 
 void TQDBitmapColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);

@@ -18,6 +18,7 @@ TQDLithologyPattern::TQDLithologyPattern()
 
 std::vector<TPoint> TQDLithologyPattern::ProfilePoints(const TQDDraw &draw) const
 {
+    const TRect r = ColumnRect(draw);
     std::vector<TPoint> points;
     if (!Profile || ProfileStream.isEmpty())
         return points;
@@ -39,6 +40,7 @@ std::vector<TPoint> TQDLithologyPattern::ProfilePoints(const TQDDraw &draw) cons
 
 void TQDLithologyPattern::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const std::vector<TPoint> profile = ProfilePoints(draw);
@@ -131,6 +133,7 @@ TQDFillColumn::TQDFillColumn()
 
 void TQDFillColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -166,6 +169,7 @@ TQDPercent::TQDPercent()
 
 void TQDPercent::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int W = r.Right - r.Left;

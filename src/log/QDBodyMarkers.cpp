@@ -66,6 +66,7 @@ void TQDTadpole::DrawTadpole(TQDDraw &draw, int x, int y, double size, double az
 
 void TQDTadpole::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     DrawHorzGrid(draw, HorzGrid, 0, 90, true);
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -171,6 +172,7 @@ double TQDFracture::RadiusFactor(double radius) const
 
 void TQDFracture::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -242,6 +244,7 @@ TqdAquifer::TqdAquifer()
 
 void TqdAquifer::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);

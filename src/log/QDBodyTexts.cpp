@@ -36,6 +36,7 @@ TQDHistText::TQDHistText()
 
 void TQDHistText::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
@@ -107,6 +108,7 @@ TQDVerticalText::TQDVerticalText()
 
 void TQDVerticalText::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     if (Data.isEmpty())
         return;
@@ -235,6 +237,7 @@ TQDIntervaltext::TQDIntervaltext()
 
 std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
@@ -319,6 +322,7 @@ void ThinTextItems(std::vector<TTextItem> &items)
 
 void TQDIntervaltext::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
@@ -368,6 +372,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
 
 void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap)
 {
+    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     draw.SetFont(Font);
     const int ink = c.GetTextMetrics().Descent;
@@ -402,6 +407,7 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &ite
 
 std::vector<int> TQDIntervaltext::UnplacedRecords(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     const int mp = draw.RealToPixels(Margin);
     r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};

@@ -56,6 +56,7 @@ TQDWellColumn::TQDWellColumn()
 
 void TQDWellColumn::Draw(TQDDraw &draw)
 {
+    TRect &r = ColumnRect(draw);
     TQDBodyRect::Draw(draw);
     const int m = draw.RealToPixels(Margin);
     TRect well = r;

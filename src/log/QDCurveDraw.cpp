@@ -17,7 +17,7 @@
 TQDDrawCurve::TQDDrawCurve(TQDDraw &draw, const TQDCurve &curve)
     : Draw(draw),
       Curve(curve),
-      Column(curve.r),
+      Column(curve.ColumnRect(draw)),
       Style(curve.Style),
       Symbol_size(curve.Symbol_size),
       Symbol_num(curve.Symbol_num),
@@ -206,12 +206,12 @@ TQDCrossDraw::TQDCrossDraw(TQDDraw &draw, const TQDCrossFill &cross)
     : PlotLine_1(cross.PlotLine_1),
       Pen_1(cross.Pen_1),
       FillLeft2Right_1(cross.FillLeft2Right_1),
-      CloseX_1(cross.FillLeft2Right_1 ? cross.r.Left : cross.r.Right),
+      CloseX_1(cross.FillLeft2Right_1 ? cross.ColumnRect(draw).Left : cross.ColumnRect(draw).Right),
       PlotLine_2(cross.PlotLine_2),
       Pen_2(cross.Pen_2),
       FillLeft2Right_2(cross.FillLeft2Right_2),
-      CloseX_2(cross.FillLeft2Right_2 ? cross.r.Left : cross.r.Right),
-      Column(cross.r),
+      CloseX_2(cross.FillLeft2Right_2 ? cross.ColumnRect(draw).Left : cross.ColumnRect(draw).Right),
+      Column(cross.ColumnRect(draw)),
       Draw(draw),
       QD(cross)
 {
@@ -303,7 +303,7 @@ void TQDCrossDraw::DrawCurves()
 // ---------------------------------------------------------------------------
 
 TQDCurveLegend::TQDCurveLegend(TQDDraw &draw, const TQDCurve &curve)
-    : Column(curve.r),
+    : Column(curve.ColumnRect(draw)),
       MinVal(curve.MinVal),
       MaxVal(curve.MaxVal),
       Linear(curve.Linear),

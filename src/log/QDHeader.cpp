@@ -35,7 +35,7 @@ void TQDHeader::LoadProperty(TQDFlag flag, TQDReader &reader)
 TRect TQDHeader::AdjustRect(TQDDraw &draw, const TRect &r)
 {
     const TRect &page = draw.CurrPageRect;
-    FooterRgn.reset();
+    draw.FooterClipped = false;
     if (LocID == liHeader1 || LocID == liHeader2 || LocID == liHeaderR)
         return r.Offset(page.Left, page.Top);
 
@@ -46,18 +46,18 @@ TRect TQDHeader::AdjustRect(TQDDraw &draw, const TRect &r)
     if (draw.CurrPage.FooterTop < 0) {
         // The rest of a footer begun on the previous page: only what lies below
         // the body top shows.
-        FooterRgn = Canvas::RectRegion({page.Left, draw.CurrPageBodyTop, page.Right, page.Bottom});
-        draw.canvas().SelectClipRegion(FooterRgn);
+        draw.canvas().SelectClipRegion(Canvas::RectRegion({page.Left, draw.CurrPageBodyTop, page.Right, page.Bottom}));
+        draw.FooterClipped = true;
     }
     return result;
 }
 
 void TQDHeader::UnSelectFooterRgn(TQDDraw &draw)
 {
-    if (!FooterRgn)
+    if (!draw.FooterClipped)
         return;
     draw.canvas().RemoveClipRegion();
-    FooterRgn.reset();
+    draw.FooterClipped = false;
 }
 
 TRect TQDHeader::PageRect(TQDDraw &draw)

@@ -22,15 +22,13 @@ public:
 
     // r is the object's rectangle in pixels (without scroll offsets); the
     // result is its place on the current page. A continued footer selects its
-    // clip region until UnSelectFooterRgn.
+    // clip region (noted in the context) until UnSelectFooterRgn.
     TRect AdjustRect(TQDDraw &draw, const TRect &r);
     void UnSelectFooterRgn(TQDDraw &draw);
 
 protected:
     // Where this object lies on the current page, in pixels.
     TRect PageRect(TQDDraw &draw);
-
-    std::optional<QRegion> FooterRgn;
 };
 
 class TQDHeaderRectangle : public TQDHeader {

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <string>
+
 using namespace outputtest;
 
 namespace {
@@ -55,12 +57,18 @@ TEST_P(PageWorkers, ManyWorkersWriteTheBytesOfOne)
     ASSERT_GT(log.GetPageCount(), 0);
 
     const QList<QByteArray> serial = Export(log, 1, QStringLiteral("serial"));
-    const QList<QByteArray> parallel = Export(log, 6, QStringLiteral("parallel"));
     ASSERT_EQ(serial.size(), 1 + log.GetPageCount());
-    ASSERT_EQ(parallel.size(), serial.size());
-    for (qsizetype i = 0; i < serial.size(); ++i) {
-        EXPECT_FALSE(serial[i].isEmpty());
-        EXPECT_TRUE(parallel[i] == serial[i]) << (i == 0 ? "the PDF" : "picture of page ") << (i == 0 ? 0 : i);
+    for (const QByteArray &file : serial)
+        EXPECT_FALSE(file.isEmpty());
+    // Pages drawn at once meet at different points of their drawing from
+    // one run to the next: a few runs give a fault that shows now and then
+    // its chances.
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const QList<QByteArray> parallel = Export(log, 8, QStringLiteral("parallel"));
+        ASSERT_EQ(parallel.size(), serial.size());
+        for (qsizetype i = 0; i < serial.size(); ++i)
+            EXPECT_TRUE(parallel[i] == serial[i]) << (i == 0 ? "the PDF" : "picture of page ") << (i == 0 ? 0 : i);
     }
 }
 

@@ -118,8 +118,9 @@ protected:
 void StrokeSegmentBySegment(const TQDCurve &curve, TQDDraw &draw)
 {
     const TScaleValue s = curve.Segments(draw).Rows.front();
-    const int xMin = curve.LeftMin ? curve.r.Left : curve.r.Right;
-    const int xMax = curve.LeftMin ? curve.r.Right : curve.r.Left;
+    const TRect column = curve.ColumnRect(draw);
+    const int xMin = curve.LeftMin ? column.Left : column.Right;
+    const int xMax = curve.LeftMin ? column.Right : column.Left;
     const TRecordView records = curve.Records();
     std::vector<std::optional<TPoint>> points;
     WalkCurvePage(
@@ -174,9 +175,10 @@ TEST_P(SampleCurvePixels, OnePolylineARunGivesThePixelsOfEverySegment)
         curve->Pen() = pen;
         StrokeSegmentBySegment(*curve, reference.draw);
 
-        EXPECT_TRUE(reference.image != bare.image) << "the curve at x " << curve->r.Left << " draws no line";
+        const TRect column = curve->ColumnRect(drawn.draw);
+        EXPECT_TRUE(reference.image != bare.image) << "the curve at x " << column.Left << " draws no line";
         EXPECT_TRUE(drawn.image == reference.image)
-            << "the curve at x " << curve->r.Left << ".." << curve->r.Right << " differs";
+            << "the curve at x " << column.Left << ".." << column.Right << " differs";
     }
 }
 

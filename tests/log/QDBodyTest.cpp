@@ -72,9 +72,27 @@ TEST_F(BodyRect, FrameTopAndBaseFollowThePageStyle)
         EXPECT_EQ(Lines().size(), c.lines);
     }
     // The content starts right of the frame.
-    EXPECT_EQ(column->r.Left, 101);
-    EXPECT_EQ(column->r.Top, Row(0));
-    EXPECT_EQ(column->r.Bottom, Row(100));
+    EXPECT_EQ(column->ColumnRect(draw).Left, 101);
+    EXPECT_EQ(column->ColumnRect(draw).Top, Row(0));
+    EXPECT_EQ(column->ColumnRect(draw).Bottom, Row(100));
+}
+
+// Pages drawn at once share the compiled columns: where a column lies on a
+// page belongs to that page's drawing, not to the column.
+TEST_F(BodyRect, EachPageDrawnKeepsItsOwnColumnPlace)
+{
+    auto column = Column<TQDFillColumn>(100, 300);
+    SetPage(0, 100);
+    TQDDraw firstPage = draw;
+    SetPage(100, 200);
+    TQDDraw secondPage = draw;
+    column->TQDBodyRect::Draw(firstPage);
+    column->TQDBodyRect::Draw(secondPage);
+    EXPECT_EQ(column->ColumnRect(firstPage).Top, firstPage.DepthToPixels(0));
+    EXPECT_EQ(column->ColumnRect(firstPage).Bottom, firstPage.DepthToPixels(100));
+    EXPECT_EQ(column->ColumnRect(secondPage).Top, secondPage.DepthToPixels(100));
+    EXPECT_EQ(column->ColumnRect(secondPage).Bottom, secondPage.DepthToPixels(200));
+    EXPECT_EQ(column->ColumnRect(firstPage).Left, column->ColumnRect(secondPage).Left);
 }
 
 TEST_F(BodyRect, DepthGridStartsOnThePageTopAndDrawsMajorsOverMinors)
