@@ -12,7 +12,7 @@
 #include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
-#include "editor/CompileAll.h"
+#include "compile/CompileAll.h"
 #include "editor/DataPages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -29,6 +29,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
 #include "shell/QdDna.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "shell/ui/zYrtCCForm.h"
 #include "support/SampleProject.h"
@@ -106,6 +107,8 @@ protected:
     {
         DNA().ProjectFolder = project.path();
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+        // The wizards and compiles as the main window installs them.
+        InstallDataEditorCommands();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }

@@ -23,6 +23,7 @@
 #include "shell/USIniFile.h"
 #include "platform/Compat.h"
 #include "shell/HXStrings.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/ShippedLibraries.h"
@@ -65,6 +66,8 @@ protected:
     DataEditorTest()
     {
         DNA().ProjectFolder = project.path();
+        // The wizards and compiles as the main window installs them.
+        InstallDataEditorCommands();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }

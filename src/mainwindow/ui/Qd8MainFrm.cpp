@@ -46,6 +46,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/ProgInfo.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
@@ -117,6 +118,9 @@ TQD8FileType &LastDroppedFileType()
 
 TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 {
+    // The data editor's pages reach the wizards and the compiler, which stand
+    // above the editor, through what is installed here.
+    InstallDataEditorCommands();
     setObjectName(QStringLiteral("Qd8MainFrm"));
     setWindowTitle(QStringLiteral("Quendal 8 - ") + DNA().RevisionStr());
     setWindowIcon(QuendalIcon(TQuendalIcon::Program));
