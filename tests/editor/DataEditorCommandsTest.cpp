@@ -31,6 +31,7 @@
 #include "shell/QdDna.h"
 #include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "shell/ui/zYrtCCForm.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
@@ -107,8 +108,9 @@ protected:
     {
         DNA().ProjectFolder = project.path();
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
-        // The wizards and compiles as the main window installs them.
+        // The wizards, compiles and database as the main window installs them.
         InstallDataEditorCommands();
+        InstallProjectDatabaseReach();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }

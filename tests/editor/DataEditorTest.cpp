@@ -25,6 +25,7 @@
 #include "shell/HXStrings.h"
 #include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
@@ -66,8 +67,9 @@ protected:
     DataEditorTest()
     {
         DNA().ProjectFolder = project.path();
-        // The wizards and compiles as the main window installs them.
+        // The wizards, compiles and database as the main window installs them.
         InstallDataEditorCommands();
+        InstallProjectDatabaseReach();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }

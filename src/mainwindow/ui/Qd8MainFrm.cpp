@@ -25,6 +25,7 @@
 #include "platform/UiServices.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
 #include "shell/DownloadedFile.h"
@@ -118,9 +119,10 @@ TQD8FileType &LastDroppedFileType()
 
 TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 {
-    // The data editor's pages reach the wizards and the compiler, which stand
-    // above the editor, through what is installed here.
+    // The data editor's pages reach the wizards, the compiler and the project
+    // database, which stand above the editor, through what is installed here.
     InstallDataEditorCommands();
+    InstallProjectDatabaseReach();
     setObjectName(QStringLiteral("Qd8MainFrm"));
     setWindowTitle(QStringLiteral("Quendal 8 - ") + DNA().RevisionStr());
     setWindowIcon(QuendalIcon(TQuendalIcon::Program));
