@@ -3,10 +3,12 @@
 #include "data/QDDataModule.h"
 #include "editor/BoreholeDatabase.h"
 #include "platform/Paths.h"
+#include "platform/db/DbConnection.h"
 #include "projectdb/Db_Dataf.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/TransferOptions.h"
+#include "resources/ProjectDatabaseProbe.h"
 
 #include <QStringList>
 
@@ -49,9 +51,24 @@ private:
     }
 };
 
+class TProjectFolderProbe final : public TProjectDatabaseProbe {
+public:
+    std::optional<TProjectDatabaseFacts> Probe(const QString &folder) const override
+    {
+        TDBBaseData data(folder);
+        if (!data.Conn)
+            return std::nullopt;
+        TProjectDatabaseFacts facts;
+        facts.ConnectionString = data.Conn->ConnectionString();
+        facts.Version = data.DBVersion();
+        return facts;
+    }
+};
+
 }  // namespace
 
 void InstallProjectDatabaseReach()
 {
     InstallBoreholeDatabase(std::make_unique<TProjectBoreholeDatabase>());
+    InstallProjectDatabaseProbe(std::make_unique<TProjectFolderProbe>());
 }

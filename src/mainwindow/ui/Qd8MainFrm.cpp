@@ -119,8 +119,8 @@ TQD8FileType &LastDroppedFileType()
 
 TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 {
-    // The data editor's pages reach the wizards, the compiler and the project
-    // database, which stand above the editor, through what is installed here.
+    // The pages and dialogs below reach the wizards, the compiler and the
+    // project database, which stand above them, through what is installed here.
     InstallDataEditorCommands();
     InstallProjectDatabaseReach();
     setObjectName(QStringLiteral("Qd8MainFrm"));
