@@ -5,7 +5,7 @@
 #include "KeywordDbFixture.h"
 #include "ResourceTestSupport.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "projectdb/ProjectDatabaseReach.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/FHXDBImportDlg.h"

@@ -8,7 +8,7 @@
 #include "ResourceTestSupport.h"
 
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "projectdb/ProjectDatabaseReach.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/FHXDBImportDlg.h"
