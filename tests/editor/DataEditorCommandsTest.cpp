@@ -547,7 +547,7 @@ TEST_F(CommandsInMainWindow, UpdateCurrentLogReusesTheLastViewerPage)
     TDataEditorFrm *editor = openCopy(QStringLiteral("Bore.ldat8"));
     Pick(*editor, {"L&og", "Update Current Log"});
     ASSERT_EQ(logCount(), 1u);
-    TLogReceiver *viewer = editor->LastLogView();
+    TDocumentPage *viewer = editor->LastLogView();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(window->MainPc()->currentWidget(), window->WindowOf(*window->FindAllForms(pLogview)[0]));
 

@@ -39,7 +39,6 @@ class QToolButton;
 class TBaseGrid;
 class TFloatEdit;
 class TLogDesignChoice;
-class TLogReceiver;
 class TPageHost;
 class TTimeDateFilter;
 class TldBaseList;
@@ -187,7 +186,7 @@ public:
     // page when empty. The design and filter are the run's.
     std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
     // The viewer page of the last compile here, while it is open.
-    TLogReceiver *LastLogView() const;
+    TDocumentPage *LastLogView() const;
 
     // ---- controls, for the main window and tests -----------------------------------------
     QTabWidget *PageControl() const { return m_pages; }
@@ -275,7 +274,7 @@ private:
     std::vector<QAction *> m_actions;
     std::vector<std::pair<QAction *, TActionRule>> m_rules;
     // Compared with the open viewer pages only, never reached through.
-    TLogReceiver *m_lastLogView = nullptr;
+    TDocumentPage *m_lastLogView = nullptr;
 };
 
 // The picture of a data kind on its page tab and menu entry.

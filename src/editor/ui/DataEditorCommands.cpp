@@ -194,16 +194,16 @@ void TDataEditorFrm::CompileLogExecute()
     if (!reach)
         return;
     SaveEditor();
-    if (TLogReceiver *shown = reach->CompileLog(*this))
+    if (TDocumentPage *shown = reach->CompileLog(*this))
         m_lastLogView = shown;
 }
 
-TLogReceiver *TDataEditorFrm::LastLogView() const
+TDocumentPage *TDataEditorFrm::LastLogView() const
 {
     if (!m_lastLogView || !MainFrm())
         return nullptr;
     for (TDocumentPage *page : MainFrm()->FindAllForms(pLogview))
-        if (dynamic_cast<TLogReceiver *>(page) == m_lastLogView)
+        if (page == m_lastLogView)
             return m_lastLogView;
     return nullptr;
 }
@@ -215,15 +215,14 @@ void TDataEditorFrm::UpdateLogExecute()
         return;
     if (!LastLogView()) {
         TDocumentWindow *window = main->CreatePage(pLogview, DNA().SeparateLogView);
-        m_lastLogView = window ? dynamic_cast<TLogReceiver *>(&window->Document()) : nullptr;
+        m_lastLogView = window ? &window->Document() : nullptr;
         if (!m_lastLogView)
             return;
     }
     SaveEditor();
     if (TDataEditorReach *reach = InstalledDataEditorReach())
         reach->UpdateLog(*this, *m_lastLogView);
-    if (auto *viewer = dynamic_cast<TDocumentPage *>(m_lastLogView))
-        main->ShowForm(*viewer);
+    main->ShowForm(*m_lastLogView);
 }
 
 void TDataEditorFrm::CompileAllLogsExecute()

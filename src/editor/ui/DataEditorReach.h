@@ -9,7 +9,7 @@
 
 class QString;
 class TDataEditorFrm;
-class TLogReceiver;
+class TDocumentPage;
 
 class TDataEditorReach {
 public:
@@ -29,9 +29,9 @@ public:
     // ---- compiling (the editor's grids are in its module already) ----------------
     // Asks the log settings and compiles into a new viewer page; that page,
     // or nothing when no log was made.
-    virtual TLogReceiver *CompileLog(TDataEditorFrm &editor) = 0;
+    virtual TDocumentPage *CompileLog(TDataEditorFrm &editor) = 0;
     // Compiles into the viewer page given.
-    virtual void UpdateLog(TDataEditorFrm &editor, TLogReceiver &view) = 0;
+    virtual void UpdateLog(TDataEditorFrm &editor, TDocumentPage &viewer) = 0;
     virtual void CompileAllLogs(TDataEditorFrm &editor) = 0;
     virtual void BatchCompile(TDataEditorFrm &editor) = 0;
 };

@@ -126,7 +126,7 @@ public:
         RunPickerDialog(wizard);
     }
 
-    TLogReceiver *CompileLog(TDataEditorFrm &editor) override
+    TDocumentPage *CompileLog(TDataEditorFrm &editor) override
     {
         TQDDataModule &data = *editor.Doc().QdData();
         // The data's own depths, not those of the file compiled last.
@@ -145,17 +145,20 @@ public:
         if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
             return nullptr;
         TQDCompiler compiler(data, design.Design(), editor.DataSource(), &filter);
-        return compiler.Process() ? compiler.DisplayFromList() : nullptr;
+        return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList()) : nullptr;
     }
 
-    void UpdateLog(TDataEditorFrm &editor, TLogReceiver &view) override
+    void UpdateLog(TDataEditorFrm &editor, TDocumentPage &viewer) override
     {
+        auto *receiver = dynamic_cast<TLogReceiver *>(&viewer);
+        if (!receiver)
+            return;
         std::unique_ptr<TldBaseList> loaded;
         const TldBaseList &design = CompileDesign(editor, loaded);
         TTimeDateFilter filter;
         TQDCompiler compiler(*editor.Doc().QdData(), design, editor.DataSource(), &filter);
         if (compiler.Process())
-            compiler.UpdateLogView(view);
+            compiler.UpdateLogView(*receiver);
     }
 
     void CompileAllLogs(TDataEditorFrm &editor) override
