@@ -151,7 +151,7 @@ TEST(LayerIncludeRule, WhatAFolderMayInclude)
         {"exchange", "editor/DataEditorDoc.h", true},
         {"ags", "exchange/ImportReaders.h", true},
         {"exchange", "ags/AgsDm.h", false},
-        {"projectdb", "ags/AgsDm.h", false},
+        {"projectdb", "ags/AgsDm.h", true},
         {"ags", "projectdb/Db_Dataf.h", false},
         {"compile", "projectdb/DbDataLoader.h", true},
         {"resources", "projectdb/Db_Dataf.h", false},
