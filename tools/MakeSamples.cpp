@@ -24,7 +24,7 @@
 //
 //     MakeSamples <samples folder> <keyword table>
 
-#include "ags/HarrowgateBridge.h"
+#include "samples/HarrowgateBridge.h"
 #include "data/BoreholeUnits.h"
 #include "data/DataLoader.h"
 #include "projectdb/DbDataLoader.h"

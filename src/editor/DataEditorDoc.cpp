@@ -5,17 +5,14 @@
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
+#include "editor/BoreholeDatabase.h"
 #include "editor/DataPages.h"
 #include "editor/FormLoader.h"
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
-#include "exchange/XLImportExport.h"
 #include "platform/FileStamp.h"
+#include "platform/PathComponent.h"
 #include "platform/Paths.h"
-#include "projectdb/Db_Dataf.h"
-#include "projectdb/DbDataLoader.h"
-#include "projectdb/DbLoaderState.h"
-#include "projectdb/TransferOptions.h"
 #include "platform/UiServices.h"
 #include "shell/CloseQuestion.h"
 #include "shell/FileHistory.h"
@@ -83,8 +80,8 @@ bool HoldsProjectDatabase(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    QStringList found;
-    if (TDBBaseData::SearchForDbOnDisk(folder, found))
+    const TBoreholeDatabase *database = InstalledBoreholeDatabase();
+    if (database && database->HoldsDatabase(folder))
         return true;
     const QDir system(JoinPath(folder, QStringLiteral("System")));
     // Without QDir::CaseSensitive the name is matched in any case.
@@ -491,11 +488,9 @@ bool TDataEditorDoc::OpenBhLog(const QString &BhName)
     const QString folder = DNA().ProjectFolder;
     std::unique_ptr<TQDDataModule> data;
     try {
-        TDBLoader loader;
-        TLoaderSettings settings;
-        settings.FileFldr = IncludeTrailingPathDelimiter(folder);
-        settings.BhName = BhName;
-        if (!loader.DB_Read(settings, data) || !data) {
+        if (TBoreholeDatabase *database = InstalledBoreholeDatabase())
+            data = database->ReadBorehole(folder, BhName);
+        if (!data) {
             ShowLoadFailure(BhName, QStringLiteral("No Gantrelia project database was found in \"") + folder +
                                         QStringLiteral("\"."));
             return false;
@@ -548,14 +543,12 @@ bool TDataEditorDoc::SaveToDatabase()
     bool written = false;
     try {
         SaveEditor();
-        TDBLoader loader;
-        TLoaderSettings settings;
-        settings.FileFldr = IncludeTrailingPathDelimiter(folder);
-        settings.BhName = name;
-        written = loader.DB_Write(settings, *m_data);
+        QString storedName = name;
+        TBoreholeDatabase *database = InstalledBoreholeDatabase();
+        written = database && database->WriteBorehole(folder, storedName, *m_data);
         if (written) {
             ShowWrittenTime();
-            SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), settings.BhName));
+            SetSource(TDataSource::Borehole(ExcludeTrailingPathDelimiter(folder), storedName));
             if (OnProjectChanged)
                 OnProjectChanged(folder);
             SetModified(false);

@@ -45,11 +45,6 @@ extern const TQDDataArray<TXLTextColumns> XLTextColumns;
 inline const QString kSetupSheetName = QStringLiteral("SETUPGRD");
 inline const QString kBoreTitle = QStringLiteral("Bore");
 
-// A name from a file made fit to be one file name: no folder separators,
-// control characters or characters the desktop's file systems refuse, no
-// leading dots or blanks; "untitled" when nothing is left.
-QString OnePathComponent(const QString &name);
-
 // One borehole of an export.
 class TBore {
 public:

@@ -18,7 +18,7 @@
 #include "log/QDBodyDescription.h"
 #include "log/QDBodyItems.h"
 #include "log/QDBodyLithology.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // dictionaries of both editions in the program-data folder, scripted answers;
 // and the wizard shown offscreen and driven through its controls.
 
-#include "ags/HarrowgateBridge.h"
+#include "samples/HarrowgateBridge.h"
 #include "ags/AgsTestFiles.h"
 #include "ags/ui/AgsUnit1.h"
 #include "ags/ui/FieldMapAGSFrame.h"

@@ -18,9 +18,9 @@
 #include "log/QDBody.h"
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
 #include <gtest/gtest.h>

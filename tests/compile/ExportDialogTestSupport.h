@@ -11,7 +11,7 @@
 #include "shell/ZardozFrm.h"
 #include "support/FakeDesktop.h"
 #include "support/SampleProject.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>

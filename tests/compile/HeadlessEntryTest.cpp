@@ -4,7 +4,7 @@
 
 #include "compile/Btc8Batch.h"
 #include "platform/AppContext.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "compile/LogDocument.h"
 #include "platform/Compat.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"

@@ -17,7 +17,7 @@
 #include "log/QDPrimitives.h"
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
 #include <QCoreApplication>

@@ -20,7 +20,7 @@
 #include "exchange/XLImportExport.h"
 #include "exchange/ui/FLASExportDlg.h"
 #include "log/QDBaseList.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"

@@ -2,7 +2,7 @@
 
 #include "data/DataFixtures.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 #include "platform/XmlChildStream.h"
 #include "shell/LocalFormatScope.h"

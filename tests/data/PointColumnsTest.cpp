@@ -6,7 +6,7 @@
 #include "data/DataLoader.h"
 
 #include "data/DataFixtures.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 
 #include <gtest/gtest.h>

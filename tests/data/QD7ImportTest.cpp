@@ -1,7 +1,7 @@
 #include "data/QD7Import.h"
 
 #include "data/DataFixtures.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 #include "shell/ErrorUnit.h"
 #include "shell/LocalFormatScope.h"

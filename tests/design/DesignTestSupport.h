@@ -13,9 +13,9 @@
 #include "design/ldItemElement.h"
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
 #include <gtest/gtest.h>

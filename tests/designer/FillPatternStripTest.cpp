@@ -3,7 +3,7 @@
 // selected cell is the one drawn black.
 
 #include "designer/ui/FillPatternStrip.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "designer/ui/TypedNameCombo.h"
 #include "designer/ui/fHistogramDlg.h"
 #include "log/LVHeader.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/QdDna.h"

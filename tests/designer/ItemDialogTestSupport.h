@@ -22,7 +22,7 @@
 #include "log/QDBaseList.h"
 #include "log/QDGraphics.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
 #include "support/TestHome.h"

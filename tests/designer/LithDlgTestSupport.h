@@ -6,7 +6,7 @@
 
 #include "designer/ui/PropertyDialog.h"
 #include "log/QDBaseList.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 

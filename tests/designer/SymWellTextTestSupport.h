@@ -5,7 +5,7 @@
 
 #include "ItemDialogTestSupport.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 // Texts drawn with a font of the colour.
 inline int TextsInColour(const RecordingCanvas &canvas, TColor colour)

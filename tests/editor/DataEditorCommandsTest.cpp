@@ -12,7 +12,7 @@
 #include "data/DataLists.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
-#include "editor/CompileAll.h"
+#include "compile/CompileAll.h"
 #include "editor/DataPages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -29,7 +29,9 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
 #include "shell/QdDna.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "shell/ui/zYrtCCForm.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
@@ -106,6 +108,9 @@ protected:
     {
         DNA().ProjectFolder = project.path();
         DNA().DesignFile = project.filePath(QStringLiteral("Lithology1.LDFX8"));
+        // The wizards, compiles and database as the main window installs them.
+        InstallDataEditorCommands();
+        InstallProjectDatabaseReach();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }
@@ -542,7 +547,7 @@ TEST_F(CommandsInMainWindow, UpdateCurrentLogReusesTheLastViewerPage)
     TDataEditorFrm *editor = openCopy(QStringLiteral("Bore.ldat8"));
     Pick(*editor, {"L&og", "Update Current Log"});
     ASSERT_EQ(logCount(), 1u);
-    TLogReceiver *viewer = editor->LastLogView();
+    TDocumentPage *viewer = editor->LastLogView();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(window->MainPc()->currentWidget(), window->WindowOf(*window->FindAllForms(pLogview)[0]));
 

@@ -23,7 +23,9 @@
 #include "shell/USIniFile.h"
 #include "platform/Compat.h"
 #include "shell/HXStrings.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
@@ -65,6 +67,9 @@ protected:
     DataEditorTest()
     {
         DNA().ProjectFolder = project.path();
+        // The wizards, compiles and database as the main window installs them.
+        InstallDataEditorCommands();
+        InstallProjectDatabaseReach();
         page = std::make_unique<TDataEditorFrm>();
         page->resize(900, 600);
     }

@@ -11,7 +11,7 @@
 #include "exchange/ULASReader.h"
 #include "exchange/ULASWriter.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
 

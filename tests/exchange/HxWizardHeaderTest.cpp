@@ -4,7 +4,7 @@
 
 #include "exchange/ui/HxWizardHeader.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

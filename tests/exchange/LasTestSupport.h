@@ -3,7 +3,7 @@
 // usual shape with the data lines a test gives, written into a folder of the
 // test's own, and the LAS files of the fixtures.
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TestHome.h"
 #include "support/TestPaths.h"
 

@@ -13,6 +13,7 @@
 #include "editor/StringGrid.h"
 #include "exchange/ImportReaders.h"
 #include "platform/Compat.h"
+#include "platform/PathComponent.h"
 #include "shell/LocalFormatScope.h"
 #include "support/CommaLocale.h"
 #include "support/SampleProject.h"

@@ -9,7 +9,7 @@
 #include "log/QDClassRegistry.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"

@@ -9,7 +9,7 @@
 #include "log/QDDraw.h"
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"

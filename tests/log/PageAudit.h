@@ -7,8 +7,8 @@
 // Text boxes follow the fixed metrics of the recording canvas: a line of
 // text is its font's height tall and half that wide per character.
 
-#include "platform/FixedMetrics.h"
-#include "platform/RecordingCanvas.h"
+#include "support/FixedMetrics.h"
+#include "support/RecordingCanvas.h"
 
 #include <QRect>
 #include <QRegion>

@@ -10,7 +10,7 @@
 #include "log/QDPrimitives.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/EnRasterTools.h"
 #include "resources/Key99.h"
 #include "shell/ZardozFrm.h"

@@ -1,6 +1,6 @@
 #include "log/QDDraw.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

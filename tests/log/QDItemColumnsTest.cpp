@@ -3,7 +3,7 @@
 #include "log/LogTestSupport.h"
 
 #include "log/QDBodyItems.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/HandMadeGif.h"
 #include "support/TestFiles.h"
 #include "shell/ZardozFrm.h"

@@ -11,7 +11,7 @@
 #include "data/QDDataModule.h"
 #include "platform/DirMon.h"
 #include "projectdb/ProjectDbSchema.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"

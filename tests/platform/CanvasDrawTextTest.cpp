@@ -1,7 +1,7 @@
 // DrawText layout, worked out on the recording canvas whose fixed metrics make
 // a 20-pixel font 10 pixels per glyph and 20 pixels per line.
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/FixedMetrics.h"
+#include "support/FixedMetrics.h"
 #include "platform/FontFaces.h"
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // window the top (the executable in app/ stands above it and may include
 // anything). A subsystem's ui/ folder stands on its subsystem's floor.
 //
-// Folders on one floor are peers that never include each other, except on a
-// floor whose folders really do include each other: their windows open one
-// another (the data editor opens the import and export wizards, which fill
-// data editors), so they share the floor instead of being split apart.
+// Folders on one floor are peers that never include each other. A lower
+// folder that needs an upper one's work asks through a small interface of its
+// own that the upper folder installs (as the pages reach the main window
+// through TPageHost), never by including it.
 
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
@@ -20,70 +20,43 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace {
 
-enum class Peers {
-    Apart,      // the folders of the floor never include each other
-    Entangled,  // they include each other
-};
-
-struct Floor {
-    QStringList folders;
-    Peers peers;
-};
+// A floor: the folders standing on it.
+using Floor = QStringList;
 
 // From the ground up.
 const std::vector<Floor> &SourceFloors()
 {
     static const std::vector<Floor> floors = {
-        {{"platform"}, Peers::Apart},
-        {{"shell"}, Peers::Apart},
-        {{"resources"}, Peers::Apart},
-        {{"design"}, Peers::Apart},
-        {{"data", "log"}, Peers::Apart},
-        {{"designer"}, Peers::Apart},
-        {{"ags", "compile", "editor", "exchange", "projectdb"}, Peers::Entangled},
-        {{"mainwindow"}, Peers::Apart},
+        {"platform"},
+        {"shell"},
+        {"resources"},
+        {"design"},
+        {"data", "log"},
+        {"designer"},
+        {"editor"},
+        {"exchange"},
+        {"ags"},
+        {"projectdb"},
+        {"compile"},
+        {"mainwindow"},
     };
     return floors;
 }
 
-// Includes that reach up and are known: the file and the header it includes.
-struct KnownReach {
-    QString file;
-    QString header;
-};
-
-const std::vector<KnownReach> &SourceKnownReaches()
-{
-    static const std::vector<KnownReach> reaches = {
-        // The keyword dialog checks that a project folder holds a project
-        // database before it imports the database's keywords.
-        {QStringLiteral("src/resources/ui/FHXDBImportDlg.cpp"), QStringLiteral("projectdb/Db_Dataf.h")},
-    };
-    return reaches;
-}
-
 struct Layering {
     const std::vector<Floor> &floors;
-    const std::vector<KnownReach> &known;
 
     std::optional<int> FloorOf(const QString &folder) const
     {
         for (size_t f = 0; f < floors.size(); ++f)
-            if (floors[f].folders.contains(folder))
+            if (floors[f].contains(folder))
                 return int(f);
         return std::nullopt;
-    }
-
-    bool Known(const QString &file, const QString &header) const
-    {
-        return std::any_of(known.begin(), known.end(),
-                           [&](const KnownReach &k) { return k.file == file && k.header == header; });
     }
 
     // Why a file of folder `from` may not include `header`; empty when it may.
@@ -101,14 +74,14 @@ struct Layering {
             return QStringLiteral("outside the folders of src");
         if (*toFloor > *fromFloor)
             return QStringLiteral("reaches up from ") + from + QStringLiteral(" to ") + to;
-        if (*toFloor == *fromFloor && floors[size_t(*toFloor)].peers == Peers::Apart)
+        if (*toFloor == *fromFloor)
             return QStringLiteral("peers ") + from + QStringLiteral(" and ") + to;
         return QString();
     }
 };
 
 void ScanIncludes(const QString &path, const QString &relative, const QString &folder, const Layering &layering,
-                  QStringList &violations, QStringList &reachesSeen)
+                  QStringList &violations)
 {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     QFile file(path);
@@ -125,22 +98,17 @@ void ScanIncludes(const QString &path, const QString &relative, const QString &f
         const QString breach = layering.Breach(folder, header);
         if (breach.isEmpty())
             continue;
-        if (layering.Known(relative, header)) {
-            reachesSeen << relative + u' ' + header;
-            continue;
-        }
         violations << relative + u':' + QString::number(lineNumber) + QStringLiteral(": \"") + header +
                           QStringLiteral("\" ") + breach;
     }
 }
 
-// Every include that breaks the floors, every folder of src/ without a floor,
-// and every known reach that is no longer there; sorted.
+// Every include that breaks the floors and every folder of src/ without a
+// floor; sorted.
 QStringList LayerViolations(const QString &sourceRoot, const Layering &layering)
 {
     const QDir src(QDir(sourceRoot).filePath(QStringLiteral("src")));
     QStringList violations;
-    QStringList reachesSeen;
     for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (!layering.FloorOf(folder)) {
             violations << QStringLiteral("src/") + folder + QStringLiteral(": no floor");
@@ -151,12 +119,9 @@ QStringList LayerViolations(const QString &sourceRoot, const Layering &layering)
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = QStringLiteral("src/") + src.relativeFilePath(path);
-            ScanIncludes(path, relative, folder, layering, violations, reachesSeen);
+            ScanIncludes(path, relative, folder, layering, violations);
         }
     }
-    for (const KnownReach &k : layering.known)
-        if (!reachesSeen.contains(k.file + u' ' + k.header))
-            violations << k.file + QStringLiteral(": no longer includes \"") + k.header + u'"';
     violations.sort();
     return violations;
 }
@@ -165,7 +130,7 @@ QStringList LayerViolations(const QString &sourceRoot, const Layering &layering)
 
 TEST(LayerIncludeRule, WhatAFolderMayInclude)
 {
-    const Layering layering{SourceFloors(), SourceKnownReaches()};
+    const Layering layering{SourceFloors()};
     struct Case {
         const char *from;
         const char *header;
@@ -180,8 +145,16 @@ TEST(LayerIncludeRule, WhatAFolderMayInclude)
         {"design", "log/QDTypes.h", false},
         {"data", "log/LVHeader.h", false},
         {"log", "data/DataDefs.h", false},
-        {"editor", "exchange/ui/FImportDlg.h", true},
-        {"exchange", "editor/ui/DataEditor.h", true},
+        {"editor", "exchange/ui/FImportDlg.h", false},
+        {"editor", "compile/DataCompile.h", false},
+        {"editor", "projectdb/DbDataLoader.h", false},
+        {"exchange", "editor/DataEditorDoc.h", true},
+        {"ags", "exchange/ImportReaders.h", true},
+        {"exchange", "ags/AgsDm.h", false},
+        {"projectdb", "ags/AgsDm.h", true},
+        {"ags", "projectdb/Db_Dataf.h", false},
+        {"compile", "projectdb/DbDataLoader.h", true},
+        {"resources", "projectdb/Db_Dataf.h", false},
         {"designer", "compile/ui/LogView.h", false},
         {"compile", "designer/ui/PageSetupDlg.h", true},
         {"editor", "mainwindow/ui/Qd8MainFrm.h", false},
@@ -204,42 +177,21 @@ TEST(LayerIncludeRule, FindsIncludesThatBreakTheFloors)
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/ui/View.cpp"), "#include \"left/Left.h\"\n  #  include \"right/Right.h\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/right/Right.h"), "#pragma once\n#include \"top/Top.h\"\n#include \"../tools/Tool.h\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Top.cpp"), "#include \"left/Left.h\"\n#include \"right/Right.h\"\n"));
-    ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Known.cpp"), "#include \"base/Ground.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Below.cpp"), "#include \"base/Ground.h\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/stray/Stray.cpp"), "#include \"top/Top.h\"\n"));
-    const std::vector<Floor> floors = {
-        {{"base"}, Peers::Apart},
-        {{"left", "right"}, Peers::Apart},
-        {{"top"}, Peers::Apart},
-    };
-    const std::vector<KnownReach> known = {
-        {QStringLiteral("src/right/Right.h"), QStringLiteral("top/Top.h")},
-        {QStringLiteral("src/top/Known.cpp"), QStringLiteral("top/Gone.h")},
-    };
+    const std::vector<Floor> floors = {{"base"}, {"left", "right"}, {"top"}};
 
     const QStringList expected = {
         QStringLiteral("src/left/ui/View.cpp:2: \"right/Right.h\" peers left and right"),
-        QStringLiteral("src/right/Right.h:3: \"../tools/Tool.h\" outside the folders of src"),
-        QStringLiteral("src/stray: no floor"),
-        QStringLiteral("src/top/Known.cpp: no longer includes \"top/Gone.h\""),
-    };
-    EXPECT_EQ(LayerViolations(tree.path(), Layering{floors, known}), expected);
-
-    const std::vector<Floor> entangled = {
-        {{"base"}, Peers::Apart},
-        {{"left", "right", "stray"}, Peers::Entangled},
-        {{"top"}, Peers::Apart},
-    };
-    const std::vector<KnownReach> none;
-    const QStringList expectedEntangled = {
         QStringLiteral("src/right/Right.h:2: \"top/Top.h\" reaches up from right to top"),
         QStringLiteral("src/right/Right.h:3: \"../tools/Tool.h\" outside the folders of src"),
-        QStringLiteral("src/stray/Stray.cpp:1: \"top/Top.h\" reaches up from stray to top"),
+        QStringLiteral("src/stray: no floor"),
     };
-    EXPECT_EQ(LayerViolations(tree.path(), Layering{entangled, none}), expectedEntangled);
+    EXPECT_EQ(LayerViolations(tree.path(), Layering{floors}), expected);
 }
 
 TEST(LayerIncludeRule, TheSourcesKeepIt)
 {
-    const QStringList violations = LayerViolations(TestPaths::SourceDir(), Layering{SourceFloors(), SourceKnownReaches()});
+    const QStringList violations = LayerViolations(TestPaths::SourceDir(), Layering{SourceFloors()});
     EXPECT_TRUE(violations.isEmpty()) << violations.join(u'\n').toStdString();
 }

@@ -1,5 +1,5 @@
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ const Allowed kAllowed[] = {
     {R"(^src/platform/CheckPrevious\.cpp$)",
      "the single-instance record, 16 bytes updated in place under a lock by every start"},
     {R"(^src/compile/CmdLineBatch\.cpp$)", "probes that a folder takes new files with an empty file removed at once"},
-    {R"(^src/[^/]+/ui/[^/]*Screens\.cpp$|^src/ags/ui/AgsScreenSample\.cpp$)",
+    {R"(^src/[^/]+/ui/[^/]*Screens\.cpp$)",
      "sample files of the screenshot tool in its own scratch folder"},
 };
 

@@ -3,7 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/HeadlessUiServices.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QAbstractButton>

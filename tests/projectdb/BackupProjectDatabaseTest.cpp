@@ -1,7 +1,7 @@
 #include "projectdb/BackupProjectDatabase.h"
 
 #include "platform/Compat.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "projectdb/RestoreDlg.h"
 #include "projectdb/ui/BackupDescDlg.h"

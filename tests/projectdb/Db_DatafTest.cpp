@@ -1,6 +1,6 @@
 #include "projectdb/Db_Dataf.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/db/DbConnection.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "projectdb/TableXmlPacket.h"

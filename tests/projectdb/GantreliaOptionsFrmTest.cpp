@@ -12,7 +12,7 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "exchange/ui/FLASImportQd.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/Db_Dataf.h"

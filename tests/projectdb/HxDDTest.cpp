@@ -1,6 +1,6 @@
 #include "projectdb/HxDD.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "projectdb/LocFieldsDictionary.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "support/ShippedLibraries.h"

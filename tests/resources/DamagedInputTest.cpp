@@ -1,6 +1,6 @@
 #include "ResourceTestSupport.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"

@@ -4,7 +4,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
 #include "shell/QdDna.h"

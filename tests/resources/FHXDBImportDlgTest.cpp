@@ -5,7 +5,8 @@
 #include "KeywordDbFixture.h"
 #include "ResourceTestSupport.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/FHXDBImportDlg.h"
 #include "support/TestHome.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        // The project database as the main window installs it.
+        InstallProjectDatabaseReach();
     }
     void TearDown() override { installUiServices(nullptr); }
 

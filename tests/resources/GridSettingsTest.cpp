@@ -1,7 +1,7 @@
 #include "resources/GridSettings.h"
 
-#include "platform/RecordingCanvas.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/RecordingCanvas.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/SettingsFacade.h"
 #include "support/TestHome.h"

@@ -1,7 +1,7 @@
 #include "resources/HSVColorConversion.h"
 
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

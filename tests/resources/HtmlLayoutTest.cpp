@@ -6,7 +6,7 @@
 
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "ResourceTestSupport.h"
 
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/Keydlg.h"
 #include "support/TestHome.h"

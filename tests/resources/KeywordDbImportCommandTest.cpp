@@ -8,7 +8,8 @@
 #include "ResourceTestSupport.h"
 
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/FHXDBImportDlg.h"
 #include "resources/ui/Keydlg.h"
@@ -36,6 +37,8 @@ protected:
     void SetUp() override
     {
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        // The project database as the main window installs it.
+        InstallProjectDatabaseReach();
         keyFile = WriteTestFile(files, QStringLiteral("edited.qdkey"), EditedTable);
         DNA().SetQdKeyWords(keyFile);
         DNA().SetQdPatterns(TestPaths::Share() + QStringLiteral("Quendal8.HxPat"));

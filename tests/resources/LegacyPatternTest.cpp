@@ -1,6 +1,6 @@
 #include "ResourceTestSupport.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"
 #include "resources/PatternXML.h"

@@ -1,7 +1,7 @@
 #include "resources/LineType.h"
 
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/XmlHelpers.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "resources/ui/MoveRangeDlg.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TestHome.h"
 
 #include <QGroupBox>

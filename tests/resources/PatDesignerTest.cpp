@@ -6,7 +6,7 @@
 #include "HandMadeGif.h"
 #include "support/TestFiles.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/PatDesignMapping.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"

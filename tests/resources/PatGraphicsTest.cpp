@@ -2,7 +2,7 @@
 
 #include "platform/XmlDoc.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"
 

@@ -2,7 +2,7 @@
 
 #include "resources/ui/FPatIndex.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/PatIndexSheet.h"
 #include "resources/SymbolsObj.h"
 #include "support/TestHome.h"

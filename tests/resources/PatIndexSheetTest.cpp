@@ -2,7 +2,7 @@
 
 #include "resources/PatIndexSheet.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "resources/SymbolsObj.h"
 #include "support/TestHome.h"
 

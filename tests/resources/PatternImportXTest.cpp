@@ -3,7 +3,7 @@
 #include "resources/ui/PatternImportX.h"
 
 #include "ResourceTestSupport.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/ui/DialogRunner.h"
 #include "support/TestHome.h"
 

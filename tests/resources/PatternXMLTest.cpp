@@ -2,7 +2,7 @@
 #include "PatternLibraryFiles.h"
 #include "ResourceTestSupport.h"
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/PatLineGx.h"
 #include "resources/PatRectGx.h"

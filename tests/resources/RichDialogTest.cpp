@@ -2,7 +2,7 @@
 
 #include "resources/ui/RichDialog.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/RichTextBridge.h"
 #include "resources/ui/RichTextRuler.h"
 #include "shell/SettingsFacade.h"

@@ -2,7 +2,7 @@
 
 #include "resources/RichTextBridge.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/hxHtmlUnit.h"
 #include "shell/SettingsFacade.h"
 #include "support/TestHome.h"

@@ -5,7 +5,7 @@
 #include "platform/AppContext.h"
 #include "support/TestHome.h"
 #include "shell/SettingsFacade.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/hxHtmlUnit.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "SymbolTestSupport.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/SymbolRanges.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/IntervalSymbolSelectorFrame.h"

@@ -2,7 +2,7 @@
 
 #include "SymbolTestSupport.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "resources/ui/DialogRunner.h"
 #include "resources/ui/SymEd.h"
 #include "support/TestHome.h"

@@ -1,7 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/IntervalSymbolSelectorFrame.h"
 #include "resources/SymFrm.h"

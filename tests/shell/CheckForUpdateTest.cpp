@@ -1,7 +1,7 @@
 #include "shell/CheckForUpdate.h"
 
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/USIniFile.h"
 #include "support/TestHome.h"

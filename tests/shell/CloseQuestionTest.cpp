@@ -1,7 +1,7 @@
 #include "shell/CloseQuestion.h"
 
 #include "platform/AppContext.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "support/TestHome.h"
 

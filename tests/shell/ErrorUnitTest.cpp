@@ -1,7 +1,7 @@
 #include "shell/ErrorUnit.h"
 
 #include "platform/AppContext.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
 

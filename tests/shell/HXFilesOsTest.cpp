@@ -3,7 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/DesktopViewers.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 
 #include <QDir>

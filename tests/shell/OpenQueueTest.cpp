@@ -1,6 +1,6 @@
 #include "shell/OpenQueue.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/ScriptedWhileShown.h"
 #include "support/TestHome.h"
 

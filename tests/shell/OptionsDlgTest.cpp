@@ -1,7 +1,7 @@
 #include "shell/ui/OptionsDlg.h"
 
 #include "OptionsTestHome.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

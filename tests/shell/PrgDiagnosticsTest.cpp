@@ -1,5 +1,5 @@
 #include "platform/Compat.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/SystemInfo.h"
 #include "shell/LocalFormatScope.h"
 #include "shell/PrgDiagnostics.h"

@@ -1,7 +1,7 @@
 #include "shell/SettingsFacade.h"
 
 #include "platform/AppContext.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/QdDna.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "shell/SysCopy.h"
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QdDna.h"

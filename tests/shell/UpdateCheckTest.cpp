@@ -1,7 +1,7 @@
 #include "shell/UpdateCheck.h"
 
 #include "OptionsTestHome.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/CheckForUpdate.h"
 #include "shell/NetworkTransport.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/ui/zYrtCCForm.h"
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"

@@ -2,7 +2,7 @@
 // A test home (TestHome) with scripted UI answers installed: for tests of code
 // that asks the user something.
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TestHome.h"
 
 #include <memory>

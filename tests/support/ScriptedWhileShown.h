@@ -3,7 +3,7 @@
 // action, as events delivered inside a dialog's own loop run (a hand-off, a
 // timer) while the question shows.
 
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 
 #include <functional>
 #include <utility>

@@ -3,7 +3,7 @@
 
 #include "screens/ScreenCatalog.h"
 
-#include "ags/ui/AgsScreens.h"
+#include "screens/AgsScreens.h"
 #include "compile/ui/ExportScreens.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/ui/LogView.h"

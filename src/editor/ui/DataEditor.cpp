@@ -1,9 +1,6 @@
 #include "editor/ui/DataEditor.h"
 
-#include "ags/ui/AgsUnit1.h"
 #include "shell/ui/DialogEdits.h"
-#include "compile/ui/LogSettingFrm.h"
-#include "editor/CompileAll.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
 #include "editor/StringGrid.h"
@@ -165,8 +162,6 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
                               QStringLiteral("New Name"), QStringLiteral("Add a New Data Page"));
     };
     EditCommentsText = [](QString &text, int width) { return EditHtmlText(text, DNA().Inches, width); };
-    AskLogSettings = ExecuteLogSettings;
-    CompileOne = CompileToViewer;
 
     m_doc->OnModifiedChanged = [this] { ShowModified(); };
     m_doc->OnSourceChanged = [this] { ShowSource(); };
@@ -410,12 +405,7 @@ void TDataEditorFrm::BuildImportExportActions()
 {
     AddAction("cmdImportAGS", QStringLiteral("AGS ..."),
               QStringLiteral("Import AGS|Imports the boreholes of an AGS data file into new pages"), QKeySequence(),
-              [this] {
-                  if (TPageHost *main = MainFrm())
-                      ExecuteAGSImport(*main);
-                  else
-                      ExecuteAGSImport();
-              });
+              [this] { ImportAgsExecute(); });
     // The three table imports share one wizard, which reads by the kind.
     static constexpr struct {
         const char *Name;

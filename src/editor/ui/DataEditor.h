@@ -40,7 +40,6 @@ class QToolButton;
 class TBaseGrid;
 class TFloatEdit;
 class TLogDesignChoice;
-class TLogReceiver;
 class TPageHost;
 class TTimeDateFilter;
 class TldBaseList;
@@ -148,6 +147,8 @@ public:
     void NewEditorExecute();
     void NewFromDesignExecute();
     void CloseAllEditors(bool query);
+    // The imports and exports run the wizards of the installed TDataEditorReach.
+    void ImportAgsExecute();
     // Rows of a text file, a dBASE table or a worksheet into an existing grid
     // page ("text", "dbf", "excel").
     void ImportTableExecute(const QString &readerType);
@@ -180,13 +181,13 @@ public:
     // The rich-text editor of the comments (unless replaced): true with the
     // edited text on OK.
     std::function<bool(QString &text, int width)> EditCommentsText;
-    // The log settings dialog of a compile (unless replaced).
+    // The log settings question of a compile; the log settings dialog when empty.
     TLogSettingsAsk AskLogSettings;
-    // One editor's compile of Compile All Logs (unless replaced); the design
-    // and filter are the run's.
+    // One editor's compile of Compile All Logs; a compile into a new viewer
+    // page when empty. The design and filter are the run's.
     std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
     // The viewer page of the last compile here, while it is open.
-    TLogReceiver *LastLogView() const;
+    TDocumentPage *LastLogView() const;
 
     // ---- controls, for the main window and tests -----------------------------------------
     QTabWidget *PageControl() const { return m_pages; }
@@ -236,9 +237,6 @@ private:
     QMenu *BuildRowsMenu();
     QMenu *BuildColumnsMenu(const QString &caption, const QString &mathCaption);
     void BuildGridPopup();
-    // The open design window's list, or else the settings' design file loaded
-    // into loaded (an empty design when there is no such file).
-    const TldBaseList &CompileDesign(std::unique_ptr<TldBaseList> &loaded) const;
     // The page is docked in a tab that is not the one shown.
     bool IsHiddenTab() const;
     void UpdateEditActions();
@@ -276,7 +274,7 @@ private:
     TCommandActions m_commands{*this};
     std::vector<std::pair<QAction *, TActionRule>> m_rules;
     // Compared with the open viewer pages only, never reached through.
-    TLogReceiver *m_lastLogView = nullptr;
+    TDocumentPage *m_lastLogView = nullptr;
 };
 
 // The picture of a data kind on its page tab and menu entry.

@@ -1,31 +1,14 @@
 // The data editor page's commands that reach beyond its own pages: the
-// imports and exports, the database save, the compiles and the commands the
-// main window runs for the page.
+// commands the main window runs for the page, and the page's own part of the
+// imports, exports and compiles, whose work the installed TDataEditorReach does.
 
 #include "editor/ui/DataEditor.h"
 
-#include "compile/Btc8Batch.h"
-#include "compile/DataCompile.h"
-#include "compile/DesignDataCheck.h"
-#include "compile/LogSettingValues.h"
-#include "compile/ui/BatchDlg.h"
-#include "compile/ui/LogSettingFrm.h"
-#include "data/QDDataModule.h"
-#include "design/ldBaseList.h"
-#include "editor/CompileAll.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
-#include "exchange/ui/FExcelExport.h"
-#include "exchange/ui/FImportDlg.h"
-#include "exchange/ui/FLASExportDlg.h"
-#include "exchange/ui/FLASImportQd.h"
-#include "platform/Compat.h"
-#include "platform/Paths.h"
+#include "editor/ui/DataEditorReach.h"
 #include "platform/UiServices.h"
-#include "platform/ui/WaitCursor.h"
 #include "resources/ui/DialogRunner.h"
-#include "shell/DateFilter.h"
-#include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/PageHost.h"
@@ -33,32 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QStackedWidget>
 #include <QTabWidget>
-
-#include <algorithm>
-#include <exception>
 
 namespace {
 
 const QString kNoDataPageWarning = QStringLiteral(
     "The data will be imported to an existing Data page, please add one first.\r\n\r\n"
     "For instance use the Menu items 'Data' | 'New Data Page' | 'Point Data'");
-
-// Lists the files that did not compile in the project folder's error file,
-// shows it and tells how many there were.
-void ReportCompileFailures(const QStringList &failed)
-{
-    const QString errorFile = CompileErrorsFile(DNA().ProjectFolder);
-    try {
-        WriteCompileErrors(errorFile, failed);
-        ShellOpenEx(errorFile, false);
-    } catch (const std::exception &error) {
-        ZardozError(QString::fromUtf8(error.what()), 0);
-    }
-    ZardozError(Format(QStringLiteral("Failed to compile %d logs."), {int(failed.size())}), 0);
-}
 
 }  // namespace
 
@@ -127,6 +92,12 @@ void TDataEditorFrm::ShowDesignAvailability(QAction &action) const
 // Imports and exports
 // ---------------------------------------------------------------------------
 
+void TDataEditorFrm::ImportAgsExecute()
+{
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->ImportAgs(*this);
+}
+
 void TDataEditorFrm::ImportTableExecute(const QString &readerType)
 {
     if (PageCount() == 0) {
@@ -134,14 +105,15 @@ void TDataEditorFrm::ImportTableExecute(const QString &readerType)
         return;
     }
     SaveEditor();
-    TdlgImport wizard(MainFrm() ? MainFrm()->HostWindow() : static_cast<QWidget *>(this));
-    wizard.SetEditor(*this);
-    wizard.SetReader(readerType);
-    RunPickerDialog(wizard);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->ImportTable(*this, readerType);
 }
 
 void TDataEditorFrm::ImportLasExecute()
 {
+    TDataEditorReach *reach = InstalledDataEditorReach();
+    if (!reach)
+        return;
     SaveEditor();
     ClearEditor(false);
     // The module keeps the old tables; the wizard adds the imported ones and
@@ -151,9 +123,7 @@ void TDataEditorFrm::ImportLasExecute()
         SetModified(true);
     };
     try {
-        TLASQdImportDlg wizard(this);
-        wizard.TheList = m_doc->QdData();
-        RunPickerDialog(wizard);
+        reach->ImportLas(*this);
     } catch (...) {
         showAgain();
         throw;
@@ -163,17 +133,8 @@ void TDataEditorFrm::ImportLasExecute()
 
 void TDataEditorFrm::ImportExcelWorkbookExecute()
 {
-    TPageHost *main = MainFrm();
-    if (!main)
-        return;
-    FileRequest request;
-    request.mode = FileDialogMode::Open;
-    request.filter = QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*");
-    request.initialDir = DNA().ProjectFolder;
-    request.mustExist = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (answer.accepted && !answer.path.isEmpty())
-        ImportExcelFile(*main, answer.path);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->ImportExcelWorkbook(*this);
 }
 
 void TDataEditorFrm::ImportCloudExecute()
@@ -186,16 +147,17 @@ void TDataEditorFrm::ImportCloudExecute()
 
 void TDataEditorFrm::ExportExcelExecute()
 {
-    if (TPageHost *main = MainFrm())
-        ExportToExcel(*main);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->ExportExcel(*this);
 }
 
 void TDataEditorFrm::ExportLasExecute()
 {
+    TDataEditorReach *reach = InstalledDataEditorReach();
+    if (!reach)
+        return;
     SaveEditor();
-    TLASExportFrm wizard(MainFrm() ? MainFrm()->HostWindow() : static_cast<QWidget *>(this));
-    wizard.TheList = m_doc->QdData();
-    RunPickerDialog(wizard);
+    reach->ExportLas(*this);
 }
 
 void TDataEditorFrm::RunColumnTool(const std::function<bool(TBaseGrid &grid, TQDData kind)> &tool)
@@ -213,16 +175,6 @@ void TDataEditorFrm::RunColumnTool(const std::function<bool(TBaseGrid &grid, TQD
 // Compiling
 // ---------------------------------------------------------------------------
 
-const TldBaseList &TDataEditorFrm::CompileDesign(std::unique_ptr<TldBaseList> &loaded) const
-{
-    if (const TldBaseList *design = OpenDesignList())
-        return *design;
-    loaded = std::make_unique<TldBaseList>(true);
-    if (QFileInfo(DNA().DesignFile).isFile())
-        loaded->LoadFromXMLFile(DNA().DesignFile);
-    return *loaded;
-}
-
 bool TDataEditorFrm::IsHiddenTab() const
 {
     for (const QWidget *w = this; w; w = w->parentWidget()) {
@@ -238,33 +190,20 @@ void TDataEditorFrm::CompileLogExecute()
     // Its key acts on the editor the user sees only.
     if (IsHiddenTab())
         return;
-    SaveEditor();
-    TQDDataModule &data = *m_doc->QdData();
-    // The data's own depths, not those of the file compiled last.
-    const TDepthRange depths = NewLogDepths(data.TopDepth, data.BaseDepth, data.MinDepth(), data.MaxDepth());
-    double start = depths.Start;
-    double end = depths.End;
-    std::unique_ptr<TldBaseList> loaded;
-    TLogDesignChoice design(CompileDesign(loaded));
-    TTimeDateFilter filter;
-    const auto askSettings = [&] {
-        return AskLogSettings(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false);
-    };
-    // A design none of whose columns finds data here would make pages of
-    // empty columns: the user is told and may choose another.
-    if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
+    TDataEditorReach *reach = InstalledDataEditorReach();
+    if (!reach)
         return;
-    TQDCompiler compiler(data, design.Design(), DataSource(), &filter);
-    if (compiler.Process())
-        m_lastLogView = compiler.DisplayFromList();
+    SaveEditor();
+    if (TDocumentPage *shown = reach->CompileLog(*this))
+        m_lastLogView = shown;
 }
 
-TLogReceiver *TDataEditorFrm::LastLogView() const
+TDocumentPage *TDataEditorFrm::LastLogView() const
 {
     if (!m_lastLogView || !MainFrm())
         return nullptr;
     for (TDocumentPage *page : MainFrm()->FindAllForms(pLogview))
-        if (dynamic_cast<TLogReceiver *>(page) == m_lastLogView)
+        if (page == m_lastLogView)
             return m_lastLogView;
     return nullptr;
 }
@@ -276,72 +215,24 @@ void TDataEditorFrm::UpdateLogExecute()
         return;
     if (!LastLogView()) {
         TDocumentWindow *window = main->CreatePage(pLogview, DNA().SeparateLogView);
-        m_lastLogView = window ? dynamic_cast<TLogReceiver *>(&window->Document()) : nullptr;
+        m_lastLogView = window ? &window->Document() : nullptr;
         if (!m_lastLogView)
             return;
     }
     SaveEditor();
-    std::unique_ptr<TldBaseList> loaded;
-    const TldBaseList &design = CompileDesign(loaded);
-    TTimeDateFilter filter;
-    TQDCompiler compiler(*m_doc->QdData(), design, DataSource(), &filter);
-    if (compiler.Process())
-        compiler.UpdateLogView(*m_lastLogView);
-    if (auto *viewer = dynamic_cast<TDocumentPage *>(m_lastLogView))
-        main->ShowForm(*viewer);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->UpdateLog(*this, *m_lastLogView);
+    main->ShowForm(*m_lastLogView);
 }
 
 void TDataEditorFrm::CompileAllLogsExecute()
 {
-    std::vector<TDataEditorDoc *> docs;
-    if (TPageHost *main = MainFrm()) {
-        for (TDocumentPage *page : main->FindAllForms(pEditor))
-            if (auto *editor = dynamic_cast<TDataEditorFrm *>(page))
-                docs.push_back(&editor->Doc());
-    } else {
-        docs.push_back(m_doc.get());
-    }
-    if (docs.empty()) {
-        ZardozInformation(QStringLiteral("No open data files were found."));
-        return;
-    }
-    TTimeDateFilter filter;
-    std::unique_ptr<TldBaseList> loaded;
-    TLogDesignChoice design(CompileDesign(loaded));
-    // Each file keeps its own depth range, so the depths are not asked for;
-    // a scale to start from fits the longest of them.
-    double start = 0;
-    double end = 0;
-    double longest = 0;
-    for (const TDataEditorDoc *doc : docs)
-        if (const TQDDataModule *data = doc->QdData(); data && data->MaxDepth() > data->MinDepth())
-            longest = std::max(longest, data->MaxDepth() - data->MinDepth());
-    const auto askSettings = [&] { return AskLogSettings(start, end, 0, longest, design, filter, true); };
-    if (!askSettings())
-        return;
-    QStringList failed;
-    {
-        TWaitCursor busy;
-        failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
-            // Asked per file: a design may find data in one file and none in the next.
-            if (!DesignFindingDataChosen(*doc.QdData(), ExtractFileName(doc.Source().PanelText()), design,
-                                         askSettings))
-                return true;  // the user left this file out: not a failure
-            return CompileOne(doc, design.Design(), filter);
-        });
-    }
-    if (!failed.isEmpty())
-        ReportCompileFailures(failed);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->CompileAllLogs(*this);
 }
 
 void TDataEditorFrm::BatchCompileExecute()
 {
-    TBtc8List batch;
-    if (GetSourceKind() == 0) {
-        SaveEditor();
-        auto entry = std::make_unique<TBtc8Rec>(GetFilename());
-        entry->TakeDepthsOf(*m_doc->QdData());
-        batch.Add(std::move(entry));
-    }
-    ExecuteBatchCompile(batch);
+    if (TDataEditorReach *reach = InstalledDataEditorReach())
+        reach->BatchCompile(*this);
 }

@@ -8,6 +8,7 @@
 #include "editor/ui/DataEditor.h"
 #include "exchange/XLImportExport.h"
 #include "platform/Compat.h"
+#include "platform/PathComponent.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "resources/ui/DialogRunner.h"

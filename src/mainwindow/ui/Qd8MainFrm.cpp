@@ -25,6 +25,7 @@
 #include "platform/UiServices.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/ProjectDatabaseReach.h"
 #include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
 #include "shell/DownloadedFile.h"
@@ -46,6 +47,7 @@
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/PageFactory.h"
 #include "shell/ui/ProgInfo.h"
+#include "mainwindow/ui/DataEditorCommands.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
@@ -117,6 +119,10 @@ TQD8FileType &LastDroppedFileType()
 
 TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 {
+    // The pages and dialogs below reach the wizards, the compiler and the
+    // project database, which stand above them, through what is installed here.
+    InstallDataEditorCommands();
+    InstallProjectDatabaseReach();
     setObjectName(QStringLiteral("Qd8MainFrm"));
     setWindowTitle(QStringLiteral("Quendal 8 - ") + DNA().RevisionStr());
     setWindowIcon(QuendalIcon(TQuendalIcon::Program));

@@ -2,10 +2,9 @@
 
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "platform/db/DbConnection.h"
 #include "platform/ui/DialogButtonRow.h"
-#include "projectdb/Db_Dataf.h"
 #include "resources/ImportDBKeyWord.h"
+#include "resources/ProjectDatabaseProbe.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HelpTopic.h"
@@ -167,17 +166,19 @@ void TdlgImportHXDBKey::CheckFolder()
     try {
         // A folder that is not there has no database; searching an empty
         // path would look in the working folder instead.
-        std::unique_ptr<TDBBaseData> data = IsFolder(folder) ? std::make_unique<TDBBaseData>(folder) : nullptr;
-        if (!data || !data->Conn) {
+        const TProjectDatabaseProbe *probe = InstalledProjectDatabaseProbe();
+        const std::optional<TProjectDatabaseFacts> database =
+            probe && IsFolder(folder) ? probe->Probe(folder) : std::nullopt;
+        if (!database) {
             // The well-construction box keeps its state.
             SetTableBoxesEnabled(false, false);
             return;
         }
-        ConnectionString = data->Conn->ConnectionString();
+        ConnectionString = database->ConnectionString;
         m_lith->setEnabled(true);
         m_strat->setEnabled(true);
         m_wellConst->setEnabled(true);
-        const int version = data->DBVersion();
+        const int version = database->Version;
         // Databases before version 15 have no aquifer types.
         m_aquifer->setEnabled(version >= 15);
         if (version < 15)

@@ -1,4 +1,4 @@
-#include "platform/FixedMetrics.h"
+#include "support/FixedMetrics.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
-#include "platform/FixedMetrics.h"
+#include "support/FixedMetrics.h"
 
 RecordingCanvas::RecordingCanvas(int dpiX, int dpiY) : Canvas(dpiX, dpiY) {}
 

@@ -1,4 +1,4 @@
-#include "editor/CompileAll.h"
+#include "compile/CompileAll.h"
 
 #include "compile/DataCompile.h"
 #include "data/QDDataModule.h"

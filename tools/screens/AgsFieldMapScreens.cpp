@@ -1,6 +1,6 @@
-#include "ags/ui/AgsScreens.h"
+#include "screens/AgsScreens.h"
 
-#include "ags/ui/AgsScreenSample.h"
+#include "screens/AgsScreenSample.h"
 #include "ags/ui/FieldMapAGSFrame.h"
 
 #include <QComboBox>

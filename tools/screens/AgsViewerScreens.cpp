@@ -1,8 +1,8 @@
-#include "ags/ui/AgsScreens.h"
+#include "screens/AgsScreens.h"
 
 #include "ags/ImportAGSReader.h"
 #include "ags/ui/AGSDataViewer.h"
-#include "ags/ui/AgsScreenSample.h"
+#include "screens/AgsScreenSample.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ags/ui/AgsScreens.h"
+#include "screens/AgsScreens.h"
 
 TScreenList AgsScreens(const QString &samples, const QString &work)
 {

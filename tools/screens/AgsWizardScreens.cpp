@@ -1,6 +1,6 @@
-#include "ags/ui/AgsScreens.h"
+#include "screens/AgsScreens.h"
 
-#include "ags/HarrowgateBridge.h"
+#include "samples/HarrowgateBridge.h"
 #include "ags/AGSImportTableUnit.h"
 #include "ags/AgsDictionaryBuilder.h"
 #include "ags/AgsDm.h"

@@ -1,4 +1,4 @@
-#include "ags/ui/AgsScreenSample.h"
+#include "screens/AgsScreenSample.h"
 
 #include "ags/AgsDictionaryBuilder.h"
 #include "ags/AgsDm.h"

@@ -1,4 +1,4 @@
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 
 #include "platform/Compat.h"
 

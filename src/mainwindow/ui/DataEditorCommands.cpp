@@ -1,0 +1,227 @@
+#include "mainwindow/ui/DataEditorCommands.h"
+
+#include "ags/ui/AgsUnit1.h"
+#include "compile/Btc8Batch.h"
+#include "compile/CompileAll.h"
+#include "compile/DataCompile.h"
+#include "compile/DesignDataCheck.h"
+#include "compile/LogSettingValues.h"
+#include "compile/ui/BatchDlg.h"
+#include "compile/ui/LogSettingFrm.h"
+#include "data/QDDataModule.h"
+#include "design/ldBaseList.h"
+#include "editor/ui/DataEditor.h"
+#include "editor/ui/DataEditorReach.h"
+#include "exchange/ui/FExcelExport.h"
+#include "exchange/ui/FImportDlg.h"
+#include "exchange/ui/FLASExportDlg.h"
+#include "exchange/ui/FLASImportQd.h"
+#include "platform/Compat.h"
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "platform/ui/WaitCursor.h"
+#include "resources/ui/DialogRunner.h"
+#include "shell/DateFilter.h"
+#include "shell/HXFiles_OS.h"
+#include "shell/QdDna.h"
+#include "shell/ZardozFrm.h"
+#include "shell/ui/PageHost.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Lists the files that did not compile in the project folder's error file,
+// shows it and tells how many there were.
+void ReportCompileFailures(const QStringList &failed)
+{
+    const QString errorFile = CompileErrorsFile(DNA().ProjectFolder);
+    try {
+        WriteCompileErrors(errorFile, failed);
+        ShellOpenEx(errorFile, false);
+    } catch (const std::exception &error) {
+        ZardozError(QString::fromUtf8(error.what()), 0);
+    }
+    ZardozError(Format(QStringLiteral("Failed to compile %d logs."), {int(failed.size())}), 0);
+}
+
+// The window the editor's wizards belong to: the main window, or the editor
+// when it stands alone.
+QWidget *WizardParent(TDataEditorFrm &editor)
+{
+    TPageHost *main = editor.MainFrm();
+    return main ? main->HostWindow() : static_cast<QWidget *>(&editor);
+}
+
+// The open design window's list, or else the settings' design file loaded
+// into loaded (an empty design when there is no such file).
+const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<TldBaseList> &loaded)
+{
+    if (const TldBaseList *design = editor.OpenDesignList())
+        return *design;
+    loaded = std::make_unique<TldBaseList>(true);
+    if (QFileInfo(DNA().DesignFile).isFile())
+        loaded->LoadFromXMLFile(DNA().DesignFile);
+    return *loaded;
+}
+
+TLogSettingsAsk LogSettingsQuestion(const TDataEditorFrm &editor)
+{
+    return editor.AskLogSettings ? editor.AskLogSettings : TLogSettingsAsk(ExecuteLogSettings);
+}
+
+class TDataEditorCommands final : public TDataEditorReach {
+public:
+    void ImportAgs(TDataEditorFrm &editor) override
+    {
+        if (TPageHost *main = editor.MainFrm())
+            ExecuteAGSImport(*main);
+        else
+            ExecuteAGSImport();
+    }
+
+    void ImportTable(TDataEditorFrm &editor, const QString &readerType) override
+    {
+        TdlgImport wizard(WizardParent(editor));
+        wizard.SetEditor(editor);
+        wizard.SetReader(readerType);
+        RunPickerDialog(wizard);
+    }
+
+    void ImportLas(TDataEditorFrm &editor) override
+    {
+        TLASQdImportDlg wizard(&editor);
+        wizard.TheList = editor.Doc().QdData();
+        RunPickerDialog(wizard);
+    }
+
+    void ImportExcelWorkbook(TDataEditorFrm &editor) override
+    {
+        TPageHost *main = editor.MainFrm();
+        if (!main)
+            return;
+        FileRequest request;
+        request.mode = FileDialogMode::Open;
+        request.filter = QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*");
+        request.initialDir = DNA().ProjectFolder;
+        request.mustExist = true;
+        const FileAnswer answer = uiServices().chooseFile(request);
+        if (answer.accepted && !answer.path.isEmpty())
+            ImportExcelFile(*main, answer.path);
+    }
+
+    void ExportExcel(TDataEditorFrm &editor) override
+    {
+        if (TPageHost *main = editor.MainFrm())
+            ExportToExcel(*main);
+    }
+
+    void ExportLas(TDataEditorFrm &editor) override
+    {
+        TLASExportFrm wizard(WizardParent(editor));
+        wizard.TheList = editor.Doc().QdData();
+        RunPickerDialog(wizard);
+    }
+
+    TDocumentPage *CompileLog(TDataEditorFrm &editor) override
+    {
+        TQDDataModule &data = *editor.Doc().QdData();
+        // The data's own depths, not those of the file compiled last.
+        const TDepthRange depths = NewLogDepths(data.TopDepth, data.BaseDepth, data.MinDepth(), data.MaxDepth());
+        double start = depths.Start;
+        double end = depths.End;
+        std::unique_ptr<TldBaseList> loaded;
+        TLogDesignChoice design(CompileDesign(editor, loaded));
+        TTimeDateFilter filter;
+        const TLogSettingsAsk ask = LogSettingsQuestion(editor);
+        const auto askSettings = [&] {
+            return ask(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false);
+        };
+        // A design none of whose columns finds data here would make pages of
+        // empty columns: the user is told and may choose another.
+        if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
+            return nullptr;
+        TQDCompiler compiler(data, design.Design(), editor.DataSource(), &filter);
+        return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList()) : nullptr;
+    }
+
+    void UpdateLog(TDataEditorFrm &editor, TDocumentPage &viewer) override
+    {
+        auto *receiver = dynamic_cast<TLogReceiver *>(&viewer);
+        if (!receiver)
+            return;
+        std::unique_ptr<TldBaseList> loaded;
+        const TldBaseList &design = CompileDesign(editor, loaded);
+        TTimeDateFilter filter;
+        TQDCompiler compiler(*editor.Doc().QdData(), design, editor.DataSource(), &filter);
+        if (compiler.Process())
+            compiler.UpdateLogView(*receiver);
+    }
+
+    void CompileAllLogs(TDataEditorFrm &editor) override
+    {
+        std::vector<TDataEditorDoc *> docs;
+        if (TPageHost *main = editor.MainFrm()) {
+            for (TDocumentPage *page : main->FindAllForms(pEditor))
+                if (auto *open = dynamic_cast<TDataEditorFrm *>(page))
+                    docs.push_back(&open->Doc());
+        } else {
+            docs.push_back(&editor.Doc());
+        }
+        if (docs.empty()) {
+            ZardozInformation(QStringLiteral("No open data files were found."));
+            return;
+        }
+        TTimeDateFilter filter;
+        std::unique_ptr<TldBaseList> loaded;
+        TLogDesignChoice design(CompileDesign(editor, loaded));
+        // Each file keeps its own depth range, so the depths are not asked for;
+        // a scale to start from fits the longest of them.
+        double start = 0;
+        double end = 0;
+        double longest = 0;
+        for (const TDataEditorDoc *doc : docs)
+            if (const TQDDataModule *data = doc->QdData(); data && data->MaxDepth() > data->MinDepth())
+                longest = std::max(longest, data->MaxDepth() - data->MinDepth());
+        const TLogSettingsAsk ask = LogSettingsQuestion(editor);
+        const auto askSettings = [&] { return ask(start, end, 0, longest, design, filter, true); };
+        if (!askSettings())
+            return;
+        const auto compileOne = editor.CompileOne ? editor.CompileOne : decltype(editor.CompileOne)(CompileToViewer);
+        QStringList failed;
+        {
+            TWaitCursor busy;
+            failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
+                // Asked per file: a design may find data in one file and none in the next.
+                if (!DesignFindingDataChosen(*doc.QdData(), ExtractFileName(doc.Source().PanelText()), design,
+                                             askSettings))
+                    return true;  // the user left this file out: not a failure
+                return compileOne(doc, design.Design(), filter);
+            });
+        }
+        if (!failed.isEmpty())
+            ReportCompileFailures(failed);
+    }
+
+    void BatchCompile(TDataEditorFrm &editor) override
+    {
+        TBtc8List batch;
+        if (editor.GetSourceKind() == 0) {
+            editor.SaveEditor();
+            auto entry = std::make_unique<TBtc8Rec>(editor.GetFilename());
+            entry->TakeDepthsOf(*editor.Doc().QdData());
+            batch.Add(std::move(entry));
+        }
+        ExecuteBatchCompile(batch);
+    }
+};
+
+}  // namespace
+
+void InstallDataEditorCommands()
+{
+    InstallDataEditorReach(std::make_unique<TDataEditorCommands>());
+}
