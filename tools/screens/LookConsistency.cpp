@@ -1,4 +1,5 @@
 #include "screens/LookConsistency.h"
+#include "screens/ShownWidgets.h"
 
 #include "shell/HXStrings.h"
 #include "shell/LengthUnitText.h"
@@ -41,16 +42,6 @@ QString NameOf(const QWidget &widget)
     const QString name = widget.objectName();
     return QString::fromLatin1(widget.metaObject()->className()) +
            (name.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(name));
-}
-
-template <class W>
-QList<W *> Shown(QWidget &window)
-{
-    QList<W *> shown;
-    for (W *widget : window.findChildren<W *>())
-        if (widget->isVisibleTo(&window) && widget->window() == &window)
-            shown << widget;
-    return shown;
 }
 
 // The standard buttons of a dialog and the role each has in a button box.

@@ -1,4 +1,5 @@
 #include "screens/SiblingLook.h"
+#include "screens/ShownWidgets.h"
 
 #include "exchange/ui/HxWizardHeader.h"
 
@@ -72,16 +73,6 @@ bool SameOrder(const QStringList &row, const QStringList &other)
         if (row.contains(step))
             theirs << step;
     return mine == theirs;
-}
-
-template <class W>
-QList<W *> Shown(QWidget &window)
-{
-    QList<W *> shown;
-    for (W *widget : window.findChildren<W *>())
-        if (widget->isVisibleTo(&window) && widget->window() == &window)
-            shown << widget;
-    return shown;
 }
 
 double Points(const QFont &font)
