@@ -36,6 +36,20 @@ protected:
     }
     QString Sample(const QString &name) const { return samples + u'/' + name; }
 
+    // Entries of sample data files and designs, each writing every output
+    // named in `actions`.
+    void AddEntries(TBtc8List &list, std::initializer_list<std::pair<const char *, const char *>> entries,
+                    std::initializer_list<TBatchAction> actions) const
+    {
+        for (const auto &[data, design] : entries) {
+            auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
+            entry->DesignName = Sample(QString::fromLatin1(design));
+            for (TBatchAction action : actions)
+                entry->Actions.Include(action);
+            list.Add(std::move(entry));
+        }
+    }
+
     // The entry dialog as a user fills it: shown on the entry, changed by
     // `fill`, then OK.
     std::function<bool(TBtc8Rec &, QWidget *)> Editing(std::function<void(TBatEditFrm &)> fill)
@@ -255,13 +269,8 @@ TEST_F(BatchDialogTest, EveryOutputOfAnEntryIsShownAndCanBeChanged)
 TEST_F(BatchDialogTest, EveryColumnIsOnScreenAtTheDefaultSize)
 {
     TBtc8List list;
-    for (const char *data : {"MW-3.ldat8", "Kestrel-1.ldat8"}) {
-        auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
-        entry->DesignName = Sample(QStringLiteral("Lithology1.LDFX8"));
-        for (TBatchAction action : {baSave, baPrint, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
-            entry->Actions.Include(action);
-        list.Add(std::move(entry));
-    }
+    AddEntries(list, {{"MW-3.ldat8", "Lithology1.LDFX8"}, {"Kestrel-1.ldat8", "Lithology1.LDFX8"}},
+               {baSave, baPrint, baPdf, baHtml, baBmp, baJpg, baPng, baTiff});
     TBatchFrm dialog(list);
     dialog.FillGrid();
     dialog.show();
@@ -274,14 +283,8 @@ TEST_F(BatchDialogTest, EveryColumnIsOnScreenAtTheDefaultSize)
 TEST_F(BatchDialogTest, FileNamesAreShownWhole)
 {
     TBtc8List list;
-    for (const auto &[data, design] : {std::pair{"Kestrel-1.ldat8", "Geotechnical1.LDFX8"},
-                                       std::pair{"GB-12.ldat8", "Lithology1.LDFX8"}}) {
-        auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
-        entry->DesignName = Sample(QString::fromLatin1(design));
-        for (TBatchAction action : {baSave, baPdf, baHtml, baBmp, baJpg, baPng, baTiff})
-            entry->Actions.Include(action);
-        list.Add(std::move(entry));
-    }
+    AddEntries(list, {{"Kestrel-1.ldat8", "Geotechnical1.LDFX8"}, {"GB-12.ldat8", "Lithology1.LDFX8"}},
+               {baSave, baPdf, baHtml, baBmp, baJpg, baPng, baTiff});
     TBatchFrm dialog(list);
     dialog.FillGrid();
     dialog.show();
