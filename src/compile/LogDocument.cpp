@@ -4,6 +4,7 @@
 #include "log/QDBaseList.h"
 #include "platform/Canvas.h"
 #include "platform/Compat.h"
+#include "platform/MemoryPages.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
@@ -277,12 +278,14 @@ QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, 
         const qint64 width = qint64(w) + 2 * qint64(xm);
         const qint64 height = qint64(h) + 2 * qint64(ym);
         CheckRasterSize(width, height, w, h);
-        QImage picture = reuse.width() == width && reuse.height() == height &&
-                                 reuse.format() == QImage::Format_RGB32
-                             ? std::move(reuse)
-                             : QImage(int(width), int(height), QImage::Format_RGB32);
+        const bool reused = reuse.width() == width && reuse.height() == height && reuse.format() == QImage::Format_RGB32;
+        QImage picture = reused ? std::move(reuse) : QImage(int(width), int(height), QImage::Format_RGB32);
         if (picture.isNull())
             throw Exception(QStringLiteral("Out of memory"));
+        // A fresh picture is filled whole just below: its memory is mapped
+        // in one call rather than a fault at a time.
+        if (!reused)
+            PrefaultPages(picture.bits(), size_t(picture.sizeInBytes()));
         picture.setDotsPerMeterX(DotsPerMeter(dpi));
         picture.setDotsPerMeterY(DotsPerMeter(dpi));
         picture.fill(Qt::white);
