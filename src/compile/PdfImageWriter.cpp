@@ -72,15 +72,20 @@ public:
     {
         if (size > m_size) {
             m_bytes.reset();
-            m_bytes.reset(new unsigned char[size]);
+            m_size = 0;
+            m_bytes.reset(static_cast<unsigned char *>(AllocateMappedBlock(size)));
+            if (!m_bytes)
+                throw Exception(QStringLiteral("Out of memory"));
             m_size = size;
-            PrefaultPages(m_bytes.get(), size);
         }
         return {m_bytes.get(), size};
     }
 
 private:
-    std::unique_ptr<unsigned char[]> m_bytes;
+    struct TFree {
+        void operator()(unsigned char *bytes) const { FreeMappedBlock(bytes); }
+    };
+    std::unique_ptr<unsigned char, TFree> m_bytes;
     size_t m_size = 0;
 };
 
