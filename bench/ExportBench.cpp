@@ -212,11 +212,13 @@ void DeepWellJob(benchmark::State &state)
     const QString pdf = Shared().home.filePath(QStringLiteral("job.pdf"));
     // The first export of the process loads the fonts, patterns and symbols
     // and grows the heap; the run measured first would pay for it alone.
+    // Its files are those every run is compared with, whichever runs are asked for.
+    static QByteArray oneWorkerDigest;
     static const bool warm = [&] {
         SetPageWorkers(1);
         const double cpu = ProcessCpuSeconds();
         const auto wall = std::chrono::steady_clock::now();
-        RunDeepWellJob(document, pdf);
+        oneWorkerDigest = DigestOfFiles(RunDeepWellJob(document, pdf));
         std::printf("The deep-well job as a warm-up on 1 worker, not counted: %.3f s wall, %.3f s processor\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
                     ProcessCpuSeconds() - cpu);
@@ -236,23 +238,19 @@ void DeepWellJob(benchmark::State &state)
     const double cpu = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
     state.counters["process CPU s"] = cpu;
     const QByteArray digest = DigestOfFiles(written);
-    static QByteArray oneWorkerDigest;
     const int workers = PageWorkers();
     std::printf("The deep-well job on %d workers: %.3f s wall, %.3f s processor, load %.1f\n", workers, wall, cpu,
                 LoadAverage());
-    if (workers == 1) {
+    const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
+    if (workers == 1)
         KeepFigure("one worker", wall);
-        oneWorkerDigest = digest;
-    } else {
-        const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
-        if (workers == kTargetWorkers)
-            ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
-        else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
-            std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second,
-                        1.0 / workers);
-        state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
-        std::printf("%s: %s files as one worker\n", what.c_str(), digest == oneWorkerDigest ? "the same" : "NOT the same");
-    }
+    else if (workers == kTargetWorkers)
+        ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
+    else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
+        std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second, 1.0 / workers);
+    state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
+    std::printf("%s: %s files as the warm-up on one worker\n", what.c_str(),
+                digest == oneWorkerDigest ? "the same" : "NOT the same");
     std::fflush(stdout);
     SetPageWorkers(0);
 }
