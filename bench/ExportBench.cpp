@@ -68,11 +68,12 @@ struct Fixture {
     {
         UseShippedSamples(home);
         DNA().PdfAutoDisplay = false;
-        // The sample's command file, compiling only.
+        // The sample's command file with the compiled log as its only
+        // output: the exports are what is measured. (Showing the log instead
+        // is refused where there is no display, as here.)
         commands = TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
-                                         {QStringLiteral("SAVEFILE="), QStringLiteral("PDF="),
-                                          QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")},
-                                         {QStringLiteral("DISPLAY")});
+                                         {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")},
+                                         {});
         if (!commands->ProcessCommands() || !commands->Document())
             std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));
     }
@@ -190,49 +191,66 @@ QByteArray DigestOfFiles(const QStringList &files)
     return digest.result();
 }
 
+// The job once: the PDF, then the pictures; answers the files written.
+QStringList RunDeepWellJob(TLogDocument &document, const QString &pdf)
+{
+    const int pages = document.GetPageCount();
+    TRasterOptions options;
+    options.Kind = rkPng;
+    options.PngCompression = pcMedium;
+    document.PdfStartPage = 1;
+    document.PdfEndPage = pages;
+    WritePdf(document, pdf, Dpi, 250, 250);
+    return QStringList{pdf} + ExportRasterPages(document, Shared().home.filePath(QStringLiteral("job.png")), 1, pages,
+                                                Dpi, 0, 0, options);
+}
+
 void DeepWellJob(benchmark::State &state)
 {
     TLogDocument &document = Shared().Document();
     const int pages = document.GetPageCount();
-    SetPageWorkers(int(state.range(0)));
     const QString pdf = Shared().home.filePath(QStringLiteral("job.pdf"));
-    TRasterOptions options;
-    options.Kind = rkPng;
-    options.PngCompression = pcMedium;
+    // The first export of the process loads the fonts, patterns and symbols
+    // and grows the heap; the run measured first would pay for it alone.
+    // Its files are those every run is compared with, whichever runs are asked for.
+    static QByteArray oneWorkerDigest;
+    static const bool warm = [&] {
+        SetPageWorkers(1);
+        const double cpu = ProcessCpuSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        oneWorkerDigest = DigestOfFiles(RunDeepWellJob(document, pdf));
+        std::printf("The deep-well job as a warm-up on 1 worker, not counted: %.3f s wall, %.3f s processor\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+                    ProcessCpuSeconds() - cpu);
+        return true;
+    }();
+    (void)warm;
+    SetPageWorkers(int(state.range(0)));
     QStringList written;
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        document.PdfStartPage = 1;
-        document.PdfEndPage = pages;
-        WritePdf(document, pdf, Dpi, 250, 250);
-        written = ExportRasterPages(document, Shared().home.filePath(QStringLiteral("job.png")), 1, pages, Dpi, 0, 0,
-                                    options);
-    }
+    for (auto _ : state)
+        written = RunDeepWellJob(document, pdf);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count() / double(state.iterations());
     state.counters["workers"] = PageWorkers();
     state.counters["pages"] = pages;
     const double cpu = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
     state.counters["process CPU s"] = cpu;
-    const QByteArray digest = DigestOfFiles(QStringList{pdf} + written);
-    static QByteArray oneWorkerDigest;
+    const QByteArray digest = DigestOfFiles(written);
     const int workers = PageWorkers();
     std::printf("The deep-well job on %d workers: %.3f s wall, %.3f s processor, load %.1f\n", workers, wall, cpu,
                 LoadAverage());
-    if (workers == 1) {
+    const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
+    if (workers == 1)
         KeepFigure("one worker", wall);
-        oneWorkerDigest = digest;
-    } else {
-        const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
-        if (workers == kTargetWorkers)
-            ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
-        else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
-            std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second,
-                        1.0 / workers);
-        state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
-        std::printf("%s: %s files as one worker\n", what.c_str(), digest == oneWorkerDigest ? "the same" : "NOT the same");
-    }
+    else if (workers == kTargetWorkers)
+        ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
+    else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
+        std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second, 1.0 / workers);
+    state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
+    std::printf("%s: %s files as the warm-up on one worker\n", what.c_str(),
+                digest == oneWorkerDigest ? "the same" : "NOT the same");
     std::fflush(stdout);
     SetPageWorkers(0);
 }

@@ -4,6 +4,7 @@
 #include "log/QDBaseList.h"
 #include "platform/Canvas.h"
 #include "platform/Compat.h"
+#include "platform/MemoryPages.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
@@ -30,6 +31,23 @@ const TRect kEverything{-std::numeric_limits<int>::max() / 2, -std::numeric_limi
 int DotsPerMeter(int dpi)
 {
     return int(std::lround(dpi / 0.0254));
+}
+
+// A page picture whose memory is mapped before it is answered: a fresh
+// picture at 300 dots per inch, mapped a fault at a time as drawing first
+// writes it, can take longer than drawing the page. A null picture when
+// there is not the memory.
+QImage MappedPicture(int width, int height)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    void *block = AllocateMappedBlock(size_t(bytesPerLine) * size_t(height));
+    if (!block)
+        return QImage();
+    QImage picture(static_cast<uchar *>(block), width, height, bytesPerLine, QImage::Format_RGB32, FreeMappedBlock,
+                   block);
+    if (picture.isNull())
+        FreeMappedBlock(block);
+    return picture;
 }
 
 }  // namespace
@@ -277,10 +295,8 @@ QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, 
         const qint64 width = qint64(w) + 2 * qint64(xm);
         const qint64 height = qint64(h) + 2 * qint64(ym);
         CheckRasterSize(width, height, w, h);
-        QImage picture = reuse.width() == width && reuse.height() == height &&
-                                 reuse.format() == QImage::Format_RGB32
-                             ? std::move(reuse)
-                             : QImage(int(width), int(height), QImage::Format_RGB32);
+        const bool reused = reuse.width() == width && reuse.height() == height && reuse.format() == QImage::Format_RGB32;
+        QImage picture = reused ? std::move(reuse) : MappedPicture(int(width), int(height));
         if (picture.isNull())
             throw Exception(QStringLiteral("Out of memory"));
         picture.setDotsPerMeterX(DotsPerMeter(dpi));

@@ -11,33 +11,82 @@ int TOrderedWork::DefaultInFlight()
     return std::max(1, QThread::idealThreadCount());
 }
 
-TOrderedWork::TOrderedWork(int maxInFlight) : m_maxInFlight(std::max(1, maxInFlight)) {}
+TOrderedWork::TOrderedWork(int workers, int ahead)
+    : m_workers(std::max(1, workers)), m_ahead(size_t(std::max(ahead > 0 ? ahead : 2 * m_workers, m_workers)))
+{
+}
 
 TOrderedWork::~TOrderedWork()
 {
-    for (std::future<Completion> &job : m_running)
-        if (job.valid())
-            job.wait();
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+    }
+    m_jobQueued.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void TOrderedWork::Serve()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_jobQueued.wait(lock, [this] { return m_stopping || m_started < m_slots.size(); });
+        if (m_stopping)
+            return;
+        // A deque keeps its elements in place as others are added at the
+        // back, and the owner takes a slot away only once it is finished.
+        Slot &slot = m_slots[m_started++];
+        Job job = std::move(slot.Work);
+        lock.unlock();
+        Completion done;
+        std::exception_ptr failure;
+        try {
+            done = job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        job = nullptr;  // what the job holds goes before the owner hears of it
+        lock.lock();
+        slot.Done = std::move(done);
+        slot.Failure = std::move(failure);
+        slot.Finished = true;
+        m_jobFinished.notify_all();
+    }
 }
 
 void TOrderedWork::CompleteOldest()
 {
-    std::future<Completion> job = std::move(m_running.front());
-    m_running.pop_front();
-    const Completion completion = job.get();
-    if (completion)
-        completion();
+    Slot oldest;
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_jobFinished.wait(lock, [this] { return m_slots.front().Finished; });
+        oldest = std::move(m_slots.front());
+        m_slots.pop_front();
+        --m_started;
+    }
+    if (oldest.Failure)
+        std::rethrow_exception(oldest.Failure);
+    if (oldest.Done)
+        oldest.Done();
 }
 
 void TOrderedWork::Push(Job job)
 {
-    while (int(m_running.size()) >= m_maxInFlight)
+    while (m_slots.size() >= m_ahead)
         CompleteOldest();
-    m_running.push_back(std::async(std::launch::async, std::move(job)));
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_slots.push_back({std::move(job), {}, {}, false});
+    }
+    // The workers are made as the first jobs come: a run of one page makes one.
+    if (int(m_threads.size()) < m_workers)
+        m_threads.emplace_back([this] { Serve(); });
+    m_jobQueued.notify_one();
 }
 
 void TOrderedWork::Finish()
 {
-    while (!m_running.empty())
+    while (!m_slots.empty())
         CompleteOldest();
 }

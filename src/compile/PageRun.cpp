@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -265,7 +266,9 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     (void)LocalFormatSettings();
     (void)ScreenMetrics::screenPpi();
 
-    std::vector<TPictureRecycler> recyclers(groups.size());
+    std::deque<TPictureRecycler> recyclers;
+    for (size_t g = 0; g < groups.size(); ++g)
+        recyclers.emplace_back(size_t(inFlight));
     std::atomic<bool> cancelled = false;
     int done = 0;
     // Declared last: its end waits for the workers, which use what is above.

@@ -5,7 +5,7 @@ void TPictureRecycler::Give(QImage picture)
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         return;
     const std::lock_guard<std::mutex> guard(m_lock);
-    if (m_free.size() < kKept)
+    if (m_free.size() < m_kept)
         m_free.push_back(std::move(picture));
 }
 

@@ -11,13 +11,17 @@
 
 class TPictureRecycler {
 public:
-    // Keeps the picture for a later Take (at most a few are kept).
+    // kept: how many pictures are kept at most; as many as are drawn at
+    // once, so that no page after the first few gets fresh memory.
+    explicit TPictureRecycler(size_t kept) : m_kept(kept) {}
+
+    // Keeps the picture for a later Take, unless as many as may be are kept.
     void Give(QImage picture);
     // A kept picture, or a null picture.
     QImage Take();
 
 private:
-    static constexpr size_t kKept = 8;
+    const size_t m_kept;
     std::mutex m_lock;
     std::vector<QImage> m_free;
 };

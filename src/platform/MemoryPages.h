@@ -11,3 +11,13 @@
 // the writes. Only speed depends on it: where the system cannot, nothing
 // happens and the pages are mapped as they are first written.
 void PrefaultPages(void *begin, std::size_t bytes) noexcept;
+
+// Memory for a large buffer that is filled whole as soon as it is made (a
+// page picture, a page's rows): aligned to, and on Linux advised to be
+// mapped in, the system's large pages, and mapped before it is answered.
+// A buffer of tens of megabytes so costs a few dozen faults instead of
+// thousands, which on a virtual machine is most of the time a fresh page
+// picture takes. Answers nullptr when there is not the memory. The memory
+// is not cleared. Freed with FreeMappedBlock.
+void *AllocateMappedBlock(std::size_t bytes) noexcept;
+void FreeMappedBlock(void *block) noexcept;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -246,15 +247,18 @@ TEST_F(PageRun, PagesOnManyWorkersReportFailAndProgressInPageOrder)
 
 TEST_F(PageRun, CancellingStopsEveryWorker)
 {
-    auto document = MakeDocument();
+    auto document = MakeDocument(800.0);
     const QSize page = RasterPageSize(*document, 20);
     const int workers = 2;
     SetPageWorkers(workers);
-    // The first page is the slowest: when it is done, the other workers are
-    // busy with the pages after it, and no page may start after the cancel.
-    SlowSink sink(Pages(1, 3, 20, 0, 0), page);
-    sink.DelayMs = 100;
-    sink.LastPage = 3;
+    ASSERT_GE(document->GetPageCount(), 4 * workers);
+    // The first page is the slowest: when it is done, the other workers have
+    // gone on with the pages after it, as far as the run lets pages wait for
+    // their turn (twice the workers), and no page may start after the cancel.
+    const int pages = 4 * workers;
+    SlowSink sink(Pages(1, pages, 20, 0, 0), page);
+    sink.DelayMs = 40;
+    sink.LastPage = pages;
     int calls = 0;
     RunPages(*document, {&sink}, [&](int, int) {
         ++calls;
@@ -262,13 +266,55 @@ TEST_F(PageRun, CancellingStopsEveryWorker)
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sink.Written, (std::vector<int>{1}));
-    EXPECT_LE(sink.Started.load(), 1 + workers - 1);
+    EXPECT_LE(sink.Started.load(), 2 * workers);
     try {
         sink.RaiseFailure();
         ADD_FAILURE() << "the run was not cancelled";
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
     }
+}
+
+// The first page cannot be encoded until the pages after it are: a worker
+// that is done with its page must take the next one while the first is
+// still at work, not wait for the first to be written.
+class WaitingFirstSink : public TPageSink {
+public:
+    using TPageSink::TPageSink;
+    TOrderedWork::Completion Encode(int page, const QImage &) override
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (page == 1) {
+            FirstSawTheOthers = m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_others == Others; });
+        } else {
+            ++m_others;
+            m_changed.notify_all();
+        }
+        return [this, page] { Written.push_back(page); };
+    }
+    int Others = 0;
+    bool FirstSawTheOthers = false;
+    std::vector<int> Written;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_others = 0;
+};
+
+TEST_F(PageRun, FreeWorkersGoOnPastASlowPage)
+{
+    auto document = MakeDocument(800.0);
+    const QSize page = RasterPageSize(*document, 20);
+    const int workers = 2;
+    SetPageWorkers(workers);
+    // Pages 2 to 4 on the one free worker while page 1 waits for them.
+    WaitingFirstSink sink(Pages(1, 4, 20, 0, 0), page);
+    sink.Others = 3;
+    RunPages(*document, {&sink});
+    EXPECT_TRUE(sink.FirstSawTheOthers);
+    EXPECT_EQ(sink.Written, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_NO_THROW(sink.RaiseFailure());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -23,6 +24,29 @@ TEST(MemoryPagesTest, PrefaultingKeepsWhatTheMemoryHolds)
         PrefaultPages(buffer.data() + range.offset, range.bytes);
         EXPECT_EQ(buffer, before);
     }
+}
+
+// A mapped block holds every byte asked for, writable and readable back,
+// whatever its size against the large pages; a size that cannot be had is
+// refused with no block, not a crash or a short block.
+TEST(MemoryPagesTest, MappedBlocksHoldEveryByteAskedFor)
+{
+    const size_t megabyte = size_t(1) << 20;
+    for (const size_t bytes : {size_t(1), size_t(4095), 2 * megabyte, 2 * megabyte + 1, 37 * megabyte + 3}) {
+        SCOPED_TRACE(bytes);
+        auto *block = static_cast<unsigned char *>(AllocateMappedBlock(bytes));
+        ASSERT_NE(block, nullptr);
+        for (size_t i = 0; i < bytes; i += 4093)
+            block[i] = static_cast<unsigned char>(i);
+        block[bytes - 1] = 0xA5;
+        for (size_t i = 0; i + 1 < bytes; i += 4093)
+            EXPECT_EQ(block[i], static_cast<unsigned char>(i));
+        EXPECT_EQ(block[bytes - 1], 0xA5);
+        FreeMappedBlock(block);
+    }
+    EXPECT_EQ(AllocateMappedBlock(0), nullptr);
+    EXPECT_EQ(AllocateMappedBlock(SIZE_MAX), nullptr);
+    EXPECT_EQ(AllocateMappedBlock(SIZE_MAX / 2), nullptr);
 }
 
 }  // namespace
