@@ -221,6 +221,8 @@ protected:
         auto document = MakeDocument();
         pictures.push_back({"a page at 60 dpi", document->PageToRaster(0, 510, 660, 60, 0, 0)});
         pictures.push_back({"a page at 100 dpi", document->PageToRaster(1, 850, 1100, 100, 0, 0)});
+        // Large enough to be filtered only one way.
+        pictures.push_back({"a page at 160 dpi", document->PageToRaster(2, 1360, 1760, 160, 0, 0)});
         return pictures;
     }
 };
