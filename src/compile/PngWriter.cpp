@@ -1,5 +1,6 @@
 #include "compile/PngWriter.h"
 
+#include "compile/WholeDeflate.h"
 #include "platform/Compat.h"
 
 #include <QtEndian>
@@ -367,21 +368,28 @@ struct Candidate {
     std::vector<uint8_t> piece;
 };
 
-// Rows are filtered and compressed a few at a time: the encoder needs little
-// memory besides the picture. Deflating a page whole (as libdeflate does,
-// several times faster than zlib) needs its filtered rows in one buffer of
-// three quarters of the picture's size, and mapping in that much fresh
-// memory for every page took longer than zlib's compression of it.
+// Small pictures, and those too large to hold their filtered rows at once,
+// are filtered and compressed by zlib a few rows at a time.
 constexpr int kRowsPerPiece = 16;
 // Up to this many bytes of filtered rows (a page at 100 dots per inch), the
 // rows are filtered as the picture library filters them, too, and the
 // smaller stream is kept: pictures that compress to very little at times
-// come out smaller that way, and trying costs little there.
+// come out smaller that way, and trying costs little there. libdeflate's
+// streams of such pictures are at times larger than zlib's.
 constexpr size_t kSmallLimit = size_t(4) << 20;
+// Above kSmallLimit and up to this many bytes, libdeflate, several times
+// faster than zlib, compresses the rows whole; a larger picture goes through
+// zlib, so that encoding it needs little memory besides the picture.
+constexpr size_t kWholeLimit = size_t(128) << 20;
 
-// The zlib stream of the picture's filtered rows. Stored data (level 0)
-// gains nothing by filters and is written unfiltered.
-QByteArray ImageData(const QImage &picture, const RowLayout &layout, int level)
+// For each zlib level, the libdeflate level that is faster on log pages of
+// every resolution and whose streams are no larger than zlib's at that
+// level (libdeflate's own level 1 is slower on them than its level 2).
+// At the smallest levels zlib's streams are the smaller on some pages, and
+// zlib writes them (0: stored data, which zlib writes too).
+constexpr std::array<int, 10> kLibdeflateLevels{0, 2, 3, 4, 5, 6, 7, 0, 0, 0};
+
+QByteArray StreamedImageData(const QImage &picture, const RowLayout &layout, int level)
 {
     std::vector<std::unique_ptr<Candidate>> candidates;
     candidates.push_back(
@@ -406,6 +414,40 @@ QByteArray ImageData(const QImage &picture, const RowLayout &layout, int level)
             data = std::move(other);
     }
     return data;
+}
+
+// A stream this many times smaller than its rows is mostly the headers of
+// libdeflate's blocks, whose count grows with the rows: zlib, whose blocks
+// hold more, compresses them too, and the smaller stream is kept.
+constexpr qsizetype kBlockHeadersRule = 256;
+
+QByteArray WholeImageData(RowFilter &rows, int height, int level, int libdeflateLevel)
+{
+    // Left unset: filtering writes every byte, once.
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[rows.FilteredBytes()]);
+    const std::span<const uint8_t> filtered(buffer.get(), rows.FilteredBytes());
+    for (int y = 0; y < height; ++y)
+        rows.Next(buffer.get() + size_t(y) * rows.FilteredRowBytes());
+    QByteArray data = ZlibStreamOf(filtered, libdeflateLevel);
+    if (data.size() * kBlockHeadersRule < qsizetype(filtered.size())) {
+        ZlibDeflater deflater(level);
+        deflater.Add(filtered, true);
+        QByteArray byZlib = deflater.Take();
+        if (byZlib.size() < data.size())
+            data = std::move(byZlib);
+    }
+    return data;
+}
+
+// The zlib stream of the picture's filtered rows. Stored data (level 0)
+// gains nothing by filters and is written unfiltered.
+QByteArray ImageData(const QImage &picture, const RowLayout &layout, int level)
+{
+    const int libdeflateLevel = kLibdeflateLevels[size_t(level)];
+    RowFilter rows(picture, layout, kEveryFilter);
+    if (libdeflateLevel > 0 && rows.FilteredBytes() > kSmallLimit && rows.FilteredBytes() <= kWholeLimit)
+        return WholeImageData(rows, picture.height(), level, libdeflateLevel);
+    return StreamedImageData(picture, layout, level);
 }
 
 // --- the file ---------------------------------------------------------------------------------

@@ -4,10 +4,11 @@
 // while filtering, so no converted copy of a page is made), 256 greys as
 // 8-bit grey and black and white as 1-bit grey. 8-bit rows are filtered row
 // by row with the best of the five filters (the least sum of the filtered
-// bytes taken as signed), and compressed with zlib at the given level a few
-// rows at a time. The files' image data is what libpng writes by default
-// for the same picture, in one chunk up to 1 GiB; small pictures are also tried with the
-// picture library's None, Sub and Paeth, and the smaller file is kept.
+// bytes taken as signed), as libpng filters them by default. Pages are
+// compressed whole by libdeflate at a level whose files are no larger than
+// zlib's at the given level; small pictures and the largest go through zlib
+// a few rows at a time, and small ones are also tried with the picture
+// library's None, Sub and Paeth, keeping the smaller file.
 
 #include <QByteArray>
 #include <QImage>
