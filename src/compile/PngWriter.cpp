@@ -368,8 +368,9 @@ struct Candidate {
     std::vector<uint8_t> piece;
 };
 
-// Small pictures, and those too large to hold their filtered rows at once,
-// are filtered and compressed by zlib a few rows at a time.
+// What libdeflate does not compress (small pictures, the largest, and the
+// levels where zlib's streams are the smaller) is filtered and compressed by
+// zlib a few rows at a time, into the stream libpng writes by default.
 constexpr int kRowsPerPiece = 16;
 // Up to this many bytes of filtered rows (a page at 100 dots per inch), the
 // rows are filtered as the picture library filters them, too, and the
@@ -383,8 +384,8 @@ constexpr size_t kSmallLimit = size_t(4) << 20;
 constexpr size_t kWholeLimit = size_t(128) << 20;
 
 // For each zlib level, the libdeflate level that is faster on log pages of
-// every resolution and whose streams are no larger than zlib's at that
-// level (libdeflate's own level 1 is slower on them than its level 2).
+// 100 to 600 dots per inch and whose streams are no larger than zlib's at
+// that level (libdeflate's own level 1 is slower on them than its level 2).
 // At the smallest levels zlib's streams are the smaller on some pages, and
 // zlib writes them (0: stored data, which zlib writes too).
 constexpr std::array<int, 10> kLibdeflateLevels{0, 2, 3, 4, 5, 6, 7, 0, 0, 0};
