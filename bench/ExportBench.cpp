@@ -333,32 +333,48 @@ enum PngEncoder { peLibpng, peOurs, peLibrary, peQt };
 constexpr double kPngTimeTarget = 0.6;
 constexpr double kPngSizeTarget = 1.0;
 
+// One page encoded by the encoder.
+QByteArray EncodeWith(PngEncoder encoder, const QImage &page, int level)
+{
+    QByteArray png;
+    switch (encoder) {
+    case peLibrary:
+        png = FreeImageBridge::Encode(page, FreeImageBridge::Codec::Png, FreeImageBridge::Depth::Rgb24,
+                                      {PNG_Z_DEFAULT_COMPRESSION, std::nullopt});
+        break;
+    case peQt: {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        // Qt's writer takes a quality and uses zlib level (100 - quality) * 9 / 91.
+        writer.setQuality(100 - (level * 91 + 8) / 9);
+        writer.write(page);
+        break;
+    }
+    case peLibpng: png = LibpngEncode(page, level); break;
+    case peOurs: png = EncodePng(page, level, kRasterFileDpi); break;
+    }
+    return png;
+}
+
+// Each encoder encodes the page twice before it is timed: the allocator
+// hands the first large buffers of a process back to the system when they
+// are freed, and only then keeps such buffers for reuse; the memory mapped
+// in fresh for them (slow on a virtual machine) is a cost of the process,
+// as it is of each page worker's first pages, not of every page.
+constexpr int kWarmUpEncodings = 2;
+
 void PngEncode(benchmark::State &state)
 {
     const QImage &page = PageForEncoding();
     const auto encoder = PngEncoder(state.range(0));
     const int level = PngLevel(pcMedium);
+    for (int i = 0; i < kWarmUpEncodings; ++i)
+        benchmark::DoNotOptimize(EncodeWith(encoder, page, level).constData());
     qsizetype bytes = 0;
     const double cpuBefore = ThreadCpuSeconds();
     for (auto _ : state) {
-        QByteArray png;
-        switch (encoder) {
-        case peLibrary:
-            png = FreeImageBridge::Encode(page, FreeImageBridge::Codec::Png, FreeImageBridge::Depth::Rgb24,
-                                          {PNG_Z_DEFAULT_COMPRESSION, std::nullopt});
-            break;
-        case peQt: {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            // Qt's writer takes a quality and uses zlib level (100 - quality) * 9 / 91.
-            writer.setQuality(100 - (level * 91 + 8) / 9);
-            writer.write(page);
-            break;
-        }
-        case peLibpng: png = LibpngEncode(page, level); break;
-        case peOurs: png = EncodePng(page, level, kRasterFileDpi); break;
-        }
+        const QByteArray png = EncodeWith(encoder, page, level);
         bytes = png.size();
         benchmark::DoNotOptimize(png.constData());
     }
