@@ -210,7 +210,7 @@ std::unique_ptr<TLogDocument> compileDocument(TQDDataModule &data, TldBaseList &
 {
     TTimeDateFilter filter;
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> log = CompileLog(data, design, dataFile(), filter, warnings);
+    std::unique_ptr<TQDBaseList> log = CompileLog(data, design, dataFile(), filter, warnings, DNA().PdfDpi);
     if (!log)
         return nullptr;
     auto document = std::make_unique<TLogDocument>();

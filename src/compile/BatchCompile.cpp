@@ -12,9 +12,10 @@ struct TLogCompileSlot {
 };
 
 std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                                 TTimeDateFilter &filter, QStringList &warnings)
+                                                 TTimeDateFilter &filter, QStringList &warnings, int pdfDpi)
 {
     TQDCompiler compiler(data, design, source, &filter);
+    compiler.PdfDpi = pdfDpi;
     compiler.Process();
     warnings.append(compiler.Warnings());
     return compiler.TakeLog();
@@ -23,12 +24,12 @@ std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseLis
 }  // namespace
 
 std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                        TTimeDateFilter &filter, QStringList &warnings)
+                                        TTimeDateFilter &filter, QStringList &warnings, int pdfDpi)
 {
     const TLogCompileSlot &slot = AppContext::instance().service<TLogCompileSlot>();
     if (slot.compile)
-        return slot.compile(data, design, source, filter, warnings);
-    return CompileWithCompiler(data, design, source, filter, warnings);
+        return slot.compile(data, design, source, filter, warnings, pdfDpi);
+    return CompileWithCompiler(data, design, source, filter, warnings, pdfDpi);
 }
 
 void SetLogCompileFn(TLogCompileFn compile)

@@ -15,14 +15,16 @@ class TQDDataModule;
 class TTimeDateFilter;
 class TldBaseList;
 
-// Compiles; the compiler's warnings (a library it could not load) are
-// appended to warnings.
-using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(
-    TQDDataModule &data, TldBaseList &design, const QString &source, TTimeDateFilter &filter, QStringList &warnings)>;
+// Compiles; the compiler's warnings (a library it could not load, texts
+// that pages at the screen's, the pictures', the printers' or pdfDpi, the
+// run's PDF resolution, cannot place) are appended to warnings.
+using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(TQDDataModule &data, TldBaseList &design,
+                                                                 const QString &source, TTimeDateFilter &filter,
+                                                                 QStringList &warnings, int pdfDpi)>;
 
 // Compiles with the function in use. Raises what the compiler raises.
 std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                        TTimeDateFilter &filter, QStringList &warnings);
+                                        TTimeDateFilter &filter, QStringList &warnings, int pdfDpi);
 
 // Replaces the function in use (an empty function restores the compiler).
 void SetLogCompileFn(TLogCompileFn compile);

@@ -355,7 +355,7 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     TTimeDateFilter filter(s);
 
     QStringList warnings;  // the compiler has shown them already
-    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter, warnings);
+    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter, warnings, DpiOut);
     if (!log)
         return run;
     run.Document = std::make_unique<TLogDocument>();

@@ -668,7 +668,7 @@ bool TCommands::CommpileAndFinish()
     auto document = std::make_unique<TLogDocument>();
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
             QStringList warnings;
-            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter, warnings);
+            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter, warnings, DNA().PdfDpi);
             for (const QString &warning : warnings)
                 AddWarning(warning);
             if (!log)

@@ -16,6 +16,7 @@
 bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)
 {
     TQDCompiler compiler(*doc.QdData(), design, doc.Source().Text(), &filter);
+    compiler.PdfDpi = DNA().PdfDpi;
     if (!compiler.Process())
         return false;
     compiler.DisplayFromList();

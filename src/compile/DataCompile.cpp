@@ -3,6 +3,7 @@
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
+#include "compile/OrderedWork.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -18,11 +19,13 @@
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"
+#include "shell/HXStrings.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -30,6 +33,42 @@
 namespace {
 
 constexpr double CentimetresPerInch = 0.3937007874015748;
+
+// For each column (in the order given), the records it cannot place.
+using TUnplacedByColumn = std::vector<std::vector<int>>;
+
+// The records each column cannot place when laid out on canvas, a device of
+// dpi pixels per inch, as that device's pages lay them out.
+TUnplacedByColumn UnplacedAt(const TLVHeader &header, const std::vector<double> &breaks,
+                             const std::vector<TPlacementReport *> &columns, Canvas &canvas, int dpi)
+{
+    TUnplacedByColumn found;
+    found.reserve(columns.size());
+    for (TPlacementReport *column : columns) {
+        TQDDraw draw;
+        draw.SetFromHeader(header);
+        draw.fCanvas = &canvas;
+        draw.fDPI = dpi;
+        draw.ScreenPPI = ScreenMetrics::kCompilePpi;
+        draw.PageBreaks = breaks;
+        found.push_back(column->UnplacedRecords(draw));
+    }
+    return found;
+}
+
+// The same on a picture of dpi pixels per inch, made for the purpose: the
+// fonts measure there as they do on that resolution's pages.
+TUnplacedByColumn UnplacedOnDevice(const TLVHeader &header, const std::vector<double> &breaks,
+                                   const std::vector<TPlacementReport *> &columns, int dpi)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    device.setDotsPerMeterY(device.dotsPerMeterX());
+    PainterCanvas page(device);
+    page.SetDpi(dpi, dpi);
+    page.SetFontPPI(dpi);
+    return UnplacedAt(header, breaks, columns, page, dpi);
+}
 
 }  // namespace
 
@@ -148,9 +187,8 @@ void TQDCompiler::WarnOfUnplacedRecords()
     // at those pictures, prints and the PDF are drawn at: whole pixels per
     // line make a text a little taller for its room at one resolution than at
     // another, so a record counts when any of them cannot place it.
-    Canvas &canvas = CompileMeasureCanvas();
     const int compilePpi = ScreenMetrics::kCompilePpi;
-    const std::set<int> resolutions{compilePpi, 150, 300, 600, DNA().PdfDpi};
+    const std::set<int> resolutions{compilePpi, 150, 300, 600, PdfDpi};
     std::vector<double> breaks;
     try {
         TLVPages pages(QDList->Header());
@@ -159,34 +197,37 @@ void TQDCompiler::WarnOfUnplacedRecords()
     } catch (const std::exception &) {
         return;  // a log that cannot be paged is reported where it is paged
     }
-    std::vector<std::pair<TPlacementReport *, std::set<int>>> columns;
+    std::vector<TPlacementReport *> columns;
     for (int i = 0; i < QDList->Count(); ++i)
         if (auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i)))
-            columns.emplace_back(column, std::set<int>());
+            columns.push_back(column);
     if (columns.empty())
         return;
-    for (int dpi : resolutions) {
-        // Other resolutions measure on a device of that resolution, as their
-        // pages are drawn.
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-        device.setDotsPerMeterY(device.dotsPerMeterX());
-        PainterCanvas page(device);
-        page.SetDpi(dpi, dpi);
-        page.SetFontPPI(dpi);
-        for (auto &[column, unplaced] : columns) {
-            TQDDraw draw;
-            draw.SetFromHeader(QDList->Header());
-            draw.fCanvas = dpi == compilePpi ? &canvas : &page;
-            draw.fDPI = dpi;
-            draw.ScreenPPI = compilePpi;
-            draw.PageBreaks = breaks;
-            for (int record : column->UnplacedRecords(draw))
-                unplaced.insert(record);
-        }
+    std::vector<std::set<int>> unplaced(columns.size());
+    const auto add = [&unplaced](const TUnplacedByColumn &found) {
+        for (size_t k = 0; k < found.size(); ++k)
+            unplaced[k].insert(found[k].begin(), found[k].end());
+    };
+    const TLVHeader &header = QDList->Header();
+    // Each resolution lays the columns out on a picture of its own, as pages
+    // are drawn side by side, so that the check takes about as long as one
+    // layout; the compile resolution measures on the compile's own canvas on
+    // this thread meanwhile. What the drawing reads from the settings is made
+    // before any worker reads it.
+    (void)LocalFormatSettings();
+    {
+        TOrderedWork work(std::max(1, TOrderedWork::DefaultInFlight() - 1));
+        for (int dpi : resolutions)
+            if (dpi != compilePpi)
+                work.Push([&, dpi]() -> TOrderedWork::Completion {
+                    TUnplacedByColumn found = UnplacedOnDevice(header, breaks, columns, dpi);
+                    return [&add, found = std::move(found)] { add(found); };
+                });
+        add(UnplacedAt(header, breaks, columns, CompileMeasureCanvas(), compilePpi));
+        work.Finish();
     }
-    for (const auto &[column, unplaced] : columns) {
-        const QString warning = UnplacedWarning(*column, std::vector<int>(unplaced.begin(), unplaced.end()));
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const QString warning = UnplacedWarning(*columns[k], std::vector<int>(unplaced[k].begin(), unplaced[k].end()));
         if (!warning.isEmpty())
             Warn(warning);
     }

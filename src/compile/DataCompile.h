@@ -72,6 +72,11 @@ public:
     const TldBaseList &Template;
     std::unique_ptr<TQDBaseList> QDList;
     const TTimeDateFilter *DateFilter;
+    // The resolution the PDF export draws pages at, set by the command that
+    // starts the compile: the texts and symbols that pages at it (or at the
+    // screen's, the pictures' or the printers' resolutions) cannot place are
+    // named in the warnings.
+    int PdfDpi = 300;
 
 private:
     void FillHeader(const QString &Source);

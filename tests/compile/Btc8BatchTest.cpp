@@ -1,11 +1,13 @@
 // Batch files: the value forms, round trips, what reading tolerates and
 // refuses, and running entries with every kind of output.
 
+#include "compile/BatchCompile.h"
 #include "compile/BatchNotices.h"
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
 #include "compile/LogDocument.h"
 #include "compile/OutputViewer.h"
+#include "log/QDBaseList.h"
 #include "platform/Compat.h"
 #include "platform/XmlDoc.h"
 #include "resources/EnRasterTools.h"
@@ -265,6 +267,23 @@ TEST_F(Btc8Run, ANameLessSaveStillWritesThePdf)
     EXPECT_TRUE(rec->Compile().Succeeded);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MW-3.pdf")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/MW-3.QDT8")));
+}
+
+// The compile names the texts that pages cannot place at the resolution the
+// entry's own PDF is drawn at, not at the one the settings held before.
+TEST_F(Btc8Run, TheCompileChecksThePlacesOfTextsAtTheEntrysPdfResolution)
+{
+    DNA().PdfDpi = 600;
+    int checkedAt = 0;
+    SetLogCompileFn([&checkedAt](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &, QStringList &,
+                                 int pdfDpi) -> std::unique_ptr<TQDBaseList> {
+        checkedAt = pdfDpi;
+        return nullptr;
+    });
+    auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+    rec->Actions.Include(baPdf);
+    EXPECT_FALSE(rec->Compile().Succeeded);
+    EXPECT_EQ(checkedAt, 40);
 }
 
 TEST_F(Btc8Run, AMissingFileEndsTheEntryAndTheRunFails)

@@ -478,8 +478,8 @@ TEST_F(CmdLineBatch, ADesignThatFindsNoDataIsAWarningOfTheReport)
 
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
 {
-    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &,
-                       QStringList &) -> std::unique_ptr<TQDBaseList> {
+    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &, QStringList &,
+                       int) -> std::unique_ptr<TQDBaseList> {
         throw Exception(QStringLiteral("the design names no columns"));
     });
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf")), 1);

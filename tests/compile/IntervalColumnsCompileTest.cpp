@@ -175,6 +175,34 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
 
+TEST_F(IntervalColumnsTest, DescriptionsThatOnlyTheRunsPdfResolutionCannotPlaceAreNamed)
+{
+    // Thirty lines that end just above the log's base at the screen's, the
+    // pictures' and the printers' resolutions; whole pixels per line make them
+    // run past it at 72 dpi.
+    DNA().EndDepth = 114;
+    auto &lith = AddTable("Log", qdLithology);
+    QString lines;
+    for (int k = 0; k < 30; ++k)
+        lines += QStringLiteral("line %1<br>").arg(k);
+    AddKeyed<TLithologyData>(lith, "0", "114", "sand").Description = lines;
+    AddItem<TldDescription>().EntName = QStringLiteral("Log");
+    const auto warningsFor = [&](int pdfDpi) {
+        TQDCompiler compiler(data, design, QString(), nullptr);
+        compiler.PdfDpi = pdfDpi;
+        compiler.Process();
+        return compiler.Warnings();
+    };
+    // The settings' resolution is not the run's.
+    DNA().PdfDpi = 72;
+    const QStringList at300 = warningsFor(300);
+    EXPECT_TRUE(at300.isEmpty()) << at300.join(u'\n').toStdString();
+    DNA().PdfDpi = 300;
+    const QStringList at72 = warningsFor(72);
+    ASSERT_EQ(at72.size(), 1) << at72.join(u'\n').toStdString();
+    EXPECT_TRUE(at72[0].startsWith(QStringLiteral("The descriptions of 1 of 1 intervals"))) << at72[0].toStdString();
+}
+
 TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNamedInAWarning)
 {
     // A hundred notes and samples in one metre: the texts and symbols crowd one another.

@@ -42,7 +42,8 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
     TQDDataModule nothing;
     TTimeDateFilter filter;
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> emptyLog = CompileLog(nothing, design, QStringLiteral("empty"), filter, warnings);
+    std::unique_ptr<TQDBaseList> emptyLog =
+        CompileLog(nothing, design, QStringLiteral("empty"), filter, warnings, DNA().PdfDpi);
     TLogDocument empty;
     empty.LoadFromList(emptyLog);
 

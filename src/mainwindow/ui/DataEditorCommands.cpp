@@ -145,6 +145,7 @@ public:
         if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
             return nullptr;
         TQDCompiler compiler(data, design.Design(), editor.DataSource(), &filter);
+        compiler.PdfDpi = DNA().PdfDpi;
         return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList()) : nullptr;
     }
 
@@ -157,6 +158,7 @@ public:
         const TldBaseList &design = CompileDesign(editor, loaded);
         TTimeDateFilter filter;
         TQDCompiler compiler(*editor.Doc().QdData(), design, editor.DataSource(), &filter);
+        compiler.PdfDpi = DNA().PdfDpi;
         if (compiler.Process())
             compiler.UpdateLogView(*receiver);
     }

@@ -1157,6 +1157,7 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
     DNA().StartDepth = Source.Depths.Start;
     DNA().EndDepth = Source.Depths.End;
     TQDCompiler compiler(*Source.Data, design.Design(), Source.Name, &filter);
+    compiler.PdfDpi = DNA().PdfDpi;
     if (compiler.Process())
         compiler.DisplayFromList();
     // Shown, the data is no longer needed.
