@@ -585,6 +585,8 @@ bool PainterCanvas::StoreWideLine(const std::vector<TPoint> &points)
     QRect bounds = image->rect();
     if (clip)
         bounds &= clip->boundingRect();
+    if (bounds.isEmpty())
+        return true;  // nothing of it can show
 
     WideLineWork &work = PerThreadService<WideLineWork>();
     work.Union.Reset(bounds);
