@@ -2,6 +2,8 @@
 
 #include "platform/FontFaces.h"
 #include "platform/LayoutMetrics.h"
+#include "platform/PerThread.h"
+#include "platform/WideLineRuns.h"
 
 #include <QBrush>
 #include <QFontMetricsF>
@@ -310,6 +312,8 @@ void PainterCanvas::PaintPolyline(const TShapeOp &op) { PaintOpenLine(op.Points)
 void PainterCanvas::PaintOpenLine(const std::vector<TPoint> &points)
 {
     if (!IsThin(State().Pen)) {
+        if (StoreWideLine(points))
+            return;
         // Each segment with its own round ends, all stroked at once: the
         // pixels of the segments drawn one by one, which joins of a single
         // outline do not quite give.
@@ -559,6 +563,58 @@ void PainterCanvas::PaintPixel(const TPixelOp &op)
         }
     }
     PaintPixelThroughPainter(*m_painter, op.At, color);
+}
+
+// A wide line on a 32-bit picture that the painter would only copy an opaque
+// colour into: the painter's pixels of each segment, stored straight into the
+// picture (see WideLineRuns.h). False where the painter must draw it.
+bool PainterCanvas::StoreWideLine(const std::vector<TPoint> &points)
+{
+    const TCanvasState &state = State();
+    const QPen pen = CurrentPen();
+    if (state.Pen.Mode != pmCopy || pen.style() != Qt::SolidLine || pen.color().alpha() != 255)
+        return false;
+    QImage *image = DirectPixelImage(*m_painter);
+    const std::optional<QPoint> shift = image ? ShiftedPixel(*m_painter, {0, 0}) : std::nullopt;
+    if (!shift)
+        return false;
+    // The canvas's clip is the painter's whenever it has one.
+    const std::optional<QRegion> &clip = state.Clip;
+    if (!clip && m_painter->hasClipping())
+        return false;
+    QRect bounds = image->rect();
+    if (clip)
+        bounds &= clip->boundingRect();
+    if (bounds.isEmpty())
+        return true;  // nothing of it can show
+
+    WideLineWork &work = PerThreadService<WideLineWork>();
+    work.Union.Reset(bounds);
+    const double offset = StrokeOffset();
+    const int reach = pen.width() / 2 + 3;  // beyond the centre line, round ends included
+    const QRect near = bounds.adjusted(-reach, -reach, reach, reach);
+    QPainterPath leftOver;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const int64_t fromX = int64_t(points[i].X) + shift->x(), fromY = int64_t(points[i].Y) + shift->y();
+        const int64_t toX = int64_t(points[i + 1].X) + shift->x(), toY = int64_t(points[i + 1].Y) + shift->y();
+        if (std::max(fromX, toX) < near.left() || std::min(fromX, toX) > near.right() ||
+            std::max(fromY, toY) < near.top() || std::min(fromY, toY) > near.bottom())
+            continue;  // nothing of it can show
+        const bool inReach = std::llabs(fromX) < (1 << 24) && std::llabs(fromY) < (1 << 24) &&
+                             std::llabs(toX) < (1 << 24) && std::llabs(toY) < (1 << 24);
+        const std::vector<TPixelRun> *runs =
+            inReach ? work.Shapes.Shape(pen, offset, QPoint(int(toX - fromX), int(toY - fromY))) : nullptr;
+        if (runs) {
+            work.Union.Add(QPoint(int(fromX), int(fromY)), *runs);
+        } else {
+            leftOver.moveTo(Shifted(points[i], offset));
+            leftOver.lineTo(Shifted(points[i + 1], offset));
+        }
+    }
+    work.Union.Store(*image, pen.color().rgba(), clip ? &*clip : nullptr);
+    if (!leftOver.isEmpty())
+        StrokePath(leftOver);
+    return true;
 }
 
 TColor PainterCanvas::ReadPixel(TPoint logical) const

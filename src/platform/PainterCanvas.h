@@ -67,6 +67,7 @@ private:
 
     void PaintLine(const TShapeOp &op);
     void PaintOpenLine(const std::vector<TPoint> &points);
+    bool StoreWideLine(const std::vector<TPoint> &points);
     void DrawThinSegment(const QPen &pen, const QPoint &from, const QPoint &last);
     void PaintPolyline(const TShapeOp &op);
     void PaintPolygon(const TShapeOp &op);
