@@ -3,8 +3,8 @@
 #include "ags/ImportAGSReader.h"
 #include "platform/Compat.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/NewSQLiteFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -86,13 +86,8 @@ QVariant IdOrNull(const TKeyedTexts &ids, const QString &text)
 
 void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &content)
 {
-    if (QFile::exists(fileName) && !QFile::remove(fileName))
-        throw Exception(QStringLiteral("Unable to replace ") + fileName + u'.');
-    TDbParams params;
-    params.Set(QStringLiteral("DriverId"), QStringLiteral("SQLite"));
-    params.Set(QStringLiteral("Database"), fileName);
-    TDbConnection conn(params);
-    conn.CreateSQLiteFile = true;
+    const std::unique_ptr<TDbConnection> database = NewSQLiteFile(fileName);
+    TDbConnection &conn = *database;
     TDbTransaction transaction(conn);
     for (const char *statement : kSchema)
         conn.ExecSQL(QString::fromLatin1(statement));

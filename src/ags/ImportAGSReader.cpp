@@ -132,17 +132,6 @@ QString Ags3GroupName(const QString &line)
     return name;
 }
 
-// The left side of the first "title=name" pair whose name is `name`.
-QString ExpectedTitle(const QStringList &expected, const QString &name)
-{
-    for (const QString &pair : expected) {
-        const qsizetype eq = pair.indexOf(u'=');
-        if (eq >= 0 && SameText(pair.mid(eq + 1), name))
-            return pair.left(eq);
-    }
-    return {};
-}
-
 void InitAgsExpectedBlocks(QStringList &expected, const QString &locationGroup)
 {
     expected << QStringLiteral("Lith Type=CNMT") << QStringLiteral("Location=") + locationGroup
@@ -553,7 +542,7 @@ bool TAGSReader::NextAgsBlock()
     const int groupLine = fLineIndex;
     TInputBlockAgs &block = AgsBlock();
     block.Name = GroupName(Utf8Text(line));
-    block.Title = ExpectedTitle(ExpectedBlocks, block.Name);
+    block.Title = ExpectedTitle(block.Name);
     ReadAgsBlock();
     const int end = fLineIndex;
     AppendRepeats(groupLine);

@@ -217,17 +217,6 @@ QString ClosingTagName(QStringView line)
     return TagName(line, 2);
 }
 
-// The left side of the first "title=name" pair whose name is `name`.
-QString ExpectedTitle(const QStringList &expected, const QString &name)
-{
-    for (const QString &pair : expected) {
-        const qsizetype eq = pair.indexOf(u'=');
-        if (eq >= 0 && SameText(pair.mid(eq + 1), name))
-            return pair.left(eq);
-    }
-    return {};
-}
-
 void ShowReading(const TInputBlock &block)
 {
     ZardozStatus(QStringLiteral("Reading ") + (block.Title.isEmpty() ? block.Name : block.Title) +
@@ -606,6 +595,16 @@ void TCustomReader::InitExpectedBlocks()
     ClearExpectedBlocks();
 }
 
+QString TCustomReader::ExpectedTitle(const QString &name) const
+{
+    for (const QString &pair : ExpectedBlocks) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq >= 0 && SameText(pair.mid(eq + 1), name))
+            return pair.left(eq);
+    }
+    return {};
+}
+
 // ===========================================================================
 // TCustomASCIIReader
 // ===========================================================================
@@ -843,7 +842,7 @@ bool TASCIIReader::NextBlock()
                 continue;
             }
             block.Name = OpeningTagName(line);
-            block.Title = ExpectedTitle(ExpectedBlocks, block.Name);
+            block.Title = ExpectedTitle(block.Name);
             ShowReading(block);
             if (block.Title.isEmpty()) {  // not asked for: passed over
                 ReadBlockBody(nullptr, block.Name);

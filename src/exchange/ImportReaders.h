@@ -170,6 +170,10 @@ protected:
     // extra per-block data. Runs once per reader.
     virtual std::unique_ptr<TInputBlock> CreateBlock();
     virtual void InitExpectedBlocks();
+    // The title the block named `name` is asked for under: the left side of
+    // the first expected "title=name" pair naming it (in any case); empty when
+    // it is not asked for.
+    QString ExpectedTitle(const QString &name) const;
 
     bool FileIsOpen = false;
 

@@ -1728,26 +1728,29 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The whole text read as one part (a date or a time); the value is left as it
+// was when the text is not that part alone.
+bool TryReadWhole(const QString &text, TDateTime &value, const TFormatSettings &settings,
+                  bool (DateTimeReader::*readPart)(TDateTime &))
+{
+    DateTimeReader reader(text, settings);
+    TDateTime part = 0;
+    if (!(reader.*readPart)(part) || !reader.atEnd())
+        return false;
+    value = part;
+    return true;
+}
+
 }  // namespace
 
 bool TryStrToDate(const QString &text, TDateTime &value, const TFormatSettings &settings)
 {
-    DateTimeReader reader(text, settings);
-    TDateTime date = 0;
-    if (!reader.readDate(date) || !reader.atEnd())
-        return false;
-    value = date;
-    return true;
+    return TryReadWhole(text, value, settings, &DateTimeReader::readDate);
 }
 
 bool TryStrToTime(const QString &text, TDateTime &value, const TFormatSettings &settings)
 {
-    DateTimeReader reader(text, settings);
-    TDateTime time = 0;
-    if (!reader.readTime(time) || !reader.atEnd())
-        return false;
-    value = time;
-    return true;
+    return TryReadWhole(text, value, settings, &DateTimeReader::readTime);
 }
 
 bool TryStrToDateTime(const QString &text, TDateTime &value, const TFormatSettings &settings)

@@ -233,24 +233,48 @@ void CheckLineLengths(const QString &path, qint64 limit)
         lines.ReadLine();
 }
 
+namespace {
+
+// The start the whole-text readers share: the limit settled, the file opened,
+// and a line past the limit refused before any room is taken for the text (a
+// file no longer than the limit cannot hold such a line).
+struct TWholeTextFile {
+    TWholeTextFile(const QString &path, qint64 limit) : Limit(limit > 0 ? limit : LineByteLimit()), File(path)
+    {
+        if (File.Size() > Limit)
+            CheckLineLengths(path, Limit);
+    }
+
+    // The text's bytes after its mark, and some for the line end that a last
+    // line without one gains.
+    qsizetype Room() const { return qsizetype(std::max<qint64>(File.Size() - File.TextBegin(), 0)) + 16; }
+
+    // A UTF-16 text is decoded whole (its line ends are no single bytes to
+    // cut pieces at), then given the same line ends as any other text.
+    QString Utf16Text() const
+    {
+        QString text = ReadTextFile(File.Name());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (!text.isEmpty() && !text.endsWith(u'\n'))
+            text += u'\n';
+        return text;
+    }
+
+    const qint64 Limit;
+    const TReadFile File;
+};
+
+}  // namespace
+
 QString ReadTextFileByLines(const QString &path, qint64 limit)
 {
-    if (limit <= 0)
-        limit = LineByteLimit();
-    const TReadFile file(path);
-    if (file.Utf16()) {
-        CheckLineLengths(path, limit);
-        return ReadTextFile(path);
-    }
-    // The text is sized for the whole file below: a file that could hold a
-    // line past the limit is checked first, so such a line is refused
-    // before the room for it is taken.
-    if (file.Size() > limit)
-        CheckLineLengths(path, limit);
+    const TWholeTextFile opened(path, limit);
+    const TReadFile &file = opened.File;
+    if (file.Utf16())
+        return opened.Utf16Text();
     const bool markedUtf8 = file.TextBegin() > 0;
-    // Neither UTF-8 nor Windows-1252 gives more characters than bytes; the
-    // line end after a last line without one may add a character.
-    QString text(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)) + 16, Qt::Uninitialized);
+    // Neither UTF-8 nor Windows-1252 gives more characters than bytes.
+    QString text(opened.Room(), Qt::Uninitialized);
     PrefaultPages(text.data(), size_t(text.size()) * sizeof(QChar));  // filled whole, or nearly
     qsizetype length = 0;
     const auto room = [&text, &length](qsizetype needed) -> QChar * {
@@ -260,7 +284,7 @@ QString ReadTextFileByLines(const QString &path, qint64 limit)
     };
     QStringDecoder utf8(QStringDecoder::Utf8);
     bool valid = true;
-    ForEachPiece(file, limit, [&](QByteArrayView piece) {
+    ForEachPiece(file, opened.Limit, [&](QByteArrayView piece) {
         if (!valid)
             return;
         if (IsAscii(piece)) {  // most files: every byte is its character
@@ -274,7 +298,7 @@ QString ReadTextFileByLines(const QString &path, qint64 limit)
     });
     if (!valid) {
         length = 0;
-        ForEachPiece(file, limit, [&](QByteArrayView piece) {
+        ForEachPiece(file, opened.Limit, [&](QByteArrayView piece) {
             const QString decoded = DecodeWindows1252(piece);
             std::copy(decoded.cbegin(), decoded.cend(), room(decoded.size()));
             length += decoded.size();
@@ -286,27 +310,18 @@ QString ReadTextFileByLines(const QString &path, qint64 limit)
 
 QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit)
 {
-    if (limit <= 0)
-        limit = LineByteLimit();
-    const TReadFile file(path);
-    if (file.Utf16()) {
-        CheckLineLengths(path, limit);
-        QString text = ReadTextFile(path);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        if (!text.isEmpty() && !text.endsWith(u'\n'))
-            text += u'\n';
-        return text.toUtf8();
-    }
-    if (file.Size() > limit)
-        CheckLineLengths(path, limit);
+    const TWholeTextFile opened(path, limit);
+    const TReadFile &file = opened.File;
+    if (file.Utf16())
+        return opened.Utf16Text().toUtf8();
     const bool markedUtf8 = file.TextBegin() > 0;
-    // Valid UTF-8 is kept byte for byte, so the room is the file's size (a
-    // last line without its line end gains one); other encodings may grow.
+    // Valid UTF-8 is kept byte for byte, so the room is the file's size;
+    // other encodings may grow.
     QByteArray text;
-    text.reserve(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)) + 16);
+    text.reserve(opened.Room());
     PrefaultPages(text.data(), size_t(text.capacity()));
     bool valid = true;
-    ForEachPiece(file, limit, [&](QByteArrayView piece) {
+    ForEachPiece(file, opened.Limit, [&](QByteArrayView piece) {
         if (!valid)
             return;
         if (IsAscii(piece) || IsValidUtf8(piece))
@@ -318,7 +333,7 @@ QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit)
     });
     if (!valid) {
         text.resize(0);
-        ForEachPiece(file, limit, [&](QByteArrayView piece) { text.append(DecodeWindows1252(piece).toUtf8()); });
+        ForEachPiece(file, opened.Limit, [&](QByteArrayView piece) { text.append(DecodeWindows1252(piece).toUtf8()); });
     }
     return text;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/Compat.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/NewSQLiteFile.h"
 
-#include <QFile>
 
 
 
@@ -127,13 +127,8 @@ std::span<const TLocFieldsFieldRow> TLocFieldsDictionary::Fields() { return kFie
 
 void TLocFieldsDictionary::Write(const QString &fileName)
 {
-    if (QFile::exists(fileName) && !QFile::remove(fileName))
-        throw Exception(QStringLiteral("Unable to replace ") + fileName + u'.');
-    TDbParams params;
-    params.Set(QStringLiteral("DriverId"), QStringLiteral("SQLite"));
-    params.Set(QStringLiteral("Database"), fileName);
-    TDbConnection conn(params);
-    conn.CreateSQLiteFile = true;
+    const std::unique_ptr<TDbConnection> database = NewSQLiteFile(fileName);
+    TDbConnection &conn = *database;
     TDbTransaction transaction(conn);
     conn.ExecSQL(QStringLiteral("CREATE TABLE {id ddTable} ({id TableName} NVARCHAR(50) PRIMARY KEY, "
                                 "{id QuendalType} NVARCHAR(50), {id SchemaVer} INTEGER, {id Description} "

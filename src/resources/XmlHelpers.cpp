@@ -66,6 +66,26 @@ constexpr std::array<FlagAttribute, 5> kNoteOptionAttributes{{
     {"Opaque", noOpaque},
 }};
 
+// A set written as one Boolean attribute per member of the table.
+template <typename Set, typename Member, size_t N>
+void SaveFlags(XmlElement Node, Set flags, const std::array<FlagAttribute, N> &table)
+{
+    for (const FlagAttribute &a : table)
+        Node.setAttrBool(a.name, flags.Contains(Member(a.member)));
+}
+
+// The set back from those attributes: a missing one is off, one that is no
+// Boolean raises EConvertError.
+template <typename Set, typename Member, size_t N>
+Set LoadFlags(XmlElement Node, const std::array<FlagAttribute, N> &table)
+{
+    Set flags;
+    for (const FlagAttribute &a : table)
+        if (Node.attr(a.name).toBoolChecked(false))
+            flags.Include(Member(a.member));
+    return flags;
+}
+
 QString Base64Lines(const QByteArray &bytes)
 {
     const QByteArray text = bytes.toBase64();
@@ -156,17 +176,12 @@ TldBrush LoadBrushFromXML(XmlElement Node)
 
 void SaveFontStyleToXML(XmlElement Node, TFontStyles Style)
 {
-    for (const FlagAttribute &a : kFontStyleAttributes)
-        Node.setAttrBool(a.name, Style.Contains(TFontStyle(a.member)));
+    SaveFlags<TFontStyles, TFontStyle>(Node, Style, kFontStyleAttributes);
 }
 
 TFontStyles LoadFontStyleFromXML(XmlElement Node)
 {
-    TFontStyles style;
-    for (const FlagAttribute &a : kFontStyleAttributes)
-        if (Node.attr(a.name).toBoolChecked(false))
-            style.Include(TFontStyle(a.member));
-    return style;
+    return LoadFlags<TFontStyles, TFontStyle>(Node, kFontStyleAttributes);
 }
 
 void SaveFontToXML(XmlElement Node, const TFont &Font)
@@ -229,17 +244,12 @@ bool LoadLocationFromXML(XmlElement Node, TRect &Rect, int &LocId, bool QD8)
 
 void SaveNoteOptionsToXML(XmlElement Node, TNoteOptionsSet Options)
 {
-    for (const FlagAttribute &a : kNoteOptionAttributes)
-        Node.setAttrBool(a.name, Options.Contains(TNoteOptions(a.member)));
+    SaveFlags<TNoteOptionsSet, TNoteOptions>(Node, Options, kNoteOptionAttributes);
 }
 
 TNoteOptionsSet LoadNoteOptionsFromXML(XmlElement Node)
 {
-    TNoteOptionsSet options;
-    for (const FlagAttribute &a : kNoteOptionAttributes)
-        if (Node.attr(a.name).toBoolChecked(false))
-            options.Include(TNoteOptions(a.member));
-    return options;
+    return LoadFlags<TNoteOptionsSet, TNoteOptions>(Node, kNoteOptionAttributes);
 }
 
 // ---- legend rows ----------------------------------------------------------------

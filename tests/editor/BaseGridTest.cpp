@@ -420,4 +420,28 @@ TEST_F(BaseGridTest, TheEditActionsWorkOnTheFocusedGrid)
     EXPECT_FALSE(action(TGridEditKind::Undo)->isEnabled());
 }
 
+// The data editor leaves Control empty, so its actions serve whatever edit or
+// grid has the focus; an action given a control serves that one only, and
+// any focused edit or grid again once the control is gone.
+TEST_F(BaseGridTest, AnEditActionGivenAControlServesThatControlOnlyWhileItLives)
+{
+    TGridEditAction copy(TGridEditKind::Copy);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_TRUE(copy.HandlesTarget(grid.get()));
+
+    auto other = std::make_unique<QLineEdit>();
+    copy.SetControl(other.get());
+    EXPECT_FALSE(copy.HandlesTarget(grid.get()));
+    copy.UpdateFromFocus();
+    EXPECT_FALSE(copy.isEnabled());
+
+    copy.SetControl(grid.get());
+    EXPECT_TRUE(copy.HandlesTarget(grid.get()));
+
+    copy.SetControl(other.get());
+    other.reset();
+    EXPECT_EQ(copy.Control(), nullptr);
+    EXPECT_TRUE(copy.HandlesTarget(grid.get()));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/db/DbConnection.h"
+#include "platform/db/NewSQLiteFile.h"
 #include "projectdb/ProjectDbSchema.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QTcpServer>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -353,6 +355,29 @@ TEST_P(DbConnectionTest, AMissingDatabaseFileIsNotCreated)
     conn.ExecSQL(QStringLiteral("CREATE TABLE {id T} ({id A} INTEGER)"));
     EXPECT_TRUE(QFile::exists(missing));
     EXPECT_TRUE(conn.HasTable(QStringLiteral("T")));
+}
+
+// A generated database starts empty whatever stood at its place before, and a
+// place that cannot be cleared is refused rather than written into.
+TEST(NewSQLiteFileTest, ReplacesAnOlderFileAndRefusesWhatCannotBeRemoved)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Dictionary.sqlite"));
+    TProjectDbSchema::Create(file);
+    const std::unique_ptr<TDbConnection> conn = NewSQLiteFile(file);
+    EXPECT_TRUE(conn->Tables().isEmpty());
+    conn->ExecSQL(QStringLiteral("CREATE TABLE {id T} ({id A} INTEGER)"));
+    conn->RefreshMetadata();
+    EXPECT_EQ(conn->Tables(), QStringList{QStringLiteral("T")});
+
+    const QString folder = dir.filePath(QStringLiteral("Folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    try {
+        NewSQLiteFile(folder);
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to replace ") + folder + u'.');
+    }
 }
 
 // A connection that goes while a command still holds its prepared statement

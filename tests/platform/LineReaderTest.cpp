@@ -150,9 +150,15 @@ TEST_F(LineReaderTest, TheTextOfAFileIsDecodedAsEveryTextFileIs)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QStringList lines = SplitLines(ReadTextFileByLines(write(c.bytes)));
+        const QString path = write(c.bytes);
+        const QString text = ReadTextFileByLines(path);
+        const QStringList lines = SplitLines(text);
         EXPECT_EQ(lines, SplitLines(DecodeText(c.bytes).text));
         EXPECT_EQ(lines.size(), 5);
+        // Whatever the encoding, every line ends in LF alone, the last one too,
+        // and the UTF-8 reader gives the same text.
+        EXPECT_EQ(text, lines.join(u'\n') + u'\n');
+        EXPECT_EQ(QString::fromUtf8(ReadTextFileByLinesUtf8(path)), text);
     }
 }
 

@@ -335,6 +335,8 @@ TEST_F(SymbolDialog, OpenAndSaveAsChangeTheLibraryShown)
     EXPECT_EQ(open.title, QStringLiteral("Open a Vector Symbol File"));
     EXPECT_EQ(open.filter, QStringLiteral("Symbol File (*.sym)|*.sym"));
     EXPECT_EQ(open.fileName, library);
+    EXPECT_TRUE(open.mustExist);
+    EXPECT_FALSE(open.overwritePrompt);
     EXPECT_EQ(dialog->SymFile(), other);
     EXPECT_EQ(MarkAt(dialog->Sym, 5), 2005);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Symbol - other.sym"));
@@ -345,6 +347,8 @@ TEST_F(SymbolDialog, OpenAndSaveAsChangeTheLibraryShown)
     const FileRequest &save = std::get<FileRequest>(ui->requests().back());
     EXPECT_EQ(save.title, QStringLiteral("Save Vector Symbol File"));
     EXPECT_TRUE(save.overwritePrompt);
+    EXPECT_FALSE(save.mustExist);
+    EXPECT_EQ(save.fileName, other);
     EXPECT_EQ(dialog->SymFile(), copy);
     TSymbolList written;
     ASSERT_TRUE(written.LoadFromFile(copy));

@@ -112,4 +112,49 @@ TEST_F(FileHistoryTest, MenuItemsCarryAcceleratorsAndAnswerWithTheirIndex)
     EXPECT_FALSE(menu.menuAction()->isEnabled());
 }
 
+// The Recent menus of the log viewer and the data editor: the picked file is
+// opened, and goes to the top of the list only when it opened; a file gone
+// since the menu was filled is not handed on.
+TEST_F(FileHistoryTest, ARecentMenuOpensThePickedFileAndKeepsOnlyWhatOpenedOnTop)
+{
+    const QString a = touch("A.ldat8");
+    const QString b = touch("B.ldat8");
+    const QString c = touch("C.ldat8");
+    writeList({a, b, c});
+    THistoryList list(listFile());
+    QStringList asked;
+    bool opens = false;
+    QMenu file;
+    QMenu *recent = AddRecentMenu(
+        &file, [&] { return &list; },
+        [&](const QString &picked) {
+            asked << picked;
+            return opens;
+        });
+    ASSERT_EQ(recent->menuAction()->text(), "Recent");
+    ASSERT_TRUE(file.actions().contains(recent->menuAction()));
+
+    emit recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 3);
+    recent->actions().at(1)->trigger();  // refused by the opener: the list stays
+    EXPECT_EQ(asked, QStringList({b}));
+    EXPECT_EQ(list.Entries(), QStringList({a, b, c}));
+
+    opens = true;
+    recent->actions().at(2)->trigger();
+    EXPECT_EQ(list.Entries(), QStringList({c, a, b}));
+
+    emit recent->aboutToShow();
+    QFile::remove(a);
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(asked, QStringList({b, c}));
+    EXPECT_EQ(list.Entries(), QStringList({c, a, b}));
+
+    QMenu none;  // no list yet: an empty menu, nothing opened
+    QMenu *empty = AddRecentMenu(
+        &none, [] { return static_cast<THistoryList *>(nullptr); }, [](const QString &) { return true; });
+    emit empty->aboutToShow();
+    EXPECT_TRUE(empty->actions().isEmpty());
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/DocumentWindow.h"
 #include "shell/ui/Font_Crud.h"
 #include "shell/ui/PageHost.h"
@@ -233,15 +234,9 @@ QWidget *TdlgImportAGS::BuildSourcePage()
 
     auto *pnlProjectTables = new QWidget(m_tsSource);
     pnlProjectTables->setObjectName(QStringLiteral("pnlProjectTables"));
-    auto viewButton = [pnlProjectTables](const char *name, const QString &caption) {
-        auto *button = new QPushButton(caption, pnlProjectTables);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    m_btnViewPROJ = viewButton("btnViewPROJ", QStringLiteral("View Project Details"));
-    m_btnViewFILE = viewButton("btnViewFILE", QStringLiteral("View Associated Files"));
-    m_btnViewTRAN = viewButton("btnViewTRAN", QStringLiteral("View Transmission Details"));
+    m_btnViewPROJ = CommandButton(pnlProjectTables, "btnViewPROJ", QStringLiteral("View Project Details"));
+    m_btnViewFILE = CommandButton(pnlProjectTables, "btnViewFILE", QStringLiteral("View Associated Files"));
+    m_btnViewTRAN = CommandButton(pnlProjectTables, "btnViewTRAN", QStringLiteral("View Transmission Details"));
     m_btnViewTRAN->hide();
     auto *views = new QHBoxLayout(pnlProjectTables);
     views->setContentsMargins(0, 0, 0, 0);
@@ -335,15 +330,9 @@ QWidget *TdlgImportAGS::BuildButtonBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlButtons"));
-    auto button = [bar](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_btnHelp = button("btnHelp", QStringLiteral("&Help"));
-    m_btnClose = button("btnClose", QStringLiteral("&Close"));
-    m_btnImport = button("btnImport", QStringLiteral("Import"));
+    m_btnHelp = CommandButton(bar, "btnHelp", QStringLiteral("&Help"));
+    m_btnClose = CommandButton(bar, "btnClose", QStringLiteral("&Close"));
+    m_btnImport = CommandButton(bar, "btnImport", QStringLiteral("Import"));
     m_btnImport->setEnabled(false);
     m_btnImport->hide();
 
@@ -359,7 +348,7 @@ QWidget *TdlgImportAGS::BuildButtonBar()
     });
     connect(pmSummary, &QAction::triggered, this, [this] { pmSummaryClick(); });
 
-    m_btnNext = button("btnNext", QStringLiteral("&Next"));
+    m_btnNext = CommandButton(bar, "btnNext", QStringLiteral("&Next"));
     QTabBar *tabs = m_pcWizard->tabBar();
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this,

@@ -13,7 +13,6 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/UiServices.h"
 #include "shell/CloseQuestion.h"
-#include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
 #include "shell/ui/Quendal_Icons.h"
@@ -228,12 +227,8 @@ void TLogViewerFrm::BuildMenus()
     m_menuBar->setNativeMenuBar(false);
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->addAction(Action(QStringLiteral("&Open")));
-    m_recentMenu = file->addMenu(QStringLiteral("Recent"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
-        if (DNA().QdLogHistory)
-            BuildElMenu(*DNA().QdLogHistory, m_recentMenu);
-    });
-    connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
+    AddRecentMenu(
+        file, [] { return DNA().QdLogHistory.get(); }, [this](const QString &fileName) { return OpenLogFile(fileName); });
     file->addAction(Action(QStringLiteral("&Save")));
     file->addAction(Action(QStringLiteral("Save &As")));
     file->addSeparator();
@@ -529,19 +524,6 @@ void TLogViewerFrm::SaveAsExecute()
     const FileAnswer answer = uiServices().chooseFile(request);
     if (answer.accepted && !answer.path.isEmpty())
         SaveFile(answer.path);
-}
-
-void TLogViewerFrm::RecentMenuTriggered(QAction *action)
-{
-    THistoryList *history = DNA().QdLogHistory.get();
-    const int index = action->data().toInt();
-    if (!history || index < 0 || index >= history->Count())
-        return;
-    const QString file = (*history)[index];
-    if (!QFileInfo(file).isFile())
-        return;
-    if (OpenLogFile(file))
-        history->AddFile(file);
 }
 
 bool TLogViewerFrm::CloseQuery()

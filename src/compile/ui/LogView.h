@@ -145,7 +145,6 @@ private:
     void UpdateCaption();
     void UpdatePageStatus();
     void SetViewOptionsShown(bool shown);
-    void RecentMenuTriggered(QAction *action);
     QImage RenderPage(int index, QImage reuse);
     // While the user reads, the pages next to the ones in view are drawn in
     // advance, one per idle turn, so that paging on finds them drawn.
@@ -169,7 +168,6 @@ private:
 
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_toolBar = nullptr;
-    QMenu *m_recentMenu = nullptr;
     QMenu *m_popup = nullptr;
     QWidget *m_paintBox = nullptr;
     QScrollBar *m_vertBar = nullptr;

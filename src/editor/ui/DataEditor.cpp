@@ -20,7 +20,6 @@
 #include "editor/ui/ColumnToolDlgs.h"
 #include "editor/ui/DataPageCmds.h"
 #include "editor/ui/GroupCommands.h"
-#include "shell/FileHistory.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
@@ -467,12 +466,15 @@ void TDataEditorFrm::BuildMenus()
     m_menuBar->setNativeMenuBar(false);
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&File"));
     AddActions(file, {"cmdNewEditor", "cmdFileOpen"});
-    m_recentMenu = file->addMenu(QStringLiteral("Recent"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
-        if (DNA().QdDatHistory)
-            BuildElMenu(*DNA().QdDatHistory, m_recentMenu);
-    });
-    connect(m_recentMenu, &QMenu::triggered, this, [this](QAction *action) { RecentMenuTriggered(action); });
+    // A data file goes wherever the main window opens its kind.
+    AddRecentMenu(
+        file, [] { return DNA().QdDatHistory.get(); },
+        [this](const QString &fileName) {
+            TPageHost *main = MainFrm();
+            if (main)
+                main->OpenAnyFile(fileName);
+            return main != nullptr;
+        });
     AddActions(file, {"cmdFileSave", "cmdFileSaveAs", "cmdClose", "miCloseAllSave", "miCloseAll", "-",
                       "cmdTemplateOpen", "cmdNewFromDesign", "-", "cmdFileSaveAsTemplate", "cmdSaveToDb", "-"});
     QMenu *import = AddActions(file->addMenu(QStringLiteral("Import")),
@@ -1026,21 +1028,6 @@ void TDataEditorFrm::CloseExecute()
         main->RemoveEditor(*this);
     else
         close();
-}
-
-void TDataEditorFrm::RecentMenuTriggered(QAction *action)
-{
-    THistoryList *history = DNA().QdDatHistory.get();
-    const int index = action->data().toInt();
-    if (!history || index < 0 || index >= history->Count())
-        return;
-    const QString file = (*history)[index];
-    if (!QFileInfo(file).isFile())
-        return;
-    if (TPageHost *main = MainFrm()) {
-        main->OpenAnyFile(file);
-        history->AddFile(file);
-    }
 }
 
 void TDataEditorFrm::NewDataItemClick(TQDData kind)

@@ -248,7 +248,6 @@ private:
     void ShowModified();
     void GridSelectCell(int row);
     void PageChanged();
-    void RecentMenuTriggered(QAction *action);
     void OpenFileCommand(const TOpenCommand &command);
 
     std::unique_ptr<TDataEditorDoc> m_doc;
@@ -256,7 +255,6 @@ private:
     TListingFiles m_listing;
 
     QMenuBar *m_menuBar = nullptr;
-    QMenu *m_recentMenu = nullptr;
     QMenu *m_newDataMenu = nullptr;
     QMenu *m_gridPopup = nullptr;
     QMenu *m_rowsMenu = nullptr;

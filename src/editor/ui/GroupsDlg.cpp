@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QAction>
@@ -133,9 +134,7 @@ void TdlgGroups::BuildControls()
     QVBoxLayout *right = side(m_cbDst, m_lstDst, "cbDst", "lstDst");
 
     auto button = [this](const QString &caption, const char *name, std::function<void()> run) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        QPushButton *b = CommandButton(this, name, caption);
         connect(b, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
         return b;
     };

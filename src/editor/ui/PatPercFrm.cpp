@@ -6,6 +6,7 @@
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QAbstractListModel>
@@ -128,18 +129,12 @@ void TPatPercFrm::BuildControls()
     hint->setFrameShadow(QFrame::Sunken);
     hint->setAlignment(Qt::AlignCenter);
 
-    auto button = [this](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_btnAdd = button(QStringLiteral("Add"), "btnAdd");
-    m_btnDelete = button(QStringLiteral("Delete"), "btnDelete");
-    m_btnOk = button(QStringLiteral("OK"), "btnOk");
+    m_btnAdd = CommandButton(this, "btnAdd", QStringLiteral("Add"));
+    m_btnDelete = CommandButton(this, "btnDelete", QStringLiteral("Delete"));
+    m_btnOk = CommandButton(this, "btnOk", QStringLiteral("OK"));
     m_btnOk->setDefault(true);
-    m_btnCancel = button(QStringLiteral("Cancel"), "btnCancel");
-    m_btnHelp = button(QStringLiteral("&Help"), "btnHelp");
+    m_btnCancel = CommandButton(this, "btnCancel", QStringLiteral("Cancel"));
+    m_btnHelp = CommandButton(this, "btnHelp", QStringLiteral("&Help"));
     connect(m_btnAdd, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(m_btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);

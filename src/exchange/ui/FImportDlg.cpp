@@ -18,6 +18,7 @@
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/EditText.h"
 #include "shell/ui/Font_Crud.h"
 
@@ -154,17 +155,11 @@ void TdlgImport::BuildForm()
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
     auto *buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(8, 4, 8, 8);
-    auto button = [pnlButtons](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, pnlButtons);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_btnHelp = button("btnHelp", QStringLiteral("&Help"));
-    m_btnBack = button("btnBack", QStringLiteral("&Back"));
-    m_btnNext = button("btnNext", QStringLiteral("&Next"));
-    m_btnFinish = button("btnFinish", QStringLiteral("&Finish"));
-    m_btnCancel = button("btnCancel", QStringLiteral("Cancel"));
+    m_btnHelp = CommandButton(pnlButtons, "btnHelp", QStringLiteral("&Help"));
+    m_btnBack = CommandButton(pnlButtons, "btnBack", QStringLiteral("&Back"));
+    m_btnNext = CommandButton(pnlButtons, "btnNext", QStringLiteral("&Next"));
+    m_btnFinish = CommandButton(pnlButtons, "btnFinish", QStringLiteral("&Finish"));
+    m_btnCancel = CommandButton(pnlButtons, "btnCancel", QStringLiteral("Cancel"));
     m_btnNext->setDefault(true);
     m_btnFinish->setDefault(true);
     m_btnFinish->hide();

@@ -10,6 +10,7 @@
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QApplication>
@@ -66,14 +67,6 @@ public:
 private:
     const std::unique_ptr<TKeyList> &m_keys;
 };
-
-QPushButton *HintedButton(const QString &caption, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "shell/HelpTopic.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/CommandButtons.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QAbstractListModel>
@@ -67,14 +68,6 @@ namespace {
 const QString KeywordFilter = QStringLiteral("Quendal Keyword File (*.qdkey)|*.qdkey|All Files (*.*)|*.*");
 const QString KeywordExt = QStringLiteral("qdkey");
 constexpr int PreviewSize = 150;
-
-QPushButton *HintedButton(const QString &caption, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // An open dialog takes existing files only; a save dialog asks before replacing one.
 FileRequest MakeFileRequest(FileDialogMode mode, const QString &title, const QString &filter, const QString &defaultExt,

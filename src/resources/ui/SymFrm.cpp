@@ -38,6 +38,23 @@ namespace {
 const QString SymbolFileFilter = QStringLiteral("Symbol File (*.sym)|*.sym");
 constexpr int PreviewSize = 72;
 
+// The symbol library the user picks to open (an existing one) or to save to
+// (asked before one is replaced), starting at the current one; empty when
+// none is picked.
+QString ChooseSymbolFile(FileDialogMode mode, const QString &title, const QString &current)
+{
+    FileRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.filter = SymbolFileFilter;
+    request.defaultExt = QStringLiteral("sym");
+    request.fileName = current;
+    request.mustExist = mode == FileDialogMode::Open;
+    request.overwritePrompt = mode == FileDialogMode::Save;
+    const FileAnswer answer = uiServices().chooseFile(request);
+    return answer.accepted ? answer.path : QString();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -523,17 +540,10 @@ void TSymbolDialog::OpenLibrary()
 {
     if (!SettleUnsavedChanges())
         return;
-    FileRequest request;
-    request.mode = FileDialogMode::Open;
-    request.title = QStringLiteral("Open a Vector Symbol File");
-    request.filter = SymbolFileFilter;
-    request.defaultExt = QStringLiteral("sym");
-    request.fileName = m_symFile;
-    request.mustExist = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted || answer.path.isEmpty())
+    const QString chosen = ChooseSymbolFile(FileDialogMode::Open, QStringLiteral("Open a Vector Symbol File"), m_symFile);
+    if (chosen.isEmpty())
         return;
-    m_symFile = answer.path;
+    m_symFile = chosen;
     LoadSymbolFile();
     RefreshSelection();
 }
@@ -555,17 +565,9 @@ bool TSymbolDialog::SaveLibrary()
 
 void TSymbolDialog::SaveLibraryAs()
 {
-    FileRequest request;
-    request.mode = FileDialogMode::Save;
-    request.title = QStringLiteral("Save Vector Symbol File");
-    request.filter = SymbolFileFilter;
-    request.defaultExt = QStringLiteral("sym");
-    request.fileName = m_symFile;
-    request.overwritePrompt = true;
-    const FileAnswer answer = uiServices().chooseFile(request);
-    if (!answer.accepted || answer.path.isEmpty())
+    const QString target = ChooseSymbolFile(FileDialogMode::Save, QStringLiteral("Save Vector Symbol File"), m_symFile);
+    if (target.isEmpty())
         return;
-    const QString target = answer.path;
     // The current file goes there first, so the new name holds a library even
     // when this one has nothing to write.
     if (QFileInfo(m_symFile).isFile() && QFileInfo(m_symFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {

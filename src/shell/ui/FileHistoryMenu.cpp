@@ -3,6 +3,7 @@
 #include "shell/FileHistory.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -39,4 +40,23 @@ void BuildMenu(THistoryList &list, QMenu *parent)
 {
     fillMenu(list, parent);
     parent->menuAction()->setEnabled(!list.IsEmpty());
+}
+
+QMenu *AddRecentMenu(QMenu *file, std::function<THistoryList *()> list, std::function<bool(const QString &)> open)
+{
+    QMenu *recent = file->addMenu(QStringLiteral("Recent"));
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, list] {
+        if (THistoryList *history = list())
+            BuildElMenu(*history, recent);
+    });
+    QObject::connect(recent, &QMenu::triggered, recent, [list, open = std::move(open)](QAction *action) {
+        THistoryList *history = list();
+        const int index = action->data().toInt();
+        if (!history || index < 0 || index >= history->Count())
+            return;
+        const QString picked = (*history)[index];
+        if (QFileInfo(picked).isFile() && open(picked))
+            history->AddFile(picked);
+    });
+    return recent;
 }
