@@ -157,7 +157,7 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
             QStringLiteral("medium dense");
     }
     AddItem<TldDescription>().EntName = QStringLiteral("Log");
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
     const QStringList warnings = compiler.Warnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
@@ -170,7 +170,7 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
     DNA().EndDepth = 100;
     lith.Clear();
     AddKeyed<TLithologyData>(lith, "0", "50", "sand").Description = QStringLiteral("fine");
-    TQDCompiler roomy(data, design, QString(), nullptr);
+    TQDCompiler roomy(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     roomy.Process();
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
@@ -195,7 +195,7 @@ TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNam
     fill(100, 0.01);
     AddItem<TldIntervalText>().EntName = QStringLiteral("Notes");
     AddItem<TldSymbolColumn>(liBody, {2000, 0, 2200, 0}).EntName = QStringLiteral("Samples");
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
     const QStringList warnings = compiler.Warnings();
     ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
@@ -213,7 +213,7 @@ TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNam
     texts.Clear();
     marks.Clear();
     fill(5, 20.0);
-    TQDCompiler roomy(data, design, QString(), nullptr);
+    TQDCompiler roomy(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     roomy.Process();
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
@@ -226,12 +226,12 @@ TEST_F(IntervalColumnsTest, TextsWithLineBreaksKeepLaterRecordsInPlaceAfterSavin
     AddItem<TldDescription>().EntName = QStringLiteral("Log");
     const QString file = home.filePath(QStringLiteral("breaks.QDT8"));
     {
-        TQDCompiler compiler(data, design, QString(), nullptr);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
         compiler.Process();
         ASSERT_TRUE(compiler.SaveLog(file));
     }
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromFile(file));
+    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesOf(DNA()), nullptr));
     auto &column = *dynamic_cast<TQDLithologyDescription *>(loaded.Items(0));
     ASSERT_EQ(column.DText.size(), 4);
     EXPECT_EQ(column.DText[2], QStringLiteral("clay"));
