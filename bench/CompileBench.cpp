@@ -251,7 +251,7 @@ void BM_Compile(benchmark::State &state)
     Inputs &in = TheInputs();
     int objects = 0;
     for (auto _ : state) {
-        TQDCompiler compiler(in.data, in.design, QStringLiteral("bench"), nullptr);
+        TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr);
         compiler.Process();
         objects = compiler.Log()->Count();
         benchmark::DoNotOptimize(compiler.Log());
@@ -284,7 +284,7 @@ int main(int argc, char **argv)
     // (fonts, the class tables), so that it does not count as the data's memory.
     {
         TQDDataModule empty;
-        TQDCompiler warmUp(empty, in.design, QString(), nullptr);
+        TQDCompiler warmUp(empty, in.design, LogCompileSettingsOf(DNA()), QString(), nullptr);
         warmUp.Process();
     }
     const double baseline = PeakMegabytes();

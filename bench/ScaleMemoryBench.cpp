@@ -210,10 +210,10 @@ std::unique_ptr<TLogDocument> compileDocument(TQDDataModule &data, TldBaseList &
 {
     TTimeDateFilter filter;
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> log = CompileLog(data, design, dataFile(), filter, warnings, DNA().PdfDpi);
+    std::unique_ptr<TQDBaseList> log = CompileLog(data, design, LogCompileSettingsOf(DNA()), dataFile(), filter, warnings);
     if (!log)
         return nullptr;
-    auto document = std::make_unique<TLogDocument>();
+    auto document = std::make_unique<TLogDocument>(LogDocumentSettingsOf(DNA()));
     document->LoadFromList(log);
     return document;
 }

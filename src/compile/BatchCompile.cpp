@@ -4,6 +4,7 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "shell/QdDna.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ struct TLogCompileSlot {
     TLogCompileFn compile;
 };
 
-std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                                 TTimeDateFilter &filter, QStringList &warnings, int pdfDpi)
+std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseList &design,
+                                                 const TLogCompileSettings &settings, const QString &source,
+                                                 TTimeDateFilter &filter, QStringList &warnings)
 {
-    TQDCompiler compiler(data, design, source, &filter);
-    compiler.PdfDpi = pdfDpi;
+    TQDCompiler compiler(data, design, settings, source, &filter);
     compiler.Process();
     warnings.append(compiler.Warnings());
     return compiler.TakeLog();
@@ -23,13 +24,29 @@ std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseLis
 
 }  // namespace
 
-std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const QString &source,
-                                        TTimeDateFilter &filter, QStringList &warnings, int pdfDpi)
+TBatchRunSettings BatchRunSettingsOf(TDNA &settings)
+{
+    TBatchRunSettings run;
+    run.Compile = LogCompileSettingsOf(settings);
+    run.Document = LogDocumentSettingsOf(settings);
+    run.SeparateLogView = settings.SeparateLogView;
+    run.PdfDpi = settings.PdfDpi;
+    run.ExportXMargin = settings.ExportXMargin;
+    run.ExportYMargin = settings.ExportYMargin;
+    run.ExportDpi = settings.ExportDpi;
+    run.OnePageHeader = settings.OnePageHeader;
+    run.OnePageFooter = settings.OnePageFooter;
+    run.OnePageScale = settings.OnePageScale;
+    return run;
+}
+
+std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const TLogCompileSettings &settings,
+                                        const QString &source, TTimeDateFilter &filter, QStringList &warnings)
 {
     const TLogCompileSlot &slot = AppContext::instance().service<TLogCompileSlot>();
     if (slot.compile)
-        return slot.compile(data, design, source, filter, warnings, pdfDpi);
-    return CompileWithCompiler(data, design, source, filter, warnings, pdfDpi);
+        return slot.compile(data, design, settings, source, filter, warnings);
+    return CompileWithCompiler(data, design, settings, source, filter, warnings);
 }
 
 void SetLogCompileFn(TLogCompileFn compile)

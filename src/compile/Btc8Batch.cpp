@@ -333,7 +333,8 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
         ZardozStatus(QStringLiteral("Warning: ") + empty);
     }
 
-    // The entry's page and date choices go into the settings, where they stay.
+    // The entry's page and date choices go into the settings, where they stay;
+    // the entry's run then takes what it needs of the settings here, once.
     TDNA &s = DNA();
     s.ScaleY = Scale;
     s.StartDepth = StartDepth;
@@ -353,12 +354,16 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     s.StartDate = StartDate;
     s.EndDate = EndDate;
     TTimeDateFilter filter(s);
+    TBatchRunSettings settings = BatchRunSettingsOf(s);
+    // The texts the compile checks for room are laid out at the resolution
+    // of the entry's own PDF, not at the one the settings held before.
+    settings.Compile.PdfDpi = DpiOut;
 
     QStringList warnings;  // the compiler has shown them already
-    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, DataName, filter, warnings, DpiOut);
+    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, settings.Compile, DataName, filter, warnings);
     if (!log)
         return run;
-    run.Document = std::make_unique<TLogDocument>();
+    run.Document = std::make_unique<TLogDocument>(settings.Document);
     TLogDocument &doc = *run.Document;
     doc.LoadFromList(log);
 
@@ -366,8 +371,13 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
         return run;
     if (Actions.Contains(baPrint) && !PrintAllPages(doc))
         return run;
+    if (Actions.Contains(baPdf)) {
+        // The PDF's choices become the settings' too.
+        s.PdfDpi = DpiOut;
+        s.PdfAutoDisplay = PdfDisplay;
+    }
     if (Actions.Contains(baPdf) || Actions.Contains(baHtml))
-        WritePagedOutputs(doc);
+        WritePagedOutputs(doc, settings.ExportXMargin, settings.ExportYMargin);
 
     // The pictures show the whole log on one page, as the settings choose it.
     static constexpr std::array<std::pair<TBatchAction, TRasterKind>, 4> rasters{
@@ -377,8 +387,8 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
         if (!Actions.Contains(action))
             continue;
         if (picture.isNull())
-            picture = doc.OnePageToRaster(s.OnePageHeader, s.OnePageFooter, s.OnePageScale, s.ExportDpi,
-                                          s.ExportXMargin, s.ExportYMargin);
+            picture = doc.OnePageToRaster(settings.OnePageHeader, settings.OnePageFooter, settings.OnePageScale,
+                                          settings.ExportDpi, settings.ExportXMargin, settings.ExportYMargin);
         TRasterOptions options;
         options.Kind = kind;
         options.PngCompression = pcMedium;
@@ -414,9 +424,8 @@ QString TBtc8Rec::RefusedOutput() const
     return QString();
 }
 
-void TBtc8Rec::WritePagedOutputs(TLogDocument &doc) const
+void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) const
 {
-    TDNA &s = DNA();
     TPageOptions options;
     options.Last = doc.GetPageCount();
     options.Dpi = DpiOut;
@@ -424,13 +433,11 @@ void TBtc8Rec::WritePagedOutputs(TLogDocument &doc) const
     std::unique_ptr<THtmlPages> html;
     std::vector<TPageSink *> sinks;
     if (Actions.Contains(baPdf)) {
-        s.PdfDpi = DpiOut;
-        s.PdfAutoDisplay = PdfDisplay;
         doc.PdfStartPage = options.First;
         doc.PdfEndPage = options.Last;
         TPageOptions pdfOptions = options;
-        pdfOptions.XMargin = s.ExportXMargin;
-        pdfOptions.YMargin = s.ExportYMargin;
+        pdfOptions.XMargin = xMargin;
+        pdfOptions.YMargin = yMargin;
         pdf = std::make_unique<TPdfPages>(doc, PdfName, pdfOptions);
         sinks.push_back(pdf.get());
     }

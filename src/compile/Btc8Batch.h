@@ -142,8 +142,9 @@ public:
     friend bool operator==(const TBtc8Rec &, const TBtc8Rec &) = default;
 
 private:
-    // The PDF and the HTML page asked for, fed by one page run.
-    void WritePagedOutputs(TLogDocument &doc) const;
+    // The PDF and the HTML page asked for, fed by one page run; the PDF's
+    // margins are given in thousandths of an inch.
+    void WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) const;
 };
 
 class TBtc8List {

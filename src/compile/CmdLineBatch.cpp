@@ -330,6 +330,12 @@ TCommands::TCommands(const QString &batchFile) : BatchName(batchFile)
     iDPI = settings.ExportDpi;
     iXMargin = settings.ExportXMargin;
     iYMargin = settings.ExportYMargin;
+    m_defaults.DesignFile = settings.DesignFile;
+    m_defaults.ProjectFolder = settings.ProjectFolder;
+    m_defaults.ScaleY = settings.ScaleY;
+    m_defaults.HeaderMargin = settings.HeaderMargin;
+    m_defaults.Inches = settings.Inches;
+    m_designFile = settings.DesignFile;
     m_defaultReport = ChangeFileExt(QFileInfo(batchFile).absoluteFilePath(), QStringLiteral(".err.txt"));
     DebugName = m_defaultReport;
     CommandLine = ProcessCommandLine();
@@ -558,7 +564,7 @@ bool TCommands::LoadData()
         TDBLoader loader;
         TLoaderSettings settings;
         const QString folder = ExtractFilePath(FileName);
-        settings.FileFldr = IncludeTrailingPathDelimiter(folder.isEmpty() ? DNA().ProjectFolder : folder);
+        settings.FileFldr = IncludeTrailingPathDelimiter(folder.isEmpty() ? m_defaults.ProjectFolder : folder);
         settings.BhName = ExtractFileName(FileName);
         std::unique_ptr<TQDDataModule> module;
         if (loader.DB_Read(settings, module))
@@ -575,6 +581,7 @@ bool TCommands::ProcessCommands()
         AddError(QStringLiteral("ERROR: Missing Data filename or Borehole name."));
         return false;
     }
+    // The run's choices go into the settings, where they stay.
     TDNA &settings = DNA();
     if (bScale)
         settings.ScaleY = Scale;
@@ -590,6 +597,7 @@ bool TCommands::ProcessCommands()
     settings.Page1Footer = FtrP1;
     settings.PageMidFooter = FtrP2;
     settings.PageNFooter = FtrPN;
+    m_designFile = settings.DesignFile;
 
     RefuseInputsAsOutputs();
 
@@ -612,7 +620,7 @@ bool TCommands::ProcessCommands()
 
 QStringList TCommands::Inputs() const
 {
-    return {FileName, DNA().DesignFile, BatchName};
+    return {FileName, m_designFile, BatchName};
 }
 
 void TCommands::RefuseInputsAsOutputs()
@@ -650,10 +658,13 @@ bool TCommands::CommpileAndFinish()
     }
     TDNA &settings = DNA();
     TldBaseList design(true);
-    const QString designFile = settings.DesignFile;
+    const QString designFile = m_designFile;
     if (!RunStep(QStringLiteral("Failed to load the format file: [") + designFile + u']',
                  [&] { return QFileInfo(designFile).isFile() && design.LoadFromXMLFile(designFile); }))
         return false;
+    // With the design's page in the settings, the compile and the outputs
+    // take what they need of the settings here, once.
+    m_run = BatchRunSettingsOf(settings);
     // A person at the screen chose to skip; unattended, nobody did, and the log is not the design.
     if (Headless)
         for (const QString &item : design.Skipped)
@@ -665,10 +676,10 @@ bool TCommands::CommpileAndFinish()
         AddWarning(empty);
 
     TTimeDateFilter filter;
-    auto document = std::make_unique<TLogDocument>();
+    auto document = std::make_unique<TLogDocument>(m_run.Document);
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
             QStringList warnings;
-            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, FileName, filter, warnings, DNA().PdfDpi);
+            std::unique_ptr<TQDBaseList> log = CompileLog(*Data, design, m_run.Compile, FileName, filter, warnings);
             for (const QString &warning : warnings)
                 AddWarning(warning);
             if (!log)
@@ -705,7 +716,7 @@ void TCommands::ShowCompiledLog()
                                 "file (SAVEFILE=, PDF=, PNG=...)."));
         return;
     }
-    TLogReceiver *page = context.service<TLogViewPages>().CreatePage(DNA().SeparateLogView);
+    TLogReceiver *page = context.service<TLogViewPages>().CreatePage(m_run.SeparateLogView);
     if (!page) {
         AddError(QStringLiteral("ERROR: DISPLAY: no viewer page could be opened for the log."));
         return;
@@ -740,7 +751,6 @@ bool TCommands::OutputWritten(const QString &name) const
 void TCommands::WritePagedOutputs()
 {
     TLogDocument &doc = *m_document;
-    const TDNA &settings = DNA();
     const QString pdfStep = QStringLiteral("Unable to write the PDF [") + XPdf + u']';
     const QString htmlStep = QStringLiteral("Unable to write the HTML page [") + HTMLName + u']';
     std::unique_ptr<TPdfPages> pdf;
@@ -749,9 +759,9 @@ void TCommands::WritePagedOutputs()
     if (bXPdf && RunStep(pdfStep, [&] {
             TPageOptions options;
             options.Last = doc.GetPageCount();
-            options.Dpi = settings.PdfDpi;
-            options.XMargin = settings.ExportXMargin;
-            options.YMargin = settings.ExportYMargin;
+            options.Dpi = m_run.PdfDpi;
+            options.XMargin = m_run.ExportXMargin;
+            options.YMargin = m_run.ExportYMargin;
             doc.PdfStartPage = options.First;
             doc.PdfEndPage = options.Last;
             pdf = std::make_unique<TPdfPages>(doc, XPdf, options);
@@ -788,11 +798,10 @@ void TCommands::WritePagedOutputs()
 
 void TCommands::WriteRasters()
 {
-    const TDNA &settings = DNA();
     QImage raster;
     if (!RunStep(QStringLiteral("Unable to draw the log as one picture"), [&] {
-            raster = m_document->OnePageToRaster(settings.OnePageHeader, settings.OnePageFooter,
-                                                 settings.OnePageScale, iDPI, iXMargin, iYMargin);
+            raster = m_document->OnePageToRaster(m_run.OnePageHeader, m_run.OnePageFooter, m_run.OnePageScale, iDPI,
+                                                 iXMargin, iYMargin);
             return !raster.isNull();
         }))
         return;
@@ -824,7 +833,7 @@ void TCommands::WriteRasters()
 
 void TCommands::OutputResults(QStringList &lines) const
 {
-    const TDNA &settings = DNA();
+    const TSettingDefaults &settings = m_defaults;
     const QString head = QStringLiteral("Batch File = ") + CommandLine;
     lines.append(head);
     lines.append(QString(head.size(), u'-'));

@@ -26,6 +26,8 @@
 // report is written when there are errors or a DEBUG= file was named; it is
 // never handed to the program its extension names.
 
+#include "compile/BatchCompile.h"
+#include "compile/LogDocument.h"
 #include "compile/RasterExport.h"
 #include "log/LVHeader.h"
 #include "platform/Compat.h"
@@ -37,7 +39,6 @@
 
 #include <memory>
 
-class TLogDocument;
 class TQDDataModule;
 
 class TCommands {
@@ -205,6 +206,21 @@ private:
     // report asked to go over an input goes beside the command file.
     void RefuseInputsAsOutputs();
 
+    // What the run takes from the settings: the defaults of the choices the
+    // command file may leave out, read when the command is made, and what the
+    // compile and the outputs use, read once the run's choices are stored and
+    // its design is loaded (CommpileAndFinish). The steps take these values,
+    // not the settings.
+    struct TSettingDefaults {
+        QString DesignFile;
+        QString ProjectFolder;
+        double ScaleY = 0.0;
+        double HeaderMargin = 0.0;
+        bool Inches = true;
+    };
+    TSettingDefaults m_defaults;
+    TBatchRunSettings m_run;
+    QString m_designFile;  // the design the run compiles with
     std::unique_ptr<TLogDocument> m_document;
     std::vector<TOutputState> m_outputs;
     QString m_defaultReport;  // beside the command file

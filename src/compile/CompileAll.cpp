@@ -5,7 +5,6 @@
 #include "editor/DataEditorDoc.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
-#include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <QFile>
@@ -13,13 +12,13 @@
 
 #include <exception>
 
-bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)
+bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter,
+                     const TLogCompileSettings &settings, bool floating)
 {
-    TQDCompiler compiler(*doc.QdData(), design, doc.Source().Text(), &filter);
-    compiler.PdfDpi = DNA().PdfDpi;
+    TQDCompiler compiler(*doc.QdData(), design, settings, doc.Source().Text(), &filter);
     if (!compiler.Process())
         return false;
-    compiler.DisplayFromList();
+    compiler.DisplayFromList(floating);
     return true;
 }
 
@@ -30,8 +29,6 @@ QStringList CompileEachDocument(const std::vector<TDataEditorDoc *> &docs, const
         bool compiled = false;
         try {
             doc->SaveEditor();
-            DNA().StartDepth = doc->QdData()->TopDepth;
-            DNA().EndDepth = doc->QdData()->BaseDepth;
             compiled = compileOne(*doc);
         } catch (const std::exception &error) {
             // One file that cannot be compiled must not keep the others from

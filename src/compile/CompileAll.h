@@ -15,18 +15,20 @@
 class TDataEditorDoc;
 class TTimeDateFilter;
 class TldBaseList;
+struct TLogCompileSettings;
 
 // Compiles one document's data (its grids already brought into its module);
 // true when a log was made and handed on, or the user chose to leave the
 // document out.
 using TCompileOne = std::function<bool(TDataEditorDoc &doc)>;
 
-// The compile of one document that shows its log in a new viewer page.
-bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter);
+// The compile of one document that shows its log in a new viewer page,
+// floating when asked.
+bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter,
+                     const TLogCompileSettings &settings, bool floating);
 
-// Compiles every document in turn: its grids go into its module, the
-// settings' start and end depths become the module's top and base (so the
-// settings keep the last document's depths), then compileOne runs. A document
+// Compiles every document in turn: its grids go into its module, then
+// compileOne runs (it takes the module's top and base as the log's depths). A document
 // whose compile answers false or raises is listed by its file name without
 // folder, and the run goes on with the next. Answers the list.
 QStringList CompileEachDocument(const std::vector<TDataEditorDoc *> &docs, const TCompileOne &compileOne);

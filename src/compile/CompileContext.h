@@ -24,8 +24,8 @@ void SortByDepth(TBaseDataList &Table);
 class TCompileContext {
 public:
     TCompileContext(TQDDataModule &Data, const TldBaseList &Template, const TTimeDateFilter *DateFilter,
-                    const TLVHeader &Header)
-        : Data(Data), Template(Template), DateFilter(DateFilter), Header(Header)
+                    const TLVHeader &Header, const QString &ProjectFolder)
+        : Data(Data), Template(Template), DateFilter(DateFilter), Header(Header), ProjectFolder(ProjectFolder)
     {
     }
 
@@ -41,4 +41,6 @@ public:
     const TldBaseList &Template;
     const TTimeDateFilter *DateFilter;
     const TLVHeader &Header;
+    // Where pictures named without a folder are found.
+    const QString ProjectFolder;
 };

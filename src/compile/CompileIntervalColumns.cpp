@@ -23,7 +23,6 @@
 #include "resources/EnRasterTools.h"
 #include "resources/hxHtmlUnit.h"
 #include "shell/HXMath.h"
-#include "shell/QdDna.h"
 
 #include <QFileInfo>
 
@@ -323,7 +322,7 @@ std::unique_ptr<TQDBase> CompileBitmapColumn(TCompileContext &context, const Tld
     const TBaseDataList *table = context.FindTable(item.EntName, ldBMPCol);
     if (!table)
         return column;
-    const QString projectFolder = DNA().ProjectFolder;
+    const QString &projectFolder = context.ProjectFolder;
     InitMinMax(c.DataTop, c.DataBase);
     int embedded = 0;
     for (TBaseData *base : *table) {

@@ -72,9 +72,13 @@ TUnplacedByColumn UnplacedOnDevice(const TLVHeader &header, const std::vector<do
 
 }  // namespace
 
-TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const QString &Source,
-                         const TTimeDateFilter *ADateFilter)
-    : Data(SomeData), Template(ATemplate), QDList(std::make_unique<TQDBaseList>(true)), DateFilter(ADateFilter)
+TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
+                         const QString &Source, const TTimeDateFilter *ADateFilter)
+    : Data(SomeData),
+      Template(ATemplate),
+      Settings(ASettings),
+      QDList(std::make_unique<TQDBaseList>(true)),
+      DateFilter(ADateFilter)
 {
     FillHeader(Source);
     LoadLibraries();
@@ -84,40 +88,39 @@ TQDCompiler::~TQDCompiler() = default;
 
 void TQDCompiler::FillHeader(const QString &Source)
 {
-    const TDNA &dna = DNA();
     TLVHeader &h = QDList->Header();
-    const bool continuous = dna.PageStyle == psContinuous;
+    const bool continuous = Settings.PageStyle == psContinuous;
     h.version = TLVHeader::CurrentVersion;
-    h.PageStyle = dna.PageStyle;
+    h.PageStyle = Settings.PageStyle;
     // The settings hold lengths in the user's unit; the header holds inches.
-    h.UnitScalar = dna.Inches ? 1.0 : CentimetresPerInch;
-    h.HeaderMargin = dna.HeaderMargin * h.UnitScalar;
-    h.marginY = continuous ? 0 : dna.MarginY;
-    h.FirstPageFooter = continuous ? fNone : dna.Page1Footer;
-    h.MidPageHeader = continuous ? hNone : dna.PageMidHeader;
-    h.MidPageFooter = continuous ? fNone : dna.PageMidFooter;
-    h.LastPageHeader = continuous ? hNone : dna.PageNHeader;
-    h.marginX = dna.MarginX;
-    h.FirstPageHeader = dna.Page1Header;
-    h.LastPageFooter = dna.PageNFooter;
-    h.PageWidth = dna.PageWidth;
-    h.PageHeight = dna.PageHeight;
-    h.YScale = dna.ScaleY / h.UnitScalar;
-    h.XScale = dna.ScaleX / h.UnitScalar;
-    h.Collar = dna.UseCollar ? Data.Collar : Data.Elevation;
+    h.UnitScalar = Settings.Inches ? 1.0 : CentimetresPerInch;
+    h.HeaderMargin = Settings.HeaderMargin * h.UnitScalar;
+    h.marginY = continuous ? 0 : Settings.MarginY;
+    h.FirstPageFooter = continuous ? fNone : Settings.Page1Footer;
+    h.MidPageHeader = continuous ? hNone : Settings.PageMidHeader;
+    h.MidPageFooter = continuous ? fNone : Settings.PageMidFooter;
+    h.LastPageHeader = continuous ? hNone : Settings.PageNHeader;
+    h.marginX = Settings.MarginX;
+    h.FirstPageHeader = Settings.Page1Header;
+    h.LastPageFooter = Settings.PageNFooter;
+    h.PageWidth = Settings.PageWidth;
+    h.PageHeight = Settings.PageHeight;
+    h.YScale = Settings.ScaleY / h.UnitScalar;
+    h.XScale = Settings.ScaleX / h.UnitScalar;
+    h.Collar = Settings.UseCollar ? Data.Collar : Data.Elevation;
     h.X = Data.Easting;
     h.Y = Data.Northing;
-    h.TopDepth = dna.StartDepth;
-    h.BaseDepth = dna.EndDepth;
-    h.Report = dna.PlotReport;
+    h.TopDepth = Settings.StartDepth;
+    h.BaseDepth = Settings.EndDepth;
+    h.Report = Settings.PlotReport;
     h.Header1Ht = Template.Hdr1Ht / 1000.0;
     h.Header2Ht = Template.Hdr2Ht / 1000.0;
     h.Footer1Ht = Template.Ftr1Ht / 1000.0;
     h.Footer2Ht = Template.Ftr2Ht / 1000.0;
     h.DataSource = Source;
-    h.StartPage = dna.StartingPage;
-    h.PatternFactor = dna.PatternFactor;
-    h.EmbedSysFiles = dna.EmbedSysFiles;
+    h.StartPage = Settings.StartingPage;
+    h.PatternFactor = Settings.PatternFactor;
+    h.EmbedSysFiles = Settings.EmbedSysFiles;
 }
 
 void TQDCompiler::Warn(const QString &message)
@@ -129,7 +132,6 @@ void TQDCompiler::Warn(const QString &message)
 void TQDCompiler::LoadLibraries()
 {
     TLVHeader &h = QDList->Header();
-    TDNA &dna = DNA();
     // Each loader answers an empty text when the library loaded, else why not.
     const auto load = [this](const QString &caption, const QString &file, const std::function<QString()> &loader) {
         QString problem;
@@ -141,15 +143,15 @@ void TQDCompiler::LoadLibraries()
         if (!problem.isEmpty())
             Warn(QStringLiteral("The %1 [%2] could not be loaded - %3").arg(caption, file, problem));
     };
-    const QString keywords = dna.QdKeyWords();
+    const QString &keywords = Settings.Libraries.Keywords;
     load(QStringLiteral("keyword table"), keywords, [&] {
         return h.KeyWordList->LoadKeysFromFile(keywords) ? QString() : QStringLiteral("it is not a keyword table");
     });
-    const QString symbols = dna.QdSymbols();
+    const QString &symbols = Settings.Libraries.Symbols;
     load(QStringLiteral("symbol library"), symbols, [&] {
         return h.SymbolList->LoadFromFile(symbols) ? QString() : QStringLiteral("it holds no symbols");
     });
-    const QString patterns = dna.QdPatterns();
+    const QString &patterns = Settings.Libraries.Patterns;
     load(QStringLiteral("pattern library"), patterns, [&] {
         return h.PatternList->LoadFromFile(patterns) > 0 ? QString() : QStringLiteral("it holds no patterns");
     });
@@ -174,7 +176,7 @@ bool TQDCompiler::Process()
 {
     if (!QDList)
         return false;
-    TCompileContext context(Data, Template, DateFilter, QDList->Header());
+    TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder);
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
     WarnOfUnplacedRecords();
@@ -188,7 +190,7 @@ void TQDCompiler::WarnOfUnplacedRecords()
     // line make a text a little taller for its room at one resolution than at
     // another, so a record counts when any of them cannot place it.
     const int compilePpi = ScreenMetrics::kCompilePpi;
-    const std::set<int> resolutions{compilePpi, 150, 300, 600, PdfDpi};
+    const std::set<int> resolutions{compilePpi, 150, 300, 600, Settings.PdfDpi};
     std::vector<double> breaks;
     try {
         TLVPages pages(QDList->Header());
@@ -233,12 +235,12 @@ void TQDCompiler::WarnOfUnplacedRecords()
     }
 }
 
-TLogReceiver *TQDCompiler::DisplayFromList()
+TLogReceiver *TQDCompiler::DisplayFromList(bool floating)
 {
     if (!QDList || !AppContext::instance().has<TLogViewPages>())
         return nullptr;
     const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
-    TLogReceiver *page = pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
+    TLogReceiver *page = pages.CreatePage ? pages.CreatePage(floating) : nullptr;
     if (page)
         page->LoadFromList(QDList);
     return page;
@@ -257,5 +259,5 @@ std::unique_ptr<TQDBaseList> TQDCompiler::TakeLog()
 
 bool TQDCompiler::SaveLog(const QString &fn)
 {
-    return QDList && QDList->SaveToFile(fn);
+    return QDList && QDList->SaveToFile(fn, Settings.RecentLogs);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The log compiler: one borehole's data and one log design become a compiled
-// log. The log's page header comes from the settings, the data and the design;
-// the three libraries named in the settings are loaded into it; then every
+// log. The log's page header comes from the compile settings, the data and the
+// design; the three libraries they name are loaded into it; then every
 // header, footer and title-page item and after them every body column is
 // compiled into its self-drawing object, in design order.
 //
@@ -10,11 +10,12 @@
 // or TakeLog for a headless caller), destroy. The data module, the design and
 // the date filter are borrowed and must outlive the compiler; the compiler
 // never changes the design, and changes the data only by sorting the tables
-// it reads by depth and by completing picture file names with the project
-// folder. The log belongs to the compiler until it is handed off.
+// it reads by depth and by completing picture file names with the settings'
+// project folder. The log belongs to the compiler until it is handed off.
 //
 // Main thread only.
 
+#include "compile/LogCompileSettings.h"
 #include "compile/LogReceiver.h"
 
 #include <QString>
@@ -35,8 +36,8 @@ public:
     // cannot be loaded is reported as a status warning and listed in
     // Warnings(); the compile goes on without it. ADateFilter may be null:
     // then every dated row passes.
-    TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const QString &Source,
-                const TTimeDateFilter *ADateFilter);
+    TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
+                const QString &Source, const TTimeDateFilter *ADateFilter);
     ~TQDCompiler();
     TQDCompiler(const TQDCompiler &) = delete;
     TQDCompiler &operator=(const TQDCompiler &) = delete;
@@ -47,16 +48,17 @@ public:
     // objects compiled before it stay in the log.
     bool Process();
 
-    // Hands the log to a new viewer page, floating when the setting
-    // SeparateLogView is on. Null, with the log kept, when no page can be made
-    // (no main window, as in a headless run).
-    TLogReceiver *DisplayFromList();
+    // Hands the log to a new viewer page, floating when asked. Null, with the
+    // log kept, when no page can be made (no main window, as in a headless
+    // run).
+    TLogReceiver *DisplayFromList(bool floating);
     // Hands the log to a page the caller holds, which replaces its log.
     void UpdateLogView(TLogReceiver &LogView);
     // Hands the log to a headless caller.
     std::unique_ptr<TQDBaseList> TakeLog();
 
-    // Writes the log as a compiled-log file; the log stays with the compiler.
+    // Writes the log as a compiled-log file, which joins the settings' recent
+    // logs; the log stays with the compiler.
     // False (the file's writer has reported why) on failure or after a hand-off.
     bool SaveLog(const QString &fn);
     bool SaveToFile(const QString &fn) { return SaveLog(fn); }
@@ -70,13 +72,9 @@ public:
 
     TQDDataModule &Data;
     const TldBaseList &Template;
+    const TLogCompileSettings Settings;
     std::unique_ptr<TQDBaseList> QDList;
     const TTimeDateFilter *DateFilter;
-    // The resolution the PDF export draws pages at, set by the command that
-    // starts the compile: the texts and symbols that pages at it (or at the
-    // screen's, the pictures' or the printers' resolutions) cannot place are
-    // named in the warnings.
-    int PdfDpi = 300;
 
 private:
     void FillHeader(const QString &Source);

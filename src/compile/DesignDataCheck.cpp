@@ -6,7 +6,6 @@
 #include "editor/PageCommands.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
-#include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 QString DesignFindsNoDataWarning(const TQDDataModule &data, const TldBaseList &design, const QString &designFile,
@@ -25,10 +24,10 @@ QString DesignFindsNoDataWarning(const TQDDataModule &data, const TldBaseList &d
 }
 
 bool DesignFindingDataChosen(const TQDDataModule &data, const QString &dataName, const TLogDesignChoice &design,
-                             const std::function<bool()> &chooseAgain)
+                             const std::function<QString()> &designFile, const std::function<bool()> &chooseAgain)
 {
     for (;;) {
-        const QString warning = DesignFindsNoDataWarning(data, design.Design(), DNA().DesignFile, dataName);
+        const QString warning = DesignFindsNoDataWarning(data, design.Design(), designFile(), dataName);
         if (warning.isEmpty() || !ZardozConfirm(warning + QStringLiteral("\rChoose another design?")))
             return true;
         if (!chooseAgain())

@@ -23,9 +23,10 @@ QString DesignFindsNoDataWarning(const TQDDataModule &data, const TldBaseList &d
                                  const QString &dataName);
 
 // Before an interactive compile of data with the chosen design: while no
-// column of it finds data, the user is told and asked whether to choose
+// column of it finds data, the user is told (the design named by the file
+// designFile answers, asked afresh each time) and asked whether to choose
 // another design; Yes runs chooseAgain (the log settings, which may change
-// the choice and the setting DesignFile), No keeps the design. False when
+// the choice and the design file), No keeps the design. False when
 // chooseAgain answers false (the user cancelled): nothing is to be compiled.
 bool DesignFindingDataChosen(const TQDDataModule &data, const QString &dataName, const TLogDesignChoice &design,
-                             const std::function<bool()> &chooseAgain);
+                             const std::function<QString()> &designFile, const std::function<bool()> &chooseAgain);

@@ -65,7 +65,22 @@ void CheckRasterSize(qint64 width, qint64 height, int w, int h)
                                 w, h}));
 }
 
-TLogDocument::TLogDocument() : QDList(std::make_unique<TQDBaseList>(true))
+TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings)
+{
+    TLogDocumentSettings s;
+    s.PageWidth = settings.PageWidth;
+    s.PageHeight = settings.PageHeight;
+    s.MarginX = settings.MarginX;
+    s.MarginY = settings.MarginY;
+    s.Continuous = settings.PageStyle == psContinuous;
+    s.HeaderMarginInches = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
+    s.Libraries = LogLibraryFilesOf(settings);
+    s.RecentLogs = settings.QdLogHistory.get();
+    return s;
+}
+
+TLogDocument::TLogDocument(const TLogDocumentSettings &settings)
+    : m_settings(settings), QDList(std::make_unique<TQDBaseList>(true))
 {
     InitScreenDraw();
 }
@@ -78,7 +93,7 @@ bool TLogDocument::IsEmpty() const { return QDList->Count() == 0; }
 
 void TLogDocument::InitScreenDraw()
 {
-    const TDNA &settings = DNA();
+    const TLogDocumentSettings &settings = m_settings;
     TQDDraw &d = m_screenDraw;
     d.fDPI = ScreenMetrics::kCompilePpi;
     d.ScreenPPI = ScreenMetrics::kCompilePpi;
@@ -87,13 +102,13 @@ void TLogDocument::InitScreenDraw()
     d.TotalDepth = 100.0;
     d.fPageWidth = settings.PageWidth;
     d.fPageHeight = settings.PageHeight;
-    d.VertMargin = settings.PageStyle == psContinuous ? 0 : settings.MarginY;
+    d.VertMargin = settings.Continuous ? 0 : settings.MarginY;
     d.HorzMargin = settings.MarginX;
     d.YScale = 10.0;
     d.XScale = 1.0;
     d.PageCount = 1;
     d.Header_1_Ht = d.Header_2_Ht = d.Footer_1_Ht = d.Footer_2_Ht = 1000.0;
-    d.HeaderMargin = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
+    d.HeaderMargin = settings.HeaderMarginInches;
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +138,7 @@ bool TLogDocument::LoadFromFile(const QString &fn)
     // Read into a log of its own, so a damaged file leaves the shown one alone.
     auto loaded = std::make_unique<TQDBaseList>(true);
     try {
-        if (!loaded->LoadFromFile(fn))
+        if (!loaded->LoadFromFile(fn, m_settings.Libraries, m_settings.RecentLogs))
             return false;
     } catch (const std::exception &e) {
         ZardozError(QStringLiteral("Unable to load [") + fn + QStringLiteral("] - ") + QString::fromUtf8(e.what()), 0);
@@ -145,7 +160,7 @@ bool TLogDocument::OpenLogFile(const QString &fn)
 
 bool TLogDocument::SaveFile(const QString &fn)
 {
-    if (!QDList->SaveToFile(fn))
+    if (!QDList->SaveToFile(fn, m_settings.RecentLogs))
         return false;
     m_filename = fn;
     m_modified = false;
@@ -175,9 +190,8 @@ QString TLogDocument::SaveQuestion() const
     return QStringLiteral("The log of \"%1\" has not been saved. Do you want to save it?").arg(source);
 }
 
-QString TLogDocument::PageSizeText() const
+QString TLogDocument::PageSizeText(bool inches) const
 {
-    const bool inches = DNA().Inches;
     const double factor = inches ? 1.0 : 2.54;
     return Format(QStringLiteral("%.2f x %.2f %s"),
                   {m_screenDraw.fPageWidth / 1000.0 * factor, m_screenDraw.fPageHeight / 1000.0 * factor,
@@ -197,17 +211,17 @@ void TLogDocument::RefreshLibraries()
 {
     TLVHeader &h = Header();
     if (!h.EmbedSysFiles) {
-        TDNA &settings = DNA();
+        const TLogLibraryFiles &files = m_settings.Libraries;
         if (h.KeyWordList)
-            UpdateKeywords(*h.KeyWordList);
+            UpdateKeywords(*h.KeyWordList, files.Keywords);
         if (h.PatternList) {
-            const QString patterns = settings.QdPatterns();
+            const QString &patterns = files.Patterns;
             if (CompareText(h.PatternList->Filename, patterns) != 0)
                 h.PatternList->LoadFromFile(patterns);
         }
         // The symbol library keeps no file name: it is read afresh every time.
         if (h.SymbolList)
-            h.SymbolList->LoadFromFile(settings.QdSymbols());
+            h.SymbolList->LoadFromFile(files.Symbols);
     }
     m_screenDraw.KeyWordList = h.KeyWordList.get();
     m_screenDraw.PatternList = h.PatternList.get();

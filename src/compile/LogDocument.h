@@ -1,7 +1,7 @@
 #pragma once
 // A finished log as a document: it owns one compiled log, keeps the page
 // values of its header in a drawing context at the compile resolution, counts
-// the pages, keeps the libraries in step with the settings, saves and loads
+// the pages, keeps the libraries in step with the files its owner names, saves and loads
 // the ".QDT8" file and renders pages into pictures. The PDF, HTML, raster and
 // printer outputs (PdfExport, HtmlExport, RasterExport, LogPrint) work on it.
 // No window is needed for any of it: the viewer page is a view over this
@@ -12,6 +12,7 @@
 // in every export alike.
 
 #include "log/LVHeader.h"
+#include "log/LogLibraries.h"
 #include "log/QDDraw.h"
 
 #include <QImage>
@@ -20,15 +21,35 @@
 #include <memory>
 
 class Canvas;
+class TDNA;
+class THistoryList;
 class TQDBaseList;
+
+// What a log document takes from the program's settings, read by whoever
+// opens the document: the page a document without a log shows, the library
+// files a log that does not carry its own draws with, and the list of recent
+// logs that a log file read or saved joins.
+struct TLogDocumentSettings {
+    int PageWidth = 8000;  // thousandths of an inch
+    int PageHeight = 10000;
+    int MarginX = 250;
+    int MarginY = 250;
+    bool Continuous = false;
+    double HeaderMarginInches = 0.25;
+    TLogLibraryFiles Libraries;
+    THistoryList *RecentLogs = nullptr;
+};
+
+// The settings' page defaults, library files and recent logs.
+TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings);
 
 class TLogDocument {
 public:
     // The largest picture rendered: about 2^28 pixels (1 GB in true colour).
     static constexpr qint64 kMaxRasterPixels = qint64(1) << 28;
 
-    // An empty log; the screen context takes the page defaults of the settings.
-    TLogDocument();
+    // An empty log; the screen context takes the given page defaults.
+    explicit TLogDocument(const TLogDocumentSettings &settings);
     ~TLogDocument();
     TLogDocument(const TLogDocument &) = delete;
     TLogDocument &operator=(const TLogDocument &) = delete;
@@ -67,16 +88,18 @@ public:
     // The question before closing a changed log: it names the log's file,
     // or for a log never saved the data file it was compiled from.
     QString SaveQuestion() const;
-    // "8.50 x 11.00 in." (or centimetres, as the settings say).
-    QString PageSizeText() const;
+    // "8.50 x 11.00 in." (or "21.59 x 27.94 cm.").
+    QString PageSizeText(bool inches) const;
 
     // Copies the header's page values and libraries into the screen context.
     void SetHeaderInfo();
 
     // --- pages -------------------------------------------------------------------------
-    // Follows the settings' library files when the log does not embed its own:
-    // the keyword table and pattern library when the settings name another
-    // file, the symbol library always.
+    // The library files RefreshLibraries follows from now on.
+    void SetLibraryFiles(const TLogLibraryFiles &files) { m_settings.Libraries = files; }
+    // Follows the library files when the log does not embed its own: the
+    // keyword table and pattern library when another file is named, the
+    // symbol library always.
     void RefreshLibraries();
     // The pages of the header. Raises Exception when the pages cannot be
     // calculated (header and footer taller than the page, a scale that gives
@@ -122,6 +145,7 @@ public:
 private:
     void InitScreenDraw();
 
+    TLogDocumentSettings m_settings;
     std::unique_ptr<TQDBaseList> QDList;
     TQDDraw m_screenDraw;
     QString m_filename;

@@ -65,14 +65,23 @@ void WritePdf(TLogDocument &document, const QString &fn, int dpi, int xMargin, i
     WritePdf(document, fn, options);
 }
 
-bool CreatePdf(TLogDocument &document, const QString &fn, bool batch)
+TPdfChoices PdfChoicesOf(const TDNA &settings)
+{
+    TPdfChoices choices;
+    choices.Dpi = settings.PdfDpi;
+    choices.XMargin = settings.ExportXMargin;
+    choices.YMargin = settings.ExportYMargin;
+    choices.AutoDisplay = settings.PdfAutoDisplay;
+    return choices;
+}
+
+bool CreatePdf(TLogDocument &document, const QString &fn, const TPdfChoices &choices, bool batch)
 {
     if (batch)
         document.GetPageCount();
-    const TDNA &settings = DNA();
-    WritePdf(document, fn, settings.PdfDpi, settings.ExportXMargin, settings.ExportYMargin);
+    WritePdf(document, fn, choices.Dpi, choices.XMargin, choices.YMargin);
     // A batch run opens nothing: nobody may be there to look at it.
-    if (settings.PdfAutoDisplay && !batch)
+    if (choices.AutoDisplay && !batch)
         OpenOutputFile(fn);
     return true;
 }

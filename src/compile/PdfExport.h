@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+class TDNA;
 class TLogDocument;
 
 // The page picture of a PDF page without margins: the log page at dpi,
@@ -39,15 +40,24 @@ private:
 // that name is then left as it was.
 void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &options);
 
-// Writes pages PdfStartPage to PdfEndPage of the document at the settings'
-// PdfDpi with the export margins (ExportXMargin, ExportYMargin). With batch
-// the libraries and pages are made current first. The pages are rendered one
-// by one and compressed on worker threads; the file replaces an earlier one
-// only when it is complete. Raises Exception on failure (a page range outside
-// the log, a picture too large, a file that cannot be written). When the
-// setting PdfAutoDisplay is on, batch is off and a display is present the
-// file is opened.
-bool CreatePdf(TLogDocument &document, const QString &fn, bool batch);
+// The PDF choices of the settings: the resolution, the export margins
+// (thousandths of an inch) and whether a PDF written is opened.
+struct TPdfChoices {
+    int Dpi = 300;
+    int XMargin = 0;
+    int YMargin = 0;
+    bool AutoDisplay = false;
+};
+TPdfChoices PdfChoicesOf(const TDNA &settings);
+
+// Writes pages PdfStartPage to PdfEndPage of the document at the choices'
+// resolution and margins. With batch the libraries and pages are made
+// current first. The pages are rendered one by one and compressed on worker
+// threads; the file replaces an earlier one only when it is complete. Raises
+// Exception on failure (a page range outside the log, a picture too large, a
+// file that cannot be written). When the choices open a PDF written, batch
+// is off and a display is present the file is opened.
+bool CreatePdf(TLogDocument &document, const QString &fn, const TPdfChoices &choices, bool batch);
 
 // The same with the resolution and margins given; opens nothing.
 void WritePdf(TLogDocument &document, const QString &fn, int dpi, int xMargin, int yMargin);

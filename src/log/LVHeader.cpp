@@ -208,7 +208,7 @@ bool TLVHeader::Save(TQDWriter &writer) const
     return true;
 }
 
-bool TLVHeader::Load(TQDReader &reader)
+bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFiles &libraries)
 {
     EmbedSysFiles = false;
     if (reader.ReadFlag() != TQDFlag::qdHeader)
@@ -245,7 +245,7 @@ bool TLVHeader::Load(TQDReader &reader)
         if (embedded[i])
             continue;
         try {
-            kinds[i].FromSettings(*this);
+            kinds[i].FromFile(*this, libraries.*kinds[i].File);
         } catch (const Exception &e) {
             // The log still loads; it draws without what this library holds.
             ZardozWarning(Format(QStringLiteral("The %s cannot be loaded: %s"), {kinds[i].Caption, e.Message()}));

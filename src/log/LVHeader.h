@@ -26,6 +26,7 @@ class TPatternList;
 class TQDReader;
 class TQDWriter;
 class TSymbolList;
+struct TLogLibraryFiles;
 
 class TLVHeader {
 public:
@@ -47,9 +48,9 @@ public:
     bool Save(TQDWriter &writer) const;
     // False when the block does not start with its tag (the byte is consumed)
     // or its version is not CurrentVersion. Damaged values raise EQDReadError.
-    // Libraries that are not embedded come from the files named in the
-    // settings; one that cannot be read is reported and stays empty.
-    bool Load(TQDReader &reader);
+    // Libraries that are not embedded come from the given files; one that
+    // cannot be read is reported and stays empty.
+    bool Load(TQDReader &reader, const TLogLibraryFiles &libraries);
 
     int version = CurrentVersion;
     TPageStyle PageStyle = psPaged;

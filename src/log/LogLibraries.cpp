@@ -47,10 +47,10 @@ void SymbolsFromBytes(TLVHeader &h, const QByteArray &bytes)
 
 // A missing or unreadable symbol file leaves the library empty; the log draws
 // without symbols.
-void SymbolsFromSettings(TLVHeader &h)
+void SymbolsFromFile(TLVHeader &h, const QString &file)
 {
     if (h.SymbolList)
-        h.SymbolList->LoadFromFile(DNA().QdSymbols());
+        h.SymbolList->LoadFromFile(file);
 }
 
 // Patterns: our binary form of the pattern document.
@@ -71,10 +71,10 @@ void PatternsFromBytes(TLVHeader &h, const QByteArray &bytes)
     h.PatternList->LoadFromStream(buffer);  // raises for data that is not a pattern library
 }
 
-void PatternsFromSettings(TLVHeader &h)
+void PatternsFromFile(TLVHeader &h, const QString &file)
 {
     if (h.PatternList)
-        h.PatternList->LoadFromFile(DNA().QdPatterns());
+        h.PatternList->LoadFromFile(file);
 }
 
 // Keywords: the keyword file's text.
@@ -97,10 +97,10 @@ void KeywordsFromBytes(TLVHeader &h, const QByteArray &bytes)
 }
 
 // A keyword file that is not a keyword table leaves the table empty.
-void KeywordsFromSettings(TLVHeader &h)
+void KeywordsFromFile(TLVHeader &h, const QString &file)
 {
     if (h.KeyWordList)
-        h.KeyWordList->LoadKeysFromFile(DNA().QdKeyWords());
+        h.KeyWordList->LoadKeysFromFile(file);
 }
 
 }  // namespace
@@ -108,10 +108,12 @@ void KeywordsFromSettings(TLVHeader &h)
 const std::array<TLogLibraryKind, 3> &LogLibraryKinds()
 {
     static const std::array<TLogLibraryKind, 3> kinds = {{
-        {TQDFlag::qdSymFile, QStringLiteral("symbol library"), SymbolBytes, SymbolsFromBytes, SymbolsFromSettings},
+        {TQDFlag::qdSymFile, QStringLiteral("symbol library"), SymbolBytes, SymbolsFromBytes,
+         &TLogLibraryFiles::Symbols, SymbolsFromFile},
         {TQDFlag::qdPatternFile, QStringLiteral("pattern library"), PatternBytes, PatternsFromBytes,
-         PatternsFromSettings},
-        {TQDFlag::qdKeywords, QStringLiteral("keyword table"), KeywordBytes, KeywordsFromBytes, KeywordsFromSettings},
+         &TLogLibraryFiles::Patterns, PatternsFromFile},
+        {TQDFlag::qdKeywords, QStringLiteral("keyword table"), KeywordBytes, KeywordsFromBytes,
+         &TLogLibraryFiles::Keywords, KeywordsFromFile},
     }};
     return kinds;
 }
@@ -123,9 +125,17 @@ void CreateLogLibraries(TLVHeader &header)
     header.KeyWordList = std::make_shared<TKeyList>();
 }
 
-void UpdateKeywords(TKeyList &keywords)
+TLogLibraryFiles LogLibraryFilesOf(TDNA &settings)
 {
-    const QString file = DNA().QdKeyWords();
+    TLogLibraryFiles files;
+    files.Keywords = settings.QdKeyWords();
+    files.Patterns = settings.QdPatterns();
+    files.Symbols = settings.QdSymbols();
+    return files;
+}
+
+void UpdateKeywords(TKeyList &keywords, const QString &file)
+{
     if (!SameText(keywords.CurrFile, file))
         keywords.LoadKeysFromFile(file);
 }

@@ -11,7 +11,19 @@
 
 #include <array>
 
+class TDNA;
 class TLVHeader;
+
+// The library files a log draws with when it does not carry its own.
+struct TLogLibraryFiles {
+    QString Symbols;
+    QString Patterns;
+    QString Keywords;
+};
+
+// The files the settings name, in the order the settings resolve them
+// (keywords, patterns, symbols); a missing one may be asked for.
+TLogLibraryFiles LogLibraryFilesOf(TDNA &settings);
 
 struct TLogLibraryKind {
     TQDFlag Flag;     // the header tag of its embedded block
@@ -21,9 +33,11 @@ struct TLogLibraryKind {
     // Replaces the header's library with a stream form; raises Exception for
     // data that is not such a library. Nothing happens when the header has none.
     void (*FromBytes)(TLVHeader &header, const QByteArray &bytes);
-    // Loads the header's library from the file named in the settings; raises
-    // Exception when that file cannot be read.
-    void (*FromSettings)(TLVHeader &header);
+    // Its file among the library files.
+    QString TLogLibraryFiles::*File;
+    // Loads the header's library from a file; raises Exception when that file
+    // cannot be read.
+    void (*FromFile)(TLVHeader &header, const QString &file);
 };
 
 // In the order the header block stores them: symbols, patterns, keywords.
@@ -33,6 +47,6 @@ const std::array<TLogLibraryKind, 3> &LogLibraryKinds();
 void CreateLogLibraries(TLVHeader &header);
 
 class TKeyList;
-// Reloads the keyword table when the settings name another file than the one
-// it was loaded from (letter case ignored).
-void UpdateKeywords(TKeyList &keywords);
+// Reloads the keyword table when file is another than the one it was loaded
+// from (letter case ignored).
+void UpdateKeywords(TKeyList &keywords, const QString &file);

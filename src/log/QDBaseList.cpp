@@ -7,7 +7,7 @@
 #include "log/QDWriter.h"
 #include "platform/Paths.h"
 #include "resources/EnRasterTools.h"
-#include "shell/QdDna.h"
+#include "shell/FileHistory.h"
 #include "shell/ZardozFrm.h"
 
 #include <QFile>
@@ -30,10 +30,10 @@ QString ErrorText(const std::exception &e)
                            {e.Text(), className, static_cast<long long>(e.Offset())}));
 }
 
-void AddToRecentLogs(const QString &fileName)
+void AddToRecentLogs(THistoryList *recentLogs, const QString &fileName)
 {
-    if (THistoryList *history = DNA().QdLogHistory.get())
-        history->AddFile(fileName);
+    if (recentLogs)
+        recentLogs->AddFile(fileName);
 }
 }  // namespace
 
@@ -67,13 +67,13 @@ void TQDBaseList::Clear()
 // The compiled-log file
 // ---------------------------------------------------------------------------
 
-bool TQDBaseList::SaveToFile(const QString &fileName)
+bool TQDBaseList::SaveToFile(const QString &fileName, THistoryList *recentLogs)
 {
     AtomicFileWriter file(fileName);  // a file that cannot be made raises to the caller
     try {
         SaveToStream(file.device());
         file.commit();
-        AddToRecentLogs(fileName);
+        AddToRecentLogs(recentLogs, fileName);
         return true;
     } catch (const std::exception &e) {
         file.discard();
@@ -95,14 +95,14 @@ bool TQDBaseList::SaveToStream(QIODevice &stream)
     return true;
 }
 
-bool TQDBaseList::LoadFromFile(const QString &fileName)
+bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFiles &libraries, THistoryList *recentLogs)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(Format(QStringLiteral("Cannot open file \"%s\". %s"), {fileName, file.errorString()}));
     try {
-        const bool result = LoadFromStream(file);
-        AddToRecentLogs(fileName);
+        const bool result = LoadFromStream(file, libraries);
+        AddToRecentLogs(recentLogs, fileName);
         return result;
     } catch (const std::exception &e) {
         ZardozError(QStringLiteral("Unable to load [") + ExtractFileName(fileName) + QStringLiteral("] - ") +
@@ -112,7 +112,7 @@ bool TQDBaseList::LoadFromFile(const QString &fileName)
     }
 }
 
-bool TQDBaseList::LoadFromStream(QIODevice &stream)
+bool TQDBaseList::LoadFromStream(QIODevice &stream, const TLogLibraryFiles &libraries)
 {
     if (!m_ownsObjects)
         throw Exception(QStringLiteral("Only a list that owns its objects can be loaded from a file."));
@@ -123,7 +123,7 @@ bool TQDBaseList::LoadFromStream(QIODevice &stream)
     TEmbeddedPictures pictures;
     TQDReader reader(stream);
     try {
-        if (!m_header->Load(reader))
+        if (!m_header->Load(reader, libraries))
             throw EQDReadError(QStringLiteral("Missing Header"), 0);
     } catch (const EQDReadError &e) {
         FailIn(QStringLiteral("TLVHeader"), e);

@@ -18,8 +18,10 @@
 #include <vector>
 
 class QIODevice;
+class THistoryList;
 class TQDBase;
 class TQDDraw;
+struct TLogLibraryFiles;
 
 class TQDBaseList {
 public:
@@ -42,18 +44,21 @@ public:
 
     // --- the compiled-log file --------------------------------------------------
     // Written through a temporary file that replaces the old one only when
-    // everything was written; then the file goes to the recent compiled logs.
-    // Failures are shown as "Unable to save [<name>] - <reason>" and answer
-    // false; the old file is left as it was.
-    bool SaveToFile(const QString &fileName);
+    // everything was written; then the file goes to recentLogs, the list of
+    // recent compiled logs (none when null). Failures are shown as "Unable to
+    // save [<name>] - <reason>" and answer false; the old file is left as it
+    // was.
+    bool SaveToFile(const QString &fileName, THistoryList *recentLogs);
     bool SaveToStream(QIODevice &stream);
-    // Failures are shown as "Unable to load [<name>] - <reason>" and answer
-    // false; a file that cannot be opened raises Exception to the caller.
-    bool LoadFromFile(const QString &fileName);
-    // Replaces the objects and the header's values with the stream's. A damaged
-    // stream raises Exception naming what failed, the class being read and the
-    // offset; the objects read before it stay in the list.
-    bool LoadFromStream(QIODevice &stream);
+    // A file read goes to recentLogs as a saved one does. Failures are shown
+    // as "Unable to load [<name>] - <reason>" and answer false; a file that
+    // cannot be opened raises Exception to the caller.
+    bool LoadFromFile(const QString &fileName, const TLogLibraryFiles &libraries, THistoryList *recentLogs);
+    // Replaces the objects and the header's values with the stream's; the
+    // libraries the stream does not carry are loaded from the given files. A
+    // damaged stream raises Exception naming what failed, the class being read
+    // and the offset; the objects read before it stay in the list.
+    bool LoadFromStream(QIODevice &stream, const TLogLibraryFiles &libraries);
 
     // Draws the page the context's CurrPage describes: the body and the
     // page's header and footer, or the title page alone.

@@ -3,7 +3,6 @@
 #include "log/LogLibraries.h"
 #include "platform/Compat.h"
 #include "platform/ScreenMetrics.h"
-#include "shell/QdDna.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,20 +254,20 @@ int TQDDraw::PageNumber(int mouseY) const
     return int(std::floor(double(PixelsToUnits(mouseY)) / fPageHeight)) + 1;
 }
 
-QString TQDDraw::MouseStatus(int mx, int my) const
+QString TQDDraw::MouseStatus(int mx, int my, bool inches) const
 {
     const int page = PageNumber(my);
     double x = (PixelsToUnits(mx) - HorzMargin) / 1000.0;
     double y = (PixelsToUnits(my) - VertMargin - (page - 1) * double(fPageHeight)) / 1000.0;
-    if (!DNA().Inches) {
+    if (!inches) {
         x *= 2.54;
         y *= 2.54;
     }
     return Format(QStringLiteral("Page=%d %.2f, %.2f"), {page, x, y});
 }
 
-void TQDDraw::UpdateKeywords()
+void TQDDraw::UpdateKeywords(const QString &file)
 {
     if (KeyWordList)
-        ::UpdateKeywords(*KeyWordList);
+        ::UpdateKeywords(*KeyWordList, file);
 }

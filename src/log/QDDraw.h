@@ -153,9 +153,11 @@ public:
 
     // --- status --------------------------------------------------------------------------
     int PageNumber(int mouseY) const;
-    QString MouseStatus(int mx, int my) const;
-    // Reloads the keyword table when the settings name another keyword file.
-    void UpdateKeywords();
+    // "Page=<n> <x>, <y>": the pointer's page and place on it, in inches or
+    // centimetres.
+    QString MouseStatus(int mx, int my, bool inches) const;
+    // Reloads the keyword table when file is another keyword file.
+    void UpdateKeywords(const QString &file);
 
 private:
     void PrepareRubber(int width, TPenStyle style, bool clearBrush) const;

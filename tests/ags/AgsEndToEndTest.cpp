@@ -20,6 +20,7 @@
 #include "log/QDBodyLithology.h"
 #include "support/RecordingCanvas.h"
 #include "platform/ScreenMetrics.h"
+#include "shell/QdDna.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -83,7 +84,7 @@ void ExpectTheSampleCompiles(const std::vector<std::unique_ptr<TQDDataModule>> &
         EXPECT_DOUBLE_EQ(borehole.Elevation, location.ground);
         EXPECT_DOUBLE_EQ(borehole.BaseDepth, location.depth);
 
-        TQDCompiler compiler(borehole, design, QString::fromLatin1(location.id) + QStringLiteral(".ldat8"), nullptr);
+        TQDCompiler compiler(borehole, design, LogCompileSettingsOf(DNA()), QString::fromLatin1(location.id) + QStringLiteral(".ldat8"), nullptr);
         ASSERT_TRUE(compiler.Process()) << location.id;
         const std::unique_ptr<TQDBaseList> log = compiler.TakeLog();
         ASSERT_NE(log, nullptr);

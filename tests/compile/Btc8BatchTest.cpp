@@ -242,6 +242,11 @@ TEST_F(Btc8Run, EveryActionOfAnEntryIsPerformed)
     EXPECT_TRUE(capture.Errors().isEmpty()) << capture.Errors().join(u'\n').toStdString();
     ASSERT_TRUE(run.Succeeded);
     ASSERT_TRUE(run.Document);
+    // The log is compiled with the entry's choices, not those the settings held before.
+    const TLVHeader &header = run.Document->Header();
+    EXPECT_DOUBLE_EQ(header.YScale * header.UnitScalar, 2.0);
+    EXPECT_DOUBLE_EQ(header.BaseDepth, 30.5);
+    EXPECT_EQ(header.PageStyle, psPaged);
     const int pages = run.Document->GetPageCount();
 
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MW-3.QDT8")));
@@ -275,9 +280,9 @@ TEST_F(Btc8Run, TheCompileChecksThePlacesOfTextsAtTheEntrysPdfResolution)
 {
     DNA().PdfDpi = 600;
     int checkedAt = 0;
-    SetLogCompileFn([&checkedAt](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &, QStringList &,
-                                 int pdfDpi) -> std::unique_ptr<TQDBaseList> {
-        checkedAt = pdfDpi;
+    SetLogCompileFn([&checkedAt](TQDDataModule &, TldBaseList &, const TLogCompileSettings &settings, const QString &,
+                                 TTimeDateFilter &, QStringList &) -> std::unique_ptr<TQDBaseList> {
+        checkedAt = settings.PdfDpi;
         return nullptr;
     });
     auto rec = Entry(QStringLiteral("MW-3.ldat8"));

@@ -478,8 +478,8 @@ TEST_F(CmdLineBatch, ADesignThatFindsNoDataIsAWarningOfTheReport)
 
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
 {
-    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const QString &, TTimeDateFilter &, QStringList &,
-                       int) -> std::unique_ptr<TQDBaseList> {
+    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const TLogCompileSettings &, const QString &,
+                       TTimeDateFilter &, QStringList &) -> std::unique_ptr<TQDBaseList> {
         throw Exception(QStringLiteral("the design names no columns"));
     });
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf")), 1);
@@ -556,7 +556,7 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
 
     // The page count of the page model everywhere.
-    TLogDocument log;
+    TLogDocument log(LogDocumentSettingsOf(DNA()));
     ASSERT_TRUE(log.OpenLogFile(File(QStringLiteral("run.QDT8"))));
     const int pages = log.GetPageCount();
     EXPECT_GE(pages, 2);

@@ -121,7 +121,7 @@ protected:
     // Compiles the design with the data and answers the log (null on failure).
     std::unique_ptr<TQDBaseList> Compile(const TTimeDateFilter *filter = nullptr)
     {
-        TQDCompiler compiler(data, design, QStringLiteral("test.ldat8"), filter);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QStringLiteral("test.ldat8"), filter);
         EXPECT_TRUE(compiler.Process());
         return compiler.TakeLog();
     }

@@ -84,7 +84,7 @@ TEST_P(HeaderTableTest, FillsEveryFieldFromSettingsDataAndDesign)
     design.Ftr1Ht = 750;
     design.Ftr2Ht = 0;
 
-    TQDCompiler compiler(data, design, QStringLiteral("Well 7"), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QStringLiteral("Well 7"), nullptr);
     const TLVHeader &h = compiler.Log()->Header();
     EXPECT_EQ(h.version, 8000);
     EXPECT_EQ(h.PageStyle, c.style);
@@ -127,13 +127,13 @@ TEST_F(CompileTest, CollarIsTheGroundElevationUnlessTheCollarIsChosen)
     data.Collar = 12;
     data.Elevation = 10;
     DNA().UseCollar = false;
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     EXPECT_DOUBLE_EQ(compiler.Log()->Header().Collar, 10);
 }
 
 TEST_F(CompileTest, EmptyDesignBuildsAnEmptyLog)
 {
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     EXPECT_TRUE(compiler.Process());
     ASSERT_NE(compiler.Log(), nullptr);
     EXPECT_EQ(compiler.Log()->Count(), 0);
@@ -169,7 +169,7 @@ TEST_F(CompileTest, ItemsInTheOtherKindsSectionCompileToNothing)
 
 TEST_F(CompileTest, LoadsTheThreeLibrariesOfTheSettings)
 {
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     const TLVHeader &h = compiler.Log()->Header();
     EXPECT_TRUE(compiler.Warnings().isEmpty()) << compiler.Warnings().join(u'\n').toStdString();
     EXPECT_GT(h.KeyWordList->Count(), 0);
@@ -185,7 +185,7 @@ TEST_F(CompileTest, ALibraryThatFailsToLoadIsReportedAndTheLogStillBuilds)
     DNA().SetQdPatterns(ShippedLibrary("Quendal8.HxPat"));
     ui->reply(FileAnswer{});  // the user does not pick another symbol library
     AddItem<TldRectangle>(liHeader1);
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     ASSERT_EQ(compiler.Warnings().size(), 2) << compiler.Warnings().join(u'\n').toStdString();
     EXPECT_TRUE(compiler.Warnings()[0].startsWith(QStringLiteral("The keyword table [")));
     EXPECT_TRUE(compiler.Warnings()[1].startsWith(QStringLiteral("The symbol library [")));
@@ -198,9 +198,9 @@ TEST_F(CompileTest, ALibraryThatFailsToLoadIsReportedAndTheLogStillBuilds)
 
 TEST_F(CompileTest, WithoutAViewerPageTheCompilerKeepsItsLog)
 {
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
-    EXPECT_EQ(compiler.DisplayFromList(), nullptr);
+    EXPECT_EQ(compiler.DisplayFromList(false), nullptr);
     EXPECT_NE(compiler.Log(), nullptr);
 }
 
@@ -208,16 +208,15 @@ TEST_F(CompileTest, ANewViewerPageTakesTheLogWhichOutlivesTheCompiler)
 {
     TLogHolder page;
     bool undocked = false;
-    DNA().SeparateLogView = true;
     AppContext::instance().service<TLogViewPages>().CreatePage = [&](bool floating) {
         undocked = floating;
         return &page;
     };
     AddItem<TldRectangle>(liHeader1);
     {
-        TQDCompiler compiler(data, design, QString(), nullptr);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
         compiler.Process();
-        EXPECT_EQ(compiler.DisplayFromList(), &page);
+        EXPECT_EQ(compiler.DisplayFromList(true), &page);
         EXPECT_EQ(compiler.Log(), nullptr);
         EXPECT_FALSE(compiler.Process());
         EXPECT_FALSE(compiler.SaveLog(home.filePath(QStringLiteral("late.QDT8"))));
@@ -232,7 +231,7 @@ TEST_F(CompileTest, AnOpenViewerPageReplacesItsLog)
     TLogHolder page;
     page.Log = std::make_unique<TQDBaseList>(true);
     AddItem<TldRectangle>(liHeader1);
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
     compiler.UpdateLogView(page);
     EXPECT_EQ(compiler.Log(), nullptr);
@@ -251,13 +250,13 @@ TEST_F(CompileTest, SavedLogReadsBackWithTheSameObjects)
     AddItem<TldStaticText>(liHeader1).Text = QStringLiteral("Title");
     const QString file = home.filePath(QStringLiteral("log.QDT8"));
     {
-        TQDCompiler compiler(data, design, QString(), nullptr);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
         compiler.Process();
         ASSERT_TRUE(compiler.SaveToFile(file));
         EXPECT_NE(compiler.Log(), nullptr);
     }
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromFile(file));
+    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesOf(DNA()), nullptr));
     ASSERT_EQ(loaded.Count(), 2);
     EXPECT_EQ(static_cast<TQDStaticText *>(loaded.Items(0))->Text, QStringLiteral("Title"));
     EXPECT_EQ(Doubles(static_cast<TQDCurve *>(loaded.Items(1))->Data, 16, {0, 8}), (Rows{{1, 7}, {2, 7}}));
@@ -282,7 +281,7 @@ TEST_F(CompileTest, ADesignWhosePageDiffersFromTheSettingsCompilesAtTheDesignsSi
     DNA().PageHeight = 11000;
     design.Clear();
     ASSERT_TRUE(design.LoadFromXMLFile(file));
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     EXPECT_EQ(compiler.Log()->Header().PageWidth, 11000);
     EXPECT_EQ(compiler.Log()->Header().PageHeight, 17000);
 }

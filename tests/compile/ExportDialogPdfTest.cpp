@@ -111,9 +111,9 @@ TEST_F(ExportDialogPdf, ABatchRunNeverOpensThePdf)
     DNA().PdfAutoDisplay = true;
     document->PdfStartPage = 1;
     document->PdfEndPage = 1;
-    ASSERT_TRUE(CreatePdf(*document, Out(QStringLiteral("Batch.pdf")), true));
+    ASSERT_TRUE(CreatePdf(*document, Out(QStringLiteral("Batch.pdf")), PdfChoicesOf(DNA()), true));
     EXPECT_TRUE(opened.isEmpty());
-    ASSERT_TRUE(CreatePdf(*document, Out(QStringLiteral("Asked.pdf")), false));
+    ASSERT_TRUE(CreatePdf(*document, Out(QStringLiteral("Asked.pdf")), PdfChoicesOf(DNA()), false));
     EXPECT_EQ(opened, QStringList{Out(QStringLiteral("Asked.pdf"))});
 }
 

@@ -36,7 +36,7 @@ protected:
         DNA().ScaleY = 2.0;
         DNA().Inches = true;
         project = std::make_unique<SampleProject>();
-        document = std::make_unique<TLogDocument>();
+        document = std::make_unique<TLogDocument>(LogDocumentSettingsOf(DNA()));
         ASSERT_TRUE(document->LoadFromFile(project->filePath(QStringLiteral("MW-3.QDT8"))));
         pageCount = document->GetPageCount();
         // Questions from here on are the test's own.

@@ -157,7 +157,7 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
             QStringLiteral("medium dense");
     }
     AddItem<TldDescription>().EntName = QStringLiteral("Log");
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
     const QStringList warnings = compiler.Warnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
@@ -170,7 +170,7 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
     DNA().EndDepth = 100;
     lith.Clear();
     AddKeyed<TLithologyData>(lith, "0", "50", "sand").Description = QStringLiteral("fine");
-    TQDCompiler roomy(data, design, QString(), nullptr);
+    TQDCompiler roomy(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     roomy.Process();
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
@@ -188,8 +188,9 @@ TEST_F(IntervalColumnsTest, DescriptionsThatOnlyTheRunsPdfResolutionCannotPlaceA
     AddKeyed<TLithologyData>(lith, "0", "114", "sand").Description = lines;
     AddItem<TldDescription>().EntName = QStringLiteral("Log");
     const auto warningsFor = [&](int pdfDpi) {
-        TQDCompiler compiler(data, design, QString(), nullptr);
-        compiler.PdfDpi = pdfDpi;
+        TLogCompileSettings settings = LogCompileSettingsOf(DNA());
+        settings.PdfDpi = pdfDpi;
+        TQDCompiler compiler(data, design, settings, QString(), nullptr);
         compiler.Process();
         return compiler.Warnings();
     };
@@ -223,7 +224,7 @@ TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNam
     fill(100, 0.01);
     AddItem<TldIntervalText>().EntName = QStringLiteral("Notes");
     AddItem<TldSymbolColumn>(liBody, {2000, 0, 2200, 0}).EntName = QStringLiteral("Samples");
-    TQDCompiler compiler(data, design, QString(), nullptr);
+    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
     const QStringList warnings = compiler.Warnings();
     ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
@@ -241,7 +242,7 @@ TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNam
     texts.Clear();
     marks.Clear();
     fill(5, 20.0);
-    TQDCompiler roomy(data, design, QString(), nullptr);
+    TQDCompiler roomy(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     roomy.Process();
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
@@ -254,12 +255,12 @@ TEST_F(IntervalColumnsTest, TextsWithLineBreaksKeepLaterRecordsInPlaceAfterSavin
     AddItem<TldDescription>().EntName = QStringLiteral("Log");
     const QString file = home.filePath(QStringLiteral("breaks.QDT8"));
     {
-        TQDCompiler compiler(data, design, QString(), nullptr);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
         compiler.Process();
         ASSERT_TRUE(compiler.SaveLog(file));
     }
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromFile(file));
+    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesOf(DNA()), nullptr));
     auto &column = *dynamic_cast<TQDLithologyDescription *>(loaded.Items(0));
     ASSERT_EQ(column.DText.size(), 4);
     EXPECT_EQ(column.DText[2], QStringLiteral("clay"));

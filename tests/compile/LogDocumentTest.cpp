@@ -47,7 +47,7 @@ TEST_F(LogDocument, TakesTheLogFromItsCaller)
 {
     std::unique_ptr<TQDBaseList> log = MakeLog();
     TQDBaseList *raw = log.get();
-    TLogDocument document;
+    TLogDocument document(LogDocumentSettingsOf(DNA()));
     document.LoadFromList(log);
     EXPECT_EQ(log, nullptr);
     EXPECT_EQ(&document.Log(), raw);
@@ -146,7 +146,7 @@ TEST_F(LogDocument, SavesAndLoadsTheCompiledLogFile)
     EXPECT_FALSE(document->Modified());
     EXPECT_EQ(document->Caption(), QStringLiteral("View - BH-7"));
 
-    TLogDocument loaded;
+    TLogDocument loaded(LogDocumentSettingsOf(DNA()));
     ASSERT_TRUE(loaded.OpenLogFile(file));
     EXPECT_EQ(loaded.Log().Count(), document->Log().Count());
     EXPECT_EQ(loaded.Filename(), file);

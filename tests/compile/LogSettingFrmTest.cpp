@@ -89,9 +89,9 @@ TEST_F(LogSettingFrmTest, ProcessHandsTheChoicesToTheCompiledLog)
 
     ASSERT_NE(&choice.Design(), &callers);
     EXPECT_EQ(choice.Design().Count(), deep.Count());
-    TQDCompiler compiler(*data, choice.Design(), Sample("Kestrel-1.ldat8"), &filter);
+    TQDCompiler compiler(*data, choice.Design(), LogCompileSettingsOf(DNA()), Sample("Kestrel-1.ldat8"), &filter);
     ASSERT_TRUE(compiler.Process());
-    ASSERT_EQ(compiler.DisplayFromList(), &pages.holder);
+    ASSERT_EQ(compiler.DisplayFromList(DNA().SeparateLogView), &pages.holder);
     ASSERT_TRUE(pages.holder.Log);
     const TLVHeader &header = pages.holder.Log->Header();
     EXPECT_EQ(header.TopDepth, 12.5);

@@ -6,6 +6,7 @@
 #include "compile/ui/LogViewOptions.h"
 #include "platform/Compat.h"
 #include "shell/HXStrings.h"
+#include "shell/QdDna.h"
 
 #include "compile/LogViewTestSupport.h"
 
@@ -38,7 +39,7 @@ TEST_P(LogViewSamples, ShowsEveryPageOfTheSample)
     ASSERT_FALSE(file.isEmpty()) << GetParam();
     int expected = 0;
     {
-        TLogDocument document;
+        TLogDocument document(LogDocumentSettingsOf(DNA()));
         ASSERT_TRUE(document.LoadFromFile(file));
         expected = document.GetPageCount();
     }

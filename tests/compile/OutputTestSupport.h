@@ -122,7 +122,7 @@ inline std::unique_ptr<TQDBaseList> MakeLog(double baseDepth = 180.0)
 // A document that owns MakeLog's log.
 inline std::unique_ptr<TLogDocument> MakeDocument(double baseDepth = 180.0)
 {
-    auto document = std::make_unique<TLogDocument>();
+    auto document = std::make_unique<TLogDocument>(LogDocumentSettingsOf(DNA()));
     std::unique_ptr<TQDBaseList> log = MakeLog(baseDepth);
     document->LoadFromList(log);
     return document;

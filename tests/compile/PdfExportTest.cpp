@@ -34,7 +34,7 @@ TEST_F(PdfExport, WritesEveryPageAtThePaperSizeWithoutJpeg)
     document->PdfStartPage = 1;
     document->PdfEndPage = document->GetPageCount();
     const QString file = TempPath(QStringLiteral("log.pdf"));
-    ASSERT_TRUE(CreatePdf(*document, file, true));
+    ASSERT_TRUE(CreatePdf(*document, file, PdfChoicesOf(DNA()), true));
 
     const QByteArray pdf = pdftest::ReadAll(file);
     ASSERT_TRUE(pdf.startsWith("%PDF-1.4"));

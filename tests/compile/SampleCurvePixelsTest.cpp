@@ -86,7 +86,7 @@ protected:
         const QDir samples(SampleProject::SamplesFolder());
         ASSERT_TRUE(LoadDataFile(samples.filePath(QStringLiteral("Kestrel-1.ldat8")), data));
         ASSERT_TRUE(design.LoadFromXMLFile(samples.filePath(QStringLiteral("DeepWell1.LDFX8"))));
-        TQDCompiler compiler(*data, design, samples.filePath(QStringLiteral("Kestrel-1.ldat8")), nullptr);
+        TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), samples.filePath(QStringLiteral("Kestrel-1.ldat8")), nullptr);
         ASSERT_TRUE(compiler.Process());
         log = compiler.TakeLog();
     }

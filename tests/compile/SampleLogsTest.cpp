@@ -42,9 +42,8 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
     TQDDataModule nothing;
     TTimeDateFilter filter;
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> emptyLog =
-        CompileLog(nothing, design, QStringLiteral("empty"), filter, warnings, DNA().PdfDpi);
-    TLogDocument empty;
+    std::unique_ptr<TQDBaseList> emptyLog = CompileLog(nothing, design, LogCompileSettingsOf(DNA()), QStringLiteral("empty"), filter, warnings);
+    TLogDocument empty(LogDocumentSettingsOf(DNA()));
     empty.LoadFromList(emptyLog);
 
     const int dpi = 60;

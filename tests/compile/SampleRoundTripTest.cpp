@@ -311,7 +311,7 @@ TEST_P(SampleDocuments, CompiledLogSavedAndLoadedDrawsEveryPageTheSame)
     ASSERT_TRUE(commands.ProcessCommands()) << commands.errors.join(u'\n').toStdString();
     ASSERT_TRUE(commands.errors.isEmpty()) << commands.errors.join(u'\n').toStdString();
 
-    TLogDocument loaded;
+    TLogDocument loaded(LogDocumentSettingsOf(DNA()));
     ASSERT_TRUE(loaded.LoadFromFile(File("saved.QDT8")));
     ExpectSameDrawings(PageDrawings(*commands.Document()), PageDrawings(loaded), "page");
 }

@@ -186,7 +186,7 @@ TEST_F(FillColDlgTest, CompiledBarsTakeTheNewBrushAndOutline)
     bars->AddData(std::move(bar));
     // The bars of the compiled log: rectangles in the outline colour.
     auto barsDrawn = [&](TColor outline) {
-        TQDCompiler compiler(*data, window->OList(), path, nullptr);
+        TQDCompiler compiler(*data, window->OList(), LogCompileSettingsOf(DNA()), path, nullptr);
         EXPECT_TRUE(compiler.Process());
         const auto log = compiler.TakeLog();
         std::vector<TBrush> brushes;

@@ -110,7 +110,7 @@ protected:
         std::unique_ptr<TQDBaseList> log = CompileWith(dataFile);
         if (!log)
             return nullptr;
-        TLogDocument document;
+        TLogDocument document(LogDocumentSettingsOf(DNA()));
         document.LoadFromList(log);
         document.RefreshLibraries();
         const std::unique_ptr<TLVPages> pages = document.CalculatePages();

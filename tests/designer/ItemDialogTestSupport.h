@@ -137,7 +137,7 @@ protected:
         EXPECT_TRUE(LoadDataFile(path, data) && data) << dataFile.toStdString();
         if (!data)
             return nullptr;
-        TQDCompiler compiler(*data, window->OList(), path, nullptr);
+        TQDCompiler compiler(*data, window->OList(), LogCompileSettingsOf(DNA()), path, nullptr);
         EXPECT_TRUE(compiler.Process());
         return compiler.TakeLog();
     }
@@ -149,7 +149,7 @@ protected:
         if (!log)
             return nullptr;
         auto canvas = std::make_unique<RecordingCanvas>(96);
-        TLogDocument document;
+        TLogDocument document(LogDocumentSettingsOf(DNA()));
         document.LoadFromList(log);
         document.GetPageCount();
         const std::unique_ptr<TLVPages> pages = document.CalculatePages();

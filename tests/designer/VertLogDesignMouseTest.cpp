@@ -10,6 +10,7 @@
 #include "designer/DesignAlign.h"
 #include "log/QDBaseList.h"
 #include "log/QDGraphics.h"
+#include "shell/QdDna.h"
 #include "support/ShippedLibraries.h"
 
 namespace {
@@ -207,7 +208,7 @@ TEST_F(DesignWindowMouseTest, AColumnMovedWithTheMouseIsWhereTheCompiledLogDraws
     ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("MW-3.ldat8")), data));
     TldBaseList saved(true);
     ASSERT_TRUE(saved.LoadFromXMLFile(design));
-    TQDCompiler compiler(*data, saved, QStringLiteral("MW-3.ldat8"), nullptr);
+    TQDCompiler compiler(*data, saved, LogCompileSettingsOf(DNA()), QStringLiteral("MW-3.ldat8"), nullptr);
     ASSERT_TRUE(compiler.Process());
     const TQDBaseList &log = *compiler.Log();
     int atNewPlace = 0;

@@ -13,6 +13,7 @@
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "compile/CompileAll.h"
+#include "compile/LogCompileSettings.h"
 #include "editor/DataPages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -579,7 +580,7 @@ TEST_F(CommandsInMainWindow, CompileAllCompilesEachEditorAndListsTheOnesThatFail
     first->CompileOne = [broken](TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter) {
         if (&doc == &broken->Doc())
             throw std::runtime_error("no design for this one");
-        return CompileToViewer(doc, design, filter);
+        return CompileToViewer(doc, design, filter, LogCompileSettingsOf(DNA()), false);
     };
     UrlCatcher catcher;
     home.ui.reply(mrOk);
@@ -626,7 +627,6 @@ TEST(CompileEachDocument, AFailureByResultOrExceptionIsListedAndTheRunGoesOn)
     });
     EXPECT_EQ(failed, (QStringList{"b.ldat8", "c.ldat8"}));
     EXPECT_EQ(compiled, (QStringList{"a", "d"}));
-    EXPECT_EQ(DNA().EndDepth, 40);
     EXPECT_EQ(CompileErrorsFile(QStringLiteral("/data/project")), "/data/project/Compile Errors.txt");
     EXPECT_EQ(CompileErrorsFile(QStringLiteral("/data/project/")), "/data/project/Compile Errors.txt");
 }

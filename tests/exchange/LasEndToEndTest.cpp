@@ -23,7 +23,7 @@ protected:
     // Every page of the module compiled with the design, drawn at 96 dpi.
     std::unique_ptr<RecordingCanvas> CompileAndDraw(TQDDataModule &module)
     {
-        TQDCompiler compiler(module, window->OList(), dir.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
+        TQDCompiler compiler(module, window->OList(), LogCompileSettingsOf(DNA()), dir.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
         EXPECT_TRUE(compiler.Process());
         std::unique_ptr<RecordingCanvas> canvas = DrawPages(compiler.TakeLog());
         return canvas ? std::move(canvas) : std::make_unique<RecordingCanvas>(96);

@@ -11,6 +11,7 @@
 #include "design/ImportLDF.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
+#include "log/LogLibraries.h"
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
@@ -409,15 +410,16 @@ ReaderOutcome ReadKeywordTable(const QByteArray &bytes)
 ReaderOutcome ReadCompiledLog(const QByteArray &bytes)
 {
     TQDBaseList log(true);
-    if (!log.LoadFromFile(Box().Write(QStringLiteral("in.QDT8"), bytes)))
+    const TLogLibraryFiles libraries = LogLibraryFilesOf(DNA());
+    if (!log.LoadFromFile(Box().Write(QStringLiteral("in.QDT8"), bytes), libraries, DNA().QdLogHistory.get()))
         return Box().Refused();
     const QByteArray first = StreamBytes([&log](QIODevice &out) { log.SaveToStream(out); });
-    const QByteArray second = ReadBack("compiled log", [&first] {
+    const QByteArray second = ReadBack("compiled log", [&first, &libraries] {
         QBuffer in;
         in.setData(first);
         in.open(QIODevice::ReadOnly);
         TQDBaseList again(true);
-        if (!again.LoadFromStream(in))
+        if (!again.LoadFromStream(in, libraries))
             throw RoundTripFailure("compiled log: the written log is refused");
         return StreamBytes([&again](QIODevice &out) { again.SaveToStream(out); });
     });

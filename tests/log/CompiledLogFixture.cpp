@@ -1,5 +1,6 @@
 #include "log/CompiledLogFixture.h"
 
+#include "log/LogLibraries.h"
 #include "log/QDBody.h"
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
@@ -14,6 +15,7 @@
 #include "log/QDHeaderLegend.h"
 #include "log/QDHeaderText.h"
 #include "log/QDPrimitives.h"
+#include "shell/QdDna.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -373,7 +375,7 @@ void LoadFromBytes(TQDBaseList &log, const QByteArray &bytes)
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    log.LoadFromStream(buffer);
+    log.LoadFromStream(buffer, LogLibraryFilesOf(DNA()));
 }
 
 std::vector<std::string> DrawAllPages(const TLVHeader &header, TQDBaseList &objects, int dpi)

@@ -1,8 +1,10 @@
 #include "log/BodyColumnFixture.h"
 #include "log/CompiledLogFixture.h"
 
+#include "log/LogLibraries.h"
 #include "log/QDBaseList.h"
 #include "log/QDBodyItems.h"
+#include "shell/QdDna.h"
 
 #include <QBuffer>
 
@@ -90,7 +92,7 @@ TEST_F(BodyRoundTrip, ACompiledLogFileBringsEveryColumnBack)
     TQDBaseList loaded(true);
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(loaded.LoadFromStream(in));
+    ASSERT_TRUE(loaded.LoadFromStream(in, LogLibraryFilesOf(DNA())));
     ASSERT_EQ(loaded.Count(), log.Count());
     for (int i = 0; i < log.Count(); ++i) {
         SCOPED_TRACE(log.Items(i)->ClassName().toStdString());

@@ -3,6 +3,8 @@
 // record layout; damaged files; saving and the class registry.
 
 #include "log/QDBaseList.h"
+#include "shell/QdDna.h"
+#include "log/LogLibraries.h"
 #include "log/QDClassRegistry.h"
 #include "log/QDHeader.h"
 #include "log/QDHeaderLegend.h"
@@ -289,7 +291,7 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     TQDBaseList log(true);
     log.Header().EmbedSysFiles = true;
     AddObject<TQDRectangle>(log, liBody, {0, 0, 100, 100});
-    ASSERT_TRUE(log.SaveToFile(path));
+    ASSERT_TRUE(log.SaveToFile(path, DNA().QdLogHistory.get()));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();
@@ -300,7 +302,7 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     log.Add(std::make_unique<TFailingObject>());
     auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
     ui.reply(mrOk);
-    EXPECT_FALSE(log.SaveToFile(path));
+    EXPECT_FALSE(log.SaveToFile(path, DNA().QdLogHistory.get()));
     EXPECT_TRUE(ui.asked().front().contains(QStringLiteral("Unable to save [well.QDT8] - disk full")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), before);
@@ -312,11 +314,14 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     broken.write(Hex("8A 8B 03"));
     broken.close();
     ui.reply(mrOk);
+    // The log carries its own libraries: no library file is needed.
+    const TLogLibraryFiles none;
+    THistoryList *recent = DNA().QdLogHistory.get();
     TQDBaseList loaded(true);
-    EXPECT_FALSE(loaded.LoadFromFile(broken.fileName()));
+    EXPECT_FALSE(loaded.LoadFromFile(broken.fileName(), none, recent));
     EXPECT_TRUE(ui.asked()[1].contains(QStringLiteral("Unable to load [broken.QDT8] - Stream read error")));
-    EXPECT_THROW(loaded.LoadFromFile(TempPath(QStringLiteral("missing.QDT8"))), Exception);
-    EXPECT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_THROW(loaded.LoadFromFile(TempPath(QStringLiteral("missing.QDT8")), none, recent), Exception);
+    EXPECT_TRUE(loaded.LoadFromFile(path, none, recent));
     EXPECT_EQ(loaded.Count(), 1);
 }
 
@@ -342,7 +347,7 @@ TEST_F(CompiledLog, MovingObjectsLeavesNoListWithPointersItDoesNotOwn)
     selection.ClearSelected();
     EXPECT_EQ(selection.Count(), 0);
     EXPECT_FALSE(target.Items(0)->Selected());
-    EXPECT_THROW(selection.LoadFromStream(*std::make_unique<QBuffer>()), Exception);
+    EXPECT_THROW(selection.LoadFromStream(*std::make_unique<QBuffer>(), TLogLibraryFiles()), Exception);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +393,7 @@ TEST(QDCompiledLogPictures, PicturesPastTheLogsTotalAreLeftOutAndNamed)
 
     const TEmbeddedPictures around(100);  // room for two of them
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromStream(stream));
+    ASSERT_TRUE(loaded.LoadFromStream(stream, LogLibraryFilesOf(DNA())));
     QList<QSize> sizes;
     for (int i = 0; i < loaded.Count(); ++i)
         if (const auto *picture = dynamic_cast<const TQDPicture *>(loaded.Items(i)))

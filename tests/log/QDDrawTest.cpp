@@ -143,7 +143,9 @@ TEST_F(DrawFixture, PageNumbersAndPointerStatus)
     draw.VertMargin = 250;
     EXPECT_EQ(draw.PageNumber(0), 1);
     EXPECT_EQ(draw.PageNumber(draw.UnitsToPixels(11000)), 2);
-    EXPECT_EQ(draw.MouseStatus(96, 96).toStdString(), "Page=1 0.75, 0.75");
+    EXPECT_EQ(draw.MouseStatus(96, 96, true).toStdString(), "Page=1 0.75, 0.75");
+    // The unit the owner hands in, not the settings', is the one shown.
+    EXPECT_EQ(draw.MouseStatus(72, 72, false).toStdString(), "Page=1 1.27, 1.27");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
+#include "log/LogLibraries.h"
 #include "log/QDBaseList.h"
 #include "platform/UiServices.h"
 #include "shell/QdDna.h"
@@ -162,7 +163,9 @@ bool TFakeLogView::LoadFromFile(const QString &fileName)
 {
     SetCaption(FileNameOf(fileName));
     auto log = std::make_unique<TQDBaseList>(true);
-    const bool loaded = Guarded(fileName, [&] { return log->LoadFromFile(fileName); });
+    const bool loaded = Guarded(fileName, [&] {
+        return log->LoadFromFile(fileName, LogLibraryFilesOf(DNA()), DNA().QdLogHistory.get());
+    });
     if (loaded) {
         m_log = std::move(log);
         m_fileName = fileName;

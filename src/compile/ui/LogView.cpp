@@ -121,13 +121,21 @@ QToolButton *StepButton(QStyle::StandardPixmap icon, const QString &hint, QWidge
     return button;
 }
 
-// The files the libraries follow when the log does not embed its own, with
-// their times and sizes: a change here means other pictures.
-QString LibrarySignature()
+// The library files the settings name now become the document's: they are
+// followed when the log does not embed its own.
+TLogLibraryFiles FollowLibrarySettings(TLogDocument &document)
 {
-    TDNA &settings = DNA();
+    TLogLibraryFiles files = LogLibraryFilesOf(DNA());
+    document.SetLibraryFiles(files);
+    return files;
+}
+
+// The library files with their times and sizes: a change here means other
+// pictures.
+QString LibrarySignature(const TLogLibraryFiles &files)
+{
     QString signature;
-    for (const QString &file : {settings.QdKeyWords(), settings.QdPatterns(), settings.QdSymbols()}) {
+    for (const QString &file : {files.Keywords, files.Patterns, files.Symbols}) {
         const QFileInfo info(file);
         signature += file + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch()) + u'|' +
                      QString::number(info.size()) + u'\n';
@@ -142,7 +150,7 @@ QString LibrarySignature()
 // ---------------------------------------------------------------------------
 
 TLogViewerFrm::TLogViewerFrm(QWidget *parent)
-    : TDocumentWindow(parent), m_document(std::make_unique<TLogDocument>())
+    : TDocumentWindow(parent), m_document(std::make_unique<TLogDocument>(LogDocumentSettingsOf(DNA())))
 {
     setObjectName(QStringLiteral("LogViewerFrm"));
     setWindowTitle(QStringLiteral("Log Viewer"));
@@ -195,8 +203,10 @@ void TLogViewerFrm::BuildActions()
     for (const auto &entry : exports) {
         const TLogExportKind kind = entry.kind;
         AddAction(QString::fromLatin1(entry.caption), QString(), [this, kind] {
-            if (!m_document->IsEmpty())
+            if (!m_document->IsEmpty()) {
+                FollowLibrarySettings(*m_document);
                 ExportLogCommand(*m_document, kind, std::max(0, ShownPageIndex()), this);
+            }
         });
     }
     AddAction(QStringLiteral("Close"), QString(), [this] { CloseExecute(); });
@@ -421,7 +431,7 @@ void TLogViewerFrm::UpdateCaption()
 
 void TLogViewerFrm::ShowPageSize()
 {
-    m_panels[spPageSize]->setText(m_document->PageSizeText());
+    m_panels[spPageSize]->setText(m_document->PageSizeText(DNA().Inches));
 }
 
 void TLogViewerFrm::AfterLoad()
@@ -446,6 +456,7 @@ void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 bool TLogViewerFrm::LoadFromFile(const QString &fileName)
 {
     const TFileStamp stamp = TFileStamp::Of(fileName);
+    FollowLibrarySettings(*m_document);
     if (!m_document->LoadFromFile(fileName))
         return false;
     m_fileStamp = stamp;
@@ -462,6 +473,7 @@ bool TLogViewerFrm::OpenLogFile(const QString &fileName)
             return true;
         }
     const TFileStamp stamp = TFileStamp::Of(fileName);
+    FollowLibrarySettings(*m_document);
     if (!m_document->OpenLogFile(fileName))
         return false;
     m_fileStamp = stamp;
@@ -602,8 +614,8 @@ void TLogViewerFrm::RecalculatePages()
     m_pageList.Clear();
     if (!m_document->IsEmpty()) {
         try {
+            m_librarySignature = LibrarySignature(FollowLibrarySettings(*m_document));
             m_document->RefreshLibraries();
-            m_librarySignature = LibrarySignature();
             std::unique_ptr<TLVPages> pages = m_document->CalculatePages();
             m_document->ScreenDraw().PageCount = pages->Count();
             m_document->ScreenDraw().DataSource = m_document->Header().DataSource;
@@ -627,10 +639,12 @@ bool TLogViewerFrm::LibrariesChanged()
 {
     if (m_document->Header().EmbedSysFiles)
         return false;
-    const QString signature = LibrarySignature();
+    const TLogLibraryFiles files = LogLibraryFilesOf(DNA());
+    const QString signature = LibrarySignature(files);
     if (signature == m_librarySignature)
         return false;
     m_librarySignature = signature;
+    m_document->SetLibraryFiles(files);
     return true;
 }
 
@@ -908,6 +922,7 @@ void TLogViewerFrm::alPrint_Execute(bool withDialog)
 {
     if (m_document->IsEmpty())
         return;
+    FollowLibrarySettings(*m_document);
     try {
         if (!withDialog) {
             PrintAllPages(*m_document);

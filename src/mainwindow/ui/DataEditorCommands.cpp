@@ -5,6 +5,7 @@
 #include "compile/CompileAll.h"
 #include "compile/DataCompile.h"
 #include "compile/DesignDataCheck.h"
+#include "compile/LogCompileSettings.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/LogSettingFrm.h"
@@ -66,6 +67,19 @@ const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<T
     if (QFileInfo(DNA().DesignFile).isFile())
         loaded->LoadFromXMLFile(DNA().DesignFile);
     return *loaded;
+}
+
+// The design file the settings name now.
+QString SettingsDesignFile()
+{
+    return DNA().DesignFile;
+}
+
+// Compiles a document with the settings as they are now and shows its log.
+bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)
+{
+    TDNA &settings = DNA();
+    return CompileToViewer(doc, design, filter, LogCompileSettingsOf(settings), settings.SeparateLogView);
 }
 
 TLogSettingsAsk LogSettingsQuestion(const TDataEditorFrm &editor)
@@ -142,11 +156,12 @@ public:
         };
         // A design none of whose columns finds data here would make pages of
         // empty columns: the user is told and may choose another.
-        if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, askSettings))
+        if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, SettingsDesignFile, askSettings))
             return nullptr;
-        TQDCompiler compiler(data, design.Design(), editor.DataSource(), &filter);
-        compiler.PdfDpi = DNA().PdfDpi;
-        return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList()) : nullptr;
+        TDNA &settings = DNA();
+        TQDCompiler compiler(data, design.Design(), LogCompileSettingsOf(settings), editor.DataSource(), &filter);
+        return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView))
+                                  : nullptr;
     }
 
     void UpdateLog(TDataEditorFrm &editor, TDocumentPage &viewer) override
@@ -157,8 +172,7 @@ public:
         std::unique_ptr<TldBaseList> loaded;
         const TldBaseList &design = CompileDesign(editor, loaded);
         TTimeDateFilter filter;
-        TQDCompiler compiler(*editor.Doc().QdData(), design, editor.DataSource(), &filter);
-        compiler.PdfDpi = DNA().PdfDpi;
+        TQDCompiler compiler(*editor.Doc().QdData(), design, LogCompileSettingsOf(DNA()), editor.DataSource(), &filter);
         if (compiler.Process())
             compiler.UpdateLogView(*receiver);
     }
@@ -192,14 +206,17 @@ public:
         const auto askSettings = [&] { return ask(start, end, 0, longest, design, filter, true); };
         if (!askSettings())
             return;
-        const auto compileOne = editor.CompileOne ? editor.CompileOne : decltype(editor.CompileOne)(CompileToViewer);
+        const auto compileOne = editor.CompileOne ? editor.CompileOne : decltype(editor.CompileOne)(CompileToViewerNow);
         QStringList failed;
         {
             TWaitCursor busy;
             failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
+                // The settings keep the last document's depths.
+                DNA().StartDepth = doc.QdData()->TopDepth;
+                DNA().EndDepth = doc.QdData()->BaseDepth;
                 // Asked per file: a design may find data in one file and none in the next.
                 if (!DesignFindingDataChosen(*doc.QdData(), ExtractFileName(doc.Source().PanelText()), design,
-                                             askSettings))
+                                             SettingsDesignFile, askSettings))
                     return true;  // the user left this file out: not a failure
                 return compileOne(doc, design.Design(), filter);
             });

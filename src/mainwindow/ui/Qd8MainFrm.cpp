@@ -1152,14 +1152,15 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
 {
     ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source.Name));
     // Asked per file: a design may find data in one file and none in the next.
-    if (!DesignFindingDataChosen(*Source.Data, NameOnly(Source.Name), design, chooseDesign))
+    if (!DesignFindingDataChosen(*Source.Data, NameOnly(Source.Name), design, [] { return DNA().DesignFile; },
+                                 chooseDesign))
         return false;
-    DNA().StartDepth = Source.Depths.Start;
-    DNA().EndDepth = Source.Depths.End;
-    TQDCompiler compiler(*Source.Data, design.Design(), Source.Name, &filter);
-    compiler.PdfDpi = DNA().PdfDpi;
+    TDNA &settings = DNA();
+    settings.StartDepth = Source.Depths.Start;
+    settings.EndDepth = Source.Depths.End;
+    TQDCompiler compiler(*Source.Data, design.Design(), LogCompileSettingsOf(settings), Source.Name, &filter);
     if (compiler.Process())
-        compiler.DisplayFromList();
+        compiler.DisplayFromList(settings.SeparateLogView);
     // Shown, the data is no longer needed.
     Source.Data.reset();
     return true;
