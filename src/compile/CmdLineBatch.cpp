@@ -654,6 +654,8 @@ bool TCommands::CommpileAndFinish()
     if (!RunStep(QStringLiteral("Failed to load the format file: [") + designFile + u']',
                  [&] { return QFileInfo(designFile).isFile() && design.LoadFromXMLFile(designFile); }))
         return false;
+    settings.PageWidth = design.PageWidth;
+    settings.PageHeight = design.PageHeight;
     // A person at the screen chose to skip; unattended, nobody did, and the log is not the design.
     if (Headless)
         for (const QString &item : design.Skipped)
@@ -664,7 +666,7 @@ bool TCommands::CommpileAndFinish()
         !empty.isEmpty())
         AddWarning(empty);
 
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(settings);
     auto document = std::make_unique<TLogDocument>();
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
             QStringList warnings;
