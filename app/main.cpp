@@ -12,6 +12,7 @@
 #include "platform/SignalPipe.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
+#include "resources/EnRasterTools.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/PrgDiagnostics.h"
 #include "shell/ProgramEnd.h"
@@ -64,8 +65,8 @@ int EndRun(std::unique_ptr<TSingleInstance> instance, int status)
 int RunUnattended(const QString &first)
 {
     installUiServices(std::make_unique<TBatchUiServices>());
+    SetPictureFailuresAreErrors(true);
     TDNA &dna = DNA();
-    dna.Batch = true;
     Check_Folders(dna);
     int status = RequestedExitCode();
     if (status < 0) {

@@ -208,7 +208,7 @@ Run &theRun()
 // Compiles the module and hands the log to a document, as an unattended run does.
 std::unique_ptr<TLogDocument> compileDocument(TQDDataModule &data, TldBaseList &design)
 {
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(DNA());
     QStringList warnings;
     std::unique_ptr<TQDBaseList> log = CompileLog(data, design, LogCompileSettingsOf(DNA()), dataFile(), filter, warnings);
     if (!log)

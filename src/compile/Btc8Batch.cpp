@@ -326,6 +326,8 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     TldBaseList design(true);
     if (!design.LoadFromXMLFile(DesignName))
         return run;
+    DNA().PageWidth = design.PageWidth;
+    DNA().PageHeight = design.PageHeight;
     run.Skipped = design.Skipped;
     if (const QString empty = DesignFindsNoDataWarning(*data, design, DesignName, ExtractFileName(DataName));
         !empty.isEmpty()) {

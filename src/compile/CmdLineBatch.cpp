@@ -662,6 +662,8 @@ bool TCommands::CommpileAndFinish()
     if (!RunStep(QStringLiteral("Failed to load the format file: [") + designFile + u']',
                  [&] { return QFileInfo(designFile).isFile() && design.LoadFromXMLFile(designFile); }))
         return false;
+    settings.PageWidth = design.PageWidth;
+    settings.PageHeight = design.PageHeight;
     // With the design's page in the settings, the compile and the outputs
     // take what they need of the settings here, once.
     m_run = BatchRunSettingsOf(settings);
@@ -675,7 +677,7 @@ bool TCommands::CommpileAndFinish()
         !empty.isEmpty())
         AddWarning(empty);
 
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(settings);
     auto document = std::make_unique<TLogDocument>(m_run.Document);
     if (!RunStep(QStringLiteral("Failed to compile: [") + FileName + u']', [&] {
             QStringList warnings;

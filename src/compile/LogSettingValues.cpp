@@ -161,25 +161,11 @@ const TldBaseList &TLogDesignChoice::Design() const
 
 void TLogDesignChoice::Load(const QString &fn, int &width, int &height)
 {
-    // Loading a design sets the settings' page size; the settings keep
-    // theirs until the choice is processed.
-    TDNA &settings = DNA();
-    const int keptWidth = settings.PageWidth;
-    const int keptHeight = settings.PageHeight;
-    auto restore = [&] {
-        settings.PageWidth = keptWidth;
-        settings.PageHeight = keptHeight;
-    };
+    // The settings keep their page size until the choice is processed.
     auto list = std::make_unique<TldBaseList>(true);
-    try {
-        list->LoadFromXMLFile(fn);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    width = settings.PageWidth;
-    height = settings.PageHeight;
-    restore();
+    list->LoadFromXMLFile(fn);
+    width = list->PageWidth;
+    height = list->PageHeight;
     m_chosen = std::move(list);
     m_chosenFile = fn;
 }

@@ -829,9 +829,6 @@ bool ImportLDFFile(const QString &FileName, TldController &Controller)
 
     // Everything is read: only now does the design change.
     *Controller.Header = design.Header;
-    DNA().PageWidth = ClampRound(design.Header.PageWidth);
-    DNA().PageHeight = ClampRound(design.Header.PageHeight);
-    DNA().PageOrientation = design.Header.Orientation;
     for (const std::unique_ptr<TldBase> &read : design.Items) {
         std::unique_ptr<TldBase> item =
             CreateItemOfKind(read->ldID, Controller.OList.get(), &Controller, read->LocID);

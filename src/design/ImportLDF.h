@@ -38,7 +38,7 @@ struct TLdfDesign {
 bool ReadLDFDesign(const QByteArray &bytes, const QString &FileName, TLdfDesign &design);
 
 // Imports the file into the controller: the header becomes the controller's
-// header (and sets the settings' page size and orientation), every item is
+// header (its page size and orientation are the caller's to remember), every item is
 // added to the controller's design list on the surface of its section. The
 // status window shows the progress and is closed at the end in every case.
 // False when the version is not accepted; a file that cannot be read or is

@@ -2,7 +2,6 @@
 
 #include "design/ldBaseObj.h"
 #include "resources/EnRasterTools.h"
-#include "shell/QdDna.h"
 
 #include <algorithm>
 
@@ -112,8 +111,8 @@ bool TldBaseList::LoadFromXml(const XmlDoc &XmlDoc, TldController *Cntrlr)
                 Hdr2Ht = header.Header2Height;
                 Ftr1Ht = header.FooterHeight1;
                 Ftr2Ht = header.FooterHeight2;
-                DNA().PageWidth = ClampRound(header.PageWidth);
-                DNA().PageHeight = ClampRound(header.PageHeight);
+                PageWidth = ClampRound(header.PageWidth);
+                PageHeight = ClampRound(header.PageHeight);
                 controller->Locked = header.Locked;
             }
             continue;

@@ -53,7 +53,8 @@ public:
 
     // Reads a parsed design document into the list. Cntrlr is the design
     // window's controller, or nullptr for a headless load (a temporary
-    // controller then holds the header). Also sets the settings' page size.
+    // controller then holds the header). The page size the header gives is
+    // kept in PageWidth and PageHeight for the command that opened the design.
     // Failures raise: " is not a Log Design File.", " is not a valid Log
     // Design section.", " no header was found. ", conversion errors of the
     // header, and the errors of items' readers.
@@ -86,6 +87,9 @@ public:
     double Hdr2Ht = 0;
     double Ftr1Ht = 0;
     double Ftr2Ht = 0;
+    // The page of the design file read last, in thousandths of an inch.
+    int PageWidth = 0;
+    int PageHeight = 0;
     int Error = 0;
 
 private:

@@ -110,8 +110,9 @@ TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw
     measure.Height = DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true,
                                    &measure.Bottoms);
     const std::lock_guard<const TCacheLock> guard(m_measuresLock);
-    // Pages of one run are drawn for a device kind or two; a view that
-    // zooms makes a new kind at every step, and the oldest are forgotten.
+    // Pages of one run are drawn for a device kind or two, and the compile
+    // checks the room of texts on five at once; a view that zooms makes a
+    // new kind at every step, and the oldest are forgotten.
     if (!m_measures.contains(key) && m_measures.size() >= kMeasuredDevices)
         m_measures.clear();
     m_measures[key].insert(text, measure);

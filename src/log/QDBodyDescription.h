@@ -133,7 +133,7 @@ private:
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);
 
-    static constexpr qsizetype kMeasuredDevices = 4;
+    static constexpr qsizetype kMeasuredDevices = 6;
     mutable TCacheLock m_measuresLock;
     mutable QHash<QString, QHash<QString, TMeasure>> m_measures;  // by MeasureKey, then text
 };

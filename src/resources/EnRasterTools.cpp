@@ -1,9 +1,9 @@
 #include "resources/EnRasterTools.h"
 
+#include "platform/AppContext.h"
 #include "platform/Paths.h"
 #include "resources/FreeImageBridge.h"
 #include "resources/PcxWriter.h"
-#include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <FreeImage.h>
@@ -524,11 +524,22 @@ void TEmbeddedPictures::Admit(int64_t Width, int64_t Height)
     m_pixels += pixels;
 }
 
+namespace {
+struct TPictureFailureMode {
+    bool errors = false;
+};
+}  // namespace
+
 void ReportPictureNotLoaded(const QString &Text)
 {
     ZardozStatus(QStringLiteral("WARNING: ") + Text);
-    if (DNA().Batch)
+    if (AppContext::instance().service<TPictureFailureMode>().errors)
         ShowErrorNotice(Text);
+}
+
+void SetPictureFailuresAreErrors(bool On)
+{
+    AppContext::instance().service<TPictureFailureMode>().errors = On;
 }
 
 QImage StreamToEmbeddedGraphic(QIODevice &Stream, const QString &Name)

@@ -115,6 +115,9 @@ private:
 // line in the status window, and in an unattended run also an error notice,
 // so the run reports it and fails.
 void ReportPictureNotLoaded(const QString &Text);
+// The start of an unattended run turns this on: from then on a picture that
+// cannot be loaded is an error of the run as well as a warning.
+void SetPictureFailuresAreErrors(bool On);
 
 // The image as a complete Windows bitmap file (with its file header); empty
 // when it cannot be written. Transparent pixels are laid on white.

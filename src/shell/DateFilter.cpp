@@ -11,8 +11,6 @@ TDateTime wholeDay(TDateTime value)
 }
 }  // namespace
 
-TTimeDateFilter::TTimeDateFilter() : TTimeDateFilter(DNA()) {}
-
 TTimeDateFilter::TTimeDateFilter(TDNA &settings) : m_settings(settings)
 {
     FilterType = settings.DateFilterType;

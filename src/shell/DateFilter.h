@@ -1,15 +1,14 @@
 #pragma once
 // The filter with which a compile keeps only the dated data that fall on one
 // date or within a date range. It takes its settings from the settings object
-// when it is made and writes them back when it is destroyed.
+// the command gives it when it is made, and writes them back there when it is
+// destroyed.
 
 #include "platform/Compat.h"
 #include "shell/QdDna.h"
 
 class TTimeDateFilter {
 public:
-    // From the settings of DNA(), or of the given settings object.
-    TTimeDateFilter();
     explicit TTimeDateFilter(TDNA &settings);
     ~TTimeDateFilter();  // writes the filter's settings back
     TTimeDateFilter(const TTimeDateFilter &) = delete;

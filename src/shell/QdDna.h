@@ -135,7 +135,6 @@ public:
     bool TemplatesOpen = true;
     bool DataTmpltOpen = true;
     bool LogsOpen = true;
-    bool Batch = false;
     TWindowState WinState = wsNormal;
     TRect MainBounds;
     QString DesignFile;

@@ -504,7 +504,7 @@ TEST_F(CmdLineBatch, APictureThatCannotBeLoadedFailsTheRun)
                                "<PICTURE>" + damaged + "</PICTURE></HEADER_PICTURE>");
     Write(QStringLiteral("Pictured.LDFX8"), QString::fromUtf8(text));
 
-    DNA().Batch = true;  // as the program's unattended start sets it
+    SetPictureFailuresAreErrors(true);  // as the program's unattended start does
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Pictured.LDFX8\nPDF=x.pdf")), 1);
     const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
     EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The embedded picture 1 was not loaded: "))) << report.toStdString();

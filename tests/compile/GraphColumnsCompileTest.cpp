@@ -363,7 +363,7 @@ TEST_F(GraphColumnsTest, BarGraphsOfTimeIntervalsPassTheDateFilter)
     AddTimeIntervals("Level", {{45000.25, "1"}, {45001, "2"}, {45000, "3"}});
     AddItem<TldHistogram>().EntName = QStringLiteral("Level");
     AddItem<TldHistText>().EntName = QStringLiteral("Level");
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(DNA());
     filter.FilterType = ftExact;
     filter.UseTime = false;
     filter.ExactDate = 45000;

@@ -491,7 +491,7 @@ TEST_F(IntervalColumnsTest, WaterLevelsPassTheDateFilterAndKeepTheColumnsRange)
     item.EntName = QStringLiteral("Water");
     item.Fill = TQDFillType::ftNone;
     item.Foreground = clBlue;
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(DNA());
     filter.FilterType = ftExact;
     filter.UseTime = false;
     filter.ExactDate = 45000;

@@ -234,7 +234,7 @@ TEST_F(LogSettingFrmTest, FilterDatesShowInTheUsersFormat)
     european.LongTimeFormat = QStringLiteral("hh:nn:ss");
     SetLocalFormatSettings(european);
     TLogDesignChoice design(callers);
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(DNA());
     TLogSettingFrm dialog(0, 10, 0, 10, design, filter, false);
     dialog.ExactDateEd->setDateTime(QDateTime(QDate(2024, 6, 18), QTime(9, 41, 7)));
     EXPECT_EQ(dialog.ExactDateEd->text(), QStringLiteral("18.06.2024 09:41:07"));

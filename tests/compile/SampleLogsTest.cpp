@@ -40,7 +40,7 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
     TldBaseList design(true);
     ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
     TQDDataModule nothing;
-    TTimeDateFilter filter;
+    TTimeDateFilter filter(DNA());
     QStringList warnings;
     std::unique_ptr<TQDBaseList> emptyLog = CompileLog(nothing, design, LogCompileSettingsOf(DNA()), QStringLiteral("empty"), filter, warnings);
     TLogDocument empty(LogDocumentSettingsOf(DNA()));

@@ -50,8 +50,10 @@ TEST_F(DesignFileTest, DocumentRules)
     EXPECT_EQ(LoadError(Design("<HEADER_1/><CHAPTER/>")), " is not a valid Log Design section.");
 }
 
-TEST_F(DesignFileTest, HeadlessLoadKeepsItemsHeightsAndSetsThePageSize)
+TEST_F(DesignFileTest, HeadlessLoadKeepsItemsHeightsAndThePageSize)
 {
+    DNA().PageWidth = 1234;
+    DNA().PageHeight = 5678;
     TldBaseList list(true);
     // An element is created by its name in whatever section it stands in.
     ASSERT_TRUE(list.LoadFromXml(XmlDoc::fromBytes(Design("<BODY/><HEADER_1>" + kRect +
@@ -67,8 +69,11 @@ TEST_F(DesignFileTest, HeadlessLoadKeepsItemsHeightsAndSetsThePageSize)
     EXPECT_EQ(list[1]->LocID, liHeader1);
     EXPECT_DOUBLE_EQ(list.Hdr1Ht, 1500);
     EXPECT_DOUBLE_EQ(list.Ftr1Ht, 700);
-    EXPECT_EQ(DNA().PageHeight, 11000);
-    EXPECT_EQ(DNA().PageWidth, 8500);
+    EXPECT_EQ(list.PageHeight, 11000);
+    EXPECT_EQ(list.PageWidth, 8500);
+    // The page is the opening command's to remember: loading leaves the settings alone.
+    EXPECT_EQ(DNA().PageWidth, 1234);
+    EXPECT_EQ(DNA().PageHeight, 5678);
 }
 
 // The pictures a design embeds are capped in total: a picture past the cap is

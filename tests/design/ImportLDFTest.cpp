@@ -188,6 +188,14 @@ TEST(Real48, DecodesExponentMantissaAndSign)
 
 TEST_F(ImportLDFTest, EachVersionReadsItsHeaderAndFindsItsFirstRecord)
 {
+    struct {
+        int PageWidth = 1234;
+        int PageHeight = 5678;
+        TPrinterOrientation PageOrientation = poPortrait;
+    } const settings;
+    DNA().PageWidth = settings.PageWidth;
+    DNA().PageHeight = settings.PageHeight;
+    DNA().PageOrientation = settings.PageOrientation;
     for (const char *version : {"LDF2001", "LDF2003", "LDF2004", "LDF2005"}) {
         SCOPED_TRACE(version);
         controller->ClearAll();
@@ -207,9 +215,10 @@ TEST_F(ImportLDFTest, EachVersionReadsItsHeaderAndFindsItsFirstRecord)
         EXPECT_EQ(h.Header2Height, 1500);
         EXPECT_EQ(h.FooterHeight1, 1000);
         EXPECT_EQ(h.Orientation, poLandscape);
-        EXPECT_EQ(DNA().PageWidth, 8500);
-        EXPECT_EQ(DNA().PageHeight, 11000);
-        EXPECT_EQ(DNA().PageOrientation, poLandscape);
+        // The window that imports remembers the page; the import leaves the settings alone.
+        EXPECT_EQ(DNA().PageWidth, settings.PageWidth);
+        EXPECT_EQ(DNA().PageHeight, settings.PageHeight);
+        EXPECT_EQ(DNA().PageOrientation, settings.PageOrientation);
         if (file.version == "LDF2005") {
             EXPECT_EQ(h.SnapGrid, 125u);
             EXPECT_FALSE(h.SnapGridOn);

@@ -215,7 +215,13 @@ TEST_F(VertLogDesignTest, SaveOnAnUntitledDesignAsksForANameAndCancellingChanges
 // ---------------------------------------------------------------------------
 TEST_F(VertLogDesignTest, OpeningNamesThePageAndReopeningASavedDesignGivesTheSameItems)
 {
+    DNA().PageWidth = 1234;
+    DNA().PageHeight = 5678;
     OpenSample();
+    // The window remembers the page of the design it opened.
+    EXPECT_EQ(DNA().PageWidth, ClampRound(window->Controller().Header->PageWidth));
+    EXPECT_EQ(DNA().PageHeight, ClampRound(window->Controller().Header->PageHeight));
+    EXPECT_NE(DNA().PageWidth, 1234);
     EXPECT_EQ(window->Caption(), QStringLiteral("LogDesigner - Lithology1"));
     EXPECT_EQ(window->FilenamePanel()->text(), QStringLiteral("Lithology1.LDFX8"));
     EXPECT_EQ(DNA().DesignFile, design);
@@ -286,6 +292,7 @@ TEST_F(VertLogDesignTest, ALegacyDesignOpensUntitledAndModifiedWithNoTemporaryFi
     std::memcpy(bytes.data() + 1, version.constData(), size_t(version.size()));
     const double page[] = {11, 8.5, 2, 1.5, 1};
     std::memcpy(bytes.data() + 12, page, sizeof page);
+    bytes[52] = 1;  // landscape
     // The settings block: grid 125, snapping on, a 0.75 inch margin, a 3.25 inch scale column.
     const int grid = 125;
     std::memcpy(bytes.data() + 53, &grid, sizeof grid);
@@ -302,9 +309,15 @@ TEST_F(VertLogDesignTest, ALegacyDesignOpensUntitledAndModifiedWithNoTemporaryFi
         file.write(bytes);
         file.close();
         window->SetModified(false);
+        DNA().PageWidth = DNA().PageHeight = 1234;
+        DNA().PageOrientation = poPortrait;
         home.ui.reply(mrOk).reply(mrOk);
         EXPECT_TRUE(window->OpenLogDesign(fn));
         EXPECT_EQ(window->Caption(), QStringLiteral("LogDesigner - untitled"));
+        // The window remembers the page of the design it imported.
+        EXPECT_EQ(DNA().PageWidth, 8500);
+        EXPECT_EQ(DNA().PageHeight, 11000);
+        EXPECT_EQ(DNA().PageOrientation, poLandscape);
         EXPECT_TRUE(window->Modified());
         EXPECT_EQ(window->ModifiedPanel()->text(), QStringLiteral("Modified"));
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());

@@ -565,7 +565,7 @@ TEST_F(EnRasterToolsTest, EmbeddedPicturesThatCannotBeLoadedAreReportedByNumber)
         {"another kind", QByteArray("GIF89a\1\0\1\0\0\0\0;"), "not a bitmap, PNG or JPEG picture"},
     };
     for (bool batch : {false, true}) {
-        DNA().Batch = batch;
+        SetPictureFailuresAreErrors(batch);
         TEmbeddedPictures document;
         EXPECT_FALSE(EmbeddedFromBytes(png).isNull());
         int number = 1;
@@ -590,7 +590,7 @@ TEST_F(EnRasterToolsTest, EmbeddedPicturesThatCannotBeLoadedAreReportedByNumber)
         }
         EXPECT_EQ(document.NotLoaded(), QList<int>({2, 3}));
     }
-    DNA().Batch = false;
+    SetPictureFailuresAreErrors(false);
     EXPECT_TRUE(EmbeddedFromBytes(QByteArray()).isNull());  // no bytes: no picture, nothing said
 }
 

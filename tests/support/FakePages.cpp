@@ -135,6 +135,10 @@ bool TFakeDesigner::OpenLogDesign(const QString &fileName)
     auto design = std::make_unique<TldBaseList>(true);
     if (!fileName.isEmpty() && !Guarded(fileName, [&] { return design->LoadFromXMLFile(fileName); }))
         return false;
+    if (!fileName.isEmpty()) {
+        DNA().PageWidth = design->PageWidth;
+        DNA().PageHeight = design->PageHeight;
+    }
     m_design = std::move(design);
     m_fileName = fileName;
     m_caption = fileName.isEmpty() ? QStringLiteral("Untitled Design") : FileNameOf(fileName);

@@ -23,6 +23,8 @@ std::unique_ptr<QWidget> LogSettings(bool expanded)
     auto design = std::make_unique<TldBaseList>(true);
     try {
         design->LoadFromXMLFile(DNA().DesignFile);
+        DNA().PageWidth = design->PageWidth;
+        DNA().PageHeight = design->PageHeight;
     } catch (const std::exception &) {
         // The dialog shows without a design.
     }

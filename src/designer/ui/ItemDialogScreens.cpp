@@ -5,6 +5,7 @@
 #include "design/ldItemClasses.h"
 #include "designer/ui/PropertyDialog.h"
 #include "platform/XmlDoc.h"
+#include "shell/QdDna.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -32,6 +33,8 @@ std::pair<std::unique_ptr<TldController>, TldBase *> DesignWithItem(DesignType k
         try {
             const XmlDoc doc = XmlDoc::fromFile(designFile);
             controller->OList->LoadFromXml(doc, controller.get());
+            DNA().PageWidth = controller->OList->PageWidth;
+            DNA().PageHeight = controller->OList->PageHeight;
         } catch (const std::exception &) {
             // No sample: the dialog shows a new item instead.
         }

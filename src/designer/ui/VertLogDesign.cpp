@@ -929,6 +929,7 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
                 ClearDesign();
                 return false;
             }
+            DNA().PageOrientation = m_controller->Header->Orientation;
             // The imported design is read back as if saved and opened: nothing is written beside the source.
             m_controller->ReloadThroughMemory();
             result = true;
@@ -947,6 +948,8 @@ bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
         DNA().Inches = m_controller->Header->Inchs;
         // The design brings its page size into the settings: the surfaces
         // follow it, and the sections share the room by what they hold.
+        DNA().PageWidth = m_controller->OList->PageWidth;
+        DNA().PageHeight = m_controller->OList->PageHeight;
         SizeSurfaces();
         Redraw_Work_Area(true);
         ShowUnits();

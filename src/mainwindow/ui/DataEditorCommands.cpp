@@ -64,8 +64,10 @@ const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<T
     if (const TldBaseList *design = editor.OpenDesignList())
         return *design;
     loaded = std::make_unique<TldBaseList>(true);
-    if (QFileInfo(DNA().DesignFile).isFile())
-        loaded->LoadFromXMLFile(DNA().DesignFile);
+    if (QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile)) {
+        DNA().PageWidth = loaded->PageWidth;
+        DNA().PageHeight = loaded->PageHeight;
+    }
     return *loaded;
 }
 
@@ -149,7 +151,7 @@ public:
         double end = depths.End;
         std::unique_ptr<TldBaseList> loaded;
         TLogDesignChoice design(CompileDesign(editor, loaded));
-        TTimeDateFilter filter;
+        TTimeDateFilter filter(DNA());
         const TLogSettingsAsk ask = LogSettingsQuestion(editor);
         const auto askSettings = [&] {
             return ask(start, end, data.MinDepth(), data.MaxDepth(), design, filter, false);
@@ -171,7 +173,7 @@ public:
             return;
         std::unique_ptr<TldBaseList> loaded;
         const TldBaseList &design = CompileDesign(editor, loaded);
-        TTimeDateFilter filter;
+        TTimeDateFilter filter(DNA());
         TQDCompiler compiler(*editor.Doc().QdData(), design, LogCompileSettingsOf(DNA()), editor.DataSource(), &filter);
         if (compiler.Process())
             compiler.UpdateLogView(*receiver);
@@ -191,7 +193,7 @@ public:
             ZardozInformation(QStringLiteral("No open data files were found."));
             return;
         }
-        TTimeDateFilter filter;
+        TTimeDateFilter filter(DNA());
         std::unique_ptr<TldBaseList> loaded;
         TLogDesignChoice design(CompileDesign(editor, loaded));
         // Each file keeps its own depth range, so the depths are not asked for;

@@ -657,6 +657,10 @@ void TQd8MainFrm::CreateNewDataFile_Execute()
         bool ok = false;
         try {
             ok = QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile);
+            if (ok) {
+                DNA().PageWidth = loaded->PageWidth;
+                DNA().PageHeight = loaded->PageHeight;
+            }
         } catch (const std::exception &) {
             ok = false;
         }
@@ -1060,8 +1064,10 @@ void TQd8MainFrm::CompileAllSelected()
         } else {
             // Without the remembered design the dialog asks for one.
             loaded = std::make_unique<TldBaseList>(true);
-            if (QFileInfo(DNA().DesignFile).isFile())
-                loaded->LoadFromXMLFile(DNA().DesignFile);
+            if (QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile)) {
+                DNA().PageWidth = loaded->PageWidth;
+                DNA().PageHeight = loaded->PageHeight;
+            }
             design = loaded.get();
         }
         // The data is read first: each file's log runs over its own depth
