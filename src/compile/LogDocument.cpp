@@ -74,7 +74,7 @@ TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings)
     s.MarginY = settings.MarginY;
     s.Continuous = settings.PageStyle == psContinuous;
     s.HeaderMarginInches = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
-    s.Libraries = LogLibraryFilesOf(settings);
+    s.Libraries = LogLibraryFilesWhenNeeded(settings);
     s.RecentLogs = settings.QdLogHistory.get();
     return s;
 }
@@ -207,11 +207,16 @@ void TLogDocument::SetHeaderInfo()
 // Pages
 // ---------------------------------------------------------------------------
 
+TLogLibraryFiles TLogDocument::LibraryFiles() const
+{
+    return m_settings.Libraries ? m_settings.Libraries() : TLogLibraryFiles();
+}
+
 void TLogDocument::RefreshLibraries()
 {
     TLVHeader &h = Header();
     if (!h.EmbedSysFiles) {
-        const TLogLibraryFiles &files = m_settings.Libraries;
+        const TLogLibraryFiles files = LibraryFiles();
         if (h.KeyWordList)
             UpdateKeywords(*h.KeyWordList, files.Keywords);
         if (h.PatternList) {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Canvas;
@@ -36,7 +37,10 @@ struct TLogDocumentSettings {
     int MarginY = 250;
     bool Continuous = false;
     double HeaderMarginInches = 0.25;
-    TLogLibraryFiles Libraries;
+    // Asked for the files only when a log needs them: naming a missing one
+    // may ask the user, which a log that carries its own libraries, or a
+    // document still without a log, must not do.
+    TLogLibraryFilesSource Libraries;
     THistoryList *RecentLogs = nullptr;
 };
 
@@ -95,8 +99,6 @@ public:
     void SetHeaderInfo();
 
     // --- pages -------------------------------------------------------------------------
-    // The library files RefreshLibraries follows from now on.
-    void SetLibraryFiles(const TLogLibraryFiles &files) { m_settings.Libraries = files; }
     // Follows the library files when the log does not embed its own: the
     // keyword table and pattern library when another file is named, the
     // symbol library always.
@@ -143,6 +145,8 @@ public:
     int PdfEndPage = 0;
 
 private:
+    // The files a log that does not carry its own libraries draws with.
+    TLogLibraryFiles LibraryFiles() const;
     void InitScreenDraw();
 
     TLogDocumentSettings m_settings;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 
 // ---------------------------------------------------------------------------
@@ -208,7 +209,7 @@ bool TLVHeader::Save(TQDWriter &writer) const
     return true;
 }
 
-bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFiles &libraries)
+bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFilesSource &libraries)
 {
     EmbedSysFiles = false;
     if (reader.ReadFlag() != TQDFlag::qdHeader)
@@ -241,11 +242,14 @@ bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFiles &libraries)
                                  {kind->Caption, e.Message(), kind->Caption}));
         }
     }
+    std::optional<TLogLibraryFiles> files;
     for (size_t i = 0; i < kinds.size(); ++i) {
         if (embedded[i])
             continue;
+        if (!files)
+            files = libraries ? libraries() : TLogLibraryFiles();
         try {
-            kinds[i].FromFile(*this, libraries.*kinds[i].File);
+            kinds[i].FromFile(*this, (*files).*kinds[i].File);
         } catch (const Exception &e) {
             // The log still loads; it draws without what this library holds.
             ZardozWarning(Format(QStringLiteral("The %s cannot be loaded: %s"), {kinds[i].Caption, e.Message()}));

@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     // or its version is not CurrentVersion. Damaged values raise EQDReadError.
     // Libraries that are not embedded come from the given files; one that
     // cannot be read is reported and stays empty.
-    bool Load(TQDReader &reader, const TLogLibraryFiles &libraries);
+    bool Load(TQDReader &reader, const std::function<TLogLibraryFiles()> &libraries);
 
     int version = CurrentVersion;
     TPageStyle PageStyle = psPaged;

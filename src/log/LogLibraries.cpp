@@ -134,6 +134,11 @@ TLogLibraryFiles LogLibraryFilesOf(TDNA &settings)
     return files;
 }
 
+TLogLibraryFilesSource LogLibraryFilesWhenNeeded(TDNA &settings)
+{
+    return [&settings] { return LogLibraryFilesOf(settings); };
+}
+
 void UpdateKeywords(TKeyList &keywords, const QString &file)
 {
     if (!SameText(keywords.CurrFile, file))

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class TDNA;
 class TLVHeader;
@@ -21,9 +22,17 @@ struct TLogLibraryFiles {
     QString Keywords;
 };
 
+// Where a log that does not carry its own libraries finds their files, asked
+// only when a log needs them: naming a missing file may ask the user, which a
+// log that embeds its libraries, or a file that turns out damaged, must not do.
+// An empty source names no files.
+using TLogLibraryFilesSource = std::function<TLogLibraryFiles()>;
+
 // The files the settings name, in the order the settings resolve them
 // (keywords, patterns, symbols); a missing one may be asked for.
 TLogLibraryFiles LogLibraryFilesOf(TDNA &settings);
+// The same, asked of the settings when a log needs them.
+TLogLibraryFilesSource LogLibraryFilesWhenNeeded(TDNA &settings);
 
 struct TLogLibraryKind {
     TQDFlag Flag;     // the header tag of its embedded block

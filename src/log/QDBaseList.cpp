@@ -95,7 +95,7 @@ bool TQDBaseList::SaveToStream(QIODevice &stream)
     return true;
 }
 
-bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFiles &libraries, THistoryList *recentLogs)
+bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFilesSource &libraries, THistoryList *recentLogs)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -112,7 +112,7 @@ bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFiles &
     }
 }
 
-bool TQDBaseList::LoadFromStream(QIODevice &stream, const TLogLibraryFiles &libraries)
+bool TQDBaseList::LoadFromStream(QIODevice &stream, const TLogLibraryFilesSource &libraries)
 {
     if (!m_ownsObjects)
         throw Exception(QStringLiteral("Only a list that owns its objects can be loaded from a file."));

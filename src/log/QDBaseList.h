@@ -10,6 +10,7 @@
 // always owns its header.
 
 #include "log/LVHeader.h"
+#include "log/LogLibraries.h"
 #include "platform/RectTypes.h"
 
 #include <QString>
@@ -21,7 +22,6 @@ class QIODevice;
 class THistoryList;
 class TQDBase;
 class TQDDraw;
-struct TLogLibraryFiles;
 
 class TQDBaseList {
 public:
@@ -53,12 +53,12 @@ public:
     // A file read goes to recentLogs as a saved one does. Failures are shown
     // as "Unable to load [<name>] - <reason>" and answer false; a file that
     // cannot be opened raises Exception to the caller.
-    bool LoadFromFile(const QString &fileName, const TLogLibraryFiles &libraries, THistoryList *recentLogs);
+    bool LoadFromFile(const QString &fileName, const TLogLibraryFilesSource &libraries, THistoryList *recentLogs);
     // Replaces the objects and the header's values with the stream's; the
     // libraries the stream does not carry are loaded from the given files. A
     // damaged stream raises Exception naming what failed, the class being read
     // and the offset; the objects read before it stay in the list.
-    bool LoadFromStream(QIODevice &stream, const TLogLibraryFiles &libraries);
+    bool LoadFromStream(QIODevice &stream, const TLogLibraryFilesSource &libraries);
 
     // Draws the page the context's CurrPage describes: the body and the
     // page's header and footer, or the title page alone.

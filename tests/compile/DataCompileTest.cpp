@@ -256,7 +256,7 @@ TEST_F(CompileTest, SavedLogReadsBackWithTheSameObjects)
         EXPECT_NE(compiler.Log(), nullptr);
     }
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesOf(DNA()), nullptr));
+    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesWhenNeeded(DNA()), nullptr));
     ASSERT_EQ(loaded.Count(), 2);
     EXPECT_EQ(static_cast<TQDStaticText *>(loaded.Items(0))->Text, QStringLiteral("Title"));
     EXPECT_EQ(Doubles(static_cast<TQDCurve *>(loaded.Items(1))->Data, 16, {0, 8}), (Rows{{1, 7}, {2, 7}}));
@@ -281,7 +281,14 @@ TEST_F(CompileTest, ADesignWhosePageDiffersFromTheSettingsCompilesAtTheDesignsSi
     DNA().PageHeight = 11000;
     design.Clear();
     ASSERT_TRUE(design.LoadFromXMLFile(file));
-    TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
+    // The design keeps its own page; the command that opened it hands that
+    // page to the compile with the other settings.
+    EXPECT_EQ(design.PageWidth, 11000);
+    EXPECT_EQ(design.PageHeight, 17000);
+    TLogCompileSettings settings = LogCompileSettingsOf(DNA());
+    settings.PageWidth = design.PageWidth;
+    settings.PageHeight = design.PageHeight;
+    TQDCompiler compiler(data, design, settings, QString(), nullptr);
     EXPECT_EQ(compiler.Log()->Header().PageWidth, 11000);
     EXPECT_EQ(compiler.Log()->Header().PageHeight, 17000);
 }

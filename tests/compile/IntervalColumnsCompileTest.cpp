@@ -260,7 +260,7 @@ TEST_F(IntervalColumnsTest, TextsWithLineBreaksKeepLaterRecordsInPlaceAfterSavin
         ASSERT_TRUE(compiler.SaveLog(file));
     }
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesOf(DNA()), nullptr));
+    ASSERT_TRUE(loaded.LoadFromFile(file, LogLibraryFilesWhenNeeded(DNA()), nullptr));
     auto &column = *dynamic_cast<TQDLithologyDescription *>(loaded.Items(0));
     ASSERT_EQ(column.DText.size(), 4);
     EXPECT_EQ(column.DText[2], QStringLiteral("clay"));

@@ -410,7 +410,7 @@ ReaderOutcome ReadKeywordTable(const QByteArray &bytes)
 ReaderOutcome ReadCompiledLog(const QByteArray &bytes)
 {
     TQDBaseList log(true);
-    const TLogLibraryFiles libraries = LogLibraryFilesOf(DNA());
+    const TLogLibraryFilesSource libraries = LogLibraryFilesWhenNeeded(DNA());
     if (!log.LoadFromFile(Box().Write(QStringLiteral("in.QDT8"), bytes), libraries, DNA().QdLogHistory.get()))
         return Box().Refused();
     const QByteArray first = StreamBytes([&log](QIODevice &out) { log.SaveToStream(out); });

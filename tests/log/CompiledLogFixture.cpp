@@ -375,7 +375,7 @@ void LoadFromBytes(TQDBaseList &log, const QByteArray &bytes)
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    log.LoadFromStream(buffer, LogLibraryFilesOf(DNA()));
+    log.LoadFromStream(buffer, LogLibraryFilesWhenNeeded(DNA()));
 }
 
 std::vector<std::string> DrawAllPages(const TLVHeader &header, TQDBaseList &objects, int dpi)

@@ -272,7 +272,7 @@ TEST(TLVHeader, SavedHeaderLoadsBackWithEveryValue)
     const QByteArray bytes = WriteBytes([&](TQDWriter &w) { h->Save(w); });
 
     TLVHeader back(false);
-    EXPECT_TRUE(ReadFrom(bytes, [&](TQDReader &r) { return back.Load(r, TLogLibraryFiles{}); }));
+    EXPECT_TRUE(ReadFrom(bytes, [&](TQDReader &r) { return back.Load(r, TLogLibraryFilesSource()); }));
     const QByteArray again = WriteBytes([&](TQDWriter &w) { back.Save(w); });
     EXPECT_EQ(Spaced(again), Spaced(bytes));
     EXPECT_EQ(back.DataSource, h->DataSource);
@@ -282,20 +282,20 @@ TEST(TLVHeader, SavedHeaderLoadsBackWithEveryValue)
 TEST(TLVHeader, BlocksThatAreNotAHeaderAreRefused)
 {
     TLVHeader h(false);
-    EXPECT_FALSE(ReadFrom(Hex("8B 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFiles{}); }));
+    EXPECT_FALSE(ReadFrom(Hex("8B 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }));
     // A version other than 8000.
-    EXPECT_FALSE(ReadFrom(Hex("8A 8B 03 3F 1F 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFiles{}); }));
+    EXPECT_FALSE(ReadFrom(Hex("8A 8B 03 3F 1F 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }));
     // An unknown tag ends the load instead of being misread.
     try {
-        ReadFrom(Hex("8A 8B 03 40 1F 05 02 01 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFiles{}); });
+        ReadFrom(Hex("8A 8B 03 40 1F 05 02 01 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); });
         ADD_FAILURE() << "no error";
     } catch (const EQDReadError &e) {
         EXPECT_EQ(e.Message().toStdString(), "Invalid proprty flag encountered (5): qdBrush (offset 5)");
     }
     // A page style beyond the enumeration.
-    EXPECT_THROW(ReadFrom(Hex("8A 8C 02 07 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFiles{}); }), EQDReadError);
+    EXPECT_THROW(ReadFrom(Hex("8A 8C 02 07 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }), EQDReadError);
     // Truncated inside the block.
-    EXPECT_THROW(ReadFrom(Hex("8A 8B 03 40"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFiles{}); }), EQDReadError);
+    EXPECT_THROW(ReadFrom(Hex("8A 8B 03 40"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }), EQDReadError);
 }
 
 TEST(TLVHeader, AssignSharesTheLibrariesAndKeepsItsOwnFactor)

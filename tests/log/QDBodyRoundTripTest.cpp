@@ -92,7 +92,7 @@ TEST_F(BodyRoundTrip, ACompiledLogFileBringsEveryColumnBack)
     TQDBaseList loaded(true);
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(loaded.LoadFromStream(in, LogLibraryFilesOf(DNA())));
+    ASSERT_TRUE(loaded.LoadFromStream(in, LogLibraryFilesWhenNeeded(DNA())));
     ASSERT_EQ(loaded.Count(), log.Count());
     for (int i = 0; i < log.Count(); ++i) {
         SCOPED_TRACE(log.Items(i)->ClassName().toStdString());

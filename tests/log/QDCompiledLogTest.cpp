@@ -315,7 +315,7 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     broken.close();
     ui.reply(mrOk);
     // The log carries its own libraries: no library file is needed.
-    const TLogLibraryFiles none;
+    const TLogLibraryFilesSource none;
     THistoryList *recent = DNA().QdLogHistory.get();
     TQDBaseList loaded(true);
     EXPECT_FALSE(loaded.LoadFromFile(broken.fileName(), none, recent));
@@ -347,7 +347,7 @@ TEST_F(CompiledLog, MovingObjectsLeavesNoListWithPointersItDoesNotOwn)
     selection.ClearSelected();
     EXPECT_EQ(selection.Count(), 0);
     EXPECT_FALSE(target.Items(0)->Selected());
-    EXPECT_THROW(selection.LoadFromStream(*std::make_unique<QBuffer>(), TLogLibraryFiles()), Exception);
+    EXPECT_THROW(selection.LoadFromStream(*std::make_unique<QBuffer>(), TLogLibraryFilesSource()), Exception);
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +393,7 @@ TEST(QDCompiledLogPictures, PicturesPastTheLogsTotalAreLeftOutAndNamed)
 
     const TEmbeddedPictures around(100);  // room for two of them
     TQDBaseList loaded(true);
-    ASSERT_TRUE(loaded.LoadFromStream(stream, LogLibraryFilesOf(DNA())));
+    ASSERT_TRUE(loaded.LoadFromStream(stream, LogLibraryFilesWhenNeeded(DNA())));
     QList<QSize> sizes;
     for (int i = 0; i < loaded.Count(); ++i)
         if (const auto *picture = dynamic_cast<const TQDPicture *>(loaded.Items(i)))

@@ -168,7 +168,7 @@ bool TFakeLogView::LoadFromFile(const QString &fileName)
     SetCaption(FileNameOf(fileName));
     auto log = std::make_unique<TQDBaseList>(true);
     const bool loaded = Guarded(fileName, [&] {
-        return log->LoadFromFile(fileName, LogLibraryFilesOf(DNA()), DNA().QdLogHistory.get());
+        return log->LoadFromFile(fileName, LogLibraryFilesWhenNeeded(DNA()), DNA().QdLogHistory.get());
     });
     if (loaded) {
         m_log = std::move(log);

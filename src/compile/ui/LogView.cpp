@@ -121,15 +121,6 @@ QToolButton *StepButton(QStyle::StandardPixmap icon, const QString &hint, QWidge
     return button;
 }
 
-// The library files the settings name now become the document's: they are
-// followed when the log does not embed its own.
-TLogLibraryFiles FollowLibrarySettings(TLogDocument &document)
-{
-    TLogLibraryFiles files = LogLibraryFilesOf(DNA());
-    document.SetLibraryFiles(files);
-    return files;
-}
-
 // The library files with their times and sizes: a change here means other
 // pictures.
 QString LibrarySignature(const TLogLibraryFiles &files)
@@ -203,10 +194,8 @@ void TLogViewerFrm::BuildActions()
     for (const auto &entry : exports) {
         const TLogExportKind kind = entry.kind;
         AddAction(QString::fromLatin1(entry.caption), QString(), [this, kind] {
-            if (!m_document->IsEmpty()) {
-                FollowLibrarySettings(*m_document);
+            if (!m_document->IsEmpty())
                 ExportLogCommand(*m_document, kind, std::max(0, ShownPageIndex()), this);
-            }
         });
     }
     AddAction(QStringLiteral("Close"), QString(), [this] { CloseExecute(); });
@@ -456,7 +445,6 @@ void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 bool TLogViewerFrm::LoadFromFile(const QString &fileName)
 {
     const TFileStamp stamp = TFileStamp::Of(fileName);
-    FollowLibrarySettings(*m_document);
     if (!m_document->LoadFromFile(fileName))
         return false;
     m_fileStamp = stamp;
@@ -473,7 +461,6 @@ bool TLogViewerFrm::OpenLogFile(const QString &fileName)
             return true;
         }
     const TFileStamp stamp = TFileStamp::Of(fileName);
-    FollowLibrarySettings(*m_document);
     if (!m_document->OpenLogFile(fileName))
         return false;
     m_fileStamp = stamp;
@@ -614,7 +601,7 @@ void TLogViewerFrm::RecalculatePages()
     m_pageList.Clear();
     if (!m_document->IsEmpty()) {
         try {
-            m_librarySignature = LibrarySignature(FollowLibrarySettings(*m_document));
+            m_librarySignature = LibrarySignature(LogLibraryFilesOf(DNA()));
             m_document->RefreshLibraries();
             std::unique_ptr<TLVPages> pages = m_document->CalculatePages();
             m_document->ScreenDraw().PageCount = pages->Count();
@@ -644,7 +631,6 @@ bool TLogViewerFrm::LibrariesChanged()
     if (signature == m_librarySignature)
         return false;
     m_librarySignature = signature;
-    m_document->SetLibraryFiles(files);
     return true;
 }
 
@@ -922,7 +908,6 @@ void TLogViewerFrm::alPrint_Execute(bool withDialog)
 {
     if (m_document->IsEmpty())
         return;
-    FollowLibrarySettings(*m_document);
     try {
         if (!withDialog) {
             PrintAllPages(*m_document);
