@@ -29,6 +29,8 @@ struct RowLayout {
 
     size_t BytesPerPixel() const { return colour == PngColour::Rgb ? 3 : 1; }
     size_t RowBytes(int width) const { return (size_t(width) * BytesPerPixel() * size_t(bitDepth) + 7) / 8; }
+    // The image data before compression: each row's filter type and bytes.
+    size_t FilteredBytes(int width, int height) const { return (RowBytes(width) + 1) * size_t(height); }
     // The bytes of a source line that hold its pixels.
     size_t SourceBytes(int width) const { return fromXrgb ? size_t(width) * 4 : RowBytes(width); }
 };
@@ -236,7 +238,7 @@ public:
     }
 
     size_t FilteredRowBytes() const { return m_rowBytes + 1; }
-    size_t FilteredBytes() const { return FilteredRowBytes() * size_t(m_rows.height()); }
+    size_t FilteredBytes() const { return m_layout.FilteredBytes(m_rows.width(), m_rows.height()); }
 
     // Writes the next row's filter type and bytes to out (FilteredRowBytes()).
     void Next(uint8_t *out)
@@ -395,7 +397,7 @@ QByteArray StreamedImageData(const QImage &picture, const RowLayout &layout, int
     std::vector<std::unique_ptr<Candidate>> candidates;
     candidates.push_back(
         std::make_unique<Candidate>(picture, layout, level > 0 ? kEveryFilter : kNoFilter, level, kRowsPerPiece));
-    if (level > 0 && layout.bitDepth == 8 && candidates.front()->rows.FilteredBytes() <= kSmallLimit)
+    if (level > 0 && layout.bitDepth == 8 && layout.FilteredBytes(picture.width(), picture.height()) <= kSmallLimit)
         candidates.push_back(std::make_unique<Candidate>(picture, layout, kNoneSubPaeth, level, kRowsPerPiece));
     const int height = picture.height();
     for (int y = 0; y < height;) {
@@ -445,9 +447,11 @@ QByteArray WholeImageData(RowFilter &rows, int height, int level, int libdeflate
 QByteArray ImageData(const QImage &picture, const RowLayout &layout, int level)
 {
     const int libdeflateLevel = kLibdeflateLevels[size_t(level)];
-    RowFilter rows(picture, layout, kEveryFilter);
-    if (libdeflateLevel > 0 && rows.FilteredBytes() > kSmallLimit && rows.FilteredBytes() <= kWholeLimit)
+    const size_t filteredBytes = layout.FilteredBytes(picture.width(), picture.height());
+    if (libdeflateLevel > 0 && filteredBytes > kSmallLimit && filteredBytes <= kWholeLimit) {
+        RowFilter rows(picture, layout, kEveryFilter);
         return WholeImageData(rows, picture.height(), level, libdeflateLevel);
+    }
     return StreamedImageData(picture, layout, level);
 }
 
