@@ -3,7 +3,6 @@
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
-#include "compile/OrderedWork.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -19,13 +18,11 @@
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
 #include "resources/SymbolsObj.h"
-#include "shell/HXStrings.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <QImage>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -211,23 +208,12 @@ void TQDCompiler::WarnOfUnplacedRecords()
             unplaced[k].insert(found[k].begin(), found[k].end());
     };
     const TLVHeader &header = QDList->Header();
-    // Each resolution lays the columns out on a picture of its own, as pages
-    // are drawn side by side, so that the check takes about as long as one
-    // layout; the compile resolution measures on the compile's own canvas on
-    // this thread meanwhile. What the drawing reads from the settings is made
-    // before any worker reads it.
-    (void)LocalFormatSettings();
-    {
-        TOrderedWork work(std::max(1, TOrderedWork::DefaultInFlight() - 1));
-        for (int dpi : resolutions)
-            if (dpi != compilePpi)
-                work.Push([&, dpi]() -> TOrderedWork::Completion {
-                    TUnplacedByColumn found = UnplacedOnDevice(header, breaks, columns, dpi);
-                    return [&add, found = std::move(found)] { add(found); };
-                });
-        add(UnplacedAt(header, breaks, columns, CompileMeasureCanvas(), compilePpi));
-        work.Finish();
-    }
+    // One resolution after the other, on this thread: the layout reaches
+    // into shared state (screen metrics, fonts, libraries) that a worker
+    // thread of a fresh process would be the first to touch.
+    for (int dpi : resolutions)
+        add(dpi == compilePpi ? UnplacedAt(header, breaks, columns, CompileMeasureCanvas(), compilePpi)
+                              : UnplacedOnDevice(header, breaks, columns, dpi));
     for (size_t k = 0; k < columns.size(); ++k) {
         const QString warning = UnplacedWarning(*columns[k], std::vector<int>(unplaced[k].begin(), unplaced[k].end()));
         if (!warning.isEmpty())
