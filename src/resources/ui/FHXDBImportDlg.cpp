@@ -8,6 +8,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HelpTopic.h"
+#include "shell/ui/DialogEdits.h"
 #include "shell/ui/Font_Crud.h"
 
 #include <QCheckBox>
@@ -121,8 +122,8 @@ void TdlgImportHXDBKey::BuildLayout()
 void TdlgImportHXDBKey::Setup(const QString &folder, const QString &keywordFile, int tables)
 {
     m_keyFileFolder = ExtractFilePath(keywordFile);
-    m_src->setText(folder);
-    m_keyFile->setText(keywordFile);
+    SetPathText(*m_src, folder);
+    SetPathText(*m_keyFile, keywordFile);
     for (int bit = 0; bit < int(AllKeyTypes.size()); ++bit)
         TableBox(bit)->setChecked((tables & (1 << bit)) != 0);
 }
@@ -201,7 +202,7 @@ void TdlgImportHXDBKey::BrowseFolder()
     const FileAnswer answer = uiServices().chooseFolder(request);
     if (!answer.accepted || answer.path.isEmpty())
         return;
-    m_src->setText(answer.path);
+    SetPathText(*m_src, answer.path);
     CheckFolder();
 }
 
@@ -218,7 +219,7 @@ void TdlgImportHXDBKey::BrowseKeyFile()
     const FileAnswer answer = uiServices().chooseFile(request);
     if (!answer.accepted || answer.path.isEmpty())
         return;
-    m_keyFile->setText(answer.path);
+    SetPathText(*m_keyFile, answer.path);
     m_keyFileFolder = ExtractFilePath(answer.path);
 }
 

@@ -22,6 +22,13 @@ const QStringList &HeaderChoices();  // "No Header", "Header 1", "Header 2"
 const QStringList &FooterChoices();  // "No Footer", "Footer 1", "Footer 2"
 // A named list of the items.
 QComboBox *ChoiceCombo(QWidget *parent, const QString &name, const QStringList &items);
+// Sets a path the program or a chooser gives: it shows from its start, where
+// the folders tell where it is, as a line edit would otherwise scroll to its end.
+inline void SetPathText(QLineEdit &edit, const QString &path)
+{
+    edit.setText(path);
+    edit.setCursorPosition(0);
+}
 // A titled group of radio buttons, one per choice, with the ids 0, 1, ... in
 // `group` and the names name0, name1, ...; `stretch` keeps them at the top.
 QGroupBox *RadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &choices,
@@ -38,10 +45,8 @@ public:
     // the folders tell where it is; one being typed keeps its cursor.
     void setText(const QString &text)
     {
-        if (text == m_edit->text())
-            return;
-        m_edit->setText(text);
-        m_edit->setCursorPosition(0);
+        if (text != m_edit->text())
+            SetPathText(*m_edit, text);
     }
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *browseButton() const { return m_browse; }

@@ -1,5 +1,7 @@
 #include "shell/ui/FUpdateFrm.h"
 
+#include "shell/ui/DialogEdits.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +33,7 @@ TUpdateNotice::TUpdateNotice(const QString &folderCaption, int noticeFontIncreas
         request.folder = edtDownDir->text();
         const FileAnswer answer = uiServices().chooseFolder(request);
         if (answer.accepted && !answer.path.isEmpty())
-            edtDownDir->setText(answer.path);
+            SetPathText(*edtDownDir, answer.path);
     });
     folderRow->addWidget(edtDownDir, 1);
     folderRow->addWidget(browse);
@@ -76,7 +78,7 @@ QString TUpdateNotice::GetDownloadFolder() const
 
 void TUpdateNotice::SetDownloadFolder(const QString &value)
 {
-    edtDownDir->setText(value);
+    SetPathText(*edtDownDir, value);
 }
 
 void TUpdateNotice::SetCurrentVersion(TDateTime value)

@@ -8,6 +8,7 @@
 #include "shell/ProxyPassword.h"
 #include "shell/QdDna.h"
 #include "shell/USIniFile.h"
+#include "shell/ui/DialogEdits.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ QLineEdit *TdlgOptions::FileEdit(QWidget *parent, const QString &name, const QSt
             answer = uiServices().chooseFile(request);
         }
         if (answer.accepted && !answer.path.isEmpty())
-            line->setText(answer.path);
+            SetPathText(*line, answer.path);
     });
     if (!caption.isEmpty()) {
         auto *group = titled(parent, caption, box);
@@ -356,7 +357,7 @@ void TdlgOptions::SetControlValues(const TOptionValues &values)
         } else if (auto *spin = Control<QSpinBox>(name)) {
             spin->setValue(it->toInt());
         } else if (auto *line = Control<QLineEdit>(name)) {
-            line->setText(it->toString());
+            SetPathText(*line, it->toString());
         }
     }
     ProxyClick();
