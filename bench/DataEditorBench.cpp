@@ -115,7 +115,7 @@ void OpenWithoutWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         TGridPages pages;
-        TDataEditorDoc doc(pages);
+        TDataEditorDoc doc(pages, [] { return DataEditorSettingsOf(DNA()); });
         if (!doc.OpenDataFile(dataFile(), false))
             state.SkipWithError("the data file did not open");
         benchmark::DoNotOptimize(pages.PageCount());

@@ -17,7 +17,6 @@
 #include "shell/CloseQuestion.h"
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
 #include <QDir>
@@ -46,16 +45,16 @@ QString MessageOf(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// The save chooser in the project folder; empty when cancelled, and when no
+// The save chooser, starting in the folder; empty when cancelled, and when no
 // name was given, which is told as a save failure of "untitled".
-QString AskSaveName(const QString &filter, const QString &defaultExt, const QString &proposed,
+QString AskSaveName(const QString &folder, const QString &filter, const QString &defaultExt, const QString &proposed,
                     const QString &noNameMessage)
 {
     FileRequest request;
     request.mode = FileDialogMode::Save;
     request.filter = filter;
     request.defaultExt = defaultExt;
-    request.initialDir = DNA().ProjectFolder;
+    request.initialDir = folder;
     request.fileName = proposed;
     request.overwritePrompt = true;
     const FileAnswer answer = uiServices().chooseFile(request);
@@ -90,7 +89,8 @@ bool HoldsProjectDatabase(const QString &folder)
 
 // ---------------------------------------------------------------------------
 
-TDataEditorDoc::TDataEditorDoc(TDataPages &pages) : m_pages(pages)
+TDataEditorDoc::TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource settings)
+    : m_pages(pages), m_settings(std::move(settings))
 {
     // New data has no depths of its own yet; the last file's are not its.
     m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
@@ -282,10 +282,23 @@ void TDataEditorDoc::RemoveKindPages(TQDData kind)
 // Between module and pages
 // ---------------------------------------------------------------------------
 
+TDataEditorSettings TDataEditorDoc::Settings() const
+{
+    return m_settings ? m_settings() : TDataEditorSettings();
+}
+
+std::unique_ptr<TLoadBase> TDataEditorDoc::SheetLoader(TQDData kind) const
+{
+    std::unique_ptr<TLoadBase> loader = CreateSheetLoader(kind);
+    if (loader)
+        loader->ProjectFolder = Settings().ProjectFolder;
+    return loader;
+}
+
 void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified)
 {
     const TQDData kind = list.TableType();
-    std::unique_ptr<TLoadBase> loader = CreateSheetLoader(kind);
+    std::unique_ptr<TLoadBase> loader = SheetLoader(kind);
     if (!loader)
         return;
     std::vector<TStringGrid *> filled;
@@ -379,8 +392,9 @@ void TDataEditorDoc::SaveEditor()
 std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
 {
     auto data = std::make_unique<TQDDataModule>();
-    data->TopDepth = DNA().StartDepth;
-    data->BaseDepth = DNA().EndDepth;
+    const TDataEditorSettings settings = Settings();
+    data->TopDepth = settings.StartDepth;
+    data->BaseDepth = settings.EndDepth;
     data->LastModified = Now();
     for (int i = 0; i < m_pages.PageCount(); ++i) {
         TStringGrid &grid = m_pages.PageGrid(i);
@@ -414,7 +428,7 @@ void TDataEditorDoc::ClearEditor(bool freeData)
 
 void TDataEditorDoc::AddToRecentFiles(const QString &fileName)
 {
-    if (THistoryList *recent = DNA().QdDatHistory.get())
+    if (THistoryList *recent = Settings().RecentFiles)
         recent->AddFile(fileName);
 }
 
@@ -485,7 +499,7 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
 
 bool TDataEditorDoc::OpenBhLog(const QString &BhName)
 {
-    const QString folder = DNA().ProjectFolder;
+    const QString folder = Settings().ProjectFolder;
     std::unique_ptr<TQDDataModule> data;
     try {
         if (TBoreholeDatabase *database = InstalledBoreholeDatabase())
@@ -522,7 +536,7 @@ QString TDataEditorDoc::DatabaseFolder() const
         return own;
     FolderRequest request;
     request.title = QStringLiteral("Select the Project Folder of the Borehole");
-    request.folder = DNA().ProjectFolder;
+    request.folder = Settings().ProjectFolder;
     request.allowNewFolder = false;
     const FileAnswer answer = uiServices().chooseFolder(request);
     return answer.accepted ? answer.path : QString();
@@ -608,7 +622,8 @@ bool TDataEditorDoc::SaveAs()
     if (m_source.IsUntitled() && !m_title.trimmed().isEmpty())
         proposed = OnePathComponent(m_title.trimmed()) + QStringLiteral(".ldat8");
     const QString fileName =
-        AskSaveName(kDataFilter, QStringLiteral("ldat8"), proposed, QStringLiteral("The file must have a name"));
+        AskSaveName(Settings().ProjectFolder, kDataFilter, QStringLiteral("ldat8"), proposed,
+                    QStringLiteral("The file must have a name"));
     if (fileName.isEmpty())
         return false;
     try {
@@ -624,8 +639,8 @@ bool TDataEditorDoc::SaveAs()
 
 bool TDataEditorDoc::SaveAsTemplate()
 {
-    const QString fileName = AskSaveName(kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
-                                         QStringLiteral("The template file must have a name"));
+    const QString fileName = AskSaveName(Settings().ProjectFolder, kTemplateFilter, QStringLiteral("ldat8x"),
+                                         QStringLiteral("untitled"), QStringLiteral("The template file must have a name"));
     if (fileName.isEmpty())
         return false;
     try {

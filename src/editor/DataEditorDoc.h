@@ -8,7 +8,8 @@
 // into pages through the sheet loaders, SaveEditor reads the pages back into
 // a new module whenever the data has to leave the page. The window shows the
 // document and hands the user's edits to it; everything here runs without a
-// window (questions and file choosers go through UiServices).
+// window (questions and file choosers go through UiServices), and takes what
+// it needs of the program's settings from the source it is given.
 //
 // The user's changes of the grids are steps of the page's undo history; the
 // page is modified exactly while it differs from the state it was loaded or
@@ -20,6 +21,7 @@
 #include "data/BoreholeUnits.h"
 #include "platform/FileStamp.h"
 #include "data/DataDefs.h"
+#include "editor/DataEditorSettings.h"
 #include "editor/DataSource.h"
 #include "editor/GridHistory.h"
 #include "platform/Compat.h"
@@ -33,6 +35,7 @@
 class TDataPages;
 class TGroupNamer;
 class TBaseDataList;
+class TLoadBase;
 class TQDDataModule;
 class TStringGrid;
 
@@ -46,7 +49,8 @@ inline const QString kBhInfoCaption = QStringLiteral("BH Info");
 
 class TDataEditorDoc {
 public:
-    explicit TDataEditorDoc(TDataPages &pages);
+    // The settings are asked for at each use (see TDataEditorSettings).
+    TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource settings);
     ~TDataEditorDoc();
     TDataEditorDoc(const TDataEditorDoc &) = delete;
     TDataEditorDoc &operator=(const TDataEditorDoc &) = delete;
@@ -113,6 +117,9 @@ public:
     int FindPage(const QString &caption, TQDData kind);
     // Frees every page of the kind.
     void RemoveKindPages(TQDData kind);
+    // The kind's sheet loader (null for the header kind), laying pages out
+    // with the project folder of this moment.
+    std::unique_ptr<TLoadBase> SheetLoader(TQDData kind) const;
 
     // ---- between module and pages ------------------------------------------------------
     // Shows the module (which must be there): header values, title, date and
@@ -171,6 +178,7 @@ public:
     std::function<void(TStringGrid &grid)> OnGridReplayed;
 
 private:
+    TDataEditorSettings Settings() const;
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
     bool WriteFile(const QString &fileName);
@@ -187,6 +195,7 @@ private:
     void ClearGridFlags();
 
     TDataPages &m_pages;
+    TDataEditorSettingsSource m_settings;
     std::unique_ptr<TQDDataModule> m_data;
     std::array<double, kBhFields> m_bhValues{};
     TUnits m_depthUnit = tuUnknown;

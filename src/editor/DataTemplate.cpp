@@ -11,7 +11,6 @@
 #include "design/ldHeaderTextObjs.h"
 #include "editor/FormLoader.h"
 #include "platform/Compat.h"
-#include "shell/QdDna.h"
 
 #include <array>
 #include <vector>

@@ -57,6 +57,9 @@ public:
 
     // The entity loaders (edit text and notes) find or add their pages through this.
     TGetSheet GetSheet;
+    // The project folder, which the picture loader's pages keep files in by
+    // name alone.
+    QString ProjectFolder;
 
 protected:
     // Only the kinds' loaders are made; the base serves no kind of its own.

@@ -11,7 +11,6 @@
 #include "editor/StringGrid.h"
 #include "resources/hxHtmlUnit.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 
 #include <stdexcept>
 
@@ -168,7 +167,7 @@ void ReadSingleTableSheet(const TSingleTableForm &form, TQDData kind, const QStr
 void TLoadBitmap::InitializeGrid(TStringGrid &Grid)
 {
     TLoadBase::InitializeGrid(Grid);
-    Grid.DefaultDir = DNA().ProjectFolder;
+    Grid.DefaultDir = ProjectFolder;
 }
 
 void TLoadInterbed::FillDataSheet(TBaseDataList &BaseList, TStringGrid &Grid)

@@ -24,7 +24,7 @@ bool ContainsText(const QStringList &list, const QString &text)
 TStringGrid &AddLaidOutPage(TDataEditorDoc &doc, const QString &caption, TQDData kind)
 {
     TStringGrid &grid = doc.AddNewSheet(caption, kind);
-    if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(kind))
+    if (std::unique_ptr<TLoadBase> loader = doc.SheetLoader(kind))
         loader->InitializeGrid(grid);
     return grid;
 }

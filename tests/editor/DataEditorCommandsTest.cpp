@@ -610,7 +610,7 @@ TEST(CompileEachDocument, AFailureByResultOrExceptionIsListedAndTheRunGoesOn)
     std::vector<std::unique_ptr<TDataEditorDoc>> docs;
     std::vector<TDataEditorDoc *> order;
     for (const char *file : {"/data/a.ldat8", "/data/b.ldat8", "/data/c.ldat8", "/data/d.ldat8"}) {
-        docs.push_back(std::make_unique<TDataEditorDoc>(pages));
+        docs.push_back(std::make_unique<TDataEditorDoc>(pages, TDataEditorSettingsSource()));
         docs.back()->SetSource(TDataSource::File(QString::fromLatin1(file)));
         docs.back()->SetBhValue(bfEnd, 10.0 * docs.size());
         order.push_back(docs.back().get());

@@ -53,7 +53,7 @@ protected:
 
     ScriptedHome home;
     TGridPages pages;
-    TDataEditorDoc doc{pages};
+    TDataEditorDoc doc{pages, {}};
     AskedName asked;
 };
 

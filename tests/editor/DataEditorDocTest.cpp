@@ -10,8 +10,10 @@
 #include "editor/DataPages.h"
 #include "editor/DataSource.h"
 #include "editor/FormLoader.h"
+#include "editor/NewDataPage.h"
 #include "editor/StringGrid.h"
 #include "platform/HeadlessUiServices.h"
+#include "shell/FileHistory.h"
 #include "support/ShippedLibraries.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
@@ -97,23 +99,34 @@ TEST(DataSource, SourceKindFollowsTheKindAndTheFile)
 
 class DataEditorDocTest : public ::testing::Test {
 protected:
-    DataEditorDocTest() { DNA().ProjectFolder = project.path(); }
+    DataEditorDocTest()
+    {
+        settings.ProjectFolder = project.path();
+        settings.RecentFiles = &recent;
+    }
 
     QString sample() const { return project.filePath(QStringLiteral("MW-3.ldat8")); }
     ScriptedUiServices &ui() { return home.ui; }
+    // The values as a test has set them at the moment the document asks.
+    TDataEditorSettingsSource source()
+    {
+        return [this] { return settings; };
+    }
 
     ScriptedHome home;
     ShippedLibraries libraries;
     SampleProject project;
+    THistoryList recent{home.filePath(QStringLiteral("Recent data.txt"))};
+    TDataEditorSettings settings;
     TGridPages pages;
-    TDataEditorDoc doc{pages};
+    TDataEditorDoc doc{pages, source()};
 };
 
 TEST_F(DataEditorDocTest, NewDocumentIsUntitledUnmodifiedWithoutTheLastFilesDepths)
 {
-    DNA().StartDepth = 5;
-    DNA().EndDepth = 50;
-    TDataEditorDoc fresh(pages);
+    settings.StartDepth = 5;
+    settings.EndDepth = 50;
+    TDataEditorDoc fresh(pages, source());
     EXPECT_TRUE(fresh.Source().IsUntitled());
     EXPECT_EQ(fresh.Caption(), "Data - untitled");
     EXPECT_FALSE(fresh.Modified());
@@ -136,11 +149,58 @@ TEST_F(DataEditorDocTest, OpenedFileKeepsTheBoreholeNameAndIsNotModified)
     EXPECT_EQ(doc.BhValue(bfEnd), onDisk->BaseDepth);
     EXPECT_EQ(doc.BhValue(bfCollar), onDisk->Collar);
     EXPECT_TRUE(doc.LastModifiedShown());
-    EXPECT_EQ((*DNA().QdDatHistory)[0], sample());
+    EXPECT_EQ(recent.Entries(), QStringList{sample()});
 
     // Saved, the module still carries the borehole's name.
     doc.SaveEditor();
     EXPECT_EQ(doc.QdData()->Name, onDisk->Name);
+}
+
+// The user may change the project folder, the template depths and the
+// recent list while the page is open: each use takes them as they are then.
+TEST_F(DataEditorDocTest, EachUseTakesTheSettingsAsTheyAreThen)
+{
+    QTemporaryDir moved;
+    THistoryList otherRecent(home.filePath(QStringLiteral("Other recent.txt")));
+    settings.ProjectFolder = moved.path();
+    settings.StartDepth = 7;
+    settings.EndDepth = 70;
+    settings.RecentFiles = &otherRecent;
+
+    ASSERT_TRUE(doc.OpenDataFile(sample(), false));
+    EXPECT_EQ(otherRecent.Entries(), QStringList{sample()});
+    EXPECT_TRUE(recent.IsEmpty());
+
+    const size_t asked = ui().requests().size();
+    ui().reply(FileAnswer{false, QString(), 0});
+    ui().reply(FileAnswer{false, QString(), 0});
+    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_FALSE(doc.SaveAsTemplate());
+    ASSERT_EQ(ui().requests().size(), asked + 2);
+    for (size_t i = asked; i < ui().requests().size(); ++i)
+        EXPECT_EQ(std::get<FileRequest>(ui().requests()[i]).initialDir, moved.path());
+
+    const std::unique_ptr<TQDDataModule> tmplt = doc.BuildTemplateModule();
+    EXPECT_EQ(tmplt->TopDepth, 7);
+    EXPECT_EQ(tmplt->BaseDepth, 70);
+}
+
+// Picture pages keep the files of the project folder by name alone: the
+// pages laid out from a module and the new ones know the folder of then.
+TEST_F(DataEditorDocTest, PicturePagesKnowTheProjectFolder)
+{
+    auto data = std::make_unique<TQDDataModule>();
+    data->AddNewList(QStringLiteral("Pictures"), QString(), qdBitmap);
+    doc.SetQdData(std::move(data));
+    doc.LoadEditor();
+    ASSERT_EQ(pages.PageCount(), 1);
+    EXPECT_EQ(pages.PageGrid(0).DefaultDir, project.path());
+
+    QTemporaryDir moved;
+    settings.ProjectFolder = moved.path();
+    const auto acceptName = [](QString &, QString &, const QStringList &, const QStringList *) { return true; };
+    ASSERT_EQ(NewDataItem(doc, qdBitmap, {}, acceptName), 1);
+    EXPECT_EQ(pages.PageGrid(1).DefaultDir, moved.path());
 }
 
 TEST_F(DataEditorDocTest, TemplateOpensAsUntitledDataWithoutName)
@@ -312,8 +372,8 @@ TEST_F(DataEditorDocTest, LoadingOneKindAddsItsPagesAsModified)
 
 TEST_F(DataEditorDocTest, TemplateModuleHasThePagesTablesWithoutRows)
 {
-    DNA().StartDepth = 2;
-    DNA().EndDepth = 20;
+    settings.StartDepth = 2;
+    settings.EndDepth = 20;
     doc.SetQdData(GroupedModule());
     doc.LoadEditor();
     const TQDDataModule *data = doc.QdData();
@@ -476,7 +536,7 @@ TEST_F(DataEditorDocTest, SaveOfAFileWritesItWithoutAsking)
 // (99.25), whose file then got another collar (113) from elsewhere.
 struct PageOnChangedFile {
     TGridPages pages;
-    TDataEditorDoc doc{pages};
+    TDataEditorDoc doc{pages, {}};
 };
 
 double CollarOnDisk(const QString &path)
@@ -568,7 +628,7 @@ TEST_F(DataEditorDocTest, PreviousVersionFileBecomesModifiedDataBesideIt)
 
     ui().reply(mrYes);
     TGridPages otherPages;
-    TDataEditorDoc other(otherPages);
+    TDataEditorDoc other(otherPages, source());
     ASSERT_TRUE(other.OpenQD7(old));
     EXPECT_FALSE(other.Modified());
     EXPECT_EQ(other.Source().SourceKind(), 0);

@@ -232,7 +232,7 @@ protected:
 
     ScriptedHome home;
     TGridPages pages;
-    TDataEditorDoc doc{pages};
+    TDataEditorDoc doc{pages, {}};
 };
 
 TEST_F(DocumentHistoryTest, UndoingBackToTheLoadedStateLeavesThePageUnmodified)

@@ -147,7 +147,8 @@ QIcon DataKindIcon(TQDData kind)
 // ---------------------------------------------------------------------------
 
 TDataEditorFrm::TDataEditorFrm(QWidget *parent)
-    : TDocumentWindow(parent), m_doc(std::make_unique<TDataEditorDoc>(static_cast<TDataPages &>(*this)))
+    : TDocumentWindow(parent),
+      m_doc(std::make_unique<TDataEditorDoc>(static_cast<TDataPages &>(*this), [] { return DataEditorSettingsOf(DNA()); }))
 {
     setObjectName(QStringLiteral("DataEditorFrm"));
     setWindowTitle(QStringLiteral("Data Editor - untitled"));
