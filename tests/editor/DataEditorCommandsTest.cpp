@@ -301,6 +301,12 @@ TEST_F(DataEditorCommandsTest, SaveOnAnUntitledPageAsksForANameAndAnEmptyNameSav
 TEST_F(DataEditorCommandsTest, SaveAsTemplateWritesTheTablesWithoutRowsAndKeepsTheSource)
 {
     ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    // The page works with the program's recent data files and template
+    // depths, as they are when it uses them.
+    ASSERT_NE(DNA().QdDatHistory, nullptr);
+    EXPECT_EQ(DNA().QdDatHistory->Entries().value(0), sample());
+    DNA().StartDepth = 4;
+    DNA().EndDepth = 40;
     const QString target = project.filePath(QStringLiteral("Blank.ldat8x"));
     home.ui.reply(FileAnswer{true, target, 1});
     Pick(*page, {"&File", "Save As &Template..."});
@@ -314,6 +320,8 @@ TEST_F(DataEditorCommandsTest, SaveAsTemplateWritesTheTablesWithoutRowsAndKeepsT
     std::unique_ptr<TQDDataModule> blank;
     ASSERT_TRUE(LoadDataFile(sample(), original));
     ASSERT_TRUE(LoadDataFile(target, blank));
+    EXPECT_EQ(blank->TopDepth, 4);
+    EXPECT_EQ(blank->BaseDepth, 40);
     ASSERT_EQ(blank->Count(), original->Count());
     for (int i = 0; i < blank->Count(); ++i) {
         EXPECT_EQ((*blank)[i]->TableName, (*original)[i]->TableName);
