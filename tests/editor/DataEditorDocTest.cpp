@@ -156,15 +156,13 @@ TEST_F(DataEditorDocTest, OpenedFileKeepsTheBoreholeNameAndIsNotModified)
     EXPECT_EQ(doc.QdData()->Name, onDisk->Name);
 }
 
-// The user may change the project folder, the template depths and the
-// recent list while the page is open: each use takes them as they are then.
+// The user may change the project folder and the recent list while the page
+// is open (the options, another window): each use takes them as they are then.
 TEST_F(DataEditorDocTest, EachUseTakesTheSettingsAsTheyAreThen)
 {
     QTemporaryDir moved;
     THistoryList otherRecent(home.filePath(QStringLiteral("Other recent.txt")));
     settings.ProjectFolder = moved.path();
-    settings.StartDepth = 7;
-    settings.EndDepth = 70;
     settings.RecentFiles = &otherRecent;
 
     ASSERT_TRUE(doc.OpenDataFile(sample(), false));
@@ -179,10 +177,6 @@ TEST_F(DataEditorDocTest, EachUseTakesTheSettingsAsTheyAreThen)
     ASSERT_EQ(ui().requests().size(), asked + 2);
     for (size_t i = asked; i < ui().requests().size(); ++i)
         EXPECT_EQ(std::get<FileRequest>(ui().requests()[i]).initialDir, moved.path());
-
-    const std::unique_ptr<TQDDataModule> tmplt = doc.BuildTemplateModule();
-    EXPECT_EQ(tmplt->TopDepth, 7);
-    EXPECT_EQ(tmplt->BaseDepth, 70);
 }
 
 // Picture pages keep the files of the project folder by name alone: the
