@@ -256,7 +256,7 @@ TEST_P(SampleDocuments, DataFileSavedAndLoadedAgainIsTheSame)
 TEST_P(SampleDocuments, DataFileSavedFromTheDataEditorIsTheSame)
 {
     TGridPages pages;
-    TDataEditorDoc editor(pages);
+    TDataEditorDoc editor(pages, TDataEditorSettingsSource());
     ASSERT_TRUE(editor.OpenDataFile(DataFile(), false));
     const std::unique_ptr<TQDDataModule> shown = Load(DataFile());
     for (int i = 0; i < shown->Count() && i < editor.QdData()->Count(); ++i)
@@ -506,7 +506,7 @@ TEST_P(SampleDocuments, LasExportedWithTheWizardsChoicesAndImportedGivesTheSameC
 TEST_P(SampleDocuments, WorkbookExportedAndImportedGivesTheSameTables)
 {
     TGridPages pages;
-    TDataEditorDoc editor(pages);
+    TDataEditorDoc editor(pages, TDataEditorSettingsSource());
     ASSERT_TRUE(editor.OpenDataFile(DataFile(), false));
     const TQDDataModule &shown = *editor.QdData();
 

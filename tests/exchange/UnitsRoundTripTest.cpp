@@ -155,7 +155,7 @@ protected:
     {
         const QString path = file(QStringLiteral("again.xlsx"));
         TGridPages pages;
-        TDataEditorDoc doc{pages};
+        TDataEditorDoc doc{pages, {}};
         doc.SetQdData(SavedAndLoaded(module));
         doc.LoadEditor();
         {

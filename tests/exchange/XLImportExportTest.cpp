@@ -38,7 +38,7 @@ using TRows = std::vector<std::vector<const char *>>;
 // A data editor without a window: the grid pages of one borehole.
 struct TEditor {
     TGridPages pages;
-    TDataEditorDoc doc{pages};
+    TDataEditorDoc doc{pages, {}};
 };
 
 // A workbook written by another program, cell by cell: "#" before a text
