@@ -823,7 +823,8 @@ bool ImportLDFFile(const QString &FileName, TldController &Controller)
         throw Exception(QFileInfo(FileName).fileName() + QStringLiteral(" is too large to be a Quendal Design file."));
     const QByteArray bytes = file.readAll();
 
-    TLdfDesign design;
+    // What the file does not hold (the title page of the older versions) is a new design's.
+    TLdfDesign design{TXLDFHeader(Controller.Settings()), {}};
     if (!ReadLDFDesign(bytes, FileName, design))
         return false;
 

@@ -102,25 +102,26 @@ const std::array<HeaderField, 15> kFields = {{
 
 }  // namespace
 
-TXLDFHeader::TXLDFHeader()
+TXLDFHeader::TXLDFHeader() : TXLDFHeader(TDesignSettings()) {}
+
+TXLDFHeader::TXLDFHeader(const TDesignSettings &settings)
 {
-    InitializeDefaults();
+    InitializeDefaults(settings);
 }
 
-void TXLDFHeader::InitializeDefaults()
+void TXLDFHeader::InitializeDefaults(const TDesignSettings &settings)
 {
-    const TDNA &dna = DNA();
     ID = CurrentDesignVersion;
-    PageHeight = dna.PageHeight;
-    PageWidth = dna.PageWidth;
+    PageHeight = settings.PageHeight;
+    PageWidth = settings.PageWidth;
     Header1Height = Header2Height = FooterHeight1 = FooterHeight2 = 0;
-    ReportHeader = dna.PlotReport;
+    ReportHeader = settings.PlotReport;
     ReportHeight = 0;
-    Orientation = dna.PageOrientation;
-    SnapGrid = uint32_t(dna.SnapGridSize);
-    SnapGridOn = dna.SnapGridVisible;
-    SnapOn = dna.SnapEnabled;
-    Inchs = dna.Inches;
+    Orientation = settings.PageOrientation;
+    SnapGrid = uint32_t(settings.SnapGridSize);
+    SnapGridOn = settings.SnapGridVisible;
+    SnapOn = settings.SnapEnabled;
+    Inchs = settings.Inches;
     Locked = false;
 }
 

@@ -8,6 +8,7 @@
 // page size in inches, a file before "8.0" holds the snap grid in
 // ten-thousandths of an inch.
 
+#include "design/DesignSettings.h"
 #include "platform/XmlDoc.h"
 #include "shell/QdDna.h"
 
@@ -20,12 +21,14 @@ inline const QString CurrentDesignVersion = QStringLiteral("8.0");
 
 class TXLDFHeader {
 public:
-    // A header with the defaults of InitializeDefaults.
+    // A header with the defaults of InitializeDefaults for the given settings
+    // (for those of TDesignSettings without them).
     TXLDFHeader();
+    explicit TXLDFHeader(const TDesignSettings &settings);
 
     // Version "8.0"; the page size, title page, orientation, snap grid and
-    // unit from the settings object; section heights 0; unlocked.
-    void InitializeDefaults();
+    // unit of the settings; section heights 0; unlocked.
+    void InitializeDefaults(const TDesignSettings &settings);
     // A new design: version "8.0", the given page and grid, section heights 0;
     // Locked is left as it is.
     void Initialize(double PgHt, double PgWd, bool Report, TPrinterOrientation PageOrientation, int GridSize,

@@ -146,7 +146,7 @@ void TldHistogram::Draw(Canvas &ACanvas, const TRect &R)
 // TldHistText
 // ===========================================================================
 TldHistText::TldHistText(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldHistValues;
     Background = clWhite;

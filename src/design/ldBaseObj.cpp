@@ -7,7 +7,6 @@
 #include "platform/UiServices.h"
 #include "resources/EnRasterTools.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 #include "shell/SettingsFacade.h"
 #include "shell/ZardozFrm.h"
 
@@ -362,7 +361,12 @@ double TldBase::ReportUnit(int v) const
 {
     if (Controller)
         return Controller->UnitsToReal(v);
-    return v * 0.001 * (DNA().Inches ? 1.0 : 2.54);
+    return ParentList ? ParentList->ConvertToFloat(v) : v * 0.001;
+}
+
+QString TldBase::SymbolLibrary() const
+{
+    return Controller ? Controller->SymbolLibrary() : QString();
 }
 
 QString TldBase::BuildHint()
@@ -999,7 +1003,7 @@ void TldController::DrawXORLine(bool TopLeft)
 // --- units ---------------------------------------------------------------------------------------
 double TldController::ConvF() const
 {
-    return DNA().Inches ? 1.0 : 2.54;
+    return Settings().Inches ? 1.0 : 2.54;
 }
 
 int TldController::RealToUnits(double r) const
@@ -1014,12 +1018,34 @@ double TldController::UnitsToReal(int v) const
 
 double TldController::RightGutter() const
 {
-    return UnitsToReal(DNA().PageWidth);
+    return UnitsToReal(Settings().PageWidth);
 }
 
 bool TldController::QD8() const
 {
     return Header->IsCurrentVersion();
+}
+
+// --- settings ------------------------------------------------------------------------------------
+void TldController::SetSettings(const TDesignSettings &settings)
+{
+    m_settings = [settings] { return settings; };
+}
+
+void TldController::SetSettingsSource(TDesignSettingsSource source)
+{
+    m_settings = std::move(source);
+}
+
+TDesignSettings TldController::Settings() const
+{
+    return m_settings ? m_settings() : TDesignSettings();
+}
+
+QString TldController::SymbolLibrary() const
+{
+    const TDesignSettings settings = Settings();
+    return settings.SymbolLibrary ? settings.SymbolLibrary() : QString();
 }
 
 // --- undo and redo ---------------------------------------------------------------------------------
@@ -1235,13 +1261,14 @@ bool TldController::SaveFile(const QString &fn, bool)
                     0);
         return false;
     }
-    if (DNA().CreatePreviews) {
+    const TDesignSettings settings = Settings();
+    if (settings.CreatePreviews) {
         try {
             const QImage picture = CreateRaster(ClampRound(Header->PageWidth), ClampRound(Header->PageHeight));
             if (!picture.isNull()) {
                 const QImage preview = picture.scaled(256, MulDiv(256, picture.height(), picture.width()),
                                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                if (DNA().CreateLdfPreviews) {
+                if (settings.CreateLdfPreviews) {
                     const QFileInfo file(fn);
                     const QString folder = file.absolutePath() + QStringLiteral("/Previews");
                     QDir().mkpath(folder);

@@ -30,6 +30,7 @@
 //
 // Main thread only.
 
+#include "design/DesignSettings.h"
 #include "design/XLDFHeader.h"
 #include "design/UndoRedo.h"
 #include "design/ldBaseList.h"
@@ -260,6 +261,9 @@ public:
     // Where a pasted item shows, in surface pixels (to bring it into view).
     virtual TRect PasteExtent() const { return GetScreenBounds(); }
 
+    // The library the item's symbols are drawn from: its controller's; empty without one.
+    QString SymbolLibrary() const;
+
     // The names by which queries find the item (its EntName; a cross plot has two).
     virtual QStringList ItemNames() const { return {EntName}; }
     bool IsSelected() const;
@@ -283,9 +287,10 @@ public:
     TCursor Cursor = crDefault;
 
 protected:
-    // A coordinate in the unit of hints: the design list's, else the settings'.
+    // A coordinate in the unit of hints: the design list's, else ReportUnit's.
     double HintUnit(int v) const;
-    // A coordinate in the unit of the item list: the controller's (the settings' unit).
+    // A coordinate in the unit of the item list: the controller's; without a
+    // controller the design list's, else inches.
     double ReportUnit(int v) const;
     // True while the item paints itself (Paint) on this canvas.
     bool IsOwnCanvas(const Canvas &ACanvas) const { return m_ownCanvas == &ACanvas; }
@@ -388,11 +393,21 @@ public:
     void DrawXORLine(bool TopLeft);
 
     // --- units -----------------------------------------------------------------------
-    double ConvF() const;  // 1.0 in inches, 2.54 in centimetres (the settings' unit)
+    double ConvF() const;  // 1.0 in inches, 2.54 in centimetres (the unit of Settings)
     int RealToUnits(double r) const;
     double UnitsToReal(int v) const;
-    double RightGutter() const;  // the settings' page width in the current unit
+    double RightGutter() const;  // the page width of Settings in the current unit
     bool QD8() const;
+
+    // --- what the design takes from the program's settings ---------------------------
+    // Its owner hands them: fixed values, or a source asked at each use (a
+    // window that follows the settings while it is open). Without either,
+    // the defaults of TDesignSettings.
+    void SetSettings(const TDesignSettings &settings);
+    void SetSettingsSource(TDesignSettingsSource source);
+    TDesignSettings Settings() const;
+    // The library the design's symbols are drawn from; empty without one.
+    QString SymbolLibrary() const;
 
     // --- undo and redo -----------------------------------------------------------------
     void PushUndo(std::unique_ptr<TUndo> undo_item);
@@ -464,6 +479,7 @@ private:
     void ShiftItems(const std::vector<TldBase *> &items, TPoint sd);
     void ReinsertRecreated(std::vector<std::pair<TldBase *, const TUndoItem *>> &made);
 
+    TDesignSettingsSource m_settings;
     TldSurface *FCurrentSurface = nullptr;
     uint64_t m_clickItem = 0;  // the item of the last press (its identity), 0 none
     TPoint m_clickPoint;

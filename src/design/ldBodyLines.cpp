@@ -214,7 +214,7 @@ bool TldHorzLine::LoadFromXML(XmlElement inode)
 // TldScalebar
 // ===========================================================================
 TldScalebar::TldScalebar(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldAbsBodyLine(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldAbsBodyLine(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldScaleBar;
     Location = AxisLocation();

@@ -72,7 +72,7 @@ void DrawFrame(Canvas &ACanvas, const TRect &R)
 // TldTextColumn
 // ===========================================================================
 TldTextColumn::TldTextColumn(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldTextCol;
 }
@@ -108,7 +108,7 @@ void TldTextColumn::Draw(Canvas &ACanvas, const TRect &R)
 // TldVerticalText
 // ===========================================================================
 TldVerticalText::TldVerticalText(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldVertText;
     Background = clYellow;
@@ -179,7 +179,7 @@ void DrawVertText(Canvas &ACanvas, const TRect &R, bool Down, bool Arrows, TArro
 // TldIntervalText
 // ===========================================================================
 TldIntervalText::TldIntervalText(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldIntervalText;
 }

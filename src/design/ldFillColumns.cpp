@@ -169,7 +169,7 @@ void TldRasterColumn::Draw(Canvas &ACanvas, const TRect &R)
 // TldWellColumn
 // ===========================================================================
 TldWellColumn::TldWellColumn(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Labels(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Labels(RememberedTextFont(Cntrlr))
 {
     ldID = ldWellCol;
     Leaders.MakePen();

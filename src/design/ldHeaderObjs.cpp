@@ -5,7 +5,6 @@
 #include "resources/PatternXML.h"
 #include "resources/SymFrm.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,7 +322,7 @@ void TldSymbol::Draw(Canvas &ACanvas, const TRect &r)
         symbol.SetColor(Foreground);
         symbol.SetNumber(SymIndex);
     }
-    DrawLibrarySymbol(ACanvas, r, symbol.AsString(u'/'), DNA().QdSymbols(), true, true);
+    DrawLibrarySymbol(ACanvas, r, symbol.AsString(u'/'), SymbolLibrary(), true, true);
     if (!SymBmp && Frame) {
         ACanvas.Pen().Color = Foreground;
         ACanvas.Pen().Style = psSolid;

@@ -9,7 +9,6 @@
 #include "resources/RTFEditor.h"
 #include "resources/hxHtmlUnit.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 
 #include <QImage>
 #include <QTransform>
@@ -159,10 +158,9 @@ void SetDesignMeasureCanvas(std::unique_ptr<Canvas> canvas)
     measure.installed = bool(measure.canvas);
 }
 
-TFont RememberedTextFont()
+TFont RememberedTextFont(const TldController *controller)
 {
-    TFontDefaults defaults;
-    DNA().GetFontDefaults(defaults);
+    const TFontDefaults defaults = controller ? controller->Settings().TextFont : TDesignSettings().TextFont;
     TFont font;
     font.Name = defaults.Name;
     font.SetSize(defaults.Size);
@@ -175,7 +173,7 @@ TFont RememberedTextFont()
 // Notes
 // ===========================================================================
 TldStaticNote::TldStaticNote(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBase(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldStaticNote;
 }
@@ -264,7 +262,7 @@ void TldStaticNote::Draw(Canvas &ACanvas, const TRect &r)
 // Texts
 // ===========================================================================
 TldStaticText::TldStaticText(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBase(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldStatText;
     Background = clYellow;

@@ -17,8 +17,9 @@
 Canvas &DesignMeasureCanvas();
 void SetDesignMeasureCanvas(std::unique_ptr<Canvas> canvas);
 
-// The settings' remembered text font, the font new text items start with.
-TFont RememberedTextFont();
+// The font new text items start with: the remembered text font of the
+// controller's settings (of the defaults without a controller).
+TFont RememberedTextFont(const TldController *controller);
 
 // "HEADER_STATIC_NOTE": a box of formatted text.
 class TldStaticNote : public TldBase {

@@ -10,7 +10,6 @@
 #include "resources/PatternXML.h"
 #include "resources/SymFrm.h"
 #include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 
 #include <algorithm>
 
@@ -49,13 +48,13 @@ void LoadRow(XmlElement node, TSymLegend &row)
     row = LoadSymLegendFromXML(node);
 }
 
-void DrawRowSample(Canvas &ACanvas, const TPatLegend &row, const TRect &box)
+void DrawRowSample(Canvas &ACanvas, const TPatLegend &row, const TRect &box, const TldBase &)
 {
     DrawPattern(ACanvas, row.PatRec, box.Left, box.Top, box.Right, box.Bottom, row.Border, true);
 }
-void DrawRowSample(Canvas &ACanvas, const TSymLegend &row, const TRect &box)
+void DrawRowSample(Canvas &ACanvas, const TSymLegend &row, const TRect &box, const TldBase &legend)
 {
-    DrawLibrarySymbol(ACanvas, box, row.Sym.AsString(u'/'), DNA().QdSymbols(), false, true);
+    DrawLibrarySymbol(ACanvas, box, row.Sym.AsString(u'/'), legend.SymbolLibrary(), false, true);
 }
 
 template <class Row>
@@ -105,7 +104,7 @@ ScaleEnds Ends(bool minLeft, double minVal, double maxVal)
 // TldLegend
 // ===========================================================================
 TldLegend::TldLegend(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID), Font1(RememberedTextFont()), Font2(Font1), FontMM(Font1)
+    : TldBase(AParent, Cntrlr, ALocID), Font1(RememberedTextFont(Cntrlr)), Font2(Font1), FontMM(Font1)
 {
     ldID = ldHLegend;
     Background = clYellow;
@@ -262,7 +261,7 @@ void TldLegend::Draw(Canvas &ACanvas, const TRect &r)
 template <class Row>
 TldTableLegend<Row>::TldTableLegend(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID, DesignType kind,
                                     const char *tag, const char *title)
-    : TldBase(AParent, Cntrlr, ALocID), Title(QString::fromLatin1(title)), Font(RememberedTextFont()), m_tag(tag)
+    : TldBase(AParent, Cntrlr, ALocID), Title(QString::fromLatin1(title)), Font(RememberedTextFont(Cntrlr)), m_tag(tag)
 {
     ldID = kind;
     TitleFont = Font;
@@ -337,7 +336,7 @@ void TldTableLegend<Row>::Draw(Canvas &ACanvas, const TRect &R)
         TRect box{R.Left + mL, y, R.Left + mL + bw, y + rh};
         for (int c = 0; c < perRow && entry < count; ++c, ++entry) {
             const Row &row = Table[size_t(entry)];
-            DrawRowSample(ACanvas, row, box);
+            DrawRowSample(ACanvas, row, box, *this);
             ACanvas.SetBkMode(bkTransparent);
             SelectItemFont(ACanvas, Font, zoom);
             ACanvas.SetTextAlign(TA_LEFT | TA_TOP);

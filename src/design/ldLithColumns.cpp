@@ -111,7 +111,7 @@ void TldLithology::Draw(Canvas &ACanvas, const TRect &R)
 // TldDescription
 // ===========================================================================
 TldDescription::TldDescription(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont())
+    : TldBody(AParent, Cntrlr, ALocID), Font(RememberedTextFont(Cntrlr))
 {
     ldID = ldLithDesc;
 }

@@ -125,7 +125,9 @@ TEST_F(ColumnEditingTest, HintsShowPlacesInTheDesignsUnit)
 
 TEST_F(ColumnEditingTest, ItemListRowsOfLinesAndScaleBars)
 {
-    DNA().Inches = false;
+    TDesignSettings centimetres;
+    centimetres.Inches = false;
+    controller->SetSettings(centimetres);
     auto &vertical = AddItem<TldVertLine>(*controller, liBody, {1500, 0, 1500, 10000});
     auto &bar = AddItem<TldScalebar>(*controller, liBody, {});
     bar.Xpos = 144;

@@ -26,13 +26,12 @@ protected:
         // The design tests stand in two columns of their own; these tests use the real ones.
         RegisterItemClass(ldFillCol, &MakeItem<TldFillColumn>);
         RegisterItemClass(ldCrossFill, &MakeItem<TldCrossFill>);
-        // Small libraries of our own, so that drawing never asks for one.
+        // A small pattern library of our own, so that drawing never asks for one.
         TPatternList patterns;
         patterns.PadPatterns(3);
         const QString patternFile = home.filePath(QStringLiteral("columns.HxPat"));
         ASSERT_TRUE(patterns.SaveToFile(patternFile));
         GetPatternList(patternFile);
-        DNA().SetQdSymbols(WriteFile(QStringLiteral("columns.sym"), QByteArray()));
     }
 
     // The element an item writes, as text without declaration or indenting.

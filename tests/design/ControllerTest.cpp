@@ -305,14 +305,34 @@ TEST_F(ControllerTest, HintsShowCoordinatesUnrounded)
     EXPECT_EQ(rect.BuildHint(), "[: 3.81, 1.27, 6.35, 2.54]");
 }
 
-TEST_F(ControllerTest, ItemListRowsUseTheSettingsUnitAndFormat)
+TEST_F(ControllerTest, ItemListRowsUseTheControllersUnitAndTheUsersFormat)
 {
     AddItem<TldRectangle>(*c, liHeader2, {1500, 500, 2500, 1000});
     EXPECT_EQ(listView.Rows[0].SubItems, (QStringList{"Header Rectangle", "Header 2", "1.50", "0.50", "2.50", "1.00"}));
-    DNA().Inches = false;
+    TDesignSettings centimetres;
+    centimetres.Inches = false;
+    c->SetSettings(centimetres);
     LocalFormatScope german(GermanFormatSettings());
     (*c->OList)[0]->UpdateEntList();
     EXPECT_EQ(listView.Rows[0].SubItems.mid(2), (QStringList{"3,81", "1,27", "6,35", "2,54"}));
+}
+
+TEST_F(ControllerTest, NewTextItemsStartWithTheFontOfTheControllersSettings)
+{
+    TDesignSettings settings;
+    settings.TextFont = {QStringLiteral("Courier New"), 9, clMaroon, {}};
+    settings.TextFont.Style.Include(fsItalic);
+    c->SetSettings(settings);
+    DNA().SetFontDefaults({QStringLiteral("Verdana"), 20, clBlue, {}});
+    const auto &text = AddItem<TldStaticText>(*c, liHeader1, {});
+    EXPECT_EQ(text.Font.Name, "Courier New");
+    EXPECT_EQ(text.Font.Size(), 9);
+    EXPECT_EQ(text.Font.Color, clMaroon);
+    EXPECT_TRUE(text.Font.Style.Contains(fsItalic));
+    // An item made without a controller (a headless load) starts with the defaults.
+    const TldStaticText loose(nullptr, nullptr, liHeader1);
+    EXPECT_EQ(loose.Font.Name, "Tahoma");
+    EXPECT_EQ(loose.Font.Size(), 12);
 }
 
 TEST_F(ControllerTest, TextRowsShowTheTextAndTheAnchor)
@@ -528,9 +548,26 @@ TEST_F(ControllerTest, UnitConversions)
 {
     EXPECT_EQ(c->RealToUnits(1.0), 1000);
     EXPECT_DOUBLE_EQ(c->UnitsToReal(2540), 2.54);
-    DNA().Inches = false;
+    // The controller's own unit counts, whatever the settings object says.
+    DNA().Inches = true;
+    TDesignSettings centimetres;
+    centimetres.Inches = false;
+    centimetres.PageWidth = 5000;
+    c->SetSettings(centimetres);
     EXPECT_EQ(c->RealToUnits(1.0), 394);
     EXPECT_DOUBLE_EQ(c->UnitsToReal(2540), 6.4516);
+    EXPECT_DOUBLE_EQ(c->RightGutter(), 12.7);
+
+    // A source is asked at each use: a unit changed while the design is open applies at once.
+    bool inches = true;
+    c->SetSettingsSource([&inches] {
+        TDesignSettings s;
+        s.Inches = inches;
+        return s;
+    });
+    EXPECT_EQ(c->RealToUnits(1.0), 1000);
+    inches = false;
+    EXPECT_EQ(c->RealToUnits(1.0), 394);
 }
 
 TEST_F(ControllerTest, ZoomPlacesItemsFromTheirDesignUnits)

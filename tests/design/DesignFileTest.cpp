@@ -217,15 +217,21 @@ TEST_F(DesignFileTest, AFailedSaveIsReportedAndAnswersFalse)
     EXPECT_TRUE(ui->asked().join(u'\n').contains("Error saving file: " + path));
 }
 
-TEST_F(DesignFileTest, PreviewPictureBesideTheDesign)
+TEST_F(DesignFileTest, PreviewPictureBesideTheDesignWhenItsOwnerAsksForOne)
 {
-    DNA().CreatePreviews = true;
-    DNA().CreateLdfPreviews = true;
     auto controller = MakeController();
     controller->Header->PageWidth = 8000;
     controller->Header->PageHeight = 10000;
     AddItem<TldRectangle>(*controller, liHeader1, {0, 0, 8000, 1500});
     AddItem<TldRectangle>(*controller, liFooter1, {0, 0, 8000, 1000});
+    // The settings object asking for previews is not the controller's owner asking.
+    DNA().CreatePreviews = DNA().CreateLdfPreviews = true;
+    ASSERT_TRUE(controller->SaveFile(home.filePath(QStringLiteral("quiet.LDFX8"))));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Previews/quiet.jpg"))));
+
+    TDesignSettings settings;
+    settings.CreatePreviews = settings.CreateLdfPreviews = true;
+    controller->SetSettings(settings);
     ASSERT_TRUE(controller->SaveFile(home.filePath(QStringLiteral("site.plan.LDFX8"))));
     const QImage preview(home.filePath(QStringLiteral("Previews/site.plan.jpg")));
     ASSERT_FALSE(preview.isNull());

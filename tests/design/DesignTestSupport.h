@@ -94,8 +94,6 @@ class DesignTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DNA().Inches = true;
-        DNA().CreatePreviews = false;
         ScreenMetrics::setScreenPpi(96);
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         SetDesignMeasureCanvas(std::make_unique<RecordingCanvas>(96));

@@ -90,7 +90,7 @@ TEST_F(HeaderItemsDrawTest, PatternBoxFromTheLibrary)
     EXPECT_EQ(frames[0]->As<TShapeOp>()->Box(), r);
 }
 
-TEST_F(HeaderItemsDrawTest, SymbolBoxFromTheSettingsLibrary)
+TEST_F(HeaderItemsDrawTest, SymbolBoxFromTheLibraryOfItsController)
 {
     TSymbolList library;
     symbol_type cross;
@@ -99,9 +99,11 @@ TEST_F(HeaderItemsDrawTest, SymbolBoxFromTheSettingsLibrary)
     library.List() = {symbol_type{}, cross};
     const QString path = home.filePath(QStringLiteral("test.sym"));
     ASSERT_TRUE(library.SaveToFile(path));
-    DNA().SetQdSymbols(path);
+    TDesignSettings settings;
+    settings.SymbolLibrary = [path] { return path; };
+    c->SetSettings(settings);
 
-    TldSymbol symbol(nullptr, nullptr, liHeader1);
+    TldSymbol symbol(nullptr, c.get(), liHeader1);
     symbol.SymIndex = 1;
     symbol.Foreground = clGreen;
     symbol.Draw(canvas, r);

@@ -196,6 +196,10 @@ TEST_F(ImportLDFTest, EachVersionReadsItsHeaderAndFindsItsFirstRecord)
     DNA().PageWidth = settings.PageWidth;
     DNA().PageHeight = settings.PageHeight;
     DNA().PageOrientation = settings.PageOrientation;
+    // What an older file does not hold is a new design's, as the importing controller's settings give it.
+    TDesignSettings withTitlePage;
+    withTitlePage.PlotReport = true;
+    controller->SetSettings(withTitlePage);
     for (const char *version : {"LDF2001", "LDF2003", "LDF2004", "LDF2005"}) {
         SCOPED_TRACE(version);
         controller->ClearAll();
@@ -230,6 +234,7 @@ TEST_F(ImportLDFTest, EachVersionReadsItsHeaderAndFindsItsFirstRecord)
         } else {
             EXPECT_EQ(h.SnapGrid, 250u);
             EXPECT_TRUE(h.SnapGridOn && h.SnapOn && h.Inchs);
+            EXPECT_TRUE(h.ReportHeader);
         }
         ASSERT_EQ(controller->OList->Count(), 1);
         const TldBase *item = (*controller->OList)[0];

@@ -103,16 +103,20 @@ TEST_F(XLDFHeaderTest, WritesFifteenChildrenInOrderAndReadsThemBack)
     EXPECT_TRUE(back.Locked);
 }
 
-TEST_F(XLDFHeaderTest, DefaultsComeFromTheSettings)
+TEST_F(XLDFHeaderTest, DefaultsComeFromTheSettingsItIsGiven)
 {
-    DNA().PageHeight = 14000;
-    DNA().PlotReport = true;
-    DNA().SnapGridSize = 50;
-    const TXLDFHeader header;
+    TDesignSettings settings;
+    settings.PageHeight = 14000;
+    settings.PlotReport = true;
+    settings.SnapGridSize = 50;
+    settings.Inches = false;
+    DNA().PageHeight = 9000;  // the settings object is not what a header looks at
+    const TXLDFHeader header(settings);
     EXPECT_EQ(header.ID, "8.0");
     EXPECT_DOUBLE_EQ(header.PageHeight, 14000);
     EXPECT_TRUE(header.ReportHeader);
     EXPECT_EQ(header.SnapGrid, 50u);
+    EXPECT_FALSE(header.Inchs);
     EXPECT_FALSE(header.Locked);
 }
 

@@ -266,7 +266,9 @@ public:
 
 TEST_F(PropertyDialogTest, GenericDialogEditsNameAndRectangleOfAHeaderItem)
 {
-    DNA().Inches = false;
+    TDesignSettings centimetres;
+    centimetres.Inches = false;
+    c->SetSettings(centimetres);
     auto &item = AddItem<TldRectangle>(*c, liHeader1, {1000, 500, 2000, 1500});
     TGenericItemDlg dialog(item);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Header/Footer Rectangle Setup"));

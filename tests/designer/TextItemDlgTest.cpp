@@ -206,7 +206,7 @@ TEST_F(TextItemDlgTest, ApplyingRemembersTheFontAsTheDefaultTextFont)
     EXPECT_EQ(font.Size(), 14);
     EXPECT_TRUE(font.Style.Contains(fsItalic));
     EXPECT_EQ(font.Color, clGreen);
-    const TFont remembered = RememberedTextFont();
+    const TFont remembered = RememberedTextFont(StaticText().Controller);
     EXPECT_EQ(remembered.Name, font.Name);
     EXPECT_EQ(remembered.Size(), 14);
     EXPECT_EQ(remembered.Color, clGreen);

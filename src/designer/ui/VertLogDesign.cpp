@@ -197,6 +197,9 @@ TLogDesignVertFrm::TLogDesignVertFrm(QWidget *parent) : TDocumentWindow(parent)
     setWindowTitle(QStringLiteral("Vertical Log Designer"));
     m_itemView = new TDesignItemView(this);
     m_controller = std::make_unique<TldController>(&m_itemView->EntList());
+    // The design follows the settings while the window is open: a unit, page,
+    // font or library changed here or elsewhere applies at its next use.
+    m_controller->SetSettingsSource([] { return DesignSettingsOf(DNA()); });
     TDNA &dna = DNA();
     m_controller->Header->Initialize(dna.PageHeight, dna.PageWidth, false, dna.PageOrientation, dna.SnapGridSize,
                                      dna.SnapGridVisible, dna.SnapEnabled, dna.Inches);
