@@ -2,11 +2,9 @@
 // Room for the filtered rows of a page picture while they are compressed
 // (a PDF page's image, a PNG picture's image data). At 300 dots per inch
 // that is tens of megabytes, and memory fresh for every page costs more in
-// page faults (and in clearing it) than the filtering: a worker thread keeps
-// its room from one encoding to the next, whichever kind of file it encodes
-// for. The application's thread, which encodes the odd single picture, gets
-// room of its own for each encoding, so that nothing of that size is kept
-// for the program's lifetime.
+// page faults and in its clearing by the system than the filtering: the
+// room is a mapped block (platform/MemoryPages), which the next encoding of
+// a page, for whichever kind of file, gets again already mapped.
 
 #include <cstddef>
 #include <span>
@@ -24,5 +22,4 @@ public:
 
 private:
     std::span<unsigned char> m_bytes;
-    bool m_kept = false;  // the thread's kept room, not a block of its own
 };
