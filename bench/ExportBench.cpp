@@ -235,6 +235,19 @@ void DeepWellJob(benchmark::State &state)
     }();
     (void)warm;
     SetPageWorkers(int(state.range(0)));
+    // The first run on this many workers maps the memory of their pictures
+    // and rows fresh from the system (which clears every page of it, slowly
+    // on a virtual machine); a batch pays that once, for its first entry.
+    // It is shown, not counted: the runs counted use memory already mapped,
+    // as the one-worker run does after the warm-up.
+    {
+        const double cpu = ProcessCpuSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        RunDeepWellJob(document, pdf);
+        std::printf("The deep-well job's first run on %d workers, not counted: %.3f s wall, %.3f s processor\n",
+                    PageWorkers(), std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+                    ProcessCpuSeconds() - cpu);
+    }
     QStringList written;
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
