@@ -9,8 +9,9 @@
 // libpng with its default filters, by our encoder, by the picture library and
 // by Qt's writer (counters: milliseconds a page, its processor time and the
 // file's size; ours against libpng as ratios held to their targets); the
-// whole job with 1, 2, 4 and 8 page workers (the ratio of 8 held to its
-// target, and whether the files are the same); and a PDF with
+// whole job (the PDF and the HTML page's pictures fed by one page run, as
+// the batch runs write them) with 1, 2, 4 and 8 page workers (the ratio of
+// 8 held to its target, and whether the files are the same); and a PDF with
 // the HTML page's pictures of the same pages written one export after the
 // other (each renders every page) and fed by one page run (each page
 // rendered once).

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -256,23 +257,36 @@ TEST_F(PageRun, CancellingStopsEveryWorker)
     // The first page is the slowest: when it is done, the other workers have
     // gone on with the pages after it, as far as the run lets pages wait for
     // their turn (twice the workers), and no page may start after the cancel.
+    // With two outputs of one drawing, a worker free before the cancel may
+    // have taken the second output's encoding of a page; none is started
+    // after it either.
     const int pages = 4 * workers;
-    SlowSink sink(Pages(1, pages, 20, 0, 0), page);
-    sink.DelayMs = 40;
-    sink.LastPage = pages;
-    int calls = 0;
-    RunPages(*document, {&sink}, [&](int, int) {
-        ++calls;
-        return false;
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sink.Written, (std::vector<int>{1}));
-    EXPECT_LE(sink.Started.load(), 2 * workers);
-    try {
-        sink.RaiseFailure();
-        ADD_FAILURE() << "the run was not cancelled";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
+    for (const int outputs : {1, 2}) {
+        SCOPED_TRACE(outputs);
+        std::vector<std::unique_ptr<SlowSink>> sinks;
+        std::vector<TPageSink *> run;
+        for (int i = 0; i < outputs; ++i) {
+            sinks.push_back(std::make_unique<SlowSink>(Pages(1, pages, 20, 0, 0), page));
+            sinks.back()->DelayMs = 40;
+            sinks.back()->LastPage = pages;
+            run.push_back(sinks.back().get());
+        }
+        int calls = 0;
+        RunPages(*document, run, [&](int, int) {
+            ++calls;
+            return false;
+        });
+        EXPECT_EQ(calls, 1);
+        for (const auto &sink : sinks) {
+            EXPECT_EQ(sink->Written, (std::vector<int>{1}));
+            EXPECT_LE(sink->Started.load(), 2 * workers);
+            try {
+                sink->RaiseFailure();
+                ADD_FAILURE() << "the run was not cancelled";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
+            }
+        }
     }
 }
 
