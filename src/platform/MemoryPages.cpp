@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -34,6 +36,11 @@ namespace {
 // The large pages of x86-64 and of most 64-bit systems; where they are
 // smaller or absent the block is only aligned more than it needs.
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+using Clock = std::chrono::steady_clock;
+
+class TBlockKeeper;
+TBlockKeeper &Keeper();
 
 // Blocks made and not freed, with their sizes, and the ones given back and
 // kept for reuse.
@@ -72,38 +79,51 @@ public:
                 m_sizes.erase(made);
             return false;
         }
-        m_kept.push_back({block, size});
+        m_kept.push_back({block, size, Clock::now()});
         m_keptBytes += size;
         return true;
     }
 
-    std::size_t ReleaseAll()
+    // Frees the blocks kept since before `since` (all of them with the
+    // latest time); answers their bytes.
+    std::size_t Release(Clock::time_point since)
     {
-        std::vector<TKept> kept;
+        std::vector<TKept> unused;
         {
             const std::lock_guard<std::mutex> guard(m_lock);
-            kept.swap(m_kept);
-            for (const TKept &block : kept)
+            const auto old = std::stable_partition(m_kept.begin(), m_kept.end(),
+                                                   [since](const TKept &kept) { return kept.Since >= since; });
+            unused.assign(old, m_kept.end());
+            m_kept.erase(old, m_kept.end());
+            for (const TKept &block : unused) {
                 m_sizes.erase(block.Block);
-            m_keptBytes = 0;
+                m_keptBytes -= block.Size;
+            }
             m_releaseAsked = false;
+            if (!m_kept.empty() && !AskRelease())
+                unused.insert(unused.end(), m_kept.begin(), m_kept.end());
         }
         std::size_t bytes = 0;
-        for (const TKept &block : kept) {
+        for (const TKept &block : unused) {
             bytes += block.Size;
             std::free(block.Block);
         }
         return bytes;
     }
 
+    // The timer's work: frees what was not asked for again in the time kept.
+    void ReleaseUnused() { Release(Clock::now() - std::chrono::seconds(kKeptBlockSeconds)); }
+
 private:
     struct TKept {
         void *Block;
         std::size_t Size;
+        Clock::time_point Since;
     };
 
-    // Has the application's thread give the kept blocks back a while after
-    // its event loop next runs; false where there is no application.
+    // Has the application's thread free the blocks unused for a while, as
+    // soon as its event loop runs that long after; false where there is no
+    // application.
     bool AskRelease()
     {
         if (m_releaseAsked)
@@ -112,7 +132,7 @@ private:
         if (!app)
             return false;
         m_releaseAsked = QMetaObject::invokeMethod(
-            app, [] { QTimer::singleShot(kKeptBlockSeconds * 1000, [] { ReleaseKeptMappedBlocks(); }); },
+            app, [] { QTimer::singleShot(kKeptBlockSeconds * 1000, [] { Keeper().ReleaseUnused(); }); },
             Qt::QueuedConnection);
         return m_releaseAsked;
     }
@@ -172,5 +192,9 @@ void FreeMappedBlock(void *block) noexcept
 
 std::size_t ReleaseKeptMappedBlocks() noexcept
 {
-    return Keeper().ReleaseAll();
+    try {
+        return Keeper().Release(Clock::time_point::max());
+    } catch (...) {
+        return 0;  // kept for the timer to give back
+    }
 }

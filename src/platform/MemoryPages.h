@@ -25,8 +25,9 @@ void PrefaultPages(void *begin, std::size_t bytes) noexcept;
 // hands it out, and page runs that come one after the other (the entries of
 // a batch) would have it clear the pictures and rows of every worker again
 // for every run. Blocks are kept only where the application's event loop
-// can give them back: they go two seconds after it next runs (as soon as a
-// window program is idle again), and never more than kMaxKeptBlockBytes.
+// can give them back: a block not asked for again within two seconds goes
+// back to the system when the loop next runs (a window program soon after
+// its work is done), and never more than kMaxKeptBlockBytes are kept.
 void *AllocateMappedBlock(std::size_t bytes) noexcept;
 void FreeMappedBlock(void *block) noexcept;
 
