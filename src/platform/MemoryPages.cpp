@@ -111,6 +111,12 @@ public:
         return bytes;
     }
 
+    std::size_t KeptBytes()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_keptBytes;
+    }
+
     // The timer's work: frees what was not asked for again in the time kept.
     void ReleaseUnused() { Release(Clock::now() - std::chrono::seconds(kKeptBlockSeconds)); }
 
@@ -196,5 +202,14 @@ std::size_t ReleaseKeptMappedBlocks() noexcept
         return Keeper().Release(Clock::time_point::max());
     } catch (...) {
         return 0;  // kept for the timer to give back
+    }
+}
+
+std::size_t KeptMappedBlockBytes() noexcept
+{
+    try {
+        return Keeper().KeptBytes();
+    } catch (...) {
+        return 0;
     }
 }

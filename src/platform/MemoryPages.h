@@ -36,3 +36,5 @@ inline constexpr std::size_t kMaxKeptBlockBytes = std::size_t(1) << 30;
 // Gives back to the system every block kept for reuse; answers how many
 // bytes that was.
 std::size_t ReleaseKeptMappedBlocks() noexcept;
+// How many bytes of blocks are kept for reuse now.
+std::size_t KeptMappedBlockBytes() noexcept;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -68,6 +71,20 @@ TEST(MemoryPagesTest, BlocksGivenBackServeTheNextOfTheirSize)
     FreeMappedBlock(small);
     EXPECT_EQ(ReleaseKeptMappedBlocks(), 6 * megabyte + 2 * megabyte);  // whole large pages
     EXPECT_EQ(ReleaseKeptMappedBlocks(), 0u);
+}
+
+// Kept blocks are not held for the program's lifetime: once the event loop
+// runs, a block not asked for again goes back to the system.
+TEST(MemoryPagesTest, BlocksNotAskedForAgainGoBackWhenTheEventLoopRuns)
+{
+    ReleaseKeptMappedBlocks();
+    FreeMappedBlock(AllocateMappedBlock(3 << 20));
+    ASSERT_EQ(KeptMappedBlockBytes(), size_t(4) << 20);
+    // Generous: a loaded machine may run the timer late.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (KeptMappedBlockBytes() > 0 && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(KeptMappedBlockBytes(), 0u);
 }
 
 }  // namespace
