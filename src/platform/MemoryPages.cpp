@@ -91,17 +91,18 @@ public:
         std::vector<TKept> unused;
         {
             const std::lock_guard<std::mutex> guard(m_lock);
-            const auto old = std::stable_partition(m_kept.begin(), m_kept.end(),
-                                                   [since](const TKept &kept) { return kept.Since >= since; });
+            m_releaseAsked = false;
+            auto old = std::stable_partition(m_kept.begin(), m_kept.end(),
+                                             [since](const TKept &kept) { return kept.Since >= since; });
+            // The young ones stay for a later pass; with nobody to run it, they go too.
+            if (old != m_kept.begin() && !AskRelease())
+                old = m_kept.begin();
             unused.assign(old, m_kept.end());
             m_kept.erase(old, m_kept.end());
             for (const TKept &block : unused) {
                 m_sizes.erase(block.Block);
                 m_keptBytes -= block.Size;
             }
-            m_releaseAsked = false;
-            if (!m_kept.empty() && !AskRelease())
-                unused.insert(unused.end(), m_kept.begin(), m_kept.end());
         }
         std::size_t bytes = 0;
         for (const TKept &block : unused) {
