@@ -9,8 +9,9 @@
 // libpng with its default filters, by our encoder, by the picture library and
 // by Qt's writer (counters: milliseconds a page, its processor time and the
 // file's size; ours against libpng as ratios held to their targets); the
-// whole job with 1, 2, 4 and 8 page workers (the ratio of 8 held to its
-// target, and whether the files are the same); and a PDF with
+// whole job (the PDF and the HTML page's pictures fed by one page run, as
+// the batch runs write them) with 1, 2, 4 and 8 page workers (the ratio of
+// 8 held to its target, and whether the files are the same); and a PDF with
 // the HTML page's pictures of the same pages written one export after the
 // other (each renders every page) and fed by one page run (each page
 // rendered once).
@@ -162,7 +163,8 @@ void Png(benchmark::State &state)
 }
 
 // The deep-well job: every page of the sample at 300 dots per inch as the
-// image-only PDF and as PNG pictures, with 1, 2, 4 and 8 page workers (pin
+// image-only PDF and as the HTML page's PNG pictures, written together as
+// the batch runs write them, with 1, 2, 4 and 8 page workers (pin
 // the process with taskset to compare core counts). Each run prints its wall
 // time against the one-worker run's, the processor time of every thread and
 // the machine's load, which a shared machine makes worth reading beside the
@@ -191,18 +193,26 @@ QByteArray DigestOfFiles(const QStringList &files)
     return digest.result();
 }
 
-// The job once: the PDF, then the pictures; answers the files written.
+// The job once, as a batch entry or a command file that asks for a PDF and
+// an HTML page writes it: both fed by one page run, each page drawn once
+// (with the PDF's margins) and encoded as a PDF page and as a PNG picture.
+// Answers the files written.
 QStringList RunDeepWellJob(TLogDocument &document, const QString &pdf)
 {
-    const int pages = document.GetPageCount();
-    TRasterOptions options;
-    options.Kind = rkPng;
-    options.PngCompression = pcMedium;
-    document.PdfStartPage = 1;
-    document.PdfEndPage = pages;
-    WritePdf(document, pdf, Dpi, 250, 250);
-    return QStringList{pdf} + ExportRasterPages(document, Shared().home.filePath(QStringLiteral("job.png")), 1, pages,
-                                                Dpi, 0, 0, options);
+    TPageOptions pages;
+    pages.Last = document.GetPageCount();
+    pages.Dpi = Dpi;
+    TPageOptions pdfPages = pages;
+    pdfPages.XMargin = pdfPages.YMargin = 250;
+    document.PdfStartPage = pages.First;
+    document.PdfEndPage = pages.Last;
+    const QString html = Shared().home.filePath(QStringLiteral("job.html"));
+    TPdfPages pdfOutput(document, pdf, pdfPages);
+    THtmlPages htmlOutput(document, html, pages, cdTrue, pcMedium);
+    RunPages(document, {&pdfOutput, &htmlOutput});
+    pdfOutput.Finish();
+    htmlOutput.Finish();
+    return QStringList{pdf} + HtmlFileNames(html, pages.First, pages.Last);
 }
 
 void DeepWellJob(benchmark::State &state)
@@ -226,6 +236,19 @@ void DeepWellJob(benchmark::State &state)
     }();
     (void)warm;
     SetPageWorkers(int(state.range(0)));
+    // The first run on this many workers maps the memory of their pictures
+    // and rows fresh from the system (which clears every page of it, slowly
+    // on a virtual machine); a batch pays that once, for its first entry.
+    // It is shown, not counted: the runs counted use memory already mapped,
+    // as the one-worker run does after the warm-up.
+    {
+        const double cpu = ProcessCpuSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        RunDeepWellJob(document, pdf);
+        std::printf("The deep-well job's first run on %d workers, not counted: %.3f s wall, %.3f s processor\n",
+                    PageWorkers(), std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+                    ProcessCpuSeconds() - cpu);
+    }
     QStringList written;
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();

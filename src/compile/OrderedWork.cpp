@@ -31,9 +31,15 @@ void TOrderedWork::Serve()
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        m_jobQueued.wait(lock, [this] { return m_stopping || m_started < m_slots.size(); });
+        m_jobQueued.wait(lock,
+                         [this] { return m_stopping || !m_partSets.empty() || m_started < m_slots.size(); });
         if (m_stopping)
             return;
+        // A part belongs to a job started earlier than any job waiting.
+        if (!m_partSets.empty()) {
+            RunNextPart(*m_partSets.front(), lock);
+            continue;
+        }
         // A deque keeps its elements in place as others are added at the
         // back, and the owner takes a slot away only once it is finished.
         Slot &slot = m_slots[m_started++];
@@ -53,6 +59,45 @@ void TOrderedWork::Serve()
         slot.Finished = true;
         m_jobFinished.notify_all();
     }
+}
+
+void TOrderedWork::RunNextPart(PartSet &set, std::unique_lock<std::mutex> &lock)
+{
+    const size_t index = set.Next++;
+    if (set.Next == set.Parts.size() && set.Offered)
+        m_partSets.erase(std::find(m_partSets.begin(), m_partSets.end(), &set));
+    ++set.Running;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+        set.Parts[index]();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    set.Failures[index] = std::move(failure);
+    --set.Running;
+    m_partDone.notify_all();
+}
+
+void TOrderedWork::RunParts(const std::vector<Part> &parts)
+{
+    PartSet set{parts, 0, 0, std::vector<std::exception_ptr>(parts.size())};
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (parts.size() > 1 && m_workers > 1) {
+        set.Offered = true;
+        m_partSets.push_back(&set);
+        m_jobQueued.notify_all();
+    }
+    // The parts not taken by others are run here; the set leaves the list
+    // when its last part is taken, so no worker finds it after this returns.
+    while (set.Next < parts.size())
+        RunNextPart(set, lock);
+    m_partDone.wait(lock, [&set] { return set.Running == 0; });
+    lock.unlock();
+    for (const std::exception_ptr &failure : set.Failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void TOrderedWork::CompleteOldest()

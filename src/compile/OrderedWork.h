@@ -11,6 +11,11 @@
 // (queued, running or waiting to be completed), so memory stays bounded
 // however many jobs come: Push completes the oldest jobs before it queues
 // another when that many exist.
+//
+// A job may also hand parts of its own work to workers that are free (the
+// encodings of one drawn page for several outputs): a worker done with its
+// job takes such a part before it starts a job, so the last jobs of a run
+// do not leave workers idle while one of them does all of its parts alone.
 
 #include <condition_variable>
 #include <deque>
@@ -24,6 +29,7 @@ class TOrderedWork {
 public:
     using Completion = std::function<void()>;
     using Job = std::function<Completion()>;
+    using Part = std::function<void()>;
 
     // As many workers as the process may use cores (at least one).
     static int DefaultInFlight();
@@ -44,6 +50,11 @@ public:
     // Completes every job in order; raises the first failure.
     void Finish();
 
+    // From within a job, on its worker: runs every part once, on this thread
+    // and on any worker that is free, and returns when all have run. Raises
+    // the failure of the first part in order that failed, once all have run.
+    void RunParts(const std::vector<Part> &parts);
+
 private:
     struct Slot {
         Job Work;
@@ -52,14 +63,27 @@ private:
         bool Finished = false;
     };
 
+    // The parts of one job, while some are not taken yet.
+    struct PartSet {
+        const std::vector<Part> &Parts;
+        size_t Next = 0;     // the first part not taken
+        size_t Running = 0;  // taken by other workers and not done
+        std::vector<std::exception_ptr> Failures;  // one per part
+        bool Offered = false;  // in the list other workers take parts from
+    };
+
     void Serve();
     void CompleteOldest();
+    // Takes the set's next part and runs it with the lock released.
+    void RunNextPart(PartSet &set, std::unique_lock<std::mutex> &lock);
 
     const int m_workers;
     const size_t m_ahead;
     std::mutex m_lock;
     std::condition_variable m_jobQueued;
     std::condition_variable m_jobFinished;
+    std::condition_variable m_partDone;
+    std::deque<PartSet *> m_partSets;  // with parts not taken, oldest first
     std::deque<Slot> m_slots;  // oldest first; the completed ones are gone
     size_t m_started = 0;      // how many of m_slots have gone to a worker
     bool m_stopping = false;

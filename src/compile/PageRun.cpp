@@ -154,13 +154,14 @@ struct TPageOutcome {
 };
 
 // One page of one rendering group: drawn once, encoded for each output that
-// wants it. The picture goes back to the recycler once every output is done
-// with it.
+// wants it, the encodings on as many workers as are free. The picture goes
+// back to the recycler once every output is done with it.
 struct TPageJob {
     TLogDocument &Document;
     const TLVPages &Pages;
     TPictureRecycler &Recycler;
     std::atomic<bool> &Cancelled;
+    TOrderedWork &Work;
     const TRenderGroup &Group;
     int Page;
     std::vector<TPageSink *> Wanting;
@@ -183,15 +184,27 @@ struct TPageJob {
                                                   Group.Dpi, xMargin, yMargin, Recycler.Take());
             const int xm = PagePixels(xMargin, Group.Dpi);
             const int ym = PagePixels(yMargin, Group.Dpi);
-            for (size_t i = 0; i < Wanting.size() && !Cancelled; ++i) {
-                if (Wanting[i]->Failed())
-                    continue;
-                try {
-                    outcome.Completions[i] = Wanting[i]->Encode(Page, MarginsOf(rendered, xm, ym, *Wanting[i]));
-                } catch (...) {
-                    outcome.EncodeFailures[i] = std::current_exception();
-                }
+            // Each encoding keeps what it reports apart, wherever it runs:
+            // the notices are given out as a run on one worker gives them.
+            std::vector<TZardozCapture::Notices> encodeNotices(Wanting.size());
+            std::vector<TOrderedWork::Part> encodings;
+            for (size_t i = 0; i < Wanting.size(); ++i) {
+                encodings.push_back([&, i] {
+                    if (Cancelled || Wanting[i]->Failed())
+                        return;
+                    TZardozCapture encodeCapture;
+                    try {
+                        outcome.Completions[i] = Wanting[i]->Encode(Page, MarginsOf(rendered, xm, ym, *Wanting[i]));
+                    } catch (...) {
+                        outcome.EncodeFailures[i] = std::current_exception();
+                    }
+                    encodeNotices[i] = encodeCapture.Take();
+                });
             }
+            Work.RunParts(encodings);
+            for (TZardozCapture::Notices &notices : encodeNotices)
+                for (auto &notice : notices)
+                    capture.Keep(std::move(notice));
             Recycler.Give(std::move(rendered));
         } catch (...) {
             outcome.DrawFailure = std::current_exception();
@@ -276,7 +289,7 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     try {
         for (int page = first; page <= last && !cancelled; ++page) {
             for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
-                TPageJob job{document, *pages, recyclers[g], cancelled, groups[g], page, {}};
+                TPageJob job{document, *pages, recyclers[g], cancelled, work, groups[g], page, {}};
                 for (TPageSink *sink : groups[g].Sinks)
                     if (Wants(*sink, page))
                         job.Wanting.push_back(sink);

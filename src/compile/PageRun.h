@@ -11,7 +11,8 @@
 // Several outputs may share one run (a PDF and the pictures of an HTML page
 // asked for together): each page is rendered once for every page size and
 // resolution asked for, with the widest margins any output wants, and an
-// output with narrower margins gets the middle of that picture. Outputs
+// output with narrower margins gets the middle of that picture; the outputs'
+// encodings of it go to as many workers as are free. Outputs
 // sharing a rendering thus show the same drawing of the page. (Drawn alone
 // without margins, a page's body may differ from that middle by a pixel here
 // and there, as the body is not drawn quite alike at every place on a sheet.)

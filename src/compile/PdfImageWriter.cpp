@@ -1,10 +1,9 @@
 #include "compile/PdfImageWriter.h"
 
+#include "compile/PageRowRoom.h"
 #include "compile/WholeDeflate.h"
 
 #include "platform/Compat.h"
-#include "platform/MemoryPages.h"
-#include "platform/PerThread.h"
 
 #include <QIODevice>
 
@@ -62,33 +61,6 @@ QByteArray PdfString(const QString &text)
 }
 
 
-// The filtered rows of a page, kept by each thread that encodes pages: at
-// 300 dots per inch they are tens of megabytes, and memory fresh for every
-// page costs more in faults (and in clearing it) than the filtering. Every
-// byte is written before it is read, so the room is not cleared.
-class TPdfRowBuffer {
-public:
-    std::span<unsigned char> Reserve(size_t size)
-    {
-        if (size > m_size) {
-            m_bytes.reset();
-            m_size = 0;
-            m_bytes.reset(static_cast<unsigned char *>(AllocateMappedBlock(size)));
-            if (!m_bytes)
-                throw Exception(QStringLiteral("Out of memory"));
-            m_size = size;
-        }
-        return {m_bytes.get(), size};
-    }
-
-private:
-    struct TFree {
-        void operator()(unsigned char *bytes) const { FreeMappedBlock(bytes); }
-    };
-    std::unique_ptr<unsigned char, TFree> m_bytes;
-    size_t m_size = 0;
-};
-
 }  // namespace
 
 TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture, int dpi, int level)
@@ -109,7 +81,8 @@ TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture,
     // Each row: the filter byte 2 ("up"), then every byte less the one above;
     // the rows are compressed whole.
     const size_t rowBytes = size_t(page.Width) * 3;
-    const std::span<unsigned char> rows = PerThreadService<TPdfRowBuffer>().Reserve(size_t(page.Height) * (rowBytes + 1));
+    const TPageRowRoom room(size_t(page.Height) * (rowBytes + 1));
+    const std::span<unsigned char> rows = room.Bytes();
     std::vector<unsigned char> current(rowBytes), above(rowBytes, 0);
     for (int y = 0; y < page.Height; ++y) {
         const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(y));

@@ -1,5 +1,6 @@
 #include "compile/PngWriter.h"
 
+#include "compile/PageRowRoom.h"
 #include "compile/WholeDeflate.h"
 #include "platform/Compat.h"
 
@@ -427,10 +428,11 @@ constexpr qsizetype kBlockHeadersRule = 256;
 QByteArray WholeImageData(RowFilter &rows, int height, int level, int libdeflateLevel)
 {
     // Left unset: filtering writes every byte, once.
-    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[rows.FilteredBytes()]);
-    const std::span<const uint8_t> filtered(buffer.get(), rows.FilteredBytes());
+    const TPageRowRoom room(rows.FilteredBytes());
+    uint8_t *const buffer = room.Bytes().data();
+    const std::span<const uint8_t> filtered(buffer, rows.FilteredBytes());
     for (int y = 0; y < height; ++y)
-        rows.Next(buffer.get() + size_t(y) * rows.FilteredRowBytes());
+        rows.Next(buffer + size_t(y) * rows.FilteredRowBytes());
     QByteArray data = ZlibStreamOf(filtered, libdeflateLevel);
     if (data.size() * kBlockHeadersRule < qsizetype(filtered.size())) {
         ZlibDeflater deflater(level);

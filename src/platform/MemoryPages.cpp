@@ -1,7 +1,15 @@
 #include "platform/MemoryPages.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,6 +37,129 @@ namespace {
 // smaller or absent the block is only aligned more than it needs.
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
+using Clock = std::chrono::steady_clock;
+
+class TBlockKeeper;
+TBlockKeeper &Keeper();
+
+// Blocks made and not freed, with their sizes, and the ones given back and
+// kept for reuse.
+class TBlockKeeper {
+public:
+    void Made(void *block, std::size_t size)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_sizes.emplace(block, size);
+    }
+
+    // A kept block of at least size bytes and less than twice as many, or nullptr.
+    void *Take(std::size_t size)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        auto best = m_kept.end();
+        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
+            if (kept->Size >= size && kept->Size / 2 < size && (best == m_kept.end() || kept->Size < best->Size))
+                best = kept;
+        if (best == m_kept.end())
+            return nullptr;
+        void *block = best->Block;
+        m_keptBytes -= best->Size;
+        m_kept.erase(best);
+        return block;
+    }
+
+    // Keeps the block for reuse; false when it is to be freed now.
+    bool Keep(void *block)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto made = m_sizes.find(block);
+        const std::size_t size = made == m_sizes.end() ? 0 : made->second;
+        if (size == 0 || m_keptBytes + size > kMaxKeptBlockBytes || !AskRelease()) {
+            if (made != m_sizes.end())
+                m_sizes.erase(made);
+            return false;
+        }
+        m_kept.push_back({block, size, Clock::now()});
+        m_keptBytes += size;
+        return true;
+    }
+
+    // Frees the blocks kept since before `since` (all of them with the
+    // latest time); answers their bytes.
+    std::size_t Release(Clock::time_point since)
+    {
+        std::vector<TKept> unused;
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_releaseAsked = false;
+            auto old = std::stable_partition(m_kept.begin(), m_kept.end(),
+                                             [since](const TKept &kept) { return kept.Since >= since; });
+            // The young ones stay for a later pass; with nobody to run it, they go too.
+            if (old != m_kept.begin() && !AskRelease())
+                old = m_kept.begin();
+            unused.assign(old, m_kept.end());
+            m_kept.erase(old, m_kept.end());
+            for (const TKept &block : unused) {
+                m_sizes.erase(block.Block);
+                m_keptBytes -= block.Size;
+            }
+        }
+        std::size_t bytes = 0;
+        for (const TKept &block : unused) {
+            bytes += block.Size;
+            std::free(block.Block);
+        }
+        return bytes;
+    }
+
+    std::size_t KeptBytes()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_keptBytes;
+    }
+
+    // The timer's work: frees what was not asked for again in the time kept.
+    void ReleaseUnused() { Release(Clock::now() - std::chrono::seconds(kKeptBlockSeconds)); }
+
+private:
+    struct TKept {
+        void *Block;
+        std::size_t Size;
+        Clock::time_point Since;
+    };
+
+    // Has the application's thread free the blocks unused for a while, as
+    // soon as its event loop runs that long after; false where there is no
+    // application.
+    bool AskRelease()
+    {
+        if (m_releaseAsked)
+            return true;
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return false;
+        m_releaseAsked = QMetaObject::invokeMethod(
+            app, [] { QTimer::singleShot(kKeptBlockSeconds * 1000, [] { Keeper().ReleaseUnused(); }); },
+            Qt::QueuedConnection);
+        return m_releaseAsked;
+    }
+
+    static constexpr int kKeptBlockSeconds = 2;
+    std::mutex m_lock;
+    std::unordered_map<void *, std::size_t> m_sizes;
+    std::vector<TKept> m_kept;
+    std::size_t m_keptBytes = 0;
+    bool m_releaseAsked = false;
+};
+
+// Made once and never destroyed: blocks are given back from threads and
+// pictures that may end after the statics of the program.
+TBlockKeeper &Keeper()
+{
+    static TBlockKeeper *const keeper = new TBlockKeeper;
+    return *keeper;
+}
+
 }  // namespace
 
 void *AllocateMappedBlock(std::size_t bytes) noexcept
@@ -36,6 +167,8 @@ void *AllocateMappedBlock(std::size_t bytes) noexcept
     if (bytes == 0 || bytes > SIZE_MAX - kLargePage)
         return nullptr;
     const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    if (void *kept = Keeper().Take(rounded))
+        return kept;  // mapped already
     void *block = nullptr;
     if (posix_memalign(&block, kLargePage, rounded) != 0)
         return nullptr;
@@ -43,10 +176,41 @@ void *AllocateMappedBlock(std::size_t bytes) noexcept
     madvise(block, rounded, MADV_HUGEPAGE);  // a refusal only costs speed
 #endif
     PrefaultPages(block, rounded);
+    try {
+        Keeper().Made(block, rounded);
+    } catch (...) {
+        // Without its size noted the block is only never kept for reuse.
+    }
     return block;
 }
 
 void FreeMappedBlock(void *block) noexcept
 {
-    std::free(block);
+    if (!block)
+        return;
+    bool kept = false;
+    try {
+        kept = Keeper().Keep(block);
+    } catch (...) {
+    }
+    if (!kept)
+        std::free(block);
+}
+
+std::size_t ReleaseKeptMappedBlocks() noexcept
+{
+    try {
+        return Keeper().Release(Clock::time_point::max());
+    } catch (...) {
+        return 0;  // kept for the timer to give back
+    }
+}
+
+std::size_t KeptMappedBlockBytes() noexcept
+{
+    try {
+        return Keeper().KeptBytes();
+    } catch (...) {
+        return 0;
+    }
 }

@@ -19,5 +19,22 @@ void PrefaultPages(void *begin, std::size_t bytes) noexcept;
 // thousands, which on a virtual machine is most of the time a fresh page
 // picture takes. Answers nullptr when there is not the memory. The memory
 // is not cleared. Freed with FreeMappedBlock.
+//
+// A block given back is kept a while for the next that asks for no more,
+// nor less than half as much: the system clears every fresh page before it
+// hands it out, and page runs that come one after the other (the entries of
+// a batch) would have it clear the pictures and rows of every worker again
+// for every run. Blocks are kept only where the application's event loop
+// can give them back: a block not asked for again within two seconds goes
+// back to the system when the loop next runs (a window program soon after
+// its work is done), and never more than kMaxKeptBlockBytes are kept.
 void *AllocateMappedBlock(std::size_t bytes) noexcept;
 void FreeMappedBlock(void *block) noexcept;
+
+inline constexpr std::size_t kMaxKeptBlockBytes = std::size_t(1) << 30;
+
+// Gives back to the system every block kept for reuse; answers how many
+// bytes that was.
+std::size_t ReleaseKeptMappedBlocks() noexcept;
+// How many bytes of blocks are kept for reuse now.
+std::size_t KeptMappedBlockBytes() noexcept;

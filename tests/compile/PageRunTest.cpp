@@ -11,11 +11,13 @@
 
 #include "compile/OutputTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -255,23 +257,36 @@ TEST_F(PageRun, CancellingStopsEveryWorker)
     // The first page is the slowest: when it is done, the other workers have
     // gone on with the pages after it, as far as the run lets pages wait for
     // their turn (twice the workers), and no page may start after the cancel.
+    // With two outputs of one drawing, a worker free before the cancel may
+    // have taken the second output's encoding of a page; none is started
+    // after it either.
     const int pages = 4 * workers;
-    SlowSink sink(Pages(1, pages, 20, 0, 0), page);
-    sink.DelayMs = 40;
-    sink.LastPage = pages;
-    int calls = 0;
-    RunPages(*document, {&sink}, [&](int, int) {
-        ++calls;
-        return false;
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sink.Written, (std::vector<int>{1}));
-    EXPECT_LE(sink.Started.load(), 2 * workers);
-    try {
-        sink.RaiseFailure();
-        ADD_FAILURE() << "the run was not cancelled";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
+    for (const int outputs : {1, 2}) {
+        SCOPED_TRACE(outputs);
+        std::vector<std::unique_ptr<SlowSink>> sinks;
+        std::vector<TPageSink *> run;
+        for (int i = 0; i < outputs; ++i) {
+            sinks.push_back(std::make_unique<SlowSink>(Pages(1, pages, 20, 0, 0), page));
+            sinks.back()->DelayMs = 40;
+            sinks.back()->LastPage = pages;
+            run.push_back(sinks.back().get());
+        }
+        int calls = 0;
+        RunPages(*document, run, [&](int, int) {
+            ++calls;
+            return false;
+        });
+        EXPECT_EQ(calls, 1);
+        for (const auto &sink : sinks) {
+            EXPECT_EQ(sink->Written, (std::vector<int>{1}));
+            EXPECT_LE(sink->Started.load(), 2 * workers);
+            try {
+                sink->RaiseFailure();
+                ADD_FAILURE() << "the run was not cancelled";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("The export was cancelled"));
+            }
+        }
     }
 }
 
@@ -315,6 +330,100 @@ TEST_F(PageRun, FreeWorkersGoOnPastASlowPage)
     EXPECT_TRUE(sink.FirstSawTheOthers);
     EXPECT_EQ(sink.Written, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_NO_THROW(sink.RaiseFailure());
+}
+
+// Two outputs share the drawing of each page; the first output's encoding of
+// page 1 cannot end until the second's has begun. The worker that drew the
+// page must hand the second encoding to the other worker, free once page 2
+// is done, instead of doing the encodings one after the other itself.
+struct EncodingMeeting {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool SecondBegun = false;
+    bool FirstSawTheSecond = false;
+};
+
+class MeetingSink : public TPageSink {
+public:
+    MeetingSink(const TPageOptions &options, QSize page, EncodingMeeting &meeting, bool waits)
+        : TPageSink(options, page), m_meeting(meeting), m_waits(waits)
+    {
+    }
+    TOrderedWork::Completion Encode(int page, const QImage &) override
+    {
+        if (page == 1) {
+            std::unique_lock<std::mutex> lock(m_meeting.Lock);
+            if (m_waits) {
+                m_meeting.FirstSawTheSecond =
+                    m_meeting.Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_meeting.SecondBegun; });
+            } else {
+                m_meeting.SecondBegun = true;
+                m_meeting.Changed.notify_all();
+            }
+        }
+        return [this, page] { Written.push_back(page); };
+    }
+    std::vector<int> Written;
+
+private:
+    EncodingMeeting &m_meeting;
+    const bool m_waits;
+};
+
+TEST_F(PageRun, OutputsOfOnePageAreEncodedOnFreeWorkersAtOnce)
+{
+    auto document = MakeDocument(800.0);
+    const QSize page = RasterPageSize(*document, 20);
+    SetPageWorkers(2);
+    EncodingMeeting meeting;
+    MeetingSink first(Pages(1, 2, 20, 250, 250), page, meeting, true);
+    MeetingSink second(Pages(1, 2, 20, 0, 0), page, meeting, false);
+    int drawn = 0;
+    RunPages(*document, {&first, &second}, [&drawn](int done, int) { return (drawn = done) > 0; });
+    EXPECT_EQ(drawn, 2);  // still one drawing a page for both
+    EXPECT_TRUE(meeting.FirstSawTheSecond);
+    for (MeetingSink *sink : {&first, &second}) {
+        EXPECT_NO_THROW(sink->RaiseFailure());
+        EXPECT_EQ(sink->Written, (std::vector<int>{1, 2}));
+    }
+}
+
+// Parts of a job handed to free workers: each runs once, the job goes on
+// only when all have run, and the first part in order that failed is the
+// job's failure, whichever failed first in time.
+TEST(OrderedWorkParts, EveryPartRunsOnceAndTheFirstFailureInOrderIsRaised)
+{
+    TOrderedWork work(3);
+    std::atomic<int> runs[6] = {};
+    std::atomic<bool> allRanBeforeTheJobWentOn = false;
+    work.Push([&]() -> TOrderedWork::Completion {
+        std::vector<TOrderedWork::Part> parts;
+        for (int i = 0; i < 6; ++i)
+            parts.push_back([&runs, i] {
+                ++runs[i];
+                if (i == 2 || i == 4) {
+                    // The later failure comes first in time.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(i == 2 ? 50 : 0));
+                    throw Exception(QStringLiteral("part %1 failed").arg(i));
+                }
+            });
+        try {
+            work.RunParts(parts);
+        } catch (...) {
+            allRanBeforeTheJobWentOn = std::all_of(std::begin(runs), std::end(runs), [](const auto &n) { return n == 1; });
+            throw;
+        }
+        return {};
+    });
+    try {
+        work.Finish();
+        ADD_FAILURE() << "no failure raised";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("part 2 failed"));
+    }
+    EXPECT_TRUE(allRanBeforeTheJobWentOn);
+    for (const auto &n : runs)
+        EXPECT_EQ(n.load(), 1);
 }
 
 }  // namespace

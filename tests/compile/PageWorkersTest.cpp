@@ -1,8 +1,10 @@
 // The shipped samples exported with pages drawn and encoded on many workers
 // at once give the very bytes of an export with one worker: every column
 // kind, pattern, symbol and formatted text of the samples is drawn by
-// several threads at a time.
+// several threads at a time, and a page drawn once for two outputs is
+// encoded for them on two threads at a time.
 
+#include "compile/HtmlExport.h"
 #include "compile/LogDocument.h"
 #include "compile/PageRun.h"
 #include "compile/PdfExport.h"
@@ -10,6 +12,7 @@
 
 #include "compile/SampleTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <string>
@@ -39,8 +42,23 @@ protected:
         png.PngCompression = pcMedium;
         const QStringList pictures =
             ExportRasterPages(log, TempPath(name + QStringLiteral(".png")), 1, log.GetPageCount(), dpi, 0, 0, png);
+        // A PDF and an HTML page fed by one page run, as the batch runs
+        // write them: the encodings of a page go to different workers.
+        // In a folder of the run's own, under names the same for every run:
+        // the HTML page holds the names of its pictures.
+        QDir(TempPath(QString())).mkpath(name);
+        const QString together = TempPath(name + QStringLiteral("/together.pdf"));
+        const QString html = TempPath(name + QStringLiteral("/together.html"));
+        TPageOptions htmlPages = pages;
+        htmlPages.XMargin = htmlPages.YMargin = 0;
+        TPdfPages pdfOutput(log, together, pages);
+        THtmlPages htmlOutput(log, html, htmlPages, cdTrue, pcMedium);
+        RunPages(log, {&pdfOutput, &htmlOutput});
+        EXPECT_NO_THROW(pdfOutput.Finish());
+        EXPECT_NO_THROW(htmlOutput.Finish());
         QList<QByteArray> files;
-        for (const QString &file : QStringList{pdf} + pictures) {
+        for (const QString &file : QStringList{pdf} + pictures + QStringList{together} +
+                                       HtmlFileNames(html, 1, log.GetPageCount())) {
             QFile in(file);
             EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
             files.append(in.readAll());
@@ -57,7 +75,7 @@ TEST_P(PageWorkers, ManyWorkersWriteTheBytesOfOne)
     ASSERT_GT(log.GetPageCount(), 0);
 
     const QList<QByteArray> serial = Export(log, 1, QStringLiteral("serial"));
-    ASSERT_EQ(serial.size(), 1 + log.GetPageCount());
+    ASSERT_EQ(serial.size(), 3 + 2 * log.GetPageCount());
     for (const QByteArray &file : serial)
         EXPECT_FALSE(file.isEmpty());
     // Pages drawn at once meet at different points of their drawing from
@@ -68,7 +86,7 @@ TEST_P(PageWorkers, ManyWorkersWriteTheBytesOfOne)
         const QList<QByteArray> parallel = Export(log, 8, QStringLiteral("parallel"));
         ASSERT_EQ(parallel.size(), serial.size());
         for (qsizetype i = 0; i < serial.size(); ++i)
-            EXPECT_TRUE(parallel[i] == serial[i]) << (i == 0 ? "the PDF" : "picture of page ") << (i == 0 ? 0 : i);
+            EXPECT_TRUE(parallel[i] == serial[i]) << "file " << i << " of the exports";
     }
 }
 

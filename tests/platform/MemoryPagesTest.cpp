@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -47,6 +50,41 @@ TEST(MemoryPagesTest, MappedBlocksHoldEveryByteAskedFor)
     EXPECT_EQ(AllocateMappedBlock(0), nullptr);
     EXPECT_EQ(AllocateMappedBlock(SIZE_MAX), nullptr);
     EXPECT_EQ(AllocateMappedBlock(SIZE_MAX / 2), nullptr);
+}
+
+// A block given back is handed out again, already mapped, to the next that
+// asks for no more than it holds and no less than half; the ones kept go
+// back to the system all together when asked, and only once.
+TEST(MemoryPagesTest, BlocksGivenBackServeTheNextOfTheirSize)
+{
+    ReleaseKeptMappedBlocks();
+    const size_t megabyte = size_t(1) << 20;
+    void *first = AllocateMappedBlock(5 * megabyte);
+    ASSERT_NE(first, nullptr);
+    static_cast<unsigned char *>(first)[0] = 0x5A;
+    FreeMappedBlock(first);
+    void *small = AllocateMappedBlock(megabyte);  // a sixth of the block: not given it
+    EXPECT_NE(small, first);
+    void *again = AllocateMappedBlock(4 * megabyte);
+    EXPECT_EQ(again, first);
+    FreeMappedBlock(again);
+    FreeMappedBlock(small);
+    EXPECT_EQ(ReleaseKeptMappedBlocks(), 6 * megabyte + 2 * megabyte);  // whole large pages
+    EXPECT_EQ(ReleaseKeptMappedBlocks(), 0u);
+}
+
+// Kept blocks are not held for the program's lifetime: once the event loop
+// runs, a block not asked for again goes back to the system.
+TEST(MemoryPagesTest, BlocksNotAskedForAgainGoBackWhenTheEventLoopRuns)
+{
+    ReleaseKeptMappedBlocks();
+    FreeMappedBlock(AllocateMappedBlock(3 << 20));
+    ASSERT_EQ(KeptMappedBlockBytes(), size_t(4) << 20);
+    // Generous: a loaded machine may run the timer late.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (KeptMappedBlockBytes() > 0 && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(KeptMappedBlockBytes(), 0u);
 }
 
 }  // namespace
