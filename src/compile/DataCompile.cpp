@@ -70,12 +70,13 @@ TUnplacedByColumn UnplacedOnDevice(const TLVHeader &header, const std::vector<do
 }  // namespace
 
 TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
-                         const QString &Source, const TTimeDateFilter *ADateFilter)
+                         const QString &Source, const TTimeDateFilter *ADateFilter, TCompileBuffers *Buffers)
     : Data(SomeData),
       Template(ATemplate),
       Settings(ASettings),
       QDList(std::make_unique<TQDBaseList>(true)),
-      DateFilter(ADateFilter)
+      DateFilter(ADateFilter),
+      m_buffers(Buffers)
 {
     FillHeader(Source);
     LoadLibraries();
@@ -173,7 +174,7 @@ bool TQDCompiler::Process()
 {
     if (!QDList)
         return false;
-    TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder);
+    TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder, m_buffers);
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
     WarnOfUnplacedRecords();

@@ -13,6 +13,10 @@
 // it reads by depth and by completing picture file names with the settings'
 // project folder. The log belongs to the compiler until it is handed off.
 //
+// An owner that compiles one log after another may pass the buffers it
+// keeps between compiles (TCompileBuffers): the large record streams are then
+// written where the logs it handed back kept theirs.
+//
 // Main thread only.
 
 #include "compile/LogCompileSettings.h"
@@ -23,6 +27,7 @@
 
 #include <memory>
 
+class TCompileBuffers;
 class TCompileContext;
 class TQDBaseList;
 class TQDDataModule;
@@ -35,9 +40,10 @@ public:
     // Fills the new log's page header and loads its libraries. A library that
     // cannot be loaded is reported as a status warning and listed in
     // Warnings(); the compile goes on without it. ADateFilter may be null:
-    // then every dated row passes.
+    // then every dated row passes. Buffers may be null; when given, it must
+    // outlive Process.
     TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
-                const QString &Source, const TTimeDateFilter *ADateFilter);
+                const QString &Source, const TTimeDateFilter *ADateFilter, TCompileBuffers *Buffers = nullptr);
     ~TQDCompiler();
     TQDCompiler(const TQDCompiler &) = delete;
     TQDCompiler &operator=(const TQDCompiler &) = delete;
@@ -85,4 +91,5 @@ private:
     void WarnOfUnplacedRecords();
 
     QStringList m_warnings;
+    TCompileBuffers *m_buffers;
 };
