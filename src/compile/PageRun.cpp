@@ -2,6 +2,7 @@
 
 #include "compile/LogDocument.h"
 #include "compile/PictureRecycler.h"
+#include "compile/SharedStateForWorkers.h"
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
@@ -260,11 +261,7 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     }
     const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
 
-    // The program's settings that drawing reads are made here, before any
-    // worker reads them (the application context is made on one thread).
-    (void)DNA();
-    (void)LocalFormatSettings();
-    (void)ScreenMetrics::screenPpi();
+    PrepareSharedStateForWorkers();
 
     std::deque<TPictureRecycler> recyclers;
     for (size_t g = 0; g < groups.size(); ++g)
