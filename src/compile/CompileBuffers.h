@@ -3,10 +3,11 @@
 // owner's next compile.
 //
 // A compile writes every curve's samples into a stream of its own, tens of
-// megabytes for a long log. Memory given back to the system when a log is
-// destroyed comes back as fresh pages that each fault in, zeroed, on the next
-// compile's first write; for a large log that costs as much as writing the
-// records. An owner that compiles again and again (one borehole after the
+// megabytes for a long log. Whether the allocator gives that memory back to
+// the system when the log is destroyed depends on the sizes and order of its
+// blocks; memory given back comes back as fresh pages that each fault in,
+// zeroed, on the next compile's first write, and for a large log that costs
+// as much as writing the records. An owner that compiles again and again (one borehole after the
 // other, or the same one after each edit) keeps one of these, hands it every
 // log it is done with and passes it to each compiler: the streams are then
 // written where the previous log's were.

@@ -8,6 +8,5 @@ void PrepareSharedStateForWorkers()
 {
     (void)DNA();
     (void)LocalFormatSettings();
-    (void)USFormatSettings();
     (void)ScreenMetrics::screenPpi();
 }
