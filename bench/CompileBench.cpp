@@ -45,7 +45,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -278,6 +277,15 @@ double RecordPages(const TQDBaseList &log)
     return double(bytes) / double(sysconf(_SC_PAGESIZE));
 }
 
+// One compile of the log, handed over whole.
+std::unique_ptr<TQDBaseList> CompileOnce(TCompileBuffers *buffers)
+{
+    Inputs &in = TheInputs();
+    TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr, buffers);
+    compiler.Process();
+    return compiler.TakeLog();
+}
+
 // Compiles the log once per iteration; with buffers, each log is handed back
 // to them when done with, as an owner that compiles again and again does.
 // Answers the fresh pages one compile touched.
@@ -288,14 +296,12 @@ double CompileRepeatedly(benchmark::State &state, TCompileBuffers *buffers)
     double recordPages = 0;
     const long faultsBefore = PageFaults();
     for (auto _ : state) {
-        TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr,
-                             buffers);
-        compiler.Process();
-        objects = compiler.Log()->Count();
-        recordPages = RecordPages(*compiler.Log());
-        benchmark::DoNotOptimize(compiler.Log());
+        std::unique_ptr<TQDBaseList> log = CompileOnce(buffers);
+        objects = log->Count();
+        recordPages = RecordPages(*log);
+        benchmark::DoNotOptimize(log.get());
         if (buffers)
-            buffers->Reclaim(compiler.TakeLog());
+            buffers->Reclaim(std::move(log));
     }
     const double faults =
         double(PageFaults() - faultsBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -322,6 +328,7 @@ void BM_CompileFresh(benchmark::State &state)
 void BM_Compile(benchmark::State &state)
 {
     TCompileBuffers buffers;
+    buffers.Reclaim(CompileOnce(&buffers));  // the owner's first compile has nothing to reuse
     const double faults = CompileRepeatedly(state, &buffers);
     ReportRatio(state, "The fresh pages of a compile after the previous one", faults, "the pages its records fill",
                 0.1);
