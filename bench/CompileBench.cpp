@@ -3,9 +3,9 @@
 // which 500 carry descriptions, and small tables for every other column.
 // A compile is what a user waits for: making the compiler (page header and
 // the three libraries) and both passes. It is timed twice: into fresh memory,
-// as an owner's first compile, and after the owner's previous compile, whose
-// log went back to the buffers the owner keeps; faults_per_compile counts the
-// fresh pages each compile touches.
+// as an owner's first compile, and as the data editor's update of the log it
+// shows, whose replaced log goes back to the buffers the editor keeps;
+// faults_per_compile counts the fresh pages each compile touches.
 //
 // Memory: the data module's own size is the growth of the peak resident size
 // while it is built; the compile's cost is how far the peak rises above that
@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
@@ -277,31 +278,37 @@ double RecordPages(const TQDBaseList &log)
     return double(bytes) / double(sysconf(_SC_PAGESIZE));
 }
 
-// One compile of the log, handed over whole.
-std::unique_ptr<TQDBaseList> CompileOnce(TCompileBuffers *buffers)
+// One compile of the log, handed over whole, into fresh memory.
+std::unique_ptr<TQDBaseList> CompileFreshly()
 {
     Inputs &in = TheInputs();
-    TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr, buffers);
+    TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr);
     compiler.Process();
     return compiler.TakeLog();
 }
 
-// Compiles the log once per iteration; with buffers, each log is handed back
-// to them when done with, as an owner that compiles again and again does.
-// Answers the fresh pages one compile touched.
-double CompileRepeatedly(benchmark::State &state, TCompileBuffers *buffers)
+// The data editor's update of the log it shows: the receiver replaces its
+// log, and the replaced one goes back to the owner's buffers.
+void UpdateShownLog(TLogHolder &shown, TCompileBuffers &buffers)
+{
+    Inputs &in = TheInputs();
+    CompileIntoReceiver(shown, buffers, in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"),
+                        nullptr);
+}
+
+// Compiles the log once per iteration through compile, which answers the
+// log it made. Answers the fresh pages one compile touched.
+double CompileRepeatedly(benchmark::State &state, const std::function<const TQDBaseList &()> &compile)
 {
     Inputs &in = TheInputs();
     int objects = 0;
     double recordPages = 0;
     const long faultsBefore = PageFaults();
     for (auto _ : state) {
-        std::unique_ptr<TQDBaseList> log = CompileOnce(buffers);
-        objects = log->Count();
-        recordPages = RecordPages(*log);
-        benchmark::DoNotOptimize(log.get());
-        if (buffers)
-            buffers->Reclaim(std::move(log));
+        const TQDBaseList &log = compile();
+        objects = log.Count();
+        recordPages = RecordPages(log);
+        benchmark::DoNotOptimize(&log);
     }
     const double faults =
         double(PageFaults() - faultsBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -314,22 +321,36 @@ double CompileRepeatedly(benchmark::State &state, TCompileBuffers *buffers)
 }
 
 // A compile whose record streams are all fresh memory: the first compile of
-// an owner, or one whose owner keeps nothing. Whether the allocator hands
-// back the previous compile's pages or fresh ones is its own choice, so this
-// figure comes in two modes from run to run.
+// an owner, or one whose owner keeps nothing; the previous log is destroyed
+// first. Whether the allocator hands back the previous compile's pages or
+// fresh ones is its own choice, so this figure comes in two modes from run
+// to run.
 void BM_CompileFresh(benchmark::State &state)
 {
-    CompileRepeatedly(state, nullptr);
+    std::unique_ptr<TQDBaseList> log;
+    CompileRepeatedly(state, [&log]() -> const TQDBaseList & {
+        log.reset();
+        log = CompileFreshly();
+        return *log;
+    });
 }
 
-// A compile after the owner's previous one: the streams are written where
-// the previous log's were, whatever the allocator does. Target: the compile
-// touches at most a tenth as many fresh pages as its records fill.
+// The data editor's repeated update of the log it shows: each compile is
+// written where the log two updates back was, whatever the allocator does.
+// Target: the compile touches at most a tenth as many fresh pages as its
+// records fill.
 void BM_Compile(benchmark::State &state)
 {
+    TLogHolder shown;
     TCompileBuffers buffers;
-    buffers.Reclaim(CompileOnce(&buffers));  // the owner's first compile has nothing to reuse
-    const double faults = CompileRepeatedly(state, &buffers);
+    // The first update has nothing to reuse, the second replaces a log
+    // whose memory the third takes.
+    UpdateShownLog(shown, buffers);
+    UpdateShownLog(shown, buffers);
+    const double faults = CompileRepeatedly(state, [&]() -> const TQDBaseList & {
+        UpdateShownLog(shown, buffers);
+        return *shown.Log;
+    });
     ReportRatio(state, "The fresh pages of a compile after the previous one", faults, "the pages its records fill",
                 0.1);
 }

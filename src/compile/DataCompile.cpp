@@ -1,5 +1,6 @@
 #include "compile/DataCompile.h"
 
+#include "compile/CompileBuffers.h"
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
@@ -250,10 +251,22 @@ TLogReceiver *TQDCompiler::DisplayFromList(bool floating)
     return page;
 }
 
-void TQDCompiler::UpdateLogView(TLogReceiver &LogView)
+std::unique_ptr<TQDBaseList> TQDCompiler::UpdateLogView(TLogReceiver &LogView)
 {
     if (QDList)
         LogView.LoadFromList(QDList);
+    return std::move(QDList);
+}
+
+bool CompileIntoReceiver(TLogReceiver &Receiver, TCompileBuffers &Buffers, TQDDataModule &Data,
+                         const TldBaseList &Design, const TLogCompileSettings &Settings, const QString &Source,
+                         const TTimeDateFilter *DateFilter)
+{
+    TQDCompiler compiler(Data, Design, Settings, Source, DateFilter, &Buffers);
+    if (!compiler.Process())
+        return false;
+    Buffers.Reclaim(compiler.UpdateLogView(Receiver));
+    return true;
 }
 
 std::unique_ptr<TQDBaseList> TQDCompiler::TakeLog()

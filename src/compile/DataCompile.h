@@ -58,8 +58,10 @@ public:
     // log kept, when no page can be made (no main window, as in a headless
     // run).
     TLogReceiver *DisplayFromList(bool floating);
-    // Hands the log to a page the caller holds, which replaces its log.
-    void UpdateLogView(TLogReceiver &LogView);
+    // Hands the log to a page the caller holds, which replaces its log, and
+    // answers the log it replaced (or the compiled one, when the page could
+    // not take it), which nothing else holds.
+    [[nodiscard]] std::unique_ptr<TQDBaseList> UpdateLogView(TLogReceiver &LogView);
     // Hands the log to a headless caller.
     std::unique_ptr<TQDBaseList> TakeLog();
 
@@ -93,3 +95,12 @@ private:
     QStringList m_warnings;
     TCompileBuffers *m_buffers;
 };
+
+// An owner's repeated compile into the log it shows: compiles the data with
+// the design, writing into the owner's buffers, hands the log to the
+// receiver, and gives the log the receiver replaced back to the buffers for
+// the next compile. False, the receiver keeping its log, when no log was
+// compiled.
+bool CompileIntoReceiver(TLogReceiver &Receiver, TCompileBuffers &Buffers, TQDDataModule &Data,
+                         const TldBaseList &Design, const TLogCompileSettings &Settings, const QString &Source,
+                         const TTimeDateFilter *DateFilter);

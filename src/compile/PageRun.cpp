@@ -217,6 +217,7 @@ int PageWorkers()
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
+    const TLogDocument::TDrawing drawing(document);
     std::unique_ptr<TLVPages> pages;
     try {
         document.RefreshLibraries();

@@ -6,10 +6,16 @@
 #include "compile/CompileBuffers.h"
 #include "CompileTestSupport.h"
 
+#include "compile/LogDocument.h"
+#include "compile/PageRun.h"
+#include "compile/RasterExport.h"
+#include "compile/ui/LogView.h"
 #include "design/ldCurveColumns.h"
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
 
+#include <map>
+#include <mutex>
 #include <set>
 
 using namespace compiletest;
@@ -120,6 +126,116 @@ TEST_F(CompileBuffersTest, AStreamSharedWithACopyIsNeitherKeptNorWrittenInto)
     std::unique_ptr<TQDBaseList> again = CompileWith(&buffers);
     EXPECT_EQ(shared, before);
     EXPECT_NE(Streams(*again)[0]->constData(), shared.constData());
+}
+
+// Keeps the picture of every page it is given.
+class PictureSink : public TPageSink {
+public:
+    using TPageSink::TPageSink;
+    TOrderedWork::Completion Encode(int page, const QImage &picture) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Pictures[page] = picture.convertToFormat(QImage::Format_RGB32);
+        return {};
+    }
+    std::map<int, QImage> Pictures;
+
+private:
+    std::mutex m_lock;
+};
+
+class CompileIntoViewer : public CompileBuffersTest {
+protected:
+    bool Update(TLogViewerFrm &viewer, TCompileBuffers &buffers)
+    {
+        return CompileIntoReceiver(viewer, buffers, data, design, LogCompileSettingsOf(DNA()),
+                                   QStringLiteral("test.ldat8"), nullptr);
+    }
+
+    // The pictures of the first pages of the document's log, as an export draws them.
+    static std::map<int, QImage> FirstPages(TLogDocument &document, const TPageProgress &progress = {})
+    {
+        constexpr int kDpi = 30;
+        TPageOptions options;
+        options.Last = 3;
+        options.Dpi = kDpi;
+        PictureSink sink(options, RasterPageSize(document, kDpi));
+        RunPages(document, {&sink}, progress);
+        EXPECT_FALSE(sink.Failed());
+        return sink.Pictures;
+    }
+
+    std::map<int, QImage> FreshPages()
+    {
+        std::unique_ptr<TQDBaseList> fresh = CompileWith(nullptr);
+        TLogDocument document(LogDocumentSettingsOf(DNA()));
+        document.LoadFromList(fresh);
+        return FirstPages(document);
+    }
+};
+
+TEST_F(CompileIntoViewer, EachUpdateShowsTheNewLogWrittenWhereTheLogTwoUpdatesBackWas)
+{
+    TLogViewerFrm viewer;
+    TCompileBuffers buffers;
+    ASSERT_TRUE(Update(viewer, buffers));
+    const std::set<const char *> firstMemory = Memory(viewer.LogDocument().Log());
+    const std::vector<QByteArray> firstRecords = Copies(viewer.LogDocument().Log());
+
+    // The viewer hands the log it replaces back to the buffers.
+    Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 3);
+    ASSERT_TRUE(Update(viewer, buffers));
+    EXPECT_EQ(buffers.KeptCount(), 3u);
+    EXPECT_NE(Copies(viewer.LogDocument().Log()), firstRecords);
+
+    // The next update takes the first log's memory and draws the pages a fresh compile draws.
+    Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 5);
+    ASSERT_TRUE(Update(viewer, buffers));
+    EXPECT_EQ(Memory(viewer.LogDocument().Log()), firstMemory);
+    EXPECT_EQ(Copies(viewer.LogDocument().Log()), Copies(*CompileWith(nullptr)));
+    const std::map<int, QImage> shown = FirstPages(viewer.LogDocument());
+    const std::map<int, QImage> fresh = FreshPages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown == fresh);
+}
+
+TEST_F(CompileIntoViewer, AnUpdateWhileAnExportDrawsTheShownLogLeavesThatLogAlone)
+{
+    TLogViewerFrm viewer;
+    TCompileBuffers buffers;
+    ASSERT_TRUE(Update(viewer, buffers));
+    const TQDBaseList *exported = &viewer.LogDocument().Log();
+    const std::vector<QByteArray> exportedRecords = Copies(viewer.LogDocument().Log());
+    const std::map<int, QImage> uninterrupted = FirstPages(viewer.LogDocument());
+
+    // An export's progress lets the user update the log meanwhile.
+    Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 9);
+    for (int i = 0; i < 3; ++i)
+        ui->reply(mrOk);  // the notice of each refused update
+    int updates = 0;
+    const std::map<int, QImage> interrupted = FirstPages(viewer.LogDocument(), [&](int, int) {
+        EXPECT_TRUE(Update(viewer, buffers));
+        ++updates;
+        return true;
+    });
+    EXPECT_EQ(updates, 3);
+    EXPECT_TRUE(interrupted == uninterrupted);
+    EXPECT_EQ(&viewer.LogDocument().Log(), exported);
+    EXPECT_EQ(Copies(viewer.LogDocument().Log()), exportedRecords);
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_TRUE(ui->messages().last().startsWith(QStringLiteral(
+        "The log shown is being exported and cannot be replaced now. Update it again when the export is done.")))
+        << ui->messages().last().toStdString();
+
+    // The refused logs went back to the buffers, never the shown log.
+    const std::set<const char *> next = Memory(*CompileWith(&buffers));
+    for (const char *place : Memory(viewer.LogDocument().Log()))
+        EXPECT_EQ(next.count(place), 0u);
+
+    // Once the export is done, the update goes through.
+    ASSERT_TRUE(Update(viewer, buffers));
+    EXPECT_NE(&viewer.LogDocument().Log(), exported);
+    EXPECT_EQ(Copies(viewer.LogDocument().Log()), Copies(*CompileWith(nullptr)));
 }
 
 // A log of curve columns whose streams have the given room.
