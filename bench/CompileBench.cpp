@@ -2,14 +2,19 @@
 // point tables of 100,000 rows (one curve each), 2,000 lithology intervals of
 // which 500 carry descriptions, and small tables for every other column.
 // A compile is what a user waits for: making the compiler (page header and
-// the three libraries) and both passes.
+// the three libraries) and both passes. It is timed twice: into fresh memory,
+// as an owner's first compile, and as the data editor's update of the log it
+// shows, whose replaced log goes back to the buffers the editor keeps;
+// faults_per_compile counts the fresh pages each compile touches.
 //
 // Memory: the data module's own size is the growth of the peak resident size
 // while it is built; the compile's cost is how far the peak rises above that
 // afterwards. Both come from getrusage, so run the benchmark in its own process.
 
 #include "BenchHome.h"
+#include "Targets.h"
 
+#include "compile/CompileBuffers.h"
 #include "compile/DataCompile.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
@@ -29,6 +34,8 @@
 #include "design/ldPatternSymbolColumns.h"
 #include "design/ldStructureColumns.h"
 #include "log/QDBaseList.h"
+#include "log/QDBody.h"
+#include "log/QDBodyCross.h"
 #include "shell/QdDna.h"
 
 #include <benchmark/benchmark.h>
@@ -37,11 +44,14 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,21 +256,106 @@ QString ShippedLibrary(const char *name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
 }
 
-void BM_Compile(benchmark::State &state)
+// Minor page faults of the process so far: each is a fresh page the process
+// touched for the first time.
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The pages the log's record streams fill.
+double RecordPages(const TQDBaseList &log)
+{
+    qsizetype bytes = 0;
+    for (int i = 0; i < log.Count(); ++i) {
+        if (const auto *column = dynamic_cast<const TQDBodyRect *>(log.Items(i)))
+            bytes += column->Data.size();
+        if (const auto *cross = dynamic_cast<const TQDCrossFill *>(log.Items(i)))
+            bytes += cross->Data1.size() + cross->Data2.size();
+    }
+    return double(bytes) / double(sysconf(_SC_PAGESIZE));
+}
+
+// One compile of the log, handed over whole, into fresh memory.
+std::unique_ptr<TQDBaseList> CompileFreshly()
+{
+    Inputs &in = TheInputs();
+    TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr);
+    compiler.Process();
+    return compiler.TakeLog();
+}
+
+// The data editor's update of the log it shows: the receiver replaces its
+// log, and the replaced one goes back to the owner's buffers.
+void UpdateShownLog(TLogHolder &shown, TCompileBuffers &buffers)
+{
+    Inputs &in = TheInputs();
+    CompileIntoReceiver(shown, buffers, in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"),
+                        nullptr);
+}
+
+// Compiles the log once per iteration through compile, which answers the
+// log it made. Answers the fresh pages one compile touched.
+double CompileRepeatedly(benchmark::State &state, const std::function<const TQDBaseList &()> &compile)
 {
     Inputs &in = TheInputs();
     int objects = 0;
+    double recordPages = 0;
+    const long faultsBefore = PageFaults();
     for (auto _ : state) {
-        TQDCompiler compiler(in.data, in.design, LogCompileSettingsOf(DNA()), QStringLiteral("bench"), nullptr);
-        compiler.Process();
-        objects = compiler.Log()->Count();
-        benchmark::DoNotOptimize(compiler.Log());
+        const TQDBaseList &log = compile();
+        objects = log.Count();
+        recordPages = RecordPages(log);
+        benchmark::DoNotOptimize(&log);
     }
+    const double faults =
+        double(PageFaults() - faultsBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    KeepFigure("the pages its records fill", recordPages);
     state.counters["objects"] = objects;
     state.counters["data_MB"] = in.dataMegabytes;
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["faults_per_compile"] = faults;
+    return faults;
 }
 
+// A compile whose record streams are all fresh memory: the first compile of
+// an owner, or one whose owner keeps nothing; the previous log is destroyed
+// first. Whether the allocator hands back the previous compile's pages or
+// fresh ones is its own choice, so this figure comes in two modes from run
+// to run.
+void BM_CompileFresh(benchmark::State &state)
+{
+    std::unique_ptr<TQDBaseList> log;
+    CompileRepeatedly(state, [&log]() -> const TQDBaseList & {
+        log.reset();
+        log = CompileFreshly();
+        return *log;
+    });
+}
+
+// The data editor's repeated update of the log it shows: each compile is
+// written where the log two updates back was, whatever the allocator does.
+// Target: the compile touches at most a tenth as many fresh pages as its
+// records fill.
+void BM_Compile(benchmark::State &state)
+{
+    TLogHolder shown;
+    TCompileBuffers buffers;
+    // The first update has nothing to reuse, the second replaces a log
+    // whose memory the third takes.
+    UpdateShownLog(shown, buffers);
+    UpdateShownLog(shown, buffers);
+    const double faults = CompileRepeatedly(state, [&]() -> const TQDBaseList & {
+        UpdateShownLog(shown, buffers);
+        return *shown.Log;
+    });
+    ReportRatio(state, "The fresh pages of a compile after the previous one", faults, "the pages its records fill",
+                0.1);
+}
+
+BENCHMARK(BM_CompileFresh)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -14,9 +14,10 @@ struct TLogCompileSlot {
 
 std::unique_ptr<TQDBaseList> CompileWithCompiler(TQDDataModule &data, TldBaseList &design,
                                                  const TLogCompileSettings &settings, const QString &source,
-                                                 TTimeDateFilter &filter, QStringList &warnings)
+                                                 TTimeDateFilter &filter, QStringList &warnings,
+                                                 TCompileBuffers *buffers)
 {
-    TQDCompiler compiler(data, design, settings, source, &filter);
+    TQDCompiler compiler(data, design, settings, source, &filter, buffers);
     compiler.Process();
     warnings.append(compiler.Warnings());
     return compiler.TakeLog();
@@ -41,12 +42,13 @@ TBatchRunSettings BatchRunSettingsOf(TDNA &settings)
 }
 
 std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const TLogCompileSettings &settings,
-                                        const QString &source, TTimeDateFilter &filter, QStringList &warnings)
+                                        const QString &source, TTimeDateFilter &filter, QStringList &warnings,
+                                        TCompileBuffers *buffers)
 {
     const TLogCompileSlot &slot = AppContext::instance().service<TLogCompileSlot>();
     if (slot.compile)
         return slot.compile(data, design, settings, source, filter, warnings);
-    return CompileWithCompiler(data, design, settings, source, filter, warnings);
+    return CompileWithCompiler(data, design, settings, source, filter, warnings, buffers);
 }
 
 void SetLogCompileFn(TLogCompileFn compile)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+class TCompileBuffers;
 class TDNA;
 class TQDBaseList;
 class TQDDataModule;
@@ -43,9 +44,12 @@ using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(
     TQDDataModule &data, TldBaseList &design, const TLogCompileSettings &settings, const QString &source,
     TTimeDateFilter &filter, QStringList &warnings)>;
 
-// Compiles with the function in use. Raises what the compiler raises.
+// Compiles with the function in use. Raises what the compiler raises. The
+// compiler writes into the run's buffers when given (a run of many entries
+// hands each log back to them when it is done with it).
 std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design, const TLogCompileSettings &settings,
-                                        const QString &source, TTimeDateFilter &filter, QStringList &warnings);
+                                        const QString &source, TTimeDateFilter &filter, QStringList &warnings,
+                                        TCompileBuffers *buffers = nullptr);
 
 // Replaces the function in use (an empty function restores the compiler).
 void SetLogCompileFn(TLogCompileFn compile);

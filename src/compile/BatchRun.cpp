@@ -2,8 +2,10 @@
 
 #include "compile/BatchNotices.h"
 #include "compile/Btc8Batch.h"
+#include "compile/CompileBuffers.h"
 #include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
+#include "log/QDBaseList.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 
@@ -118,6 +120,8 @@ int RunBatchFile(const QString &path, QTextStream &err)
         }
     }
     bool succeeded = true;
+    // The entries' logs are compiled one after the other, each into the memory of the one before.
+    TCompileBuffers buffers;
     for (int i = 0; i < list.Count(); ++i) {
         const TBtc8Rec &entry = list.Items(i);
         err << "Entry " << (i + 1) << ": " << entry.DataName << '\n';
@@ -125,8 +129,11 @@ int RunBatchFile(const QString &path, QTextStream &err)
         const qsizetype before = errors.size();
         bool done = false;
         try {
-            const TBtc8Rec::TRun run = list.Items(i).Compile();
+            TBtc8Rec::TRun run = list.Items(i).Compile(&buffers);
             done = run.Succeeded;
+            // Its outputs are written: nothing reads the log any more.
+            if (run.Document)
+                buffers.Reclaim(run.Document->TakeList());
             // Nobody chose to leave part of the design out: the log is not the one asked for.
             for (const QString &item : run.Skipped)
                 errors.append(Format(QStringLiteral("ERROR: entry %d: the design item [%s] was skipped"),

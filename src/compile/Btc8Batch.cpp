@@ -310,7 +310,7 @@ QString TBtc8Rec::OutputName(TBatchAction action) const
     }
 }
 
-TBtc8Rec::TRun TBtc8Rec::Compile()
+TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
 {
     TRun run;
     if (!CheckFile(DataName) || !CheckFile(DesignName))
@@ -362,7 +362,7 @@ TBtc8Rec::TRun TBtc8Rec::Compile()
     settings.Compile.PdfDpi = DpiOut;
 
     QStringList warnings;  // the compiler has shown them already
-    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, settings.Compile, DataName, filter, warnings);
+    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, settings.Compile, DataName, filter, warnings, Buffers);
     if (!log)
         return run;
     run.Document = std::make_unique<TLogDocument>(settings.Document);

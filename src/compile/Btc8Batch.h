@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class TCompileBuffers;
 class TLogDocument;
 class XmlElement;
 
@@ -100,7 +101,8 @@ public:
     // the caller. An output that is the data file or the design, or whose
     // name holds a control character, ends the entry before anything is
     // loaded. The PDF and the HTML page share one rendering of each page.
-    TRun Compile();
+    // The compiler writes into the run's buffers when given.
+    TRun Compile(TCompileBuffers *Buffers = nullptr);
 
     // The names the further outputs are written to: the data file with the
     // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+class TCompileBuffers;
 class TLVHeader;
 class TTimeDateFilter;
 
@@ -24,8 +25,13 @@ void SortByDepth(TBaseDataList &Table);
 class TCompileContext {
 public:
     TCompileContext(TQDDataModule &Data, const TldBaseList &Template, const TTimeDateFilter *DateFilter,
-                    const TLVHeader &Header, const QString &ProjectFolder)
-        : Data(Data), Template(Template), DateFilter(DateFilter), Header(Header), ProjectFolder(ProjectFolder)
+                    const TLVHeader &Header, const QString &ProjectFolder, TCompileBuffers *Buffers = nullptr)
+        : Data(Data),
+          Template(Template),
+          DateFilter(DateFilter),
+          Header(Header),
+          ProjectFolder(ProjectFolder),
+          Buffers(Buffers)
     {
     }
 
@@ -43,4 +49,7 @@ public:
     const TLVHeader &Header;
     // Where pictures named without a folder are found.
     const QString ProjectFolder;
+    // The streams an earlier compile of the same owner left for the large
+    // record streams, or nullptr.
+    TCompileBuffers *const Buffers;
 };

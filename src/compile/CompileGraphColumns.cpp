@@ -74,7 +74,7 @@ void WriteCurvePoints(TCompileContext &context, const TldCurve &item, TBaseDataL
     SortByDepth(table);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    TRecordWriter records(column.Data, table.Count(), TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, table.Count(), TQDCurve::RecordBytes, context.Buffers);
     table.ReadRows([&](const TBaseData &base) {
         const auto *point = dynamic_cast<const TPointData *>(&base);
         if (!point || !Usable(point->Depth))
@@ -95,7 +95,7 @@ void WriteCurvePath(TCompileContext &context, const TldCurve &item, TBaseDataLis
     const std::unique_ptr<TWorm> path = BuildCurvePath(table, item.VertDip, context.Header);
     InitMinMax(column.DataTop, column.DataBase);
     InitMinMax(column.DataMin, column.DataMax);
-    TRecordWriter records(column.Data, path->WormCount(), TQDCurve::RecordBytes);
+    TRecordWriter records(column.Data, path->WormCount(), TQDCurve::RecordBytes, context.Buffers);
     for (int i = 0; i < path->WormCount(); ++i) {
         const TWormRec node = path->GetWormRec(i);
         UpdateMinMax(column.DataTop, column.DataBase, node.Depth);
@@ -137,7 +137,7 @@ void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle 
 {
     if (TBaseDataList *table = context.FindSortedTable(name, ldCrossFill)) {
         InitMinMax(dataMin, dataMax);
-        TRecordWriter records(data, table->Count(), TQDCrossFill::CurveRecordBytes);
+        TRecordWriter records(data, table->Count(), TQDCrossFill::CurveRecordBytes, context.Buffers);
         table->ReadRows([&](const TBaseData &base) {
             const auto *point = dynamic_cast<const TPointData *>(&base);
             if (!point || !Usable(point->Depth) || !Usable(point->Value))
@@ -226,7 +226,7 @@ std::unique_ptr<TQDBase> CompileHistogram(TCompileContext &context, const TldHis
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldHistogram)) {
         InitMinMax(c.DataTop, c.DataBase);
         InitMinMax(c.DataMin, c.DataMax);
-        TRecordWriter records(c.Data, table->Count(), TQDHistogram::RecordBytes);
+        TRecordWriter records(c.Data, table->Count(), TQDHistogram::RecordBytes, context.Buffers);
         for (const TBaseData *base : *table) {
             const auto *interval = dynamic_cast<const TIntervalData *>(base);
             if (!interval || !Usable(interval->Top) || !Usable(interval->Base) ||
@@ -265,7 +265,7 @@ std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHist
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDHistText::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDHistText::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *interval = dynamic_cast<const TIntervalData *>(base);
         if (!interval || !Usable(interval->Top) || !Usable(interval->Base) || !PassesDateFilter(context, *table, *base))
@@ -309,7 +309,7 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
     c.HideAxis = item.HideAxis;
 
     if (const TBaseDataList *table = context.FindTable(item.EntName, ldScaleBar)) {
-        TRecordWriter records(c.Data, table->Count(), TQDScaleBar::RecordBytes);
+        TRecordWriter records(c.Data, table->Count(), TQDScaleBar::RecordBytes, context.Buffers);
         for (const TBaseData *base : *table) {
             const auto *station = dynamic_cast<const TOrientationData *>(base);
             if (station && Usable(station->Depth) && Usable(station->Azimuth) && Usable(station->Dip))
@@ -349,7 +349,7 @@ std::unique_ptr<TQDBase> CompileTadpole(TCompileContext &context, const TldTadpo
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.ValueMin, c.ValueMax);
-    TRecordWriter records(c.Data, table->Count(), TQDTadpole::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDTadpole::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *tadpole = dynamic_cast<const TTadpoleData *>(base);
         if (!tadpole || !Usable(tadpole->Depth))
@@ -388,7 +388,7 @@ std::unique_ptr<TQDBase> CompileFracture(TCompileContext &context, const TldFrac
     InitMinMax(c.DataTop, c.DataBase);
     InitMinMax(c.DataApertureMin, c.DataApertureMax);
     InitMinMax(c.DataRadiusMin, c.DataRadiusMax);
-    TRecordWriter records(c.Data, table->Count(), TQDFracture::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDFracture::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *fracture = dynamic_cast<const TFractureData *>(base);
         if (!fracture || !Usable(fracture->Depth) || !Usable(fracture->Azimuth) || !Usable(fracture->Dip))

@@ -42,7 +42,7 @@ std::unique_ptr<TQDBase> CompileFill(TCompileContext &context, const TldFillColu
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDFillColumn::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDFillColumn::RecordBytes, context.Buffers);
     ForUsableIntervals<TFillData>(*table, c, [&](const TFillData &row) {
         records.Doubles({row.Top.Value(), row.Base.Value()});
         AddLine(c.DText, row.Key);
@@ -63,7 +63,7 @@ std::unique_ptr<TQDBase> CompilePercent(TCompileContext &context, const TldPatte
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const int names = int(c.Names.size());
-    TRecordWriter records(c.Data, table->Count(), c.RecordSize());
+    TRecordWriter records(c.Data, table->Count(), c.RecordSize(), context.Buffers);
     ForUsableIntervals<TPercentData>(*table, c, [&](const TPercentData &row) {
         records.Doubles({row.Top.Value(), row.Base.Value()});
         for (int i = 0; i < names; ++i) {
@@ -85,7 +85,7 @@ std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const Tld
         return column;
     InitMinMax(c.DataTop, c.DataBase);
     const double unitScalar = context.Header.UnitScalar;
-    TRecordWriter records(c.Data, table->Count(), TQDSymbolColumn::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDSymbolColumn::RecordBytes, context.Buffers);
     const auto write = [&records](double top, double base, const TSymbolRec &symbol, double size) {
         records.Doubles({top, base});
         QByteArray stored;
@@ -128,7 +128,7 @@ std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDTextColumn::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDTextColumn::RecordBytes, context.Buffers);
     const auto write = [&](double depth, const QString &text) {
         UpdateMinMax(c.DataTop, c.DataBase, depth);
         records.Double(depth);
@@ -160,7 +160,7 @@ std::unique_ptr<TQDBase> CompileIntervalText(TCompileContext &context, const Tld
     const TBaseDataList *table = context.FindTable(item.EntName, ldIntervalText);
     if (!table)
         return column;
-    TRecordWriter records(c.Data, table->Count(), TQDIntervaltext::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDIntervaltext::RecordBytes, context.Buffers);
     const auto write = [&](double top, double base, const QString &text) {
         records.Doubles({top, base});
         AddLine(c.DText, text);
@@ -192,7 +192,7 @@ std::unique_ptr<TQDBase> CompileVerticalText(TCompileContext &context, const Tld
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDVerticalText::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDVerticalText::RecordBytes, context.Buffers);
     const auto write = [&](double top, double base, const QString &text) {
         records.Doubles({top, base});
         AddLine(c.DText, text);
@@ -222,7 +222,7 @@ std::unique_ptr<TQDBase> CompileHorzLine(TCompileContext &context, const TldHorz
     const TBaseDataList *table = context.FindTable(item.EntName, ldHorzLine);
     if (!table)
         return column;
-    TRecordWriter records(c.Data, table->Count(), TQDHorzLIne::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDHorzLIne::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const THorizLineData *>(base);
         if (!row || !Usable(row->Left()))
@@ -267,7 +267,7 @@ std::unique_ptr<TQDBase> CompileWellColumn(TCompileContext &context, const TldWe
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDWellColumn::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDWellColumn::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWellConstructionData *>(base);
         if (!row || !Usable(row->Top) || !Usable(row->Base) || !Usable(row->InnerDiam) || !Usable(row->OuterDiam))
@@ -296,7 +296,7 @@ std::unique_ptr<TQDBase> CompileAquifer(TCompileContext &context, const TldAquif
     const TBaseDataList *table = context.FindTable(item.EntName, ldAquifer);
     if (!table)
         return column;
-    TRecordWriter records(c.Data, table->Count(), TqdAquifer::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TqdAquifer::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TWaterLevelData *>(base);
         if (!row || !Usable(row->Top) || !context.DateWithinRange(row->SampleDate))

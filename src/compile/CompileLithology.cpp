@@ -26,7 +26,7 @@ void WriteProfile(TCompileContext &context, const TldLithology &item, TQDLitholo
     const TBaseDataList *table = context.FindSortedTable(item.ProfileName, ldCurve);
     if (!table)
         return;
-    TRecordWriter records(column.ProfileStream, table->Count(), TQDLithologyPattern::ProfileRecordBytes);
+    TRecordWriter records(column.ProfileStream, table->Count(), TQDLithologyPattern::ProfileRecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *point = dynamic_cast<const TPointData *>(base);
         if (point && Usable(point->Depth) && Usable(point->Value))
@@ -61,7 +61,7 @@ std::unique_ptr<TQDBase> CompileLithologyPattern(TCompileContext &context, const
         });
     }
 
-    TRecordWriter records(c.Data, qsizetype(entries.size()), TQDLithologyPattern::RecordBytes);
+    TRecordWriter records(c.Data, qsizetype(entries.size()), TQDLithologyPattern::RecordBytes, context.Buffers);
     for (const TLithEntry &entry : entries) {
         AddLine(c.DText, entry.Key);
         records.Doubles({entry.Top, entry.Base, 0.0});
@@ -103,7 +103,7 @@ std::unique_ptr<TQDBase> CompileLithologyDescription(TCompileContext &context, c
     if (!table)
         return column;
     InitMinMax(c.DataTop, c.DataBase);
-    TRecordWriter records(c.Data, table->Count(), TQDLithologyDescription::RecordBytes);
+    TRecordWriter records(c.Data, table->Count(), TQDLithologyDescription::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *row = dynamic_cast<const TLithologyData *>(base);
         if (!row || !Usable(row->Top))

@@ -1,5 +1,7 @@
 #include "compile/CompileRecords.h"
 
+#include "compile/CompileBuffers.h"
+
 #include "shell/HXStrings.h"
 
 #include <algorithm>
@@ -25,10 +27,15 @@ QString OneLine(const QString &text)
     return line;
 }
 
-TRecordWriter::TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize) : m_stream(Stream)
+TRecordWriter::TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize,
+                             TCompileBuffers *Buffers)
+    : m_stream(Stream)
 {
     const qsizetype used = m_stream.size();
-    m_stream.resize(used + std::max<qsizetype>(ExpectedRecords, 0) * RecordSize);
+    const qsizetype expected = std::max<qsizetype>(ExpectedRecords, 0) * RecordSize;
+    if (used == 0 && expected > m_stream.capacity())
+        m_stream = Buffers ? Buffers->Take(expected) : StreamWithRoomFor(expected);
+    m_stream.resize(used + expected);
     m_at = m_stream.data() + used;
     m_end = m_stream.data() + m_stream.size();
 }

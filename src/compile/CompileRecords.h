@@ -55,13 +55,16 @@ void ForUsableIntervals(const TBaseDataList &table, TQDBodyRect &column, Take ta
     }
 }
 
+class TCompileBuffers;
+
 // Appends fixed-size records to a column's stream. Room for the expected
 // records is made once, and the stream is cut to what was written when the
 // writer goes, so a column of a million records costs one allocation instead
-// of a growing copy per field.
+// of a growing copy per field. An empty stream takes its room from the
+// buffers an earlier compile left, when there are any.
 class TRecordWriter {
 public:
-    TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize);
+    TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize, TCompileBuffers *Buffers = nullptr);
     ~TRecordWriter();
     TRecordWriter(const TRecordWriter &) = delete;
     TRecordWriter &operator=(const TRecordWriter &) = delete;

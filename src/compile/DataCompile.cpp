@@ -1,8 +1,11 @@
 #include "compile/DataCompile.h"
 
+#include "compile/CompileBuffers.h"
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
+#include "compile/OrderedWork.h"
+#include "compile/SharedStateForWorkers.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -23,6 +26,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -70,12 +74,13 @@ TUnplacedByColumn UnplacedOnDevice(const TLVHeader &header, const std::vector<do
 }  // namespace
 
 TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
-                         const QString &Source, const TTimeDateFilter *ADateFilter)
+                         const QString &Source, const TTimeDateFilter *ADateFilter, TCompileBuffers *Buffers)
     : Data(SomeData),
       Template(ATemplate),
       Settings(ASettings),
       QDList(std::make_unique<TQDBaseList>(true)),
-      DateFilter(ADateFilter)
+      DateFilter(ADateFilter),
+      m_buffers(Buffers)
 {
     FillHeader(Source);
     LoadLibraries();
@@ -173,7 +178,7 @@ bool TQDCompiler::Process()
 {
     if (!QDList)
         return false;
-    TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder);
+    TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder, m_buffers);
     CompilePass(context, TCompileSection::HeaderFooter);
     CompilePass(context, TCompileSection::Body);
     WarnOfUnplacedRecords();
@@ -208,12 +213,26 @@ void TQDCompiler::WarnOfUnplacedRecords()
             unplaced[k].insert(found[k].begin(), found[k].end());
     };
     const TLVHeader &header = QDList->Header();
-    // One resolution after the other, on this thread: the layout reaches
-    // into shared state (screen metrics, fonts, libraries) that a worker
-    // thread of a fresh process would be the first to touch.
-    for (int dpi : resolutions)
-        add(dpi == compilePpi ? UnplacedAt(header, breaks, columns, CompileMeasureCanvas(), compilePpi)
-                              : UnplacedOnDevice(header, breaks, columns, dpi));
+    // Each resolution lays the columns out on a worker of its own, as pages
+    // are drawn side by side, so that the check takes about as long as one
+    // layout. This thread only waits and merges meanwhile: anything it made
+    // for itself in the application context while a worker reads there (the
+    // text renderer of its first layout, say) could move what the worker is
+    // reading. The compile resolution measures on the compile's own canvas,
+    // made here and used by that one worker alone.
+    PrepareSharedStateForWorkers();
+    Canvas &compileCanvas = CompileMeasureCanvas();
+    {
+        TOrderedWork work(std::min(TOrderedWork::DefaultInFlight(), int(resolutions.size())));
+        for (int dpi : resolutions)
+            work.Push([&, dpi]() -> TOrderedWork::Completion {
+                TUnplacedByColumn found = dpi == compilePpi
+                                              ? UnplacedAt(header, breaks, columns, compileCanvas, compilePpi)
+                                              : UnplacedOnDevice(header, breaks, columns, dpi);
+                return [&add, found = std::move(found)] { add(found); };
+            });
+        work.Finish();
+    }
     for (size_t k = 0; k < columns.size(); ++k) {
         const QString warning = UnplacedWarning(*columns[k], std::vector<int>(unplaced[k].begin(), unplaced[k].end()));
         if (!warning.isEmpty())
@@ -232,10 +251,22 @@ TLogReceiver *TQDCompiler::DisplayFromList(bool floating)
     return page;
 }
 
-void TQDCompiler::UpdateLogView(TLogReceiver &LogView)
+std::unique_ptr<TQDBaseList> TQDCompiler::UpdateLogView(TLogReceiver &LogView)
 {
     if (QDList)
         LogView.LoadFromList(QDList);
+    return std::move(QDList);
+}
+
+bool CompileIntoReceiver(TLogReceiver &Receiver, TCompileBuffers &Buffers, TQDDataModule &Data,
+                         const TldBaseList &Design, const TLogCompileSettings &Settings, const QString &Source,
+                         const TTimeDateFilter *DateFilter)
+{
+    TQDCompiler compiler(Data, Design, Settings, Source, DateFilter, &Buffers);
+    if (!compiler.Process())
+        return false;
+    Buffers.Reclaim(compiler.UpdateLogView(Receiver));
+    return true;
 }
 
 std::unique_ptr<TQDBaseList> TQDCompiler::TakeLog()

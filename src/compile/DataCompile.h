@@ -13,6 +13,10 @@
 // it reads by depth and by completing picture file names with the settings'
 // project folder. The log belongs to the compiler until it is handed off.
 //
+// An owner that compiles one log after another may pass the buffers it
+// keeps between compiles (TCompileBuffers): the large record streams are then
+// written where the logs it handed back kept theirs.
+//
 // Main thread only.
 
 #include "compile/LogCompileSettings.h"
@@ -23,6 +27,7 @@
 
 #include <memory>
 
+class TCompileBuffers;
 class TCompileContext;
 class TQDBaseList;
 class TQDDataModule;
@@ -35,9 +40,10 @@ public:
     // Fills the new log's page header and loads its libraries. A library that
     // cannot be loaded is reported as a status warning and listed in
     // Warnings(); the compile goes on without it. ADateFilter may be null:
-    // then every dated row passes.
+    // then every dated row passes. Buffers may be null; when given, it must
+    // outlive Process.
     TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
-                const QString &Source, const TTimeDateFilter *ADateFilter);
+                const QString &Source, const TTimeDateFilter *ADateFilter, TCompileBuffers *Buffers = nullptr);
     ~TQDCompiler();
     TQDCompiler(const TQDCompiler &) = delete;
     TQDCompiler &operator=(const TQDCompiler &) = delete;
@@ -52,8 +58,10 @@ public:
     // log kept, when no page can be made (no main window, as in a headless
     // run).
     TLogReceiver *DisplayFromList(bool floating);
-    // Hands the log to a page the caller holds, which replaces its log.
-    void UpdateLogView(TLogReceiver &LogView);
+    // Hands the log to a page the caller holds, which replaces its log, and
+    // answers the log it replaced (or the compiled one, when the page could
+    // not take it), which nothing else holds.
+    [[nodiscard]] std::unique_ptr<TQDBaseList> UpdateLogView(TLogReceiver &LogView);
     // Hands the log to a headless caller.
     std::unique_ptr<TQDBaseList> TakeLog();
 
@@ -85,4 +93,14 @@ private:
     void WarnOfUnplacedRecords();
 
     QStringList m_warnings;
+    TCompileBuffers *m_buffers;
 };
+
+// An owner's repeated compile into the log it shows: compiles the data with
+// the design, writing into the owner's buffers, hands the log to the
+// receiver, and gives the log the receiver replaced back to the buffers for
+// the next compile. False, the receiver keeping its log, when no log was
+// compiled.
+bool CompileIntoReceiver(TLogReceiver &Receiver, TCompileBuffers &Buffers, TQDDataModule &Data,
+                         const TldBaseList &Design, const TLogCompileSettings &Settings, const QString &Source,
+                         const TTimeDateFilter *DateFilter);

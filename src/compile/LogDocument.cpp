@@ -115,14 +115,15 @@ void TLogDocument::InitScreenDraw()
 // The log and its file
 // ---------------------------------------------------------------------------
 
-void TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
+bool TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 {
-    if (!list)
-        return;
-    QDList = std::move(list);
+    if (!list || BeingDrawn())
+        return false;
+    std::swap(QDList, list);
     SetHeaderInfo();
     m_modified = true;
     m_filename.clear();
+    return true;
 }
 
 std::unique_ptr<TQDBaseList> TLogDocument::TakeList()

@@ -70,9 +70,12 @@ public:
     const TQDDraw &ScreenDraw() const { return m_screenDraw; }
 
     // --- the log and its file ---------------------------------------------------------
-    // Takes the log; the caller's pointer is left empty. The document is then
-    // modified and has no file name.
-    void LoadFromList(std::unique_ptr<TQDBaseList> &list);
+    // Takes the log and hands back in list the one it replaced. The document
+    // is then modified and has no file name. While a page run draws the log,
+    // it is not replaced (an export's progress lets the user give other
+    // commands meanwhile, and the run's workers read the log): false, with
+    // the given log left in list and the document as it was.
+    bool LoadFromList(std::unique_ptr<TQDBaseList> &list);
     // Gives the log away (to a viewer page); the document is empty afterwards.
     std::unique_ptr<TQDBaseList> TakeList();
     // Loads a ".QDT8" file. A failure is reported by the compiled-log file
@@ -140,6 +143,19 @@ public:
     // centimetre log). The header is given back afterwards, also on failure.
     QImage OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin);
 
+    // Held by a page run for as long as it draws the log.
+    class TDrawing {
+    public:
+        explicit TDrawing(TLogDocument &document) : m_document(document) { ++m_document.m_drawing; }
+        ~TDrawing() { --m_document.m_drawing; }
+        TDrawing(const TDrawing &) = delete;
+        TDrawing &operator=(const TDrawing &) = delete;
+
+    private:
+        TLogDocument &m_document;
+    };
+    bool BeingDrawn() const { return m_drawing > 0; }
+
     // First and last page (from 1) of the next PDF (PdfExport writes it).
     int PdfStartPage = 1;
     int PdfEndPage = 0;
@@ -154,6 +170,7 @@ private:
     TQDDraw m_screenDraw;
     QString m_filename;
     bool m_modified = false;
+    int m_drawing = 0;  // page runs drawing the log now
 };
 
 // Raises "<reason> creating bitmap (<w>x<h>)" unless a picture of that many

@@ -4,5 +4,6 @@
 
 void TLogHolder::LoadFromList(std::unique_ptr<TQDBaseList> &List)
 {
-    Log = std::move(List);
+    if (List)
+        std::swap(Log, List);
 }

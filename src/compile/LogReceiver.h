@@ -20,8 +20,11 @@ class TQDBaseList;
 class TLogReceiver {
 public:
     virtual ~TLogReceiver() = default;
-    // Takes the log: List is empty afterwards. The receiver replaces the log
-    // it showed, if any.
+    // Takes the log and hands back in List the log it replaced (empty when
+    // it had none), which nothing else holds then, so the caller may reuse
+    // its memory or let it go. A receiver that cannot replace its log now
+    // tells the user and leaves the given log in List. An empty List is
+    // ignored.
     virtual void LoadFromList(std::unique_ptr<TQDBaseList> &List) = 0;
 };
 

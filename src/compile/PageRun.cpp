@@ -2,6 +2,7 @@
 
 #include "compile/LogDocument.h"
 #include "compile/PictureRecycler.h"
+#include "compile/SharedStateForWorkers.h"
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
@@ -229,6 +230,7 @@ int PageWorkers()
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
+    const TLogDocument::TDrawing drawing(document);
     std::unique_ptr<TLVPages> pages;
     try {
         document.RefreshLibraries();
@@ -273,11 +275,7 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     }
     const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
 
-    // The program's settings that drawing reads are made here, before any
-    // worker reads them (the application context is made on one thread).
-    (void)DNA();
-    (void)LocalFormatSettings();
-    (void)ScreenMetrics::screenPpi();
+    PrepareSharedStateForWorkers();
 
     std::deque<TPictureRecycler> recyclers;
     for (size_t g = 0; g < groups.size(); ++g)

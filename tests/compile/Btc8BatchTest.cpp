@@ -5,6 +5,12 @@
 #include "compile/BatchNotices.h"
 #include "compile/BatchRun.h"
 #include "compile/Btc8Batch.h"
+#include "compile/CompileBuffers.h"
+#include "data/DataLoader.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "design/ldTypes.h"
+#include "log/QDBody.h"
 #include "compile/LogDocument.h"
 #include "compile/OutputViewer.h"
 #include "log/QDBaseList.h"
@@ -402,6 +408,65 @@ TEST_F(Btc8Run, SkippedDesignItemsFailTheUnattendedRun)
     EXPECT_TRUE(text.contains(QStringLiteral("ERROR: entry 1: the design item [MYSTERY_ITEM] was skipped")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ERROR: entry 1: the design item [HEADER_STATIC_TEXT] was skipped")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Btc8Batch, AnEntryCompiledAfterAnotherWritesItsLogWhereThatOnesWas)
+{
+    UseShippedLibraries();
+    // A gamma ray curve long enough for its stream to be worth keeping.
+    const QString folder = CopySamples();
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), data));
+    TBaseDataList *gamma = data->FindDataList(QStringLiteral("GR"), ldCurve);
+    ASSERT_NE(gamma, nullptr);
+    gamma->Clear();
+    for (int i = 0; i < 10000; ++i) {
+        auto row = std::make_unique<TPointData>();
+        row->Depth.SetValue(400 + i * 0.1, fkReal);
+        row->Value.SetValue(20 + i % 113, fkReal);
+        gamma->AddData(std::move(row));
+    }
+    const QString dataFile = folder + QStringLiteral("/Kestrel long GR.ldat8");
+    SaveDataFile(dataFile, data.get());
+    const auto entry = [&](const QString &logName) {
+        TBtc8Rec rec(dataFile);
+        rec.DesignName = folder + QStringLiteral("/DeepWell1.LDFX8");
+        rec.StartDepth = 400;
+        rec.TotalDepth = 1800;
+        rec.LogName = folder + u'/' + logName;
+        rec.Actions.Include(baSave);
+        return rec;
+    };
+    // Where the large streams of a log lie.
+    const auto places = [](const TQDBaseList &log) {
+        std::vector<const char *> found;
+        for (int i = 0; i < log.Count(); ++i)
+            if (const auto *column = dynamic_cast<const TQDBodyRect *>(log.Items(i));
+                column && column->Data.capacity() >= TCompileBuffers::SmallestKept)
+                found.push_back(column->Data.constData());
+        return found;
+    };
+
+    TCompileBuffers buffers;
+    TBtc8Rec first = entry(QStringLiteral("first.QDT8"));
+    TBtc8Rec::TRun firstRun = first.Compile(&buffers);
+    ASSERT_TRUE(firstRun.Succeeded && firstRun.Document);
+    const std::vector<const char *> firstPlaces = places(firstRun.Document->Log());
+    ASSERT_FALSE(firstPlaces.empty());
+    buffers.Reclaim(firstRun.Document->TakeList());
+
+    TBtc8Rec second = entry(QStringLiteral("second.QDT8"));
+    const TBtc8Rec::TRun secondRun = second.Compile(&buffers);
+    ASSERT_TRUE(secondRun.Succeeded && secondRun.Document);
+    EXPECT_EQ(places(secondRun.Document->Log()), firstPlaces);
+    // The same data gives the same log file, whatever memory it was compiled into.
+    const QByteArray firstFile = pdftest::ReadAll(first.LogName);
+    ASSERT_FALSE(firstFile.isEmpty());
+    EXPECT_EQ(pdftest::ReadAll(second.LogName), firstFile);
 }
 
 }  // namespace

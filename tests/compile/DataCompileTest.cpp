@@ -230,10 +230,13 @@ TEST_F(CompileTest, AnOpenViewerPageReplacesItsLog)
 {
     TLogHolder page;
     page.Log = std::make_unique<TQDBaseList>(true);
+    const TQDBaseList *shown = page.Log.get();
     AddItem<TldRectangle>(liHeader1);
     TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QString(), nullptr);
     compiler.Process();
-    compiler.UpdateLogView(page);
+    // The log the page showed comes back to the caller, for nothing holds it any more.
+    const std::unique_ptr<TQDBaseList> replaced = compiler.UpdateLogView(page);
+    EXPECT_EQ(replaced.get(), shown);
     EXPECT_EQ(compiler.Log(), nullptr);
     EXPECT_EQ(page.Log->Count(), 1);
 }

@@ -43,16 +43,21 @@ TEST_F(LogDocument, CountsThePagesOfTheHeader)
     EXPECT_EQ(document->Caption(), QStringLiteral("View - BH-7 (unsaved)"));
 }
 
-TEST_F(LogDocument, TakesTheLogFromItsCaller)
+TEST_F(LogDocument, TakesTheLogFromItsCallerAndHandsBackTheOneItReplaced)
 {
     std::unique_ptr<TQDBaseList> log = MakeLog();
     TQDBaseList *raw = log.get();
     TLogDocument document(LogDocumentSettingsOf(DNA()));
-    document.LoadFromList(log);
-    EXPECT_EQ(log, nullptr);
+    const TQDBaseList *empty = &document.Log();
+    EXPECT_TRUE(document.LoadFromList(log));
     EXPECT_EQ(&document.Log(), raw);
     EXPECT_EQ(document.ScreenDraw().fPageWidth, 8500);
     EXPECT_EQ(document.ScreenDraw().YScale, 10.0);
+    // The log replaced comes back to the caller.
+    EXPECT_EQ(log.get(), empty);
+    std::unique_ptr<TQDBaseList> next = MakeLog();
+    EXPECT_TRUE(document.LoadFromList(next));
+    EXPECT_EQ(next.get(), raw);
 }
 
 TEST_F(LogDocument, PageNumbersStartAtTheHeadersStartPage)

@@ -461,7 +461,8 @@ TEST_F(LogViewTest, IsTheMainWindowsLogViewerPage)
     std::unique_ptr<TQDBaseList> log = MakeLog();
     TLogReceiver &receiver = *viewer;
     receiver.LoadFromList(log);
-    EXPECT_EQ(log, nullptr);
+    ASSERT_NE(log, nullptr);  // the empty log it showed before
+    EXPECT_EQ(log->Count(), 0);
     EXPECT_EQ(viewer->LogDocument().Log().Count(), 3);
 }
 

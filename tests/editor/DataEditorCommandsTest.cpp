@@ -13,6 +13,11 @@
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "compile/CompileAll.h"
+#include "compile/CompileBuffers.h"
+#include "data/PointData.h"
+#include "design/ldTypes.h"
+#include "log/QDBaseList.h"
+#include "log/QDBody.h"
 #include "compile/LogCompileSettings.h"
 #include "editor/DataPages.h"
 #include "editor/StringGrid.h"
@@ -571,6 +576,79 @@ TEST_F(CommandsInMainWindow, UpdateCurrentLogReusesTheLastViewerPage)
     EXPECT_EQ(editor->LastLogView(), nullptr);
     window->ShowForm(*editor);
     Pick(*editor, {"L&og", "Update Current Log"});
+    EXPECT_EQ(logCount(), 1u);
+}
+
+// The record streams of a log large enough to be kept for the next compile:
+// where each lies and a copy of its records.
+struct LargeStreams {
+    std::vector<const char *> Places;
+    std::vector<QByteArray> Records;
+};
+
+LargeStreams LargeStreamsOf(const TQDBaseList &log)
+{
+    LargeStreams streams;
+    for (int i = 0; i < log.Count(); ++i)
+        if (const auto *column = dynamic_cast<const TQDBodyRect *>(log.Items(i));
+            column && column->Data.capacity() >= TCompileBuffers::SmallestKept) {
+            streams.Places.push_back(column->Data.constData());
+            streams.Records.push_back(QByteArray(column->Data.constData(), column->Data.size()));
+        }
+    return streams;
+}
+
+TEST_F(CommandsInMainWindow, UpdateCurrentLogWritesTheNewLogWhereTheLogItReplacedWas)
+{
+    // A gamma ray curve long enough for its stream to be worth keeping.
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(SampleProject::SamplesFolder() + QStringLiteral("/Kestrel-1.ldat8"), data));
+    TBaseDataList *gamma = data->FindDataList(QStringLiteral("GR"), ldCurve);
+    ASSERT_NE(gamma, nullptr);
+    gamma->Clear();
+    constexpr int kSamples = 10000;
+    for (int i = 0; i < kSamples; ++i) {
+        auto row = std::make_unique<TPointData>();
+        row->Depth.SetValue(400 + i * 0.1, fkReal);
+        row->Value.SetValue(20 + i % 113, fkReal);
+        gamma->AddData(std::move(row));
+    }
+    const QString file = project.filePath(QStringLiteral("Kestrel long GR.ldat8"));
+    SaveDataFile(file, data.get());
+    QFile::copy(SampleProject::SamplesFolder() + QStringLiteral("/DeepWell1.LDFX8"),
+                project.filePath(QStringLiteral("DeepWell1.LDFX8")));
+    // The update compiles with the open design page's design.
+    auto *designer = dynamic_cast<TFakeDesigner *>(window->FindForm(pVertDesigner));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(designer->OpenLogDesign(project.filePath(QStringLiteral("DeepWell1.LDFX8"))));
+    DNA().StartDepth = 400;
+    DNA().EndDepth = 1800;
+    window->OpenAnyFile(file);
+    TDataEditorFrm *editor = editors().back();
+    const auto shownLog = [&]() -> const TQDBaseList & {
+        const auto *viewer = dynamic_cast<const TFakeLogView *>(editor->LastLogView());
+        EXPECT_TRUE(viewer && viewer->Log());
+        return *viewer->Log();
+    };
+
+    Pick(*editor, {"L&og", "Update Current Log"});
+    const LargeStreams first = LargeStreamsOf(shownLog());
+    ASSERT_FALSE(first.Places.empty());
+
+    // The second update's viewer hands the first log back to the editor.
+    window->ShowForm(*editor);
+    Pick(*editor, {"L&og", "Update Current Log"});
+    const TCompileBuffers *kept = CompileBuffersKeptBy(*editor);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->KeptCount(), first.Places.size());
+    EXPECT_EQ(LargeStreamsOf(shownLog()).Records, first.Records);
+
+    // The third is written where the first was, with the records of a fresh compile.
+    window->ShowForm(*editor);
+    Pick(*editor, {"L&og", "Update Current Log"});
+    const LargeStreams third = LargeStreamsOf(shownLog());
+    EXPECT_EQ(third.Places, first.Places);
+    EXPECT_EQ(third.Records, first.Records);
     EXPECT_EQ(logCount(), 1u);
 }
 

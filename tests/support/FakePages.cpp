@@ -179,7 +179,9 @@ bool TFakeLogView::LoadFromFile(const QString &fileName)
 
 void TFakeLogView::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 {
-    m_log = std::move(list);
+    if (!list)
+        return;
+    std::swap(m_log, list);
     const QString source = m_log ? m_log->Header().DataSource : QString();
     SetCaption(source.isEmpty() ? QStringLiteral("Log View") : QStringLiteral("Log - ") + FileNameOf(source));
 }

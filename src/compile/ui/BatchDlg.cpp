@@ -1,6 +1,7 @@
 #include "compile/ui/BatchDlg.h"
 
 #include "compile/Btc8Batch.h"
+#include "compile/CompileBuffers.h"
 #include "compile/LogDocument.h"
 #include "compile/LogReceiver.h"
 #include "compile/ui/BatEditD.h"
@@ -31,6 +32,15 @@
 #include <vector>
 
 namespace {
+
+// A new viewer page from the main window's page maker; null without one.
+TLogReceiver *NewLogPage()
+{
+    if (!AppContext::instance().has<TLogViewPages>())
+        return nullptr;
+    const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
+    return pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
+}
 
 constexpr int kColumnPadding = 8;
 struct TBatchColumn {
@@ -314,17 +324,20 @@ void TBatchFrm::CompileClick()
         ZardozWarning(QStringLiteral("There are no batch items to compile."));
         return;
     }
+    // The entries' logs are compiled one after the other, each into the memory of the one before.
+    TCompileBuffers buffers;
     for (int i = 0; i < BatList.Count(); ++i) {
         try {
-            TBtc8Rec::TRun run = BatList.Items(i).Compile();
-            if (!run.Document || !AppContext::instance().has<TLogViewPages>())
+            TBtc8Rec::TRun run = BatList.Items(i).Compile(&buffers);
+            if (!run.Document)
                 continue;
-            const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
-            TLogReceiver *page = pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
-            if (!page)
-                continue;
+            // Its outputs are written; a viewer page shows the log when one can be made.
             std::unique_ptr<TQDBaseList> log = run.Document->TakeList();
-            page->LoadFromList(log);
+            if (TLogReceiver *page = NewLogPage())
+                page->LoadFromList(log);
+            // What the page did not take (the log no page shows, or the
+            // empty one a new page had) is read by nothing any more.
+            buffers.Reclaim(std::move(log));
         } catch (const std::exception &e) {
             // One entry's failure ends that entry only.
             ZardozError(QString::fromUtf8(e.what()), 0);

@@ -438,7 +438,12 @@ void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 {
     if (!list)
         return;
-    m_document->LoadFromList(list);
+    if (!m_document->LoadFromList(list)) {
+        ZardozError(QStringLiteral("The log shown is being exported and cannot be replaced now. "
+                                   "Update it again when the export is done."),
+                    0);
+        return;
+    }
     AfterLoad();
 }
 

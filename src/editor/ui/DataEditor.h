@@ -14,6 +14,7 @@
 #include "editor/DataListing.h"
 #include "editor/DataPages.h"
 #include "editor/NewDataPage.h"
+#include "editor/ui/DataEditorReach.h"
 #include "shell/ui/CommandActions.h"
 #include "shell/ui/DocumentWindow.h"
 
@@ -188,6 +189,8 @@ public:
     std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
     // The viewer page of the last compile here, while it is open.
     TDocumentPage *LastLogView() const;
+    // Kept here by the installed commands between commands; empty until one keeps something.
+    std::unique_ptr<TDataEditorKept> KeptByCommands;
 
     // ---- controls, for the main window and tests -----------------------------------------
     QTabWidget *PageControl() const { return m_pages; }

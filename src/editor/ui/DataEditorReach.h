@@ -11,6 +11,13 @@ class QString;
 class TDataEditorFrm;
 class TDocumentPage;
 
+// What the installed commands keep for one editor page from one command to
+// the next; the page owns it, so it goes when the page closes.
+class TDataEditorKept {
+public:
+    virtual ~TDataEditorKept() = default;
+};
+
 class TDataEditorReach {
 public:
     virtual ~TDataEditorReach() = default;

@@ -2,6 +2,7 @@
 
 #include "ags/ui/AgsUnit1.h"
 #include "compile/Btc8Batch.h"
+#include "compile/CompileBuffers.h"
 #include "compile/CompileAll.h"
 #include "compile/DataCompile.h"
 #include "compile/DesignDataCheck.h"
@@ -84,6 +85,23 @@ bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TT
     return CompileToViewer(doc, design, filter, LogCompileSettingsOf(settings), settings.SeparateLogView);
 }
 
+// The record streams of the logs an editor page compiled and is done with:
+// the user compiles the same data again and again while editing it.
+struct TEditorCompileBuffers final : TDataEditorKept {
+    TCompileBuffers Buffers;
+};
+
+TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
+{
+    auto *kept = dynamic_cast<TEditorCompileBuffers *>(editor.KeptByCommands.get());
+    if (!kept) {
+        auto made = std::make_unique<TEditorCompileBuffers>();
+        kept = made.get();
+        editor.KeptByCommands = std::move(made);
+    }
+    return kept->Buffers;
+}
+
 TLogSettingsAsk LogSettingsQuestion(const TDataEditorFrm &editor)
 {
     return editor.AskLogSettings ? editor.AskLogSettings : TLogSettingsAsk(ExecuteLogSettings);
@@ -161,7 +179,8 @@ public:
         if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, SettingsDesignFile, askSettings))
             return nullptr;
         TDNA &settings = DNA();
-        TQDCompiler compiler(data, design.Design(), LogCompileSettingsOf(settings), editor.DataSource(), &filter);
+        TQDCompiler compiler(data, design.Design(), LogCompileSettingsOf(settings), editor.DataSource(), &filter,
+                             &CompileBuffersOf(editor));
         return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView))
                                   : nullptr;
     }
@@ -174,9 +193,11 @@ public:
         std::unique_ptr<TldBaseList> loaded;
         const TldBaseList &design = CompileDesign(editor, loaded);
         TTimeDateFilter filter(DNA());
-        TQDCompiler compiler(*editor.Doc().QdData(), design, LogCompileSettingsOf(DNA()), editor.DataSource(), &filter);
-        if (compiler.Process())
-            compiler.UpdateLogView(*receiver);
+        // The log the viewer gives up is read by nothing any more (a viewer
+        // whose log a page run draws keeps it), so the next update writes
+        // where it was.
+        CompileIntoReceiver(*receiver, CompileBuffersOf(editor), *editor.Doc().QdData(), design,
+                            LogCompileSettingsOf(DNA()), editor.DataSource(), &filter);
     }
 
     void CompileAllLogs(TDataEditorFrm &editor) override
@@ -241,6 +262,12 @@ public:
 };
 
 }  // namespace
+
+const TCompileBuffers *CompileBuffersKeptBy(const TDataEditorFrm &editor)
+{
+    const auto *kept = dynamic_cast<const TEditorCompileBuffers *>(editor.KeptByCommands.get());
+    return kept ? &kept->Buffers : nullptr;
+}
 
 void InstallDataEditorCommands()
 {

@@ -4,3 +4,10 @@
 // The main window installs them when it starts.
 
 void InstallDataEditorCommands();
+
+class TCompileBuffers;
+class TDataEditorFrm;
+
+// The memory of the logs the editor page compiled and is done with, which
+// its next compile writes into; null before its first compile.
+const TCompileBuffers *CompileBuffersKeptBy(const TDataEditorFrm &editor);
