@@ -37,10 +37,13 @@ void TCompileBuffers::Reclaim(std::unique_ptr<TQDBaseList> Log)
     // A list that does not own its objects holds streams still in use elsewhere.
     if (!Log || !Log->OwnsObjects())
         return;
+    qsizetype keptBytes = 0;
     for (int i = 0; i < Log->Count(); ++i)
         for (QByteArray *stream : StreamsOf(*Log->Items(i))) {
-            if (!stream->isDetached() || stream->capacity() < SmallestKept)
+            if (!stream->isDetached() || stream->capacity() < SmallestKept ||
+                keptBytes + stream->capacity() > m_mostKeptBytes)
                 continue;
+            keptBytes += stream->capacity();
             QByteArray kept = std::move(*stream);
             kept.resize(0);  // keeps the room
             m_kept.push_back(std::move(kept));

@@ -14,7 +14,10 @@
 //
 // At most one log's streams are kept: those the next compile does not take
 // are let go when the following log comes back. Small streams are left to the
-// allocator, which reuses them without asking the system.
+// allocator, which reuses them without asking the system. A window keeps its
+// buffers beside the log it shows for as long as it is open, so what is kept
+// is bounded: past MostKeptBytes the streams of a very large log are let go,
+// as their memory held for minutes would cost more than faulting it in again.
 //
 // Not shared between threads; a compile runs on its owner's thread.
 
@@ -29,9 +32,13 @@ class TCompileBuffers {
 public:
     // Streams smaller than this are not worth keeping.
     static constexpr qsizetype SmallestKept = 64 * 1024;
+    // The room kept at most, over all streams.
+    static constexpr qsizetype DefaultMostKeptBytes = qsizetype(128) << 20;
 
-    // Takes the record streams of a log no one needs any more and destroys
-    // the log. A stream that is shared with a copy elsewhere is not kept:
+    explicit TCompileBuffers(qsizetype MostKeptBytes = DefaultMostKeptBytes) : m_mostKeptBytes(MostKeptBytes) {}
+
+    // Takes the record streams of a log no one needs any more, up to the
+    // room kept at most, and destroys the log. A stream that is shared with a copy elsewhere is not kept:
     // writing into it would change the copy; nor are those of a list that
     // does not own its objects.
     void Reclaim(std::unique_ptr<TQDBaseList> Log);
@@ -47,6 +54,7 @@ public:
     qsizetype KeptBytes() const;
 
 private:
+    qsizetype m_mostKeptBytes;
     std::vector<QByteArray> m_kept;
 };
 

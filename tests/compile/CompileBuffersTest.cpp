@@ -278,6 +278,19 @@ TEST(CompileBuffers, TakesTheClosestRoomThatIsNotMoreThanTwiceTheNeed)
     }
 }
 
+// An open window keeps its buffers beside the log it shows: the streams of a
+// very large log are not held on top of it past the bound.
+TEST(CompileBuffers, KeepsNoMoreRoomThanItsBound)
+{
+    constexpr qsizetype K = 1024;
+    TCompileBuffers buffers(500 * K);
+    buffers.Reclaim(LogWithStreams({300 * K, 300 * K, 100 * K, 200 * K}));
+    EXPECT_EQ(buffers.KeptBytes(), 400 * K);
+    EXPECT_EQ(buffers.KeptCount(), 2u);
+    buffers.Reclaim(LogWithStreams({600 * K}));
+    EXPECT_EQ(buffers.KeptCount(), 0u);
+}
+
 TEST(CompileBuffers, KeepsOnlyTheLastLogsStreamsAndNoneOfASelection)
 {
     constexpr qsizetype K = 1024;
