@@ -6,9 +6,6 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
-#include "platform/ScreenMetrics.h"
-#include "shell/HXStrings.h"
-#include "shell/QdDna.h"
 #include "shell/ZardozCapture.h"
 
 #include <algorithm>
