@@ -312,12 +312,18 @@ void BM_CurveLines(benchmark::State &state)
         for (int i = 0; i < document->Log().Count(); ++i)
             if (auto *curve = dynamic_cast<TQDCurve *>(document->Log().Items(i)))
                 curve->Pen().Style = psClear;
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state) {
+    const auto writePages = [&document] {
         document->PdfStartPage = 1;
         document->PdfEndPage = document->GetPageCount();
         WritePdf(*document, BenchWorkFolder().filePath(QStringLiteral("lines.pdf")), LinesDpi, 0, 0);
-    }
+    };
+    // The first export of the process maps its page memory and loads its
+    // fonts; whichever case ran first would pay for it alone.
+    static const bool warm = (writePages(), true);
+    (void)warm;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state)
+        writePages();
     const double cpu = (processCpuSeconds() - cpuBefore) / double(state.iterations());
     state.SetLabel(visible ? "curve pens as compiled" : "curve pens invisible");
     state.counters["pages"] = document->GetPageCount();
@@ -335,7 +341,7 @@ BENCHMARK(BM_CompileAndExport)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_LoadDataFile)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CompileAndExport)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Invisible first: the job with lines is held against it.
-BENCHMARK(BM_CurveLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CurveLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
