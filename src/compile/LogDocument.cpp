@@ -136,6 +136,8 @@ std::unique_ptr<TQDBaseList> TLogDocument::TakeList()
 
 bool TLogDocument::LoadFromFile(const QString &fn)
 {
+    if (BeingDrawn())
+        return false;
     // Read into a log of its own, so a damaged file leaves the shown one alone.
     auto loaded = std::make_unique<TQDBaseList>(true);
     try {

@@ -79,7 +79,8 @@ public:
     // Gives the log away (to a viewer page); the document is empty afterwards.
     std::unique_ptr<TQDBaseList> TakeList();
     // Loads a ".QDT8" file. A failure is reported by the compiled-log file
-    // routines and leaves the document exactly as it was.
+    // routines and leaves the document exactly as it was; while a page run
+    // draws the log, false without loading (the caller tells the user).
     bool LoadFromFile(const QString &fn);
     // As LoadFromFile; false without a message when the file does not exist.
     bool OpenLogFile(const QString &fn);

@@ -14,6 +14,8 @@
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
 
+#include <QTemporaryDir>
+
 #include <map>
 #include <mutex>
 #include <set>
@@ -236,6 +238,48 @@ TEST_F(CompileIntoViewer, AnUpdateWhileAnExportDrawsTheShownLogLeavesThatLogAlon
     ASSERT_TRUE(Update(viewer, buffers));
     EXPECT_NE(&viewer.LogDocument().Log(), exported);
     EXPECT_EQ(Copies(viewer.LogDocument().Log()), Copies(*CompileWith(nullptr)));
+}
+
+// Opening a log file in the viewer while an export draws its log would
+// destroy what the export's workers read: it is refused and the user told.
+TEST_F(CompileIntoViewer, OpeningAFileWhileAnExportDrawsTheShownLogLeavesThatLogAlone)
+{
+    TLogViewerFrm viewer;
+    TCompileBuffers buffers;
+    ASSERT_TRUE(Update(viewer, buffers));
+    QTemporaryDir folder;
+    const QString other = folder.filePath(QStringLiteral("other.QDT8"));
+    {
+        TLogDocument saved(LogDocumentSettingsOf(DNA()));
+        std::unique_ptr<TQDBaseList> log = CompileWith(nullptr);
+        saved.LoadFromList(log);
+        ASSERT_TRUE(saved.SaveFile(other));
+    }
+    const TQDBaseList *exported = &viewer.LogDocument().Log();
+    const std::map<int, QImage> uninterrupted = FirstPages(viewer.LogDocument());
+
+    ui->reply(mrOk);
+    ui->reply(mrOk);
+    bool asked = false;
+    const std::map<int, QImage> interrupted = FirstPages(viewer.LogDocument(), [&](int, int) {
+        if (!asked) {
+            EXPECT_FALSE(viewer.LoadFromFile(other));
+            EXPECT_FALSE(viewer.OpenLogFile(other));
+            asked = true;
+        }
+        return true;
+    });
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(interrupted == uninterrupted);
+    EXPECT_EQ(&viewer.LogDocument().Log(), exported);
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_TRUE(ui->messages().last().startsWith(QStringLiteral(
+        "The log shown is being exported and cannot be replaced now. Open the file again when the export is done.")))
+        << ui->messages().last().toStdString();
+
+    // Once the export is done, the file opens.
+    EXPECT_TRUE(viewer.OpenLogFile(other));
+    EXPECT_NE(&viewer.LogDocument().Log(), exported);
 }
 
 // A log of curve columns whose streams have the given room.
