@@ -3,6 +3,7 @@
 #include "platform/FontFaces.h"
 #include "platform/LayoutMetrics.h"
 #include "platform/PerThread.h"
+#include "platform/VectorState.h"
 #include "platform/WideLineRuns.h"
 
 #include <QBrush>
@@ -293,6 +294,7 @@ void PainterCanvas::StrokePath(const QPainterPath &path)
 // ---------------------------------------------------------------------------
 void PainterCanvas::PaintShape(const TShapeOp &op)
 {
+    const TWideVectorStateClearer clearer;
     using ShapePainter = void (PainterCanvas::*)(const TShapeOp &);
     static constexpr std::array<ShapePainter, ShapeKindCount> painters{
         &PainterCanvas::PaintLine,      &PainterCanvas::PaintPolyline, &PainterCanvas::PaintPolygon,
@@ -455,6 +457,7 @@ void PainterCanvas::PaintFrameRect(const TShapeOp &op)
 
 void PainterCanvas::PaintRegion(const TRegionOp &op)
 {
+    const TWideVectorStateClearer clearer;
     const QBrush brush = CurrentBrush();
     if (brush.style() == Qt::NoBrush)
         return;
@@ -470,6 +473,7 @@ void PainterCanvas::PaintRegion(const TRegionOp &op)
 
 void PainterCanvas::PaintSmooth(const TSmoothOp &op)
 {
+    const TWideVectorStateClearer clearer;
     const TSmoothPen &smooth = op.Pen;
     if (smooth.Style == psClear)
         return;
@@ -546,6 +550,7 @@ void PaintPixelThroughPainter(QPainter &painter, TPoint at, const QColor &color)
 // through a filled rectangle and the painter's blending for every dot.
 void PainterCanvas::PaintPixel(const TPixelOp &op)
 {
+    const TWideVectorStateClearer clearer;
     const QColor color = ToQColor(op.Color);
     if (QImage *image = color.alpha() == 255 ? DirectPixelImage(*m_painter) : nullptr) {
         if (const std::optional<QPoint> at = ShiftedPixel(*m_painter, op.At)) {
@@ -631,6 +636,7 @@ TColor PainterCanvas::ReadPixel(TPoint logical) const
 
 void PainterCanvas::PaintImage(const TImageOp &op)
 {
+    const TWideVectorStateClearer clearer;
     const TRect dest = op.Dest.Normalized();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->drawImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), op.Image);
@@ -682,6 +688,7 @@ TTextMetric PainterCanvas::MeasureFont()
 
 void PainterCanvas::PaintText(const TTextOp &op)
 {
+    const TWideVectorStateClearer clearer;
     const FontCache &cache = CachedFont();
     const QFontMetrics &fm = *cache.metrics;
     const TCanvasState &state = State();

@@ -1,5 +1,7 @@
 #include "platform/WideLineRuns.h"
 
+#include "platform/VectorState.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,6 +67,7 @@ std::vector<TPixelRun> WideSegmentShapes::Learn(const QPen &pen, double offset, 
         path.lineTo(origin.x() + delta.x() + offset, origin.y() + delta.y() + offset);
         painter.strokePath(path, ink);
     }
+    ClearWideVectorState();  // the runs below are worked out at speed
     std::vector<TPixelRun> runs;
     for (int y = 0; y < scratch.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
