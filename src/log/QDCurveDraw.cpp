@@ -28,6 +28,11 @@ TQDDrawCurve::TQDDrawCurve(TQDDraw &draw, const TQDCurve &curve)
       Vertical(curve.Vertical),
       FillLeft2Right(curve.FillLeft2Right)
 {
+    // A clear pen draws nothing, and the thinned points serve it as well as
+    // any; a dashed pen may need every point.
+    const TPenStyle pen = curve.Pen().Style;
+    if (Style == 0 && (pen == psSolid || pen == psClear))
+        m_rows.emplace(Points);
 }
 
 void TQDDrawCurve::DrawCurve()
@@ -40,6 +45,8 @@ void TQDDrawCurve::DrawCurve()
     };
     if (Style >= int(std::size(kStyles)))
         return;
+    if (m_rows)
+        m_rows->Finish();
     Draw.SelectBodyRegion(cBodyBaseDepth);
     for (Element element : kStyles[Style]) {
         switch (element) {
@@ -55,47 +62,40 @@ void TQDDrawCurve::DrawCurve()
     Draw.UnselectClipRegion();
 }
 
+// ---------------------------------------------------------------------------
+// TRowReducer
+// ---------------------------------------------------------------------------
+
+void TRowReducer::FlushWhole()
+{
+    m_out.insert(m_out.end(), m_row.begin(), m_row.end());
+    m_row.clear();
+    m_lo = m_hi = 0;
+}
+
+void TRowReducer::FlushReduced()
+{
+    // In order of occurrence, each index once.
+    size_t previous = SIZE_MAX;
+    for (size_t k : {size_t(0), std::min(m_lo, m_hi), std::max(m_lo, m_hi), m_row.size() - 1}) {
+        if (k != previous)
+            m_out.push_back(m_row[k]);
+        previous = k;
+    }
+    m_row.clear();
+    m_lo = m_hi = 0;
+}
+
 namespace {
 
-// Where consecutive points of a run fall on one pixel row, a line through
-// them covers that row from the leftmost to the rightmost of them, and the
-// lines into the row and out of it start and end at its first and last
-// point. The first, leftmost, rightmost and last point, in their order,
-// cover the same pixels. The last row of a run keeps all its points: no line
-// leaves it, and which of its end pixels a thin line draws depends on them.
 std::vector<TPoint> RowReduced(const std::vector<TPoint> &points)
 {
     std::vector<TPoint> result;
     result.reserve(std::min(points.size(), size_t(4096)));
-    size_t i = 0;
-    while (i < points.size()) {
-        if (IsBreak(points[i])) {
-            result.push_back(points[i++]);
-            continue;
-        }
-        // One row's points: i .. end - 1.
-        size_t end = i + 1;
-        size_t lo = i, hi = i;
-        while (end < points.size() && !IsBreak(points[end]) && points[end].Y == points[i].Y) {
-            if (points[end].X < points[lo].X)
-                lo = end;
-            if (points[end].X > points[hi].X)
-                hi = end;
-            ++end;
-        }
-        if (end == points.size() || IsBreak(points[end])) {
-            result.insert(result.end(), points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(end));
-        } else {
-            // In order of occurrence, each index once.
-            size_t previous = SIZE_MAX;
-            for (size_t k : {i, std::min(lo, hi), std::max(lo, hi), end - 1}) {
-                if (k != previous)
-                    result.push_back(points[k]);
-                previous = k;
-            }
-        }
-        i = end;
-    }
+    TRowReducer rows(result);
+    for (const TPoint &p : points)
+        rows.Add(p);
+    rows.Finish();
     return result;
 }
 
@@ -103,6 +103,8 @@ std::vector<TPoint> RowReduced(const std::vector<TPoint> &points)
 
 std::vector<TPoint> TQDDrawCurve::StrokePoints() const
 {
+    if (m_rows)
+        return Points;  // thinned as they came
     // A dashed line's pattern runs on along every point, so its points are
     // cut only where there are far more of them than the body has rows.
     const int rows = std::max(Draw.BodyRect.Bottom - Draw.BodyRect.Top, 1);

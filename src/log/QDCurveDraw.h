@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "resources/DrawingTools.h"
 
+#include <optional>
 #include <vector>
 
 class TQDCurve;
@@ -24,13 +25,65 @@ class TCurveLegend;
 inline constexpr int CurveBreakX = -2147483647;
 inline bool IsBreak(const TPoint &p) { return p.X <= CurveBreakX; }
 
+// Thins the points of a stroked curve as they come. Where consecutive points
+// of a run fall on one pixel row, a line through them covers that row from
+// the leftmost to the rightmost of them, and the lines into the row and out
+// of it start and end at its first and last point: the first, leftmost,
+// rightmost and last point, in their order, cover the same pixels. The last
+// row of a run keeps all its points: no line leaves it, and which of its end
+// pixels a thin line draws depends on them. A row is held until the next
+// point shows whether it was the last of its run.
+class TRowReducer {
+public:
+    explicit TRowReducer(std::vector<TPoint> &out) : m_out(out) {}
+
+    void Add(TPoint p)
+    {
+        if (IsBreak(p)) {
+            FlushWhole();
+            m_out.push_back(p);
+            return;
+        }
+        if (!m_row.empty() && p.Y != m_row.front().Y)
+            FlushReduced();
+        if (!m_row.empty()) {
+            if (p.X < m_row[m_lo].X)
+                m_lo = m_row.size();
+            if (p.X > m_row[m_hi].X)
+                m_hi = m_row.size();
+        }
+        m_row.push_back(p);
+    }
+    // Ends the points: the row held is the last of its run.
+    void Finish() { FlushWhole(); }
+    // The points given so far, counting those of the row held.
+    size_t Count() const { return m_out.size() + m_row.size(); }
+
+private:
+    void FlushWhole();
+    void FlushReduced();
+
+    std::vector<TPoint> &m_out;
+    std::vector<TPoint> m_row;  // one pixel row's points, in order
+    size_t m_lo = 0;            // leftmost and rightmost of them
+    size_t m_hi = 0;
+};
+
 class TQDDrawCurve {
 public:
     // Copies the curve column's settings and its rectangle r.
     TQDDrawCurve(TQDDraw &draw, const TQDCurve &curve);
+    TQDDrawCurve(const TQDDrawCurve &) = delete;
+    TQDDrawCurve &operator=(const TQDDrawCurve &) = delete;
 
-    void AddPoint(TPoint p) { Points.push_back(p); }
-    int Count() const { return int(Points.size()); }
+    void AddPoint(TPoint p)
+    {
+        if (m_rows)
+            m_rows->Add(p);
+        else
+            Points.push_back(p);
+    }
+    int Count() const { return int(m_rows ? m_rows->Count() : Points.size()); }
     // Draws all points in Style (the column calls it with more than one point).
     void DrawCurve();
 
@@ -46,19 +99,21 @@ public:
     TColor MaxColor = clBlack;
     bool Vertical = false;
     bool FillLeft2Right = false;
+    // The points as given, or thinned by row as they come where a solid line
+    // is all the style draws of them (see TRowReducer).
     std::vector<TPoint> Points;
 
 private:
+    std::optional<TRowReducer> m_rows;
+
     void DrawLine();
     void DrawBlock();
     void DrawFill();
     void DrawSymbols();
     void FlushFill(std::vector<TPoint> &polygon, int baseX);
-    // The points to stroke: where several points fall on one pixel row, the
-    // row keeps only those that change the picture (its first, leftmost,
-    // rightmost and last point). A dashed line is cut so only where there
-    // are far more points than the body has rows, as its pattern runs on
-    // along every point.
+    // The points to stroke, thinned by row (see TRowReducer). A dashed line
+    // is thinned only where there are far more points than the body has
+    // rows, as its pattern runs on along every point.
     std::vector<TPoint> StrokePoints() const;
 };
 

@@ -188,9 +188,11 @@ TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
     std::map<int, int> perRow;
     for (const TPoint &p : points)
         ++perRow[p.Y];
-    for (const auto &[row, count] : perRow)
-        if (row != points.back().Y)
+    for (const auto &[row, count] : perRow) {
+        if (row != points.back().Y) {
             EXPECT_LE(count, 4) << "row " << row;
+        }
+    }
     // Every row still spans the full swing of its samples.
     int left = 1000, right = 0;
     for (const TPoint &p : points)
@@ -200,6 +202,44 @@ TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
         }
     EXPECT_LE(left, 121);
     EXPECT_GE(right, 279);
+}
+
+TEST(RowReducer, KeepsWhatALineThroughEachRowCoversAsThePointsCome)
+{
+    const TPoint gap{CurveBreakX, 0};
+    struct Case {
+        const char *what;
+        std::vector<TPoint> given;
+        std::vector<TPoint> kept;
+    };
+    const Case cases[] = {
+        {"a row followed by another keeps its first, leftmost, rightmost and last point, in order",
+         {{5, 1}, {9, 1}, {2, 1}, {7, 1}, {6, 1}, {4, 2}},
+         {{5, 1}, {9, 1}, {2, 1}, {6, 1}, {4, 2}}},
+        {"a point that is both first and leftmost is kept once",
+         {{1, 1}, {3, 1}, {2, 1}, {5, 2}},
+         {{1, 1}, {3, 1}, {2, 1}, {5, 2}}},
+        {"the last row of a run keeps all its points, before a break and at the end",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, gap, {1, 3}, {8, 3}, {2, 3}, {9, 3}, {3, 3}},
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, gap, {1, 3}, {8, 3}, {2, 3}, {9, 3}, {3, 3}}},
+        {"breaks pass through, one after another too",
+         {gap, {4, 1}, gap, gap, {4, 2}},
+         {gap, {4, 1}, gap, gap, {4, 2}}},
+        {"a row that comes back after another is a row of its own",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 2}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {5, 3}},
+         {{1, 1}, {4, 1}, {1, 2}, {9, 1}, {6, 1}, {5, 3}}},
+    };
+    for (const Case &c : cases) {
+        std::vector<TPoint> kept;
+        TRowReducer rows(kept);
+        for (const TPoint &p : c.given)
+            rows.Add(p);
+        EXPECT_GE(rows.Count(), std::min<size_t>(c.given.size(), 2)) << c.what;
+        rows.Finish();
+        ASSERT_EQ(kept.size(), c.kept.size()) << c.what;
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(kept[i].X == c.kept[i].X && kept[i].Y == c.kept[i].Y) << c.what << ", point " << i;
+    }
 }
 
 // A compiled log does not store the automatic range: read back, a column finds
