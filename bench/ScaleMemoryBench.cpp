@@ -284,6 +284,10 @@ void BM_CompileAndExport(benchmark::State &state)
 // pens made invisible, which leaves everything but the lines. Target: the
 // job with its lines in at most 1.1x the time without them. Processor time
 // of the process, which a busy machine disturbs less than the wall clock.
+//
+// Each iteration writes the pages both ways, one right after the other, on
+// the same compiled log, so a drift of the machine's speed weighs on both
+// alike; the ratio reported is the median of the iterations' ratios.
 constexpr double kCurveLinesTarget = 1.1;
 constexpr int LinesDpi = 300;
 
@@ -295,6 +299,13 @@ double processCpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_CurveLines(benchmark::State &state)
 {
     Run &run = theRun();
@@ -302,37 +313,45 @@ void BM_CurveLines(benchmark::State &state)
         state.SkipWithError("no data module");
         return;
     }
-    const bool visible = state.range(0) != 0;
     std::unique_ptr<TLogDocument> document = compileDocument(*run.data, run.design);
     if (!document) {
         state.SkipWithError("the log did not compile");
         return;
     }
-    if (!visible)
-        for (int i = 0; i < document->Log().Count(); ++i)
-            if (auto *curve = dynamic_cast<TQDCurve *>(document->Log().Items(i)))
-                curve->Pen().Style = psClear;
+    std::vector<std::pair<TQDCurve *, TPenStyle>> curves;
+    for (int i = 0; i < document->Log().Count(); ++i)
+        if (auto *curve = dynamic_cast<TQDCurve *>(document->Log().Items(i)))
+            curves.emplace_back(curve, curve->Pen().Style);
+    const auto showPens = [&curves](bool visible) {
+        for (auto &[curve, style] : curves)
+            curve->Pen().Style = visible ? style : psClear;
+    };
     const auto writePages = [&document] {
         document->PdfStartPage = 1;
         document->PdfEndPage = document->GetPageCount();
         WritePdf(*document, BenchWorkFolder().filePath(QStringLiteral("lines.pdf")), LinesDpi, 0, 0);
     };
-    // The first export of the process maps its page memory and loads its
-    // fonts; whichever case ran first would pay for it alone.
-    static const bool warm = (writePages(), true);
-    (void)warm;
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state)
+    const auto cpuOf = [&writePages] {
+        const double before = processCpuSeconds();
         writePages();
-    const double cpu = (processCpuSeconds() - cpuBefore) / double(state.iterations());
-    state.SetLabel(visible ? "curve pens as compiled" : "curve pens invisible");
+        return processCpuSeconds() - before;
+    };
+    // The first export of the process maps its page memory and loads its fonts.
+    writePages();
+    std::vector<double> without, with, ratios;
+    for (auto _ : state) {
+        showPens(false);
+        without.push_back(cpuOf());
+        showPens(true);
+        with.push_back(cpuOf());
+        ratios.push_back(with.back() / without.back());
+    }
     state.counters["pages"] = document->GetPageCount();
-    state.counters["process CPU s"] = cpu;
-    if (!visible)
-        KeepFigure("invisible pens", cpu);
-    else
-        ReportRatio(state, "The 10^6-sample job's pages with their curve lines (CPU time)", cpu, "invisible pens",
-                    kCurveLinesTarget);
+    state.counters["invisible pens CPU s"] = median(without);
+    state.counters["pens as compiled CPU s"] = median(with);
+    KeepFigure("invisible pens", 1.0);
+    ReportRatio(state, "The 10^6-sample job's pages with their curve lines (CPU time, median of pairs)",
+                median(ratios), "invisible pens", kCurveLinesTarget);
 }
 
 // Loading first: compiling works on the module it leaves. Argument: the file's form.
@@ -340,8 +359,7 @@ BENCHMARK(BM_LoadDataFile)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_CompileAndExport)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LoadDataFile)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CompileAndExport)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-// Invisible first: the job with lines is held against it.
-BENCHMARK(BM_CurveLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CurveLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
