@@ -88,12 +88,20 @@ void TOrderedWork::RunParts(const std::vector<Part> &parts)
         set.Offered = true;
         m_partSets.push_back(&set);
         m_jobQueued.notify_all();
+        m_partDone.notify_all();  // a worker waiting for its own parts may help
     }
     // The parts not taken by others are run here; the set leaves the list
     // when its last part is taken, so no worker finds it after this returns.
     while (set.Next < parts.size())
         RunNextPart(set, lock);
-    m_partDone.wait(lock, [&set] { return set.Running == 0; });
+    // While others still run parts of this set, this worker runs the parts
+    // other jobs offer rather than stand idle.
+    for (;;) {
+        m_partDone.wait(lock, [this, &set] { return set.Running == 0 || !m_partSets.empty(); });
+        if (set.Running == 0)
+            break;
+        RunNextPart(*m_partSets.front(), lock);
+    }
     lock.unlock();
     for (const std::exception_ptr &failure : set.Failures)
         if (failure)

@@ -51,8 +51,10 @@ public:
     void Finish();
 
     // From within a job, on its worker: runs every part once, on this thread
-    // and on any worker that is free, and returns when all have run. Raises
-    // the failure of the first part in order that failed, once all have run.
+    // and on any worker that is free, and returns when all have run; while
+    // it waits for parts running elsewhere, this thread runs parts that other
+    // jobs offer. Raises the failure of the first part in order that failed,
+    // once all have run.
     void RunParts(const std::vector<Part> &parts);
 
 private:

@@ -426,4 +426,64 @@ TEST(OrderedWorkParts, EveryPartRunsOnceAndTheFirstFailureInOrderIsRaised)
         EXPECT_EQ(n.load(), 1);
 }
 
+// A worker whose own parts still run elsewhere runs the parts another job
+// offers. Three workers: the first job's part taken by another worker lasts
+// until the second job is done with its parts, and the second job's first
+// part can only end once its second part has run, which no worker but the
+// one waiting on the first job's parts is free to do.
+TEST(OrderedWorkParts, AWorkerWaitingForItsPartsRunsThePartsOfAnotherJob)
+{
+    struct Event {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool Happened = false;
+        void Set()
+        {
+            {
+                const std::lock_guard<std::mutex> guard(Lock);
+                Happened = true;
+            }
+            Changed.notify_all();
+        }
+        bool Wait()
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return Happened; });
+        }
+    };
+    Event farPartBegun, secondPartRan, farPartMayEnd;
+    std::atomic<bool> helpedInTime = false;
+    std::atomic<int> secondJobPartsBegun = 0;
+    TOrderedWork work(3);
+    work.Push([]() -> TOrderedWork::Completion { return {}; });  // its worker is free at once
+    work.Push([&]() -> TOrderedWork::Completion {
+        const std::thread::id own = std::this_thread::get_id();
+        const TOrderedWork::Part part = [&] {
+            if (std::this_thread::get_id() == own) {
+                farPartBegun.Wait();
+            } else {
+                farPartBegun.Set();
+                farPartMayEnd.Wait();
+            }
+        };
+        work.RunParts({part, part});
+        return {};
+    });
+    work.Push([&]() -> TOrderedWork::Completion {
+        farPartBegun.Wait();
+        const TOrderedWork::Part part = [&] {
+            if (secondJobPartsBegun++ == 0) {
+                helpedInTime = secondPartRan.Wait();
+                farPartMayEnd.Set();
+            } else {
+                secondPartRan.Set();
+            }
+        };
+        work.RunParts({part, part});
+        return {};
+    });
+    work.Finish();
+    EXPECT_TRUE(helpedInTime);
+}
+
 }  // namespace
