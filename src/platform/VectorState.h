@@ -3,9 +3,10 @@
 // of the processor's wide vector registers in use on x86-64. Until they are
 // cleared, every ordinary floating-point and SSE instruction that follows
 // pays for merging them: on some processors that code runs several times
-// slower, and stays so until some routine happens to clear them. Long
-// stretches of our own arithmetic that may follow drawing (the points of a
-// curve, the encoding of a page) clear them first.
+// slower, and stays so until some routine happens to clear them. The canvas
+// clears them after each drawing call it hands to Qt, so that the arithmetic
+// between drawing calls (the points of a curve, the runs of a wide line)
+// goes on at speed.
 
 // Clears the upper halves of the wide vector registers where the processor
 // has them; does nothing elsewhere. Costs about as much as a function call.
