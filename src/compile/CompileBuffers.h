@@ -7,10 +7,10 @@
 // the system when the log is destroyed depends on the sizes and order of its
 // blocks; memory given back comes back as fresh pages that each fault in,
 // zeroed, on the next compile's first write, and for a large log that costs
-// as much as writing the records. An owner that compiles again and again (one borehole after the
-// other, or the same one after each edit) keeps one of these, hands it every
-// log it is done with and passes it to each compiler: the streams are then
-// written where the previous log's were.
+// as much as writing the records. An owner that compiles again and again
+// (one borehole after the other, or the same one after each edit) keeps one
+// of these, hands it every log it is done with and passes it to each
+// compiler: the streams are then written where the previous log's were.
 //
 // At most one log's streams are kept: those the next compile does not take
 // are let go when the following log comes back. Small streams are left to the
@@ -38,9 +38,9 @@ public:
     explicit TCompileBuffers(qsizetype MostKeptBytes = DefaultMostKeptBytes) : m_mostKeptBytes(MostKeptBytes) {}
 
     // Takes the record streams of a log no one needs any more, up to the
-    // room kept at most, and destroys the log. A stream that is shared with a copy elsewhere is not kept:
-    // writing into it would change the copy; nor are those of a list that
-    // does not own its objects.
+    // room kept at most, and destroys the log. A stream shared with a copy
+    // elsewhere is not kept, as writing into it would change the copy; nor
+    // are those of a list that does not own its objects.
     void Reclaim(std::unique_ptr<TQDBaseList> Log);
 
     // An empty stream with room for at least Bytes bytes: a kept stream of

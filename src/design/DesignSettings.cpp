@@ -18,3 +18,7 @@ TDesignSettings DesignSettingsOf(TDNA &settings)
     return s;
 }
 
+TDesignSettingsSource DesignSettingsFollowing(TDNA &settings)
+{
+    return [&settings] { return DesignSettingsOf(settings); };
+}

@@ -40,3 +40,8 @@ using TDesignSettingsSource = std::function<TDesignSettings()>;
 
 // The settings' values; the symbol library is resolved when it is asked for.
 TDesignSettings DesignSettingsOf(TDNA &settings);
+
+// A source that reads the settings' values afresh at each use, for an owner
+// that follows them while it shows a design. The settings object must
+// outlive the source.
+TDesignSettingsSource DesignSettingsFollowing(TDNA &settings);

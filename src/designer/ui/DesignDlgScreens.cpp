@@ -73,7 +73,7 @@ std::unique_ptr<QWidget> RulerScreen()
 std::unique_ptr<QWidget> ShiftScreen(TLocId section)
 {
     auto controller = std::make_unique<TldController>();
-    controller->SetSettingsSource([] { return DesignSettingsOf(DNA()); });
+    controller->SetSettingsSource(DesignSettingsFollowing(DNA()));
     auto dialog = std::make_unique<TShiftDesignFrm>(section, false, *controller, nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     new ControllerKeeper(std::move(controller), dialog.get());
@@ -83,7 +83,7 @@ std::unique_ptr<QWidget> ShiftScreen(TLocId section)
 std::unique_ptr<QWidget> GenericDialogScreen(DesignType kind, TLocId section, TRect location, const QString &name)
 {
     auto controller = std::make_unique<TldController>();
-    controller->SetSettingsSource([] { return DesignSettingsOf(DNA()); });
+    controller->SetSettingsSource(DesignSettingsFollowing(DNA()));
     TldBase &item = AddItem(*controller, kind, section, location, name);
     auto dialog = std::make_unique<TGenericItemDlg>(item);
     new ControllerKeeper(std::move(controller), dialog.get());

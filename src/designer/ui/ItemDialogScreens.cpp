@@ -29,7 +29,7 @@ std::pair<std::unique_ptr<TldController>, TldBase *> DesignWithItem(DesignType k
                                                                      TLocId section, TRect location)
 {
     auto controller = std::make_unique<TldController>();
-    controller->SetSettingsSource([] { return DesignSettingsOf(DNA()); });
+    controller->SetSettingsSource(DesignSettingsFollowing(DNA()));
     if (!designFile.isEmpty()) {
         try {
             const XmlDoc doc = XmlDoc::fromFile(designFile);

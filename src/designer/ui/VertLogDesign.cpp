@@ -199,7 +199,7 @@ TLogDesignVertFrm::TLogDesignVertFrm(QWidget *parent) : TDocumentWindow(parent)
     m_controller = std::make_unique<TldController>(&m_itemView->EntList());
     // The design follows the settings while the window is open: a unit, page,
     // font or library changed here or elsewhere applies at its next use.
-    m_controller->SetSettingsSource([] { return DesignSettingsOf(DNA()); });
+    m_controller->SetSettingsSource(DesignSettingsFollowing(DNA()));
     TDNA &dna = DNA();
     m_controller->Header->Initialize(dna.PageHeight, dna.PageWidth, false, dna.PageOrientation, dna.SnapGridSize,
                                      dna.SnapGridVisible, dna.SnapEnabled, dna.Inches);
