@@ -51,7 +51,12 @@ public:
         m_shell.start();
         if (!m_shell.waitForStarted(5000))
             throw std::runtime_error("the sqlite3 shell did not start (scripts/deps installs it)");
-        m_shell.write(statements.toUtf8());
+        // Like any program that shares a database, the shell waits for a
+        // lock rather than failing at once: a writer polling for the write
+        // lock holds the read lock for a moment at each try, and a COMMIT
+        // that meets that moment without waiting fails and leaves the
+        // shell's transaction, and its lock, open.
+        m_shell.write(".timeout 10000\n" + statements.toUtf8());
         m_shell.waitForBytesWritten(5000);
         // Held once a statement that needs the lock is refused.
         QElapsedTimer waited;
