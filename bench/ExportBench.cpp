@@ -166,8 +166,8 @@ void Png(benchmark::State &state)
 // image-only PDF and as the HTML page's PNG pictures, written together as
 // the batch runs write them, with 1, 2, 4 and 8 page workers (pin
 // the process with taskset to compare core counts). Each run prints its wall
-// time against the one-worker run's, the processor time of every thread and
-// the machine's load, which a shared machine makes worth reading beside the
+// time against one worker's, the processor time of every thread and the
+// machine's load, which a shared machine makes worth reading beside the
 // ratio. Target: with 8 workers on 8 cores the job in at most 0.2x its time
 // with one worker, with the very same files.
 constexpr int kTargetWorkers = 8;
@@ -215,67 +215,115 @@ QStringList RunDeepWellJob(TLogDocument &document, const QString &pdf)
     return QStringList{pdf} + HtmlFileNames(html, pages.First, pages.Last);
 }
 
-void DeepWellJob(benchmark::State &state)
+// One timed run of the job on this many workers.
+struct TDeepWellRun {
+    double Wall = 0;  // seconds
+    double Cpu = 0;   // seconds of every thread
+    bool SameFiles = false;  // the very files of the warm-up on one worker
+};
+
+TDeepWellRun TimedDeepWellJob(int workers)
 {
     TLogDocument &document = Shared().Document();
-    const int pages = document.GetPageCount();
     const QString pdf = Shared().home.filePath(QStringLiteral("job.pdf"));
     // The first export of the process loads the fonts, patterns and symbols
     // and grows the heap; the run measured first would pay for it alone.
-    // Its files are those every run is compared with, whichever runs are asked for.
-    static QByteArray oneWorkerDigest;
-    static const bool warm = [&] {
+    // Its files are those every run is compared with.
+    static const QByteArray oneWorkerDigest = [&] {
         SetPageWorkers(1);
         const double cpu = ProcessCpuSeconds();
         const auto wall = std::chrono::steady_clock::now();
-        oneWorkerDigest = DigestOfFiles(RunDeepWellJob(document, pdf));
+        QByteArray digest = DigestOfFiles(RunDeepWellJob(document, pdf));
         std::printf("The deep-well job as a warm-up on 1 worker, not counted: %.3f s wall, %.3f s processor\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
                     ProcessCpuSeconds() - cpu);
-        return true;
+        return digest;
     }();
-    (void)warm;
-    SetPageWorkers(int(state.range(0)));
-    // The first run on this many workers maps the memory of their pictures
-    // and rows fresh from the system (which clears every page of it, slowly
-    // on a virtual machine); a batch pays that once, for its first entry.
-    // It is shown, not counted: the runs counted use memory already mapped,
-    // as the one-worker run does after the warm-up.
-    {
-        const double cpu = ProcessCpuSeconds();
-        const auto wall = std::chrono::steady_clock::now();
-        RunDeepWellJob(document, pdf);
-        std::printf("The deep-well job's first run on %d workers, not counted: %.3f s wall, %.3f s processor\n",
-                    PageWorkers(), std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
-                    ProcessCpuSeconds() - cpu);
-    }
-    QStringList written;
+    SetPageWorkers(workers);
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
+    const QStringList written = RunDeepWellJob(document, pdf);
+    TDeepWellRun run;
+    run.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    run.Cpu = ProcessCpuSeconds() - cpuBefore;
+    run.SameFiles = DigestOfFiles(written) == oneWorkerDigest;
+    SetPageWorkers(0);
+    return run;
+}
+
+// The first run on this many workers maps the memory of their pictures and
+// rows fresh from the system (which clears every page of it, slowly on a
+// virtual machine); a batch pays that once, for its first entry. It is
+// shown, not counted: the runs counted use memory already mapped.
+void WarmUpWorkers(int workers)
+{
+    const TDeepWellRun run = TimedDeepWellJob(workers);
+    std::printf("The deep-well job's first run on %d workers, not counted: %.3f s wall, %.3f s processor\n", workers,
+                run.Wall, run.Cpu);
+}
+
+void PrintSameFiles(const std::string &what, bool same)
+{
+    std::printf("%s: %s files as the warm-up on one worker\n", what.c_str(), same ? "the same" : "NOT the same");
+    std::fflush(stdout);
+}
+
+// The job on 1, 2 and 4 workers, each against the one-worker run: how the
+// time falls with the workers.
+void DeepWellJob(benchmark::State &state)
+{
+    const int workers = int(state.range(0));
+    WarmUpWorkers(workers);
+    TDeepWellRun run;
     for (auto _ : state)
-        written = RunDeepWellJob(document, pdf);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count() / double(state.iterations());
-    state.counters["workers"] = PageWorkers();
-    state.counters["pages"] = pages;
-    const double cpu = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
-    state.counters["process CPU s"] = cpu;
-    const QByteArray digest = DigestOfFiles(written);
-    const int workers = PageWorkers();
-    std::printf("The deep-well job on %d workers: %.3f s wall, %.3f s processor, load %.1f\n", workers, wall, cpu,
-                LoadAverage());
+        run = TimedDeepWellJob(workers);
+    state.counters["workers"] = workers;
+    state.counters["pages"] = Shared().Document().GetPageCount();
+    state.counters["process CPU s"] = run.Cpu;
+    state.counters["same files"] = run.SameFiles ? 1 : 0;
+    std::printf("The deep-well job on %d workers: %.3f s wall, %.3f s processor, load %.1f\n", workers, run.Wall,
+                run.Cpu, LoadAverage());
     const std::string what = "The deep-well job on " + std::to_string(workers) + " workers";
     if (workers == 1)
-        KeepFigure("one worker", wall);
-    else if (workers == kTargetWorkers)
-        ReportRatio(state, what, wall, "one worker", kAllCoresTarget);
+        KeepFigure("one worker", run.Wall);
     else if (const auto one = KeptFigures().find("one worker"); one != KeptFigures().end())
-        std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), wall / one->second, 1.0 / workers);
-    state.counters["same files"] = digest == oneWorkerDigest ? 1 : 0;
-    std::printf("%s: %s files as the warm-up on one worker\n", what.c_str(),
-                digest == oneWorkerDigest ? "the same" : "NOT the same");
-    std::fflush(stdout);
-    SetPageWorkers(0);
+        std::printf("%s: %.3fx one worker (a perfect share: %.3fx)\n", what.c_str(), run.Wall / one->second,
+                    1.0 / workers);
+    PrintSameFiles(what, run.SameFiles);
+}
+
+// The target: the job on 8 workers against one worker. The machine's speed
+// drifts by up to half for seconds at a time, so the one-worker time of
+// another moment would make the ratio a matter of luck: each iteration runs
+// the job on one worker and then on 8, one right after the other, and the
+// ratio reported is the median of the pairs' ratios.
+void DeepWellJobInTurns(benchmark::State &state)
+{
+    WarmUpWorkers(kTargetWorkers);
+    std::vector<double> one, all, cpu, ratios;
+    bool same = true;
+    for (auto _ : state) {
+        const TDeepWellRun single = TimedDeepWellJob(1);
+        const TDeepWellRun every = TimedDeepWellJob(kTargetWorkers);
+        one.push_back(single.Wall);
+        all.push_back(every.Wall);
+        cpu.push_back(every.Cpu);
+        ratios.push_back(every.Wall / single.Wall);
+        same = same && single.SameFiles && every.SameFiles;
+        std::printf("  1 worker %.3f s, then %d workers %.3f s wall (%.3f s processor): %.3fx\n", single.Wall,
+                    kTargetWorkers, every.Wall, every.Cpu, ratios.back());
+    }
+    state.counters["workers"] = kTargetWorkers;
+    state.counters["one worker s"] = MedianOf(one);
+    state.counters["all workers s"] = MedianOf(all);
+    state.counters["all workers CPU s"] = MedianOf(cpu);
+    state.counters["same files"] = same ? 1 : 0;
+    const std::string what = "The deep-well job on " + std::to_string(kTargetWorkers) + " workers";
+    std::printf("%s, load %.1f:\n", what.c_str(), LoadAverage());
+    KeepFigure("one worker right before", 1.0);
+    ReportRatio(state, what + " (wall time, median of pairs)", MedianOf(ratios), "one worker right before",
+                kAllCoresTarget);
+    PrintSameFiles(what, same);
 }
 
 // Pages drawn into one picture, nothing encoded: the share of drawing in the above.
@@ -461,14 +509,8 @@ BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DeepWellJob)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(kTargetWorkers)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(DeepWellJob)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(DeepWellJobInTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

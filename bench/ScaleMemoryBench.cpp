@@ -299,13 +299,6 @@ double processCpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void BM_CurveLines(benchmark::State &state)
 {
     Run &run = theRun();
@@ -347,11 +340,11 @@ void BM_CurveLines(benchmark::State &state)
         ratios.push_back(with.back() / without.back());
     }
     state.counters["pages"] = document->GetPageCount();
-    state.counters["invisible pens CPU s"] = median(without);
-    state.counters["pens as compiled CPU s"] = median(with);
+    state.counters["invisible pens CPU s"] = MedianOf(without);
+    state.counters["pens as compiled CPU s"] = MedianOf(with);
     KeepFigure("invisible pens", 1.0);
     ReportRatio(state, "The 10^6-sample job's pages with their curve lines (CPU time, median of pairs)",
-                median(ratios), "invisible pens", kCurveLinesTarget);
+                MedianOf(ratios), "invisible pens", kCurveLinesTarget);
 }
 
 // Loading first: compiling works on the module it leaves. Argument: the file's form.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 inline std::map<std::string, double> &KeptFigures()
 {
@@ -41,6 +42,15 @@ inline void ReportRatio(benchmark::State &state, const std::string &what, double
     std::printf("%s: %.3fx %s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), target,
                 ratio <= target ? "met" : "NOT met");
     std::fflush(stdout);
+}
+
+// The middle of the values (the mean of the two middle ones for an even
+// count): what a run of repeated measurements on a noisy machine reports.
+inline double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // For work that must stay linear in its size: the time per unit (an item,

@@ -1,5 +1,7 @@
 #include "compile/OrderedWork.h"
 
+#include "compile/WorkerThreads.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -12,7 +14,8 @@ int TOrderedWork::DefaultInFlight()
 }
 
 TOrderedWork::TOrderedWork(int workers, int ahead)
-    : m_workers(std::max(1, workers)), m_ahead(size_t(std::max(ahead > 0 ? ahead : 2 * m_workers, m_workers)))
+    : m_workers(std::max(1, workers)), m_ahead(size_t(std::max(ahead > 0 ? ahead : 2 * m_workers, m_workers))),
+      m_threads(TWorkerThreads::Shared())
 {
 }
 
@@ -23,8 +26,8 @@ TOrderedWork::~TOrderedWork()
         m_stopping = true;
     }
     m_jobQueued.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    for (std::future<void> &served : m_served)
+        served.wait();
 }
 
 void TOrderedWork::Serve()
@@ -132,9 +135,9 @@ void TOrderedWork::Push(Job job)
         const std::lock_guard<std::mutex> guard(m_lock);
         m_slots.push_back({std::move(job), {}, {}, false});
     }
-    // The workers are made as the first jobs come: a run of one page makes one.
-    if (int(m_threads.size()) < m_workers)
-        m_threads.emplace_back([this] { Serve(); });
+    // The workers start as the first jobs come: a run of one page has one.
+    if (int(m_served.size()) < m_workers)
+        m_served.push_back(m_threads.Start([this] { Serve(); }));
     m_jobQueued.notify_one();
 }
 

@@ -3,10 +3,10 @@
 // thread: pages are drawn and encoded on workers and written in page order.
 //
 // A job runs on a worker and returns a completion, which runs on the owner's
-// thread when every earlier job's completion has run. The workers are made
-// once for the whole run (a thread keeps what it has warmed up, such as the
-// fonts it has prepared, from one job to the next) and each takes the
-// oldest job not yet started as soon as it is free, so a slow job holds up
+// thread when every earlier job's completion has run. The workers run on
+// the program's kept threads (a thread keeps what it has warmed up, such as
+// the fonts it has prepared, from one job and one run to the next) and each
+// takes the oldest job not yet started as soon as it is free, so a slow job holds up
 // nobody but the completions after it. At most `ahead` jobs exist at a time
 // (queued, running or waiting to be completed), so memory stays bounded
 // however many jobs come: Push completes the oldest jobs before it queues
@@ -21,9 +21,11 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+class TWorkerThreads;
 
 class TOrderedWork {
 public:
@@ -89,5 +91,6 @@ private:
     std::deque<Slot> m_slots;  // oldest first; the completed ones are gone
     size_t m_started = 0;      // how many of m_slots have gone to a worker
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    TWorkerThreads &m_threads;
+    std::vector<std::future<void>> m_served;  // one per worker, ready once it has stopped
 };
