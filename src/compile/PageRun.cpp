@@ -151,6 +151,8 @@ struct TPageOutcome {
     }
 };
 
+struct TPageEncoding;
+
 // One page of one rendering group: drawn once, encoded for each output that
 // wants it, the encodings on as many workers as are free. The picture goes
 // back to the recycler once every output is done with it.
@@ -163,54 +165,96 @@ struct TPageJob {
     const TRenderGroup &Group;
     int Page;
     std::vector<TPageSink *> Wanting;
+    int &Done;  // pages delivered so far
+    int Total;
+    const TPageProgress &Progress;
 
-    TPageOutcome Run() const
+    // On a worker: draws the page and ends in its encodings.
+    TOrderedWork::Completion Run() const;
+
+    // The page's completion: its notices, failures and files given to the
+    // outputs on the run's thread, in page order, and the progress told.
+    TOrderedWork::Completion Delivery(TPageOutcome outcome) const
     {
-        TPageOutcome outcome;
-        outcome.EncodeFailures.resize(Wanting.size());
-        outcome.Completions.resize(Wanting.size());
-        if (Cancelled)
-            return outcome;
-        int xMargin = 0, yMargin = 0;
-        for (const TPageSink *sink : Wanting) {
-            xMargin = std::max(xMargin, sink->Options().XMargin);
-            yMargin = std::max(yMargin, sink->Options().YMargin);
-        }
+        return [job = *this, outcome = std::move(outcome)] {
+            if (job.Cancelled)
+                return;
+            outcome.Deliver(job.Wanting);
+            ++job.Done;
+            if (job.Progress && !job.Progress(job.Done, job.Total))
+                job.Cancelled = true;
+        };
+    }
+};
+
+// What the encodings of one drawn page share, on whichever workers they run
+// and whenever the last of them ends.
+struct TPageEncoding {
+    TPageJob Job;
+    TPageOutcome Outcome;
+    QImage Rendered;
+    int XMargin = 0, YMargin = 0;  // of the rendered picture, in pixels
+    // Each encoding keeps what it reports apart, wherever it runs: the
+    // notices are given out as a run on one worker gives them.
+    std::vector<TZardozCapture::Notices> EncodeNotices;
+
+    void Encode(size_t i)
+    {
+        TPageSink &sink = *Job.Wanting[i];
+        if (Job.Cancelled || sink.Failed())
+            return;
         TZardozCapture capture;
         try {
-            QImage rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(),
-                                                  Group.Dpi, xMargin, yMargin, Recycler.Take());
-            const int xm = PagePixels(xMargin, Group.Dpi);
-            const int ym = PagePixels(yMargin, Group.Dpi);
-            // Each encoding keeps what it reports apart, wherever it runs:
-            // the notices are given out as a run on one worker gives them.
-            std::vector<TZardozCapture::Notices> encodeNotices(Wanting.size());
-            std::vector<TOrderedWork::Part> encodings;
-            for (size_t i = 0; i < Wanting.size(); ++i) {
-                encodings.push_back([&, i] {
-                    if (Cancelled || Wanting[i]->Failed())
-                        return;
-                    TZardozCapture encodeCapture;
-                    try {
-                        outcome.Completions[i] = Wanting[i]->Encode(Page, MarginsOf(rendered, xm, ym, *Wanting[i]));
-                    } catch (...) {
-                        outcome.EncodeFailures[i] = std::current_exception();
-                    }
-                    encodeNotices[i] = encodeCapture.Take();
-                });
-            }
-            Work.RunParts(encodings);
-            for (TZardozCapture::Notices &notices : encodeNotices)
-                for (auto &notice : notices)
-                    capture.Keep(std::move(notice));
-            Recycler.Give(std::move(rendered));
+            Outcome.Completions[i] = sink.Encode(Job.Page, MarginsOf(Rendered, XMargin, YMargin, sink));
+        } catch (...) {
+            Outcome.EncodeFailures[i] = std::current_exception();
+        }
+        EncodeNotices[i] = capture.Take();
+    }
+
+    TOrderedWork::Completion Ended()
+    {
+        for (TZardozCapture::Notices &notices : EncodeNotices)
+            for (auto &notice : notices)
+                Outcome.Notices.push_back(std::move(notice));
+        Job.Recycler.Give(std::move(Rendered));
+        return Job.Delivery(std::move(Outcome));
+    }
+};
+
+TOrderedWork::Completion TPageJob::Run() const
+{
+    auto page = std::make_shared<TPageEncoding>(TPageEncoding{*this, {}, {}, 0, 0, {}});
+    TPageOutcome &outcome = page->Outcome;
+    outcome.EncodeFailures.resize(Wanting.size());
+    outcome.Completions.resize(Wanting.size());
+    if (Cancelled)
+        return Delivery(std::move(outcome));
+    int xMargin = 0, yMargin = 0;
+    for (const TPageSink *sink : Wanting) {
+        xMargin = std::max(xMargin, sink->Options().XMargin);
+        yMargin = std::max(yMargin, sink->Options().YMargin);
+    }
+    {
+        TZardozCapture capture;
+        try {
+            page->Rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(), Group.Dpi,
+                                                 xMargin, yMargin, Recycler.Take());
         } catch (...) {
             outcome.DrawFailure = std::current_exception();
         }
         outcome.Notices = capture.Take();
-        return outcome;
     }
-};
+    if (outcome.DrawFailure)
+        return Delivery(std::move(outcome));
+    page->XMargin = PagePixels(xMargin, Group.Dpi);
+    page->YMargin = PagePixels(yMargin, Group.Dpi);
+    page->EncodeNotices.resize(Wanting.size());
+    std::vector<TOrderedWork::Part> encodings;
+    for (size_t i = 0; i < Wanting.size(); ++i)
+        encodings.push_back([page, i] { page->Encode(i); });
+    return Work.EndInParts(std::move(encodings), [page] { return page->Ended(); });
+}
 
 }  // namespace
 
@@ -258,7 +302,10 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             total += std::any_of(group.Sinks.begin(), group.Sinks.end(),
                                  [page](const TPageSink *s) { return Wants(*s, page); });
 
-    // A run whose pictures would pass the budget has fewer pages in flight.
+    // A run whose pictures would pass the budget has fewer workers. A page's
+    // picture lives while a worker is on the page, drawing it or running one
+    // of its encodings (the worker that drew it takes every encoding no
+    // other worker has), so there are never more pictures than workers.
     qint64 pictureBytes = 1;
     for (const TRenderGroup &group : groups) {
         int xMargin = 0, yMargin = 0;
@@ -284,23 +331,13 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     try {
         for (int page = first; page <= last && !cancelled; ++page) {
             for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
-                TPageJob job{document, *pages, recyclers[g], cancelled, work, groups[g], page, {}};
+                TPageJob job{document, *pages, recyclers[g], cancelled, work, groups[g], page, {}, done, total, progress};
                 for (TPageSink *sink : groups[g].Sinks)
                     if (Wants(*sink, page))
                         job.Wanting.push_back(sink);
                 if (job.Wanting.empty())
                     continue;
-                work.Push([job = std::move(job), &done, total, &progress]() mutable -> TOrderedWork::Completion {
-                    TPageOutcome outcome = job.Run();
-                    return [job = std::move(job), outcome = std::move(outcome), &done, total, &progress] {
-                        if (job.Cancelled)
-                            return;
-                        outcome.Deliver(job.Wanting);
-                        ++done;
-                        if (progress && !progress(done, total))
-                            job.Cancelled = true;
-                    };
-                });
+                work.Push([job = std::move(job)] { return job.Run(); });
             }
         }
         work.Finish();

@@ -388,102 +388,115 @@ TEST_F(PageRun, OutputsOfOnePageAreEncodedOnFreeWorkersAtOnce)
     }
 }
 
-// Parts of a job handed to free workers: each runs once, the job goes on
-// only when all have run, and the first part in order that failed is the
-// job's failure, whichever failed first in time.
-TEST(OrderedWorkParts, EveryPartRunsOnceAndTheFirstFailureInOrderIsRaised)
-{
-    TOrderedWork work(3);
-    std::atomic<int> runs[6] = {};
-    std::atomic<bool> allRanBeforeTheJobWentOn = false;
-    work.Push([&]() -> TOrderedWork::Completion {
-        std::vector<TOrderedWork::Part> parts;
-        for (int i = 0; i < 6; ++i)
-            parts.push_back([&runs, i] {
-                ++runs[i];
-                if (i == 2 || i == 4) {
-                    // The later failure comes first in time.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(i == 2 ? 50 : 0));
-                    throw Exception(QStringLiteral("part %1 failed").arg(i));
-                }
-            });
-        try {
-            work.RunParts(parts);
-        } catch (...) {
-            allRanBeforeTheJobWentOn = std::all_of(std::begin(runs), std::end(runs), [](const auto &n) { return n == 1; });
-            throw;
+// Set once, waited for with a guard: a test that would hang fails instead.
+struct Event {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Happened = false;
+    void Set()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(Lock);
+            Happened = true;
         }
-        return {};
-    });
-    try {
-        work.Finish();
-        ADD_FAILURE() << "no failure raised";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("part 2 failed"));
+        Changed.notify_all();
     }
-    EXPECT_TRUE(allRanBeforeTheJobWentOn);
-    for (const auto &n : runs)
-        EXPECT_EQ(n.load(), 1);
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(Lock);
+        return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return Happened; });
+    }
+};
+
+// A job that ends in parts: each part runs once, on any worker; once all
+// have run, what comes after them gives the job's completion, which runs on
+// the owner's thread in the order of the jobs. The first part in order that
+// failed is the job's failure, whichever failed first in time, and then
+// nothing comes after the parts.
+TEST(OrderedWorkParts, EveryPartRunsOnceThenTheJobEndsInOrder)
+{
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "with failing parts" : "without failures");
+        TOrderedWork work(3);
+        std::atomic<int> runs[6] = {};
+        std::atomic<int> partsRunWhenAfterCame = -1;
+        std::vector<int> completed;
+        const std::thread::id owner = std::this_thread::get_id();
+        std::atomic<bool> completedOnTheOwner = true;
+        work.Push([&]() -> TOrderedWork::Completion {
+            std::vector<TOrderedWork::Part> parts;
+            for (int i = 0; i < 6; ++i)
+                parts.push_back([&runs, i, failing] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(i == 2 ? 50 : 5));
+                    ++runs[i];
+                    if (failing && (i == 2 || i == 4))  // the later failure comes first in time
+                        throw Exception(QStringLiteral("part %1 failed").arg(i));
+                });
+            return work.EndInParts(std::move(parts), [&]() -> TOrderedWork::Completion {
+                int ran = 0;
+                for (const auto &n : runs)
+                    ran += n;
+                partsRunWhenAfterCame = ran;
+                return [&] {
+                    completedOnTheOwner = completedOnTheOwner && std::this_thread::get_id() == owner;
+                    completed.push_back(1);
+                };
+            });
+        });
+        work.Push([&]() -> TOrderedWork::Completion { return [&] { completed.push_back(2); }; });
+        try {
+            work.Finish();
+            EXPECT_FALSE(failing) << "no failure raised";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(failing) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("part 2 failed"));
+        }
+        for (const auto &n : runs)
+            EXPECT_EQ(n.load(), 1);
+        if (failing) {
+            EXPECT_EQ(partsRunWhenAfterCame.load(), -1);
+            EXPECT_TRUE(completed.empty());
+        } else {
+            EXPECT_EQ(partsRunWhenAfterCame.load(), 6);
+            EXPECT_EQ(completed, (std::vector<int>{1, 2}));
+            EXPECT_TRUE(completedOnTheOwner);
+        }
+    }
 }
 
-// A worker whose own parts still run elsewhere runs the parts another job
-// offers. Three workers: the first job's part taken by another worker lasts
-// until the second job is done with its parts, and the second job's first
-// part can only end once its second part has run, which no worker but the
-// one waiting on the first job's parts is free to do.
-TEST(OrderedWorkParts, AWorkerWaitingForItsPartsRunsThePartsOfAnotherJob)
+// A worker whose parts are all taken goes on to the next job while another
+// worker still runs one of them. Two workers: the part taken by the other
+// worker lasts until the next job has started, which only the worker of the
+// job that ended in parts is free to start.
+TEST(OrderedWorkParts, AWorkerWhosePartsAreAllTakenGoesOnToTheNextJob)
 {
-    struct Event {
-        std::mutex Lock;
-        std::condition_variable Changed;
-        bool Happened = false;
-        void Set()
-        {
-            {
-                const std::lock_guard<std::mutex> guard(Lock);
-                Happened = true;
-            }
-            Changed.notify_all();
-        }
-        bool Wait()
-        {
-            std::unique_lock<std::mutex> lock(Lock);
-            return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return Happened; });
-        }
-    };
-    Event farPartBegun, secondPartRan, farPartMayEnd;
-    std::atomic<bool> helpedInTime = false;
-    std::atomic<int> secondJobPartsBegun = 0;
-    TOrderedWork work(3);
-    work.Push([]() -> TOrderedWork::Completion { return {}; });  // its worker is free at once
+    Event otherPartBegun, nextJobStarted;
+    std::atomic<bool> nextJobStartedInTime = false;
+    std::vector<int> completed;
+    TOrderedWork work(2);
+    work.Push([&]() -> TOrderedWork::Completion { return [&] { completed.push_back(0); }; });  // a second worker
     work.Push([&]() -> TOrderedWork::Completion {
         const std::thread::id own = std::this_thread::get_id();
-        const TOrderedWork::Part part = [&] {
+        const TOrderedWork::Part part = [&, own] {
             if (std::this_thread::get_id() == own) {
-                farPartBegun.Wait();
+                otherPartBegun.Wait();
             } else {
-                farPartBegun.Set();
-                farPartMayEnd.Wait();
+                otherPartBegun.Set();
+                nextJobStartedInTime = nextJobStarted.Wait();
             }
         };
-        work.RunParts({part, part});
-        return {};
+        return work.EndInParts({part, part}, [&]() -> TOrderedWork::Completion {
+            return [&] { completed.push_back(1); };
+        });
     });
+    ASSERT_TRUE(otherPartBegun.Wait());
     work.Push([&]() -> TOrderedWork::Completion {
-        farPartBegun.Wait();
-        const TOrderedWork::Part part = [&] {
-            if (secondJobPartsBegun++ == 0) {
-                helpedInTime = secondPartRan.Wait();
-                farPartMayEnd.Set();
-            } else {
-                secondPartRan.Set();
-            }
-        };
-        work.RunParts({part, part});
-        return {};
+        nextJobStarted.Set();
+        return [&] { completed.push_back(2); };
     });
     work.Finish();
-    EXPECT_TRUE(helpedInTime);
+    EXPECT_TRUE(nextJobStartedInTime);
+    EXPECT_EQ(completed, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
