@@ -53,7 +53,7 @@ private:
         std::promise<void> Returned;
     };
     std::deque<Started> m_tasks;  // started and not yet taken
-    size_t m_available = 0;     // threads idle or about to take a task
+    size_t m_available = 0;       // threads idle or about to take a task
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
