@@ -332,62 +332,6 @@ TEST_F(PageRun, FreeWorkersGoOnPastASlowPage)
     EXPECT_NO_THROW(sink.RaiseFailure());
 }
 
-// Two outputs share the drawing of each page; the first output's encoding of
-// page 1 cannot end until the second's has begun. The worker that drew the
-// page must hand the second encoding to the other worker, free once page 2
-// is done, instead of doing the encodings one after the other itself.
-struct EncodingMeeting {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    bool SecondBegun = false;
-    bool FirstSawTheSecond = false;
-};
-
-class MeetingSink : public TPageSink {
-public:
-    MeetingSink(const TPageOptions &options, QSize page, EncodingMeeting &meeting, bool waits)
-        : TPageSink(options, page), m_meeting(meeting), m_waits(waits)
-    {
-    }
-    TOrderedWork::Completion Encode(int page, const QImage &) override
-    {
-        if (page == 1) {
-            std::unique_lock<std::mutex> lock(m_meeting.Lock);
-            if (m_waits) {
-                m_meeting.FirstSawTheSecond =
-                    m_meeting.Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_meeting.SecondBegun; });
-            } else {
-                m_meeting.SecondBegun = true;
-                m_meeting.Changed.notify_all();
-            }
-        }
-        return [this, page] { Written.push_back(page); };
-    }
-    std::vector<int> Written;
-
-private:
-    EncodingMeeting &m_meeting;
-    const bool m_waits;
-};
-
-TEST_F(PageRun, OutputsOfOnePageAreEncodedOnFreeWorkersAtOnce)
-{
-    auto document = MakeDocument(800.0);
-    const QSize page = RasterPageSize(*document, 20);
-    SetPageWorkers(2);
-    EncodingMeeting meeting;
-    MeetingSink first(Pages(1, 2, 20, 250, 250), page, meeting, true);
-    MeetingSink second(Pages(1, 2, 20, 0, 0), page, meeting, false);
-    int drawn = 0;
-    RunPages(*document, {&first, &second}, [&drawn](int done, int) { return (drawn = done) > 0; });
-    EXPECT_EQ(drawn, 2);  // still one drawing a page for both
-    EXPECT_TRUE(meeting.FirstSawTheSecond);
-    for (MeetingSink *sink : {&first, &second}) {
-        EXPECT_NO_THROW(sink->RaiseFailure());
-        EXPECT_EQ(sink->Written, (std::vector<int>{1, 2}));
-    }
-}
-
 // Set once, waited for with a guard: a test that would hang fails instead.
 struct Event {
     std::mutex Lock;
@@ -407,6 +351,55 @@ struct Event {
         return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return Happened; });
     }
 };
+
+// Two outputs share the drawing of each page; the first output's encoding of
+// page 1 cannot end until the second's has begun. The worker that drew the
+// page must hand the second encoding to the other worker, free once page 2
+// is done, instead of doing the encodings one after the other itself.
+class MeetingSink : public TPageSink {
+public:
+    // The first output waits for the second's encoding to begin, and says
+    // whether it saw that in time.
+    MeetingSink(const TPageOptions &options, QSize page, Event &secondBegun, bool waits)
+        : TPageSink(options, page), m_secondBegun(secondBegun), m_waits(waits)
+    {
+    }
+    TOrderedWork::Completion Encode(int page, const QImage &) override
+    {
+        if (page == 1) {
+            if (m_waits)
+                SawTheSecond = m_secondBegun.Wait();
+            else
+                m_secondBegun.Set();
+        }
+        return [this, page] { Written.push_back(page); };
+    }
+    std::vector<int> Written;
+    bool SawTheSecond = false;
+
+private:
+    Event &m_secondBegun;
+    const bool m_waits;
+};
+
+TEST_F(PageRun, OutputsOfOnePageAreEncodedOnFreeWorkersAtOnce)
+{
+    auto document = MakeDocument(800.0);
+    const QSize page = RasterPageSize(*document, 20);
+    SetPageWorkers(2);
+    Event secondBegun;
+    MeetingSink first(Pages(1, 2, 20, 250, 250), page, secondBegun, true);
+    MeetingSink second(Pages(1, 2, 20, 0, 0), page, secondBegun, false);
+    int drawn = 0;
+    RunPages(*document, {&first, &second}, [&drawn](int done, int) { return (drawn = done) > 0; });
+    EXPECT_EQ(drawn, 2);  // still one drawing a page for both
+    EXPECT_TRUE(first.SawTheSecond);
+    for (MeetingSink *sink : {&first, &second}) {
+        EXPECT_NO_THROW(sink->RaiseFailure());
+        EXPECT_EQ(sink->Written, (std::vector<int>{1, 2}));
+    }
+}
+
 
 // A job that ends in parts: each part runs once, on any worker; once all
 // have run, what comes after them gives the job's completion, which runs on
