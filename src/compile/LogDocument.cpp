@@ -50,7 +50,57 @@ QImage MappedPicture(int width, int height)
     return picture;
 }
 
+int PageNumberOf(const TLVHeader &header, const TLVPages &pages, int index)
+{
+    if (pages[index].Report)
+        return 0;
+    return index + header.StartPage;
+}
+
+// The drawing context of page `index`: the screen context's page values with
+// the page's own.
+TQDDraw PageDrawOf(const TQDDraw &screen, const TLVHeader &header, Canvas &canvas, int dpi, const TLVPages &pages,
+                   int index, const TRect &pageRect, int xMargin, int yMargin)
+{
+    TQDDraw draw = screen;
+    draw.fCanvas = &canvas;
+    draw.fDPI = dpi;
+    draw.ScreenPPI = ScreenMetrics::kCompilePpi;
+    draw.SetViewRect(kEverything);
+    draw.SetOffsetX(0);
+    draw.SetOffsetY(0);
+    draw.DrawHandles = false;
+    draw.HorzMargin = xMargin;
+    draw.VertMargin = yMargin;
+    draw.XScale = 1.0;
+    draw.YScale = header.YScale;
+    draw.PageCount = pages.Count();
+    draw.DataSource = header.DataSource;
+    draw.PageBreaks = pages.BreakDepths();
+    draw.CurrPage = pages[index];
+    draw.CurrPage.PgNum = PageNumberOf(header, pages, index);
+    draw.CurrPageRect = pageRect;
+    draw.CurrPageBodyTop = draw.DepthToPixels(draw.CurrPage.Top);
+    draw.CurrPageBodyBase = draw.DepthToPixels(draw.CurrPage.Base);
+    return draw;
+}
+
+// A library another holds too (a page run's snapshot draws with it) is
+// read again into one of the document's own, never changed under its reader.
+template <class Library>
+Library &Unshared(std::shared_ptr<Library> &library)
+{
+    if (library.use_count() > 1)
+        library = std::make_shared<Library>();
+    return *library;
+}
+
 }  // namespace
+
+// The document's log, shared with the snapshots of the page runs drawing it.
+struct TLogHold {
+    std::unique_ptr<TQDBaseList> List;
+};
 
 void CheckRasterSize(qint64 width, qint64 height, int w, int h)
 {
@@ -80,16 +130,18 @@ TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings)
 }
 
 TLogDocument::TLogDocument(const TLogDocumentSettings &settings)
-    : m_settings(settings), QDList(std::make_unique<TQDBaseList>(true))
+    : m_settings(settings), m_log(std::make_shared<TLogHold>(TLogHold{std::make_unique<TQDBaseList>(true)}))
 {
     InitScreenDraw();
 }
 
 TLogDocument::~TLogDocument() = default;
 
-const TLVHeader &TLogDocument::Header() const { return QDList->Header(); }
-TLVHeader &TLogDocument::Header() { return QDList->Header(); }
-bool TLogDocument::IsEmpty() const { return QDList->Count() == 0; }
+TQDBaseList &TLogDocument::Log() { return *m_log->List; }
+const TQDBaseList &TLogDocument::Log() const { return *m_log->List; }
+const TLVHeader &TLogDocument::Header() const { return Log().Header(); }
+TLVHeader &TLogDocument::Header() { return Log().Header(); }
+bool TLogDocument::IsEmpty() const { return Log().Count() == 0; }
 
 void TLogDocument::InitScreenDraw()
 {
@@ -115,11 +167,21 @@ void TLogDocument::InitScreenDraw()
 // The log and its file
 // ---------------------------------------------------------------------------
 
+std::unique_ptr<TQDBaseList> TLogDocument::ReplaceLog(std::unique_ptr<TQDBaseList> log)
+{
+    const std::shared_ptr<TLogHold> replaced = std::exchange(m_log, std::make_shared<TLogHold>(TLogHold{std::move(log)}));
+    // Snapshots are made and let go on this thread only once their runs have
+    // ended, so the count is exact here.
+    if (replaced.use_count() > 1)
+        return nullptr;
+    return std::move(replaced->List);
+}
+
 bool TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 {
-    if (!list || BeingDrawn())
+    if (!list)
         return false;
-    std::swap(QDList, list);
+    list = ReplaceLog(std::move(list));
     SetHeaderInfo();
     m_modified = true;
     m_filename.clear();
@@ -128,7 +190,7 @@ bool TLogDocument::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 
 std::unique_ptr<TQDBaseList> TLogDocument::TakeList()
 {
-    std::unique_ptr<TQDBaseList> log = std::exchange(QDList, std::make_unique<TQDBaseList>(true));
+    std::unique_ptr<TQDBaseList> log = ReplaceLog(std::make_unique<TQDBaseList>(true));
     m_modified = false;
     m_filename.clear();
     return log;
@@ -136,8 +198,6 @@ std::unique_ptr<TQDBaseList> TLogDocument::TakeList()
 
 bool TLogDocument::LoadFromFile(const QString &fn)
 {
-    if (BeingDrawn())
-        return false;
     // Read into a log of its own, so a damaged file leaves the shown one alone.
     auto loaded = std::make_unique<TQDBaseList>(true);
     try {
@@ -147,7 +207,7 @@ bool TLogDocument::LoadFromFile(const QString &fn)
         ZardozError(QStringLiteral("Unable to load [") + fn + QStringLiteral("] - ") + QString::fromUtf8(e.what()), 0);
         return false;
     }
-    QDList = std::move(loaded);
+    ReplaceLog(std::move(loaded));
     SetHeaderInfo();
     m_modified = false;
     m_filename = fn;
@@ -163,7 +223,7 @@ bool TLogDocument::OpenLogFile(const QString &fn)
 
 bool TLogDocument::SaveFile(const QString &fn)
 {
-    if (!QDList->SaveToFile(fn, m_settings.RecentLogs))
+    if (!Log().SaveToFile(fn, m_settings.RecentLogs))
         return false;
     m_filename = fn;
     m_modified = false;
@@ -175,7 +235,7 @@ QString TLogDocument::Caption() const
     if (m_filename.isEmpty()) {
         // A log compiled and not yet saved is named after its data, so that
         // several such pages can be told apart.
-        const QString source = QDList ? ExtractFileNameWithoutExt(QDList->Header().DataSource) : QString();
+        const QString source = ExtractFileNameWithoutExt(Header().DataSource);
         if (source.isEmpty())
             return QStringLiteral("View - untitled");
         return QStringLiteral("View - ") + source + QStringLiteral(" (unsaved)");
@@ -187,7 +247,7 @@ QString TLogDocument::SaveQuestion() const
 {
     if (!m_filename.isEmpty())
         return QStringLiteral("The log \"%1\" has been changed. Do you want to save it?").arg(ExtractFileName(m_filename));
-    const QString source = QDList ? ExtractFileName(QDList->Header().DataSource) : QString();
+    const QString source = ExtractFileName(Header().DataSource);
     if (source.isEmpty())
         return QStringLiteral("The log shown has not been saved. Do you want to save it?");
     return QStringLiteral("The log of \"%1\" has not been saved. Do you want to save it?").arg(source);
@@ -220,16 +280,16 @@ void TLogDocument::RefreshLibraries()
     TLVHeader &h = Header();
     if (!h.EmbedSysFiles) {
         const TLogLibraryFiles files = LibraryFiles();
-        if (h.KeyWordList)
-            UpdateKeywords(*h.KeyWordList, files.Keywords);
+        if (h.KeyWordList && !SameText(h.KeyWordList->CurrFile, files.Keywords))
+            UpdateKeywords(Unshared(h.KeyWordList), files.Keywords);
         if (h.PatternList) {
             const QString &patterns = files.Patterns;
             if (CompareText(h.PatternList->Filename, patterns) != 0)
-                h.PatternList->LoadFromFile(patterns);
+                Unshared(h.PatternList).LoadFromFile(patterns);
         }
         // The symbol library keeps no file name: it is read afresh every time.
         if (h.SymbolList)
-            h.SymbolList->LoadFromFile(files.Symbols);
+            Unshared(h.SymbolList).LoadFromFile(files.Symbols);
     }
     m_screenDraw.KeyWordList = h.KeyWordList.get();
     m_screenDraw.PatternList = h.PatternList.get();
@@ -254,43 +314,60 @@ int TLogDocument::GetPageCount()
 
 int TLogDocument::PageNumber(const TLVPages &pages, int index) const
 {
-    if (pages[index].Report)
-        return 0;
-    return index + Header().StartPage;
+    return PageNumberOf(Header(), pages, index);
+}
+
+TPageSource TLogDocument::Source()
+{
+    return {Log(), Header(), m_screenDraw};
 }
 
 TQDDraw TLogDocument::PageDraw(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
                                int xMargin, int yMargin) const
 {
-    TQDDraw draw = m_screenDraw;
-    draw.fCanvas = &canvas;
-    draw.fDPI = dpi;
-    draw.ScreenPPI = ScreenMetrics::kCompilePpi;
-    draw.SetViewRect(kEverything);
-    draw.SetOffsetX(0);
-    draw.SetOffsetY(0);
-    draw.DrawHandles = false;
-    draw.HorzMargin = xMargin;
-    draw.VertMargin = yMargin;
-    draw.XScale = 1.0;
-    draw.YScale = Header().YScale;
-    draw.PageCount = pages.Count();
-    draw.DataSource = Header().DataSource;
-    draw.PageBreaks = pages.BreakDepths();
-    draw.CurrPage = pages[index];
-    draw.CurrPage.PgNum = PageNumber(pages, index);
-    draw.CurrPageRect = pageRect;
-    draw.CurrPageBodyTop = draw.DepthToPixels(draw.CurrPage.Top);
-    draw.CurrPageBodyBase = draw.DepthToPixels(draw.CurrPage.Base);
-    return draw;
+    return PageDrawOf(m_screenDraw, Header(), canvas, dpi, pages, index, pageRect, xMargin, yMargin);
 }
 
 void TLogDocument::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
                             int xMargin, int yMargin)
 {
-    TQDDraw draw = PageDraw(canvas, dpi, pages, index, pageRect, xMargin, yMargin);
+    Source().DrawPage(canvas, dpi, pages, index, pageRect, xMargin, yMargin);
+}
+
+std::shared_ptr<const TLogSnapshot> TLogDocument::Snapshot()
+{
+    RefreshLibraries();
+    // The aliasing pointer shares the hold: the document sees the log is drawn.
+    std::shared_ptr<TLogSnapshot> snapshot(new TLogSnapshot(std::shared_ptr<TQDBaseList>(m_log, m_log->List.get())));
+    const TLVHeader &header = Header();
+    snapshot->m_header.Assign(header);
+    snapshot->m_header.PatternFactor = header.PatternFactor;
+    snapshot->m_header.EmbedSysFiles = header.EmbedSysFiles;
+    // Its libraries are the header's, which the snapshot's header shares.
+    snapshot->m_screen = m_screenDraw;
+    snapshot->m_pages = std::make_unique<TLVPages>(snapshot->m_header);
+    snapshot->m_pages->CalculatePages();
+    return snapshot;
+}
+
+TLogSnapshot::TLogSnapshot(std::shared_ptr<TQDBaseList> log) : m_log(std::move(log)) {}
+
+QImage TLogSnapshot::RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse) const
+{
+    const TPageSource source{*m_log, m_header, m_screen};
+    return source.RenderPage(*m_pages, index, w, h, dpi, XMargin, YMargin, std::move(reuse));
+}
+
+// ---------------------------------------------------------------------------
+// Drawing a page
+// ---------------------------------------------------------------------------
+
+void TPageSource::DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect,
+                           int xMargin, int yMargin) const
+{
+    TQDDraw draw = PageDrawOf(Screen, Header, canvas, dpi, pages, index, pageRect, xMargin, yMargin);
     canvas.SetFontPPI(dpi);
-    QDList->Draw(draw);
+    Log.Draw(draw);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,6 +383,12 @@ QImage TLogDocument::PageToRaster(int index, int w, int h, int dpi, int XMargin,
 
 QImage TLogDocument::RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
                                 QImage reuse)
+{
+    return Source().RenderPage(pages, index, w, h, dpi, XMargin, YMargin, std::move(reuse));
+}
+
+QImage TPageSource::RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
+                               QImage reuse) const
 {
     if (index < 0 || index >= pages.Count())
         throw Exception(Format(QStringLiteral("Page %d is greater than the Page Count %d"), {index, pages.Count() - 1}));

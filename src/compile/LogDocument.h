@@ -25,6 +25,7 @@ class Canvas;
 class TDNA;
 class THistoryList;
 class TQDBaseList;
+struct TLogHold;
 
 // What a log document takes from the program's settings, read by whoever
 // opens the document: the page a document without a log shows, the library
@@ -47,6 +48,46 @@ struct TLogDocumentSettings {
 // The settings' page defaults, library files and recent logs.
 TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings);
 
+// What drawing a page reads: a log's objects, its header (with the
+// libraries) and the page values of its screen context.
+struct TPageSource {
+    TQDBaseList &Log;
+    const TLVHeader &Header;
+    const TQDDraw &Screen;
+
+    void DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
+                  int yMargin) const;
+    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
+                      QImage reuse) const;
+};
+
+// A page run's own hold on what it draws, taken from the document on its
+// thread as the run starts: the log's objects (shared with the document), a
+// copy of the header that shares its libraries, the screen context's page
+// values and the pages. Nothing in it changes while it lives, so the run's
+// workers read it while the document is changed, given another log or
+// closed: the document then lets go of what it shared, and the snapshot
+// keeps it until the run ends.
+class TLogSnapshot {
+public:
+    TLogSnapshot(const TLogSnapshot &) = delete;
+    TLogSnapshot &operator=(const TLogSnapshot &) = delete;
+
+    const TLVHeader &Header() const { return m_header; }
+    const TLVPages &Pages() const { return *m_pages; }
+    // As TLogDocument::RenderPage, on any thread.
+    QImage RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse = QImage()) const;
+
+private:
+    friend class TLogDocument;
+    explicit TLogSnapshot(std::shared_ptr<TQDBaseList> log);
+
+    std::shared_ptr<TQDBaseList> m_log;
+    TLVHeader m_header{false};
+    TQDDraw m_screen;
+    std::unique_ptr<TLVPages> m_pages;
+};
+
 class TLogDocument {
 public:
     // The largest picture rendered: about 2^28 pixels (1 GB in true colour).
@@ -58,8 +99,8 @@ public:
     TLogDocument(const TLogDocument &) = delete;
     TLogDocument &operator=(const TLogDocument &) = delete;
 
-    TQDBaseList &Log() { return *QDList; }
-    const TQDBaseList &Log() const { return *QDList; }
+    TQDBaseList &Log();
+    const TQDBaseList &Log() const;
     const TLVHeader &Header() const;
     TLVHeader &Header();
     bool IsEmpty() const;
@@ -70,17 +111,16 @@ public:
     const TQDDraw &ScreenDraw() const { return m_screenDraw; }
 
     // --- the log and its file ---------------------------------------------------------
-    // Takes the log and hands back in list the one it replaced. The document
-    // is then modified and has no file name. While a page run draws the log,
-    // it is not replaced (an export's progress lets the user give other
-    // commands meanwhile, and the run's workers read the log): false, with
-    // the given log left in list and the document as it was.
+    // Takes the log and hands back in list the one it replaced; false for an
+    // empty list. The document is then modified and has no file name. A log
+    // that a page run still draws is not handed back (list is empty): the
+    // run lets it go when it ends.
     bool LoadFromList(std::unique_ptr<TQDBaseList> &list);
     // Gives the log away (to a viewer page); the document is empty afterwards.
+    // Empty when a page run still draws the log.
     std::unique_ptr<TQDBaseList> TakeList();
     // Loads a ".QDT8" file. A failure is reported by the compiled-log file
-    // routines and leaves the document exactly as it was; while a page run
-    // draws the log, false without loading (the caller tells the user).
+    // routines and leaves the document exactly as it was.
     bool LoadFromFile(const QString &fn);
     // As LoadFromFile; false without a message when the file does not exist.
     bool OpenLogFile(const QString &fn);
@@ -105,7 +145,8 @@ public:
     // --- pages -------------------------------------------------------------------------
     // Follows the library files when the log does not embed its own: the
     // keyword table and pattern library when another file is named, the
-    // symbol library always.
+    // symbol library always. A library a page run's snapshot draws with is
+    // left to the run: the document reads the file into a library of its own.
     void RefreshLibraries();
     // The pages of the header. Raises Exception when the pages cannot be
     // calculated (header and footer taller than the page, a scale that gives
@@ -144,18 +185,9 @@ public:
     // centimetre log). The header is given back afterwards, also on failure.
     QImage OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin);
 
-    // Held by a page run for as long as it draws the log.
-    class TDrawing {
-    public:
-        explicit TDrawing(TLogDocument &document) : m_document(document) { ++m_document.m_drawing; }
-        ~TDrawing() { --m_document.m_drawing; }
-        TDrawing(const TDrawing &) = delete;
-        TDrawing &operator=(const TDrawing &) = delete;
-
-    private:
-        TLogDocument &m_document;
-    };
-    bool BeingDrawn() const { return m_drawing > 0; }
+    // What a page run draws, taken now: the libraries refreshed, the pages
+    // calculated. Raises as CalculatePages.
+    std::shared_ptr<const TLogSnapshot> Snapshot();
 
     // First and last page (from 1) of the next PDF (PdfExport writes it).
     int PdfStartPage = 1;
@@ -165,13 +197,16 @@ private:
     // The files a log that does not carry its own libraries draws with.
     TLogLibraryFiles LibraryFiles() const;
     void InitScreenDraw();
+    // Makes log the document's; answers the log it replaced, or nothing when
+    // a page run still draws that one.
+    std::unique_ptr<TQDBaseList> ReplaceLog(std::unique_ptr<TQDBaseList> log);
+    TPageSource Source();
 
     TLogDocumentSettings m_settings;
-    std::unique_ptr<TQDBaseList> QDList;
+    std::shared_ptr<TLogHold> m_log;  // shared with the snapshots of the runs drawing it
     TQDDraw m_screenDraw;
     QString m_filename;
     bool m_modified = false;
-    int m_drawing = 0;  // page runs drawing the log now
 };
 
 // Raises "<reason> creating bitmap (<w>x<h>)" unless a picture of that many

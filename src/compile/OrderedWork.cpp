@@ -31,7 +31,73 @@ TOrderedWork::~TOrderedWork()
         served.wait();
 }
 
-thread_local TOrderedWork::Slot *TOrderedWork::s_running = nullptr;
+namespace {
+
+// Runs work with the lock released and takes the lock again; answers what
+// the work raised.
+template <class Work>
+std::exception_ptr RunUnlocked(std::unique_lock<std::mutex> &lock, Work &&work)
+{
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    return failure;
+}
+
+}  // namespace
+
+TJobParts::TJobParts(size_t count) : m_failures(count) {}
+
+TJobParts::TState TJobParts::State() const
+{
+    if (!AllTaken())
+        return TState::Offering;
+    if (m_ended < m_failures.size())
+        return TState::Running;
+    return m_jobReturned ? TState::Over : TState::AwaitingJob;
+}
+
+size_t TJobParts::Take()
+{
+    if (AllTaken())
+        throw std::logic_error("Every part of the job is taken already.");
+    return m_taken++;
+}
+
+bool TJobParts::PartEnded(size_t index, std::exception_ptr failure)
+{
+    if (index >= m_taken || m_ended == m_taken)
+        throw std::logic_error("A part ended that was not running.");
+    m_failures[index] = std::move(failure);
+    ++m_ended;
+    return State() == TState::Over;
+}
+
+bool TJobParts::JobReturned(std::exception_ptr failure)
+{
+    if (m_jobReturned)
+        throw std::logic_error("A job returned twice.");
+    m_jobReturned = true;
+    m_jobFailure = std::move(failure);
+    return State() == TState::Over;
+}
+
+std::exception_ptr TJobParts::Failure() const
+{
+    if (m_jobFailure)
+        return m_jobFailure;
+    for (const std::exception_ptr &failure : m_failures)
+        if (failure)
+            return failure;
+    return nullptr;
+}
+
+thread_local TOrderedWork::Running *TOrderedWork::s_running = nullptr;
 
 void TOrderedWork::Serve()
 {
@@ -48,28 +114,20 @@ void TOrderedWork::Serve()
         // A deque keeps its elements in place as others are added at the
         // back, and the owner takes a slot away only once it is finished.
         Slot &slot = m_slots[m_started++];
-        Job job = std::move(slot.Work);
-        lock.unlock();
+        Running running{this, &slot};
         Completion done;
-        std::exception_ptr failure;
-        s_running = &slot;
-        try {
-            done = job();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const bool endedInParts = s_running == nullptr;
-        s_running = nullptr;
-        job = nullptr;  // what the job holds goes before the owner hears of it
-        lock.lock();
-        if (!endedInParts) {
-            FinishSlot(slot, std::move(done), std::move(failure));
-            continue;
-        }
-        PartSet &set = *slot.Parts;
-        set.JobReturned = true;
-        set.JobFailure = std::move(failure);
-        if (set.Ended == set.Parts.size())
+        const std::exception_ptr failure = RunUnlocked(lock, [&, job = std::move(slot.Work)]() mutable {
+            s_running = &running;
+            struct Leave {
+                ~Leave() { s_running = nullptr; }
+            } leave;
+            // What the job holds goes, with the lock released, before the owner hears of it.
+            const Job own = std::move(job);
+            done = own();
+        });
+        if (!running.EndedInParts)
+            FinishSlot(slot, std::move(done), failure);
+        else if (slot.Parts->Progress.JobReturned(failure))
             EndParts(slot, lock);
     }
 }
@@ -77,50 +135,32 @@ void TOrderedWork::Serve()
 void TOrderedWork::RunNextPart(Slot &slot, std::unique_lock<std::mutex> &lock)
 {
     PartSet &set = *slot.Parts;
-    const size_t index = set.Next++;
-    if (set.Next == set.Parts.size()) {
+    const size_t index = set.Progress.Take();
+    if (set.Progress.AllTaken()) {
         const auto offered = std::find(m_offering.begin(), m_offering.end(), &slot);
         if (offered != m_offering.end())
             m_offering.erase(offered);
     }
-    // The parts stay in place until all have run.
+    // The parts stay in place until the job is over.
     const Part &part = set.Parts[index];
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-        part();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    lock.lock();
-    set.Failures[index] = std::move(failure);
-    // Until the job has returned, its slot cannot be finished and so stays.
-    if (++set.Ended == set.Parts.size() && set.JobReturned)
+    const std::exception_ptr failure = RunUnlocked(lock, part);
+    if (set.Progress.PartEnded(index, failure))
         EndParts(slot, lock);
 }
 
 void TOrderedWork::EndParts(Slot &slot, std::unique_lock<std::mutex> &lock)
 {
     PartSet &set = *slot.Parts;
-    std::exception_ptr failure = set.JobFailure;
-    for (const std::exception_ptr &partFailure : set.Failures)
-        if (!failure && partFailure)
-            failure = partFailure;
-    std::vector<Part> spent = std::move(set.Parts);
-    AfterParts after = std::move(set.After);
-    lock.unlock();
-    spent.clear();  // what the parts hold goes before the owner hears of the job
+    const std::exception_ptr partsFailure = set.Progress.Failure();
     Completion done;
-    if (!failure) {
-        try {
-            done = after();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    after = nullptr;
-    lock.lock();
-    FinishSlot(slot, std::move(done), std::move(failure));
+    const std::exception_ptr afterFailure =
+        RunUnlocked(lock, [&, spent = std::move(set.Parts), after = std::move(set.After)]() mutable {
+            spent.clear();  // what the parts hold goes before the owner hears of the job
+            const AfterParts own = std::move(after);
+            if (!partsFailure)
+                done = own();
+        });
+    FinishSlot(slot, std::move(done), partsFailure ? partsFailure : afterFailure);
 }
 
 void TOrderedWork::FinishSlot(Slot &slot, Completion done, std::exception_ptr failure)
@@ -133,26 +173,28 @@ void TOrderedWork::FinishSlot(Slot &slot, Completion done, std::exception_ptr fa
 
 TOrderedWork::Completion TOrderedWork::EndInParts(std::vector<Part> parts, AfterParts after)
 {
-    Slot *slot = s_running;
-    if (!slot)
+    Running *running = s_running;
+    if (!running || running->EndedInParts)
         throw std::logic_error("A job ends in parts once, on its own worker.");
-    s_running = nullptr;
+    running->EndedInParts = true;
+    running->Work->RunParts(*running->Of, std::move(parts), std::move(after));
+    return {};
+}
+
+void TOrderedWork::RunParts(Slot &slot, std::vector<Part> parts, AfterParts after)
+{
     const size_t count = parts.size();
     std::unique_lock<std::mutex> lock(m_lock);
-    slot->Parts = std::make_unique<PartSet>();
-    PartSet &set = *slot->Parts;
-    set.Parts = std::move(parts);
-    set.After = std::move(after);
-    set.Failures.resize(count);
+    slot.Parts = std::make_unique<PartSet>(PartSet{std::move(parts), std::move(after), TJobParts(count)});
     if (count > 1 && m_workers > 1) {
-        m_offering.push_back(slot);
+        m_offering.push_back(&slot);
         m_jobQueued.notify_all();
     }
     // The parts no other worker has taken are run here; then this worker
-    // goes on to other work, whoever runs the last part.
-    while (set.Next < count)
-        RunNextPart(*slot, lock);
-    return {};
+    // goes on to other work, whoever runs the last part. The job has not
+    // returned, so the slot and its parts stay meanwhile.
+    while (!slot.Parts->Progress.AllTaken())
+        RunNextPart(slot, lock);
 }
 
 void TOrderedWork::CompleteOldest()

@@ -30,6 +30,44 @@
 
 class TWorkerThreads;
 
+// How far a job that ended in parts has come, kept under the work's lock.
+// The one rule: a job is over once its own frame has returned and every one
+// of its parts has ended, whichever comes last. The call that makes it over
+// (JobReturned or PartEnded answering true) is made exactly once, and its
+// thread finishes the job; until then the job's slot stays where it is, so
+// the parts and the job's worker may use it.
+class TJobParts {
+public:
+    enum class TState {
+        Offering,     // parts not yet taken
+        Running,      // every part taken, and the job has returned or parts still run
+        AwaitingJob,  // every part ended; the job's frame has not returned yet
+        Over,         // the job returned and every part ended
+    };
+
+    explicit TJobParts(size_t count);
+
+    TState State() const;
+    bool AllTaken() const { return m_taken == m_failures.size(); }
+    // The index of the next part, now taken; only while parts are offered.
+    size_t Take();
+    // A part has run (failure: what it raised, if anything); true when that
+    // makes the job over.
+    bool PartEnded(size_t index, std::exception_ptr failure);
+    // The job's frame has returned; true when that makes the job over.
+    bool JobReturned(std::exception_ptr failure);
+    // The job's failure: what its frame raised, else the first part's in
+    // order (not the first in time).
+    std::exception_ptr Failure() const;
+
+private:
+    size_t m_taken = 0;
+    size_t m_ended = 0;
+    bool m_jobReturned = false;
+    std::exception_ptr m_jobFailure;
+    std::vector<std::exception_ptr> m_failures;  // one per part
+};
+
 class TOrderedWork {
 public:
     using Completion = std::function<void()>;
@@ -57,7 +95,8 @@ public:
     // Completes every job in order; raises the first failure.
     void Finish();
 
-    // The end of a job, on its worker: `return work.EndInParts(parts, after);`.
+    // The end of a job, on its worker: `return TOrderedWork::EndInParts(parts, after);`
+    // (the job's work is the one running it).
     // Runs every part once, on this thread and on any worker that is free,
     // and returns as soon as each has been taken (parts taken by others may
     // still run). Once all have run, `after` runs on the worker that ran the
@@ -65,20 +104,14 @@ public:
     // fails the job, with the first failure in order, and `after` is not run.
     // Everything the parts and `after` use must outlive the job's own frame:
     // they hold it themselves.
-    Completion EndInParts(std::vector<Part> parts, AfterParts after);
+    static Completion EndInParts(std::vector<Part> parts, AfterParts after);
 
 private:
-    // The parts a job ended in, and what is left of them. The job is over
-    // when every part has run and the job itself has returned, whichever
-    // comes last; the worker that sees it over finishes the job.
+    // The parts a job ended in, and how far they have come.
     struct PartSet {
         std::vector<Part> Parts;
         AfterParts After;
-        size_t Next = 0;   // the first part not taken
-        size_t Ended = 0;  // how many have run
-        std::vector<std::exception_ptr> Failures;  // one per part
-        bool JobReturned = false;
-        std::exception_ptr JobFailure;  // raised after it handed its parts over
+        TJobParts Progress;
     };
 
     struct Slot {
@@ -89,16 +122,25 @@ private:
         std::unique_ptr<PartSet> Parts;  // while the job ends in parts
     };
 
+    // The job a worker runs now, for EndInParts.
+    struct Running {
+        TOrderedWork *Work;
+        Slot *Of;
+        bool EndedInParts = false;
+    };
+
     void Serve();
     void CompleteOldest();
+    // Hands the running job's parts over and runs those no other worker takes.
+    void RunParts(Slot &slot, std::vector<Part> parts, AfterParts after);
     // Takes the slot's next part and runs it with the lock released.
     void RunNextPart(Slot &slot, std::unique_lock<std::mutex> &lock);
     // Finishes a slot whose job and parts are all over.
     void EndParts(Slot &slot, std::unique_lock<std::mutex> &lock);
     void FinishSlot(Slot &slot, Completion done, std::exception_ptr failure);
 
-    // The slot of the job running on this thread, until the job ends in parts.
-    static thread_local Slot *s_running;
+    // The job running on this thread, while one runs.
+    static thread_local Running *s_running;
 
     const int m_workers;
     const size_t m_ahead;

@@ -6,7 +6,10 @@
 #include "log/QDBaseList.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/MemoryPages.h"
 #include "shell/ZardozCapture.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -151,38 +154,44 @@ struct TPageOutcome {
     }
 };
 
-struct TPageEncoding;
+// What every page of a run shares, made on the run's thread before the
+// first page starts. Each page's job and each of its encodings holds it, so
+// it lives until the last of them has gone, on whichever thread that is;
+// the run's own thread holds it too until the run ends.
+struct TPageRunShared {
+    std::shared_ptr<const TLogSnapshot> Log;  // what the pages are drawn from
+    std::vector<TRenderGroup> Groups;
+    std::deque<TPictureRecycler> Recyclers;  // one per group
+    std::atomic<bool> Cancelled = false;
+    TPageProgress Progress;
+    int Total = 0;
+    int Done = 0;  // pages delivered so far; on the run's thread only
+};
 
 // One page of one rendering group: drawn once, encoded for each output that
 // wants it, the encodings on as many workers as are free. The picture goes
 // back to the recycler once every output is done with it.
 struct TPageJob {
-    TLogDocument &Document;
-    const TLVPages &Pages;
-    TPictureRecycler &Recycler;
-    std::atomic<bool> &Cancelled;
-    TOrderedWork &Work;
-    const TRenderGroup &Group;
-    int Page;
+    std::shared_ptr<TPageRunShared> Run;
+    size_t Group = 0;
+    int Page = 0;
     std::vector<TPageSink *> Wanting;
-    int &Done;  // pages delivered so far
-    int Total;
-    const TPageProgress &Progress;
 
     // On a worker: draws the page and ends in its encodings.
-    TOrderedWork::Completion Run() const;
+    TOrderedWork::Completion Draw() const;
 
     // The page's completion: its notices, failures and files given to the
     // outputs on the run's thread, in page order, and the progress told.
     TOrderedWork::Completion Delivery(TPageOutcome outcome) const
     {
         return [job = *this, outcome = std::move(outcome)] {
-            if (job.Cancelled)
+            TPageRunShared &run = *job.Run;
+            if (run.Cancelled)
                 return;
             outcome.Deliver(job.Wanting);
-            ++job.Done;
-            if (job.Progress && !job.Progress(job.Done, job.Total))
-                job.Cancelled = true;
+            ++run.Done;
+            if (run.Progress && !run.Progress(run.Done, run.Total))
+                run.Cancelled = true;
         };
     }
 };
@@ -201,7 +210,7 @@ struct TPageEncoding {
     void Encode(size_t i)
     {
         TPageSink &sink = *Job.Wanting[i];
-        if (Job.Cancelled || sink.Failed())
+        if (Job.Run->Cancelled || sink.Failed())
             return;
         TZardozCapture capture;
         try {
@@ -217,19 +226,20 @@ struct TPageEncoding {
         for (TZardozCapture::Notices &notices : EncodeNotices)
             for (auto &notice : notices)
                 Outcome.Notices.push_back(std::move(notice));
-        Job.Recycler.Give(std::move(Rendered));
+        Job.Run->Recyclers[Job.Group].Give(std::move(Rendered));
         return Job.Delivery(std::move(Outcome));
     }
 };
 
-TOrderedWork::Completion TPageJob::Run() const
+TOrderedWork::Completion TPageJob::Draw() const
 {
     auto page = std::make_shared<TPageEncoding>(TPageEncoding{*this, {}, {}, 0, 0, {}});
     TPageOutcome &outcome = page->Outcome;
     outcome.EncodeFailures.resize(Wanting.size());
     outcome.Completions.resize(Wanting.size());
-    if (Cancelled)
+    if (Run->Cancelled)
         return Delivery(std::move(outcome));
+    const TRenderGroup &group = Run->Groups[Group];
     int xMargin = 0, yMargin = 0;
     for (const TPageSink *sink : Wanting) {
         xMargin = std::max(xMargin, sink->Options().XMargin);
@@ -238,8 +248,8 @@ TOrderedWork::Completion TPageJob::Run() const
     {
         TZardozCapture capture;
         try {
-            page->Rendered = Document.RenderPage(Pages, Page - 1, Group.Size.width(), Group.Size.height(), Group.Dpi,
-                                                 xMargin, yMargin, Recycler.Take());
+            page->Rendered = Run->Log->RenderPage(Page - 1, group.Size.width(), group.Size.height(), group.Dpi,
+                                                  xMargin, yMargin, Run->Recyclers[Group].Take());
         } catch (...) {
             outcome.DrawFailure = std::current_exception();
         }
@@ -247,13 +257,13 @@ TOrderedWork::Completion TPageJob::Run() const
     }
     if (outcome.DrawFailure)
         return Delivery(std::move(outcome));
-    page->XMargin = PagePixels(xMargin, Group.Dpi);
-    page->YMargin = PagePixels(yMargin, Group.Dpi);
+    page->XMargin = PagePixels(xMargin, group.Dpi);
+    page->YMargin = PagePixels(yMargin, group.Dpi);
     page->EncodeNotices.resize(Wanting.size());
     std::vector<TOrderedWork::Part> encodings;
     for (size_t i = 0; i < Wanting.size(); ++i)
         encodings.push_back([page, i] { page->Encode(i); });
-    return Work.EndInParts(std::move(encodings), [page] { return page->Ended(); });
+    return TOrderedWork::EndInParts(std::move(encodings), [page] { return page->Ended(); });
 }
 
 }  // namespace
@@ -271,22 +281,23 @@ int PageWorkers()
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
-    const TLogDocument::TDrawing drawing(document);
-    std::unique_ptr<TLVPages> pages;
+    auto run = std::make_shared<TPageRunShared>();
     try {
-        document.RefreshLibraries();
-        pages = document.CalculatePages();
+        run->Log = document.Snapshot();
     } catch (...) {
         FailAll(sinks, std::current_exception());
         return;
     }
-    int first = pages->Count() + 1, last = 0, total = 0;
+    // From here on the run reads its snapshot only: the document may be
+    // changed or closed while the progress lets the user work on.
+    const TLVPages &pages = run->Log->Pages();
+    int first = pages.Count() + 1, last = 0;
     std::vector<TPageSink *> running;
     for (TPageSink *sink : sinks) {
         const TPageOptions &o = sink->Options();
-        if (o.First < 1 || o.Last < o.First || o.Last > pages->Count()) {
+        if (o.First < 1 || o.Last < o.First || o.Last > pages.Count()) {
             sink->Fail(std::make_exception_ptr(Exception(Format(
-                QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"), {o.First, o.Last, pages->Count()}))));
+                QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"), {o.First, o.Last, pages.Count()}))));
         } else if (o.Dpi <= 0) {
             sink->Fail(std::make_exception_ptr(
                 Exception(QStringLiteral("The resolution must be a positive number of pixels per inch"))));
@@ -296,18 +307,19 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             last = std::max(last, o.Last);
         }
     }
-    const std::vector<TRenderGroup> groups = GroupsOf(running);
+    run->Groups = GroupsOf(running);
+    run->Progress = progress;
     for (int page = first; page <= last; ++page)
-        for (const TRenderGroup &group : groups)
-            total += std::any_of(group.Sinks.begin(), group.Sinks.end(),
-                                 [page](const TPageSink *s) { return Wants(*s, page); });
+        for (const TRenderGroup &group : run->Groups)
+            run->Total += std::any_of(group.Sinks.begin(), group.Sinks.end(),
+                                      [page](const TPageSink *s) { return Wants(*s, page); });
 
     // A run whose pictures would pass the budget has fewer workers. A page's
     // picture lives while a worker is on the page, drawing it or running one
     // of its encodings (the worker that drew it takes every encoding no
     // other worker has), so there are never more pictures than workers.
     qint64 pictureBytes = 1;
-    for (const TRenderGroup &group : groups) {
+    for (const TRenderGroup &group : run->Groups) {
         int xMargin = 0, yMargin = 0;
         for (const TPageSink *sink : group.Sinks) {
             xMargin = std::max(xMargin, sink->Options().XMargin);
@@ -321,30 +333,34 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
 
     PrepareSharedStateForWorkers();
 
-    std::deque<TPictureRecycler> recyclers;
-    for (size_t g = 0; g < groups.size(); ++g)
-        recyclers.emplace_back(size_t(inFlight));
-    std::atomic<bool> cancelled = false;
-    int done = 0;
-    // Declared last: its end waits for the workers, which use what is above.
-    TOrderedWork work(inFlight);
-    try {
-        for (int page = first; page <= last && !cancelled; ++page) {
-            for (size_t g = 0; g < groups.size() && !cancelled; ++g) {
-                TPageJob job{document, *pages, recyclers[g], cancelled, work, groups[g], page, {}, done, total, progress};
-                for (TPageSink *sink : groups[g].Sinks)
-                    if (Wants(*sink, page))
-                        job.Wanting.push_back(sink);
-                if (job.Wanting.empty())
-                    continue;
-                work.Push([job = std::move(job)] { return job.Run(); });
+    for (size_t g = 0; g < run->Groups.size(); ++g)
+        run->Recyclers.emplace_back(size_t(inFlight));
+    {
+        // Its end waits for the workers; every job holds what it uses.
+        TOrderedWork work(inFlight);
+        try {
+            for (int page = first; page <= last && !run->Cancelled; ++page) {
+                for (size_t g = 0; g < run->Groups.size() && !run->Cancelled; ++g) {
+                    TPageJob job{run, g, page, {}};
+                    for (TPageSink *sink : run->Groups[g].Sinks)
+                        if (Wants(*sink, page))
+                            job.Wanting.push_back(sink);
+                    if (job.Wanting.empty())
+                        continue;
+                    work.Push([job = std::move(job)] { return job.Draw(); });
+                }
             }
+            work.Finish();
+        } catch (...) {
+            run->Cancelled = true;
+            throw;
         }
-        work.Finish();
-    } catch (...) {
-        cancelled = true;
-        throw;
     }
-    if (cancelled)
+    if (run->Cancelled)
         FailAll(running, std::make_exception_ptr(Exception(QStringLiteral("The export was cancelled"))));
+    run.reset();  // the run's pictures go back to the blocks kept for reuse
+    // Kept blocks are given back once an event loop runs; a run on a thread
+    // that runs none (a batch, a command file) would keep them to its end.
+    if (QThread::currentThread()->loopLevel() == 0)
+        ReleaseKeptMappedBlocks();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Work that draws or lays out text on worker threads reads program-wide
 // objects (the settings, the number and date formats, the screen metrics)
-// that the application context makes on first use. The context is not safe
-// to grow from two threads at once, and in a fresh process a worker could be
-// the first to ask for one of them. Calling this on the owner's thread before
-// any worker starts makes them all, so the workers only read.
+// that the application context makes on first use. Calling this on the
+// owner's thread before any worker starts makes them all there, so that no
+// worker is the first to ask for one and makes it (reading the settings
+// file, the locale) on a thread of its own; the workers only look them up.
 
 void PrepareSharedStateForWorkers();

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -201,48 +202,38 @@ TEST_F(CompileIntoViewer, EachUpdateShowsTheNewLogWrittenWhereTheLogTwoUpdatesBa
     EXPECT_TRUE(shown == fresh);
 }
 
-TEST_F(CompileIntoViewer, AnUpdateWhileAnExportDrawsTheShownLogLeavesThatLogAlone)
+TEST_F(CompileIntoViewer, AnUpdateWhileAnExportDrawsTheShownLogLeavesThatLogToTheExport)
 {
     TLogViewerFrm viewer;
     TCompileBuffers buffers;
     ASSERT_TRUE(Update(viewer, buffers));
-    const TQDBaseList *exported = &viewer.LogDocument().Log();
-    const std::vector<QByteArray> exportedRecords = Copies(viewer.LogDocument().Log());
     const std::map<int, QImage> uninterrupted = FirstPages(viewer.LogDocument());
+    std::set<const char *> exportedMemory;
 
-    // An export's progress lets the user update the log meanwhile.
+    // An export's progress lets the user update the log meanwhile: each
+    // update shows at once, and the export draws the log it started with.
     Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 9);
-    for (int i = 0; i < 3; ++i)
-        ui->reply(mrOk);  // the notice of each refused update
     int updates = 0;
     const std::map<int, QImage> interrupted = FirstPages(viewer.LogDocument(), [&](int, int) {
+        if (updates == 0)
+            exportedMemory = Memory(viewer.LogDocument().Log());
         EXPECT_TRUE(Update(viewer, buffers));
+        // The logs replaced while the export runs are its own: none goes to
+        // the buffers, whose memory the next compile writes.
+        for (const char *place : Memory(*CompileWith(&buffers)))
+            EXPECT_EQ(exportedMemory.count(place), 0u);
         ++updates;
         return true;
     });
     EXPECT_EQ(updates, 3);
     EXPECT_TRUE(interrupted == uninterrupted);
-    EXPECT_EQ(&viewer.LogDocument().Log(), exported);
-    EXPECT_EQ(Copies(viewer.LogDocument().Log()), exportedRecords);
-    ASSERT_FALSE(ui->messages().isEmpty());
-    EXPECT_TRUE(ui->messages().last().startsWith(QStringLiteral(
-        "The log shown is being exported and cannot be replaced now. Update it again when the export is done.")))
-        << ui->messages().last().toStdString();
-
-    // The refused logs went back to the buffers, never the shown log.
-    const std::set<const char *> next = Memory(*CompileWith(&buffers));
-    for (const char *place : Memory(viewer.LogDocument().Log()))
-        EXPECT_EQ(next.count(place), 0u);
-
-    // Once the export is done, the update goes through.
-    ASSERT_TRUE(Update(viewer, buffers));
-    EXPECT_NE(&viewer.LogDocument().Log(), exported);
     EXPECT_EQ(Copies(viewer.LogDocument().Log()), Copies(*CompileWith(nullptr)));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'\n').toStdString();
 }
 
-// Opening a log file in the viewer while an export draws its log would
-// destroy what the export's workers read: it is refused and the user told.
-TEST_F(CompileIntoViewer, OpeningAFileWhileAnExportDrawsTheShownLogLeavesThatLogAlone)
+// Opening a log file in the viewer while an export draws its log: the file
+// opens at once, and the export draws the log it started with.
+TEST_F(CompileIntoViewer, OpeningAFileWhileAnExportDrawsTheShownLogLeavesThatLogToTheExport)
 {
     TLogViewerFrm viewer;
     TCompileBuffers buffers;
@@ -251,35 +242,35 @@ TEST_F(CompileIntoViewer, OpeningAFileWhileAnExportDrawsTheShownLogLeavesThatLog
     const QString other = folder.filePath(QStringLiteral("other.QDT8"));
     {
         TLogDocument saved(LogDocumentSettingsOf(DNA()));
+        Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 7);
         std::unique_ptr<TQDBaseList> log = CompileWith(nullptr);
         saved.LoadFromList(log);
         ASSERT_TRUE(saved.SaveFile(other));
+        Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 1);
     }
-    const TQDBaseList *exported = &viewer.LogDocument().Log();
     const std::map<int, QImage> uninterrupted = FirstPages(viewer.LogDocument());
 
-    ui->reply(mrOk);
-    ui->reply(mrOk);
-    bool asked = false;
-    const std::map<int, QImage> interrupted = FirstPages(viewer.LogDocument(), [&](int, int) {
-        if (!asked) {
-            EXPECT_FALSE(viewer.LoadFromFile(other));
-            EXPECT_FALSE(viewer.OpenLogFile(other));
-            asked = true;
-        }
-        return true;
-    });
-    ASSERT_TRUE(asked);
-    EXPECT_TRUE(interrupted == uninterrupted);
-    EXPECT_EQ(&viewer.LogDocument().Log(), exported);
-    ASSERT_FALSE(ui->messages().isEmpty());
-    EXPECT_TRUE(ui->messages().last().startsWith(QStringLiteral(
-        "The log shown is being exported and cannot be replaced now. Open the file again when the export is done.")))
-        << ui->messages().last().toStdString();
-
-    // Once the export is done, the file opens.
-    EXPECT_TRUE(viewer.OpenLogFile(other));
-    EXPECT_NE(&viewer.LogDocument().Log(), exported);
+    const std::function<bool(const QString &)> opens[] = {
+        [&](const QString &file) { return viewer.LoadFromFile(file); },
+        [&](const QString &file) { return viewer.OpenLogFile(file); },
+    };
+    for (const auto &open : opens) {
+        const TQDBaseList *exported = &viewer.LogDocument().Log();
+        bool opened = false;
+        const std::map<int, QImage> interrupted = FirstPages(viewer.LogDocument(), [&](int, int) {
+            if (!opened)
+                opened = open(other);
+            return true;
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(interrupted == uninterrupted);
+        EXPECT_NE(&viewer.LogDocument().Log(), exported);
+        EXPECT_EQ(viewer.Filename(), other);
+        // The next round exports the first log again.
+        Fill(*data.FindDataList(QStringLiteral("GR"), ldCurve), kSamples, 1);
+        ASSERT_TRUE(Update(viewer, buffers));
+    }
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'\n').toStdString();
 }
 
 // A log of curve columns whose streams have the given room.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +39,47 @@ TEST(AppContext, CreatesOnFirstUseInstallsFakesAndResetsNewestFirst)
     context.reset();
     EXPECT_EQ(g_destroyed, (std::vector<std::string>{"first", "second"}));  // installed last, destroyed first
     EXPECT_FALSE(context.has<Second>());
+}
+
+// Services made one after another, each of its own type: enough of them
+// that the registry grows many times.
+template <int N>
+struct Made {
+    int value = N;
+};
+
+template <int... N>
+void MakeAll(AppContext &context, std::integer_sequence<int, N...>)
+{
+    (context.service<Made<N>>(), ...);
+}
+
+// The window's thread makes services for the first time (a first compile,
+// the design window) while workers look up one that exists: each worker
+// finds the very object, however the registry grows under it.
+TEST(AppContext, ServicesMadeWhileWorkersLookUpLeaveTheirLookupsAlone)
+{
+    AppContext context;
+    const int *existing = &context.service<First>().value;
+    std::atomic<bool> stop = false;
+    std::atomic<int> wrong = 0, lookups = 0;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&] {
+            while (!stop) {
+                if (&context.service<First>().value != existing)
+                    ++wrong;
+                ++lookups;
+            }
+        });
+    while (lookups < 100)
+        std::this_thread::yield();
+    MakeAll(context, std::make_integer_sequence<int, 200>());
+    stop = true;
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(context.service<Made<199>>().value, 199);
 }
 
 }  // namespace

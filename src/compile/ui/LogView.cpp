@@ -434,20 +434,8 @@ void TLogViewerFrm::AfterLoad()
     RecalculatePages();
 }
 
-// An export's workers draw the shown log while its progress lets the user
-// work on: the log must stay until they are done.
-static bool RefusedWhileExported(const TLogDocument &document, const QString &again)
-{
-    if (!document.BeingDrawn())
-        return false;
-    ZardozError(QStringLiteral("The log shown is being exported and cannot be replaced now. ") + again, 0);
-    return true;
-}
-
 void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 {
-    if (!list || RefusedWhileExported(*m_document, QStringLiteral("Update it again when the export is done.")))
-        return;
     if (!m_document->LoadFromList(list))
         return;
     AfterLoad();
@@ -455,8 +443,6 @@ void TLogViewerFrm::LoadFromList(std::unique_ptr<TQDBaseList> &list)
 
 bool TLogViewerFrm::LoadFromFile(const QString &fileName)
 {
-    if (RefusedWhileExported(*m_document, QStringLiteral("Open the file again when the export is done.")))
-        return false;
     const TFileStamp stamp = TFileStamp::Of(fileName);
     if (!m_document->LoadFromFile(fileName))
         return false;
@@ -473,8 +459,6 @@ bool TLogViewerFrm::OpenLogFile(const QString &fileName)
             main->ShowForm(*open);
             return true;
         }
-    if (RefusedWhileExported(*m_document, QStringLiteral("Open the file again when the export is done.")))
-        return false;
     const TFileStamp stamp = TFileStamp::Of(fileName);
     if (!m_document->OpenLogFile(fileName))
         return false;
