@@ -97,6 +97,19 @@ Library &Unshared(std::shared_ptr<Library> &library)
 
 }  // namespace
 
+// What drawing a page reads: a log's objects, its header (with the
+// libraries) and the page values of its screen context.
+struct TPageSource {
+    TQDBaseList &Log;
+    const TLVHeader &Header;
+    const TQDDraw &Screen;
+
+    void DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
+                  int yMargin) const;
+    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
+                      QImage reuse) const;
+};
+
 // The document's log, shared with the snapshots of the page runs drawing it.
 struct TLogHold {
     std::unique_ptr<TQDBaseList> List;

@@ -26,6 +26,7 @@ class TDNA;
 class THistoryList;
 class TQDBaseList;
 struct TLogHold;
+struct TPageSource;
 
 // What a log document takes from the program's settings, read by whoever
 // opens the document: the page a document without a log shows, the library
@@ -47,19 +48,6 @@ struct TLogDocumentSettings {
 
 // The settings' page defaults, library files and recent logs.
 TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings);
-
-// What drawing a page reads: a log's objects, its header (with the
-// libraries) and the page values of its screen context.
-struct TPageSource {
-    TQDBaseList &Log;
-    const TLVHeader &Header;
-    const TQDDraw &Screen;
-
-    void DrawPage(Canvas &canvas, int dpi, const TLVPages &pages, int index, const TRect &pageRect, int xMargin,
-                  int yMargin) const;
-    QImage RenderPage(const TLVPages &pages, int index, int w, int h, int dpi, int XMargin, int YMargin,
-                      QImage reuse) const;
-};
 
 // A page run's own hold on what it draws, taken from the document on its
 // thread as the run starts: the log's objects (shared with the document), a

@@ -21,10 +21,10 @@ class TLogReceiver {
 public:
     virtual ~TLogReceiver() = default;
     // Takes the log and hands back in List the log it replaced (empty when
-    // it had none), which nothing else holds then, so the caller may reuse
-    // its memory or let it go. A receiver that cannot replace its log now
-    // tells the user and leaves the given log in List. An empty List is
-    // ignored.
+    // it had none, or when a page run still draws it: the run lets it go),
+    // which nothing else holds then, so the caller may reuse its memory or
+    // let it go. A receiver that cannot replace its log now tells the user
+    // and leaves the given log in List. An empty List is ignored.
     virtual void LoadFromList(std::unique_ptr<TQDBaseList> &List) = 0;
 };
 

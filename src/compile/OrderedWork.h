@@ -40,7 +40,7 @@ class TJobParts {
 public:
     enum class TState {
         Offering,     // parts not yet taken
-        Running,      // every part taken, and the job has returned or parts still run
+        Running,      // every part taken, some still running
         AwaitingJob,  // every part ended; the job's frame has not returned yet
         Over,         // the job returned and every part ended
     };

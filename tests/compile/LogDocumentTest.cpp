@@ -12,6 +12,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <vector>
+
 using namespace outputtest;
 
 namespace {
@@ -58,6 +61,74 @@ TEST_F(LogDocument, TakesTheLogFromItsCallerAndHandsBackTheOneItReplaced)
     std::unique_ptr<TQDBaseList> next = MakeLog();
     EXPECT_TRUE(document.LoadFromList(next));
     EXPECT_EQ(next.get(), raw);
+}
+
+// A page run draws a snapshot of the document taken as it starts. Whatever
+// the window then does to the document (the options applied, the libraries
+// read again, another log, the log given away, the page closed), the
+// snapshot draws the pages it took, and the document has changed at once.
+TEST_F(LogDocument, ASnapshotDrawsWhatItTookWhateverBecomesOfTheDocument)
+{
+    UseShippedLibraries();
+    const QString otherPatterns = TempPath(QStringLiteral("Other.HxPat"));
+    ASSERT_TRUE(QFile::copy(ShippedData(QStringLiteral("Quendal8.HxPat")), otherPatterns));
+    const struct {
+        const char *Name;
+        std::function<void(std::unique_ptr<TLogDocument> &document)> Change;
+    } cases[] = {
+        {"a page height applied", [](std::unique_ptr<TLogDocument> &document) {
+             document->Header().PageHeight /= 2;
+             document->SetHeaderInfo();
+             EXPECT_GT(document->GetPageCount(), 3);
+         }},
+        {"the libraries read again", [&otherPatterns](std::unique_ptr<TLogDocument> &document) {
+             const TPatternList *before = document->Header().PatternList.get();
+             DNA().SetQdPatterns(otherPatterns);
+             document->RefreshLibraries();
+             EXPECT_NE(document->Header().PatternList.get(), before);
+             UseShippedLibraries();
+         }},
+        {"another log", [](std::unique_ptr<TLogDocument> &document) {
+             std::unique_ptr<TQDBaseList> other = MakeLog(90.0);
+             EXPECT_TRUE(document->LoadFromList(other));
+             EXPECT_FALSE(other) << "a log a run draws is not handed back";
+         }},
+        {"the log given away", [](std::unique_ptr<TLogDocument> &document) {
+             EXPECT_FALSE(document->TakeList());
+             EXPECT_TRUE(document->IsEmpty());
+         }},
+        {"the document closed", [](std::unique_ptr<TLogDocument> &document) { document.reset(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TLogDocument> document = MakeDocument();
+        const std::shared_ptr<const TLogSnapshot> snapshot = document->Snapshot();
+        ASSERT_EQ(snapshot->Pages().Count(), 3);
+        std::vector<QImage> before;
+        for (int page = 0; page < 3; ++page)
+            before.push_back(snapshot->RenderPage(page, 850, 1100, 100, 0, 0));
+        c.Change(document);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_TRUE(snapshot->RenderPage(page, 850, 1100, 100, 0, 0) == before[size_t(page)]) << "page " << page;
+        EXPECT_EQ(snapshot->Pages().Count(), 3);
+    }
+}
+
+// Once no run draws it any more, the replaced log comes back to the caller.
+TEST_F(LogDocument, TheLogARunDrewIsHandedBackOnlyOnceTheRunIsOver)
+{
+    std::unique_ptr<TLogDocument> document = MakeDocument();
+    const TQDBaseList *drawn = &document->Log();
+    std::shared_ptr<const TLogSnapshot> snapshot = document->Snapshot();
+    std::unique_ptr<TQDBaseList> log = MakeLog();
+    const TQDBaseList *next = log.get();
+    EXPECT_TRUE(document->LoadFromList(log));
+    EXPECT_FALSE(log);
+    snapshot.reset();
+    std::unique_ptr<TQDBaseList> third = MakeLog();
+    EXPECT_TRUE(document->LoadFromList(third));
+    EXPECT_EQ(third.get(), next);
+    EXPECT_NE(third.get(), drawn);
 }
 
 TEST_F(LogDocument, PageNumbersStartAtTheHeadersStartPage)
