@@ -155,9 +155,10 @@ struct TPageOutcome {
 };
 
 // What every page of a run shares, made on the run's thread before the
-// first page starts. Each page's job and each of its encodings holds it, so
-// it lives until the last of them has gone, on whichever thread that is;
-// the run's own thread holds it too until the run ends.
+// first page starts. It is the run's one owner of what its pages use: each
+// page's job and each of its encodings holds it, wherever and whenever they
+// end, and the run's thread holds it until every worker has stopped, so it
+// goes there, with the pictures of the run.
 struct TPageRunShared {
     std::shared_ptr<const TLogSnapshot> Log;  // what the pages are drawn from
     std::vector<TRenderGroup> Groups;

@@ -251,7 +251,7 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              scale->setText(FloatToStr(StrToFloat(scale->text(), LocalFormatSettings()) * 2.0, LocalFormatSettings()));
              view->ApplyExecute();
          },
-         [](Test &, View view, const QString &) { EXPECT_LT(view->PageCount(), 19); }},
+         [pageCount](Test &, View view, const QString &) { EXPECT_LT(view->PageCount(), pageCount); }},
         {"Fit to Page", [](Test &, View view, const QString &) { view->FitToPage(false); }, kNothingToCheck},
         {"Print with its dialog",
          [](Test &test, View view, const QString &) {
@@ -312,8 +312,8 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              EXPECT_EQ(view->Filename(), test.TempPath(QStringLiteral("Saved as.QDT8")));
          }},
         {"another export", [](Test &, View view, const QString &) { Trigger(view, "PNG"); },
-         [](Test &, View, const QString &folder) {
-             EXPECT_EQ(PicturesIn(folder + QStringLiteral("-again")).size(), 19u);
+         [pageCount](Test &, View, const QString &folder) {
+             EXPECT_EQ(int(PicturesIn(folder + QStringLiteral("-again")).size()), pageCount);
          }},
         {"Copy Screen", [](Test &, View view, const QString &) { Trigger(view, "Copy Screen"); }, kNothingToCheck},
         {"Copy Depth", [](Test &, View view, const QString &) { Trigger(view, "Copy Depth"); }, kNothingToCheck},
