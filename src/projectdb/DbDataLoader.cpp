@@ -92,12 +92,17 @@ void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
     const QString database = conn.Params().Value(QStringLiteral("Database"));
     // An encrypted Access database is refused when it opens: one without
     // tables here is an empty one.
+    const QString whatToDo = QStringLiteral(" Open the folder of a Gantrelia project, or move this file out of the "
+                                            "project folder.");
     if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
-        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database));
+        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database)
+                       + whatToDo);
     if (tableList.isEmpty())
-        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database));
+        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database)
+                       + whatToDo);
     throw EDbError(QStringLiteral("The database \"%1\" is not a project database: it has no Location table.")
-                       .arg(database));
+                       .arg(database)
+                   + whatToDo);
 }
 
 // Sets the column names of the database version, fills the table list and
@@ -167,6 +172,16 @@ QString CommentsToDatabase(const QString &formatted)
     return XmlUnescape(text.trimmed());
 }
 
+// Whether a column's values can go out as an entry's text and come back as
+// the same values. Binary values (a GIS program's geometry, a picture) and
+// columns of a type the program does not know are left as they are: their
+// bytes would come back as text, or as NULL.
+bool CarriedAsText(TDbFieldType type, const QVariant &value = {})
+{
+    return type != TDbFieldType::Blob && type != TDbFieldType::Unknown
+           && value.metaType().id() != QMetaType::QByteArray;
+}
+
 // The header values and optional fields of the Location row.
 void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
 {
@@ -192,7 +207,7 @@ void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
     int order = 1;
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
-        if (field.IsNull())
+        if (field.IsNull() || !CarriedAsText(field.Type(), field.Value()))
             continue;
         const QString column = location.FieldName(i);
         QString entryName = column;
@@ -221,7 +236,7 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
     const int bhId = int(location.Field(kBhId).AsInteger());
     ReadLocationRow(location, dict, *module);
     QStringList cutWarned;
-    WarnOfCutTexts(location, module->Name, kLocation, cutWarned);
+    WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
         if (ZardozCancelled())
             throw ETransferCancelled(
@@ -468,6 +483,14 @@ private:
             return;
         }
         const TDbColumnInfo info = row.Column(column);
+        if (!CarriedAsText(info.Type, StoredValue(column))) {
+            ErrorObj().ReportError(
+                QStringLiteral("Protected field"),
+                Format(QStringLiteral("The field \"%s\" of the Gantrelia Location table holds values this program "
+                                      "cannot carry as text; it was not written and keeps what it holds."),
+                       {column}));
+            return;
+        }
         if (info.Type == TDbFieldType::String || info.Type == TDbFieldType::Memo) {
             QString value = entry.Text;
             if (info.Size > 0 && value.size() > info.Size) {
@@ -480,6 +503,15 @@ private:
         } else {
             row.SetValue(column, ColumnValue(info.Type, entry.Text));
         }
+    }
+
+    // The value the borehole's Location row holds in a column now, or none
+    // for a new row.
+    QVariant StoredValue(const QString &column) const
+    {
+        if (m_editedId <= 0 || m_location.IsEmpty() || !m_location.HasField(column))
+            return {};
+        return m_location.Field(column).Value();
     }
 
     // An entry's text as a value of a column that is not text; a text the
@@ -677,6 +709,12 @@ void LogWriteFailure(const QString &bhName, const TDbConnection *conn, const std
 
 }  // namespace
 
+void ShowReadWarnings(const TLoaderSettings &Settings)
+{
+    if (!Settings.Warnings.isEmpty())
+        ZardozWarning(Settings.Warnings.join(QStringLiteral("\r\n")));
+}
+
 TDBLoader::TDBLoader() = default;
 
 TDBLoader::~TDBLoader()
@@ -694,6 +732,7 @@ TDBLoader::~TDBLoader()
 bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
 {
     TheList.reset();
+    Settings.Warnings.clear();
     ZardozCloser closer;
     TDBBaseData base(Settings.FileFldr);
     if (!base.Conn)
@@ -721,6 +760,7 @@ bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule
 bool TDBLoader::DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
 {
     TheList.reset();
+    Settings.Warnings.clear();
     if (!Settings.Conn)
         return false;
     TDataDict dict;
@@ -869,6 +909,9 @@ QStringList DB_BoreholeNames(const QString &aFolder)
     QStringList names;
     if (!base.Conn)
         return names;
+    // A file that is no project database says what it is, not what the
+    // engine makes of a select of a table it lacks.
+    RequireLocationTable(*base.Conn, GetTableList(*base.Conn));
     TDbQuery query(*base.Conn);
     query.SetSelect(TDbSelect(kLocation, {QStringLiteral("Name")}).OrderBy(QStringLiteral("Name")));
     query.Open();

@@ -1,4 +1,5 @@
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbOdbcDirect.h"
 #include "platform/db/NewSQLiteFile.h"
 #include "projectdb/ProjectDbSchema.h"
 
@@ -359,6 +360,32 @@ TEST_P(DbConnectionTest, AMissingDatabaseFileIsNotCreated)
 
 // A generated database starts empty whatever stood at its place before, and a
 // place that cannot be cleared is refused rather than written into.
+// The direct ODBC link lists the columns of the table named, not of every
+// table the name matches as a search pattern ("_" any letter, "%" any text).
+TEST(DbOdbcDirectTest, ColumnsAreThoseOfTheTableNamed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Catalog.sqlite"));
+    TProjectDbSchema::ExecAll(file, {QStringLiteral("CREATE TABLE \"Lith_1\" (\"Own\" INTEGER)"),
+                                     QStringLiteral("CREATE TABLE \"LithX1\" (\"Other\" INTEGER, \"More\" TEXT)"),
+                                     QStringLiteral("CREATE TABLE \"Pct%\" (\"Mine\" REAL)"),
+                                     QStringLiteral("CREATE TABLE \"PctAB\" (\"Theirs\" REAL)")});
+    TDbOdbcDirect link;
+    link.Connect(QStringLiteral("Driver=SQLite3;Database=") + file + u';', file);
+    const std::pair<const char *, QStringList> cases[] = {
+        {"Lith_1", {QStringLiteral("Own")}},
+        {"LithX1", {QStringLiteral("Other"), QStringLiteral("More")}},
+        {"Pct%", {QStringLiteral("Mine")}},
+    };
+    for (const auto &[table, expected] : cases) {
+        SCOPED_TRACE(table);
+        QStringList names;
+        for (const TDbColumnInfo &column : link.Columns(QString::fromUtf8(table)))
+            names << column.Name;
+        EXPECT_EQ(names, expected);
+    }
+}
+
 TEST(NewSQLiteFileTest, ReplacesAnOlderFileAndRefusesWhatCannotBeRemoved)
 {
     QTemporaryDir dir;

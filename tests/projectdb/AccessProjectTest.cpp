@@ -15,6 +15,8 @@
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/Db_Dataf.h"
+#include "projectdb/ProjectDatabaseReach.h"
+#include "editor/BoreholeDatabase.h"
 #include "shell/ErrorUnit.h"
 #include "support/ScriptedHome.h"
 #include "support/TestPaths.h"
@@ -115,6 +117,28 @@ TEST_F(AccessProjectTest, EveryBoreholeReadsAsFromSQLite)
     EXPECT_TRUE(home.ui.asked().isEmpty()) << home.ui.asked().join(u'\n').toStdString();
 }
 
+// Numbers.mdb (made by make_number_types_project.py) keeps its depths in
+// Decimal columns, which the driver describes as long texts, and its point
+// values in Single columns: the depths order as numbers and every Single
+// reads as the shortest number that is the same Single, as its twin holds
+// them.
+TEST_F(AccessProjectTest, DecimalDepthsAndSingleValuesReadAsTheNumbersTheyAre)
+{
+    const FixtureProject numbers(QStringLiteral("Numbers.mdb"));
+    const FixtureProject twin(QStringLiteral("Numbers.sqlite"));
+    const QStringList names = DB_BoreholeNames(twin.Folder());
+    ASSERT_TRUE(names.contains(QStringLiteral("Decimal-1")));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto fromAccess = Read(numbers, name);
+        auto fromSqlite = Read(twin, name);
+        ASSERT_TRUE(fromAccess && fromSqlite);
+        const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(DataFile(*fromAccess, QStringLiteral("access-") + name).toStdString(), expected.toStdString());
+    }
+}
+
 TEST_F(AccessProjectTest, AWriteIsRefusedBeforeAnythingIsAsked)
 {
     auto module = std::make_unique<TQDDataModule>();
@@ -149,6 +173,9 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
         {"another program's database", "Other.mdb", {}, "is not a project database: it has no Location table"},
         {"a database without tables", "Empty.mdb", {}, "holds no tables: it is empty"},
         {"a database protected by a password", "Protected.accdb", {}, "is protected by a password the Access driver"},
+        {"a database whose pages are encoded", "Keyed.mdb", {}, "is not a project database: it has no Location table"},
+        {"a database protected by a password whose database page carries a key", "KeyedProtected.accdb", {},
+         "is protected by a password the Access driver"},
         {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
         {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
     };
@@ -177,6 +204,14 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
             EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
         }
         EXPECT_FALSE(module);
+        // The project tree's list of boreholes says the same.
+        try {
+            DB_BoreholeNames(settings.FileFldr);
+            ADD_FAILURE() << "listed";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
+        }
     }
 }
 
@@ -313,6 +348,8 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     std::unique_ptr<TQDDataModule> module;
     ASSERT_TRUE(loader.DB_Read(settings, module));
     ASSERT_TRUE(module);
+    // The read hands its warnings to whoever started it.
+    ASSERT_EQ(settings.Warnings.size(), 2) << settings.Warnings.join(u'\n').toStdString();
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
@@ -329,8 +366,20 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     QFile::remove(logPath);
     settings.BhName = QStringLiteral("GB-12");
     ASSERT_TRUE(loader.DB_Read(settings, module));
+    EXPECT_TRUE(settings.Warnings.isEmpty());
     QFile quiet(logPath);
     EXPECT_FALSE(quiet.open(QIODevice::ReadOnly) && quiet.readAll().contains("hands over"));
+
+    // The data editor's read shows the warnings in a notice.
+    settings.BhName = QStringLiteral("MW-3");
+    ASSERT_TRUE(loader.DB_Read(settings, module));
+    InstallProjectDatabaseReach();
+    home.ui.reply(mrOk);
+    ASSERT_TRUE(InstalledBoreholeDatabase()->ReadBorehole(project.Folder(), QStringLiteral("MW-3")));
+    const QStringList asked = home.ui.asked();
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    for (const QString &warning : settings.Warnings)
+        EXPECT_TRUE(asked.first().contains(warning)) << asked.first().toStdString();
 }
 
 }  // namespace

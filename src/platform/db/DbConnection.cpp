@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -56,6 +57,19 @@ QString NewQtName()
 {
     static QAtomicInt counter;
     return QStringLiteral("QuendalDb-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The database file as the SQLite ODBC driver takes it. The driver reads a
+// value up to the next ";" and knows no braces, so a path holding ";",
+// braces, blanks at its ends or letters outside ASCII (which the driver
+// manager may pass on in another encoding) goes as a file URI, each such
+// character percent-encoded.
+QString SQLiteOdbcDatabase(const QString &file)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\x21-\\x7e](?:[\\x20-\\x7e]*[\\x21-\\x7e])?$"));
+    if (plain.match(file).hasMatch() && !file.contains(u';') && !file.contains(u'{') && !file.contains(u'}'))
+        return file;
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
 }
 
 QString BracedDriver(const QString &driver)
@@ -192,6 +206,29 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
 // The key with which the pages of an Access database are encoded (0: they
 // are not), from the database page, whose area from offset 24 is scrambled
 // with RC4 under a key every version shares.
+// The bytes under RC4 with a key of four bytes (a number, least significant
+// byte first), as the format scrambles and encodes its pages.
+QByteArray Rc4(quint32 keyNumber, const QByteArray &bytes)
+{
+    const quint8 key[4] = {quint8(keyNumber), quint8(keyNumber >> 8), quint8(keyNumber >> 16), quint8(keyNumber >> 24)};
+    std::array<quint8, 256> state;
+    for (int i = 0; i < 256; ++i)
+        state[std::size_t(i)] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[std::size_t(i)] + key[i % 4]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+    }
+    QByteArray plain;
+    plain.reserve(bytes.size());
+    for (qint64 n = 0, i = 0, j = 0; n < bytes.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[std::size_t(i)]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+        plain += char(quint8(bytes.at(n)) ^ state[std::size_t((state[std::size_t(i)] + state[std::size_t(j)]) & 0xFF)]);
+    }
+    return plain;
+}
+
 quint32 AccessPageKey(QFile &in)
 {
     constexpr qint64 kScrambledAt = 0x18;
@@ -201,21 +238,7 @@ quint32 AccessPageKey(QFile &in)
     const QByteArray page = in.read(kKeyAt + 4);
     if (page.size() < kKeyAt + 4)
         return 0;
-    const quint8 key[4] = {0xC7, 0xDA, 0x39, 0x6B};
-    std::array<quint8, 256> state;
-    for (int i = 0; i < 256; ++i)
-        state[std::size_t(i)] = quint8(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + state[std::size_t(i)] + key[i % 4]) & 0xFF;
-        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
-    }
-    QByteArray plain;
-    for (qint64 n = kScrambledAt, i = 0, j = 0; n < page.size(); ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + state[std::size_t(i)]) & 0xFF;
-        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
-        plain += char(quint8(page.at(n)) ^ state[std::size_t((state[std::size_t(i)] + state[std::size_t(j)]) & 0xFF)]);
-    }
+    const QByteArray plain = Rc4(0x6B39DAC7, page.mid(kScrambledAt));
     const qint64 at = kKeyAt - kScrambledAt;
     return quint32(quint8(plain.at(at))) | quint32(quint8(plain.at(at + 1))) << 8
            | quint32(quint8(plain.at(at + 2))) << 16 | quint32(quint8(plain.at(at + 3))) << 24;
@@ -238,12 +261,17 @@ void CheckAccessFile(const QString &file)
     // Page 2 is the definition of the catalog table in every version (pages
     // of 2 KB in the first, version 0 at offset 20; 4 KB after): a
     // definition page starts with its kind, 2, and 1. Only the database page
-    // stays readable in an encrypted database. Pages encoded with the
-    // database's own key, which the driver decodes, are not looked at.
+    // stays readable in an encrypted database. Pages encoded with the key the
+    // database page carries are looked at as the driver decodes them (under
+    // the key and the page's number): a database protected by a password
+    // carries a key too, and its pages decode to nothing.
     const int version = header.size() > 20 ? int(quint8(header.at(20))) : 0;
     const qint64 pageSize = version == 0 ? 2048 : 4096;
-    if (AccessPageKey(in) == 0 && in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
-        const QByteArray start = in.read(2);
+    const quint32 pageKey = AccessPageKey(in);
+    if (in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
+        QByteArray start = in.read(2);
+        if (pageKey != 0)
+            start = Rc4(pageKey ^ 2u, start);
         if (start.size() == 2 && (start.at(0) != 0x02 || start.at(1) != 0x01))
             throw EDbError(QStringLiteral("The Access database \"%1\" is protected by a password the Access driver "
                                           "of this system cannot open: its tables are encrypted.")
@@ -388,7 +416,7 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
     };
     switch (Profile().Engine()) {
     case TDbEngine::SQLite:
-        add("Database", DatabaseFile());
+        add("Database", SQLiteOdbcDatabase(DatabaseFile()));
         // The driver's own wait for a lock is 100 s: the connection's wait
         // holds on both paths.
         add("Timeout", QString::number(LockWaitMs()));
@@ -454,6 +482,11 @@ void TDbConnection::Raise(const QString &message) const
     // of its databases: that is said of the file, by its name.
     if (message.contains(QStringLiteral("file is not a database"), Qt::CaseInsensitive))
         throw EDbError(QStringLiteral("The file \"%1\" is not a SQLite database.").arg(DatabaseFile()));
+    if (message.contains(QStringLiteral("malformed"), Qt::CaseInsensitive))
+        throw EDbError(QStringLiteral("The database file \"%1\" is damaged: parts of it cannot be read. Restore it "
+                                      "from a backup of the project (its Backup folder) or repair it with a SQLite "
+                                      "tool before it is used again.")
+                           .arg(DatabaseFile()));
     throw EDbError(MaskSecrets(message));
 }
 
