@@ -97,9 +97,9 @@ TEST_F(RestoreDlgTest, SyncDropsStaleEntriesAndAddsNewArchives)
     before.close();
     index.SaveIndex();
     EXPECT_EQ(index.KeptCopy(), file("Backups-original.json"));
-    QFile kept(file("Backups-original.json"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), original);
+    QFile keptIndex(file("Backups-original.json"));
+    ASSERT_TRUE(keptIndex.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptIndex.readAll(), original);
     EXPECT_TRUE(LogText().contains(QStringLiteral("no longer in the folder"))) << LogText().toStdString();
 
     // A sync that drops nothing keeps no further copy.
