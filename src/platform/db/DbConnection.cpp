@@ -417,9 +417,11 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
     switch (Profile().Engine()) {
     case TDbEngine::SQLite:
         add("Database", SQLiteOdbcDatabase(DatabaseFile()));
-        // The driver's own wait for a lock is 100 s: the connection's wait
-        // holds on both paths.
-        add("Timeout", QString::number(LockWaitMs()));
+        // The driver waits its Timeout for a lock when it connects and again
+        // in the statement after (twice the bound behind one lock), and 100 s
+        // without one: it connects without waiting, and the connection's wait
+        // is set on the database once it is open (Open).
+        add("Timeout", QStringLiteral("1"));
         break;
     case TDbEngine::MSAccess: add("DBQ", DatabaseFile()); break;
     case TDbEngine::MSSQL:
@@ -587,6 +589,13 @@ void TDbConnection::Open()
                                .arg(server)
                                .arg(loginSeconds));
         Raise(words);
+    }
+    // SQLite through its ODBC driver: one wait for a lock, of the bound, in
+    // the statement that meets it.
+    if (Access() == TDbAccess::Odbc && profile.SQLiteDialect()) {
+        QSqlQuery wait(db);
+        if (!wait.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(LockWaitMs())))
+            Raise(wait.lastError());
     }
 }
 
