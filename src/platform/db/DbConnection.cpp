@@ -10,6 +10,8 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QUrl>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -19,6 +21,11 @@
 #include <QSqlRecord>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -162,18 +169,79 @@ QByteArray PreLoginPacket()
 // "unavailable or does not exist" for the first two and, whatever time limit
 // it is given, waits without end for a server that accepts the connection
 // and never answers).
+// The addresses of a host name, looked up within the time given: the
+// system's lookup has no limit of its own, so it runs on a thread of its own
+// that is left to end by itself when the time is up. Throws when the name is
+// not known or the lookup takes too long.
+QHostAddress LookUpHost(const QString &name, int timeoutMs)
+{
+    QHostAddress address;
+    if (address.setAddress(name))
+        return address;
+    struct TLookup {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false;
+        QList<QHostAddress> Addresses;
+    };
+    auto lookup = std::make_shared<TLookup>();
+    std::thread([lookup, name] {
+        const QHostInfo info = QHostInfo::fromName(name);
+        const std::lock_guard<std::mutex> guard(lookup->Lock);
+        if (info.error() == QHostInfo::NoError)
+            lookup->Addresses = info.addresses();
+        lookup->Finished = true;
+        lookup->Done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(lookup->Lock);
+    if (!lookup->Done.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return lookup->Finished; }))
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" could not be looked up within %2 s: check the "
+                                      "server's name and the network.")
+                           .arg(name)
+                           .arg(timeoutMs / 1000.0));
+    if (lookup->Addresses.isEmpty())
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.").arg(name));
+    return lookup->Addresses.first();
+}
+
+// The TCP port of a named instance, as the SQL Server Browser service of its
+// host tells it (UDP port 1434: the instance's name asked, its
+// "...;tcp;port;..." answered), within the time given.
+int InstancePort(const QHostAddress &host, const TServerAddress &address, int timeoutMs)
+{
+    constexpr quint16 kBrowserPort = 1434;
+    QUdpSocket socket;
+    QByteArray ask(1, '\x04');
+    ask += address.Instance.toLocal8Bit() + '\0';
+    QElapsedTimer clock;
+    clock.start();
+    const QString server = address.Host + u'\\' + address.Instance;
+    if (socket.writeDatagram(ask, host, kBrowserPort) == ask.size()) {
+        while (clock.elapsed() < timeoutMs && socket.waitForReadyRead(std::max(1, timeoutMs - int(clock.elapsed())))) {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray answer = socket.receiveDatagram().data();
+                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = tcp.match(QString::fromLatin1(answer));
+                if (answer.startsWith('\x05') && match.hasMatch())
+                    return match.captured(1).toInt();
+            }
+        }
+    }
+    throw EDbError(QStringLiteral("The SQL Server \"%1\" was not found: the SQL Server Browser of \"%2\" told no port "
+                                  "for the instance \"%3\" within %4 s. Check that the server and its Browser service "
+                                  "run, or give the server's port in the connection.")
+                       .arg(server, address.Host, address.Instance)
+                       .arg(timeoutMs / 1000.0));
+}
+
 void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
     const auto timeLeft = [&] { return std::max(1, timeoutMs - int(clock.elapsed())); };
-    QHostAddress host;
-    if (!host.setAddress(address.Host)) {
-        const QHostInfo info = QHostInfo::fromName(address.Host);
-        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-            throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
-                               .arg(address.Host));
-    }
+    const QHostAddress host = LookUpHost(address.Host, timeoutMs);
+    if (port <= 0)
+        port = InstancePort(host, address, timeLeft());
     const auto timedOut = [&] {
         return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 within %3 s.")
                             .arg(address.Host)
@@ -181,7 +249,7 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
                             .arg(timeoutMs / 1000));
     };
     QTcpSocket socket;
-    socket.connectToHost(address.Host, quint16(port));
+    socket.connectToHost(host, quint16(port));
     if (socket.waitForConnected(timeLeft())) {
         socket.write(PreLoginPacket());
         const bool answered = socket.waitForBytesWritten(timeLeft()) && socket.waitForReadyRead(timeLeft());
@@ -569,10 +637,11 @@ void TDbConnection::Open()
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
                                  .arg(loginSeconds)
                                  .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
+        // A named instance's port is asked of the host's Browser service
+        // first; either way nothing waits past the login's limit.
         const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
-        if (address.Instance.isEmpty())
-            CheckServerReachable(address, address.Port > 0 ? address.Port : kSqlServerDefaultPort,
-                                 loginSeconds * 1000);
+        const int port = address.Port > 0 ? address.Port : (address.Instance.isEmpty() ? kSqlServerDefaultPort : 0);
+        CheckServerReachable(address, port, loginSeconds * 1000);
     }
     QElapsedTimer clock;
     clock.start();
