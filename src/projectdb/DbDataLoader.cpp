@@ -693,18 +693,27 @@ void LogWriteFailure(const QString &bhName, const TDbConnection *conn, const std
         ZardozStatus(QStringLiteral("Cancelled."));
         return;
     }
+    // The database is as it was, or it will be once it is opened again: the
+    // user is told which.
+    const bool restorePending = conn && conn->RestorePending();
     QString message;
     if (const auto *dbFailure = dynamic_cast<const EDbError *>(&failure))
         message = DbFailureSentence(Format(QStringLiteral("Borehole \"%s\" could not be saved"), {bhName}),
-                                    DatabaseNameOf(conn), *dbFailure, true);
+                                    DatabaseNameOf(conn), *dbFailure, !restorePending);
     else if (const auto *exception = dynamic_cast<const Exception *>(&failure))
         message = exception->Message();
     else
         message = QString::fromUtf8(failure.what());
+    const QString outcome =
+        restorePending
+            ? Format(QStringLiteral("Borehole \"%s\" was not saved; the project database could not be put back at "
+                                    "once: it is restored as it was the next time it is opened."),
+                     {bhName})
+            : Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName});
+    if (restorePending)
+        message += u' ' + outcome;
     ErrorObj().ReportError(esError, QStringLiteral("Error writing to Gantrelia database"), message, -1);
-    ErrorObj().LogError(
-        esInformation, kSavingCaption,
-        Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName}));
+    ErrorObj().LogError(esInformation, kSavingCaption, outcome);
 }
 
 }  // namespace

@@ -29,8 +29,10 @@
 #include <QProcess>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -682,6 +684,36 @@ TEST_P(DbDataLoaderTest, FilesThatAreNoProjectDatabasesSayWhatTheyAre)
             }
         }
     }
+}
+
+// A disk that fills during a write ends it with the database as it was: not
+// grown beside its journal, waiting for the next open to be put back.
+TEST_P(DbDataLoaderTest, AFullDiskEndsTheWriteWithTheDatabaseAsItWas)
+{
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Kept-1"));
+    const QStringList before = Content();
+    const qint64 sizeBefore = QFileInfo(project->DbFile()).size();
+    auto module = Module(QStringLiteral("Big-1"));
+    AddPoints(*module, QStringLiteral("Moisture"), 40000);
+    home.ui.reply(mrOk).reply(mrNo);  // the failure; no review of the log
+    // The file-size limit makes the kernel refuse the write part-way, as a
+    // full disk would.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(sizeBefore + 64 * 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Write(*module, QStringLiteral("Big-1"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFileInfo::exists(project->DbFile() + QStringLiteral("-journal")));
+    EXPECT_EQ(QFileInfo(project->DbFile()).size(), sizeBefore);
+    EXPECT_EQ(Content(), before);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"Big-1\" was not saved; the database was left as it was.")))
+        << LogText().toStdString();
 }
 
 // A project folder opens on both paths whatever letters its name holds.

@@ -908,10 +908,41 @@ void TDbConnection::Rollback()
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (!db.isOpen())
         return;
-    if (Profile().SQLiteDialect())
-        RunTransactionStatement(QStringLiteral("ROLLBACK"));
-    else if (!db.rollback())
-        Raise(db.lastError());
+    if (!Profile().SQLiteDialect()) {
+        if (!db.rollback())
+            Raise(db.lastError());
+        return;
+    }
+    QSqlQuery rollback(db);
+    const bool rolledBack = rollback.exec(QStringLiteral("ROLLBACK"));
+    const QSqlError refused = rollback.lastError();
+    rollback.finish();
+    RestoreAfterFailedWrite();
+    // After a failed write (a full disk) the engine has ended the
+    // transaction itself and has no rollback left to do.
+    if (!rolledBack && !refused.text().contains(QStringLiteral("no transaction is active"), Qt::CaseInsensitive))
+        Raise(refused);
+}
+
+// A write that failed on the disk (full, or refused part-way) leaves the
+// database file grown beside its journal until the engine reads it again:
+// it is read again at once, which puts the old pages back, so the write ends
+// with the database as it was. Where the journal stays (the restore failed
+// too), the next open restores it, and RestorePending says so.
+void TDbConnection::RestoreAfterFailedWrite()
+{
+    const auto journalLeft = [this] {
+        const QFileInfo journal(DatabaseFile() + QStringLiteral("-journal"));
+        return journal.exists() && journal.size() > 0;
+    };
+    m_restorePending = false;
+    if (DatabaseFile().isEmpty() || !journalLeft())
+        return;
+    QSqlQuery read(QSqlDatabase::database(m_qtName, false));
+    if (read.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        read.next();
+    read.finish();
+    m_restorePending = journalLeft();
 }
 
 void TDbConnection::CheckWritable() const
