@@ -23,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -329,6 +331,81 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
         }
     }
     EXPECT_EQ(cut, 1);
+}
+
+// Every cell of every table of every Access file of the test data, as the
+// program reads it, against mdb-export. A cell is the same value, or differs
+// in one of the classes below, each of which keeps the value; any other
+// difference fails. The count of each class is printed.
+TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
+{
+    enum Class { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
+    const char *const classNames[ClassCount] = {
+        "the same", "a Single in its shortest digits (mdb-export prints 8 significant digits)",
+        "a Double in all its digits (mdb-export prints 15 significant digits)",
+        "a text cut where the driver stops handing over", "other"};
+    int counts[ClassCount] = {};
+    const auto sameSingle = [](double ours, const QString &theirs) {
+        return float(ours) == theirs.toFloat();
+    };
+    const QFileInfoList files =
+        QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access")).entryInfoList({QStringLiteral("*.mdb")});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files) {
+        TDbConnection conn(
+            TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file.filePath()}));
+        QStringList tables;
+        try {
+            tables = conn.Tables();
+        } catch (const EDbError &) {
+            continue;  // no database the driver opens
+        }
+        for (const QString &table : tables) {
+            SCOPED_TRACE((file.fileName() + u' ' + table).toStdString());
+            QProcess exporter;
+            exporter.start(QStringLiteral("mdb-export"),
+                           {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                            QStringLiteral("%Y-%m-%d %H:%M:%S"), file.filePath(), table});
+            ASSERT_TRUE(exporter.waitForFinished(60000));
+            const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+            TDbQuery query(conn);
+            query.SetSQL(QStringLiteral("SELECT * FROM {id %1}").arg(table));
+            query.Open();
+            ASSERT_EQ(query.RecordCount(), expected.size() - 1);
+            int row = 1;
+            for (query.First(); !query.Eof(); query.Next(), ++row)
+                for (int column = 0; column < query.FieldCount(); ++column) {
+                    const QString theirs = expected.at(row).value(column);
+                    const TDbField field = query.Field(column);
+                    Class kind = Other;
+                    if (field.IsNull())
+                        kind = theirs.isEmpty() ? Same : Other;
+                    else if (field.Type() == TDbFieldType::Boolean)
+                        kind = (field.AsBoolean() ? u"1" : u"0") == theirs ? Same : Other;
+                    else if (field.Type() == TDbFieldType::DateTime)
+                        kind = field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == theirs
+                                   ? Same
+                                   : Other;
+                    else if (field.Value().typeId() == QMetaType::Double) {
+                        const double ours = field.AsFloat();
+                        if (ours == theirs.toDouble())
+                            kind = Same;
+                        else if (QString::number(ours, 'g', 15) == QString::number(theirs.toDouble(), 'g', 15))
+                            kind = DoubleDigits;
+                        else if (sameSingle(ours, theirs))
+                            kind = SingleDigits;
+                    } else if (field.AsString() == theirs)
+                        kind = Same;
+                    else if (query.FieldCut(column) && theirs.toUtf8().startsWith(field.AsString().toUtf8()))
+                        kind = CutText;
+                    ++counts[kind];
+                    EXPECT_NE(kind, Other) << "row " << row << ", " << query.FieldName(column).toStdString() << ": "
+                                           << field.AsString().toStdString() << " against " << theirs.toStdString();
+                }
+        }
+    }
+    for (int kind = 0; kind < ClassCount; ++kind)
+        std::printf("Cells %s: %d\n", classNames[kind], counts[kind]);
 }
 
 // A borehole whose texts are longer than the driver hands over reads with a
