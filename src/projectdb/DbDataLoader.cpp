@@ -182,8 +182,19 @@ bool CarriedAsText(TDbFieldType type, const QVariant &value = {})
            && value.metaType().id() != QMetaType::QByteArray;
 }
 
+// The type the table declares for a column (a driver may hand its values
+// over as another), or the fetched one when the table's list lacks it.
+TDbFieldType DeclaredType(const std::vector<TDbColumnInfo> &columns, const TDbField &field)
+{
+    for (const TDbColumnInfo &column : columns)
+        if (SameText(column.Name, field.Name()))
+            return column.Type;
+    return field.Type();
+}
+
 // The header values and optional fields of the Location row.
-void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
+void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, TDataDict &dict,
+                     TQDDataModule &module)
 {
     module.Name = location.Field(QStringLiteral("Name")).AsString();
     module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
@@ -207,7 +218,7 @@ void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
     int order = 1;
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
-        if (field.IsNull() || !CarriedAsText(field.Type(), field.Value()))
+        if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()))
             continue;
         const QString column = location.FieldName(i);
         QString entryName = column;
@@ -234,7 +245,7 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
 {
     auto module = std::make_unique<TQDDataModule>();
     const int bhId = int(location.Field(kBhId).AsInteger());
-    ReadLocationRow(location, dict, *module);
+    ReadLocationRow(location, conn.Columns(kLocation), dict, *module);
     QStringList cutWarned;
     WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
