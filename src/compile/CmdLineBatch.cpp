@@ -569,6 +569,9 @@ bool TCommands::LoadData()
         std::unique_ptr<TQDDataModule> module;
         if (loader.DB_Read(settings, module))
             Data = std::move(module);
+        // What the read could not carry whole makes the run one with warnings.
+        for (const QString &warning : settings.Warnings)
+            AddWarning(warning);
     }
     // Other extensions load nothing.
     return Data != nullptr;

@@ -92,12 +92,17 @@ void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
     const QString database = conn.Params().Value(QStringLiteral("Database"));
     // An encrypted Access database is refused when it opens: one without
     // tables here is an empty one.
+    const QString whatToDo = QStringLiteral(" Open the folder of a Gantrelia project, or move this file out of the "
+                                            "project folder.");
     if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
-        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database));
+        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database)
+                       + whatToDo);
     if (tableList.isEmpty())
-        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database));
+        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database)
+                       + whatToDo);
     throw EDbError(QStringLiteral("The database \"%1\" is not a project database: it has no Location table.")
-                       .arg(database));
+                       .arg(database)
+                   + whatToDo);
 }
 
 // Sets the column names of the database version, fills the table list and
@@ -167,8 +172,29 @@ QString CommentsToDatabase(const QString &formatted)
     return XmlUnescape(text.trimmed());
 }
 
+// Whether a column's values can go out as an entry's text and come back as
+// the same values. Binary values (a GIS program's geometry, a picture) and
+// columns of a type the program does not know are left as they are: their
+// bytes would come back as text, or as NULL.
+bool CarriedAsText(TDbFieldType type, const QVariant &value = {})
+{
+    return type != TDbFieldType::Blob && type != TDbFieldType::Unknown
+           && value.metaType().id() != QMetaType::QByteArray;
+}
+
+// The type the table declares for a column (a driver may hand its values
+// over as another), or the fetched one when the table's list lacks it.
+TDbFieldType DeclaredType(const std::vector<TDbColumnInfo> &columns, const TDbField &field)
+{
+    for (const TDbColumnInfo &column : columns)
+        if (SameText(column.Name, field.Name()))
+            return column.Type;
+    return field.Type();
+}
+
 // The header values and optional fields of the Location row.
-void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
+void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, TDataDict &dict,
+                     TQDDataModule &module)
 {
     module.Name = location.Field(QStringLiteral("Name")).AsString();
     module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
@@ -192,7 +218,7 @@ void ReadLocationRow(TDbQuery &location, TDataDict &dict, TQDDataModule &module)
     int order = 1;
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
-        if (field.IsNull())
+        if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()))
             continue;
         const QString column = location.FieldName(i);
         QString entryName = column;
@@ -219,9 +245,9 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
 {
     auto module = std::make_unique<TQDDataModule>();
     const int bhId = int(location.Field(kBhId).AsInteger());
-    ReadLocationRow(location, dict, *module);
+    ReadLocationRow(location, conn.Columns(kLocation), dict, *module);
     QStringList cutWarned;
-    WarnOfCutTexts(location, module->Name, kLocation, cutWarned);
+    WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
         if (ZardozCancelled())
             throw ETransferCancelled(
@@ -468,6 +494,14 @@ private:
             return;
         }
         const TDbColumnInfo info = row.Column(column);
+        if (!CarriedAsText(info.Type, StoredValue(column))) {
+            ErrorObj().ReportError(
+                QStringLiteral("Protected field"),
+                Format(QStringLiteral("The field \"%s\" of the Gantrelia Location table holds values this program "
+                                      "cannot carry as text; it was not written and keeps what it holds."),
+                       {column}));
+            return;
+        }
         if (info.Type == TDbFieldType::String || info.Type == TDbFieldType::Memo) {
             QString value = entry.Text;
             if (info.Size > 0 && value.size() > info.Size) {
@@ -480,6 +514,15 @@ private:
         } else {
             row.SetValue(column, ColumnValue(info.Type, entry.Text));
         }
+    }
+
+    // The value the borehole's Location row holds in a column now, or none
+    // for a new row.
+    QVariant StoredValue(const QString &column) const
+    {
+        if (m_editedId <= 0 || m_location.IsEmpty() || !m_location.HasField(column))
+            return {};
+        return m_location.Field(column).Value();
     }
 
     // An entry's text as a value of a column that is not text; a text the
@@ -661,21 +704,36 @@ void LogWriteFailure(const QString &bhName, const TDbConnection *conn, const std
         ZardozStatus(QStringLiteral("Cancelled."));
         return;
     }
+    // The database is as it was, or it will be once it is opened again: the
+    // user is told which.
+    const bool restorePending = conn && conn->RestorePending();
     QString message;
     if (const auto *dbFailure = dynamic_cast<const EDbError *>(&failure))
         message = DbFailureSentence(Format(QStringLiteral("Borehole \"%s\" could not be saved"), {bhName}),
-                                    DatabaseNameOf(conn), *dbFailure, true);
+                                    DatabaseNameOf(conn), *dbFailure, !restorePending);
     else if (const auto *exception = dynamic_cast<const Exception *>(&failure))
         message = exception->Message();
     else
         message = QString::fromUtf8(failure.what());
+    const QString outcome =
+        restorePending
+            ? Format(QStringLiteral("Borehole \"%s\" was not saved; the project database could not be put back at "
+                                    "once: it is restored as it was the next time it is opened."),
+                     {bhName})
+            : Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName});
+    if (restorePending)
+        message += u' ' + outcome;
     ErrorObj().ReportError(esError, QStringLiteral("Error writing to Gantrelia database"), message, -1);
-    ErrorObj().LogError(
-        esInformation, kSavingCaption,
-        Format(QStringLiteral("Borehole \"%s\" was not saved; the database was left as it was."), {bhName}));
+    ErrorObj().LogError(esInformation, kSavingCaption, outcome);
 }
 
 }  // namespace
+
+void ShowReadWarnings(const TLoaderSettings &Settings)
+{
+    if (!Settings.Warnings.isEmpty())
+        ZardozWarning(Settings.Warnings.join(QStringLiteral("\r\n")));
+}
 
 TDBLoader::TDBLoader() = default;
 
@@ -694,6 +752,7 @@ TDBLoader::~TDBLoader()
 bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
 {
     TheList.reset();
+    Settings.Warnings.clear();
     ZardozCloser closer;
     TDBBaseData base(Settings.FileFldr);
     if (!base.Conn)
@@ -721,6 +780,7 @@ bool TDBLoader::DB_Read(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule
 bool TDBLoader::DB_ReadHX(TLoaderSettings &Settings, std::unique_ptr<TQDDataModule> &TheList)
 {
     TheList.reset();
+    Settings.Warnings.clear();
     if (!Settings.Conn)
         return false;
     TDataDict dict;
@@ -869,6 +929,9 @@ QStringList DB_BoreholeNames(const QString &aFolder)
     QStringList names;
     if (!base.Conn)
         return names;
+    // A file that is no project database says what it is, not what the
+    // engine makes of a select of a table it lacks.
+    RequireLocationTable(*base.Conn, GetTableList(*base.Conn));
     TDbQuery query(*base.Conn);
     query.SetSelect(TDbSelect(kLocation, {QStringLiteral("Name")}).OrderBy(QStringLiteral("Name")));
     query.Open();

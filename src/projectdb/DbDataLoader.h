@@ -17,6 +17,10 @@ class TTransferOptions;
 // The default database table of each kind (empty: not transferred).
 extern const TQDDataArray<const char *> DBTableNames;
 
+// The warnings of a read (Settings.Warnings) in one notice to the user; no
+// notice when there are none.
+void ShowReadWarnings(const TLoaderSettings &Settings);
+
 class TDBLoader {
 public:
     TDBLoader();

@@ -9,6 +9,7 @@
 #include "shell/TypeDefs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
     QString FileFldr;  // the project folder, ending with a path delimiter
     bool CopyFile = false;
     TDbConnection *Conn = nullptr;  // borrowed; used by DB_ReadHX and DB_WriteHx only
+    // What a read of the borehole warns its reader of (texts the driver
+    // handed over only in part): whoever started the read shows them where
+    // the user looks.
+    QStringList Warnings;
 };
 
 // The transfer keyword table, or null; loaded on first need.

@@ -12,6 +12,7 @@
 #include "projectdb/DbTypeTables.h"
 #include "shell/TypeDefs.h"
 #include "shell/ErrorUnit.h"
+#include "shell/ZardozFrm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,17 +68,21 @@ void LogPictureWarning(const QString &msg)
 
 }  // namespace
 
-void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned)
+void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned,
+                    QStringList &warnings)
 {
     for (int column = 0; column < qry.FieldCount(); ++column) {
         if (!qry.FieldCut(column) || warned.contains(qry.FieldName(column)))
             continue;
         warned << qry.FieldName(column);
-        ErrorObj().LogError(esWarning, QStringLiteral("Database Read"),
-                            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" "
-                                                  "is longer than the Access driver of this system hands over; only "
-                                                  "its first %d bytes were read."),
-                                   {bhName, qry.FieldName(column), table, TDbOdbcDirect::TextLimitBytes}));
+        const QString warning =
+            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" is longer "
+                                  "than the Access driver of this system hands over; only its first %d bytes were "
+                                  "read."),
+                   {bhName, qry.FieldName(column), table, TDbOdbcDirect::TextLimitBytes});
+        ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), warning);
+        ZardozStatus(warning);
+        warnings << warning;
     }
 }
 
@@ -125,7 +130,7 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
     if (!list)
         return;
     for (qry->First(); !qry->Eof(); qry->Next()) {
-        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned);
+        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
         ReadRow(*list);
     }
 }
@@ -150,7 +155,7 @@ void TDBReadBase::ReadTypeLists(TQDDataModule &List)
             if (list->Count() > 0 && std::find(joined.begin(), joined.end(), list) == joined.end())
                 joined.push_back(list);
         }
-        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned);
+        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
         ReadRow(*list);
     }
     // Names that differ only in letter case may be sorted apart by the

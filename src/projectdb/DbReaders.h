@@ -26,10 +26,12 @@ class TFloatValue;
 class TLoaderSettings;
 class TQDDataModule;
 
-// Logs a warning for each column of the query's current row whose text the
-// driver handed over only in part, naming the borehole, the table and the
-// column; a column in `warned` is not warned of again, and is added to it.
-void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned);
+// Warns of each column of the query's current row whose text the driver
+// handed over only in part, naming the borehole, the table and the column:
+// in the error log, the status window and the read's `warnings`. A column in
+// `warned` is not warned of again, and is added to it.
+void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned,
+                    QStringList &warnings);
 
 class TDBReadBase {
 public:

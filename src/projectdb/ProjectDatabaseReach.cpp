@@ -29,6 +29,7 @@ public:
         TLoaderSettings settings = SettingsOf(folder, name);
         if (!loader.DB_Read(settings, data))
             return nullptr;
+        ShowReadWarnings(settings);
         return data;
     }
 

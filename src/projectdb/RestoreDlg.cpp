@@ -304,9 +304,18 @@ void TdlgRestore::SyncWithFolder()
             m_entries.push_back(std::move(entry));
         }
     }
-    std::erase_if(m_entries, [&present](const TBackupEntry &entry) {
+    const auto dropped = std::erase_if(m_entries, [&present](const TBackupEntry &entry) {
         return !present.contains(entry.Filename.toLower());
     });
+    // An archive may have left the folder for good reasons (moved to tape):
+    // its entry and description go from the index, but never from the file
+    // the user had, which is kept beside the index when it is next saved.
+    if (dropped > 0 && QFileInfo::exists(IndexFile())) {
+        m_keepBeforeSave = true;
+        ZardozLog(QStringLiteral("WARNING: %1 entries of the backup index %2 name archives that are no longer in "
+                                 "the folder; they leave the index, and the file is kept beside the index when it "
+                                 "is next saved.").arg(dropped).arg(IndexFile()));
+    }
 }
 
 void TdlgRestore::SaveIndex()

@@ -30,6 +30,32 @@ bool IsInside(const QString &folder, const QString &path)
     return path.startsWith(root);
 }
 
+// Makes the folder (inside realTarget) one level at a time: each level that
+// is there already must resolve inside the target before anything is made
+// below it, so a symbolic link in the way never gets a folder made at its
+// far end. False when a level leads outside or cannot be made.
+bool MakeFolderInside(const QString &realTarget, const QString &folder)
+{
+    const QString root = QDir::cleanPath(realTarget);
+    if (folder == root)
+        return true;
+    if (!IsInside(root, folder))
+        return false;
+    QString level = root;
+    for (const QString &part : folder.mid(root.size() + 1).split(u'/', Qt::SkipEmptyParts)) {
+        level += u'/' + part;
+        const QFileInfo info(level);
+        if (info.exists() || info.isSymLink()) {
+            if (!info.isDir() || !IsInside(root, info.canonicalFilePath() + u'/'))
+                return false;
+            continue;
+        }
+        if (!QDir().mkdir(level))
+            return false;
+    }
+    return true;
+}
+
 // Writes one entry to path through the checked writer; false with the
 // reason in error.
 bool WriteEntry(zip_t *archive, zip_uint64_t index, const QString &path, QString &error)
@@ -127,7 +153,7 @@ TZipExtractResult ExtractZip(const QString &archivePath, const QString &targetFo
         }
         const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
         const QString folder = isFolder ? path : QFileInfo(path).path();
-        if (!QDir().mkpath(folder) || !IsInside(realTarget, QFileInfo(folder).canonicalFilePath() + u'/')) {
+        if (!MakeFolderInside(realTarget, folder)) {
             result.Refused << name;
             continue;
         }

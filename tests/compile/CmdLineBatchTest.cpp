@@ -17,6 +17,8 @@
 
 #include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
+#include "projectdb/ProjectFolderFixture.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,6 +476,28 @@ TEST_F(CmdLineBatch, ADesignThatFindsNoDataIsAWarningOfTheReport)
         }
         EXPECT_TRUE(QFile::exists(File(QStringLiteral("gb.QDT8"))));
     }
+}
+
+// A borehole whose texts the Access driver hands over only in part compiles,
+// and the run says so: a warning in its output and its report.
+TEST_F(CmdLineBatch, ABoreholeReadWithCutTextsIsAWarningOfTheRun)
+{
+    const QString project = File(QStringLiteral("access"));
+    ASSERT_TRUE(QDir().mkpath(project));
+    ASSERT_TRUE(QFile::copy(TestPaths::Fixtures() + QStringLiteral("/projectdb/access/LongTexts.mdb"),
+                            project + QStringLiteral("/LongTexts.mdb")));
+    TestProjectFolder::EnsureDictionary();
+    QString printed;
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=%1/MW-3\nFORMATFILE=Geotechnical1.LDFX8\nSAVEFILE=mw.QDT8").arg(project),
+                  &printed),
+              0)
+        << printed.toStdString();
+    const QString warning = QStringLiteral("WARNING: Borehole \"MW-3\": the text in the column \"Comments\" of the "
+                                           "table \"Location\" is longer than the Access driver of this system hands "
+                                           "over");
+    EXPECT_TRUE(printed.contains(warning)) << printed.toStdString();
+    const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+    EXPECT_TRUE(report.contains(warning)) << report.toStdString();
 }
 
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)

@@ -1,4 +1,5 @@
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbOdbcDirect.h"
 #include "platform/db/NewSQLiteFile.h"
 #include "projectdb/ProjectDbSchema.h"
 
@@ -7,6 +8,13 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QCoreApplication>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <QDateTime>
 #include <QDir>
@@ -359,6 +367,32 @@ TEST_P(DbConnectionTest, AMissingDatabaseFileIsNotCreated)
 
 // A generated database starts empty whatever stood at its place before, and a
 // place that cannot be cleared is refused rather than written into.
+// The direct ODBC link lists the columns of the table named, not of every
+// table the name matches as a search pattern ("_" any letter, "%" any text).
+TEST(DbOdbcDirectTest, ColumnsAreThoseOfTheTableNamed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Catalog.sqlite"));
+    TProjectDbSchema::ExecAll(file, {QStringLiteral("CREATE TABLE \"Lith_1\" (\"Own\" INTEGER)"),
+                                     QStringLiteral("CREATE TABLE \"LithX1\" (\"Other\" INTEGER, \"More\" TEXT)"),
+                                     QStringLiteral("CREATE TABLE \"Pct%\" (\"Mine\" REAL)"),
+                                     QStringLiteral("CREATE TABLE \"PctAB\" (\"Theirs\" REAL)")});
+    TDbOdbcDirect link;
+    link.Connect(QStringLiteral("Driver=SQLite3;Database=") + file + u';', file);
+    const std::pair<const char *, QStringList> cases[] = {
+        {"Lith_1", {QStringLiteral("Own")}},
+        {"LithX1", {QStringLiteral("Other"), QStringLiteral("More")}},
+        {"Pct%", {QStringLiteral("Mine")}},
+    };
+    for (const auto &[table, expected] : cases) {
+        SCOPED_TRACE(table);
+        QStringList names;
+        for (const TDbColumnInfo &column : link.Columns(QString::fromUtf8(table)))
+            names << column.Name;
+        EXPECT_EQ(names, expected);
+    }
+}
+
 TEST(NewSQLiteFileTest, ReplacesAnOlderFileAndRefusesWhatCannotBeRemoved)
 {
     QTemporaryDir dir;
@@ -512,6 +546,70 @@ TEST(DbConnectionEngines, SqlServerThatRefusesOrNeverAnswersSaysSoOnce)
             EXPECT_FALSE(e.Message().contains(QStringLiteral("FreeTDS"))) << e.Message().toStdString();
         }
         EXPECT_LT(clock.elapsed(), 8000);
+    }
+}
+
+// A server named by its instance is found through the SQL Server Browser of
+// its host (UDP port 1434) and probed like any other, within the login's
+// limit: a Browser that never answers, and an instance whose port takes
+// connections but never answers, each say so in time. The host is an address
+// of this machine's loopback network of the test's own.
+TEST(DbConnectionEngines, SqlServerNamedByInstanceIsProbedWithinTheLoginLimit)
+{
+    const QHostAddress host(QStringLiteral("127.%1.%2.%3")
+                                .arg(QCoreApplication::applicationPid() % 200 + 20)
+                                .arg(QCoreApplication::applicationPid() / 200 % 250 + 1)
+                                .arg(QDateTime::currentMSecsSinceEpoch() % 250 + 1));
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(host));
+    const quint16 instancePort = silent.serverPort();
+    struct Case {
+        const char *name;
+        bool browserAnswers;
+        const char *expected;
+    };
+    for (const Case &c : {Case{"no browser", false, "told no port for the instance \"WELLS\""},
+                          Case{"instance never answers", true, "timed out"}}) {
+        SCOPED_TRACE(c.name);
+        // The Browser answers on a thread of its own while Open waits.
+        std::atomic<bool> stop = false;
+        std::atomic<bool> listening = !c.browserAnswers;
+        std::thread browser([&] {
+            if (!c.browserAnswers)
+                return;
+            QUdpSocket socket;
+            listening = socket.bind(host, 1434);
+            const QByteArray text = "ServerName;TEST;InstanceName;WELLS;IsClustered;No;Version;16.0;tcp;"
+                                    + QByteArray::number(instancePort) + ";;";
+            while (!stop)
+                if (socket.waitForReadyRead(50))
+                    while (socket.hasPendingDatagrams()) {
+                        const QNetworkDatagram asked = socket.receiveDatagram();
+                        QByteArray answer(1, '\x05');
+                        answer += char(text.size() & 0xFF);
+                        answer += char(text.size() >> 8);
+                        socket.writeDatagram(answer + text, asked.senderAddress(), quint16(asked.senderPort()));
+                    }
+        });
+        QElapsedTimer started;
+        started.start();
+        while (!listening && started.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"),
+                                                 QStringLiteral("Server=%1\\WELLS").arg(host.toString()),
+                                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
+                                                 QStringLiteral("Password=pw"), QStringLiteral("LoginTimeout=2")}));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            conn.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EDbError &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 4000);
+        stop = true;
+        browser.join();
     }
 }
 

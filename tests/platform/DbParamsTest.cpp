@@ -76,10 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
     DriverIds, DbConnectionStringTest,
     ::testing::Values(
         TranslationCase{"DriverId=SQLite|Database=/p/Wells.sqlite|LockingMode=Normal", "QSQLITE", ""},
+        // The SQLite driver connects without waiting for a lock (the wait
+        // is set once it is open) and reads a value up to the next ";",
+        // braces and all: a path it cannot take as it is goes as a file URI.
         TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/Wells.sqlite", "QODBC",
-                        "Driver={SQLite3};Database=/p/Wells.sqlite;Timeout=10000;"},
+                        "Driver={SQLite3};Database=/p/Wells.sqlite;Timeout=1;"},
         TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/a;b.sqlite|LockWait=2.5", "QODBC",
-                        "Driver={SQLite3};Database={/p/a;b.sqlite};Timeout=2500;"},
+                        "Driver={SQLite3};Database=file:/p/a%3Bb.sqlite;Timeout=1;"},
+        TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/{x} 50%/\xe4\xb8\xad.sqlite", "QODBC",
+                        "Driver={SQLite3};Database=file:/p/%7Bx%7D%2050%25/%E4%B8%AD.sqlite;Timeout=1;"},
+        TranslationCase{"DriverId=ODBC|ODBCDriver=SQLite3|Database=/p/My Wells 50%.sqlite", "QODBC",
+                        "Driver={SQLite3};Database=/p/My Wells 50%.sqlite;Timeout=1;"},
         // FreeTDS connects to no port unless told one: a bare host gets the
         // SQL Server's default, a named instance none (its browser tells it).
         TranslationCase{"DriverId=MSSQL|Server=Srv|Database=Site|User_Name=geo|Password=pa;ss", "QODBC",

@@ -15,17 +15,21 @@
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/Db_Dataf.h"
+#include "projectdb/ProjectDatabaseReach.h"
+#include "editor/BoreholeDatabase.h"
 #include "shell/ErrorUnit.h"
 #include "support/ScriptedHome.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -115,6 +119,28 @@ TEST_F(AccessProjectTest, EveryBoreholeReadsAsFromSQLite)
     EXPECT_TRUE(home.ui.asked().isEmpty()) << home.ui.asked().join(u'\n').toStdString();
 }
 
+// Numbers.mdb (made by make_number_types_project.py) keeps its depths in
+// Decimal columns, which the driver describes as long texts, and its point
+// values in Single columns: the depths order as numbers and every Single
+// reads as the shortest number that is the same Single, as its twin holds
+// them.
+TEST_F(AccessProjectTest, DecimalDepthsAndSingleValuesReadAsTheNumbersTheyAre)
+{
+    const FixtureProject numbers(QStringLiteral("Numbers.mdb"));
+    const FixtureProject twin(QStringLiteral("Numbers.sqlite"));
+    const QStringList names = DB_BoreholeNames(twin.Folder());
+    ASSERT_TRUE(names.contains(QStringLiteral("Decimal-1")));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto fromAccess = Read(numbers, name);
+        auto fromSqlite = Read(twin, name);
+        ASSERT_TRUE(fromAccess && fromSqlite);
+        const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(DataFile(*fromAccess, QStringLiteral("access-") + name).toStdString(), expected.toStdString());
+    }
+}
+
 TEST_F(AccessProjectTest, AWriteIsRefusedBeforeAnythingIsAsked)
 {
     auto module = std::make_unique<TQDDataModule>();
@@ -149,6 +175,9 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
         {"another program's database", "Other.mdb", {}, "is not a project database: it has no Location table"},
         {"a database without tables", "Empty.mdb", {}, "holds no tables: it is empty"},
         {"a database protected by a password", "Protected.accdb", {}, "is protected by a password the Access driver"},
+        {"a database whose pages are encoded", "Keyed.mdb", {}, "is not a project database: it has no Location table"},
+        {"a database protected by a password whose database page carries a key", "KeyedProtected.accdb", {},
+         "is protected by a password the Access driver"},
         {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
         {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
     };
@@ -177,6 +206,14 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
             EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
         }
         EXPECT_FALSE(module);
+        // The project tree's list of boreholes says the same.
+        try {
+            DB_BoreholeNames(settings.FileFldr);
+            ADD_FAILURE() << "listed";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
+        }
     }
 }
 
@@ -296,6 +333,81 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
     EXPECT_EQ(cut, 1);
 }
 
+// Every cell of every table of every Access file of the test data, as the
+// program reads it, against mdb-export. A cell is the same value, or differs
+// in one of the classes below, each of which keeps the value; any other
+// difference fails. The count of each class is printed.
+TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
+{
+    enum Class { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
+    const char *const classNames[ClassCount] = {
+        "the same", "a Single in its shortest digits (mdb-export prints 8 significant digits)",
+        "a Double in all its digits (mdb-export prints 15 significant digits)",
+        "a text cut where the driver stops handing over", "other"};
+    int counts[ClassCount] = {};
+    const auto sameSingle = [](double ours, const QString &theirs) {
+        return float(ours) == theirs.toFloat();
+    };
+    const QFileInfoList files =
+        QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access")).entryInfoList({QStringLiteral("*.mdb")});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files) {
+        TDbConnection conn(
+            TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file.filePath()}));
+        QStringList tables;
+        try {
+            tables = conn.Tables();
+        } catch (const EDbError &) {
+            continue;  // no database the driver opens
+        }
+        for (const QString &table : tables) {
+            SCOPED_TRACE((file.fileName() + u' ' + table).toStdString());
+            QProcess exporter;
+            exporter.start(QStringLiteral("mdb-export"),
+                           {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                            QStringLiteral("%Y-%m-%d %H:%M:%S"), file.filePath(), table});
+            ASSERT_TRUE(exporter.waitForFinished(60000));
+            const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+            TDbQuery query(conn);
+            query.SetSQL(QStringLiteral("SELECT * FROM {id %1}").arg(table));
+            query.Open();
+            ASSERT_EQ(query.RecordCount(), expected.size() - 1);
+            int row = 1;
+            for (query.First(); !query.Eof(); query.Next(), ++row)
+                for (int column = 0; column < query.FieldCount(); ++column) {
+                    const QString theirs = expected.at(row).value(column);
+                    const TDbField field = query.Field(column);
+                    Class kind = Other;
+                    if (field.IsNull())
+                        kind = theirs.isEmpty() ? Same : Other;
+                    else if (field.Type() == TDbFieldType::Boolean)
+                        kind = (field.AsBoolean() ? u"1" : u"0") == theirs ? Same : Other;
+                    else if (field.Type() == TDbFieldType::DateTime)
+                        kind = field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == theirs
+                                   ? Same
+                                   : Other;
+                    else if (field.Value().typeId() == QMetaType::Double) {
+                        const double ours = field.AsFloat();
+                        if (ours == theirs.toDouble())
+                            kind = Same;
+                        else if (QString::number(ours, 'g', 15) == QString::number(theirs.toDouble(), 'g', 15))
+                            kind = DoubleDigits;
+                        else if (sameSingle(ours, theirs))
+                            kind = SingleDigits;
+                    } else if (field.AsString() == theirs)
+                        kind = Same;
+                    else if (query.FieldCut(column) && theirs.toUtf8().startsWith(field.AsString().toUtf8()))
+                        kind = CutText;
+                    ++counts[kind];
+                    EXPECT_NE(kind, Other) << "row " << row << ", " << query.FieldName(column).toStdString() << ": "
+                                           << field.AsString().toStdString() << " against " << theirs.toStdString();
+                }
+        }
+    }
+    for (int kind = 0; kind < ClassCount; ++kind)
+        std::printf("Cells %s: %d\n", classNames[kind], counts[kind]);
+}
+
 // A borehole whose texts are longer than the driver hands over reads with a
 // warning for each such column, naming the borehole, the table and the
 // column; the texts keep what the driver gave.
@@ -313,6 +425,8 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     std::unique_ptr<TQDDataModule> module;
     ASSERT_TRUE(loader.DB_Read(settings, module));
     ASSERT_TRUE(module);
+    // The read hands its warnings to whoever started it.
+    ASSERT_EQ(settings.Warnings.size(), 2) << settings.Warnings.join(u'\n').toStdString();
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
@@ -329,8 +443,20 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     QFile::remove(logPath);
     settings.BhName = QStringLiteral("GB-12");
     ASSERT_TRUE(loader.DB_Read(settings, module));
+    EXPECT_TRUE(settings.Warnings.isEmpty());
     QFile quiet(logPath);
     EXPECT_FALSE(quiet.open(QIODevice::ReadOnly) && quiet.readAll().contains("hands over"));
+
+    // The data editor's read shows the warnings in a notice.
+    settings.BhName = QStringLiteral("MW-3");
+    ASSERT_TRUE(loader.DB_Read(settings, module));
+    InstallProjectDatabaseReach();
+    home.ui.reply(mrOk);
+    ASSERT_TRUE(InstalledBoreholeDatabase()->ReadBorehole(project.Folder(), QStringLiteral("MW-3")));
+    const QStringList asked = home.ui.asked();
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    for (const QString &warning : settings.Warnings)
+        EXPECT_TRUE(asked.first().contains(warning)) << asked.first().toStdString();
 }
 
 }  // namespace

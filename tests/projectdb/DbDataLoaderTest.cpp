@@ -29,8 +29,10 @@
 #include <QProcess>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -265,10 +267,10 @@ protected:
     }
 
     // Replaces the project with one of other schema options.
-    void Rebuild(const TProjectDbOptions &options)
+    void Rebuild(const TProjectDbOptions &options, const QString &folderName = {})
     {
         dbOptions = options;
-        project = std::make_unique<TestProjectFolder>(GetParam(), options);
+        project = std::make_unique<TestProjectFolder>(GetParam(), options, folderName);
     }
 
     static std::unique_ptr<TQDDataModule> Module(const QString &name)
@@ -530,6 +532,203 @@ TEST_P(DbDataLoaderTest, MappedEntriesFillTheirColumnsAndProblemsAreWarnedAbout)
     EXPECT_TRUE(log.contains(QStringLiteral("The field \"Nowhere\" was not found in the Gantrelia Location table.")));
     EXPECT_FALSE(log.contains(QStringLiteral("\"Empty\"")));
     EXPECT_TRUE(log.contains(QStringLiteral("\"Name\" is not an optional field")));
+}
+
+// Columns whose values are no text (a GIS program's geometry, a picture, a
+// type the program does not know) give no entry and keep their bytes through
+// a read and the default write-back of the borehole.
+TEST_P(DbDataLoaderTest, ColumnsThatAreNoTextKeepTheirBytesThroughAReadAndAWriteBack)
+{
+    // A point (1, 2) as a GIS program stores it, with bytes no text has.
+    const QByteArray point = QByteArray::fromHex("0101000000000000000000f03f0000000000000040ff00");
+    const struct {
+        const char *declared;
+        QVariant stored;
+    } cases[] = {
+        {"BLOB", point},
+        {"GEOMETRY", point},
+        {"BLOB", QByteArray("plain bytes")},
+        {"", point},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString column = QStringLiteral("Geom%1").arg(++n);
+        const QString name = QStringLiteral("GIS-%1").arg(n);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(column, QLatin1String(c.declared)).toStdString());
+        TProjectDbSchema::Exec(project->DbFile(),
+                               QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" %2").arg(column, QLatin1String(c.declared)));
+        const int id = TProjectDbSchema::AddBorehole(project->DbFile(), name);
+        TProjectDbSchema::Exec(project->DbFile(),
+                               QStringLiteral("UPDATE Location SET \"%1\" = ?, Driller = 'Acme' WHERE BhId = ?").arg(column),
+                               {c.stored, id});
+        auto module = Read(name);
+        ASSERT_TRUE(module);
+        auto lists = module->FindDataLists({qdText});
+        ASSERT_EQ(lists.size(), 1u);
+        auto *fields = static_cast<TEditList *>(lists[0]);
+        EXPECT_EQ(fields->FindText(QStringLiteral("Driller")), QStringLiteral("Acme"));
+        for (int i = 0; i < fields->Count(); ++i)
+            EXPECT_FALSE(fields->GetData(i)->FieldName.startsWith(QStringLiteral("Geom")));
+        // The entry a user might add by the column's name is not written either.
+        AddEntry(*module, column, QStringLiteral("POINT (1 2)"));
+        home.ui.reply(mrOk).reply(mrNo);  // the field kept; no review of the log
+        ASSERT_TRUE(Write(*module, name));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT hex(\"%1\") FROM Location WHERE BhId = ?").arg(column), {id}).toString(),
+                  QString::fromLatin1(c.stored.toByteArray().toHex().toUpper()));
+        EXPECT_TRUE(LogText().contains(QStringLiteral("The field \"%1\" of the Gantrelia Location table holds values "
+                                                      "this program cannot carry as text").arg(column)))
+            << LogText().toStdString();
+    }
+}
+
+// A user's column keeps its name whatever letters it holds: read as an entry
+// of that name, and written back into the same column.
+TEST_P(DbDataLoaderTest, ColumnNamesWithQuotesAndBracesReadAndWriteBackUnderTheirOwnName)
+{
+    const QStringList columns = {QStringLiteral("Quote\"d"), QStringLiteral("Brace{d}"), QStringLiteral("Semi;colon"),
+                                 QStringLiteral("Two  blanks"), QStringLiteral("Apos'trophe"), QStringLiteral("Lith_1")};
+    for (const QString &column : columns) {
+        QString quoted = column;
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" VARCHAR(40)")
+                                                      .arg(quoted.replace(u'"', QStringLiteral("\"\""))));
+    }
+    const int id = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Q-1"));
+    for (const QString &column : columns) {
+        QString quoted = column;
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET \"%1\" = ? WHERE BhId = ?")
+                                                      .arg(quoted.replace(u'"', QStringLiteral("\"\""))),
+                               {QStringLiteral("was ") + column, id});
+    }
+    auto module = Read(QStringLiteral("Q-1"));
+    ASSERT_TRUE(module);
+    auto lists = module->FindDataLists({qdText});
+    ASSERT_EQ(lists.size(), 1u);
+    auto *fields = static_cast<TEditList *>(lists[0]);
+    for (const QString &column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(fields->FindText(column), QStringLiteral("was ") + column);
+    }
+    for (int i = 0; i < fields->Count(); ++i)
+        fields->GetData(i)->Text = QStringLiteral("now ") + fields->GetData(i)->FieldName;
+    home.ui.reply(mrNo);  // no review of the log
+    ASSERT_TRUE(Write(*module, QStringLiteral("Q-1")));
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Missing field"))) << LogText().toStdString();
+    for (const QString &column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        QString quoted = column;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT \"%1\" FROM Location WHERE BhId = ?")
+                             .arg(quoted.replace(u'"', QStringLiteral("\"\""))),
+                         {id})
+                      .toString(),
+                  QStringLiteral("now ") + column);
+    }
+}
+
+// A database file in the project folder that is no project database, or a
+// damaged one, says what it is and what to do, in the list of boreholes and
+// in a read, never in the engine's own words.
+TEST_P(DbDataLoaderTest, FilesThatAreNoProjectDatabasesSayWhatTheyAre)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &dbFile)> make;
+        const char *expected;
+    } cases[] = {
+        {"another program's database",
+         [](const QString &file) {
+             QFile::remove(file);
+             TProjectDbSchema::ExecAll(file, {QStringLiteral("CREATE TABLE Customers (Id INTEGER, Name TEXT)")});
+         },
+         "is not a project database: it has no Location table. Open the folder of a Gantrelia project"},
+        {"a database without tables",
+         [](const QString &file) {
+             QFile::remove(file);
+             TProjectDbSchema::ExecAll(file, {QStringLiteral("CREATE TABLE t (a)"), QStringLiteral("DROP TABLE t")});
+         },
+         "holds no tables: it is no project database. Open the folder of a Gantrelia project"},
+        {"a damaged database",
+         [](const QString &file) {
+             // The catalog stays readable; the pages of the tables are gone.
+             QFile db(file);
+             ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+             const qint64 size = db.size();
+             ASSERT_GT(size, 8 * 4096);
+             db.seek(4096);
+             db.write(QByteArray(int(size - 4096), '\x5a'));
+         },
+         "is damaged: parts of it cannot be read. Restore it from a backup"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild(dbOptions);
+        TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("BH-1"));
+        c.make(project->DbFile());
+        for (const char *route : {"list", "read"}) {
+            SCOPED_TRACE(route);
+            try {
+                if (route == std::string("list")) {
+                    DB_BoreholeNames(project->Folder());
+                } else {
+                    TLoaderSettings settings;
+                    settings.FileFldr = project->Folder();
+                    settings.BhName = QStringLiteral("BH-1");
+                    TDBLoader loader;
+                    std::unique_ptr<TQDDataModule> module;
+                    loader.DB_Read(settings, module);
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const Exception &e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
+                for (const char *engineWords : {"no such table", "Unable to execute", "disk image is malformed"})
+                    EXPECT_FALSE(e.Message().contains(QLatin1String(engineWords))) << e.Message().toStdString();
+            }
+        }
+    }
+}
+
+// A disk that fills during a write ends it with the database as it was: not
+// grown beside its journal, waiting for the next open to be put back.
+TEST_P(DbDataLoaderTest, AFullDiskEndsTheWriteWithTheDatabaseAsItWas)
+{
+    TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Kept-1"));
+    const QStringList before = Content();
+    const qint64 sizeBefore = QFileInfo(project->DbFile()).size();
+    auto module = Module(QStringLiteral("Big-1"));
+    AddPoints(*module, QStringLiteral("Moisture"), 40000);
+    home.ui.reply(mrOk).reply(mrNo);  // the failure; no review of the log
+    // The file-size limit makes the kernel refuse the write part-way, as a
+    // full disk would.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(sizeBefore + 64 * 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Write(*module, QStringLiteral("Big-1"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFileInfo::exists(project->DbFile() + QStringLiteral("-journal")));
+    EXPECT_EQ(QFileInfo(project->DbFile()).size(), sizeBefore);
+    EXPECT_EQ(Content(), before);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"Big-1\" was not saved; the database was left as it was.")))
+        << LogText().toStdString();
+}
+
+// A project folder opens on both paths whatever letters its name holds.
+TEST_P(DbDataLoaderTest, ProjectFoldersOfAnyNameOpen)
+{
+    for (const char *name : {"中文 项目", "Wells 😀", "a;b", "c{d}e", "x}y", "50% {done};", " outer blanks "}) {
+        const QString folderName = QString::fromUtf8(name);
+        SCOPED_TRACE(name);
+        Rebuild(dbOptions, folderName);
+        TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("BH-1"));
+        EXPECT_EQ(DB_BoreholeNames(project->Folder()), QStringList{QStringLiteral("BH-1")});
+        auto module = Read(QStringLiteral("BH-1"));
+        ASSERT_TRUE(module);
+        EXPECT_EQ(module->Name, QStringLiteral("BH-1"));
+    }
 }
 
 TEST_P(DbDataLoaderTest, EntriesAddedToCommentsLineUpBehindDotLeaders)

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -167,6 +168,46 @@ TEST_P(ProjectDbLockTest, ReadUnderAnExclusiveLockFails)
     lock.Release();
     conn->RefreshMetadata();
     EXPECT_TRUE(conn->HasTable(QStringLiteral("Location")));
+}
+
+// Behind another program's exclusive lock, every operation of a new
+// connection waits the bound once, not once for connecting and again for its
+// statement, and says how long it waited.
+TEST_P(ProjectDbLockTest, EveryOperationWaitsItsBoundOnce)
+{
+    const std::pair<const char *, std::function<void(TDbConnection &)>> operations[] = {
+        {"list", [](TDbConnection &conn) { conn.Tables(); }},
+        {"read",
+         [](TDbConnection &conn) {
+             TDbQuery query(conn);
+             query.SetSQL(QStringLiteral("SELECT * FROM {id Location}"));
+             query.Open();
+         }},
+        {"write",
+         [](TDbConnection &conn) {
+             TDbTransaction transaction(conn);
+             conn.ExecSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"),
+                          {{QStringLiteral("Name"), QStringLiteral("mine")}});
+             transaction.Commit();
+         }},
+    };
+    ForeignLock lock(db, QStringLiteral("BEGIN EXCLUSIVE;\nINSERT INTO Location (Name) VALUES ('held');\n"),
+                     kReadLockProbe);
+    for (const auto &[name, operation] : operations) {
+        SCOPED_TRACE(name);
+        auto conn = connect(2);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            operation(*conn);
+            ADD_FAILURE() << "went through another program's lock";
+        } catch (const EDbError &e) {
+            EXPECT_EQ(e.Kind(), TDbFailure::InUse) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("waited 2 s"))) << e.Message().toStdString();
+        }
+        EXPECT_GE(elapsed.elapsed(), 1800);
+        EXPECT_LT(elapsed.elapsed(), 3500);
+    }
 }
 
 // A database that may only be read says so, in the program's words, on

@@ -24,9 +24,14 @@ inline std::ostream &operator<<(std::ostream &os, TProjectAccess access)
 
 class TestProjectFolder {
 public:
-    explicit TestProjectFolder(TProjectAccess access, const TProjectDbOptions &options = {})
+    // The project folder is the temporary folder, or a folder of the given
+    // name inside it.
+    explicit TestProjectFolder(TProjectAccess access, const TProjectDbOptions &options = {},
+                               const QString &folderName = {})
+        : m_path(folderName.isEmpty() ? m_folder.path() : m_folder.filePath(folderName))
     {
-        m_dbFile = m_folder.filePath(QStringLiteral("Wells.sqlite"));
+        QDir().mkpath(m_path);
+        m_dbFile = FilePath(QStringLiteral("Wells.sqlite"));
         TProjectDbSchema::Create(m_dbFile, options);
         if (access == TProjectAccess::Odbc)
             WriteOdbcIni();
@@ -34,9 +39,9 @@ public:
     }
 
     // The folder as the callers give it: with a final path delimiter.
-    QString Folder() const { return m_folder.path() + u'/'; }
+    QString Folder() const { return m_path + u'/'; }
     const QString &DbFile() const { return m_dbFile; }
-    QString FilePath(const QString &name) const { return m_folder.filePath(name); }
+    QString FilePath(const QString &name) const { return QDir(m_path).filePath(name); }
 
     // The program's dictionary, where the transfer looks for it.
     static void EnsureDictionary()
@@ -51,8 +56,8 @@ public:
 private:
     void WriteOdbcIni()
     {
-        QDir(m_folder.path()).mkpath(QStringLiteral("System"));
-        QFile ini(m_folder.filePath(QStringLiteral("System/Wells_Menus.Ini")));
+        QDir(m_path).mkpath(QStringLiteral("System"));
+        QFile ini(FilePath(QStringLiteral("System/Wells_Menus.Ini")));
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
             return;
         QByteArray text = "[CONNPARAMS]\n";
@@ -63,5 +68,6 @@ private:
     }
 
     QTemporaryDir m_folder;
+    QString m_path;
     QString m_dbFile;
 };

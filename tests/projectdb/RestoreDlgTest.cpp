@@ -88,6 +88,24 @@ TEST_F(RestoreDlgTest, SyncDropsStaleEntriesAndAddsNewArchives)
     EXPECT_EQ(kept->Description, QStringLiteral("before the transfer"));
     EXPECT_EQ(kept->FileDate, QDateTime(QDate(2017, 3, 2), QTime(11, 30)));
     EXPECT_TRUE(index.Locate(QStringLiteral("New.zip"))->Description.isEmpty());
+
+    // The index as it was, with the entry of the archive that left the
+    // folder, is kept beside the new one.
+    QFile before(index.IndexFile());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray original = before.readAll();
+    before.close();
+    index.SaveIndex();
+    EXPECT_EQ(index.KeptCopy(), file("Backups-original.json"));
+    QFile keptIndex(file("Backups-original.json"));
+    ASSERT_TRUE(keptIndex.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptIndex.readAll(), original);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("no longer in the folder"))) << LogText().toStdString();
+
+    // A sync that drops nothing keeps no further copy.
+    index.LoadIndex();
+    index.SaveIndex();
+    EXPECT_FALSE(QFileInfo::exists(file("Backups-original-2.json")));
 }
 
 // A damaged index never stops a backup: it is made anew from the folder and

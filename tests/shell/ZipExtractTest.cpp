@@ -83,14 +83,24 @@ TEST(ExtractZip, NeverWritesThroughALinkThatLeavesTheTarget)
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(QFile::link(elsewhere, target + "/link"));
     const QString archive = dir.filePath(QStringLiteral("a.zip"));
-    WriteZip(archive, {{"link/escaped.txt", "evil"}, {"ok.txt", "ok"}});
+    // Entries below the link, at any depth, as files and as folders.
+    WriteZip(archive, {{"link/escaped.txt", "evil"},
+                       {"link/made/escaped.txt", "evil"},
+                       {"link/deep/er/escaped.txt", "evil"},
+                       {"link/folder/", ""},
+                       {"inside/sub/ok.txt", "ok"},
+                       {"ok.txt", "ok"}});
 
     const TZipExtractResult result = ExtractZip(archive, target);
 
     EXPECT_TRUE(result.Ok);
-    EXPECT_EQ(result.Refused, (QStringList{"link/escaped.txt"}));
-    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/escaped.txt"));
+    EXPECT_EQ(result.Refused, (QStringList{"link/escaped.txt", "link/made/escaped.txt", "link/deep/er/escaped.txt",
+                                           "link/folder/"}));
+    // Nothing is made at the link's far end: no file, no folder.
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
     EXPECT_EQ(ReadFile(target + "/ok.txt"), "ok");
+    EXPECT_EQ(ReadFile(target + "/inside/sub/ok.txt"), "ok");
 }
 
 TEST(ExtractZip, KeepsFilesOnDiskThatAreNotOlderAndStopsWhenCancelled)

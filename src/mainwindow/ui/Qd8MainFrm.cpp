@@ -1140,6 +1140,8 @@ std::unique_ptr<TQDDataModule> TQd8MainFrm::LoadSelected(const QString &Source, 
         settings.BhName = Source;
         try {
             loaded = loader.DB_Read(settings, data) && data;
+            if (loaded)
+                ShowReadWarnings(settings);
         } catch (const std::exception &error) {
             // One borehole that cannot be read does not stop the others.
             ZardozError(QStringLiteral("Failed to load data [%1].\r\n%2").arg(Source, QString::fromUtf8(error.what())), 0);

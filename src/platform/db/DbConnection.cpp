@@ -10,6 +10,9 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,6 +21,11 @@
 #include <QSqlRecord>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -56,6 +64,19 @@ QString NewQtName()
 {
     static QAtomicInt counter;
     return QStringLiteral("QuendalDb-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The database file as the SQLite ODBC driver takes it. The driver reads a
+// value up to the next ";" and knows no braces, so a path holding ";",
+// braces, blanks at its ends or letters outside ASCII (which the driver
+// manager may pass on in another encoding) goes as a file URI, each such
+// character percent-encoded.
+QString SQLiteOdbcDatabase(const QString &file)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\x21-\\x7e](?:[\\x20-\\x7e]*[\\x21-\\x7e])?$"));
+    if (plain.match(file).hasMatch() && !file.contains(u';') && !file.contains(u'{') && !file.contains(u'}'))
+        return file;
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
 }
 
 QString BracedDriver(const QString &driver)
@@ -148,18 +169,79 @@ QByteArray PreLoginPacket()
 // "unavailable or does not exist" for the first two and, whatever time limit
 // it is given, waits without end for a server that accepts the connection
 // and never answers).
+// The addresses of a host name, looked up within the time given: the
+// system's lookup has no limit of its own, so it runs on a thread of its own
+// that is left to end by itself when the time is up. Throws when the name is
+// not known or the lookup takes too long.
+QHostAddress LookUpHost(const QString &name, int timeoutMs)
+{
+    QHostAddress address;
+    if (address.setAddress(name))
+        return address;
+    struct TLookup {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false;
+        QList<QHostAddress> Addresses;
+    };
+    auto lookup = std::make_shared<TLookup>();
+    std::thread([lookup, name] {
+        const QHostInfo info = QHostInfo::fromName(name);
+        const std::lock_guard<std::mutex> guard(lookup->Lock);
+        if (info.error() == QHostInfo::NoError)
+            lookup->Addresses = info.addresses();
+        lookup->Finished = true;
+        lookup->Done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(lookup->Lock);
+    if (!lookup->Done.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return lookup->Finished; }))
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" could not be looked up within %2 s: check the "
+                                      "server's name and the network.")
+                           .arg(name)
+                           .arg(timeoutMs / 1000.0));
+    if (lookup->Addresses.isEmpty())
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.").arg(name));
+    return lookup->Addresses.first();
+}
+
+// The TCP port of a named instance, as the SQL Server Browser service of its
+// host tells it (UDP port 1434: the instance's name asked, its
+// "...;tcp;port;..." answered), within the time given.
+int InstancePort(const QHostAddress &host, const TServerAddress &address, int timeoutMs)
+{
+    constexpr quint16 kBrowserPort = 1434;
+    QUdpSocket socket;
+    QByteArray ask(1, '\x04');
+    ask += address.Instance.toLocal8Bit() + '\0';
+    QElapsedTimer clock;
+    clock.start();
+    const QString server = address.Host + u'\\' + address.Instance;
+    if (socket.writeDatagram(ask, host, kBrowserPort) == ask.size()) {
+        while (clock.elapsed() < timeoutMs && socket.waitForReadyRead(std::max(1, timeoutMs - int(clock.elapsed())))) {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray answer = socket.receiveDatagram().data();
+                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = tcp.match(QString::fromLatin1(answer));
+                if (answer.startsWith('\x05') && match.hasMatch())
+                    return match.captured(1).toInt();
+            }
+        }
+    }
+    throw EDbError(QStringLiteral("The SQL Server \"%1\" was not found: the SQL Server Browser of \"%2\" told no port "
+                                  "for the instance \"%3\" within %4 s. Check that the server and its Browser service "
+                                  "run, or give the server's port in the connection.")
+                       .arg(server, address.Host, address.Instance)
+                       .arg(timeoutMs / 1000.0));
+}
+
 void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
     const auto timeLeft = [&] { return std::max(1, timeoutMs - int(clock.elapsed())); };
-    QHostAddress host;
-    if (!host.setAddress(address.Host)) {
-        const QHostInfo info = QHostInfo::fromName(address.Host);
-        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-            throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
-                               .arg(address.Host));
-    }
+    const QHostAddress host = LookUpHost(address.Host, timeoutMs);
+    if (port <= 0)
+        port = InstancePort(host, address, timeLeft());
     const auto timedOut = [&] {
         return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 within %3 s.")
                             .arg(address.Host)
@@ -167,7 +249,7 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
                             .arg(timeoutMs / 1000));
     };
     QTcpSocket socket;
-    socket.connectToHost(address.Host, quint16(port));
+    socket.connectToHost(host, quint16(port));
     if (socket.waitForConnected(timeLeft())) {
         socket.write(PreLoginPacket());
         const bool answered = socket.waitForBytesWritten(timeLeft()) && socket.waitForReadyRead(timeLeft());
@@ -192,6 +274,29 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
 // The key with which the pages of an Access database are encoded (0: they
 // are not), from the database page, whose area from offset 24 is scrambled
 // with RC4 under a key every version shares.
+// The bytes under RC4 with a key of four bytes (a number, least significant
+// byte first), as the format scrambles and encodes its pages.
+QByteArray Rc4(quint32 keyNumber, const QByteArray &bytes)
+{
+    const quint8 key[4] = {quint8(keyNumber), quint8(keyNumber >> 8), quint8(keyNumber >> 16), quint8(keyNumber >> 24)};
+    std::array<quint8, 256> state;
+    for (int i = 0; i < 256; ++i)
+        state[std::size_t(i)] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[std::size_t(i)] + key[i % 4]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+    }
+    QByteArray plain;
+    plain.reserve(bytes.size());
+    for (qint64 n = 0, i = 0, j = 0; n < bytes.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[std::size_t(i)]) & 0xFF;
+        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
+        plain += char(quint8(bytes.at(n)) ^ state[std::size_t((state[std::size_t(i)] + state[std::size_t(j)]) & 0xFF)]);
+    }
+    return plain;
+}
+
 quint32 AccessPageKey(QFile &in)
 {
     constexpr qint64 kScrambledAt = 0x18;
@@ -201,21 +306,7 @@ quint32 AccessPageKey(QFile &in)
     const QByteArray page = in.read(kKeyAt + 4);
     if (page.size() < kKeyAt + 4)
         return 0;
-    const quint8 key[4] = {0xC7, 0xDA, 0x39, 0x6B};
-    std::array<quint8, 256> state;
-    for (int i = 0; i < 256; ++i)
-        state[std::size_t(i)] = quint8(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + state[std::size_t(i)] + key[i % 4]) & 0xFF;
-        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
-    }
-    QByteArray plain;
-    for (qint64 n = kScrambledAt, i = 0, j = 0; n < page.size(); ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + state[std::size_t(i)]) & 0xFF;
-        std::swap(state[std::size_t(i)], state[std::size_t(j)]);
-        plain += char(quint8(page.at(n)) ^ state[std::size_t((state[std::size_t(i)] + state[std::size_t(j)]) & 0xFF)]);
-    }
+    const QByteArray plain = Rc4(0x6B39DAC7, page.mid(kScrambledAt));
     const qint64 at = kKeyAt - kScrambledAt;
     return quint32(quint8(plain.at(at))) | quint32(quint8(plain.at(at + 1))) << 8
            | quint32(quint8(plain.at(at + 2))) << 16 | quint32(quint8(plain.at(at + 3))) << 24;
@@ -238,12 +329,17 @@ void CheckAccessFile(const QString &file)
     // Page 2 is the definition of the catalog table in every version (pages
     // of 2 KB in the first, version 0 at offset 20; 4 KB after): a
     // definition page starts with its kind, 2, and 1. Only the database page
-    // stays readable in an encrypted database. Pages encoded with the
-    // database's own key, which the driver decodes, are not looked at.
+    // stays readable in an encrypted database. Pages encoded with the key the
+    // database page carries are looked at as the driver decodes them (under
+    // the key and the page's number): a database protected by a password
+    // carries a key too, and its pages decode to nothing.
     const int version = header.size() > 20 ? int(quint8(header.at(20))) : 0;
     const qint64 pageSize = version == 0 ? 2048 : 4096;
-    if (AccessPageKey(in) == 0 && in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
-        const QByteArray start = in.read(2);
+    const quint32 pageKey = AccessPageKey(in);
+    if (in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
+        QByteArray start = in.read(2);
+        if (pageKey != 0)
+            start = Rc4(pageKey ^ 2u, start);
         if (start.size() == 2 && (start.at(0) != 0x02 || start.at(1) != 0x01))
             throw EDbError(QStringLiteral("The Access database \"%1\" is protected by a password the Access driver "
                                           "of this system cannot open: its tables are encrypted.")
@@ -388,10 +484,12 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
     };
     switch (Profile().Engine()) {
     case TDbEngine::SQLite:
-        add("Database", DatabaseFile());
-        // The driver's own wait for a lock is 100 s: the connection's wait
-        // holds on both paths.
-        add("Timeout", QString::number(LockWaitMs()));
+        add("Database", SQLiteOdbcDatabase(DatabaseFile()));
+        // The driver waits its Timeout for a lock when it connects and again
+        // in the statement after (twice the bound behind one lock), and 100 s
+        // without one: it connects without waiting, and the connection's wait
+        // is set on the database once it is open (Open).
+        add("Timeout", QStringLiteral("1"));
         break;
     case TDbEngine::MSAccess: add("DBQ", DatabaseFile()); break;
     case TDbEngine::MSSQL:
@@ -454,6 +552,11 @@ void TDbConnection::Raise(const QString &message) const
     // of its databases: that is said of the file, by its name.
     if (message.contains(QStringLiteral("file is not a database"), Qt::CaseInsensitive))
         throw EDbError(QStringLiteral("The file \"%1\" is not a SQLite database.").arg(DatabaseFile()));
+    if (message.contains(QStringLiteral("malformed"), Qt::CaseInsensitive))
+        throw EDbError(QStringLiteral("The database file \"%1\" is damaged: parts of it cannot be read. Restore it "
+                                      "from a backup of the project (its Backup folder) or repair it with a SQLite "
+                                      "tool before it is used again.")
+                           .arg(DatabaseFile()));
     throw EDbError(MaskSecrets(message));
 }
 
@@ -534,10 +637,11 @@ void TDbConnection::Open()
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
                                  .arg(loginSeconds)
                                  .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
+        // A named instance's port is asked of the host's Browser service
+        // first; either way nothing waits past the login's limit.
         const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
-        if (address.Instance.isEmpty())
-            CheckServerReachable(address, address.Port > 0 ? address.Port : kSqlServerDefaultPort,
-                                 loginSeconds * 1000);
+        const int port = address.Port > 0 ? address.Port : (address.Instance.isEmpty() ? kSqlServerDefaultPort : 0);
+        CheckServerReachable(address, port, loginSeconds * 1000);
     }
     QElapsedTimer clock;
     clock.start();
@@ -554,6 +658,13 @@ void TDbConnection::Open()
                                .arg(server)
                                .arg(loginSeconds));
         Raise(words);
+    }
+    // SQLite through its ODBC driver: one wait for a lock, of the bound, in
+    // the statement that meets it.
+    if (Access() == TDbAccess::Odbc && profile.SQLiteDialect()) {
+        QSqlQuery wait(db);
+        if (!wait.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(LockWaitMs())))
+            Raise(wait.lastError());
     }
 }
 
@@ -797,10 +908,41 @@ void TDbConnection::Rollback()
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (!db.isOpen())
         return;
-    if (Profile().SQLiteDialect())
-        RunTransactionStatement(QStringLiteral("ROLLBACK"));
-    else if (!db.rollback())
-        Raise(db.lastError());
+    if (!Profile().SQLiteDialect()) {
+        if (!db.rollback())
+            Raise(db.lastError());
+        return;
+    }
+    QSqlQuery rollback(db);
+    const bool rolledBack = rollback.exec(QStringLiteral("ROLLBACK"));
+    const QSqlError refused = rollback.lastError();
+    rollback.finish();
+    RestoreAfterFailedWrite();
+    // After a failed write (a full disk) the engine has ended the
+    // transaction itself and has no rollback left to do.
+    if (!rolledBack && !refused.text().contains(QStringLiteral("no transaction is active"), Qt::CaseInsensitive))
+        Raise(refused);
+}
+
+// A write that failed on the disk (full, or refused part-way) leaves the
+// database file grown beside its journal until the engine reads it again:
+// it is read again at once, which puts the old pages back, so the write ends
+// with the database as it was. Where the journal stays (the restore failed
+// too), the next open restores it, and RestorePending says so.
+void TDbConnection::RestoreAfterFailedWrite()
+{
+    const auto journalLeft = [this] {
+        const QFileInfo journal(DatabaseFile() + QStringLiteral("-journal"));
+        return journal.exists() && journal.size() > 0;
+    };
+    m_restorePending = false;
+    if (DatabaseFile().isEmpty() || !journalLeft())
+        return;
+    QSqlQuery read(QSqlDatabase::database(m_qtName, false));
+    if (read.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        read.next();
+    read.finish();
+    m_restorePending = journalLeft();
 }
 
 void TDbConnection::CheckWritable() const

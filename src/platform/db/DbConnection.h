@@ -193,6 +193,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_inTransaction; }
+    // A write that failed on the disk left the database beside its journal
+    // after the rollback: the engine restores it when it is next opened.
+    bool RestorePending() const { return m_restorePending; }
 
     // Refuses writes on a read-only engine (MS Access through MDBTools) with
     // EDbError "The database ... can only be read on this system.".
@@ -221,10 +224,12 @@ private:
     QString MaskSecrets(const QString &text) const;
     QString DatabaseFile() const;
     void RunTransactionStatement(const QString &statement);
+    void RestoreAfterFailedWrite();
 
     TDbParams m_params;
     QString m_qtName;
     bool m_inTransaction = false;
+    bool m_restorePending = false;
     std::optional<QStringList> m_tables;
     std::optional<QStringList> m_baseTables;
     std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;

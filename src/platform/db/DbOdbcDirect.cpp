@@ -3,6 +3,9 @@
 #include "platform/db/DbValues.h"
 
 #include <QDateTime>
+#include <QTimeZone>
+
+#include <charconv>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -55,6 +58,65 @@ TDbFieldType FieldTypeOfSql(SQLSMALLINT type)
     }
 }
 
+// An exact number (Currency, Decimal) by the driver's SQL type or by its own
+// name of the column's type: the MDBTools driver describes a Decimal column
+// as a long text, and only its type name tells the number.
+bool IsExactNumber(SQLSMALLINT sqlType, const QString &typeName)
+{
+    if (sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC)
+        return true;
+    const QString name = typeName.trimmed().toUpper();
+    return name == u"NUMERIC" || name == u"DECIMAL";
+}
+
+// The column's type, with the exact numbers the driver calls texts.
+TDbFieldType FieldTypeOf(SQLSMALLINT sqlType, const QString &typeName)
+{
+    return IsExactNumber(sqlType, typeName) ? TDbFieldType::Float : FieldTypeOfSql(sqlType);
+}
+
+// A Single as the number its shortest text stands for: widened bit by bit
+// to a double it would carry the float's binary noise (112.4 would become
+// 112.40000152587891) into every file the value is written to.
+double SingleValue(float number)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
+    double value = number;
+    std::from_chars(text, written.ptr, value);
+    return value;
+}
+
+// The digits of text[at, at + count) as a number; -1 when any is no digit.
+int DigitsAt(const QByteArray &text, int at, int count)
+{
+    int number = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// "yyyy-MM-dd HH:mm:ss" as the driver writes every date-time, read as the
+// date and time of day it names. The value keeps no time zone: a stored date
+// is no instant, and reading one through the local zone would look the zone
+// up again for every cell (and move a time in a summer-time gap). Invalid for
+// any other text.
+QDateTime DateTimeOf(const QByteArray &text)
+{
+    if (text.size() != 19 || text.at(4) != '-' || text.at(7) != '-' || text.at(10) != ' ' || text.at(13) != ':'
+        || text.at(16) != ':')
+        return {};
+    const QDate date(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
+    const QTime time(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
 // A value as the driver hands it over in text, as the column's type.
 QVariant ValueOf(const QByteArray &text, TDbFieldType type)
 {
@@ -82,10 +144,9 @@ QVariant ValueOf(const QByteArray &text, TDbFieldType type)
         break;
     }
     case TDbFieldType::DateTime: {
-        const QString trimmed = value.trimmed();
-        QDateTime date = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime date = DateTimeOf(text.trimmed());
         if (!date.isValid())
-            date = QDateTime::fromString(trimmed, Qt::ISODate);
+            date = QDateTime::fromString(value.trimmed(), Qt::ISODate);
         if (date.isValid())
             return date;
         break;
@@ -175,6 +236,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
 {
     TDbOdbcDirect::TResult result;
     std::vector<SQLSMALLINT> sqlTypes;
+    std::vector<char> exact;
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
@@ -188,9 +250,17 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
         if (!SQL_SUCCEEDED(SQLDescribeCol(statement, i, name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
                                           &digits, &nullable)))
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+        SQLCHAR typeName[128] = {};
+        SQLSMALLINT typeNameLength = 0;
+        if (!SQL_SUCCEEDED(SQLColAttribute(statement, i, SQL_DESC_TYPE_NAME, typeName, SQLSMALLINT(sizeof typeName),
+                                           &typeNameLength, nullptr)))
+            typeName[0] = 0;
+        const QString driverTypeName = QString::fromUtf8(reinterpret_cast<const char *>(typeName));
+        const bool exactNumber = IsExactNumber(type, driverTypeName);
         result.Names << QString::fromUtf8(reinterpret_cast<const char *>(name));
-        result.Types.push_back(FieldTypeOfSql(type));
+        result.Types.push_back(FieldTypeOf(type, driverTypeName));
         sqlTypes.push_back(type);
+        exact.push_back(char(exactNumber));
     }
     QByteArray chunk(kChunk, Qt::Uninitialized);
     bool anyCut = false;
@@ -218,7 +288,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 SQLLEN length = 0;
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
                     throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(double(number)), false);
+                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(SingleValue(number)), false);
                 continue;
             }
             if (sqlType == SQL_DOUBLE) {
@@ -256,10 +326,9 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
             // An exact number (Currency, Decimal) keeps its digits as text: a
             // double would round a currency's ten-thousandths. It reads as a
             // number like any number text.
-            const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC;
-            add(isNull  ? DbNull(type)
-                : exact ? QVariant(QString::fromUtf8(value).trimmed())
-                        : ValueOf(value, type),
+            add(isNull                ? DbNull(type)
+                : exact[i - 1] != 0 ? QVariant(QString::fromUtf8(value).trimmed())
+                                    : ValueOf(value, type),
                 !isNull && value.size() >= TDbOdbcDirect::TextLimitBytes);
         }
         ++result.Rows;
@@ -314,12 +383,17 @@ std::vector<TDbColumnInfo> TDbOdbcDirect::Columns(const QString &table)
     const TResult result = FetchAll(statement.Handle);
     std::vector<TDbColumnInfo> columns;
     const int width = int(result.Names.size());
-    // The catalog's columns: 4 the name, 5 the SQL type, 7 the size.
+    // The catalog's columns: 3 the table, 4 the name, 5 the SQL type, 6 the
+    // driver's name of the type, 7 the size. The table name is a search
+    // pattern to the driver ("_" matches any letter: Lith_1 would bring the
+    // columns of LithX1 too), so only the rows of the table itself count.
     for (int row = 0; row < result.Rows && width >= 7; ++row) {
         const auto cell = [&](int column) { return result.Values[std::size_t(row * width + column - 1)]; };
+        if (cell(3).toString().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
         TDbColumnInfo info;
         info.Name = cell(4).toString();
-        info.Type = FieldTypeOfSql(SQLSMALLINT(cell(5).toString().toInt()));
+        info.Type = FieldTypeOf(SQLSMALLINT(cell(5).toString().toInt()), cell(6).toString());
         info.Size = info.Type == TDbFieldType::String ? cell(7).toString().toInt() : 0;
         columns.push_back(info);
     }

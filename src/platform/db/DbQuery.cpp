@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -66,9 +67,11 @@ bool TryDateTimeText(const QString &text, TDateTime &value)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
-// The declared types of a native SQLite result: SQLite's storage classes
-// vary from row to row, the declared type of a column does not.
-bool SQLiteDeclaredTypes(const QSqlQuery &query, std::vector<TDbFieldType> &types)
+// The declared types of a native SQLite result (SQLite's storage classes
+// vary from row to row, the declared type of a column does not), and the
+// columns' names as SQLite gives them: Qt's driver drops every double quote
+// from a name, so a column named Quote"d would be known as Quoted.
+bool SQLiteDeclaredTypes(const QSqlQuery &query, std::vector<TDbFieldType> &types, QStringList &names)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
@@ -81,6 +84,8 @@ bool SQLiteDeclaredTypes(const QSqlQuery &query, std::vector<TDbFieldType> &type
         int size = 0;
         if (declared)
             types[i] = DeclaredFieldType(QString::fromUtf8(declared), size);
+        if (const char *name = sqlite3_column_name(statement, int(i)); name && i < std::size_t(names.size()))
+            names[qsizetype(i)] = QString::fromUtf8(name);
     }
     return true;
 }
@@ -165,11 +170,10 @@ TDateTime TDbField::AsDateTime() const
     if (IsNull())
         return 0;
     switch (m_value.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime value = m_value.toDateTime();
-        return QDateTimeToDateTime(QDateTime(value.date(), value.time()));
-    }
-    case QMetaType::QDate: return QDateTimeToDateTime(QDateTime(m_value.toDate(), QTime(0, 0)));
+    // The date and time of day as stored, without a trip through the local
+    // time zone.
+    case QMetaType::QDateTime: return QDateTimeToDateTime(m_value.toDateTime());
+    case QMetaType::QDate: return QDateTimeToDateTime(QDateTime(m_value.toDate(), QTime(0, 0), QTimeZone::utc()));
     default: break;
     }
     if (IsFloatType(m_value) || IsIntegerType(m_value))
@@ -292,7 +296,7 @@ void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
         m_fieldTypes[i] = QtFieldType(field.metaType(), field.typeID(), odbc);
     }
     if (!odbc && profile.SQLiteDialect())
-        SQLiteDeclaredTypes(*query, m_fieldTypes);
+        SQLiteDeclaredTypes(*query, m_fieldTypes, m_fieldNames);
 
     m_active = true;
     m_row = 0;

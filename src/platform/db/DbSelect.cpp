@@ -300,6 +300,26 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
         order.push_back({&source, RequireField(source, item.Joined ? select.JoinTable() : select.Table(), item.Column),
                          item.Joined});
     }
+    // A column of numbers (whatever form the driver hands them over in) is
+    // ordered by value; a value of it that reads as no number could only be
+    // put somewhere by a guess, so it is refused, naming its row.
+    for (const TOrderColumn &column : order) {
+        const TDbFieldType type = column.Source->m_fieldTypes[std::size_t(column.Index)];
+        if (!IsNumericType(type))
+            continue;
+        for (int row = 0; row < column.Source->RecordCount(); ++row) {
+            const QVariant &value = column.Source->ValueAt(row, column.Index);
+            double number = 0;
+            if (!IsNullValue(value) && !NumberOf(value, type, number))
+                throw EDbError(QStringLiteral("The row with %1 %2 of the table \"%3\" holds \"%4\" in its column of "
+                                              "numbers \"%5\": that is no number, so the rows cannot be put in order.")
+                                   .arg(column.Source->m_fieldNames[0],
+                                        TDbField(QString(), column.Source->m_fieldTypes[0],
+                                                 column.Source->ValueAt(row, 0)).AsString(),
+                                        column.Joined ? select.JoinTable() : select.Table(), value.toString(),
+                                        column.Source->m_fieldNames[column.Index]));
+        }
+    }
     if (!order.empty())
         std::stable_sort(joined.begin(), joined.end(), [&](const auto &a, const auto &b) {
             for (const TOrderColumn &column : order) {

@@ -1,0 +1,191 @@
+// Reading MS Access projects through the MDBTools ODBC driver, held against
+// two references: the MDB tools' own exporter (mdb-export) on the largest
+// Access file of the test data, every table of it; and a long borehole of
+// 200,000 points read from Access against the same borehole read from its
+// SQLite twin. The long borehole is written once per run by the fixture
+// writer of the tests (python3).
+
+#include "BenchHome.h"
+#include "Targets.h"
+
+#include "data/QDDataModule.h"
+#include "platform/db/DbConnection.h"
+#include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/LocFieldsDictionary.h"
+#include "shell/QdDna.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int LongBoreholePoints = 200000;
+
+// The Access fixtures of the tests, found from this source file's place.
+QString FixtureFolder()
+{
+    QString source = QStringLiteral(__FILE__);
+    if (QFileInfo(source).isRelative())
+        source = QDir(QCoreApplication::applicationDirPath()).filePath(source);
+    return QDir::cleanPath(QFileInfo(source).absolutePath() + QStringLiteral("/../tests/fixtures/projectdb/access"));
+}
+
+// The largest Access file of the test data that the driver can read.
+QString LargestFixture()
+{
+    QString largest;
+    qint64 size = 0;
+    for (const QFileInfo &file : QDir(FixtureFolder()).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files))
+        if (file.size() > size) {
+            size = file.size();
+            largest = file.filePath();
+        }
+    if (largest.isEmpty())
+        throw std::runtime_error("no Access fixture found");
+    return largest;
+}
+
+QStringList TablesOf(const QString &file)
+{
+    QProcess tables;
+    tables.start(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file});
+    if (!tables.waitForFinished(60000) || tables.exitCode() != 0)
+        throw std::runtime_error("mdb-tables failed (scripts/deps installs mdbtools)");
+    return QString::fromUtf8(tables.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The exporter's time for every table of the file, as one pass.
+double ExportSeconds(const QString &file, const QStringList &tables)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &table : tables) {
+        QProcess exporter;
+        exporter.setStandardOutputFile(QProcess::nullDevice());
+        exporter.start(QStringLiteral("mdb-export"), {file, table});
+        if (!exporter.waitForFinished(60000) || exporter.exitCode() != 0)
+            throw std::runtime_error("mdb-export failed");
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// The program's time for every row of every table of the file.
+double ReadSeconds(const QString &file, const QStringList &tables, qint64 &cells)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+    cells = 0;
+    for (const QString &table : tables) {
+        TDbQuery query(conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM {id %1}").arg(table));
+        query.Open();
+        cells += qint64(query.RecordCount()) * query.FieldCount();
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void LargestFixtureByMdbExport(benchmark::State &state)
+{
+    const QString file = LargestFixture();
+    const QStringList tables = TablesOf(file);
+    std::vector<double> passes;
+    for (auto _ : state)
+        passes.push_back(ExportSeconds(file, tables));
+    KeepFigure("mdb-export", MedianOf(passes));
+    state.SetLabel(QFileInfo(file).fileName().toStdString());
+}
+
+void LargestFixtureByTheProgram(benchmark::State &state)
+{
+    const QString file = LargestFixture();
+    const QStringList tables = TablesOf(file);
+    std::vector<double> passes;
+    qint64 cells = 0;
+    for (auto _ : state)
+        passes.push_back(ReadSeconds(file, tables, cells));
+    state.counters["cells"] = double(cells);
+    ReportRatio(state, "Every table of " + QFileInfo(file).fileName().toStdString() + " read by the program",
+                MedianOf(passes), "mdb-export", 1.2);
+}
+
+// The long borehole's project folders: one with the Access file, one with
+// its SQLite twin.
+QString LongBoreholeFolder(const char *extension)
+{
+    static const QString made = [] {
+        const QString out = BenchWorkFolder().filePath(QStringLiteral("long"));
+        QProcess writer;
+        writer.start(QStringLiteral("python3"), {FixtureFolder() + QStringLiteral("/make_long_borehole.py"), out,
+                                                  QString::number(LongBoreholePoints)});
+        if (!writer.waitForFinished(600000) || writer.exitCode() != 0)
+            throw std::runtime_error("the long borehole could not be written: " +
+                                     writer.readAllStandardError().toStdString());
+        for (const char *kind : {"mdb", "sqlite"}) {
+            const QString folder = out + u'/' + QLatin1String(kind);
+            QDir().mkpath(folder);
+            QFile::rename(out + QStringLiteral("/LongBorehole.") + QLatin1String(kind),
+                          folder + QStringLiteral("/LongBorehole.") + QLatin1String(kind));
+        }
+        return out;
+    }();
+    return made + u'/' + QLatin1String(extension) + u'/';
+}
+
+double ReadLongBorehole(const QString &folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TLoaderSettings settings;
+    settings.FileFldr = folder;
+    settings.BhName = QStringLiteral("Long-1");
+    TDBLoader loader;
+    std::unique_ptr<TQDDataModule> module;
+    if (!loader.DB_Read(settings, module) || !module)
+        throw std::runtime_error("the long borehole was not read");
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void LongBoreholeFromSQLite(benchmark::State &state)
+{
+    const QString folder = LongBoreholeFolder("sqlite");
+    std::vector<double> passes;
+    for (auto _ : state)
+        passes.push_back(ReadLongBorehole(folder));
+    KeepFigure("the borehole from SQLite", MedianOf(passes));
+}
+
+void LongBoreholeFromAccess(benchmark::State &state)
+{
+    const QString folder = LongBoreholeFolder("mdb");
+    std::vector<double> passes;
+    for (auto _ : state)
+        passes.push_back(ReadLongBorehole(folder));
+    ReportRatio(state, "A borehole of 200,000 points from Access", MedianOf(passes), "the borehole from SQLite", 1.5);
+}
+
+BENCHMARK(LargestFixtureByMdbExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK(LargestFixtureByTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK(LongBoreholeFromSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(LongBoreholeFromAccess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const BenchHome home;
+    QCoreApplication app(argc, argv);
+    // The field dictionary the transfers look tables and columns up in.
+    QDir().mkpath(DNA().PrgData);
+    TLocFieldsDictionary::Write(DNA().PrgData + QStringLiteral("LocFields.sqlite"));
+    return RunBenchmarks(argc, argv);
+}
