@@ -295,6 +295,47 @@ bool TXLExport::Finish()
     return true;
 }
 
+namespace {
+
+// A column's letters as the spreadsheet names it: 1 "A", 27 "AA".
+QString ColumnLetters(int col)
+{
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+
+// The cells whose text is longer than a cell holds, one line each (the
+// first few named, the rest counted); empty when every text fits.
+QStringList OverlongTexts(const TXlWorkbook &book)
+{
+    constexpr int kNamed = 5;
+    QStringList lines;
+    int64_t more = 0;
+    for (int i = 1; i <= book.Count(); ++i) {
+        const TXlWorksheet &sheet = *book.Sheet(i);
+        sheet.ForEachCell([&](int row, int col, const TXlValue &value) {
+            if (value.Kind != TXlValue::xvText || value.Text.size() <= TXlWorksheet::MaxTextLength)
+                return;
+            if (lines.size() == kNamed) {
+                ++more;
+                return;
+            }
+            lines << QStringLiteral("The cell %1 of the sheet \"%2\" holds a text of %3 characters; a cell holds at "
+                                    "most %4.")
+                         .arg(ColumnLetters(col) + QString::number(row), sheet.Name())
+                         .arg(value.Text.size())
+                         .arg(TXlWorksheet::MaxTextLength);
+        });
+    }
+    if (more > 0)
+        lines << QStringLiteral("%1 more cells hold texts longer than a cell holds.").arg(more);
+    return lines;
+}
+
+}  // namespace
+
 QString TXLExport::OverfullSheets() const
 {
     QStringList lines;
@@ -304,9 +345,15 @@ QString TXLExport::OverfullSheets() const
                          .arg(entry.SheetName)
                          .arg(entry.Rows)
                          .arg(TXlWorksheet::MaxRows - 1);
-    if (lines.isEmpty())
+    // A text cut to what a cell holds would come back shorter without a word.
+    const QStringList texts = OverlongTexts(*m_book);
+    if (lines.isEmpty() && texts.isEmpty())
         return {};
-    return lines.join(u'\n') + QStringLiteral("\nNothing was written: export fewer boreholes or a shorter table.");
+    const QString advice = texts.isEmpty()   ? QStringLiteral("export fewer boreholes or a shorter table.")
+                           : lines.isEmpty() ? QStringLiteral("shorten the texts named.")
+                                             : QStringLiteral("export fewer boreholes or a shorter table, and shorten "
+                                                              "the texts named.");
+    return (lines + texts).join(u'\n') + QStringLiteral("\nNothing was written: ") + advice;
 }
 
 // ---------------------------------------------------------------------------

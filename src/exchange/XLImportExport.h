@@ -122,7 +122,8 @@ private:
         int NextRow = 2;
         int64_t Rows = 0;  // the data rows of every borehole, also those the sheet cannot hold
     };
-    // The tables whose rows do not fit on a sheet, one line each; empty when all fit.
+    // The tables whose rows do not fit on a sheet and the cells whose texts
+    // do not fit in a cell, one line each; empty when all fit.
     QString OverfullSheets() const;
     // The sheet of a table (made on first use), or null when declined.
     TSheetEntry *PrepareSheet(const TStringGrid &Grid, TQDData Kind, const QString &GridName);

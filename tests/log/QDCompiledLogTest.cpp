@@ -12,6 +12,7 @@
 #include "log/QDPrimitives.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
+#include "support/MemoryCap.h"
 #include "support/ScriptedUiServices.h"
 #include "resources/EnRasterTools.h"
 #include "resources/Key99.h"
@@ -23,6 +24,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 #include <random>
 
@@ -323,6 +326,52 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_THROW(loaded.LoadFromFile(TempPath(QStringLiteral("missing.QDT8")), none, recent), Exception);
     EXPECT_TRUE(loaded.LoadFromFile(path, none, recent));
     EXPECT_EQ(loaded.Count(), 1);
+}
+
+// A compiled log larger than the memory there is: one message names the
+// file and its size, the objects read so far are given back (the memory
+// they held serves again at once), and the list is left empty.
+TEST_F(CompiledLog, ALogTooLargeForTheMemoryIsToldOnceAndItsMemoryGivenBack)
+{
+    const QString path = TempPath(QStringLiteral("deep.QDT8"));
+    {
+        TQDBaseList log(true);
+        for (int i = 0; i < 800000; ++i)
+            AddObject<TQDRectangle>(log, liBody, {i % 100, i, i % 100 + 10, i + 10});
+        ASSERT_TRUE(log.SaveToFile(path, nullptr));
+    }
+    const QString size =
+        QLocale::c().formattedDataSize(QFileInfo(path).size(), 2, QLocale::DataSizeTraditionalFormat);
+    constexpr long long cap = 32ll << 20;
+    for (long long extra : {cap, cap / 2}) {
+        auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        ui.reply(mrOk);
+        const TCappedOutcome outcome = RunWithMemoryCap(
+            [&] {
+                const TLogLibraryFilesSource none;
+                TQDBaseList loaded(true);
+                if (loaded.LoadFromFile(path, none, nullptr))
+                    throw std::runtime_error("the log was loaded within the cap");
+                if (loaded.Count() != 0)
+                    throw std::runtime_error("the objects read were kept");
+                const QString told = QStringLiteral("Unable to load [deep.QDT8] - the compiled log of %1 is too large "
+                                                    "for the memory available.")
+                                         .arg(size);
+                if (ui.asked().size() != 1 || !ui.asked().front().contains(told))
+                    throw std::runtime_error(ui.asked().join(u'|').toStdString());
+                // Most of what the reading took is there to take again.
+                std::vector<std::unique_ptr<char[]>> pieces;
+                for (long long taken = 0; taken < extra * 3 / 4; taken += 4096) {
+                    pieces.push_back(std::make_unique<char[]>(4096));
+                    pieces.back()[0] = 1;
+                }
+            },
+            extra);
+        installUiServices(nullptr);
+        if (outcome == TCappedOutcome::Unsupported)
+            GTEST_SKIP() << "address space cannot be capped in a sanitizer build";
+        EXPECT_EQ(outcome, TCappedOutcome::Finished) << CappedOutcomeName(outcome) << " with " << extra << " bytes";
+    }
 }
 
 TEST_F(CompiledLog, MovingObjectsLeavesNoListWithPointersItDoesNotOwn)
