@@ -267,6 +267,9 @@ void TXLExport::AddSheet(const TStringGrid &Grid, const QString &GridName, const
             else
                 rows.At(n, col) = TypedValue(Grid.GetColTypes(c) == ctString ? u'\'' + text : text,
                                              sheet.IsTextColumn(col));
+            if (const TXlValue &value = rows.At(n, col);
+                value.Kind == TXlValue::xvText && value.Text.size() > TXlWorksheet::MaxTextLength)
+                NoteOverlongText(entry->SheetName, entry->NextRow + n - 1, col, value.Text.size());
         }
     }
     sheet.SetRange(entry->NextRow, 1, rows);
@@ -306,35 +309,18 @@ QString ColumnLetters(int col)
     return letters;
 }
 
-// The cells whose text is longer than a cell holds, one line each (the
-// first few named, the rest counted); empty when every text fits.
-QStringList OverlongTexts(const TXlWorkbook &book)
+}  // namespace
+
+void TXLExport::NoteOverlongText(const QString &sheet, int row, int col, qsizetype length)
 {
     constexpr int kNamed = 5;
-    QStringList lines;
-    int64_t more = 0;
-    for (int i = 1; i <= book.Count(); ++i) {
-        const TXlWorksheet &sheet = *book.Sheet(i);
-        sheet.ForEachCell([&](int row, int col, const TXlValue &value) {
-            if (value.Kind != TXlValue::xvText || value.Text.size() <= TXlWorksheet::MaxTextLength)
-                return;
-            if (lines.size() == kNamed) {
-                ++more;
-                return;
-            }
-            lines << QStringLiteral("The cell %1 of the sheet \"%2\" holds a text of %3 characters; a cell holds at "
-                                    "most %4.")
-                         .arg(ColumnLetters(col) + QString::number(row), sheet.Name())
-                         .arg(value.Text.size())
-                         .arg(TXlWorksheet::MaxTextLength);
-        });
-    }
-    if (more > 0)
-        lines << QStringLiteral("%1 more cells hold texts longer than a cell holds.").arg(more);
-    return lines;
+    if (m_overlongTextCount++ < kNamed)
+        m_overlongTexts << QStringLiteral("The cell %1 of the sheet \"%2\" holds a text of %3 characters; a cell "
+                                          "holds at most %4.")
+                               .arg(ColumnLetters(col) + QString::number(row), sheet)
+                               .arg(length)
+                               .arg(TXlWorksheet::MaxTextLength);
 }
-
-}  // namespace
 
 QString TXLExport::OverfullSheets() const
 {
@@ -346,7 +332,10 @@ QString TXLExport::OverfullSheets() const
                          .arg(entry.Rows)
                          .arg(TXlWorksheet::MaxRows - 1);
     // A text cut to what a cell holds would come back shorter without a word.
-    const QStringList texts = OverlongTexts(*m_book);
+    QStringList texts = m_overlongTexts;
+    if (m_overlongTextCount > m_overlongTexts.size())
+        texts << QStringLiteral("%1 more cells hold texts longer than a cell holds.")
+                     .arg(m_overlongTextCount - m_overlongTexts.size());
     if (lines.isEmpty() && texts.isEmpty())
         return {};
     const QString advice = texts.isEmpty()   ? QStringLiteral("export fewer boreholes or a shorter table.")
