@@ -7,10 +7,16 @@
 // out (and counted), and its cost should follow the file's bytes, not its
 // curves.
 //
+// Files of 1,000 and 100,000 curves, each with a unit and a description and
+// two rows of values, are imported too: the time per curve of the larger is
+// held to at most 1.5 times that of the smaller, as the import must stay
+// linear in its curves.
+//
 // The file is written once and read once before the measurements, so it is
 // in the page cache: what is measured is the parse, not the disk.
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "data/QDDataModule.h"
 #include "exchange/ULASReader.h"
@@ -24,6 +30,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -218,10 +225,68 @@ void BM_ImportCurvesWithoutValues(benchmark::State &state)
     state.counters["progress_steps_per_import"] = double(view.Steps) / double(state.iterations());
 }
 
+// Files of many curves that all have a unit and a description, with two rows
+// of values: the curve section is almost the whole file.
+constexpr TLinearScale PerCurve{"curve", 1000, 1.5};
+
+QString manyCurvesFile(int curves)
+{
+    return BenchWorkFolder().filePath(QStringLiteral("curves-%1.las").arg(curves));
+}
+
+void generateManyCurvesFile(int curves)
+{
+    std::string text = lasHeader("1000.1", "BENCH-3");
+    for (int c = 1; c < curves; ++c)
+        text += " C" + std::to_string(c) + ".API  : reading " + std::to_string(c) + "\n";
+    text += "~A\n";
+    for (const char *depth : {"1000.0", "1000.1"}) {
+        text += depth;
+        for (int c = 1; c < curves; ++c)
+            text += ' ' + std::to_string(c % 100);
+        text += '\n';
+    }
+    QFile file(manyCurvesFile(curves));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        std::fprintf(stderr, "the LAS file of many curves could not be written\n");
+        std::exit(1);
+    }
+}
+
+void BM_ImportTimePerCurve(benchmark::State &state)
+{
+    const int curves = int(state.range(0));
+    CountingView view;
+    ZardozGlobal().SetView(&view);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto module = std::make_unique<TQDDataModule>();
+        const auto began = std::chrono::steady_clock::now();
+        TLASReader reader;
+        reader.SetFilename(manyCurvesFile(curves));
+        includeEveryCurve(reader);
+        TLASWriter writer;
+        writer.LasImp_Ref = &reader;
+        writer.TheList_Ref = module.get();
+        writer.Import();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (writer.ItemsAdded() < int64_t(2) * (curves - 1))
+            state.SkipWithError("not every value was imported");
+        state.PauseTiming();
+        module.reset();
+        state.ResumeTiming();
+    }
+    ZardozGlobal().SetView(nullptr);
+    ReportTimePerUnit(state, PerCurve, curves, seconds);
+}
+
 // One thread first: the peak memory only grows, so its figure is its own.
 BENCHMARK(BM_ExtractData)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportCurvesWithoutValues)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// The smaller first: its time per curve is the reference of the larger.
+BENCHMARK(BM_ImportTimePerCurve)->Arg(1000)->ArgName("curves")->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTimePerCurve)->Arg(100000)->ArgName("curves")->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -231,6 +296,8 @@ int main(int argc, char **argv)
     const BenchHome home;
     generateLasFile();
     generateWideLasFile();
+    for (const int curves : {1000, 100000})
+        generateManyCurvesFile(curves);
     {
         QFile warm(lasFile());  // into the page cache
         if (warm.open(QIODevice::ReadOnly))

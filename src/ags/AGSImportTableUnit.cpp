@@ -197,6 +197,7 @@ TImportTable::~TImportTable() = default;
 void TImportTable::SetImportTable(const QString &name)
 {
     m_importTable = name;
+    m_missingBlockTold = false;
     LoadBlock();
 }
 
@@ -285,9 +286,14 @@ void TImportTable::LoadBlock()
         ReportWarning(QStringLiteral("Missing Reader"), QStringLiteral("The AGS Reader has not been set."));
         return;
     }
-    if (!reader->FindBlock(m_importTable) || !reader->NextBlock())
+    if (reader->FindBlock(m_importTable) && reader->NextBlock())
+        return;
+    // The block is looked for again before the import: a group the file
+    // lacks is told once for the table, not at every look.
+    if (!m_missingBlockTold)
         ReportWarning(QStringLiteral("Missing Block"), QStringLiteral("Block '") + m_importTable +
                                                            QStringLiteral("' was not found."));
+    m_missingBlockTold = true;
 }
 
 int TImportTable::KeyColumn(const TInputBlock &Block) const

@@ -97,6 +97,8 @@ protected:
     void WriteTemplateFields(IXMLTableType &Table) const;
 
     QString m_importTable;
+    // The block of the table was looked for and not found, and the user told.
+    bool m_missingBlockTold = false;
     QString m_hxTable;
     int m_lastMajor = 0;
     int m_lastMinor = 0;

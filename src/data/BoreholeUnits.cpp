@@ -3,7 +3,11 @@
 #include "data/FieldData.h"
 #include "data/QDDataModule.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,9 @@ TEditList *entryList(const TQDDataModule &module)
     return nullptr;
 }
 
+// The key an entry name is found by: entries match ignoring case.
+QString entryKey(const QString &name) { return name.toCaseFolded(); }
+
 int entryIndex(const TEditList &list, const QString &group, const QString &name)
 {
     for (int i = 0; i < list.Count(); ++i) {
@@ -42,28 +49,65 @@ QString entryText(const TQDDataModule &module, const QString &group, const QStri
     return index >= 0 ? list->GetData(index)->Text : QString();
 }
 
-// Sets the entry's text, adding it at the end of its group; an empty text
-// removes the entry.
+// Sets the texts of entries of one group, finding each by a table built
+// once, so setting the entries of many columns takes time in proportion to
+// their number. A new entry is added at the end of its group; an empty text
+// removes the entry. The removals are made when the writer ends.
+class TGroupEntryWriter {
+public:
+    TGroupEntryWriter(TQDDataModule &module, const QString &group)
+        : m_module(module), m_group(group), m_list(entryList(module))
+    {
+        if (!m_list)
+            return;
+        for (int i = 0; i < m_list->Count(); ++i)
+            if (const TEditData *entry = m_list->GetData(i); entry && sameName(entry->Group, group)) {
+                if (const QString key = entryKey(entry->FieldName); !m_index.contains(key))
+                    m_index.insert(key, i);  // the first of a name is the one found
+                m_order = std::max(m_order, entry->Order + 1);
+            }
+    }
+    TGroupEntryWriter(const TGroupEntryWriter &) = delete;
+    TGroupEntryWriter &operator=(const TGroupEntryWriter &) = delete;
+    ~TGroupEntryWriter()
+    {
+        std::sort(m_removed.begin(), m_removed.end(), std::greater<>());
+        for (const int index : m_removed)
+            m_list->Delete(index);
+    }
+
+    void set(const QString &name, const QString &text)
+    {
+        const QString key = entryKey(name);
+        if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
+            if (text.isEmpty()) {
+                m_removed.push_back(*found);
+                m_index.erase(found);
+            } else {
+                m_list->GetData(*found)->Text = text;
+            }
+            return;
+        }
+        if (text.isEmpty())
+            return;
+        if (!m_list)
+            m_list = static_cast<TEditList *>(m_module.AddNewList(QString(), QString(), qdText));
+        m_list->AddData(std::make_unique<TEditData>(m_group, name, text, m_order++));
+        m_index.insert(key, m_list->Count() - 1);
+    }
+
+private:
+    TQDDataModule &m_module;
+    QString m_group;
+    TEditList *m_list;
+    QHash<QString, int> m_index;
+    int m_order = 0;
+    std::vector<int> m_removed;
+};
+
 void setEntryText(TQDDataModule &module, const QString &group, const QString &name, const QString &text)
 {
-    TEditList *list = entryList(module);
-    const int index = list ? entryIndex(*list, group, name) : -1;
-    if (index >= 0) {
-        if (text.isEmpty())
-            list->Delete(index);
-        else
-            list->GetData(index)->Text = text;
-        return;
-    }
-    if (text.isEmpty())
-        return;
-    if (!list)
-        list = static_cast<TEditList *>(module.AddNewList(QString(), QString(), qdText));
-    int order = 0;
-    for (int i = 0; i < list->Count(); ++i)
-        if (const TEditData *entry = list->GetData(i); entry && sameName(entry->Group, group))
-            order = std::max(order, entry->Order + 1);
-    list->AddData(std::make_unique<TEditData>(group, name, text, order));
+    TGroupEntryWriter(module, group).set(name, text);
 }
 
 QString unitEntry(const QString &column) { return column.trimmed() + QStringLiteral(" Unit"); }
@@ -106,6 +150,28 @@ TColumnInfo ModuleColumnInfo(const TQDDataModule &module, const QString &column)
 
 void SetModuleColumnInfo(TQDDataModule &module, const QString &column, const TColumnInfo &info)
 {
-    setEntryText(module, kColumnInfoGroup, unitEntry(column), info.Unit.trimmed());
-    setEntryText(module, kColumnInfoGroup, descriptionEntry(column), info.Description.trimmed());
+    SetModuleColumnInfos(module, {{column, info}});
+}
+
+void SetModuleColumnInfos(TQDDataModule &module, const std::vector<std::pair<QString, TColumnInfo>> &columns)
+{
+    TGroupEntryWriter entries(module, kColumnInfoGroup);
+    for (const auto &[column, info] : columns) {
+        entries.set(unitEntry(column), info.Unit.trimmed());
+        entries.set(descriptionEntry(column), info.Description.trimmed());
+    }
+}
+
+TColumnInfoTable::TColumnInfoTable(const TQDDataModule &module)
+{
+    const TEditList *list = entryList(module);
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (const TEditData *entry = list->GetData(i); entry && sameName(entry->Group, kColumnInfoGroup))
+            if (const QString key = entryKey(entry->FieldName); !m_texts.contains(key))
+                m_texts.insert(key, entry->Text);  // the first of a name is the one found
+}
+
+TColumnInfo TColumnInfoTable::Find(const QString &column) const
+{
+    return {m_texts.value(entryKey(unitEntry(column))), m_texts.value(entryKey(descriptionEntry(column)))};
 }

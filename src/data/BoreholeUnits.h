@@ -6,7 +6,11 @@
 // still reads (its depth unit is then unknown, its columns without units).
 // A unit is only ever read from the entry made for it, never from other text.
 
+#include <QHash>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class TQDDataModule;
 
@@ -42,3 +46,19 @@ struct TColumnInfo {
 TColumnInfo ModuleColumnInfo(const TQDDataModule &module, const QString &column);
 // Writes both entries; an empty text removes its entry.
 void SetModuleColumnInfo(TQDDataModule &module, const QString &column, const TColumnInfo &info);
+// Writes the entries of many columns at once, in time proportional to their
+// number; the same as SetModuleColumnInfo for each in turn.
+void SetModuleColumnInfos(TQDDataModule &module, const std::vector<std::pair<QString, TColumnInfo>> &columns);
+
+// The units and descriptions of all columns, read in one pass over the
+// entries, for callers that look up many columns: Find gives what
+// ModuleColumnInfo gives, in constant time. It holds copies, so it does not
+// follow later changes to the module.
+class TColumnInfoTable {
+public:
+    explicit TColumnInfoTable(const TQDDataModule &module);
+    TColumnInfo Find(const QString &column) const;
+
+private:
+    QHash<QString, QString> m_texts;  // entry name folded for case -> text
+};

@@ -376,15 +376,18 @@ void TDbfReader::ReadStructure()
     Header.HeaderSize = ReadU16(p + 8);
     Header.RecordSize = ReadU16(p + 10);
     Header.LanguageDriver = uint8_t(p[29]);
-    m_codePage = LanguageDriverCodePage(Header.LanguageDriver);
-    // A ".cpg" file is written for the table by the program that wrote it,
-    // and holds over a driver byte that a converter may have left as it was.
+    const int driverPage = LanguageDriverCodePage(Header.LanguageDriver);
+    int labelPage = 0;
     if (const QString cpg = CodePageFileOf(fFileName); !cpg.isEmpty()) {
         QFile label(cpg);
         if (label.open(QIODevice::ReadOnly))
-            if (const int named = CodePageOfLabel(label.read(64)); named != 0)
-                m_codePage = named;
+            labelPage = CodePageOfLabel(label.read(64));
     }
+    // A ".cpg" file is written for the table by the program that wrote it,
+    // and holds over a driver byte that a converter may have left as it was;
+    // where the two disagree, the text itself decides (ChooseCodePage).
+    m_codePage = labelPage != 0 ? labelPage : driverPage;
+    m_codePageConflict.clear();
 
     if (Header.HeaderSize > fileSize)
         throw Exception(DamagedFile(Format(QStringLiteral("the header (%d bytes) is longer than the file (%d bytes)."),
@@ -398,6 +401,52 @@ void TDbfReader::ReadStructure()
     ReadFields();
     // Sized from the record itself: every record fits, however wide.
     rec = QByteArray(Header.RecordSize, '\0');
+    if (labelPage != 0 && driverPage != 0 && labelPage != driverPage)
+        ChooseCodePage(labelPage, driverPage);
+}
+
+namespace {
+
+// Whether the bytes read in the code page without a byte that has no
+// character there.
+bool DecodesValidly(QByteArrayView bytes, int codePage)
+{
+    if (codePage == 65001)
+        return IsValidUtf8(bytes);
+    return !DecodeCodePage(bytes, codePage).contains(QChar(QChar::ReplacementCharacter));
+}
+
+}  // namespace
+
+void TDbfReader::ChooseCodePage(int labelPage, int driverPage)
+{
+    // The text of the character fields of the first records, up to about a
+    // piece of records.
+    QByteArray text;
+    const qint64 records =
+        std::min<qint64>(Header.NumRecs, std::max<qint64>(1, kRecordPieceBytes / std::max<int>(1, Header.RecordSize)));
+    if (records > 0) {
+        QByteArray piece;
+        ReadRecords(1, records, piece);
+        for (qint64 r = 0; r < records; ++r)
+            for (const TDbfField &field : Fields)
+                if (field.FieldType == 'C' && field.DataAddr + field.FieldLen <= Header.RecordSize)
+                    text.append(piece.constData() + r * Header.RecordSize + field.DataAddr, field.FieldLen);
+    }
+    for (const TDbfField &field : Fields)
+        text.append(field.FieldName);
+    const bool labelValid = DecodesValidly(text, labelPage);
+    const bool driverValid = DecodesValidly(text, driverPage);
+    m_codePage = !labelValid && driverValid ? driverPage : labelPage;
+    m_codePageConflict =
+        QStringLiteral("The \".cpg\" file of \"%1\" names code page %2, its header code page %3; the text is read "
+                       "in code page %4, %5.")
+            .arg(QFileInfo(fFileName).fileName())
+            .arg(labelPage)
+            .arg(driverPage)
+            .arg(m_codePage)
+            .arg(labelValid == driverValid ? QStringLiteral("as the \".cpg\" file says")
+                                           : QStringLiteral("in which it reads without an invalid byte"));
 }
 
 // The descriptors up to the byte that ends them (or as many as the header
@@ -502,6 +551,7 @@ void TDbfReader::Close()
     FieldCount = 0;
     fRecNo = 0;
     m_codePage = 0;
+    m_codePageConflict.clear();
     rec.clear();
     m_dateTexts.clear();
     const QDate today = QDate::currentDate();

@@ -137,6 +137,11 @@ public:
     // byte; 0 when neither names one, and the text is then read as "ANSI"
     // (UTF-8 when valid, else Windows-1252).
     int CodePage() const { return m_codePage; }
+    // When the ".cpg" file and the language-driver byte name different code
+    // pages, the one in which the text reads without an invalid byte is
+    // taken (the ".cpg" file's when both or neither do), and this says so;
+    // empty otherwise.
+    const QString &CodePageConflict() const { return m_codePageConflict; }
     // Bytes of the table (a field's text, a field name) as text.
     QString Decode(QByteArrayView bytes) const;
     // The code page of a language-driver byte; 0 for none or one unknown.
@@ -167,6 +172,7 @@ private:
     mutable QFile fDBF;
     uint32_t fRecNo = 0;
     int m_codePage = 0;
+    QString m_codePageConflict;
 
     // Records are read about this many bytes at a time.
     static constexpr qint64 kRecordPieceBytes = qint64(1) << 20;
@@ -174,6 +180,7 @@ private:
     void ReadRecords(qint64 first, qint64 count, QByteArray &piece);
     void ReadStructure();
     void ReadFields();
+    void ChooseCodePage(int labelPage, int driverPage);
     void CheckRecordLoaded() const;
     void AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const;
 

@@ -1071,6 +1071,8 @@ bool TDBFReadr::NextBlock()
     }
     block.CloseRows(piece.Take());
     faults.Report(Filename());
+    if (!m_dbf.CodePageConflict().isEmpty())
+        ErrorObj().ReportError(esWarning, QStringLiteral("dBASE Reader warning:"), m_dbf.CodePageConflict(), -1);
     return true;
 }
 

@@ -763,7 +763,7 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
     write(header.data(), header.size());
     const double *depths = column(0);
     for (int row = 0; row < OutRowCnt; ++row) {
-        cursor = putFixed(cursor, LasWrittenDepth(depths[row], Start, Stop, PosD), widths[0], DepthDecs);
+        cursor = putFixed(cursor, LasWrittenDepth(depths[row], DepthSign, PosD), widths[0], DepthDecs);
         for (size_t col = 1; col < Curves.size(); ++col) {
             const double value = column(col)[row];
             if (value == LasNoValue)
@@ -791,6 +791,7 @@ void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curve
 {
     if (Output.empty() || int(Curves.size()) != ColCnt)
         throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
+    DepthSign = LasDepthSign(Start, Stop, DepthsCountedNegative(aList, Start, Stop));
     fillColumns(aList, Curves, Closest);
     writeFile(headerText(aList, Curves, Info), Curves);
 }
@@ -836,16 +837,34 @@ bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns
     return false;
 }
 
-double LasDepthSign(double start, double stop)
+bool DepthsCountedNegative(const TQDDataModule &module, double start, double stop)
 {
-    const double deeper = std::fabs(stop) > std::fabs(start) ? stop : start;
-    return deeper < 0 ? -1 : 1;
+    double least = 1e27, most = -1e27;
+    for (const TBaseDataList *table : module) {
+        double tableMin = 1e27, tableMax = -1e27;
+        table->GetMinMaxDepth(tableMin, tableMax);
+        least = std::min(least, tableMin);
+        most = std::max(most, tableMax);
+    }
+    if (least > most)
+        return std::max(start, stop) <= 0;
+    return least < 0 && most <= 0;
 }
 
-double LasWrittenDepth(double depth, double start, double stop, bool positive)
+bool LasGridCrossesZero(double start, double stop)
+{
+    return std::min(start, stop) < 0 && std::max(start, stop) > 0;
+}
+
+double LasDepthSign(double start, double stop, bool countedNegative)
+{
+    return countedNegative && std::max(start, stop) <= 0 ? -1 : 1;
+}
+
+double LasWrittenDepth(double depth, double sign, bool positive)
 {
     // Adding 0 makes a negated zero plain 0, which "%f" would write as "-0".
-    return (positive ? 1 : -1) * LasDepthSign(start, stop) * depth + 0.0;
+    return (positive ? 1 : -1) * sign * depth + 0.0;
 }
 
 bool IsLasNullValue(const QString &text)

@@ -104,6 +104,8 @@ public:
     bool DOSEol = true;
     QString EOL;
     bool InputPos = false;  // Stop > Start: the rows run towards larger depths
+    // The sign the depths of the grid are written with besides PosD (LasDepthSign).
+    double DepthSign = 1;
     QString Units;
     int ColCnt = 0;
     int OutRowCnt = 0;
@@ -126,14 +128,21 @@ private:
 // as a LAS import keeps the survey's curves beside the table it builds.
 bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns, const QString &orientationTable);
 
+// Whether the data file counts its depths downwards as negative numbers: it
+// holds depths below 0 and none above. A data file without depths leaves it
+// to the grid: one with neither end above 0 counts that way.
+bool DepthsCountedNegative(const TQDDataModule &module, double start, double stop);
+// Whether a grid from start to stop has depths on both sides of 0.
+bool LasGridCrossesZero(double start, double stop);
 // The sign that turns the data's depths into depths counted downwards as
-// positive numbers. A data file counts its depths downwards as positive
-// numbers unless the deeper end of the grid, the one farther from 0, is
-// negative: a hole starting above ground (-0.5 to 10) keeps its signs.
-double LasDepthSign(double start, double stop);
+// positive numbers: -1 for a grid that lies on the negative side of 0 in a
+// data file whose depths are counted as negative numbers, else 1. A grid
+// that crosses 0 keeps its signs whatever the data file counts: turning it
+// would put the depths above ground below it.
+double LasDepthSign(double start, double stop, bool countedNegative);
 // A depth of the grid as the file writes it: counted downwards as positive
-// numbers when positive is set, else as negative ones, with its sign kept.
-double LasWrittenDepth(double depth, double start, double stop, bool positive);
+// numbers when positive is set, else as negative ones.
+double LasWrittenDepth(double depth, double sign, bool positive);
 // A NULL value every reader takes as one token: a finite number without blanks.
 bool IsLasNullValue(const QString &text);
 

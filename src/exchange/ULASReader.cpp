@@ -62,6 +62,8 @@ QString LineText(std::string_view raw)
     return text;
 }
 
+bool OpensSection(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '~'; }
+
 bool IsDataLine(std::string_view trimmed)
 {
     return !trimmed.empty() && trimmed.front() != '#';
@@ -71,6 +73,24 @@ bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
+
+// What separates the values of a data line: blanks and tabs, or with a
+// declared TAB delimiter tabs alone, so a text value may hold blanks.
+// A run of separators counts as one; blanks around a value are no part of it.
+struct TDelimiter {
+    bool TabsOnly = false;
+    bool Separates(char c) const { return TabsOnly ? c == '\t' : IsBlank(c); }
+    // The value from `begin` up to the next separator (or `end`), without
+    // blanks around it; `next` is set to that separator.
+    std::string_view Value(const char *begin, const char *end, const char *&next) const
+    {
+        const char *p = begin;
+        while (p < end && !Separates(*p))
+            ++p;
+        next = p;
+        return TabsOnly ? TrimView(std::string_view(begin, size_t(p - begin))) : std::string_view(begin, size_t(p - begin));
+    }
+};
 
 // A number in the invariant format: optional sign, digits with '.' (".5" and
 // "5." too), optional exponent, nothing else. Values too small become 0,
@@ -167,9 +187,53 @@ TSectionTitle SectionTitle(const QString &line)
 TSectionKind SectionKind(const QString &line, const std::optional<QString> &logSet)
 {
     const TSectionTitle title = SectionTitle(line);
-    if (title.LogSet && logSet && title.LogIndex != *logSet)
+    // A section without an index belongs to the set its indexed siblings name.
+    if (title.LogSet && logSet && !title.LogIndex.isEmpty() && title.LogIndex != *logSet)
         return TSectionKind::NotRead;
     return title.Kind;
+}
+
+// The set a log section fixes as the one read, when none is fixed yet: the
+// first index met. Sections without one belong to whichever set is read.
+std::optional<QString> LogSetFixedBy(const TSectionTitle &title)
+{
+    if (!title.LogSet || title.LogIndex.isEmpty())
+        return std::nullopt;
+    return title.LogIndex;
+}
+
+// The warning for a section that is not read, named by its title's first word.
+QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData)
+{
+    const TSectionTitle title = SectionTitle(line);
+    const QString name = line.section(u' ', 0, 0).section(u'|', 0, 0);
+    QString why;
+    if (title.LogSet)
+        why = QStringLiteral("only the curves of the file's first log set are imported.");
+    else if (title.Kind == TSectionKind::NotRead)
+        why = QStringLiteral("only the log curves of the file are imported.");
+    else
+        why = afterData ? QStringLiteral("it follows the data section read.")
+                        : QStringLiteral("only the log curves of the file are imported.");
+    return QStringLiteral("Line %1: the section %2 is not read; %3").arg(lineNo).arg(name, why);
+}
+
+// Every section that opens after the data section read, from the line
+// after the one that opened it: none of them is read, and each is named.
+QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo)
+{
+    QStringList named;
+    try {
+        while (!lines.AtEnd()) {
+            const std::string_view text = TrimView(lines.ReadLine());
+            ++lineNo;
+            if (OpensSection(text))
+                named << SectionNotReadText(LineText(text), lineNo, true);
+        }
+    } catch (const ELineTooLong &) {
+        // Reading the data refuses the line, naming it; the header is whole.
+    }
+    return named;
 }
 
 // Where the data begins: just after the first line that opens the data
@@ -191,8 +255,6 @@ TDataStart FindData(const TReadFile &file, const std::optional<QString> &logSet)
     }
     return {};
 }
-
-bool OpensSection(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '~'; }
 
 // A piece of the data section, from just after one line end to just after
 // another, and what reading it found.
@@ -350,21 +412,20 @@ void NoteNotNumber(TRowRead &read, int position, double &value, double nullVal)
 
 // The values of one unwrapped data line: of the first `count` tokens, those
 // `needed` says (all when it is null); the tokens after them are counted.
-TRowRead ReadLineValues(std::string_view line, double *values, int count, const char *needed, double nullVal)
+TRowRead ReadLineValues(std::string_view line, double *values, int count, const char *needed, double nullVal,
+                        TDelimiter delimiter)
 {
     TRowRead read;
     const char *p = line.data();
     const char *end = p + line.size();
     for (;;) {
-        while (p < end && IsBlank(*p))
+        while (p < end && delimiter.Separates(*p))
             ++p;
         if (p == end)
             break;
-        const char *token = p;
-        while (p < end && !IsBlank(*p))
-            ++p;
+        const std::string_view token = delimiter.Value(p, end, p);
         const int k = read.Tokens++;
-        if (k < count && (!needed || needed[k]) && !ParseNumber(token, p, values[k]))
+        if (k < count && (!needed || needed[k]) && !ParseNumber(token.data(), token.data() + token.size(), values[k]))
             NoteNotNumber(read, k, values[k], nullVal);
     }
     return read;
@@ -375,8 +436,8 @@ TRowRead ReadLineValues(std::string_view line, double *values, int count, const 
 // file or at a line that opens another section.
 class TWrappedValues {
 public:
-    TWrappedValues(TLineReader &lines, int64_t firstLine, double nullVal)
-        : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal)
+    TWrappedValues(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter)
+        : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal), m_delimiter(delimiter)
     {
     }
 
@@ -407,11 +468,11 @@ public:
                 values[k] = m_nullVal;
         }
         while (m_pos < m_line.size()) {
-            while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+            while (m_pos < m_line.size() && m_delimiter.Separates(m_line[m_pos]))
                 ++m_pos;
             if (m_pos == m_line.size())
                 break;
-            while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]))
+            while (m_pos < m_line.size() && !m_delimiter.Separates(m_line[m_pos]))
                 ++m_pos;
             ++read.Tokens;
         }
@@ -442,7 +503,7 @@ private:
         for (;;) {
             if (m_line.empty())
                 return false;
-            while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+            while (m_pos < m_line.size() && m_delimiter.Separates(m_line[m_pos]))
                 ++m_pos;
             if (m_pos < m_line.size())
                 break;
@@ -452,11 +513,12 @@ private:
             }
             NextLine();
         }
-        const size_t begin = m_pos;
-        while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]))
-            ++m_pos;
+        const char *next = nullptr;
+        const std::string_view token =
+            m_delimiter.Value(m_line.data() + m_pos, m_line.data() + m_line.size(), next);
+        m_pos = size_t(next - m_line.data());
         ++read.Tokens;
-        if (wanted && !ParseNumber(m_line.data() + begin, m_line.data() + m_pos, value))
+        if (wanted && !ParseNumber(token.data(), token.data() + token.size(), value))
             NoteNotNumber(read, position, value, m_nullVal);
         return true;
     }
@@ -465,6 +527,7 @@ private:
     int64_t m_lineNo;
     int64_t m_rowLine = 0;
     double m_nullVal;
+    TDelimiter m_delimiter;
     std::string_view m_line;
     size_t m_pos = 0;
     bool m_ended = false;
@@ -488,9 +551,11 @@ struct TRowRules {
     double FilterMax = 0;
 
     // Whether the row read is taken, what is wrong with it noted under its
-    // line. A row whose depth is no number or the null value has no depth;
-    // a row of more or fewer values than curves cannot tell which curve a
-    // value belongs to: both are left out. Rows outside the depth window are
+    // line. A row whose depth is no number or the null value has no depth,
+    // and a row of fewer values than curves cannot tell which curve lacks
+    // its value: both are left out. A row of more values than curves gives
+    // every curve its own value in order; the values past the last curve
+    // belong to none and are left out. Rows outside the depth window are
     // dropped without a word, as asked.
     bool Accept(const double *values, const TRowRead &read, TLASDataFindings &findings, int64_t line) const
     {
@@ -504,10 +569,12 @@ struct TRowRules {
         }
         if (Filter && !InWindow(values[0]))
             return false;
-        if (read.Tokens != Curves) {
+        if (read.Tokens < Curves) {
             findings.Add(TLASDataFindings::dfValueCount, line);
             return false;
         }
+        if (read.Tokens > Curves)
+            findings.Add(TLASDataFindings::dfValuesPastCurves, line);
         if (read.NotNumbers > 0)
             findings.Add(TLASDataFindings::dfValueNotNumber, line, read.NotNumbers);
         return true;
@@ -606,6 +673,7 @@ void TLASReader::Clear()
     m_versLineRead = false;
     m_versionSectionLine = 0;
     m_logSet.reset();
+    m_tabDelimited = false;
     m_findings = TLASDataFindings();
     HeaderWarnings.clear();
     m_fileName.clear();
@@ -715,23 +783,25 @@ void TLASReader::ParseHeader()
     while (!cursor.AtEnd() && ErrorCode < 100 && !atData) {
         const QString line = cursor.Line;
         // The first log set met is the one read.
-        if (const TSectionTitle title = SectionTitle(line); title.LogSet && !m_logSet)
-            m_logSet = title.LogIndex;
-        switch (SectionKind(line, m_logSet)) {
+        const TSectionTitle title = SectionTitle(line);
+        if (!m_logSet)
+            m_logSet = LogSetFixedBy(title);
+        TSectionKind kind = SectionKind(line, m_logSet);
+        // A second log definition is another run's, whatever its index says.
+        if (kind == TSectionKind::Curve && title.LogSet && !DataCols.empty())
+            kind = TSectionKind::NotRead;
+        switch (kind) {
         case TSectionKind::Version: ReadVersionSection(cursor); break;
         case TSectionKind::Well: ReadWellSection(cursor); break;
         case TSectionKind::Parameter: ReadListSection(cursor, 'P'); break;
         case TSectionKind::Curve: ReadListSection(cursor, 'C'); break;
         case TSectionKind::Other: ReadListSection(cursor, 'O'); break;
-        case TSectionKind::Data: atData = true; break;
+        case TSectionKind::Data:
+            atData = true;
+            HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter);
+            break;
         case TSectionKind::NotRead:
-            HeaderWarnings << (SectionTitle(line).LogSet
-                                   ? QStringLiteral("Line %1: the section %2 is not read; only the curves of the "
-                                                    "file's first log set are imported.")
-                                   : QStringLiteral("Line %1: the section %2 is not read; only the log curves of "
-                                                    "the file are imported."))
-                                  .arg(cursor.Counter)
-                                  .arg(line.section(u' ', 0, 0).section(u'|', 0, 0));
+            HeaderWarnings << SectionNotReadText(line, cursor.Counter, false);
             cursor.Next();
             break;
         case TSectionKind::Unknown: cursor.Next(); break;
@@ -767,15 +837,17 @@ void TLASReader::ReadVersionSection(THeaderCursor &cursor)
             double version = 0;
             if (TryStrToFloat(var.Value, version, InvariantFormat())) {
                 Version = version;
-                if (version > 2.0 || version <= 0)
+                // The log curves of a LAS 3.0 file are read on purpose.
+                const bool version3 = std::fabs(version - 3.0) <= 1e-7;
+                if ((version > 2.0 && !version3) || version <= 0)
                     Record(1, cursor.Counter);
             } else {
                 Record(1, cursor.Counter);
             }
         } else if (SameText(var.Name, QStringLiteral("WRAP"))) {
-            // A later version's sections are laid out differently: its wrap
-            // line is not taken.
-            if (ErrorCode == 0)
+            // A later version's sections are laid out differently, and a 3.0
+            // file is never wrapped: their wrap line is not taken.
+            if (ErrorCode == 0 && Version <= 2.0)
                 m_wrapped = var.Value.startsWith(u'Y', Qt::CaseInsensitive);
         } else if (SameText(var.Name, QStringLiteral("DLM"))) {
             // Values are read between blanks and tabs; data delimited in any
@@ -785,6 +857,7 @@ void TLASReader::ReadVersionSection(THeaderCursor &cursor)
                 Record(106, cursor.Counter);
                 return;
             }
+            m_tabDelimited = delimiter == QLatin1String("TAB");
         }
         cursor.Next();
     }
@@ -952,7 +1025,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
     if (m_wrapped) {
         results.push_back(newRanges());
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedValues rows(lines, data.Line + 1, NullVal);
+        TWrappedValues rows(lines, data.Line + 1, NullVal, TDelimiter{m_tabDelimited});
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, nullptr);
             if (rules.Accept(values.data(), read, m_findings, rows.RowLine()))
@@ -969,7 +1042,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
             TRanges ranges = newRanges();
             std::vector<double> rowValues(static_cast<size_t>(curves));
             ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
-                const TRowRead read = ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal);
+                const TRowRead read = ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal, TDelimiter{m_tabDelimited});
                 if (rules.Accept(rowValues.data(), read, piece.Findings, lineNo))
                     widen(ranges, rowValues.data());
             });
@@ -1048,7 +1121,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
         std::vector<double> values(static_cast<size_t>(curves));
         std::vector<double> row(rowSize);
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedValues rows(lines, data.Line + 1, NullVal);
+        TWrappedValues rows(lines, data.Line + 1, NullVal, TDelimiter{m_tabDelimited});
         int64_t rowIndex = 0;
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, rules.Needed.data());
@@ -1099,7 +1172,8 @@ int TLASReader::ExtractRows(TLASRows &Data)
                 if (rowIndex++ % decimate != 0)
                     return;
                 const TRowRead read =
-                    ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal);
+                    ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal,
+                                   TDelimiter{m_tabDelimited});
                 if (rules.Accept(values.data(), read, piece.Findings, lineNo)) {
                     if (piece.Kept == piece.Slots)  // the room of the piece was counted wrong
                         throw Exception(QStringLiteral("The LAS data section was read inconsistently."));
@@ -1183,6 +1257,8 @@ QStringList TLASDataFindings::Texts(int curves) const
          "%1 rows whose depth is the null value are left out"},
         {"1 row that does not hold one value for each of the %2 curves is left out",
          "%1 rows that do not hold one value for each of the %2 curves are left out"},
+        {"1 row holds more values than the %2 curves: its values past the last curve are left out",
+         "%1 rows hold more values than the %2 curves: their values past the last curve are left out"},
         {"1 value that is not a number is read as missing",
          "%1 values that are not numbers are read as missing"},
     };

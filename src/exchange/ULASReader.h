@@ -1,6 +1,7 @@
 #pragma once
 // A well-log file in the Log ASCII Standard, version 2.0 or earlier (the 1.2
-// layout of the well section is recognised): setting the file name parses the
+// layout of the well section is recognised), or the first log set of a 3.0
+// file (its other sets are named, not read): setting the file name parses the
 // header into variables and curve definitions; afterwards the data section is
 // scanned for every curve's range or the chosen curves are extracted as rows
 // of numbers, with decimation, a depth window, a depth factor and null-value
@@ -11,9 +12,10 @@
 //
 // What cannot be taken as the file has it is told, never guessed at: findings
 // of the header are kept as warnings naming their lines; a data row whose
-// depth cannot be read or that does not hold one value for every curve is
-// left out, and a value that is no number is read as missing, each counted
-// with the numbers of its first lines.
+// depth cannot be read or that holds fewer values than curves is left out, a
+// row of more values than curves keeps the curves' values and leaves out the
+// rest, and a value that is no number is read as missing, each counted with
+// the numbers of its first lines.
 
 #include "data/BoreholeUnits.h"
 #include "platform/Compat.h"
@@ -66,7 +68,7 @@ using TLASRows = std::vector<double>;
 // numbers of the first lines it was found on.
 class TLASDataFindings {
 public:
-    enum TKind { dfDepthNotNumber, dfDepthNull, dfValueCount, dfValueNotNumber, kKinds };
+    enum TKind { dfDepthNotNumber, dfDepthNull, dfValueCount, dfValuesPastCurves, dfValueNotNumber, kKinds };
     // The lines listed of each kind.
     static constexpr int LinesKept = 5;
 
@@ -166,5 +168,7 @@ private:
     // The index of the LAS 3.0 log set read (empty when it has none); none
     // before a log set's section is met.
     std::optional<QString> m_logSet;
+    // DLM TAB: only tabs separate the values of a data line.
+    bool m_tabDelimited = false;
     TLASDataFindings m_findings;
 };

@@ -122,6 +122,62 @@ TUnits ImportedDepthUnit(const TLASReader &reader)
     return tuUnknown;
 }
 
+// The factor from one depth unit to the other; 1 for the same unit.
+double DepthUnitFactor(TUnits from, TUnits to)
+{
+    if (from == to)
+        return 1;
+    return from == tuFeet ? 0.3048 : 1 / 0.3048;
+}
+
+// The depths of the file go into a data file that already holds depths in
+// one unit in that unit, whatever conversion was chosen: a data file never
+// holds depths in two units. The reader's conversion is set for the import
+// and given back after it; the depth window, typed in the depths' unit as
+// chosen, moves with it.
+class TDepthsInHeldUnit {
+public:
+    TDepthsInHeldUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
+    {
+        const TUnits chosen = ImportedDepthUnit(reader);
+        if (held == tuUnknown || reader.DepthUnit == tuUnknown || chosen == held)
+            return;
+        const double factor = DepthUnitFactor(reader.DepthUnit, held);
+        const double chosenFactor = reader.ConvertDepths ? reader.DepthConversion : 1;
+        reader.ConvertDepths = factor != 1;
+        reader.DepthConversion = factor;
+        if (reader.FilterDepths && chosenFactor != 0) {
+            reader.FilterMin = reader.FilterMin / chosenFactor * factor;
+            reader.FilterMax = reader.FilterMax / chosenFactor * factor;
+        }
+        notes << QStringLiteral("The data already held has its depths in %1: the depths of the file, in %2, were "
+                                "imported in %1, as a data file holds its depths in one unit.")
+                     .arg(DepthUnitWord(held), DepthUnitWord(reader.DepthUnit));
+    }
+    ~TDepthsInHeldUnit()
+    {
+        m_reader.ConvertDepths = m_saved.ConvertDepths;
+        m_reader.DepthConversion = m_saved.DepthConversion;
+        m_reader.FilterMin = m_saved.FilterMin;
+        m_reader.FilterMax = m_saved.FilterMax;
+    }
+    TDepthsInHeldUnit(const TDepthsInHeldUnit &) = delete;
+    TDepthsInHeldUnit &operator=(const TDepthsInHeldUnit &) = delete;
+
+private:
+    struct TSaved {
+        explicit TSaved(const TLASReader &reader)
+            : ConvertDepths(reader.ConvertDepths), DepthConversion(reader.DepthConversion),
+              FilterMin(reader.FilterMin), FilterMax(reader.FilterMax)
+        {
+        }
+        bool ConvertDepths;
+        double DepthConversion, FilterMin, FilterMax;
+    };
+    TLASReader &m_reader;
+    TSaved m_saved;
+};
+
 }  // namespace
 
 void TLASWriter::Import()
@@ -129,6 +185,8 @@ void TLASWriter::Import()
     m_itemsAdded = 0;
     m_cancelled = false;
     TLASReader &reader = *LasImp_Ref;
+    QStringList unitNotes;
+    const TDepthsInHeldUnit inHeldUnit(reader, ModuleDepthUnit(*TheList_Ref), unitNotes);
     {
         const TStatusWindowCloser closer;
         ZardozStatus(QStringLiteral("Extracting data from ") + reader.Filename());
@@ -151,12 +209,17 @@ void TLASWriter::Import()
     }
     // Rows left out and values read as missing are told, with their lines.
     const QString findings = m_warnings.isEmpty() ? QString() : u'\n' + m_warnings.join(u'\n');
+    // How the depths were taken is said after what was left out.
+    const QString notes = unitNotes.isEmpty() ? QString() : u'\n' + unitNotes.join(u'\n');
     if (m_cancelled)
         ZardozWarning(QStringLiteral("The LAS import was cancelled."));
     else if (m_itemsAdded == 0)
         ZardozWarning(QStringLiteral("No data was imported from %1.").arg(reader.Filename()) + findings);
     else if (!m_warnings.isEmpty())
-        ZardozWarning(QStringLiteral("%1 was imported, but not all of it:").arg(reader.Filename()) + findings);
+        ZardozWarning(QStringLiteral("%1 was imported, but not all of it:").arg(reader.Filename()) + findings + notes);
+    else if (!unitNotes.isEmpty())
+        ZardozWarning(QStringLiteral("%1 was imported.").arg(reader.Filename()) + notes);
+    m_warnings += unitNotes;
 }
 
 void TLASWriter::UpdateBoreholeInfo()
@@ -164,8 +227,10 @@ void TLASWriter::UpdateBoreholeInfo()
     const TLASReader &reader = *LasImp_Ref;
     TQDDataModule &module = *TheList_Ref;
     ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
-    module.TopDepth = reader.Start;
-    module.BaseDepth = reader.Stop;
+    // In the unit the depths are imported in.
+    const double factor = reader.ConvertDepths ? reader.DepthConversion : 1;
+    module.TopDepth = reader.Start * factor;
+    module.BaseDepth = reader.Stop * factor;
     double elevation = 0;
     if (DepthDatumElevation(reader, elevation))
         module.Elevation = elevation;
@@ -212,18 +277,15 @@ void TLASWriter::AddUnits()
 {
     const TLASReader &reader = *LasImp_Ref;
     TQDDataModule &module = *TheList_Ref;
-    const TUnits unit = ImportedDepthUnit(reader);
-    const TUnits held = ModuleDepthUnit(module);
-    if (held == tuUnknown)
-        SetModuleDepthUnit(module, unit);
-    else if (unit != tuUnknown && unit != held)
-        m_warnings << QStringLiteral("The depths of the file are in %1, those of the data already held in %2: "
-                                     "the data file keeps %2.")
-                          .arg(DepthUnitWord(unit), DepthUnitWord(held));
+    // Depths going into data held in a unit are imported in that unit.
+    if (ModuleDepthUnit(module) == tuUnknown)
+        SetModuleDepthUnit(module, ImportedDepthUnit(reader));
+    std::vector<std::pair<QString, TColumnInfo>> columns;
     for (const auto &curve : reader.DataCols)
         if (curve->Include && !SameText(curve->FieldName, QStringLiteral("Depth")) &&
             !(curve->Units.isEmpty() && curve->Desc.isEmpty()))
-            SetModuleColumnInfo(module, curve->FieldName, {curve->Units, curve->Desc});
+            columns.emplace_back(curve->FieldName, TColumnInfo{curve->Units, curve->Desc});
+    SetModuleColumnInfos(module, columns);
 }
 
 void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)

@@ -34,7 +34,8 @@ public:
     // What the last Import did: items added, and whether Cancel stopped it.
     int ItemsAdded() const { return m_itemsAdded; }
     bool Cancelled() const { return m_cancelled; }
-    // What reading the rows found that was not imported as the file has it;
+    // What reading the rows found that was not imported as the file has it,
+    // then how the depths were taken into a data file of another unit;
     // Import shows it to the user.
     const QStringList &Warnings() const { return m_warnings; }
 

@@ -267,6 +267,9 @@ void TXLExport::AddSheet(const TStringGrid &Grid, const QString &GridName, const
             else
                 rows.At(n, col) = TypedValue(Grid.GetColTypes(c) == ctString ? u'\'' + text : text,
                                              sheet.IsTextColumn(col));
+            if (const TXlValue &value = rows.At(n, col);
+                value.Kind == TXlValue::xvText && value.Text.size() > TXlWorksheet::MaxTextLength)
+                NoteOverlongText(entry->SheetName, entry->NextRow + n - 1, col, value.Text.size());
         }
     }
     sheet.SetRange(entry->NextRow, 1, rows);
@@ -295,6 +298,30 @@ bool TXLExport::Finish()
     return true;
 }
 
+namespace {
+
+// A column's letters as the spreadsheet names it: 1 "A", 27 "AA".
+QString ColumnLetters(int col)
+{
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+
+}  // namespace
+
+void TXLExport::NoteOverlongText(const QString &sheet, int row, int col, qsizetype length)
+{
+    constexpr int kNamed = 5;
+    if (m_overlongTextCount++ < kNamed)
+        m_overlongTexts << QStringLiteral("The cell %1 of the sheet \"%2\" holds a text of %3 characters; a cell "
+                                          "holds at most %4.")
+                               .arg(ColumnLetters(col) + QString::number(row), sheet)
+                               .arg(length)
+                               .arg(TXlWorksheet::MaxTextLength);
+}
+
 QString TXLExport::OverfullSheets() const
 {
     QStringList lines;
@@ -304,9 +331,18 @@ QString TXLExport::OverfullSheets() const
                          .arg(entry.SheetName)
                          .arg(entry.Rows)
                          .arg(TXlWorksheet::MaxRows - 1);
-    if (lines.isEmpty())
+    // A text cut to what a cell holds would come back shorter without a word.
+    QStringList texts = m_overlongTexts;
+    if (m_overlongTextCount > m_overlongTexts.size())
+        texts << QStringLiteral("%1 more cells hold texts longer than a cell holds.")
+                     .arg(m_overlongTextCount - m_overlongTexts.size());
+    if (lines.isEmpty() && texts.isEmpty())
         return {};
-    return lines.join(u'\n') + QStringLiteral("\nNothing was written: export fewer boreholes or a shorter table.");
+    const QString advice = texts.isEmpty()   ? QStringLiteral("export fewer boreholes or a shorter table.")
+                           : lines.isEmpty() ? QStringLiteral("shorten the texts named.")
+                                             : QStringLiteral("export fewer boreholes or a shorter table, and shorten "
+                                                              "the texts named.");
+    return (lines + texts).join(u'\n') + QStringLiteral("\nNothing was written: ") + advice;
 }
 
 // ---------------------------------------------------------------------------

@@ -122,8 +122,12 @@ private:
         int NextRow = 2;
         int64_t Rows = 0;  // the data rows of every borehole, also those the sheet cannot hold
     };
-    // The tables whose rows do not fit on a sheet, one line each; empty when all fit.
+    // The tables whose rows do not fit on a sheet and the cells whose texts
+    // do not fit in a cell, one line each; empty when all fit.
     QString OverfullSheets() const;
+    // A cell whose text is longer than a cell holds: the first few are
+    // named, the rest counted, and the workbook is not written.
+    void NoteOverlongText(const QString &sheet, int row, int col, qsizetype length);
     // The sheet of a table (made on first use), or null when declined.
     TSheetEntry *PrepareSheet(const TStringGrid &Grid, TQDData Kind, const QString &GridName);
     // A sheet name no other table's sheet has: a collision after trimming
@@ -140,6 +144,8 @@ private:
     // Every data sheet made so far, by the full name of its table's sheet
     // (letter case ignored), with its sheet name and next free row.
     std::map<QString, TSheetEntry> WsNames;
+    QStringList m_overlongTexts;
+    qsizetype m_overlongTextCount = 0;
 };
 
 // One data sheet of a workbook being imported.

@@ -5,15 +5,18 @@
 #include "log/QDGraphics.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
+#include "platform/MemoryPages.h"
 #include "platform/Paths.h"
 #include "resources/EnRasterTools.h"
 #include "shell/FileHistory.h"
 #include "shell/ZardozFrm.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace {
 QString ErrorText(const std::exception &e)
@@ -104,7 +107,19 @@ bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFilesSo
         const bool result = LoadFromStream(file, libraries);
         AddToRecentLogs(recentLogs, fileName);
         return result;
+    } catch (const std::bad_alloc &) {
+        // What was read so far goes back before anything else is asked of
+        // the memory, the telling of it included.
+        Clear();
+        ReturnFreedMemory();
+        ZardozError(QStringLiteral("Unable to load [%1] - the compiled log of %2 is too large for the memory "
+                                   "available.")
+                        .arg(ExtractFileName(fileName),
+                             QLocale::c().formattedDataSize(file.size(), 2, QLocale::DataSizeTraditionalFormat)),
+                    0);
+        return false;
     } catch (const std::exception &e) {
+        Clear();  // a log read in part is no log
         ZardozError(QStringLiteral("Unable to load [") + ExtractFileName(fileName) + QStringLiteral("] - ") +
                         ErrorText(e),
                     0);

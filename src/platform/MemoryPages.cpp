@@ -14,6 +14,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void ReturnFreedMemory() noexcept
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void PrefaultPages(void *begin, std::size_t bytes) noexcept
 {
 #ifdef MADV_POPULATE_WRITE

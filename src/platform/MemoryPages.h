@@ -7,6 +7,11 @@
 
 #include <cstddef>
 
+// Hands the memory the program has freed back to the system where the
+// allocator keeps it for later (after a large structure failed to load and
+// was freed): the system shows the program's size fall again.
+void ReturnFreedMemory() noexcept;
+
 // Maps in the whole pages of [begin, begin + bytes) for writing, ahead of
 // the writes. Only speed depends on it: where the system cannot, nothing
 // happens and the pages are mapped as they are first written.

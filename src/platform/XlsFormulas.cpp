@@ -1,5 +1,9 @@
 #include "platform/XlsFormulas.h"
 
+#include "platform/XlsxDates.h"
+
+#include <QHash>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -18,8 +22,15 @@ constexpr int kHeaderFatEntries = 109;
 constexpr uint16_t kFormula = 0x0006;
 constexpr uint16_t kEof = 0x000A;
 constexpr uint16_t kBoundSheet = 0x0085;
+constexpr uint16_t kMulRk = 0x00BD;
+constexpr uint16_t kXf = 0x00E0;
+constexpr uint16_t kNumber = 0x0203;
 constexpr uint16_t kString = 0x0207;
+constexpr uint16_t kRk = 0x027E;
+constexpr uint16_t kFormat = 0x041E;
 constexpr uint16_t kBof = 0x0809;
+// The built-in number format of elapsed hours, "[h]:mm:ss".
+constexpr uint16_t kElapsedHoursFormat = 46;
 
 // Little-endian reads inside a byte array: nothing when out of its bounds.
 std::optional<uint32_t> U32(const QByteArray &bytes, qint64 at)
@@ -242,6 +253,97 @@ std::optional<TRecord> RecordAt(const QByteArray &stream, qint64 at)
     return TRecord{*type, stream.mid(at + 4, *length)};
 }
 
+// A number stored in an RK value: a 30-bit integer or the high 30 bits of
+// a double, either of them possibly a hundred times the number.
+double RkNumber(uint32_t rk)
+{
+    double number = 0;
+    if (rk & 0x02) {
+        number = double(int32_t(rk) >> 2);
+    } else {
+        const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&number, &bits, sizeof number);
+    }
+    return rk & 0x01 ? number / 100 : number;
+}
+
+// The cell formats (by their index) that show elapsed time, with their
+// format codes: FreeXL reads such a cell as a time of day and loses its
+// whole days, so these cells are read here.
+class TDurationFormats {
+public:
+    void NoteFormat(const TRecord &record)
+    {
+        const auto index = U16(record.Data, 0);
+        const std::optional<QString> code = BiffText(record.Data, 2, 2);
+        if (index && code)
+            m_codes.insert(*index, *code);
+    }
+    void NoteXf(const TRecord &record)
+    {
+        const auto format = U16(record.Data, 2);
+        const int xf = m_xfCount++;
+        if (!format)
+            return;
+        const QString code =
+            *format == kElapsedHoursFormat ? QStringLiteral("[h]:mm:ss") : m_codes.value(*format);
+        if (!code.isEmpty() && XlIsDurationFormat(code))
+            m_durations.insert(xf, code);
+    }
+    // The format code of a cell's format when it shows elapsed time; empty otherwise.
+    QString CodeOf(uint16_t xf) const { return m_durations.value(xf); }
+    bool Empty() const { return m_durations.isEmpty(); }
+
+private:
+    QHash<uint16_t, QString> m_codes;
+    QHash<int, QString> m_durations;
+    int m_xfCount = 0;
+};
+
+// A cell of elapsed time as the spreadsheet shows it; nothing for a cell
+// whose format shows no elapsed time.
+void AddDuration(const TDurationFormats &formats, const QString &sheet, uint16_t row, uint16_t col, uint16_t xf,
+                 double days, std::vector<TXlsFormulaValue> &values)
+{
+    const QString code = formats.CodeOf(xf);
+    if (!code.isEmpty())
+        values.push_back({sheet, row + 1, col + 1, TXlValue::FromText(XlDurationText(days, code)), true});
+}
+
+// The elapsed-time cells among the number cells of a record.
+void ReadDurations(const TRecord &record, const TDurationFormats &formats, const QString &sheet,
+                   std::vector<TXlsFormulaValue> &values)
+{
+    const QByteArray &d = record.Data;
+    const auto row = U16(d, 0);
+    const auto col = U16(d, 2);
+    if (!row || !col)
+        return;
+    switch (record.Type) {
+    case kNumber:
+        if (const auto xf = U16(d, 4); xf && d.size() >= 14) {
+            double number = 0;
+            std::memcpy(&number, d.constData() + 6, 8);
+            AddDuration(formats, sheet, *row, *col, *xf, number, values);
+        }
+        break;
+    case kRk:
+        if (const auto xf = U16(d, 4); xf)
+            if (const auto rk = U32(d, 6); rk)
+                AddDuration(formats, sheet, *row, *col, *xf, RkNumber(*rk), values);
+        break;
+    case kMulRk:
+        // Pairs of a format and an RK value from the first column on, the last column at the end.
+        for (qint64 at = 4, c = *col; at + 6 <= d.size() - 2; at += 6, ++c)
+            if (const auto xf = U16(d, at); xf)
+                if (const auto rk = U32(d, at + 2); rk)
+                    AddDuration(formats, sheet, *row, uint16_t(c), *xf, RkNumber(*rk), values);
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> &values, QString &error)
@@ -256,6 +358,7 @@ bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> 
     error = QStringLiteral("its workbook stream is damaged");
     // The worksheets by where their records begin, from the globals.
     std::vector<std::pair<uint32_t, QString>> sheets;
+    TDurationFormats durations;
     for (qint64 at = 0;;) {
         const std::optional<TRecord> record = RecordAt(stream, at);
         if (!record)
@@ -263,6 +366,10 @@ bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> 
         at += 4 + record->Data.size();
         if (record->Type == kEof)
             break;
+        if (record->Type == kFormat)
+            durations.NoteFormat(*record);
+        else if (record->Type == kXf)
+            durations.NoteXf(*record);
         if (record->Type != kBoundSheet)
             continue;
         const auto position = U32(record->Data, 0);
@@ -283,6 +390,8 @@ bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> 
             at += 4 + record->Data.size();
             if (record->Type == kEof)
                 break;
+            if (!durations.Empty())
+                ReadDurations(*record, durations, name, values);
             if (record->Type != kFormula || record->Data.size() < 14)
                 continue;
             const QByteArray &d = record->Data;
@@ -290,7 +399,9 @@ bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> 
             if (*U16(d, 12) != 0xFFFF) {
                 double number = 0;
                 std::memcpy(&number, d.constData() + 6, 8);
-                value.Value = TXlValue::FromNumber(number);
+                const QString duration = durations.CodeOf(*U16(d, 4));
+                value.Value = duration.isEmpty() ? TXlValue::FromNumber(number)
+                                                 : TXlValue::FromText(XlDurationText(number, duration));
             } else {
                 switch (uchar(d[6])) {
                 case 0: {  // a text, in the STRING record that follows

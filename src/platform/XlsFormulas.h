@@ -16,9 +16,13 @@ struct TXlsFormulaValue {
     int Row = 0;    // from 1
     int Col = 0;    // from 1
     TXlValue Value;
+    // The value replaces the one FreeXL read: a number formatted as elapsed
+    // time ("[h]:mm"), which FreeXL reads as a time of day without its days.
+    bool Replaces = false;
 };
 
-// Every formula value of the file's worksheets; false with the reason in
-// `error` when the compound file or its workbook stream is damaged. Every
+// Every formula value of the file's worksheets, and every cell formatted as
+// elapsed time as the spreadsheet shows it ("36:30"); false with the reason
+// in `error` when the compound file or its workbook stream is damaged. Every
 // length and offset is checked against the bytes there are.
 bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> &values, QString &error);

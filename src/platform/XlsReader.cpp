@@ -161,7 +161,7 @@ bool TXlsReader::ReadFormulaValues(TXlWorkbook &workbook)
         return Refuse(error);
     for (const TXlsFormulaValue &formula : values) {
         TXlWorksheet *sheet = workbook.SheetByName(formula.Sheet);
-        if (sheet && sheet->Cell(formula.Row, formula.Col).IsEmpty())
+        if (sheet && (formula.Replaces || sheet->Cell(formula.Row, formula.Col).IsEmpty()))
             sheet->SetCell(formula.Row, formula.Col, formula.Value);
     }
     return true;

@@ -836,6 +836,14 @@ TEST_F(AgsImportTableTest, MissingReaderAndMissingGroupAreWarnedOf)
     geol->SetFieldMapping(QStringLiteral("Description"), QStringLiteral("LOCA_TYPE"));
     geol->ImportData();
     EXPECT_TRUE(borehole(0).FindDataLists({qdLithology}).empty());
+    // Every look for the group, at the choice and before each import, tells
+    // of it once; choosing it again tells again.
+    const QString missing = QStringLiteral("Block 'GEOL' was not found.");
+    EXPECT_EQ(log().count(missing), 1) << log().toStdString();
+    geol->ImportData();
+    EXPECT_EQ(log().count(missing), 1) << log().toStdString();
+    geol->SetImportTable(QStringLiteral("GEOL"));
+    EXPECT_EQ(log().count(missing), 2) << log().toStdString();
 }
 
 TEST_F(AgsImportTableTest, ErrorsEndTheTableButKeepWhatWasImported)

@@ -70,6 +70,52 @@ TEST(BoreholeUnitsTest, SettingTheUnitsWritesReplacesAndRemovesTheirEntries)
     EXPECT_EQ(texts->Count(), 2);
 }
 
+// Writing the entries of many columns at once leaves the same entries as
+// writing them one column at a time, and the table of all columns finds what
+// the single lookup finds: the one-pass forms are only faster.
+TEST(BoreholeUnitsTest, ManyColumnsAtOnceGiveWhatOneAtATimeGives)
+{
+    auto startingWith = [] {
+        auto module = std::make_unique<TQDDataModule>();
+        addEntry(*module, QStringLiteral("Well Information"), QStringLiteral("COMP"), QStringLiteral("Harrow"));
+        SetModuleColumnInfo(*module, QStringLiteral("GR"), {QStringLiteral("GAPI"), QStringLiteral("Gamma Ray")});
+        SetModuleColumnInfo(*module, QStringLiteral("RHOB"), {QStringLiteral("G/C3"), QStringLiteral("Density")});
+        addEntry(*module, QStringLiteral("curve information"), QStringLiteral("nphi unit"), QStringLiteral("V/V"));
+        return module;
+    };
+    const std::vector<std::pair<QString, TColumnInfo>> changes = {
+        {QStringLiteral("gr"), {QStringLiteral("API"), QString()}},        // one replaced, one removed
+        {QStringLiteral("RHOB"), {}},                                      // both removed
+        {QStringLiteral("NPHI"), {QStringLiteral("PU"), QStringLiteral("Porosity")}},  // differently cased entry
+        {QStringLiteral("DT"), {QStringLiteral("US/F"), QStringLiteral("Sonic")}},     // new
+        {QStringLiteral(" CALI "), {QStringLiteral(" IN "), QString()}},
+        {QStringLiteral("dt"), {QStringLiteral("US/M"), QStringLiteral("Sonic")}},     // the new one again
+        {QStringLiteral("RHOB"), {QStringLiteral("K/M3"), QString()}},                 // back after its removal
+    };
+    const auto oneByOne = startingWith();
+    for (const auto &[column, info] : changes)
+        SetModuleColumnInfo(*oneByOne, column, info);
+    const auto atOnce = startingWith();
+    SetModuleColumnInfos(*atOnce, changes);
+
+    auto entries = [](const TQDDataModule &module) {
+        QStringList lines;
+        const auto *texts = static_cast<const TEditList *>(module.FindDataLists(TQDDataSet{qdText}).front());
+        for (int i = 0; i < texts->Count(); ++i) {
+            const TEditData *entry = texts->GetData(i);
+            lines << QStringLiteral("%1|%2|%3").arg(entry->Group, entry->FieldName, entry->Text);
+        }
+        lines.sort();
+        return lines;
+    };
+    EXPECT_EQ(entries(*atOnce), entries(*oneByOne));
+    const TColumnInfoTable table(*atOnce);
+    for (const char *column : {"GR", "gr", "RHOB", "NPHI", "DT", "CALI", " cali", "SP", ""})
+        EXPECT_EQ(table.Find(QString::fromLatin1(column)), ModuleColumnInfo(*atOnce, QString::fromLatin1(column)))
+            << column;
+    EXPECT_EQ(table.Find(QStringLiteral("dt")), (TColumnInfo{"US/M", "Sonic"}));
+}
+
 TEST(BoreholeUnitsTest, TheUnitsSurviveTheDataFileAndAFileWithoutThemReadsAsUnknown)
 {
     TestHome home;

@@ -306,6 +306,47 @@ TEST_F(LasExportDlgTest, DepthRowsOfTheWellInformationFollowTheDepthPage)
     }
 }
 
+// A hole counted downwards keeps the signs of a grid above ground or across
+// 0, and the finish names a grid across 0 as written as it is.
+TEST_F(LasExportDlgTest, AGridAboveGroundOrAcrossZeroIsNotTurned)
+{
+    TQDDataModule module;
+    addPoints(module, QStringLiteral("GR"), QString(), -3, 10);
+    SetModuleDepthUnit(module, tuMeters);
+    const auto wizard = open(module);
+    struct Case {
+        const char *start, *stop;
+        const char *strt, *stopText, *stepText;
+        bool named;  // the finish says the depths cross 0
+    } cases[] = {
+        {"-1", "1", "-1.00", "1.00", "0.50", true},   {"1", "-1", "1.00", "-1.00", "-0.50", true},
+        {"-2", "1", "-2.00", "1.00", "0.50", true},   {"-3", "-1.5", "-3.00", "-1.50", "0.50", false},
+        {"-1.5", "-3", "-1.50", "-3.00", "-0.50", false}, {"0", "2", "0.00", "2.00", "0.50", false},
+    };
+    for (const Case &c : cases) {
+        wizard->cbPositiveDepth->setChecked(true);
+        wizard->edtStartDepth->setText(QString::fromLatin1(c.start));
+        wizard->edtStopDepth->setText(QString::fromLatin1(c.stop));
+        wizard->edtStepDepth->setText(QStringLiteral("0.5"));
+        wizard->edtDepthDec->setValue(2);
+        wizard->RefreshDepthRows();
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 1), QLatin1String(c.strt)) << c.start << " to " << c.stop;
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 2), QLatin1String(c.stopText)) << c.start << " to " << c.stop;
+        EXPECT_EQ(cell(wizard->grdWellInfo, 2, 3), QLatin1String(c.stepText)) << c.start << " to " << c.stop;
+        wizard->edtLASName->setText(outPath());
+        ui->reply(mrOk);
+        finish(*wizard);
+        ASSERT_FALSE(ui->messages().isEmpty());
+        EXPECT_TRUE(ui->messages().back().startsWith(QStringLiteral("LAS export complete.")));
+        EXPECT_EQ(ui->messages().back().contains(QStringLiteral("cross 0")), c.named) << c.start << " to " << c.stop;
+        const QStringList lines = fileLines(outPath());
+        const int data = int(lines.indexOf(QStringLiteral("~ASCII Data Block")));
+        ASSERT_GT(data, 0);
+        EXPECT_EQ(lines[data + 1].split(u' ', Qt::SkipEmptyParts).value(0), QLatin1String(c.strt)) << c.start;
+        wizard->show();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Finish
 // ---------------------------------------------------------------------------

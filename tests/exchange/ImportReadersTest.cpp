@@ -800,15 +800,22 @@ TEST_F(DbfBlockReaderTest, TextIsReadInTheCodePageTheTableNames)
         const char *cpg;  // nullptr: no .cpg file
         QByteArray stored;
         QString cell;
+        bool conflict = false;  // the two marks disagree, and the import says so
     } cases[] = {
         {"driver byte 1251", 0xC9, nullptr, cp1251, sand},
         {".cpg file alone", 0x00, "1251", cp1251, sand},
-        {".cpg file over the driver byte", 0x57, "ANSI 1251\r\n", cp1251, sand},
+        {".cpg file over the driver byte", 0x57, "ANSI 1251\r\n", cp1251, sand, true},
         {".cpg naming UTF-8", 0x00, "UTF-8", sand.toUtf8(), sand},
         {"OEM driver byte 866", 0x26, nullptr, "\x8F\xA5\xE1\xAE\xAA", sand},
         {"neither: guessed", 0x00, nullptr, cp1251, QStringLiteral("\u00CF\u00E5\u00F1\u00EE\u00EA")},
         {".cpg naming nothing known: the driver byte", 0xC9, "no such page", cp1251, sand},
+        // The two marks disagree: the one the text reads in without an
+        // invalid byte wins, the ".cpg" file's when both do.
+        {".cpg naming UTF-8 over text in the driver byte's 1251", 0xC9, "UTF-8", cp1251, sand, true},
+        {".cpg naming UTF-8 over text in the driver byte's 866", 0x26, "UTF-8", "\x8F\xA5\xE1\xAE\xAA", sand, true},
+        {".cpg naming UTF-8 of UTF-8 text over a driver byte 1251", 0xC9, "UTF-8", sand.toUtf8(), sand, true},
     };
+    int conflicts = 0;
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -821,7 +828,12 @@ TEST_F(DbfBlockReaderTest, TextIsReadInTheCodePageTheTableNames)
             write(c.cpg, name + QStringLiteral(".cpg"));
         ASSERT_TRUE(reader.NextBlock());
         EXPECT_EQ(reader.Block().Cell(0, 0), c.cell);
+        conflicts += c.conflict ? 1 : 0;
+        EXPECT_EQ(log().count(QStringLiteral("\".cpg\" file of \"%1.dbf\" names code page").arg(name)),
+                  c.conflict ? 1 : 0)
+            << log().toStdString();
     }
+    EXPECT_EQ(log().count(QStringLiteral("names code page")), conflicts);
 }
 
 TEST_F(DbfBlockReaderTest, ARefusedTableLeavesTheReaderClosed)

@@ -627,8 +627,8 @@ TEST_F(LasExportTest, AFailingWriteIsReportedAndLeavesThePreviousFile)
     }
 }
 
-// Depths are written with their sign: only the data file's direction (its
-// deeper end negative) turns them, and Positive Depth off turns them all.
+// Depths are written with their sign: only a data file counting its depths
+// as negative numbers turns them, and Positive Depth off turns them all.
 TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
 {
     struct Case {
@@ -641,7 +641,7 @@ TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
         {1.0, -0.5, true, {"1.00", "0.50", "0.00", "-0.50"}},  // the same upwards
         {0, -1.0, true, {"0.00", "0.50", "1.00"}},              // depths kept as negative numbers
         {0, -1.0, false, {"0.00", "-0.50", "-1.00"}},
-        {0.5, -1.0, true, {"-0.50", "0.00", "0.50", "1.00"}},  // those starting above ground
+        {0.5, -1.0, true, {"0.50", "0.00", "-0.50", "-1.00"}},  // across 0: as they are
     };
     TQDDataModule module;
     for (const Case &c : cases) {
@@ -653,6 +653,58 @@ TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
             depths << line.trimmed();
         EXPECT_EQ(depths, c.depths) << c.start << " to " << c.stop << (c.positive ? " positive" : " negative");
     }
+}
+
+// Every row keeps its own value whatever side of 0 the grid's ends lie on:
+// the data decides whether depths are counted as negative numbers, and a
+// grid across 0 is never turned, so no value is written at its mirror depth.
+TEST_F(LasExportTest, NoGridIsWrittenMirrored)
+{
+    // Each sample's value is its own depth, so a row shows where it came from.
+    auto holding = [](double top, double base) {
+        auto module = std::make_unique<TQDDataModule>();
+        TBaseDataList *table = module->AddNewList(QStringLiteral("GR"), QString(), qdPoint);
+        for (double depth = top; depth <= base + 1e-9; depth += 0.5) {
+            auto item = std::make_unique<TPointData>();
+            item->Depth.SetValue(depth, fkReal);
+            item->Value.SetValue(depth, fkReal);
+            table->AddData(std::move(item));
+        }
+        return module;
+    };
+    struct Data {
+        const char *what;
+        std::unique_ptr<TQDDataModule> module;
+        bool countedNegative;
+    };
+    Data data[] = {{"a hole counted downwards", holding(-3, 10), false},
+                   {"a hole above and below ground", holding(-3, 2), false},
+                   {"a hole counted as negative numbers", holding(-10, 0), true}};
+    const double ends[] = {-3, -2, -1.5, -1, -0.5, 0, 0.5, 1, 2};
+    for (const Data &d : data)
+        for (double start : ends)
+            for (double stop : ends) {
+                if (start == stop)
+                    continue;
+                const bool across = std::min(start, stop) < 0 && std::max(start, stop) > 0;
+                const double sign = d.countedNegative && !across && std::max(start, stop) <= 0 ? -1 : 1;
+                const auto writer = run(*d.module, curves({{"GR", "", qdPoint}}), start, stop, 0.5);
+                const QStringList rows = dataLines();
+                ASSERT_EQ(rows.size(), writer->OutRowCnt);
+                for (int row = 0; row < rows.size(); ++row) {
+                    const QStringList fields = rows[row].split(u' ', Qt::SkipEmptyParts);
+                    ASSERT_EQ(fields.size(), 2) << rows[row].toStdString();
+                    const double depth = fields[0].toDouble();
+                    EXPECT_DOUBLE_EQ(depth, sign * writer->Cell(0, row) + 0.0)
+                        << d.what << ", " << start << " to " << stop << " row " << row;
+                    if (fields[1] != u"-999.25") {
+                        EXPECT_DOUBLE_EQ(fields[1].toDouble(), sign * depth + 0.0)
+                            << d.what << ", " << start << " to " << stop << ": a value written at its mirror depth";
+                    }
+                }
+                EXPECT_EQ(rows.front().split(u' ', Qt::SkipEmptyParts).front().toDouble(), sign * start + 0.0)
+                    << d.what << ", " << start << " to " << stop << ": the first row is the start";
+            }
 }
 
 TEST_F(LasExportTest, ANullValueThatIsNotOneNumberAndAnUnknownDepthUnitAreRefused)

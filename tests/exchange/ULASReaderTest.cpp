@@ -79,10 +79,14 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
         {"a plain 2.0 file", QStringList{"~Version", "VERS. 2.0 :", "WRAP. YES :", "~Well", "STRT.M 10 :", "STOP.M 20 :",
                                          "STEP.M 0.5 :", "NULL. -9999 :", "WELL. ALPHA 1 : name"} + curve,
          0, 2.0, 10, 20, 0.5, -9999, true, tuMeters, "ALPHA 1", 2},
-        {"a later version is read on without its wrap line",
+        {"a 3.0 file is read on purpose, without its wrap line",
          QStringList{"~Version", "VERS. 3.0 :", "WRAP. YES :", "~Well", "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :",
                      "WELL. BETA :"} + curve,
-         1, 3.0, 10, 20, 1, -999.25, false, tuMeters, "BETA", 2},
+         0, 3.0, 10, 20, 1, -999.25, false, tuMeters, "BETA", 2},
+        {"a later version is read on without its wrap line",
+         QStringList{"~Version", "VERS. 4.0 :", "WRAP. YES :", "~Well", "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :",
+                     "WELL. BETA :"} + curve,
+         1, 4.0, 10, 20, 1, -999.25, false, tuMeters, "BETA", 2},
         {"a version that is no number", QStringList{"~Version", "VERS. two :", "~Well", "WELL. G :"} + curve, 1, 0, 0, 0, 0,
          -999.25, false, tuMeters, "G", 2},
         {"version 1.2 swaps value and description, not for LAT or STRT",
@@ -316,8 +320,8 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
         {"only some curves", {"1 2 3", "4 5 6"}, false, [](TLASReader &r) { r.DataCols[1]->Include = false; }, {1, 3, 4, 6}},
         {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
         {"a wrapped row cut short by the end of the file is left out", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3}},
-        {"wrapped: every row begins on a new line; one with a value too many is left out",
-         {"1 2 3 99", "4 5", "6"}, true, none, {4, 5, 6}},
+        {"wrapped: every row begins on a new line; one with a value too many keeps its curves",
+         {"1 2 3 99", "4 5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
     };
     for (const ExtractCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -592,7 +596,8 @@ TEST_F(LasDataTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
 
 TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
 {
-    // A data line of several megabytes is one row, of far too many values.
+    // A data line of several megabytes is one row, of far too many values:
+    // its curves take their own, the rest is left out and told.
     QByteArray longLine = "5";
     while (longLine.size() < 3 * 1024 * 1024)
         longLine += " 1.25";
@@ -601,9 +606,9 @@ TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
     for (const auto &curve : reader.DataCols)
         curve->Include = true;
     Rows rows;
-    EXPECT_EQ(reader.ExtractData(rows), 1);
-    EXPECT_EQ(rows, (Rows{6, 7, 8}));
-    EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), (std::vector<int64_t>{15}));
+    EXPECT_EQ(reader.ExtractData(rows), 2);
+    EXPECT_EQ(rows, (Rows{5, 1.25, 1.25, 6, 7, 8}));
+    EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValuesPastCurves), (std::vector<int64_t>{15}));
 
     // Wrapped rows of thousands of values, one a line; the last row cut short.
     QStringList manyCurves;
@@ -703,11 +708,14 @@ TEST_F(LasHeaderTest, Las3SectionsAreTakenByTheirWholeNameIndexAndAssociation)
     EXPECT_EQ(reader.WellIdent.back()->Name, "BHT");
     EXPECT_EQ(reader.DepthUnit, tuMeters);
     EXPECT_EQ(reader.HeaderWarnings,
-              (QStringList{"Line 2: Version Invalid or Version newer than 2.0",
-                           "Line 11: the section ~Core_Definition[1] is not read; only the log curves of the file are "
+              (QStringList{"Line 11: the section ~Core_Definition[1] is not read; only the log curves of the file are "
                            "imported.",
                            "Line 14: the section ~Core_Data[1] is not read; only the log curves of the file are "
-                           "imported."}));
+                           "imported.",
+                           "Line 25: the section ~Log_Definition[2] is not read; only the curves of the file's first "
+                           "log set are imported.",
+                           "Line 28: the section ~Log_Data[2] is not read; only the curves of the file's first log "
+                           "set are imported."}));
 
     reader.DataCols[1]->Include = true;
     Rows rows;
@@ -733,6 +741,103 @@ TEST_F(LasHeaderTest, Las3SectionsAreTakenByTheirWholeNameIndexAndAssociation)
     EXPECT_EQ(runTwo, (Rows{1, 30, 2, 40}));
 }
 
+// Every section of a LAS 3.0 file is read or named: sections without an
+// index join the log set their indexed siblings name, whatever comes after
+// the data read is named with its line, a declared TAB delimiter alone
+// splits values, and a version read on purpose is no finding.
+TEST_F(LasHeaderTest, EveryLas3SetIsReadOrNamed)
+{
+    const QByteArray head = "~Version\nVERS. 3.0 : CWLS LOG ASCII STANDARD - VERSION 3.0\nWRAP. NO :\n"
+                            "~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n";  // 9 lines
+    const QString logSet = "only the curves of the file's first log set are imported.";
+    const QString logOnly = "only the log curves of the file are imported.";
+    struct Case {
+        const char *what;
+        QByteArray body;  // from line 10
+        QStringList curves;
+        Rows rows;
+        QStringList warnings;
+    } cases[] = {
+        {"parameters without an index, definition and data with one",
+         "~Log_Parameter\nBHT.DEGC 61 :\n~Log_Definition[1]\nDEPT.M :\nGR.GAPI :\n~Log_Data[1] | Log_Definition[1]\n"
+         "1 10\n2 20\n",
+         {"DEPT", "GR"}, {1, 10, 2, 20}, {}},
+        {"definition and data without an index, indexed parameters",
+         "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Parameter[1]\nBHT.DEGC 61 :\n~Log_Data\n1 10\n2 20\n",
+         {"DEPT", "GR"}, {1, 10, 2, 20}, {}},
+        {"a second run after the first",
+         "~Log_Definition[1]\nDEPT.M :\nGR.GAPI :\n~Log_Data[1] | Log_Definition[1]\n1 10\n2 20\n"
+         "~Log_Parameter[2]\nBHT.DEGC 64 :\n~Log_Definition[2]\nDEPT.M :\nRT.OHMM :\n~Log_Data[2] | Log_Definition[2]\n"
+         "1 5\n",
+         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"Line 16: the section ~Log_Parameter[2] is not read; " + logSet,
+          "Line 18: the section ~Log_Definition[2] is not read; " + logSet,
+          "Line 21: the section ~Log_Data[2] is not read; " + logSet}},
+        {"a second run without indexes",
+         "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data\n1 10\n2 20\n~Log_Definition\nDEPT.M :\nRT.OHMM :\n"
+         "~Log_Data\n1 5\n",
+         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"Line 16: the section ~Log_Definition is not read; " + logSet,
+          "Line 19: the section ~Log_Data is not read; " + logSet}},
+        {"core sections after the log data",
+         "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data | Log_Definition\n1 10\n2 20\n"
+         "~Core_Definition\nCORETOP.M :\n~Core_Data | Core_Definition\n1.5\n",
+         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"Line 16: the section ~Core_Definition is not read; " + logOnly,
+          "Line 18: the section ~Core_Data is not read; " + logOnly}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        reader.SetFilename(Write(head + c.body));
+        QStringList curves;
+        for (const auto &curve : reader.DataCols) {
+            curves << curve->Name;
+            curve->Include = true;
+        }
+        EXPECT_EQ(curves, c.curves);
+        EXPECT_EQ(reader.HeaderWarnings, c.warnings);
+        Rows rows;
+        reader.ExtractData(rows);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_TRUE(reader.DataFindings().Empty());
+    }
+
+    // With DLM TAB only tabs split: a text value may hold blanks. Blanks
+    // around values are no part of them; with DLM SPACE blanks and tabs split.
+    struct Delimited {
+        const char *dlm;
+        int64_t pastCurves;  // rows of more values than curves
+    } delimited[] = {{"TAB", 0}, {"SPACE", 1}};
+    for (const Delimited &d : delimited) {
+        SCOPED_TRACE(d.dlm);
+        const QByteArray text = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. " + QByteArray(d.dlm) +
+                                " :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n"
+                                "~Log_Definition\nDEPT.M :\nGR.GAPI :\nLITH. :\n~Log_Data\n"
+                                "1\t10\tDOLOMITE WI/VUGS\n2 \t 20\t\t7.5\n";
+        TLASReader reader;
+        reader.SetFilename(Write(text, QStringLiteral("delimited.las")));
+        EXPECT_TRUE(reader.HeaderWarnings.isEmpty()) << reader.HeaderWarnings.join('\n').toStdString();
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+        Rows rows;
+        reader.ExtractData(rows);
+        EXPECT_EQ(rows, (Rows{1, 10, -999.25, 2, 20, 7.5}));
+        EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValueNotNumber), 1);
+        EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValuesPastCurves), d.pastCurves);
+    }
+
+    // Versions read on purpose are no finding; others are.
+    for (const auto &[version, warned] : {std::pair{"1.2", false}, {"2.0", false}, {"3.0", false}, {"2.5", true},
+                                          {"4.0", true}, {"0", true}}) {
+        QByteArray text = head + "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data\n1 10\n";
+        text.replace("VERS. 3.0", "VERS. " + QByteArray(version));
+        TLASReader reader;
+        reader.SetFilename(Write(text, QStringLiteral("version.las")));
+        EXPECT_EQ(reader.HeaderWarnings.join('\n').contains("Version Invalid"), warned) << version;
+    }
+}
+
 TEST_F(LasHeaderTest, Las3SectionsOfOtherDataAreNoCurvesAndAreTold)
 {
     TLASReader reader;
@@ -744,9 +849,10 @@ TEST_F(LasHeaderTest, Las3SectionsOfOtherDataAreNoCurvesAndAreTold)
     EXPECT_EQ(reader.WellIdent.back()->Name, "BHT");
     EXPECT_EQ(reader.WellIdent.back()->Section, "Params");
     EXPECT_EQ(reader.HeaderWarnings,
-              (QStringList{"Line 2: Version Invalid or Version newer than 2.0",
-                           "Line 11: the section ~Core_Definition is not read; only the log curves of the file are imported.",
-                           "Line 14: the section ~Core_Data is not read; only the log curves of the file are imported."}));
+              (QStringList{"Line 11: the section ~Core_Definition is not read; only the log curves of the file are imported.",
+                           "Line 14: the section ~Core_Data is not read; only the log curves of the file are imported.",
+                           "Line 25: the section ~Tops_Definition is not read; only the log curves of the file are imported.",
+                           "Line 27: the section ~Tops_Data is not read; only the log curves of the file are imported."}));
 
     // The log's own data section, up to the next section.
     reader.DataCols[1]->Include = true;
@@ -778,17 +884,19 @@ TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
     struct Case {
         const char *fixture;
         Rows rows;
-        Lines depthNotNumber, depthNull, valueCount, valueNotNumber;
+        Lines depthNotNumber, depthNull, valueCount, pastCurves, valueNotNumber;
         QStringList warnings;
     };
     const Case cases[] = {
         {"run-on-values.las",
-         {1501, 7.01, 98.42, 0.181, 1502, 7.015, N, 0.184, 1503, 7.025, 99.87, 0.186},
+         {1501, 7.01, 98.42, 0.181, 1502, 7.015, N, 0.184, 1502.5, 7.03, 102.05, 0.192, 1503, 7.025, 99.87, 0.186},
          {},
          {},
-         {17, 19},
+         {17},
+         {19},
          {18},
-         {"2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19.",
+         {"1 row that does not hold one value for each of the 4 curves is left out: line 17.",
+          "1 row holds more values than the 4 curves: its values past the last curve are left out: line 19.",
           "1 value that is not a number is read as missing: line 18."}},
         {"unreadable-depths.las",
          {10, 51, 11, 54, 12, 56},
@@ -796,8 +904,27 @@ TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
          {18},
          {},
          {},
+         {},
          {"2 rows whose depth is not a number are left out: lines 15, 16.",
           "1 row whose depth is the null value is left out: line 18."}},
+        // Rows of more values than curves, unwrapped and wrapped: each curve
+        // keeps its own value.
+        {"more-values-than-curves.las",
+         {10, 51, 11, 54, 12, 56, 13, 58},
+         {},
+         {},
+         {},
+         {15, 17},
+         {},
+         {"2 rows hold more values than the 2 curves: their values past the last curve are left out: lines 15, 17."}},
+        {"more-values-than-curves-wrapped.las",
+         {10, 51, 11, 54},
+         {},
+         {},
+         {},
+         {16},
+         {},
+         {"1 row holds more values than the 2 curves: its values past the last curve are left out: line 16."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -819,6 +946,7 @@ TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
             EXPECT_EQ(found.Lines(TLASDataFindings::dfDepthNotNumber), c.depthNotNumber);
             EXPECT_EQ(found.Lines(TLASDataFindings::dfDepthNull), c.depthNull);
             EXPECT_EQ(found.Lines(TLASDataFindings::dfValueCount), c.valueCount);
+            EXPECT_EQ(found.Lines(TLASDataFindings::dfValuesPastCurves), c.pastCurves);
             EXPECT_EQ(found.Lines(TLASDataFindings::dfValueNotNumber), c.valueNotNumber);
             EXPECT_EQ(reader.Warnings(), c.warnings);
         }

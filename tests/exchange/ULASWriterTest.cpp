@@ -113,7 +113,7 @@ TEST_F(LasWriterTest, NullValuesAndConvertedDepths)
              r.NullConversion = 0;
          },
          {{100, 20}, {100.5, 0}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101, 0}, {101.5, 2.7}}},
-        {"converted depths in the items, not in the header",
+        {"converted depths in the items and in the header",
          [](TLASReader &r, TLASWriter &) {
              r.ConvertDepths = true;
              r.DepthConversion = 2;
@@ -135,8 +135,60 @@ TEST_F(LasWriterTest, NullValuesAndConvertedDepths)
         ASSERT_EQ(tables.size(), 2u);
         EXPECT_EQ(PointsOf(tables[0]), c.gamma);
         EXPECT_EQ(PointsOf(tables[1]), c.density);
-        EXPECT_EQ(module.TopDepth, 100);
-        EXPECT_EQ(module.BaseDepth, 102);
+        // The hole's top and base are in the unit of its items.
+        const double factor = reader->ConvertDepths ? reader->DepthConversion : 1;
+        EXPECT_EQ(module.TopDepth, 100 * factor);
+        EXPECT_EQ(module.BaseDepth, 102 * factor);
+    }
+}
+
+// Depths go into a data file in the unit it already holds, whatever unit the
+// file has and whatever conversion was chosen; a data file without a unit
+// takes the one imported in. Values in two units never share a file.
+TEST_F(LasWriterTest, DepthsGoIntoTheDataFileInTheUnitItHolds)
+{
+    const double ft = 0.3048;
+    struct Case {
+        const char *file;  // the file's depth unit
+        bool convert;      // converted to the other unit
+        TUnits held;
+        double first;      // the first depth imported, of the file's 100
+        TUnits kept;
+        bool told;
+    } cases[] = {
+        {"M", false, tuUnknown, 100, tuMeters, false}, {"M", true, tuUnknown, 100 / ft, tuFeet, false},
+        {"M", false, tuMeters, 100, tuMeters, false},  {"M", true, tuMeters, 100, tuMeters, true},
+        {"M", false, tuFeet, 100 / ft, tuFeet, true},  {"M", true, tuFeet, 100 / ft, tuFeet, false},
+        {"FT", false, tuUnknown, 100, tuFeet, false},  {"FT", true, tuUnknown, 100 * ft, tuMeters, false},
+        {"FT", false, tuMeters, 100 * ft, tuMeters, true}, {"FT", true, tuMeters, 100 * ft, tuMeters, false},
+        {"FT", false, tuFeet, 100, tuFeet, false},     {"FT", true, tuFeet, 100, tuFeet, true},
+    };
+    for (const Case &c : cases) {
+        const QString unit = QString::fromLatin1(c.file);
+        SCOPED_TRACE(QStringLiteral("%1, %2, held %3").arg(unit, c.convert ? "converted" : "as it is").arg(int(c.held)).toStdString());
+        TQDDataModule module;
+        SetModuleDepthUnit(module, c.held);
+        QByteArray text = LasText(kRows);
+        text.replace("STRT.M", "STRT." + unit.toLatin1()).replace("STOP.M", "STOP." + unit.toLatin1());
+        text.replace("STEP.M", "STEP." + unit.toLatin1()).replace("DEPT.M", "DEPT." + unit.toLatin1());
+        ui->reply(mrOk);
+        Import(module, text, [&](TLASReader &r, TLASWriter &) {
+            r.ConvertDepths = c.convert;
+            r.DepthConversion = r.DepthUnit == tuFeet ? ft : 1 / ft;
+            r.FilterDepths = true;  // the whole file, in the unit chosen
+            r.FilterMin = 99.9 * (c.convert ? r.DepthConversion : 1);
+            r.FilterMax = 102.1 * (c.convert ? r.DepthConversion : 1);
+        });
+        const auto tables = Tables(module, qdPoint);
+        ASSERT_EQ(tables.size(), 2u);
+        const Points gamma = PointsOf(tables[0]);
+        ASSERT_EQ(gamma.size(), 4u) << "the depth window moves with the unit";
+        EXPECT_NEAR(gamma.front().first, c.first, 1e-9);
+        EXPECT_NEAR(module.TopDepth, c.first, 1e-9);
+        EXPECT_EQ(ModuleDepthUnit(module), c.kept);
+        EXPECT_EQ(writer->Warnings().join(u'\n').contains(QStringLiteral("imported in %1").arg(DepthUnitWord(c.kept))), c.told)
+            << writer->Warnings().join(u'\n').toStdString();
+        EXPECT_EQ(reader->ConvertDepths, c.convert) << "the reader's own choice is given back";
     }
 }
 
@@ -386,14 +438,15 @@ TEST_F(LasWriterTest, WhatTheRowsHeldThatWasNotImportedIsShownAfterwards)
     }());
     const auto tables = Tables(module, qdPoint);
     ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(PointsOf(tables[1]), (Points{{1501, 98.42}, {1502, Missing}, {1503, 99.87}}));
+    EXPECT_EQ(PointsOf(tables[1]), (Points{{1501, 98.42}, {1502, Missing}, {1502.5, 102.05}, {1503, 99.87}}));
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_EQ(NoticeText(ui->messages()[0]),
               reader->Filename() +
                   " was imported, but not all of it:\n"
-                  "2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19.\n"
+                  "1 row that does not hold one value for each of the 4 curves is left out: line 17.\n"
+                  "1 row holds more values than the 4 curves: its values past the last curve are left out: line 19.\n"
                   "1 value that is not a number is read as missing: line 18.");
-    EXPECT_EQ(writer->Warnings().size(), 2);
+    EXPECT_EQ(writer->Warnings().size(), 3);
 }
 
 TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)

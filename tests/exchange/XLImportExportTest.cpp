@@ -617,6 +617,59 @@ TEST_F(XLImportExportTest, RowsASheetCannotHoldAreRefusedBeforeWriting)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A text longer than a cell holds is never cut short on the way out: the
+// export names the cells (the first few, the rest counted) and writes
+// nothing; a text of exactly the limit is written whole.
+TEST_F(XLImportExportTest, TextsLongerThanACellHoldsAreRefusedNamingTheirCells)
+{
+    const int limit = TXlWorksheet::MaxTextLength;
+    struct Case {
+        const char *what;
+        std::vector<int> lengths;  // the descriptions of rows 2, 3...
+        QStringList named;         // the lines of the refusal; empty: written
+    } cases[] = {
+        {"at the limit", {limit, 10}, {}},
+        {"one past it", {10, limit + 1},
+         {"The cell B3 of the sheet \"CRV_Notes\" holds a text of 32768 characters; a cell holds at most 32767."}},
+        {"a description of 40,000 and one of 32,768", {40000, 5, limit + 1},
+         {"The cell B2 of the sheet \"CRV_Notes\" holds a text of 40000 characters; a cell holds at most 32767.",
+          "The cell B4 of the sheet \"CRV_Notes\" holds a text of 32768 characters; a cell holds at most 32767."}},
+        {"more than are named", std::vector<int>(7, limit + 2),
+         {"The cell B2 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
+          "The cell B3 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
+          "The cell B4 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
+          "The cell B5 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
+          "The cell B6 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
+          "2 more cells hold texts longer than a cell holds."}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grid = std::make_unique<TStringGrid>();
+        grid->SetColCount(2);
+        grid->SetRowCount(int(c.lengths.size()) + 1);
+        grid->Tag = qdPoint;
+        grid->SetCell(0, 0, QStringLiteral("Depth"));
+        grid->SetCell(1, 0, QStringLiteral("Description"));
+        for (int r = 1; r <= int(c.lengths.size()); ++r) {
+            grid->SetCell(0, r, QString::number(r));
+            grid->SetCell(1, r, QString(c.lengths[size_t(r - 1)], u'x'));
+        }
+        const QString path = file(QStringLiteral("texts%1.xlsx").arg(++n));
+        TXLExport exporter(false, false, true, path);
+        exporter.AddSETUP(OneBore("B1"));
+        exporter.AddSheet(*grid, QStringLiteral("Notes"), QStringLiteral("B1"), 0);
+        ui().reply(c.named.isEmpty() ? mrNo : mrOk);  // not opened; the refusal read
+        const bool written = exporter.Finish();
+        EXPECT_EQ(written, c.named.isEmpty());
+        EXPECT_EQ(QFile::exists(path), c.named.isEmpty());
+        ASSERT_FALSE(ui().messages().isEmpty());
+        if (!c.named.isEmpty())
+            EXPECT_EQ(ui().messages().last(), "Unable to write [" + path + "] - " + c.named.join(u'\n') +
+                                                  "\nNothing was written: shorten the texts named.");
+    }
+}
+
 // Cells given outside a sheet's grid are not lost without a word: the
 // workbook holding them is not written.
 TEST_F(XLImportExportTest, AWorkbookThatLostCellsPastItsGridIsNotWritten)

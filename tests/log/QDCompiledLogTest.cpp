@@ -12,6 +12,7 @@
 #include "log/QDPrimitives.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
+#include "support/MemoryCap.h"
 #include "support/ScriptedUiServices.h"
 #include "resources/EnRasterTools.h"
 #include "resources/Key99.h"
@@ -23,8 +24,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
+#include <cstdio>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -323,6 +328,69 @@ TEST_F(CompiledLog, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_THROW(loaded.LoadFromFile(TempPath(QStringLiteral("missing.QDT8")), none, recent), Exception);
     EXPECT_TRUE(loaded.LoadFromFile(path, none, recent));
     EXPECT_EQ(loaded.Count(), 1);
+}
+
+// A compiled log larger than the memory there is: one message names the
+// file and its size, the objects read so far are given back (the memory
+// they held serves again at once), and the list is left empty.
+TEST_F(CompiledLog, ALogTooLargeForTheMemoryIsToldOnceAndItsMemoryGivenBack)
+{
+    const QString path = TempPath(QStringLiteral("deep.QDT8"));
+    // Written by a process of its own, so that this one holds no freed
+    // memory the capped reading could take again.
+    ASSERT_EQ(RunWithMemoryCap(
+                  [&] {
+                      TQDBaseList log(true);
+                      for (int i = 0; i < 300000; ++i)
+                          AddObject<TQDRectangle>(log, liBody, {i % 100, i, i % 100 + 10, i + 10});
+                      if (!log.SaveToFile(path, nullptr))
+                          throw std::runtime_error("not saved");
+                  },
+                  1ll << 34),
+              TCappedOutcome::Finished);
+    const QString size =
+        QLocale::c().formattedDataSize(QFileInfo(path).size(), 2, QLocale::DataSizeTraditionalFormat);
+    constexpr long long cap = 12ll << 20;
+    for (long long extra : {cap, cap / 2}) {
+        auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+        ui.reply(mrOk);
+        // What went wrong in the child is said on its error output.
+        const auto fail = [](const QString &why) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            throw std::runtime_error(why.toStdString());
+        };
+        const TCappedOutcome outcome = RunWithMemoryCap(
+            [&] {
+                const TLogLibraryFilesSource none;
+                TQDBaseList loaded(true);
+                if (loaded.LoadFromFile(path, none, nullptr)) {
+                    // The process held enough freed memory of earlier tests
+                    // to read the log: nothing to see here.
+                    QFile(TempPath(QStringLiteral("loaded"))).open(QIODevice::WriteOnly);
+                    return;
+                }
+                if (loaded.Count() != 0)
+                    fail(QStringLiteral("the objects read were kept"));
+                const QString told = QStringLiteral("Unable to load [deep.QDT8] - the compiled log of %1 is too large "
+                                                    "for the memory available.")
+                                         .arg(size);
+                if (ui.asked().size() != 1 || !ui.asked().front().contains(told))
+                    fail(ui.asked().join(u'|'));
+                // Most of what the reading took is there to take again.
+                std::vector<std::unique_ptr<char[]>> pieces;
+                for (long long taken = 0; taken < extra * 3 / 4; taken += 4096) {
+                    pieces.push_back(std::make_unique<char[]>(4096));
+                    pieces.back()[0] = 1;
+                }
+            },
+            extra);
+        installUiServices(nullptr);
+        if (outcome == TCappedOutcome::Unsupported)
+            GTEST_SKIP() << "address space cannot be capped in a sanitizer build";
+        if (QFile::exists(TempPath(QStringLiteral("loaded"))))
+            GTEST_SKIP() << "the test process held memory enough to read the log; run the test alone";
+        EXPECT_EQ(outcome, TCappedOutcome::Finished) << CappedOutcomeName(outcome) << " with " << extra << " bytes";
+    }
 }
 
 TEST_F(CompiledLog, MovingObjectsLeavesNoListWithPointersItDoesNotOwn)

@@ -539,6 +539,115 @@ TEST_F(XlsxWorkbookTest, NumbersAndTimesReadAlikeUnderACommaDecimalLocale)
 // .xlsx fixtures (tests/fixtures/tables/convert-workbooks-to-xls.sh), read
 // as their .xlsx sources do: numbers, texts, dates and times, in either date
 // system, and the values saved with formulas.
+// A little-endian integer of `bytes` bytes.
+QByteArray Le(uint64_t value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+QByteArray LeDouble(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return Le(bits, 8);
+}
+
+QByteArray BiffRecord(uint16_t type, const QByteArray &data)
+{
+    return Le(type, 2) + Le(uint64_t(data.size()), 2) + data;
+}
+
+// A workbook stream of one worksheet "Times": the globals name the format
+// "[h]:mm" (164); cell format 1 shows it, 2 the built-in "[h]:mm:ss" (46),
+// 3 General; the sheet's records come from `cells`.
+QByteArray BiffWorkbook(const QByteArray &cells, int rows, int cols)
+{
+    const QByteArray bof = Le(0x0600, 2) + Le(0x0005, 2) + Le(0, 4) + Le(0, 8);
+    QByteArray globals = BiffRecord(0x0809, bof) + BiffRecord(0x0042, Le(1200, 2)) + BiffRecord(0x0022, Le(0, 2));
+    globals += BiffRecord(0x041E, Le(164, 2) + Le(6, 2) + '\0' + QByteArray("[h]:mm"));
+    for (const int format : {0, 164, 46, 0})
+        globals += BiffRecord(0x00E0, Le(0, 2) + Le(uint64_t(format), 2) + Le(0x0001, 2) + QByteArray(14, '\0'));
+    const QByteArray name = QByteArray("Times");
+    const QByteArray eof = BiffRecord(0x000A, {});
+    const int boundSheetSize = 4 + 6 + 2 + int(name.size());
+    const uint32_t sheetAt = uint32_t(globals.size() + boundSheetSize + eof.size());
+    globals += BiffRecord(0x0085, Le(sheetAt, 4) + Le(0, 2) + char(name.size()) + '\0' + name) + eof;
+    QByteArray sheet = BiffRecord(0x0809, Le(0x0600, 2) + Le(0x0010, 2) + Le(0, 4) + Le(0, 8));
+    sheet += BiffRecord(0x0200, Le(0, 4) + Le(uint64_t(rows), 4) + Le(0, 2) + Le(uint64_t(cols), 2) + Le(0, 2));
+    sheet += cells + eof;
+    QByteArray stream = globals + sheet;
+    stream.append(QByteArray(std::max<qsizetype>(0, 4096 - stream.size()), '\0'));  // past the mini-stream cutoff
+    return stream;
+}
+
+// A compound file holding one stream "Workbook", in 512-byte sectors: the
+// allocation table, the directory, then the stream.
+QByteArray CompoundFile(QByteArray stream)
+{
+    constexpr uint32_t endOfChain = 0xFFFFFFFE, free = 0xFFFFFFFF, tableSector = 0xFFFFFFFD;
+    const qsizetype size = stream.size();
+    stream.append(QByteArray((512 - size % 512) % 512, '\0'));
+    const int sectors = int(stream.size() / 512);
+    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0');
+    header += Le(0x003E, 2) + Le(0x0003, 2) + Le(0xFFFE, 2) + Le(9, 2) + Le(6, 2) + QByteArray(6, '\0');
+    header += Le(0, 4) + Le(1, 4) + Le(1, 4) + Le(0, 4) + Le(4096, 4) + Le(endOfChain, 4) + Le(0, 4);
+    header += Le(endOfChain, 4) + Le(0, 4) + Le(0, 4);
+    while (header.size() < 512)
+        header += Le(free, 4);
+    QByteArray table = Le(tableSector, 4) + Le(endOfChain, 4);
+    for (int k = 0; k < sectors; ++k)
+        table += Le(k + 1 < sectors ? uint64_t(3 + k) : endOfChain, 4);
+    while (table.size() < 512)
+        table += Le(free, 4);
+    auto entry = [](const QString &name, int type, uint32_t child, uint32_t start, uint32_t bytes) {
+        QByteArray e;
+        for (const QChar c : name)
+            e += Le(c.unicode(), 2);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        e += Le(name.isEmpty() ? 0 : uint64_t(2 * name.size() + 2), 2) + char(type) + char(1);
+        e += Le(0xFFFFFFFF, 4) + Le(0xFFFFFFFF, 4) + Le(child, 4) + QByteArray(16 + 4 + 16, '\0');
+        e += Le(start, 4) + Le(bytes, 4) + Le(0, 4);
+        return e;
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, endOfChain, 0) +
+                           entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, uint32_t(size)) +
+                           entry(QString(), 0, 0xFFFFFFFF, 0, 0) + entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    return header + table + directory + stream;
+}
+
+// A cell formatted as elapsed time keeps its whole days in .xls as in
+// .xlsx: a number, an RK value, a run of RK values and a formula's saved
+// value, in a format of the workbook's own and in the built-in one.
+TEST_F(XlsxWorkbookTest, ElapsedTimesInExcelNinetySevenWorkbooksKeepTheirDays)
+{
+    const auto rk = [](double value) {  // the high 30 bits of a double, exact for these
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return uint32_t(bits >> 32);
+    };
+    const auto cell = [](uint16_t row, uint16_t col, uint16_t xf) { return Le(row, 2) + Le(col, 2) + Le(xf, 2); };
+    QByteArray cells;
+    cells += BiffRecord(0x0203, cell(0, 0, 1) + LeDouble(36.5 / 24));                 // 36:30 as "[h]:mm"
+    cells += BiffRecord(0x027E, cell(1, 0, 2) + Le(rk(51.0 / 24), 4));              // 51:00:00
+    cells += BiffRecord(0x00BD, Le(2, 2) + Le(0, 2) + Le(1, 2) + Le(rk(1.0), 4) + Le(3, 2) + Le((7 << 2) | 2, 4) +
+                                    Le(1, 2));                                       // 24:00, then 7 in General
+    cells += BiffRecord(0x0203, cell(3, 0, 0) + LeDouble(0.5));                      // a plain number stays one
+    cells += BiffRecord(0x0006, cell(4, 0, 2) + LeDouble(30.25) + Le(0, 2) + Le(0, 4) + Le(0, 2));  // 726:00:00
+    const QString path = WriteBytes("elapsed.xls", CompoundFile(BiffWorkbook(cells, 5, 2)));
+    const auto book = OpenOk(path);
+    ASSERT_TRUE(book);
+    const TXlWorksheet &sheet = *book->Sheet(1);
+    EXPECT_CELL(sheet, 1, 1, Txt("36:30"));
+    EXPECT_CELL(sheet, 2, 1, Txt("51:00:00"));
+    EXPECT_CELL(sheet, 3, 1, Txt("24:00"));
+    EXPECT_CELL(sheet, 3, 2, Num(7));
+    EXPECT_CELL(sheet, 4, 1, Num(0.5));
+    EXPECT_CELL(sheet, 5, 1, Txt("726:00:00"));
+}
+
 TEST_F(XlsxWorkbookTest, ExcelNinetySevenWorkbooksReadAsTheirSources)
 {
     TXlReadOptions options;

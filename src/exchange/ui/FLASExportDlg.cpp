@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -669,10 +670,12 @@ void TLASExportFrm::FormShow()
 
     grdCurves->setRowCount(std::max<int>(1, int(Curves.size())));
     fillItems(*this, grdCurves);
+    const std::optional<TColumnInfoTable> known =
+        TheList ? std::optional<TColumnInfoTable>(std::in_place, *TheList) : std::nullopt;
     for (size_t i = 0; i < Curves.size(); ++i) {
         grdCurves->item(int(i), ccName)->setText(Curves[i]->Name);
-        if (TheList) {
-            const TColumnInfo info = ModuleColumnInfo(*TheList, Curves[i]->Name);
+        if (known) {
+            const TColumnInfo info = known->Find(Curves[i]->Name);
             grdCurves->item(int(i), ccUnits)->setText(info.Unit);
             grdCurves->item(int(i), ccDescription)->setText(info.Description);
         }
@@ -877,8 +880,9 @@ QString TLASExportFrm::RefreshDepthRows()
     double start = 0, stop = 0, step = 0;
     parseLocal(edtStartDepth->text(), start);
     parseLocal(edtStopDepth->text(), stop);
+    const double sign = LasDepthSign(start, stop, !TheList || DepthsCountedNegative(*TheList, start, stop));
     auto depthText = [&](double value) {
-        return QString::number(LasWrittenDepth(value, start, stop, positive), 'f', decimals);
+        return QString::number(LasWrittenDepth(value, sign, positive), 'f', decimals);
     };
     if (parseLocal(edtStepDepth->text(), step) && step < 0)
         edtStepDepth->SetValue(std::fabs(step));
@@ -891,7 +895,7 @@ QString TLASExportFrm::RefreshDepthRows()
     setCell(*this, grdWellInfo, wcData, 1, depthText(start));
     setCell(*this, grdWellInfo, wcData, 2, depthText(last));
     // STEP goes the way the written depths go.
-    const bool upwards = LasWrittenDepth(last, start, stop, positive) < LasWrittenDepth(start, start, stop, positive);
+    const bool upwards = LasWrittenDepth(last, sign, positive) < LasWrittenDepth(start, sign, positive);
     setCell(*this, grdWellInfo, wcData, 3, stepText(upwards ? -step : step));
     for (int row = 1; row <= 3; ++row)
         setCell(*this, grdWellInfo, wcUnits, row, units);
@@ -1061,7 +1065,14 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
     writer.InitData(start, stop, step, edtNull->text(), cbPositiveDepth->isChecked(), rbWindows->isChecked(), units,
                     int(columns.size()));
     writer.ExportLas(*TheList, columns, info, rbClosest->isChecked());
-    uiServices().message(MessageKind::Information, QString(), QStringLiteral("LAS export complete."));
+    QString done = QStringLiteral("LAS export complete.");
+    // Positive Depth cannot make a grid on both sides of 0 all positive
+    // without putting the depths above ground below it.
+    if (cbPositiveDepth->isChecked() && LasGridCrossesZero(start, stop))
+        done += QStringLiteral("\n\nThe depths run from %1 to %2 and so cross 0: they were written as they are, "
+                               "those above ground as negative numbers.")
+                    .arg(QString::number(start, 'g', 10), QString::number(stop, 'g', 10));
+    uiServices().message(MessageKind::Information, QString(), done);
 }
 
 // ---------------------------------------------------------------------------
