@@ -137,11 +137,9 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
     const int cx = (r.Left + r.Right) / 2;
     const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
     if (IsPointSymbol(i)) {
-        if (!PageHoldsPoint(draw, top))
-            return false;
         const int y = draw.DepthToPixels(top);
         target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
-        return true;
+        return PageShowsMark(draw, top, target.Top, target.Bottom);
     }
     if (!draw.CalculateTopBase(r, top, base))
         return false;
@@ -151,14 +149,9 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 
 bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
 {
-    TRect &r = ColumnRect(draw);
-    if (!SymbolTarget(draw, i, target))
-        return false;
-    // A point symbol is drawn whole on the one page that holds its depth,
-    // moved inside the body and the column where it would reach past them.
-    if (IsPointSymbol(i))
-        target = KeptInside(target, DataBodyRect(draw, r.Left, r.Right));
-    return true;
+    // A point symbol is drawn at its depth on every page it reaches, cut by
+    // the body and the column there.
+    return SymbolTarget(draw, i, target);
 }
 
 void TQDSymbolColumn::Draw(TQDDraw &draw)

@@ -43,8 +43,8 @@ public:
     // Where record i's symbol goes on the current page; false when it is not
     // drawn there. Call after the column's Draw has set r.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
-    // Where record i's symbol is drawn: SymbolTarget, a point symbol moved
-    // inside the body and the column.
+    // Where record i's symbol is drawn: SymbolTarget (a point symbol is cut
+    // by the body and the column, never moved).
     bool DrawnTarget(TQDDraw &draw, int i, TRect &target);
     // Record i is a symbol at one depth (it has no base).
     bool IsPointSymbol(int i) const;
