@@ -2,13 +2,9 @@
 
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
-#include "platform/PainterCanvas.h"
-#include "platform/ScreenMetrics.h"
 #include "resources/RTFEditor.h"
 #include "resources/XmlHelpers.h"
 #include "shell/HXStrings.h"
-
-#include <QImage>
 
 #include <algorithm>
 #include <climits>
@@ -329,13 +325,10 @@ QString TQDLithologyDescription::LayoutKey(const TQDDraw &draw, bool painted) co
         parts << QStringLiteral("painted");
     else
         parts << QString::fromLatin1(typeid(c).name()) << QString::number(draw.DPI()) << QString::number(c.FontPPI());
-    for (double value : {draw.StartDepth, draw.TotalDepth, draw.YScale, draw.KB, Margin})
-        parts << QString::number(value, 'g', 17);
-    for (double depth : draw.PageBreaks)
-        parts << QString::number(depth, 'g', 17);
-    parts << QString::number(FBoundRect.Left) << QString::number(FBoundRect.Right) << Font.Name
-          << QString::number(Font.Height) << QString::number(Font.PixelsPerInch)
-          << QString::number(FontStylesToInt(Font.Style)) << QString::number(Alignment);
+    parts << LogGeometryKey(draw) << QString::number(Margin, 'g', 17) << QString::number(FBoundRect.Left)
+          << QString::number(FBoundRect.Right) << Font.Name << QString::number(Font.Height)
+          << QString::number(Font.PixelsPerInch) << QString::number(FontStylesToInt(Font.Style))
+          << QString::number(Alignment);
     return parts.join(u'|');
 }
 
@@ -361,29 +354,20 @@ TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &
 std::shared_ptr<const TQDLithologyDescription::TWholeLogLayout>
 TQDLithologyDescription::WholeLogLayout(TQDDraw &draw) const
 {
-    const bool painted = dynamic_cast<PainterCanvas *>(&draw.canvas()) != nullptr;
+    const bool painted = IsPaintedCanvas(draw.canvas());
     const QString key = LayoutKey(draw, painted);
     const std::lock_guard<const TCacheLock> guard(m_layoutLock);
     if (m_layout && m_layout->Key == key)
         return m_layout;
     // Measured on a copy of the drawing's context: the page being drawn
-    // keeps its own page, clip and column rectangle.
-    TQDDraw layoutDraw = draw;
+    // keeps its own page, clip and column rectangle. Every painted output
+    // shows the layout of the reference resolution, at which lines break
+    // and are as tall as laid out.
     if (painted) {
-        // Every painted output shows the layout of the reference resolution,
-        // at which lines break and are as tall as laid out.
-        const int ppi = ScreenMetrics::kCompilePpi;
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(int(std::lround(ppi / 0.0254)));
-        device.setDotsPerMeterY(device.dotsPerMeterX());
-        PainterCanvas reference(device);
-        reference.SetDpi(ppi, ppi);
-        reference.SetFontPPI(ppi);
-        layoutDraw.fCanvas = &reference;
-        layoutDraw.fDPI = ppi;
-        m_layout = MakeWholeLogLayout(layoutDraw, key);
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_layout = MakeWholeLogLayout(reference, key); });
     } else {
-        m_layout = MakeWholeLogLayout(layoutDraw, key);
+        TQDDraw own = draw;
+        m_layout = MakeWholeLogLayout(own, key);
     }
     return m_layout;
 }

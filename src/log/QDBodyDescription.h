@@ -86,7 +86,6 @@ public:
     int PlacedRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
-    QString DepthText(double depth) const override { return NumberText(depth); }
 
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right

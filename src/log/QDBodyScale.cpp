@@ -34,6 +34,17 @@ TLabelDirection LabelDirection(int labelAngle)
     return {TTextAngle::taHorz, TA_RIGHT, TA_LEFT};
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50... that is at least wanted.
+long long RoundLabelStep(double wanted)
+{
+    long long step = 1;
+    for (long long decade = 1; decade < (1LL << 50); decade *= 10)
+        for (long long factor : {1, 2, 5})
+            if (double(step = factor * decade) >= wanted)
+                return step;
+    return step;
+}
+
 }  // namespace
 
 TQDScaleBar::TQDScaleBar()
@@ -203,8 +214,9 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     if (yBase != yTop)
         edge(E, yBase);
 
-    // Every n-th tick label from the page's first, n as small as lets
-    // neighbours clear each other.
+    // Labels on round steps of the scale (every n-th tick counted from the
+    // value 0, n one of 1, 2, 5, 10, 20, 50...), n as small as lets
+    // neighbours clear each other: 200, 210, 220, never 206, 210, 214.
     int tallest = 0;
     for (const TScaleTick &tick : ticks) {
         const TSize extent = c.TextExtent(LabelText(tick.Value));
@@ -216,10 +228,13 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
         const double gap = std::fabs(ticks[i].Depth - ticks[i - 1].Depth) / draw.YScale * draw.DPI();
         spacing = i == 1 ? gap : std::min(spacing, gap);
     }
-    const double wanted = std::ceil((tallest + pad) / std::max(spacing, 1e-9));
-    const size_t every = ticks.size() < 2 ? 1 : size_t(std::clamp(wanted, 1.0, double(ticks.size())));
-    for (size_t i = 0; i < ticks.size(); i += every)
-        candidates.push_back({ticks[i].Depth, LabelText(ticks[i].Value), LblAdjust});
+    const double wanted = ticks.size() < 2 ? 1.0 : std::ceil((tallest + pad) / std::max(spacing, 1e-9));
+    const long long every = RoundLabelStep(wanted);
+    for (const TScaleTick &tick : ticks) {
+        const double step = tick.Value / MajTickInc;
+        if (!std::isfinite(step) || std::llround(step) % every == 0)
+            candidates.push_back({tick.Depth, LabelText(tick.Value), LblAdjust});
+    }
 
     // The first of two labels that would touch wins.
     std::vector<TScaleLabel> kept;

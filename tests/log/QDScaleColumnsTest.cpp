@@ -4,6 +4,8 @@
 #include "log/QDBodyScale.h"
 #include "log/Worm.h"
 
+#include <cmath>
+
 namespace {
 
 struct ScaleColumns : BodyColumnFixture {
@@ -143,6 +145,46 @@ TEST_F(ScaleColumns, LabelsAreThinnedSoThatNoneTouchWhileEveryTickStays)
             ASSERT_FALSE(texts.empty());
             EXPECT_EQ(texts.front()->Text, style == sbDepth ? QStringLiteral("0") : QStringLiteral("100"));
             EXPECT_GE(texts.size(), 2u);
+        }
+    }
+}
+
+TEST_F(ScaleColumns, LabelsFallOnRoundStepsOfTheScale)
+{
+    // Labels 11 pixels high against ticks a few pixels apart, on pages that
+    // begin between ticks: the labels between the page's two edge labels
+    // are multiples of a step of 1, 2 or 5 times a power of ten ticks.
+    const struct {
+        double yScale, inc, top;
+    } cases[] = {
+        {100, 2, 206}, {100, 2, 1003.7}, {100, 1, 17}, {50, 0.5, 3.25}, {1000, 10, 9870}, {100, 5, 45},
+    };
+    for (const auto &c : cases) {
+        for (TScaleBarType style : {sbDepth, sbElevation}) {
+            SCOPED_TRACE(testing::Message() << "1 inch = " << c.yScale << ", ticks every " << c.inc << ", page from "
+                                            << c.top << (style == sbDepth ? ", depths" : ", elevations"));
+            draw.YScale = c.yScale;
+            draw.TotalDepth = 100000;
+            draw.KB = 10000;
+            SetPage(c.top, c.top + 10 * c.yScale, false, false);
+            auto scale = Scale(style, c.inc);
+            scale->PlotLabels = true;
+            scale->LblLocation = llLeft;
+            scale->Decimals = 1;
+            Recording(*scale);
+            std::vector<double> values;
+            for (const TTextOp *op : canvas.Texts())
+                values.push_back(op->Text.toDouble());
+            ASSERT_GE(values.size(), 4u);
+            std::vector<double> inner(values.begin() + 1, values.end() - 1);  // the page's edges are labelled as they are
+            const double step = std::fabs(inner[1] - inner[0]);
+            const long long ticks = std::llround(step / c.inc);
+            bool round = false;
+            for (long long n = 1; n <= 1000000 && !round; n *= 10)
+                round = ticks == n || ticks == 2 * n || ticks == 5 * n;
+            EXPECT_TRUE(round) << "labels every " << ticks << " ticks";
+            for (double value : inner)
+                EXPECT_NEAR(std::remainder(value, step), 0.0, 1e-6) << value << " off the steps of " << step;
         }
     }
 }
