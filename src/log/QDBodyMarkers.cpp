@@ -298,6 +298,35 @@ void TqdAquifer::Draw(TQDDraw &draw)
     draw.UnselectClipRegion();
 }
 
+std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
+{
+    SetWholeLogPage(draw, FBoundRect.Right);
+    // A mark reaches from its tip on the level up to its top corners, half
+    // the column's width less a sixteenth of an inch above it.
+    const double reach = std::max(0.0, (FBoundRect.Right - FBoundRect.Left) / 2000.0 - 1.0 / 16) * draw.YScale;
+    const TRecordView records = Records();
+    std::vector<std::pair<double, int>> levels;
+    for (int i = 0; i < records.Count(); ++i)
+        levels.emplace_back(records.Double(i, 0), i);
+    std::stable_sort(levels.begin(), levels.end());
+    std::vector<int> hidden;
+    double tipAbove = -1e300;
+    for (const auto &[level, record] : levels) {
+        if (level - reach < tipAbove)
+            hidden.push_back(record);
+        tipAbove = level;
+    }
+    std::sort(hidden.begin(), hidden.end());
+    return hidden;
+}
+
+TUnplacedWording TqdAquifer::UnplacedWording() const
+{
+    return {QStringLiteral("water level marks"), QStringLiteral("levels"),
+            QStringLiteral("reach into the mark of a level above them at this scale and are drawn over it"),
+            QStringLiteral("choose a larger scale or a narrower column")};
+}
+
 bool TqdAquifer::Save(TQDWriter &writer)
 {
     const bool result = TQDBodyRect::Save(writer);

@@ -151,6 +151,37 @@ TEST_F(MarkerColumns, WaterLevelsWithAndWithoutTheirInterval)
     EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);  // the missing key has no fill
 }
 
+TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
+{
+    // A 200-pixel column at 10 depth units per inch: a mark reaches 0.9375
+    // inch, 9.375 units, above its level.
+    const struct {
+        const char *name;
+        std::vector<double> levels;
+        std::vector<int> hidden;
+    } cases[] = {
+        {"twelve levels in 5.5 units", {10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"levels apart", {10, 20, 30}, {}},
+        {"one just inside the mark below, out of order", {40, 31, 20}, {0}},
+    };
+    for (const auto &c : cases) {
+        auto levels = Column<TqdAquifer>(100, 300);
+        for (double level : c.levels) {
+            AppendDoubles(levels->Data, {level, QDNull});
+            levels->DText << QString();
+        }
+        EXPECT_EQ(levels->UnplacedRecords(draw), c.hidden) << c.name;
+    }
+    auto levels = Column<TqdAquifer>(100, 300);
+    AppendDoubles(levels->Data, {0.02, QDNull});
+    AppendDoubles(levels->Data, {1, QDNull});
+    EXPECT_EQ(UnplacedWarning(*levels, {0, 1}),
+              QStringLiteral("The water level marks of 2 of 2 levels (0.02-1.00 (2 levels)) reach into the mark of a "
+                             "level above them at this scale and are drawn over it: choose a larger scale or a "
+                             "narrower column"));
+}
+
 // Every shape drawn is cut by a clip that lies inside the column [left,
 // right] and the page's body.
 ::testing::AssertionResult CutByTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)
