@@ -92,6 +92,17 @@ TEST_F(ItemColumns, CrowdedPointTextsAreThinnedSoThatNoneOverlap)
         EXPECT_LT(drawn.size(), 40u);
         EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty())
             << pageaudit::OverlappingTexts(canvas, 0, 850).join(u' ').toStdString();
+        // Every text left out is one the compile names, and no other.
+        QSet<QString> shown;
+        for (const TTextOp *op : drawn)
+            shown.insert(op->Text.trimmed());
+        std::vector<int> left;
+        for (int k = 0; k < 40; ++k)
+            if (!shown.contains(QStringLiteral("S%1").arg(k)))
+                left.push_back(k);
+        const TQDDraw page = draw;
+        EXPECT_EQ(texts->UnplacedRecords(draw), left) << "alignment " << align;
+        draw = page;
     }
 }
 
