@@ -201,10 +201,12 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     // The page's top and base depth are always labelled (pulled inside the
     // body), unless a tick lies there already.
     std::vector<TScaleLabel> candidates;
+    bool edgeTicked[2] = {false, false};
     const auto edge = [&](double depth, int y) {
         const auto ticked = std::find_if(ticks.begin(), ticks.end(), [&](const TScaleTick &t) {
             return std::abs(draw.DepthToPixels(t.Depth) - y) <= 1;
         });
+        edgeTicked[candidates.size()] = ticked != ticks.end();
         if (ticked != ticks.end())
             candidates.push_back({ticked->Depth, LabelText(ticked->Value), true});
         else
@@ -264,6 +266,12 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
         if (clear(rows)) {
             kept.push_back(label);
             keptRows.push_back(rows);
+        } else if (baseEdge && edgeTicked[1] && !edgeTicked[0] && keptRows.size() == 1) {
+            // A page too short for both edge labels and no room below the
+            // base line: the base's round step says more than the page top's
+            // odd depth (a last page of 19.74 to 20 shows "20").
+            kept = {label};
+            keptRows = {rows};
         }
     }
     std::stable_sort(kept.begin(), kept.end(), [](const TScaleLabel &a, const TScaleLabel &b) { return a.Depth < b.Depth; });

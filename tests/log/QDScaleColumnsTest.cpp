@@ -201,6 +201,9 @@ TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
         {"a last page holding 0.17", 1, 10.17, 10, 20, 1, 0, {"10", "10.17"}},
         {"a page between ticks", 10, 100, 10, 20, 3, 0, {"10", "12", "15", "18", "20"}},
         {"a page whose ends are ticks", 10, 100, 10, 20, 5, 1, {"10.0", "15.0", "20.0"}},
+        // Too short for two labels, with no room below the base line: the
+        // log's round base depth rather than the page's odd top.
+        {"a last page of 0.15", 1, 20, 19.85, 20, 1, 0, {"20"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
