@@ -325,10 +325,18 @@ QString TQDLithologyDescription::LayoutKey(const TQDDraw &draw, bool painted) co
         parts << QStringLiteral("painted");
     else
         parts << QString::fromLatin1(typeid(c).name()) << QString::number(draw.DPI()) << QString::number(c.FontPPI());
-    parts << LogGeometryKey(draw) << QString::number(Margin, 'g', 17) << QString::number(FBoundRect.Left)
-          << QString::number(FBoundRect.Right) << Font.Name << QString::number(Font.Height)
-          << QString::number(Font.PixelsPerInch) << QString::number(FontStylesToInt(Font.Style))
-          << QString::number(Alignment);
+    parts << LogGeometryKey(draw) << ContentKey(Data, DText)
+          << QString::number(Margin, 'g', 17) << QString::number(FBoundRect.Left) << QString::number(FBoundRect.Right)
+          << Font.Name << QString::number(Font.Height) << QString::number(Font.PixelsPerInch)
+          << QString::number(FontStylesToInt(Font.Style)) << QString::number(Alignment)
+          << QString::number(FontStylesToInt(KeyFontStyle)) << QString::number(IntDecimals) << IntPrefix
+          << IntSeparator << IntPostfix << ThickPrefix;
+    // The switches of the block texts and their layout, one digit each.
+    QString switches;
+    for (bool on : {AutoOffset, MoveUp, PlotKeyword, PlotKeywordColon, PlotDescription, DrawLines, PlotParens,
+                    Elevation, Thickness, TrailingZeros, UseThickPrefix, NewLine, IntTop, IntBase})
+        switches += on ? u'1' : u'0';
+    parts << switches;
     return parts.join(u'|');
 }
 

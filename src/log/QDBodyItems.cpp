@@ -114,7 +114,7 @@ std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
 
 std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
 {
-    const QString key = QStringList{LogGeometryKey(draw), QString::number(FBoundRect.Left),
+    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
                                     QString::number(FBoundRect.Right), QString::number(Border),
                                     QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
                                     QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),

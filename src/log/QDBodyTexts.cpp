@@ -265,7 +265,7 @@ std::vector<int> TQDIntervaltext::WholeLogUnplaced(TQDDraw &draw)
 
 std::vector<int> TQDIntervaltext::ReferenceUnplaced(const TQDDraw &draw)
 {
-    const QString key = QStringList{LogGeometryKey(draw), QString::number(FBoundRect.Left),
+    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
                                     QString::number(FBoundRect.Right), QString::number(Border),
                                     QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
                                     QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),

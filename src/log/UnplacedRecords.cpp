@@ -6,6 +6,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 
+#include <QHash>
 #include <QImage>
 
 #include <QStringList>
@@ -93,4 +94,13 @@ QString LogGeometryKey(const TQDDraw &draw)
     for (double depth : draw.PageBreaks)
         parts << QString::number(depth, 'g', 17);
     return parts.join(u'|');
+}
+
+QString ContentKey(const QByteArray &data, const QStringList &text)
+{
+    return QStringLiteral("%1:%2/%3:%4")
+        .arg(data.size())
+        .arg(qHashBits(data.constData(), size_t(data.size())))
+        .arg(text.size())
+        .arg(qHashRange(text.begin(), text.end()));
 }

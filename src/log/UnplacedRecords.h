@@ -4,7 +4,9 @@
 // warning of the run (and the status window), so that nothing is lost or
 // drawn into a black bar without a word.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -58,3 +60,6 @@ void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)>
 // The values a whole-log layout depends on beside the column's own: the
 // log's depth range, scale, reference elevation and page breaks.
 QString LogGeometryKey(const TQDDraw &draw);
+// A column's records and text lines as a layout's key holds them: a column
+// whose data change is laid out anew.
+QString ContentKey(const QByteArray &data, const QStringList &text);

@@ -244,8 +244,9 @@ TEST_F(MarkerColumns, MarksSitAtTheirDepthOnEveryPageTheyReachCutByTheBody)
             const auto triangles = Shapes(TShapeKind::Polygon);
             const bool shown = std::find(c.second.begin(), c.second.end(), p) != c.second.end();
             ASSERT_EQ(triangles.size(), shown ? 1u : 0u) << "level " << c.first << ", page " << p;
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(triangles[0]->Points[0], (TPoint{200, Row(c.first)})) << "level " << c.first;
+            }
             EXPECT_TRUE(CutByTrackAndBody(canvas, draw.BodyRect.Left, draw.BodyRect.Right, draw.BodyRect))
                 << "level " << c.first << ", page " << p;
         }
