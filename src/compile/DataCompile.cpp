@@ -4,8 +4,6 @@
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
-#include "compile/OrderedWork.h"
-#include "compile/SharedStateForWorkers.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -16,7 +14,6 @@
 #include "log/UnplacedRecords.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
-#include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/Key99.h"
 #include "resources/PatternXML.h"
@@ -24,52 +21,13 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 
 namespace {
 
 constexpr double CentimetresPerInch = 0.3937007874015748;
-
-// For each column (in the order given), the records it cannot place.
-using TUnplacedByColumn = std::vector<std::vector<int>>;
-
-// The records each column cannot place when laid out on canvas, a device of
-// dpi pixels per inch, as that device's pages lay them out.
-TUnplacedByColumn UnplacedAt(const TLVHeader &header, const std::vector<double> &breaks,
-                             const std::vector<TPlacementReport *> &columns, Canvas &canvas, int dpi)
-{
-    TUnplacedByColumn found;
-    found.reserve(columns.size());
-    for (TPlacementReport *column : columns) {
-        TQDDraw draw;
-        draw.SetFromHeader(header);
-        draw.fCanvas = &canvas;
-        draw.fDPI = dpi;
-        draw.ScreenPPI = ScreenMetrics::kCompilePpi;
-        draw.PageBreaks = breaks;
-        found.push_back(column->UnplacedRecords(draw));
-    }
-    return found;
-}
-
-// The same on a picture of dpi pixels per inch, made for the purpose: the
-// fonts measure there as they do on that resolution's pages.
-TUnplacedByColumn UnplacedOnDevice(const TLVHeader &header, const std::vector<double> &breaks,
-                                   const std::vector<TPlacementReport *> &columns, int dpi)
-{
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    device.setDotsPerMeterY(device.dotsPerMeterX());
-    PainterCanvas page(device);
-    page.SetDpi(dpi, dpi);
-    page.SetFontPPI(dpi);
-    return UnplacedAt(header, breaks, columns, page, dpi);
-}
 
 }  // namespace
 
@@ -187,12 +145,9 @@ bool TQDCompiler::Process()
 
 void TQDCompiler::WarnOfUnplacedRecords()
 {
-    // Laid out as the pages will lay them out, at the compile resolution and
-    // at those pictures, prints and the PDF are drawn at: whole pixels per
-    // line make a text a little taller for its room at one resolution than at
-    // another, so a record counts when any of them cannot place it.
-    const int compilePpi = ScreenMetrics::kCompilePpi;
-    const std::set<int> resolutions{compilePpi, 150, 300, 600, Settings.PdfDpi};
+    // Every output shows one layout of the columns' texts, whatever its
+    // resolution, so laying them out once, on the compile's canvas, finds
+    // exactly the records no page shows.
     std::vector<double> breaks;
     try {
         TLVPages pages(QDList->Header());
@@ -201,40 +156,18 @@ void TQDCompiler::WarnOfUnplacedRecords()
     } catch (const std::exception &) {
         return;  // a log that cannot be paged is reported where it is paged
     }
-    std::vector<TPlacementReport *> columns;
-    for (int i = 0; i < QDList->Count(); ++i)
-        if (auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i)))
-            columns.push_back(column);
-    if (columns.empty())
-        return;
-    std::vector<std::set<int>> unplaced(columns.size());
-    const auto add = [&unplaced](const TUnplacedByColumn &found) {
-        for (size_t k = 0; k < found.size(); ++k)
-            unplaced[k].insert(found[k].begin(), found[k].end());
-    };
     const TLVHeader &header = QDList->Header();
-    // Each resolution lays the columns out on a worker of its own, as pages
-    // are drawn side by side, so that the check takes about as long as one
-    // layout. This thread only waits and merges meanwhile: anything it made
-    // for itself in the application context while a worker reads there (the
-    // text renderer of its first layout, say) could move what the worker is
-    // reading. The compile resolution measures on the compile's own canvas,
-    // made here and used by that one worker alone.
-    PrepareSharedStateForWorkers();
-    Canvas &compileCanvas = CompileMeasureCanvas();
-    {
-        TOrderedWork work(std::min(TOrderedWork::DefaultInFlight(), int(resolutions.size())));
-        for (int dpi : resolutions)
-            work.Push([&, dpi]() -> TOrderedWork::Completion {
-                TUnplacedByColumn found = dpi == compilePpi
-                                              ? UnplacedAt(header, breaks, columns, compileCanvas, compilePpi)
-                                              : UnplacedOnDevice(header, breaks, columns, dpi);
-                return [&add, found = std::move(found)] { add(found); };
-            });
-        work.Finish();
-    }
-    for (size_t k = 0; k < columns.size(); ++k) {
-        const QString warning = UnplacedWarning(*columns[k], std::vector<int>(unplaced[k].begin(), unplaced[k].end()));
+    for (int i = 0; i < QDList->Count(); ++i) {
+        auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i));
+        if (!column)
+            continue;
+        TQDDraw draw;
+        draw.SetFromHeader(header);
+        draw.fCanvas = &CompileMeasureCanvas();
+        draw.fDPI = ScreenMetrics::kCompilePpi;
+        draw.ScreenPPI = ScreenMetrics::kCompilePpi;
+        draw.PageBreaks = breaks;
+        const QString warning = UnplacedWarning(*column, column->UnplacedRecords(draw));
         if (!warning.isEmpty())
             Warn(warning);
     }

@@ -23,6 +23,15 @@ int DotsPerMeter(int dpi)
     return int(std::lround(dpi / 0.0254));
 }
 
+// The resolution a picture was drawn at, as its file records it: a page
+// drawn at 300 dpi says so, so that placed at its stated size it prints at
+// the log's scale. A picture that carries none is taken as kRasterFileDpi.
+int DrawnDpi(const QImage &picture)
+{
+    const int dpm = picture.dotsPerMeterY();
+    return dpm > 0 ? int(std::lround(dpm * 0.0254)) : kRasterFileDpi;
+}
+
 // A whole picture file replaces the old one only when every byte reached the disk.
 void WriteReplacing(const QString &fileName, const QByteArray &bytes)
 {
@@ -52,12 +61,12 @@ constexpr std::array<KindWriter, 4> kWriters{
     },
     // rkPng
     [](const QImage &picture, const QString &fileName, const TRasterOptions &options) {
-        WriteReplacing(fileName, EncodePng(picture, PngLevel(options.PngCompression), kRasterFileDpi));
+        WriteReplacing(fileName, EncodePng(picture, PngLevel(options.PngCompression), DrawnDpi(picture)));
     },
     // rkTiff: the fax codings write black and white whatever the depth.
     [](const QImage &picture, const QString &fileName, const TRasterOptions &options) {
         SaveGraphicAsTiff(picture, fileName, options.TiffCompression, kImageFormats[size_t(options.ColorDepth)],
-                          kRasterFileDpi);
+                          DrawnDpi(picture));
     },
 };
 
@@ -75,8 +84,9 @@ QImage PictureInDepth(const QImage &rendered, TColorDepth depth)
     ConvertImageFormat(rendered, picture, kImageFormats[size_t(depth)]);
     if (depth == cdGray)  // 256 greys, one byte a pixel
         picture = picture.convertToFormat(QImage::Format_Grayscale8);
-    picture.setDotsPerMeterX(DotsPerMeter(kRasterFileDpi));
-    picture.setDotsPerMeterY(DotsPerMeter(kRasterFileDpi));
+    const int dpm = DotsPerMeter(DrawnDpi(rendered));
+    picture.setDotsPerMeterX(dpm);
+    picture.setDotsPerMeterY(dpm);
     return picture;
 }
 
@@ -91,12 +101,10 @@ void SaveOwnRasterFile(QImage &picture, const QString &fileName, const TRasterOp
     if (picture.isNull())
         throw Exception(QStringLiteral("There is no picture to write to ") + fileName);
     if (options.ColorDepth == cdTrue && ImageFormatOf(picture) == ifTrueColor) {
-        // The PNG writer records the file's resolution itself; the other
-        // encoders take it from the picture.
-        if (options.Kind != rkPng) {
-            picture.setDotsPerMeterX(DotsPerMeter(kRasterFileDpi));
-            picture.setDotsPerMeterY(DotsPerMeter(kRasterFileDpi));
-        }
+        // Every encoder records the resolution the picture was drawn at.
+        const int dpm = DotsPerMeter(DrawnDpi(picture));
+        picture.setDotsPerMeterX(dpm);
+        picture.setDotsPerMeterY(dpm);
         kWriters[size_t(options.Kind)](picture, fileName, options);
     } else {
         kWriters[size_t(options.Kind)](PictureInDepth(picture, options.ColorDepth), fileName, options);

@@ -40,11 +40,12 @@ struct TRasterOptions {
 // The zlib level of a PNG compression choice: 1, 6 and 9.
 int PngLevel(TPngCompression compression);
 
-// The resolution recorded in exported pictures.
+// The resolution recorded in exported pictures that carry none of their
+// own; a rendered page records the resolution it was drawn at.
 inline constexpr int kRasterFileDpi = 96;
 
 // The rendered picture in the colour depth: 24-bit colour, 256 greys or
-// black and white, with kRasterFileDpi recorded.
+// black and white, with the rendered picture's resolution recorded.
 QImage PictureInDepth(const QImage &rendered, TColorDepth depth);
 
 // Writes the rendered picture as a file of the options' kind and depth.

@@ -12,6 +12,7 @@
 #include "log/QDClassRegistry.h"
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
+#include "platform/LayoutMetrics.h"
 #include "resources/GridSettings.h"
 #include "resources/Key99.h"
 #include "resources/hxHtmlUnit.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 // ---------------------------------------------------------------------------
@@ -168,8 +170,9 @@ TSize MeasureFormatted(Canvas &canvas, const QString &text)
     } catch (const EParserError &) {
         return {0, 0};
     }
+    // Lines are as tall as laid out; the height on this canvas is their scaled sum.
     const THtmlTextSize &size = SharedRender().Data().TextSize();
-    return {size.cx, size.cy};
+    return {size.cx, int(std::lround(size.cy * LayoutScale(canvas)))};
 }
 
 // ---------------------------------------------------------------------------
@@ -393,6 +396,14 @@ bool PageHoldsPoint(const TQDDraw &draw, double depth)
     if (!(depth >= page.Top && depth <= draw.TotalDepth))
         return false;
     return depth < page.Base || (depth == page.Base && page.Base >= draw.TotalDepth);
+}
+
+bool PageShowsMark(const TQDDraw &draw, double depth, int top, int bottom)
+{
+    if (!(depth >= draw.StartDepth && depth <= draw.TotalDepth))
+        return false;
+    const TRect rows = DataBodyRect(draw, 0, 0);
+    return bottom > rows.Top && top < rows.Bottom;
 }
 
 TRect KeptInside(TRect box, const TRect &area)

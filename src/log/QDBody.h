@@ -132,10 +132,14 @@ struct TBlockLines {
 // its line bottoms, so its ink lies lower than the lines by the descent.
 TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int bodyTop, int bodyBottom, int gap);
 
-// A marker's box moved (not cut) so that it lies inside the area: a marker
-// is drawn whole, on the page that holds its depth, and never reaches past
-// the body or its column. A box larger than the area keeps its top left.
+// A box moved (not cut) so that it lies inside the area. A box larger than
+// the area keeps its top left.
 TRect KeptInside(TRect box, const TRect &area);
+// Whether a mark at this depth whose box spans the rows top to bottom shows
+// on the current page. A mark's place is its data: it is drawn where its
+// depth is, on every page whose data rows its box reaches (cut there by the
+// body), and never moved. Marks outside the log's depth range show nowhere.
+bool PageShowsMark(const TQDDraw &draw, double depth, int top, int bottom);
 // The rows of the body that hold data (the body above the log's base depth,
 // that row included) between the columns left and right.
 TRect DataBodyRect(const TQDDraw &draw, int left, int right);

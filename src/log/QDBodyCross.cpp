@@ -80,7 +80,11 @@ void TQDCrossFill::Draw(TQDDraw &draw)
         const TRecordView records(curve.Data, CurveRecordBytes);
         WalkCurvePage(records, draw.CurrPage.Top, draw.CurrPage.Base, false, [](int) { return true; },
                       [&](int i) {
-                          const TPoint p{MapToPixel(records.Double(i, 8), lo, hi, curve.Linear, start, end),
+                          // A value its scale cannot show (zero or below on a
+                          // logarithmic one) breaks the curve, as on a curve column.
+                          const double value = records.Double(i, 8);
+                          const bool shown = IsPresent(value) && std::isfinite(value) && (curve.Linear || value > 0.0);
+                          const TPoint p{shown ? MapToPixel(value, lo, hi, curve.Linear, start, end) : CurveBreakX,
                                          draw.DepthToPixels(records.Double(i, 0))};
                           n == 0 ? cross.AddPoint_C1(p) : cross.AddPoint_C2(p);
                       });

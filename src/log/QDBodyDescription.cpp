@@ -143,6 +143,8 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> 
         }
         TLithItem item(draw.DepthToPixels(top), hasBase ? draw.DepthToPixels(base) : TLithItem::NoBase);
         item.Record = k;
+        item.TopDepth = top;
+        item.BaseDepth = base;
         const QString text = BlockText(k, top, base, draw);
         if (text.isEmpty())
             continue;
@@ -297,13 +299,14 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
     for (double depth : breaks)
         if (depth > draw.StartDepth && depth < draw.CurrPage.Base)
             MakeRoomBelowContinuedBlock(intervals, draw.DepthToPixels(depth), gap, ink);
-    // A text that would run past the log's base depth has no page to go to.
+    // A text that would run onto or past the log's base line, its
+    // descenders included, has no page to go to.
     const int limit = draw.DepthToPixels(draw.TotalDepth);
     const auto keepFitting = [&](std::vector<TLithItem> &blocks) {
         std::vector<TLithItem> placed;
         placed.reserve(blocks.size());
         for (TLithItem &block : blocks) {
-            if (block.TextBottom(gap) <= limit)
+            if (block.TextBottom(gap) + ink < limit)
                 placed.push_back(std::move(block));
             else if (unplaced)
                 unplaced->push_back(std::move(block));
@@ -314,19 +317,110 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
     keepFitting(comments);
 }
 
+QString TQDLithologyDescription::LayoutKey(const TQDDraw &draw, bool painted) const
+{
+    const Canvas &c = draw.canvas();
+    QStringList parts;
+    if (painted)
+        parts << QStringLiteral("painted");
+    else
+        parts << QString::fromLatin1(typeid(c).name()) << QString::number(draw.DPI()) << QString::number(c.FontPPI());
+    parts << LogGeometryKey(draw) << ContentKey(Data, DText)
+          << QString::number(Margin, 'g', 17) << QString::number(FBoundRect.Left) << QString::number(FBoundRect.Right)
+          << Font.Name << QString::number(Font.Height) << QString::number(Font.PixelsPerInch)
+          << QString::number(FontStylesToInt(Font.Style)) << QString::number(Alignment)
+          << QString::number(FontStylesToInt(KeyFontStyle)) << QString::number(IntDecimals) << IntPrefix
+          << IntSeparator << IntPostfix << ThickPrefix;
+    // The switches of the block texts and their layout, one digit each.
+    QString switches;
+    for (bool on : {AutoOffset, MoveUp, PlotKeyword, PlotKeywordColon, PlotDescription, DrawLines, PlotParens,
+                    Elevation, Thickness, TrailingZeros, UseThickPrefix, NewLine, IntTop, IntBase})
+        switches += on ? u'1' : u'0';
+    parts << switches;
+    return parts.join(u'|');
+}
+
+std::shared_ptr<const TQDLithologyDescription::TWholeLogLayout>
+TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &key) const
+{
+    auto layout = std::make_shared<TWholeLogLayout>();
+    layout->Key = key;
+    layout->Ppi = layoutDraw.DPI();
+    layout->Gap = int(Round(layout->Ppi * 0.05));
+    SetWholeLogPage(layoutDraw, FBoundRect.Right);
+    const int m = layoutDraw.RealToPixels(Margin + 0.0625);
+    layoutDraw.ColumnRect(this) = {layoutDraw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0,
+                                   layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    std::vector<TLithItem> unplaced;
+    LayOut(layoutDraw, layout->Intervals, layout->Comments, &unplaced, layout->Gap);
+    for (const TLithItem &block : unplaced)
+        layout->Unplaced.push_back(block.Record);
+    std::sort(layout->Unplaced.begin(), layout->Unplaced.end());
+    return layout;
+}
+
+std::shared_ptr<const TQDLithologyDescription::TWholeLogLayout>
+TQDLithologyDescription::WholeLogLayout(TQDDraw &draw) const
+{
+    const bool painted = IsPaintedCanvas(draw.canvas());
+    const QString key = LayoutKey(draw, painted);
+    const std::lock_guard<const TCacheLock> guard(m_layoutLock);
+    if (m_layout && m_layout->Key == key)
+        return m_layout;
+    // Measured on a copy of the drawing's context: the page being drawn
+    // keeps its own page, clip and column rectangle. Every painted output
+    // shows the layout of the reference resolution, at which lines break
+    // and are as tall as laid out.
+    if (painted) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_layout = MakeWholeLogLayout(reference, key); });
+    } else {
+        TQDDraw own = draw;
+        m_layout = MakeWholeLogLayout(own, key);
+    }
+    return m_layout;
+}
+
+std::vector<TLithItem> TQDLithologyDescription::BlocksOnPage(const TQDDraw &draw, const TWholeLogLayout &layout,
+                                                             const std::vector<TLithItem> &blocks, int gap) const
+{
+    const double scale = double(draw.DPI()) / layout.Ppi;
+    // A row of the layout where it falls on this page, as the depth it stands for.
+    const double pageTop = (draw.CurrPage.Top - draw.StartDepth) / draw.YScale - draw.CurrPage.BodyStart;
+    const auto row = [&](int laidOut) {
+        return int(Round(draw.CurrPageRect.Top + (double(laidOut) / layout.Ppi - pageTop) * draw.DPI()));
+    };
+    const auto size = [scale](int laidOut) { return int(std::lround(laidOut * scale)); };
+    // Only the blocks that reach the page (with a row to spare at each end).
+    const double first = (draw.CurrPage.Top - draw.StartDepth) / draw.YScale * layout.Ppi - 1;
+    const double last = (draw.CurrPage.Base - draw.StartDepth) / draw.YScale * layout.Ppi + 1;
+    std::vector<TLithItem> onPage;
+    for (const TLithItem &block : blocks) {
+        const int lowest = std::max({block.Base, block.AdjBase, block.AdjTop + block.TextHt});
+        if (lowest < first || std::min(block.Top, block.AdjTop) > last)
+            continue;
+        TLithItem item = block;
+        if (block.Comment) {
+            item.Top = row(block.Top);
+            item.Base = item.Top + size(block.Base - block.Top);
+        } else {
+            // An interval's ends are its depths, drawn where the depths are.
+            item.Top = draw.DepthToPixels(block.TopDepth);
+            item.Base = draw.DepthToPixels(block.BaseDepth);
+        }
+        item.AdjTop = block.AdjTop == block.Top ? item.Top : row(block.AdjTop);
+        item.AdjBase = block.AdjBase == block.Base ? item.Base : row(block.AdjBase);
+        item.TextHt = size(block.TextHt - layout.Gap) + gap;
+        for (int &bottom : item.Bottoms)
+            bottom = size(bottom);
+        item.AdjBase = std::max(item.AdjBase, item.AdjTop + item.TextHt);
+        onPage.push_back(std::move(item));
+    }
+    return onPage;
+}
+
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
-    SetWholeLogPage(draw, FBoundRect.Right);
-    const int m = draw.RealToPixels(Margin + 0.0625);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
-    std::vector<TLithItem> intervals, comments, unplaced;
-    LayOut(draw, intervals, comments, &unplaced, int(Round(draw.DPI() * 0.05)));
-    std::vector<int> records;
-    for (const TLithItem &block : unplaced)
-        records.push_back(block.Record);
-    std::sort(records.begin(), records.end());
-    return records;
+    return WholeLogLayout(draw)->Unplaced;
 }
 
 TUnplacedWording TQDLithologyDescription::UnplacedWording() const
@@ -336,11 +430,11 @@ TUnplacedWording TQDLithologyDescription::UnplacedWording() const
             QStringLiteral("choose a larger scale, a smaller font or a deeper base depth")};
 }
 
-void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right,
+void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int lowest,
                                             int gap) const
 {
     const TRect &body = draw.BodyRect;
-    const TBlockLines lines = BlockLinesOnPage(block.AdjTop + InkDrop(draw), block.Bottoms, body.Top, body.Bottom, gap);
+    const TBlockLines lines = BlockLinesOnPage(block.AdjTop + InkDrop(draw), block.Bottoms, body.Top, lowest, gap);
     if (lines.Last < lines.First)
         return;
     Canvas &c = draw.canvas();
@@ -365,13 +459,26 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     draw.SetFont(Font);
     const int gap = int(Round(draw.DPI() * 0.05));
 
-    std::vector<TLithItem> intervals;
-    std::vector<TLithItem> comments;
-    LayOut(draw, intervals, comments, nullptr, gap);
+    const std::shared_ptr<const TWholeLogLayout> layout = WholeLogLayout(draw);
+    draw.SetFont(Font);
+    std::vector<TLithItem> intervals = BlocksOnPage(draw, *layout, layout->Intervals, gap);
+    std::vector<TLithItem> comments = BlocksOnPage(draw, *layout, layout->Comments, gap);
     const TRect &body = draw.BodyRect;
 
     const bool paged = !draw.Continuous;
     const int B = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
+    // On the page of the log's base, texts stand above its base line: the
+    // layout leaves them room there, and a pixel or two of this device's
+    // rounding moves a text up rather than onto the line.
+    int lowest = body.Bottom;
+    if (draw.CurrPage.Base >= draw.TotalDepth) {
+        lowest = std::min(lowest, B - 1);
+        const int ink = InkDrop(draw);
+        for (std::vector<TLithItem> *blocks : {&intervals, &comments})
+            for (TLithItem &block : *blocks)
+                if (!block.Bottoms.empty())
+                    block.AdjTop -= std::max(0, block.AdjTop + ink + block.Bottoms.back() - lowest);
+    }
     bool baseDrawn = false;
     for (size_t i = 0; i < intervals.size(); ++i) {
         const TLithItem &block = intervals[i];
@@ -379,7 +486,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
             continue;
         if (block.AdjTop <= B && B <= block.AdjBase)
             baseDrawn = true;
-        DrawBlockText(draw, block, r.Left, r.Right, gap);
+        DrawBlockText(draw, block, r.Left, r.Right, lowest, gap);
         if (DrawLines)
             DrawLeaders(draw, intervals, i, outer, l1, l2);
     }
@@ -392,7 +499,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     }
     for (const TLithItem &comment : comments)
         if (comment.AdjTop <= body.Bottom && comment.AdjBase >= body.Top)
-            DrawBlockText(draw, comment, r.Left, r.Right, gap);
+            DrawBlockText(draw, comment, r.Left, r.Right, lowest, gap);
     draw.UnselectClipRegion();
     if (!DrawLines) {
         if (paged || draw.CurrPage.LastPage)

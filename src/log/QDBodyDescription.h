@@ -6,10 +6,11 @@
 // without a base depth is a comment at one depth, placed in the gaps between
 // the interval blocks.
 //
-// The blocks of every record are laid out anew for every page (a page's
-// layout depends on the blocks pushed down from above); a block's measured
-// height is remembered for as long as the font, the width and the device do
-// not change.
+// The blocks of the whole log are laid out once, in pixels of the reference
+// resolution, and every page of every output (the screen, pictures at any
+// resolution, prints, the PDF) shows that one layout scaled to its device:
+// the texts that have no room above the log's base depth are the same
+// everywhere, and the compile's warning names exactly those.
 
 #include "log/QDBody.h"
 #include "log/UnplacedRecords.h"
@@ -17,6 +18,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <vector>
 
 // One laid-out text block, in pixels of the current page.
@@ -40,6 +42,8 @@ struct TLithItem {
     int TextHt = 0;
     std::vector<int> Bottoms;  // bottom of every text line, from the block's top
     int Record = 0;            // the record the block belongs to
+    double TopDepth = 0.0;     // the depths Top and Base stand for
+    double BaseDepth = 0.0;
 };
 
 // Moves interval blocks down so that none overlaps the one above; with moveUp
@@ -82,7 +86,6 @@ public:
     int PlacedRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
-    QString DepthText(double depth) const override { return NumberText(depth); }
 
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right
@@ -129,9 +132,35 @@ private:
     // text stands on the line bottoms, its descenders hang below them.
     int InkDrop(TQDDraw &draw) const;
     // Draws the whole lines of a block that belong to the current page.
-    void DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int gap) const;
+    // Lines reach no lower than the row lowest.
+    void DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int lowest, int gap) const;
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);
+
+    // The blocks of the whole log as one body, in rows of Ppi pixels per
+    // inch from the log's top depth, and the records left out.
+    struct TWholeLogLayout {
+        QString Key;
+        int Ppi = 0;
+        int Gap = 0;
+        std::vector<TLithItem> Intervals;
+        std::vector<TLithItem> Comments;
+        std::vector<int> Unplaced;  // ascending
+    };
+    // What a layout holds for: the measuring device, the log's depths and
+    // page breaks, and the column's width and font.
+    QString LayoutKey(const TQDDraw &draw, bool painted) const;
+    // The layout the drawing's device shows: painted devices share one made
+    // on a device of the reference resolution; other canvases lay out on
+    // themselves. Made once and kept while its key holds.
+    std::shared_ptr<const TWholeLogLayout> WholeLogLayout(TQDDraw &draw) const;
+    std::shared_ptr<const TWholeLogLayout> MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &key) const;
+    // The layout's blocks that reach the current page, in its pixels.
+    std::vector<TLithItem> BlocksOnPage(const TQDDraw &draw, const TWholeLogLayout &layout,
+                                        const std::vector<TLithItem> &blocks, int gap) const;
+
+    mutable TCacheLock m_layoutLock;
+    mutable std::shared_ptr<const TWholeLogLayout> m_layout;
 
     static constexpr qsizetype kMeasuredDevices = 6;
     mutable TCacheLock m_measuresLock;

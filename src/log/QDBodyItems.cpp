@@ -22,6 +22,33 @@ TQDTextColumn::TQDTextColumn()
     FGType = TQDGType::gPText;
 }
 
+bool TQDTextColumn::PlaceLabel(TQDDraw &draw, int n, TLabelPlace &place) const
+{
+    // A text is drawn whole on the page that holds its depth, moved inside
+    // the body where it would reach past it.
+    const double depth = Records().Double(n, 0);
+    if (!PageHoldsPoint(draw, depth))
+        return false;
+    TRect r = ColumnRect(draw);
+    Canvas &c = draw.canvas();
+    const int y = draw.DepthToPixels(depth);
+    r.Top = y;
+    r.Bottom = y + 1073741823;
+    draw.SetFont(Font);
+    const int ink = c.GetTextMetrics().Descent;
+    const int h = DrawFormatted(c, EnsureTrailingBreak(DText[n]), r, true, int(Alignment), true) - r.Top;
+    if (DepthAlign == 1)
+        r.Top = y - h / 2;
+    else if (DepthAlign == 2)
+        r.Top = y - h;
+    const TRect area = DataBodyRect(draw, r.Left, r.Right);
+    place.Inked = KeptInside({r.Left, r.Top + ink, r.Right, r.Top + h + ink}, area);
+    place.Top = place.Inked.Top - ink;
+    place.Height = h;
+    // A text taller than the body has no whole place on the page.
+    return place.Inked.Top >= area.Top && place.Inked.Bottom <= area.Bottom;
+}
+
 void TQDTextColumn::Draw(TQDDraw &draw)
 {
     TRect &r = ColumnRect(draw);
@@ -31,39 +58,89 @@ void TQDTextColumn::Draw(TQDDraw &draw)
     const int m = draw.RealToPixels(Margin);
     r.Left += m;
     r.Right -= m;
-    const TRecordView records = Records();
-    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    // Painted outputs leave out the texts the reference layout leaves out,
+    // so that every output shows the same ones and the warning names them.
+    const bool painted = IsPaintedCanvas(c);
+    const std::vector<int> thinned = painted ? ReferenceThinned(draw) : std::vector<int>();
+    const int count = std::min<qsizetype>(Records().Count(), DText.size());
     int keptBottom = INT_MIN;
     for (int n = 0; n < count; ++n) {
-        // A text is drawn whole on the page that holds its depth, moved
-        // inside the body where it would reach past it.
-        const double depth = records.Double(n, 0);
-        if (!PageHoldsPoint(draw, depth))
+        TLabelPlace place;
+        if (!PlaceLabel(draw, n, place))
             continue;
-        const int y = draw.DepthToPixels(depth);
-        const QString text = EnsureTrailingBreak(DText[n]);
-        r.Top = y;
-        r.Bottom = y + 1073741823;
-        draw.SetFont(Font);
-        const int ink = c.GetTextMetrics().Descent;
-        const int h = DrawFormatted(c, text, r, true, int(Alignment), true) - r.Top;
-        if (DepthAlign == 1)
-            r.Top = y - h / 2;
-        else if (DepthAlign == 2)
-            r.Top = y - h;
-        const TRect area = DataBodyRect(draw, r.Left, r.Right);
-        const TRect inked = KeptInside({r.Left, r.Top + ink, r.Right, r.Top + h + ink}, area);
         // Labels are thinned where they would run into the one above: the
-        // first of a page is always kept. A text taller than the body has no
-        // whole place on the page.
-        if (inked.Top < keptBottom || inked.Top < area.Top || inked.Bottom > area.Bottom)
+        // first of a page is always kept.
+        if (painted ? std::binary_search(thinned.begin(), thinned.end(), n) : place.Inked.Top < keptBottom)
             continue;
-        keptBottom = inked.Bottom;
-        r.Top = inked.Top - ink;
-        r.Bottom = r.Top + h;
-        DrawFormatted(c, text, r, true, int(Alignment), false);
+        keptBottom = place.Inked.Bottom;
+        draw.SetFont(Font);
+        DrawFormatted(c, EnsureTrailingBreak(DText[n]), {r.Left, place.Top, r.Right, place.Top + place.Height}, true,
+                      int(Alignment), false);
     }
     draw.UnselectClipRegion();
+}
+
+std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
+{
+    // Every page of the log as one body, the first text of each page kept.
+    SetWholeLogPage(draw, FBoundRect.Right);
+    const int m = draw.RealToPixels(Margin);
+    ColumnRect(draw) = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + m, 0,
+                        draw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    const int count = std::min<qsizetype>(Records().Count(), DText.size());
+    std::vector<int> thinned;
+    int keptBottom = INT_MIN;
+    size_t page = 0;
+    for (int n = 0; n < count; ++n) {
+        const double depth = Records().Double(n, 0);
+        size_t pageOfText = 0;
+        while (pageOfText < draw.PageBreaks.size() && draw.PageBreaks[pageOfText] <= depth)
+            ++pageOfText;
+        if (pageOfText != page) {
+            page = pageOfText;
+            keptBottom = INT_MIN;
+        }
+        TLabelPlace place;
+        if (!PlaceLabel(draw, n, place))
+            continue;
+        if (place.Inked.Top < keptBottom)
+            thinned.push_back(n);
+        else
+            keptBottom = place.Inked.Bottom;
+    }
+    std::sort(thinned.begin(), thinned.end());
+    return thinned;
+}
+
+std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
+{
+    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
+                                    QString::number(FBoundRect.Right), QString::number(Border),
+                                    QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),
+                                    QString::number(Alignment), QString::number(DepthAlign)}
+                            .join(u'|');
+    const std::lock_guard<TCacheLock> guard(m_referenceLock);
+    if (m_referenceKey != key) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceThinned = ThinnedOnDevice(reference); });
+        m_referenceKey = key;
+    }
+    return m_referenceThinned;
+}
+
+std::vector<int> TQDTextColumn::UnplacedRecords(TQDDraw &draw)
+{
+    if (IsPaintedCanvas(draw.canvas()))
+        return ReferenceThinned(draw);
+    TQDDraw own = draw;
+    return ThinnedOnDevice(own);
+}
+
+TUnplacedWording TQDTextColumn::UnplacedWording() const
+{
+    return {QStringLiteral("texts"), QStringLiteral("points"),
+            QStringLiteral("would run into the text above them at this scale and are not drawn"),
+            QStringLiteral("choose a larger scale or a smaller font")};
 }
 
 bool TQDTextColumn::Save(TQDWriter &writer)
@@ -137,11 +214,9 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
     const int cx = (r.Left + r.Right) / 2;
     const int half = sized ? std::abs(draw.UnitsToPixels(ClampPixel(size * 1000.0))) / 2 : (r.Right - r.Left) / 2;
     if (IsPointSymbol(i)) {
-        if (!PageHoldsPoint(draw, top))
-            return false;
         const int y = draw.DepthToPixels(top);
         target = sized ? TRect{cx - half, y - half, cx + half, y + half} : TRect{r.Left, y - half, r.Right, y + half};
-        return true;
+        return PageShowsMark(draw, top, target.Top, target.Bottom);
     }
     if (!draw.CalculateTopBase(r, top, base))
         return false;
@@ -151,14 +226,9 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 
 bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
 {
-    TRect &r = ColumnRect(draw);
-    if (!SymbolTarget(draw, i, target))
-        return false;
-    // A point symbol is drawn whole on the one page that holds its depth,
-    // moved inside the body and the column where it would reach past them.
-    if (IsPointSymbol(i))
-        target = KeptInside(target, DataBodyRect(draw, r.Left, r.Right));
-    return true;
+    // A point symbol is drawn at its depth on every page it reaches, cut by
+    // the body and the column there.
+    return SymbolTarget(draw, i, target);
 }
 
 void TQDSymbolColumn::Draw(TQDDraw &draw)

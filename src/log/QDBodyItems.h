@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QSet>
 
-class TQDTextColumn : public TQDBodyRect {
+class TQDTextColumn : public TQDBodyRect, public TPlacementReport {
 public:
     static constexpr int RecordBytes = 8;  // Depth
 
@@ -24,10 +24,37 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
+    // The texts left out because they would run into the one above them
+    // (the first of each page is always kept). Painted outputs leave out
+    // those the reference device leaves out.
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override { return int(std::min<qsizetype>(Records().Count(), DText.size())); }
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int) const override { return QDNull; }  // texts at one depth
+
     TFont Font;
     unsigned Alignment = 0;  // 0 left, 1 centre, 2 right
     uint8_t DepthAlign = 0;  // 0 below the depth, 1 centred on it, 2 standing on it
     double Margin = 0.0;     // inches
+
+private:
+    // Where record n's text is drawn on the current page (its ink rows in
+    // Inked, the text's top and height); false when the page does not hold
+    // its depth or the body has no room for it. r is the text area.
+    struct TLabelPlace {
+        TRect Inked;
+        int Top = 0;
+        int Height = 0;
+    };
+    bool PlaceLabel(TQDDraw &draw, int n, TLabelPlace &place) const;
+    // The records thinned when every page is laid out on draw's device.
+    std::vector<int> ThinnedOnDevice(TQDDraw &draw);
+    std::vector<int> ReferenceThinned(const TQDDraw &draw);
+
+    TCacheLock m_referenceLock;
+    QString m_referenceKey;
+    std::vector<int> m_referenceThinned;
 };
 
 class TQDSymbolColumn : public TQDBodyRect, public TPlacementReport {
@@ -43,8 +70,8 @@ public:
     // Where record i's symbol goes on the current page; false when it is not
     // drawn there. Call after the column's Draw has set r.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
-    // Where record i's symbol is drawn: SymbolTarget, a point symbol moved
-    // inside the body and the column.
+    // Where record i's symbol is drawn: SymbolTarget (a point symbol is cut
+    // by the body and the column, never moved).
     bool DrawnTarget(TQDDraw &draw, int i, TRect &target);
     // Record i is a symbol at one depth (it has no base).
     bool IsPointSymbol(int i) const;

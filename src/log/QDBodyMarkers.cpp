@@ -84,11 +84,12 @@ void TQDTadpole::Draw(TQDDraw &draw)
         else
             factor = span / range;
     }
+    // Tadpoles are cut by the track as well as the body: a flat dip's head
+    // does not reach into the next column.
+    draw.canvas().SelectClipRegion(Canvas::RectRegion(DataBodyRect(draw, r.Left, r.Right)));
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
         const double depth = records.Double(i, 0);
-        if (!PageHoldsPoint(draw, depth))
-            continue;
         const double azimuth = records.Double(i, 8);
         const double dip = records.Double(i, 16);
         if (!std::isfinite(azimuth) || !std::isfinite(dip))
@@ -103,12 +104,12 @@ void TQDTadpole::Draw(TQDDraw &draw)
                 continue;
             size = lo + (value - ValueMin) * factor;
         }
-        // The head and its tail (twice the radius) stay whole inside the
-        // body and the track.
+        // The head sits at its depth and dip, with its tail (twice the
+        // radius) cut by the body and the track on every page it reaches.
         const int reach = 2 * TadpoleRadius(size);
-        const TRect glyph =
-            KeptInside({x - reach, y - reach, x + reach, y + reach}, DataBodyRect(draw, r.Left, r.Right));
-        DrawTadpole(draw, glyph.Left + reach, glyph.Top + reach, size, azimuth, color);
+        if (!PageShowsMark(draw, depth, y - reach, y + reach))
+            continue;
+        DrawTadpole(draw, x, y, size, azimuth, color);
     }
     draw.UnselectClipRegion();
 }
@@ -262,15 +263,14 @@ void TqdAquifer::Draw(TQDDraw &draw)
         const int y1 = yTop - ((r.Right - r.Left) / 2 - s);
         if (y1 >= draw.CurrPageBodyBase)
             continue;
-        // The level mark is drawn whole on the page that holds the level,
-        // moved down inside the body where it would reach above it.
-        if (PageHoldsPoint(draw, level)) {
-            const int dy = std::max(0, draw.BodyRect.Top - y1);
+        // The level mark's tip is on the level, on every page the mark
+        // reaches (cut by the body there).
+        if (PageShowsMark(draw, level, y1, yTop + 1)) {
             c.Pen().Color = SymbolColor;
             c.Pen().Style = psSolid;
             c.Pen().Width = draw.ScalePenWidth(1);
             SetCanvasBrush(c, FillSymbol ? bsSolid : bsClear, SymbolColor);
-            const TPoint triangle[3] = {{cx, yTop + dy}, {r.Left + s, y1 + dy}, {r.Right - s, y1 + dy}};
+            const TPoint triangle[3] = {{cx, yTop}, {r.Left + s, y1}, {r.Right - s, y1}};
             c.Polygon(triangle);
             DrawLine(draw, r.Left + s, yTop, r.Right - s, yTop);
         }
@@ -296,6 +296,35 @@ void TqdAquifer::Draw(TQDDraw &draw)
         }
     }
     draw.UnselectClipRegion();
+}
+
+std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
+{
+    SetWholeLogPage(draw, FBoundRect.Right);
+    // A mark reaches from its tip on the level up to its top corners, half
+    // the column's width less a sixteenth of an inch above it.
+    const double reach = std::max(0.0, (FBoundRect.Right - FBoundRect.Left) / 2000.0 - 1.0 / 16) * draw.YScale;
+    const TRecordView records = Records();
+    std::vector<std::pair<double, int>> levels;
+    for (int i = 0; i < records.Count(); ++i)
+        levels.emplace_back(records.Double(i, 0), i);
+    std::stable_sort(levels.begin(), levels.end());
+    std::vector<int> hidden;
+    double tipAbove = -1e300;
+    for (const auto &[level, record] : levels) {
+        if (level - reach < tipAbove)
+            hidden.push_back(record);
+        tipAbove = level;
+    }
+    std::sort(hidden.begin(), hidden.end());
+    return hidden;
+}
+
+TUnplacedWording TqdAquifer::UnplacedWording() const
+{
+    return {QStringLiteral("water level marks"), QStringLiteral("levels"),
+            QStringLiteral("reach into the mark of a level above them at this scale and are drawn over it"),
+            QStringLiteral("choose a larger scale or a narrower column")};
 }
 
 bool TqdAquifer::Save(TQDWriter &writer)

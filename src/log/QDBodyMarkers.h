@@ -9,6 +9,7 @@
 // records when a column is loaded, so scaled tadpoles keep their sizes.
 
 #include "log/QDBody.h"
+#include "log/UnplacedRecords.h"
 #include "resources/GridSettings.h"
 
 class TQDTadpole : public TQDBodyRect {
@@ -80,7 +81,7 @@ public:
     TColor FixedColor = clBlack;
 };
 
-class TqdAquifer : public TQDBodyRect {
+class TqdAquifer : public TQDBodyRect, public TPlacementReport {
 public:
     // The level depth, the interval's base depth (null without one).
     static constexpr int RecordBytes = 16;
@@ -92,6 +93,14 @@ public:
     void Draw(TQDDraw &draw) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
+
+    // The levels whose marks reach into the mark of a level above them at
+    // the log's scale: drawn over one another they cannot be told apart.
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override { return int(Records().Count()); }
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
 
     bool Frame = false;  // not used by drawing or the file
     TColor SymbolColor = clBlack;

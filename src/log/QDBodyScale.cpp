@@ -34,6 +34,17 @@ TLabelDirection LabelDirection(int labelAngle)
     return {TTextAngle::taHorz, TA_RIGHT, TA_LEFT};
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50... that is at least wanted.
+long long RoundLabelStep(double wanted)
+{
+    long long step = 1;
+    for (long long decade = 1; decade < (1LL << 50); decade *= 10)
+        for (long long factor : {1, 2, 5})
+            if (double(step = factor * decade) >= wanted)
+                return step;
+    return step;
+}
+
 }  // namespace
 
 TQDScaleBar::TQDScaleBar()
@@ -190,10 +201,12 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     // The page's top and base depth are always labelled (pulled inside the
     // body), unless a tick lies there already.
     std::vector<TScaleLabel> candidates;
+    bool edgeTicked[2] = {false, false};
     const auto edge = [&](double depth, int y) {
         const auto ticked = std::find_if(ticks.begin(), ticks.end(), [&](const TScaleTick &t) {
             return std::abs(draw.DepthToPixels(t.Depth) - y) <= 1;
         });
+        edgeTicked[candidates.size()] = ticked != ticks.end();
         if (ticked != ticks.end())
             candidates.push_back({ticked->Depth, LabelText(ticked->Value), true});
         else
@@ -203,8 +216,9 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     if (yBase != yTop)
         edge(E, yBase);
 
-    // Every n-th tick label from the page's first, n as small as lets
-    // neighbours clear each other.
+    // Labels on round steps of the scale (every n-th tick counted from the
+    // value 0, n one of 1, 2, 5, 10, 20, 50...), n as small as lets
+    // neighbours clear each other: 200, 210, 220, never 206, 210, 214.
     int tallest = 0;
     for (const TScaleTick &tick : ticks) {
         const TSize extent = c.TextExtent(LabelText(tick.Value));
@@ -216,10 +230,13 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
         const double gap = std::fabs(ticks[i].Depth - ticks[i - 1].Depth) / draw.YScale * draw.DPI();
         spacing = i == 1 ? gap : std::min(spacing, gap);
     }
-    const double wanted = std::ceil((tallest + pad) / std::max(spacing, 1e-9));
-    const size_t every = ticks.size() < 2 ? 1 : size_t(std::clamp(wanted, 1.0, double(ticks.size())));
-    for (size_t i = 0; i < ticks.size(); i += every)
-        candidates.push_back({ticks[i].Depth, LabelText(ticks[i].Value), LblAdjust});
+    const double wanted = ticks.size() < 2 ? 1.0 : std::ceil((tallest + pad) / std::max(spacing, 1e-9));
+    const long long every = RoundLabelStep(wanted);
+    for (const TScaleTick &tick : ticks) {
+        const double step = tick.Value / MajTickInc;
+        if (!std::isfinite(step) || std::llround(step) % every == 0)
+            candidates.push_back({tick.Depth, LabelText(tick.Value), LblAdjust});
+    }
 
     // The first of two labels that would touch wins.
     std::vector<TScaleLabel> kept;
@@ -249,6 +266,12 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
         if (clear(rows)) {
             kept.push_back(label);
             keptRows.push_back(rows);
+        } else if (baseEdge && edgeTicked[1] && !edgeTicked[0] && keptRows.size() == 1) {
+            // A page too short for both edge labels and no room below the
+            // base line: the base's round step says more than the page top's
+            // odd depth (a last page of 19.74 to 20 shows "20").
+            kept = {label};
+            keptRows = {rows};
         }
     }
     std::stable_sort(kept.begin(), kept.end(), [](const TScaleLabel &a, const TScaleLabel &b) { return a.Depth < b.Depth; });

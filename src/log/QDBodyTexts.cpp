@@ -237,6 +237,50 @@ TQDIntervaltext::TQDIntervaltext()
 
 std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
 {
+    std::vector<TTextItem> items = LayOutHere(draw);
+    if (IsPaintedCanvas(draw.canvas())) {
+        // Whole pixels make a text a little taller for its room at one
+        // resolution than at another: every painted output shows the texts
+        // the reference layout places, and the compile names the others.
+        const std::vector<int> unplaced = ReferenceUnplaced(draw);
+        for (TTextItem &item : items)
+            item.Placed = !item.Blank && !std::binary_search(unplaced.begin(), unplaced.end(), item.Record);
+    }
+    return items;
+}
+
+std::vector<int> TQDIntervaltext::WholeLogUnplaced(TQDDraw &draw)
+{
+    TRect &r = ColumnRect(draw);
+    SetWholeLogPage(draw, FBoundRect.Right);
+    const int mp = draw.RealToPixels(Margin);
+    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
+    std::vector<int> records;
+    for (const TTextItem &item : LayOutHere(draw))
+        if (!item.Placed && !item.Blank)
+            records.push_back(item.Record);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+std::vector<int> TQDIntervaltext::ReferenceUnplaced(const TQDDraw &draw)
+{
+    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
+                                    QString::number(FBoundRect.Right), QString::number(Border),
+                                    QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),
+                                    QString::number(VAlign), QString::number(HAlign), QString::number(AutoOffset)}
+                            .join(u'|');
+    const std::lock_guard<TCacheLock> guard(m_referenceLock);
+    if (m_referenceKey != key) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceUnplaced = WholeLogUnplaced(reference); });
+        m_referenceKey = key;
+    }
+    return m_referenceUnplaced;
+}
+
+std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw)
+{
     TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);
@@ -269,9 +313,6 @@ std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
     for (TTextItem &item : items) {
         TRect &box = item.Box;
         box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right, (AutoOffset ? item.AdjBase : item.Base) - mp};
-        // Without the offset a text keeps to its interval: one that the
-        // interval cannot hold is not drawn across the interval's base line.
-        item.Placed = AutoOffset || item.Height <= box.Bottom - box.Top + 1;
         if (VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
             const int half = int(Ceil(item.Height / 2.0));
@@ -281,14 +322,33 @@ std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
             box.Top = box.Bottom - item.Height;
         }
         // A line that would cross a page break starts a gap below the next
-        // page's top: without the offset the text must still end inside its
-        // interval there, or it would be drawn across the interval's base line.
+        // page's top.
         item.BreakShift = BreakShift(item, breakRows, ink, gap);
-        if (!AutoOffset && item.Placed)
-            item.Placed = box.Top + item.Height + item.BreakShift <= item.Base - mp + 1;
     }
+    // Without the offset a text taller than its interval runs on below it
+    // where the column is free, down to the next text and the log's base.
+    if (!AutoOffset)
+        KeepTallTextsClearOfTheNext(items, mp, draw.DepthToPixels(draw.TotalDepth));
     ThinTextItems(items);
     return items;
+}
+
+void KeepTallTextsClearOfTheNext(std::vector<TTextItem> &items, int margin, int lastRow)
+{
+    std::vector<size_t> order;
+    for (size_t k = 0; k < items.size(); ++k)
+        if (!items[k].Blank)
+            order.push_back(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return items[a].Box.Top < items[b].Box.Top; });
+    for (size_t n = 0; n < order.size(); ++n) {
+        TTextItem &item = items[order[n]];
+        const int bottom = item.Box.Top + item.Height + item.BreakShift;
+        if (bottom <= item.Base - margin + 1)
+            continue;  // its own interval holds it
+        const int next = n + 1 < order.size() ? items[order[n + 1]].Box.Top : INT_MAX;
+        item.Placed = bottom <= lastRow + 1 && bottom <= next;
+    }
 }
 
 int BreakShift(const TTextItem &item, const std::vector<int> &breakRows, int ink, int gap)
@@ -407,22 +467,15 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &ite
 
 std::vector<int> TQDIntervaltext::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
-    SetWholeLogPage(draw, FBoundRect.Right);
-    const int mp = draw.RealToPixels(Margin);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
-    std::vector<int> records;
-    for (const TTextItem &item : LayOut(draw))
-        if (!item.Placed)
-            records.push_back(item.Record);
-    std::sort(records.begin(), records.end());
-    return records;
+    if (IsPaintedCanvas(draw.canvas()))
+        return ReferenceUnplaced(draw);
+    return WholeLogUnplaced(draw);
 }
 
 TUnplacedWording TQDIntervaltext::UnplacedWording() const
 {
     return {QStringLiteral("texts"), QStringLiteral("intervals"),
-            QStringLiteral("have no room of their own in their intervals and are not drawn"),
+            QStringLiteral("would run into another text or past the log's base depth and are not drawn"),
             QStringLiteral("choose a larger scale, a smaller font or the column's automatic offset")};
 }
 

@@ -11,6 +11,7 @@
 #include "design/ldTypes.h"
 #include "log/QDBody.h"
 #include "log/UnplacedRecords.h"
+#include "platform/CacheLock.h"
 
 class TQDHistText : public TQDBodyRect {
 public:
@@ -72,6 +73,11 @@ struct TTextItem {
 // Sorted by top (then base), each box starts no higher than where the one
 // before it ends.
 void OffsetTextItems(std::vector<TTextItem> &items);
+// A text, without the offset, is drawn from its interval's top down as far
+// as it needs: one its interval (less the margin) does not hold is placed
+// when it ends above the next text's top and the log's last row, and left
+// out (and named) when it would overrun either.
+void KeepTallTextsClearOfTheNext(std::vector<TTextItem> &items, int margin, int lastRow);
 // Texts are never drawn into one another: in depth order, a text (placed so
 // far) whose box starts above the end of the last text kept is not placed.
 void ThinTextItems(std::vector<TTextItem> &items);
@@ -108,8 +114,20 @@ public:
 private:
     // Every text measured, offset (with AutoOffset), aligned in its box and
     // thinned, in record order (sorted by depth with AutoOffset); r is the
-    // text area.
+    // text area. On a painted canvas which texts are placed is decided once
+    // for every output, on the reference device (ReferenceUnplaced).
     std::vector<TTextItem> LayOut(TQDDraw &draw);
+    std::vector<TTextItem> LayOutHere(TQDDraw &draw);
+    // The records no painted output places, laid out over the whole log on
+    // the reference device; kept while the log's geometry and the column's
+    // width and font hold.
+    std::vector<int> ReferenceUnplaced(const TQDDraw &draw);
+    // The records left out when the whole log is laid out on draw's device.
+    std::vector<int> WholeLogUnplaced(TQDDraw &draw);
+
+    TCacheLock m_referenceLock;
+    QString m_referenceKey;
+    std::vector<int> m_referenceUnplaced;
     // The placed texts of the page, whole lines only, in depth order.
     void DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap);
 };

@@ -4,10 +4,14 @@
 // warning of the run (and the status window), so that nothing is lost or
 // drawn into a black bar without a word.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class Canvas;
 class TQDDraw;
 
 // How the warning names what could not be placed: "The <Items> of 3 of 40
@@ -34,8 +38,8 @@ public:
     virtual int PlacedRecordCount() const = 0;
     virtual double RecordTop(int record) const = 0;
     virtual double RecordBase(int record) const = 0;
-    // A depth as the warning writes it.
-    virtual QString DepthText(double depth) const;
+    // A depth as the warning writes it: at the data's precision.
+    QString DepthText(double depth) const;
 };
 
 // The warning that names the records; empty when there are none. Records
@@ -45,3 +49,17 @@ QString UnplacedWarning(const TPlacementReport &column, const std::vector<int> &
 // Makes the context's current page the whole log as one body, widthUnits
 // wide: blocks lie there as they do on every page.
 void SetWholeLogPage(TQDDraw &draw, int widthUnits);
+
+// Whether the canvas is one Qt paints on (screen, pictures, prints, PDF):
+// those lay texts out in reference pixels and show one layout between them.
+bool IsPaintedCanvas(const Canvas &canvas);
+// Calls layOut with a copy of draw that measures on a painted device of the
+// reference resolution: what every painted output shows is decided there,
+// once. The copy keeps draw's log geometry and libraries.
+void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)> &layOut);
+// The values a whole-log layout depends on beside the column's own: the
+// log's depth range, scale, reference elevation and page breaks.
+QString LogGeometryKey(const TQDDraw &draw);
+// A column's records and text lines as a layout's key holds them: a column
+// whose data change is laid out anew.
+QString ContentKey(const QByteArray &data, const QStringList &text);

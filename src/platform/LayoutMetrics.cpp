@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 
@@ -57,6 +58,20 @@ double LayoutTextWidth(Canvas &canvas, const QString &text)
     const int em = ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
     const double reference = ReferenceMetrics(canvas.Font(), em).horizontalAdvance(text) / kReferenceMagnification;
     return reference * canvas.DpiX() / kReferencePpi;
+}
+
+TLayoutLine LayoutLineMetrics(Canvas &canvas)
+{
+    if (!dynamic_cast<PainterCanvas *>(&canvas)) {
+        const TTextMetric metrics = canvas.GetTextMetrics();
+        return {std::abs(metrics.Height), metrics.Descent};
+    }
+    const int em = ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
+    const QFontMetricsF &metrics = ReferenceMetrics(canvas.Font(), em);
+    // Whole pixels as a device of the reference resolution rounds them.
+    const int ascent = int(std::ceil(metrics.ascent() / kReferenceMagnification - 1e-6));
+    const int descent = int(std::ceil(metrics.descent() / kReferenceMagnification - 1e-6));
+    return {ascent + descent, descent};
 }
 
 double LayoutScale(Canvas &canvas)

@@ -28,3 +28,12 @@ double LayoutTextWidth(Canvas &canvas, const QString &text);
 // the room it has, both divided by this), so that rounding a column's edges
 // to a device's pixels cannot move a break. Other canvases answer 1.
 double LayoutScale(Canvas &canvas);
+// The height and descent of a line of the canvas font as laid out, in pixels
+// of the reference resolution on a painted canvas (so that a block of lines
+// takes the same room on paper at every resolution and one layout serves
+// every output); other canvases answer their own font's, in their pixels.
+struct TLayoutLine {
+    int Height = 0;
+    int Descent = 0;
+};
+TLayoutLine LayoutLineMetrics(Canvas &canvas);

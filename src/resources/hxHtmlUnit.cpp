@@ -309,9 +309,12 @@ int TStrFormat::MeasureFontHeight(int &baseLine) const
         return 0;
     Canvas &canvas = render->MeasuringCanvas();
     SelectFont(canvas, fFontRef);
-    const TTextMetric metrics = canvas.GetTextMetrics();
-    baseLine = metrics.Descent;
-    return std::abs(metrics.Height);
+    // A line is as tall as it is laid out: in pixels of the reference
+    // resolution on a painted canvas, as its width is, so that a block of
+    // lines takes the same room on paper at every resolution.
+    const TLayoutLine line = LayoutLineMetrics(canvas);
+    baseLine = line.Descent;
+    return line.Height;
 }
 
 int TStrFormat::GetHeight(int &baseLine)
@@ -1054,6 +1057,11 @@ int THTMLRender::DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, 
     aCanvas.Font().Charset = fData->Charset;
 
     const int limit = aRect.Height() + srcPoint.y() + 1;
+    // Lines are laid out in the canvas's layout pixels (LayoutMetrics): each
+    // line's place on the device is its laid-out place scaled, so rounding
+    // never adds up down a block.
+    const double scale = LayoutScale(aCanvas);
+    const auto onDevice = [scale](int laidOut) { return int(std::lround(laidOut * scale)); };
     const int rectWidth = aRect.Right - aRect.Left + 1;
     int y = 0;
     int x = 0;
@@ -1067,11 +1075,11 @@ int THTMLRender::DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, 
         if (item.fItemType != hitChar) {
             if (line)
                 y += line->fHeight;
-            if (y > limit)
+            if (onDevice(y) > limit)
                 break;  // nothing below the rectangle is drawn or counted
             x = LineStartX(fData->Alignment, line ? line->fWidth : item.fWidth, rectWidth, item.fWidth);
             line = &item;
-            bottoms.push_back(aRect.Top - srcPoint.y() + y + item.fHeight);
+            bottoms.push_back(aRect.Top - srcPoint.y() + onDevice(y + item.fHeight));
             continue;
         }
         if (!line)
@@ -1091,12 +1099,12 @@ int THTMLRender::DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, 
         aCanvas.Font().Color = item.FontColor;
 
         const int dx = x - srcPoint.x();
-        int dy = y - srcPoint.y();
+        int raise = 0;
         if (item.IsSuper())
-            dy -= runHeight / 2;
+            raise = runHeight / 2;
         else if (item.IsSub())
-            dy += runHeight / 4;
-        const int baseline = aRect.Top + dy + line->fHeight;
+            raise = -(runHeight / 4);
+        const int baseline = aRect.Top - srcPoint.y() + onDevice(y - raise + line->fHeight);
         if (!calculate)
             aCanvas.TextOut(aRect.Left + dx, baseline, x == 0 ? WithoutLeadingBlanks(item.fText) : item.fText);
         result = baseline;

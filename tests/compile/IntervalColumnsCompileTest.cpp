@@ -175,12 +175,10 @@ TEST_F(IntervalColumnsTest, DescriptionsThatCannotBePlacedAreNamedInAWarning)
     EXPECT_TRUE(roomy.Warnings().isEmpty()) << roomy.Warnings().join(u'\n').toStdString();
 }
 
-TEST_F(IntervalColumnsTest, DescriptionsThatOnlyTheRunsPdfResolutionCannotPlaceAreNamed)
+TEST_F(IntervalColumnsTest, WhetherADescriptionHasRoomDoesNotDependOnTheRunsPdfResolution)
 {
-    // Thirty lines that end just above the log's base at the screen's, the
-    // pictures' and the printers' resolutions; whole pixels per line make them
-    // run past it at 72 dpi.
-    DNA().EndDepth = 114;
+    // Thirty lines that end near the log's base: every output shows one
+    // layout, so the warning is the same whatever resolution the PDF takes.
     auto &lith = AddTable("Log", qdLithology);
     QString lines;
     for (int k = 0; k < 30; ++k)
@@ -194,14 +192,12 @@ TEST_F(IntervalColumnsTest, DescriptionsThatOnlyTheRunsPdfResolutionCannotPlaceA
         compiler.Process();
         return compiler.Warnings();
     };
-    // The settings' resolution is not the run's.
-    DNA().PdfDpi = 72;
-    const QStringList at300 = warningsFor(300);
-    EXPECT_TRUE(at300.isEmpty()) << at300.join(u'\n').toStdString();
-    DNA().PdfDpi = 300;
-    const QStringList at72 = warningsFor(72);
-    ASSERT_EQ(at72.size(), 1) << at72.join(u'\n').toStdString();
-    EXPECT_TRUE(at72[0].startsWith(QStringLiteral("The descriptions of 1 of 1 intervals"))) << at72[0].toStdString();
+    for (double end : {100.0, 110.0, 112.0, 113.0, 114.0, 116.0}) {
+        DNA().EndDepth = end;
+        const QStringList at300 = warningsFor(300);
+        EXPECT_EQ(warningsFor(72), at300) << end;
+        EXPECT_EQ(warningsFor(600), at300) << end;
+    }
 }
 
 TEST_F(IntervalColumnsTest, IntervalTextsAndSymbolsThatCannotBePlacedApartAreNamedInAWarning)

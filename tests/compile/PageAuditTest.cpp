@@ -20,6 +20,7 @@
 #include "log/QDBodyTexts.h"
 #include "log/QDBodyWell.h"
 #include "log/UnplacedRecords.h"
+#include "platform/PainterCanvas.h"
 #include "resources/hxHtmlUnit.h"
 
 #include "compile/SampleTestSupport.h"
@@ -30,8 +31,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <climits>
+#include <cmath>
 
 #include <map>
+#include <set>
 
 #include <ostream>
 
@@ -63,6 +73,8 @@ std::ostream &operator<<(std::ostream &out, const TAuditCase &c)
 // cut to half a metre.
 const char *const kCrowded = "Crowded.txt";
 const char *const kShort = "Short.txt";
+// 500 strata in 20 m: at 1:100 the last page is a short one.
+const char *const kThin = "Thin.txt";
 // A fixture of our own: a 30 m borehole whose long descriptions cross the
 // page breaks at 1:50 and 1:100, with notes in an interval-text column (no
 // automatic offset), samples and sample numbers every half metre.
@@ -112,6 +124,11 @@ void MakeStressData(const QString &folder)
         lithologyRow(strata, 1, 9, QStringLiteral("Sandy Clay"), longText.left(2000));
         lithologyRow(strata, 9, 15.5, QStringLiteral("Mudstone"),
                      QStringLiteral("\u0637\u064A\u0646 \u0631\u0645\u0627\u062F\u064A \u0635\u0644\u0628"));
+    });
+    write(QStringLiteral("Thin"), 20, [&](TBaseDataList &strata) {
+        for (int k = 0; k < 500; ++k)
+            lithologyRow(strata, k * 0.04, (k + 1) * 0.04, QStringLiteral("Sand"),
+                         QStringLiteral("Q%1 loose brown fine sand").arg(k + 1, 3, 10, QChar(u'0')));
     });
     write(QStringLiteral("Short"), 0.5, [&](TBaseDataList &strata) {
         lithologyRow(strata, 0, 0.5, QStringLiteral("Made Ground"), QStringLiteral("Topsoil over brick rubble."));
@@ -241,6 +258,13 @@ QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas,
             faults << kind + QStringLiteral(": %1 symbols drawn over the one above, no warning").arg(overlapping.size());
     }
     const bool marker = dynamic_cast<TQDTadpole *>(&object) || dynamic_cast<TqdAquifer *>(&object);
+    // The rows of the marks' depths: a mark is drawn at its depth, never moved.
+    std::set<int> markRows;
+    if (marker) {
+        const TRecordView records = static_cast<TQDBodyRect &>(object).Records();
+        for (int i = 0; i < records.Count(); ++i)
+            markRows.insert(draw.DepthToPixels(records.Double(i, 0)));
+    }
     for (const TCanvasRecord &record : canvas.Records()) {
         const TShapeOp *shape = record.As<TShapeOp>();
         if (!shape)
@@ -250,10 +274,17 @@ QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas,
         const bool glyph = (dynamic_cast<TqdAquifer *>(&object) && shape->Kind == TShapeKind::Polygon) ||
                            (dynamic_cast<TQDTadpole *>(&object) && shape->Kind == TShapeKind::Ellipse &&
                             shape->Box().Right - shape->Box().Left > 4);  // not a dot of a dotted grid line
-        if (marker && glyph)
-            for (const TPoint &p : shape->Points)
-                if (!body.adjusted(-1, -1, 1, 1).contains(p.X, p.Y))
-                    faults << kind + QStringLiteral(": marker outside the body at %1,%2 (body %3..%4)").arg(p.X).arg(p.Y).arg(body.top()).arg(body.bottom());
+        if (marker && glyph) {
+            // A mark that reaches past the body is cut there (and shown on
+            // the next page too), at its depth: a tadpole's head is centred
+            // on it, a water level's tip lies on it.
+            if (!record.State.Clip || !record.State.Clip->subtracted(QRegion(body.adjusted(-1, -1, 1, 1))).isEmpty())
+                faults << kind + QStringLiteral(": marker drawn outside the body");
+            const TRect box = shape->Box();
+            const int row = shape->Kind == TShapeKind::Ellipse ? (box.Top + box.Bottom) / 2 : shape->Points[0].Y;
+            if (!markRows.count(row))
+                faults << kind + QStringLiteral(": marker off its depth at row %1").arg(row);
+        }
         if (dynamic_cast<TQDSymbolColumn *>(&object) && record.State.Clip &&
             !record.State.Clip->subtracted(QRegion(body.adjusted(-1, -1, 1, 1))).isEmpty())
             faults << kind + QStringLiteral(": symbol drawn outside the body");
@@ -304,5 +335,186 @@ TEST_P(PageAudit, EveryPageShowsWholeTextsLabelsApartAndMarkersInside)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PageAudit, ::testing::ValuesIn(kCases));
+
+// A device that paints nothing and keeps the text runs drawn on it with
+// where they stand and the clip they were drawn under: the pages of every
+// resolution are drawn through Qt as the pictures and the PDF are, without
+// rasterising them.
+class TTextRunEngine final : public QPaintEngine {
+public:
+    struct TRun {
+        QString Text;
+        QRectF Box;  // its ink rows: ascent above to descent below the baseline
+        bool Shown;  // some of it lies inside the clip
+    };
+
+    TTextRunEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        const QFontMetricsF metrics(item.font());
+        // Both in the painter's logical coordinates (the pages draw their
+        // descriptions untransformed).
+        const QRectF box(p.x(), p.y() - metrics.ascent(), std::max(1.0, metrics.horizontalAdvance(item.text())),
+                         metrics.ascent() + metrics.descent());
+        const bool shown = !painter()->hasClipping() || painter()->clipRegion().intersects(box.toAlignedRect());
+        runs.push_back({item.text(), box, shown});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<TRun> runs;
+};
+
+class TTextRunDevice final : public QPaintDevice {
+public:
+    TTextRunDevice(int dpi, QSize size) : m_dpi(dpi), m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    std::vector<TTextRunEngine::TRun> &Runs() { return m_engine.runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return int(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return int(m_size.height() * 25.4 / m_dpi);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_dpi;
+    QSize m_size;
+    mutable TTextRunEngine m_engine;
+};
+
+class OneLayoutEverywhere : public SampleTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        SampleTest::SetUp();
+        MakeStressData(folder);
+        CopyPageFixtures(folder);
+    }
+};
+
+// The number a warning gives of the descriptions it names ("The
+// descriptions of 3 of 60 intervals ..."), 0 when none.
+int NamedDescriptions(const QStringList &warnings)
+{
+    static const QRegularExpression named(QStringLiteral("^The descriptions of (\\d+) of "));
+    for (const QString &warning : warnings)
+        if (const QRegularExpressionMatch match = named.match(warning); match.hasMatch())
+            return match.captured(1).toInt();
+    return 0;
+}
+
+// Every output of one run shows the same descriptions, whatever its
+// resolution: the pictures at every resolution from 60 to 600 dpi and the
+// PDF. Each description is drawn whole or named in the run's warning, and on
+// the page of the log's base no line of text reaches the base line.
+TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
+{
+    std::unique_ptr<TCommands> commands =
+        CompileSample(QString::fromUtf8(GetParam()), {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=1"),
+                                                      QStringLiteral("CONTINUOUS=N"), QStringLiteral("SAVEFILE=one.QDT8")});
+    TLogDocument *log = commands->Document();
+    ASSERT_NE(log, nullptr);
+    log->RefreshLibraries();
+    const std::unique_ptr<TLVPages> pages = log->CalculatePages();
+    std::vector<TQDLithologyDescription *> columns;
+    for (int i = 0; i < log->Log().Count(); ++i)
+        if (auto *column = dynamic_cast<TQDLithologyDescription *>(log->Log().Items(i)); column && column->PlotDescription)
+            columns.push_back(column);
+    ASSERT_FALSE(columns.empty());
+    const int named = NamedDescriptions(commands->warnings);
+
+    std::vector<int> outputs;
+    for (int dpi = 60; dpi <= 600; dpi += 10)
+        outputs.push_back(dpi);
+    outputs.push_back(kPdf);
+    QString firstShown;
+    QStringList faults;
+    for (int output : outputs) {
+        const bool pdf = output == kPdf;
+        const int dpi = pdf ? DNA().PdfDpi : output;
+        const QString name = pdf ? QStringLiteral("the PDF") : QStringLiteral("%1 dpi").arg(dpi);
+        const int xm = pdf ? MulDiv(DNA().ExportXMargin, dpi, 1000) : 0;
+        const int ym = pdf ? MulDiv(DNA().ExportYMargin, dpi, 1000) : 0;
+        const QSize size(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000), MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
+        std::map<const TQDLithologyDescription *, QString> shown;
+        for (int index = 0; index < pages->Count(); ++index) {
+            TTextRunDevice device(dpi, size + QSize(2 * xm, 2 * ym));
+            {
+                PainterCanvas canvas(device);
+                canvas.SetDpi(dpi, dpi);
+                TQDDraw draw = log->PageDraw(canvas, dpi, *pages, index, {xm, ym, xm + size.width(), ym + size.height()},
+                                             pdf ? DNA().ExportXMargin : 0, pdf ? DNA().ExportYMargin : 0);
+                draw.SetBodyClipRegions(draw.CurrPageRect);
+                const bool basePage = draw.CurrPage.Base >= draw.TotalDepth;
+                const int baseRow = draw.DepthToPixels(draw.TotalDepth);
+                for (TQDLithologyDescription *column : columns) {
+                    device.Runs().clear();
+                    column->Draw(draw);
+                    for (const TTextRunEngine::TRun &run : device.Runs()) {
+                        if (!run.Shown || run.Text.trimmed().isEmpty())
+                            continue;
+                        shown[column] += run.Text;
+                        if (basePage && std::ceil(run.Box.bottom() - 0.01) > baseRow)
+                            faults << QStringLiteral("%1, page %2: '%3' reaches row %4, the base line is row %5")
+                                          .arg(name).arg(index + 1).arg(run.Text.left(30))
+                                          .arg(run.Box.bottom()).arg(baseRow);
+                    }
+                }
+                draw.DeleteBodyClipRegions();
+            }
+        }
+        // The descriptions drawn whole, one record after another.
+        QString drawnHere;
+        int undrawn = 0;
+        for (TQDLithologyDescription *column : columns) {
+            const QString text = WithoutSpaces(shown[column]);
+            for (qsizetype record = 0; record < column->Records().Count(); ++record) {
+                const QString description = WithoutSpaces(DataText(*column, record));
+                if (description.isEmpty())
+                    continue;
+                if (text.contains(description))
+                    drawnHere += QString::number(record) + u' ';
+                else
+                    ++undrawn;
+            }
+        }
+        if (undrawn != named)
+            faults << QStringLiteral("%1: %2 descriptions not drawn, the warning names %3").arg(name).arg(undrawn).arg(named);
+        if (firstShown.isNull())
+            firstShown = drawnHere;
+        else if (drawnHere != firstShown)
+            faults << QStringLiteral("%1 shows other descriptions than 60 dpi").arg(name);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, first:\n" << faults.mid(0, 12).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StressLogs, OneLayoutEverywhere,
+                         ::testing::Values("GB-12.txt", kCrowded, kShort, kThin, kCrossing));
 
 }  // namespace

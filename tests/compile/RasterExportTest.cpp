@@ -84,10 +84,9 @@ struct DepthCase {
     TImageFormat read;  // what the file reads back as
 };
 
-TEST_F(RasterExport, EveryKindInEveryColourDepth)
+TEST_F(RasterExport, EveryKindInEveryColourDepthRecordsTheResolutionItWasDrawnAt)
 {
     auto document = MakeDocument();
-    const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
     const DepthCase cases[] = {
         {rkPng, ".png", cdTrue, ifTrueColor},  {rkPng, ".png", cdGray, ifGray256},
         {rkPng, ".png", cdBW, ifBlackWhite},   {rkBmp, ".bmp", cdTrue, ifTrueColor},
@@ -97,18 +96,22 @@ TEST_F(RasterExport, EveryKindInEveryColourDepth)
         {rkJpeg, ".jpg", cdGray, ifGray256},   {rkJpeg, ".jpg", cdBW, ifGray256},
     };
     int n = 0;
-    for (const DepthCase &c : cases) {
-        TRasterOptions options;
-        options.Kind = c.kind;
-        options.ColorDepth = c.depth;
-        options.TiffCompression = tcLZW;
-        const QString file = TempPath(QStringLiteral("p%1").arg(n++) + QLatin1String(c.extension));
-        SaveRasterFile(page, file, options);
-        const QImage back = LoadGraphicFromFile(file);
-        ASSERT_FALSE(back.isNull()) << file.toStdString();
-        EXPECT_EQ(back.size(), page.size()) << file.toStdString();
-        EXPECT_EQ(ImageFormatOf(back), c.read) << file.toStdString();
-        EXPECT_EQ(ImageResolutionY(back), 96) << file.toStdString();
+    // A page placed at the size its file states prints at the log's scale.
+    for (const int dpi : {20, 96, 150, 300, 600}) {
+        const QImage page = document->PageToRaster(0, 170, 220, dpi, 0, 0);
+        for (const DepthCase &c : cases) {
+            TRasterOptions options;
+            options.Kind = c.kind;
+            options.ColorDepth = c.depth;
+            options.TiffCompression = tcLZW;
+            const QString file = TempPath(QStringLiteral("p%1").arg(n++) + QLatin1String(c.extension));
+            SaveRasterFile(page, file, options);
+            const QImage back = LoadGraphicFromFile(file);
+            ASSERT_FALSE(back.isNull()) << file.toStdString();
+            EXPECT_EQ(back.size(), page.size()) << file.toStdString();
+            EXPECT_EQ(ImageFormatOf(back), c.read) << file.toStdString();
+            EXPECT_EQ(ImageResolutionY(back), dpi) << file.toStdString() << " drawn at " << dpi << " dpi";
+        }
     }
 }
 

@@ -369,6 +369,38 @@ TEST_F(CrossPlots, CurvesThatDoNotOverlapPaintOnlyTheirOwnFills)
     EXPECT_EQ(fills, (std::vector<TColor>{0xFF0000, 0x00FF00}));
 }
 
+TEST_F(CrossPlots, ValuesALogarithmicScaleCannotShowBreakTheCurve)
+{
+    // On the scale 1..100 the value 10 lies mid-column (x 200); zero or a
+    // negative value has no place there and must not be drawn on the edge.
+    for (int which : {1, 2})
+        for (double unshown : {0.0, -5.0}) {
+            auto cross = Cross();
+            cross->Linear_1 = cross->Linear_2 = false;
+            cross->MinVal1 = cross->MinVal2 = 1;
+            cross->BrushStyle_1 = cross->BrushStyle_2 = bsClear;
+            cross->SetBrushStyle(bsClear);
+            QByteArray &data = which == 1 ? cross->Data1 : cross->Data2;
+            for (const auto &[depth, value] : {std::pair{10.0, 10.0}, {20.0, unshown}, {30.0, 10.0}, {40.0, 10.0}})
+                AppendDoubles(data, {depth, value});
+            Recording(*cross);
+            EXPECT_EQ(Lines(), (QStringList{"200,350-200,450"})) << "curve " << which << ", value " << unshown;
+        }
+}
+
+TEST_F(CurveColumns, ValuesALogarithmicScaleCannotShowBreakTheCurveInEveryWrapStyle)
+{
+    for (uint8_t wrap = 0; wrap < 4; ++wrap)
+        for (double unshown : {0.0, -5.0}) {
+            auto curve = Curve({{10, 10}, {20, unshown}, {30, 10}, {40, 10}});
+            curve->Linear = false;
+            curve->MinVal = 1;
+            curve->WrapStyle = wrap;
+            Recording(*curve);
+            EXPECT_EQ(Lines(), (QStringList{"200,350-200,450"})) << "wrap " << int(wrap) << ", value " << unshown;
+        }
+}
+
 TEST_F(CrossPlots, ThePlotLineSwitchesAreHonoured)
 {
     auto cross = Cross();

@@ -92,6 +92,17 @@ TEST_F(ItemColumns, CrowdedPointTextsAreThinnedSoThatNoneOverlap)
         EXPECT_LT(drawn.size(), 40u);
         EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty())
             << pageaudit::OverlappingTexts(canvas, 0, 850).join(u' ').toStdString();
+        // Every text left out is one the compile names, and no other.
+        QSet<QString> shown;
+        for (const TTextOp *op : drawn)
+            shown.insert(op->Text.trimmed());
+        std::vector<int> left;
+        for (int k = 0; k < 40; ++k)
+            if (!shown.contains(QStringLiteral("S%1").arg(k)))
+                left.push_back(k);
+        const TQDDraw page = draw;
+        EXPECT_EQ(texts->UnplacedRecords(draw), left) << "alignment " << align;
+        draw = page;
     }
 }
 
@@ -132,7 +143,7 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     Recording(*symbols);  // symbols the library lacks draw nothing, and nothing fails
 }
 
-TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
+TEST_F(ItemColumns, APointSymbolSitsAtItsDepthOnEveryPageItReachesCutByTheBody)
 {
     FillSymbolLibrary(symbols);
     auto column = Column<TQDSymbolColumn>(100, 300);
@@ -143,18 +154,19 @@ TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
         bool topPage, lastPage;
     };
     const Page pages[] = {{0, 100, true, false}, {100, 200, false, false}, {200, 300, false, true}};
+    // A square of 0.5 inch reaches 2.5 depth units above and below its depth.
     struct Case {
         const char *name;
         double depth;
-        int page;  // index of the one page that draws it; -1 for none
+        std::vector<int> pages;  // those that show it
     };
     const Case cases[] = {
-        {"at the log's top depth", 0, 0},
-        {"inside a page", 50, 0},
-        {"just above a page boundary", 99.9, 0},
-        {"on a page boundary", 100, 1},
-        {"at the log's base depth", 300, 2},
-        {"below the log", 300.5, -1},
+        {"at the log's top depth", 0, {0}},
+        {"inside a page", 50, {0}},
+        {"just above a page boundary", 99.9, {0, 1}},
+        {"on a page boundary", 100, {0, 1}},
+        {"at the log's base depth", 300, {2}},
+        {"below the log", 300.5, {}},
     };
     for (const Case &c : cases) {
         column->Data.clear();
@@ -165,24 +177,19 @@ TEST_F(ItemColumns, APointSymbolIsDrawnWholeOnThePageThatHoldsItsDepth)
             SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
             Recording(*column);
             const bool drawn = !canvas.Records().empty();
-            EXPECT_EQ(drawn, p == c.page) << c.name << ", page " << p + 1;
-            // Whole, and inside the body: moved in where it would reach past it.
-            const QRect body(draw.BodyRect.Left, draw.BodyRect.Top, draw.BodyRect.Right - draw.BodyRect.Left,
-                             draw.BodyRect.Bottom - draw.BodyRect.Top);
-            QRect whole(175, Row(c.depth) - 25, 50, 50);
-            if (whole.top() < body.top())
-                whole.moveTop(body.top());
-            if (whole.bottom() > body.bottom())
-                whole.moveBottom(body.bottom());
+            const bool shown = std::find(c.pages.begin(), c.pages.end(), p) != c.pages.end();
+            EXPECT_EQ(drawn, shown) << c.name << ", page " << p + 1;
+            // At its depth, never moved; cut by the body and the column.
+            const QRect data(draw.BodyRect.Left, draw.BodyRect.Top, draw.BodyRect.Right - draw.BodyRect.Left,
+                             std::min(draw.BodyRect.Bottom, Row(300) + 1) - draw.BodyRect.Top);
+            const QRect at(175, Row(c.depth) - 25, 50, 50);
             for (const TCanvasRecord &record : canvas.Records()) {
-                EXPECT_TRUE(record.State.Clip && QRegion(whole).subtracted(*record.State.Clip).isEmpty())
-                    << c.name << ": cut";
-                EXPECT_TRUE(record.State.Clip && record.State.Clip->subtracted(QRegion(body)).isEmpty())
+                EXPECT_TRUE(record.State.Clip && record.State.Clip->subtracted(QRegion(data)).isEmpty())
                     << c.name << ": drawn outside the body";
                 if (const TShapeOp *shape = record.As<TShapeOp>()) {
                     for (const TPoint &point : shape->Points) {
-                        EXPECT_TRUE(whole.adjusted(-1, -1, 1, 1).contains(point.X, point.Y))
-                            << c.name << ": " << point.X << "," << point.Y << " off the symbol's box";
+                        EXPECT_TRUE(at.adjusted(-1, -1, 1, 1).contains(point.X, point.Y))
+                            << c.name << ": " << point.X << "," << point.Y << " off the symbol's place";
                     }
                 }
             }

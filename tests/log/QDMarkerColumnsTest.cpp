@@ -151,34 +151,68 @@ TEST_F(MarkerColumns, WaterLevelsWithAndWithoutTheirInterval)
     EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);  // the missing key has no fill
 }
 
-// Every shape drawn lies inside the column [left, right] and the page's body.
-::testing::AssertionResult InsideTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)
+TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
 {
+    // A 200-pixel column at 10 depth units per inch: a mark reaches 0.9375
+    // inch, 9.375 units, above its level.
+    const struct {
+        const char *name;
+        std::vector<double> levels;
+        std::vector<int> hidden;
+    } cases[] = {
+        {"twelve levels in 5.5 units", {10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"levels apart", {10, 20, 30}, {}},
+        {"one just inside the mark below, out of order", {40, 31, 20}, {0}},
+    };
+    for (const auto &c : cases) {
+        auto levels = Column<TqdAquifer>(100, 300);
+        for (double level : c.levels) {
+            AppendDoubles(levels->Data, {level, QDNull});
+            levels->DText << QString();
+        }
+        EXPECT_EQ(levels->UnplacedRecords(draw), c.hidden) << c.name;
+    }
+    auto levels = Column<TqdAquifer>(100, 300);
+    AppendDoubles(levels->Data, {0.02, QDNull});
+    AppendDoubles(levels->Data, {1, QDNull});
+    EXPECT_EQ(UnplacedWarning(*levels, {0, 1}),
+              QStringLiteral("The water level marks of 2 of 2 levels (0.02-1.00 (2 levels)) reach into the mark of a "
+                             "level above them at this scale and are drawn over it: choose a larger scale or a "
+                             "narrower column"));
+}
+
+// Every shape drawn is cut by a clip that lies inside the column [left,
+// right] and the page's body.
+::testing::AssertionResult CutByTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)
+{
+    const QRegion inside(QRect(QPoint(left, body.Top), QPoint(right, body.Bottom)));
     for (const TCanvasRecord &record : canvas.Records())
-        if (const TShapeOp *shape = record.As<TShapeOp>())
-            for (const TPoint &p : shape->Points)
-                if (p.X < left || p.X > right || p.Y < body.Top || p.Y > body.Bottom)
-                    return ::testing::AssertionFailure() << p.X << "," << p.Y << " outside";
+        if (record.As<TShapeOp>() && (!record.State.Clip || !record.State.Clip->subtracted(inside).isEmpty()))
+            return ::testing::AssertionFailure() << "a shape drawn outside the track and the body";
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(MarkerColumns, MarkersAreDrawnWholeOnOnePageInsideTheirTrack)
+TEST_F(MarkerColumns, MarksSitAtTheirDepthOnEveryPageTheyReachCutByTheBody)
 {
     const struct {
         double top, base;
         bool topPage, lastPage;
     } pages[] = {{0, 100, true, false}, {100, 200, false, true}};
     draw.TotalDepth = 200;
+    // A tadpole of 0.2 inch reaches twice its radius (20 pixels, 2 depth
+    // units) from its centre; pages lists those that show it.
     const struct {
         const char *name;
         double depth, azimuth, dip;
-        int page;
+        std::vector<int> pages;
     } tadpoleCases[] = {
-        {"at the page foot", 99.9, 180, 45, 0},
-        {"on the page boundary", 100, 0, 45, 1},
-        {"at the log's top, tail up", 0, 0, 45, 0},
-        {"flat, tail to the left", 50, 270, 0, 0},
-        {"vertical, tail to the right", 50, 90, 90, 0},
+        {"at the page foot", 99.9, 180, 45, {0, 1}},
+        {"on the page boundary", 100, 0, 45, {0, 1}},
+        {"at the log's top, tail up", 0, 0, 45, {0}},
+        {"flat, on the track's edge", 50, 270, 0, {0}},
+        {"vertical, on the track's other edge", 50, 90, 90, {0}},
+        {"inside the second page", 150, 90, 30, {1}},
     };
     for (const auto &c : tadpoleCases) {
         auto tadpoles = Column<TQDTadpole>(100, 280);
@@ -187,21 +221,34 @@ TEST_F(MarkerColumns, MarkersAreDrawnWholeOnOnePageInsideTheirTrack)
         for (int p = 0; p < 2; ++p) {
             SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
             Recording(*tadpoles);
-            EXPECT_EQ(canvas.Shapes(TShapeKind::Ellipse).size(), p == c.page ? 1u : 0u) << c.name << ", page " << p;
-            EXPECT_TRUE(InsideTrackAndBody(canvas, 100, 280, draw.BodyRect)) << c.name << ", page " << p;
+            const auto heads = Shapes(TShapeKind::Ellipse);
+            const bool shown = std::find(c.pages.begin(), c.pages.end(), p) != c.pages.end();
+            ASSERT_EQ(heads.size(), shown ? 1u : 0u) << c.name << ", page " << p;
+            if (shown) {
+                const TRect head = heads[0]->Box();
+                EXPECT_EQ((head.Left + head.Right) / 2, 100 + MulDiv(180, int(c.dip), 90)) << c.name;
+                EXPECT_EQ((head.Top + head.Bottom) / 2, Row(c.depth)) << c.name << ", page " << p;
+            }
+            EXPECT_TRUE(CutByTrackAndBody(canvas, 100, 280, draw.BodyRect)) << c.name << ", page " << p;
         }
     }
-    // A water level's mark sits on the page that holds the level, inside the body.
-    for (const auto &c : {std::pair{99.99, 0}, std::pair{100.2, 1}, std::pair{0.1, 0}}) {
+    // A water level's triangle reaches 94 pixels above its tip on the level.
+    for (const auto &c : {std::pair{95.0, std::vector<int>{0}}, std::pair{100.2, std::vector<int>{0, 1}},
+                          std::pair{0.1, std::vector<int>{0}}, std::pair{150.0, std::vector<int>{1}}}) {
         auto levels = Column<TqdAquifer>(100, 300);
         AppendDoubles(levels->Data, {c.first, QDNull});
         levels->DText << QString();
         for (int p = 0; p < 2; ++p) {
             SetPage(pages[p].top, pages[p].base, pages[p].topPage, pages[p].lastPage);
             Recording(*levels);
-            EXPECT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), p == c.second ? 1u : 0u)
+            const auto triangles = Shapes(TShapeKind::Polygon);
+            const bool shown = std::find(c.second.begin(), c.second.end(), p) != c.second.end();
+            ASSERT_EQ(triangles.size(), shown ? 1u : 0u) << "level " << c.first << ", page " << p;
+            if (shown) {
+                EXPECT_EQ(triangles[0]->Points[0], (TPoint{200, Row(c.first)})) << "level " << c.first;
+            }
+            EXPECT_TRUE(CutByTrackAndBody(canvas, draw.BodyRect.Left, draw.BodyRect.Right, draw.BodyRect))
                 << "level " << c.first << ", page " << p;
-            EXPECT_TRUE(InsideTrackAndBody(canvas, 100, 300, draw.BodyRect)) << "level " << c.first << ", page " << p;
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "log/QDBodyScale.h"
 #include "log/Worm.h"
 
+#include <cmath>
+
 namespace {
 
 struct ScaleColumns : BodyColumnFixture {
@@ -147,6 +149,46 @@ TEST_F(ScaleColumns, LabelsAreThinnedSoThatNoneTouchWhileEveryTickStays)
     }
 }
 
+TEST_F(ScaleColumns, LabelsFallOnRoundStepsOfTheScale)
+{
+    // Labels 11 pixels high against ticks a few pixels apart, on pages that
+    // begin between ticks: the labels between the page's two edge labels
+    // are multiples of a step of 1, 2 or 5 times a power of ten ticks.
+    const struct {
+        double yScale, inc, top;
+    } cases[] = {
+        {100, 2, 206}, {100, 2, 1003.7}, {100, 1, 17}, {50, 0.5, 3.25}, {1000, 10, 9870}, {100, 5, 45},
+    };
+    for (const auto &c : cases) {
+        for (TScaleBarType style : {sbDepth, sbElevation}) {
+            SCOPED_TRACE(testing::Message() << "1 inch = " << c.yScale << ", ticks every " << c.inc << ", page from "
+                                            << c.top << (style == sbDepth ? ", depths" : ", elevations"));
+            draw.YScale = c.yScale;
+            draw.TotalDepth = 100000;
+            draw.KB = 10000;
+            SetPage(c.top, c.top + 10 * c.yScale, false, false);
+            auto scale = Scale(style, c.inc);
+            scale->PlotLabels = true;
+            scale->LblLocation = llLeft;
+            scale->Decimals = 1;
+            Recording(*scale);
+            std::vector<double> values;
+            for (const TTextOp *op : canvas.Texts())
+                values.push_back(op->Text.toDouble());
+            ASSERT_GE(values.size(), 4u);
+            std::vector<double> inner(values.begin() + 1, values.end() - 1);  // the page's edges are labelled as they are
+            const double step = std::fabs(inner[1] - inner[0]);
+            const long long ticks = std::llround(step / c.inc);
+            bool round = false;
+            for (long long n = 1; n <= 1000000 && !round; n *= 10)
+                round = ticks == n || ticks == 2 * n || ticks == 5 * n;
+            EXPECT_TRUE(round) << "labels every " << ticks << " ticks";
+            for (double value : inner)
+                EXPECT_NEAR(std::remainder(value, step), 0.0, 1e-6) << value << " off the steps of " << step;
+        }
+    }
+}
+
 TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
 {
     const struct {
@@ -159,6 +201,9 @@ TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
         {"a last page holding 0.17", 1, 10.17, 10, 20, 1, 0, {"10", "10.17"}},
         {"a page between ticks", 10, 100, 10, 20, 3, 0, {"10", "12", "15", "18", "20"}},
         {"a page whose ends are ticks", 10, 100, 10, 20, 5, 1, {"10.0", "15.0", "20.0"}},
+        // Too short for two labels, with no room below the base line: the
+        // log's round base depth rather than the page's odd top.
+        {"a last page of 0.15", 1, 20, 19.85, 20, 1, 0, {"20"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

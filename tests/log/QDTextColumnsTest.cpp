@@ -138,42 +138,52 @@ TEST(IntervalTextLayout, TallTextsStretchTheirBoxAndOffsetPushesDown)
     EXPECT_EQ(items[2].AdjBase, 230);
 }
 
-TEST_F(TextColumns, IntervalTextsWithoutOffsetAreDrawnWholeInTheirIntervalsOrNotAtAll)
+TEST_F(TextColumns, IntervalTextsWithoutOffsetRunOnBelowTheirIntervalsWhereTheColumnIsFree)
 {
+    for (bool boxes : {true, false}) {
+        SCOPED_TRACE(boxes ? "box lines" : "no box lines");
+        auto texts = Column<TQDIntervaltext>();
+        texts->SampleBox = boxes;
+        // Room for a line; an interval that begins inside that line; one too
+        // short for a line with the column free below it; one too short whose
+        // line would run into the next text; that text; and one at the log's
+        // base with no room below it.
+        const std::pair<double, double> intervals[] = {{10, 13}, {11, 14}, {20, 20.5}, {40, 40.5}, {41, 43},
+                                                       {299.5, 299.9}};
+        for (const auto &[top, base] : intervals)
+            AppendDoubles(texts->Data, {top, base});
+        texts->DText << QStringLiteral("first") << QStringLiteral("second") << QStringLiteral("third")
+                     << QStringLiteral("crowded") << QStringLiteral("next") << QStringLiteral("last");
+        SetPage(0, 300);
+        Recording(*texts);
+        QStringList drawn;
+        for (const TTextOp *op : canvas.Texts())
+            drawn << op->Text.trimmed();
+        EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("third"), QStringLiteral("next")}));
+        EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty());
+        EXPECT_TRUE(pageaudit::CutTexts(canvas, QRect(0, 0, 850, draw.CurrPageRect.Bottom)).isEmpty());
+        // Every interval keeps its lines.
+        EXPECT_EQ(Lines().size(), boxes ? 12 : 0);
+        // The texts left out are those the compile names.
+        EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{1, 3, 5}));
+    }
     auto texts = Column<TQDIntervaltext>();
-    texts->SampleBox = true;
-    // Room for a line; an interval that overlaps it; one too short for a
-    // line; and one far below.
-    const std::pair<double, double> intervals[] = {{10, 13}, {11, 14}, {20, 20.5}, {40, 43}};
-    for (const auto &[top, base] : intervals)
-        AppendDoubles(texts->Data, {top, base});
-    texts->DText << QStringLiteral("first") << QStringLiteral("second") << QStringLiteral("third")
-                 << QStringLiteral("apart");
-    Recording(*texts);
-    QStringList drawn;
-    for (const TTextOp *op : canvas.Texts())
-        drawn << op->Text.trimmed();
-    EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("apart")}));
-    EXPECT_TRUE(pageaudit::OverlappingTexts(canvas, 0, 850).isEmpty());
-    EXPECT_TRUE(pageaudit::CutTexts(canvas, QRect(0, 0, 850, 1100)).isEmpty());
-    // Every interval keeps its lines.
-    EXPECT_EQ(Lines().size(), 8);
-    // The texts left out are those the compile names.
-    EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{1, 2}));
-    EXPECT_EQ(UnplacedWarning(*texts, {1, 2}),
-              QStringLiteral("The texts of 2 of 4 intervals (11.00-20.50 (2 intervals)) have no room of their own in "
-                             "their intervals and are not drawn: choose a larger scale, a smaller font or the "
+    AppendDoubles(texts->Data, {40, 40.5});
+    AppendDoubles(texts->Data, {41, 43});
+    texts->DText << QStringLiteral("crowded") << QStringLiteral("next");
+    EXPECT_EQ(UnplacedWarning(*texts, {0}),
+              QStringLiteral("The texts of 1 of 2 intervals (40.00-40.50) would run into another text or past the "
+                             "log's base depth and are not drawn: choose a larger scale, a smaller font or the "
                              "column's automatic offset"));
 
     // With the automatic offset every text has a box of its own.
     texts->AutoOffset = true;
-    SetPage(0, 100);
     Recording(*texts);
-    EXPECT_EQ(canvas.Texts().size(), 4u);
+    EXPECT_EQ(canvas.Texts().size(), 2u);
     EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
 }
 
-TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseIsNotDrawnAcrossIt)
+TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseRunsOnOnlyWhereTheColumnIsFree)
 {
     auto texts = Column<TQDIntervaltext>();
     texts->Font.SetSize(8);
@@ -184,6 +194,10 @@ TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseIsNotDrawnAcros
     texts->DText << QStringLiteral("split") << QStringLiteral("room");
     EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
     draw.PageBreaks = {100.0, 200.0};
+    EXPECT_TRUE(texts->UnplacedRecords(draw).empty());  // the column is free below the first
+    // A text right below leaves the pushed line no room.
+    AppendDoubles(texts->Data, {101, 103});
+    texts->DText << QStringLiteral("close");
     EXPECT_EQ(texts->UnplacedRecords(draw), (std::vector<int>{0}));
 }
 
