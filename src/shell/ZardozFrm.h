@@ -91,7 +91,8 @@ private:
 
     QStringList m_lines;
     int m_progress = 0;
-    QString m_caption = QStringLiteral("Please stand by ...");
+    static inline const QString kStandByCaption = QStringLiteral("Please stand by ...");
+    QString m_caption = kStandByCaption;
     bool m_visible = false;
     TZardozView *m_view = nullptr;
     MessageRequest m_notice;
