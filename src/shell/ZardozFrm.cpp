@@ -256,7 +256,7 @@ void TZardoz::Clear()
     m_progress = 0;
     m_lines.clear();
     // The caption told the progress that is gone now.
-    m_caption = kStandByCaption;
+    m_caption = QStringLiteral("Please stand by ...");
     if (m_view) {
         m_view->Clear();
         m_view->SetCaption(m_caption);

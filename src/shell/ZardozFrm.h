@@ -91,8 +91,7 @@ private:
 
     QStringList m_lines;
     int m_progress = 0;
-    static inline const QString kStandByCaption = QStringLiteral("Please stand by ...");
-    QString m_caption = kStandByCaption;
+    QString m_caption = QStringLiteral("Please stand by ...");
     bool m_visible = false;
     TZardozView *m_view = nullptr;
     MessageRequest m_notice;

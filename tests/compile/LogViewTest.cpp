@@ -385,8 +385,9 @@ TEST_F(LogViewTest, ThePrintProposesTheLogsPageAndEachAnswerToASmallerSheetHolds
     view->alPrint_Execute(true);
     EXPECT_NEAR(proposedSheet.width(), 8.5, 0.01);
     EXPECT_NEAR(proposedSheet.height(), 11.0, 0.01);
-    if (intoFile)
+    if (intoFile) {
         EXPECT_EQ(proposedFile, QDir(DNA().ProjectFolder).filePath(QStringLiteral("BH-7.pdf")));
+    }
 
     const QString file = TempPath(QStringLiteral("small.pdf"));
     const struct {

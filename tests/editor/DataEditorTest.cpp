@@ -270,8 +270,9 @@ TEST_F(DataEditorTest, TheDepthUnitOnBhInfoAndOnTheBoreholePageAgree)
         EXPECT_EQ(borehole->Cell(1, unitRow), QString::fromLatin1(s.entry)) << s.step;
         std::unique_ptr<TQDDataModule> back;
         ASSERT_TRUE(LoadDataFile(sample(), back));
-        if (QLatin1String(s.step) != QLatin1String("Feet chosen on BH Info"))
+        if (QLatin1String(s.step) != QLatin1String("Feet chosen on BH Info")) {
             EXPECT_EQ(DepthUnitWord(ModuleDepthUnit(*back)), QString::fromLatin1(s.entry)) << s.step;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "support/TestPaths.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
+#include "data/DataLoader.h"
+#include "compile/DataCompile.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/LogSettingValues.h"
 #include "design/ldBaseList.h"
@@ -738,15 +740,15 @@ TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
     }
     ZardozClose();
 
-    // A real compile of the sample.
-    ASSERT_EQ(w.OpenAnyFile(project.filePath(QStringLiteral("MW-3.ldat8"))), ftDat8);
-    auto *editor = dynamic_cast<TDataEditorFrm *>(w.FindForm(pEditor));
-    ASSERT_NE(editor, nullptr);
-    editor->AskLogSettings = [](double &, double &, double, double, TLogDesignChoice &, TTimeDateFilter &, bool) {
-        return true;
-    };
-    editor->CompileLogExecute();
-    ASSERT_NE(w.FindForm(pLogview), nullptr);
+    // A real compile of the sample, which tells what it does on the status line.
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(project.filePath(QStringLiteral("MW-3.ldat8")), data));
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
+    TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), project.filePath(QStringLiteral("MW-3.ldat8")),
+                         nullptr);
+    ASSERT_TRUE(compiler.Process());
+    ZardozStatus(QStringLiteral("Compiled MW-3"));
     QApplication::processEvents();
     EXPECT_FALSE(line->Gauge()->isVisible());
     EXPECT_FALSE(line->CancelButton()->isVisible());

@@ -120,17 +120,17 @@ TEST_F(SaveAsRoutesTest, ASaveOntoAFileAnotherPageHoldsIsRefusedAndNamesThatPage
 {
     const struct {
         const char *route;
-        std::function<TSaver(SaveAsRoutesTest &)> saver;
+        std::function<TSaver()> saver;
         const char *heldFile;       // open in another page
         const char *proposedBefore; // what the chooser proposes
     } cases[] = {
-        {"data editor Save As", [](SaveAsRoutesTest &t) { return t.DataEditorOf(QStringLiteral("MW-3.ldat8")); },
+        {"data editor Save As", [this] { return DataEditorOf(QStringLiteral("MW-3.ldat8")); },
          "Kestrel-1.ldat8", "MW-3.ldat8"},
-        {"Save of imported data", [](SaveAsRoutesTest &t) { return t.ImportedData(QStringLiteral("Kestrel-1")); },
+        {"Save of imported data", [this] { return ImportedData(QStringLiteral("Kestrel-1")); },
          "Kestrel-1.ldat8", "Kestrel-1 (2).ldat8"},
-        {"design Save As", [](SaveAsRoutesTest &t) { return t.DesignOf(QStringLiteral("Lithology1.LDFX8")); },
+        {"design Save As", [this] { return DesignOf(QStringLiteral("Lithology1.LDFX8")); },
          "Kestrel-1.ldat8", "Lithology1.LDFX8"},
-        {"compiled log Save As", [](SaveAsRoutesTest &t) { return t.CompiledLogOf(QStringLiteral("MW-3.ldat8")); },
+        {"compiled log Save As", [this] { return CompiledLogOf(QStringLiteral("MW-3.ldat8")); },
          "MW-3.QDT8", "MW-3 (2).QDT8"},
     };
     for (const auto &c : cases) {
@@ -138,7 +138,7 @@ TEST_F(SaveAsRoutesTest, ASaveOntoAFileAnotherPageHoldsIsRefusedAndNamesThatPage
         NewWindow();
         const QString held = project.filePath(QString::fromLatin1(c.heldFile));
         TDocumentPage &holder = Open(QString::fromLatin1(c.heldFile));
-        const TSaver saver = c.saver(*this);
+        const TSaver saver = c.saver();
         ASSERT_NE(saver.Page, &holder);
         const QByteArray before = HashOf(held);
         const QString caption = holder.Caption();

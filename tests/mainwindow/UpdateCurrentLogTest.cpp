@@ -3,9 +3,10 @@
 // made since; a log no question was asked for starts from its data's own
 // depths and a scale that fits them.
 
+#include "compile/LogDocument.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/LogView.h"
-#include "compile/LogDocument.h"
+#include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "editor/ui/DataEditor.h"
 #include "log/LVHeader.h"
