@@ -119,7 +119,9 @@ int RunDiagBeside()
     return written ? 0 : 1;
 }
 
-int RunWindow(QApplication &app, TDocumentHandOff &handOff)
+// The main window's run; documents handed over that it did not open because
+// it was ending are given in leftOver.
+int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOver)
 {
     // Files handed over by later starts are written to the log as they come.
     QObject::connect(&handOff, &TDocumentHandOff::HandedOver, [](const QStringList &paths) {
@@ -143,6 +145,7 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff)
     // Files handed over while the program was starting open once it runs.
     QMetaObject::invokeMethod(&handOff, &TDocumentHandOff::Release, Qt::QueuedConnection);
     int status = app.exec();
+    leftOver = window->LeftForTheNextStart();
     // A command file that failed in the window fails the run as it would without one.
     if (status == 0)
         status = window->CommandFileStatus();
@@ -232,7 +235,18 @@ int main(int argc, char **argv)
     case TStartKind::Registering:
     case TStartKind::Unregistering:
         return EndRun(std::move(instance), RunRegistering(kind == TStartKind::Registering));
-    default:
-        return EndRun(std::move(instance), RunWindow(app, handOff));
+    default: {
+        QStringList leftOver;
+        const int status = EndRun(std::move(instance), RunWindow(app, handOff, leftOver));
+        // Once this run no longer holds the program, a new start opens what
+        // was handed over while it was ending.
+        QString error;
+        if (!StartAgainToOpen(QCoreApplication::applicationFilePath(), leftOver, error)) {
+            std::fprintf(stderr, "Quendal 8 could not start again to open %s: %s\n",
+                         qPrintable(leftOver.join(QStringLiteral(", "))), qPrintable(error));
+            return 1;
+        }
+        return status;
+    }
     }
 }

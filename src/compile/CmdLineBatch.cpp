@@ -636,16 +636,25 @@ void TCommands::RefuseInputsAsOutputs()
                                                                      {&bXJpg, &XJpg},
                                                                      {&bXPng, &XPng},
                                                                      {&bXTiff, &XTiff}}};
+    // An output may name neither an input nor a file an earlier output of
+    // the run writes: the later one would overwrite it.
+    QStringList written;
     for (const auto &[asked, name] : outputs) {
         if (!*asked)
             continue;
-        const QString refusal = OutputRefusal(*name, inputs);
+        QString refusal = OutputRefusal(*name, inputs);
+        if (refusal.isEmpty())
+            refusal = OutputMeetingRefusal(*name, written);
         if (!refusal.isEmpty()) {
             AddError(QStringLiteral("ERROR: ") + refusal + u'.');
             *asked = false;
+        } else {
+            written << *name;
         }
     }
-    const QString reportRefusal = OutputRefusal(DebugName, inputs);
+    QString reportRefusal = OutputRefusal(DebugName, inputs);
+    if (reportRefusal.isEmpty())
+        reportRefusal = OutputMeetingRefusal(DebugName, written);
     if (!reportRefusal.isEmpty()) {
         AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") +
                  m_defaultReport + u'.');

@@ -256,6 +256,13 @@ QString TLogDocument::Caption() const
     return QStringLiteral("View - ") + ExtractFileNameWithoutExt(m_filename);
 }
 
+QString TLogDocument::LogName() const
+{
+    if (!m_filename.isEmpty())
+        return ExtractFileNameWithoutExt(m_filename);
+    return QDList ? ExtractFileNameWithoutExt(QDList->Header().DataSource) : QString();
+}
+
 QString TLogDocument::SaveQuestion() const
 {
     if (!m_filename.isEmpty())

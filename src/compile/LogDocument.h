@@ -121,6 +121,10 @@ public:
     void SetModified(bool value) { m_modified = value; }
     // "View - <name without folder and extension>", or "View - untitled".
     QString Caption() const;
+    // The name proposed files of the log take: its file's name without
+    // folder and extension, for a log not yet saved its data file's; empty
+    // when it has neither.
+    QString LogName() const;
     // The question before closing a changed log: it names the log's file,
     // or for a log never saved the data file it was compiled from.
     QString SaveQuestion() const;

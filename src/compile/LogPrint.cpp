@@ -1,8 +1,10 @@
 #include "compile/LogPrint.h"
 
 #include "compile/LogDocument.h"
+#include "log/QDDraw.h"
 #include "platform/Compat.h"
 #include "platform/PainterCanvas.h"
+#include "platform/PathComponent.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "shell/ZardozFrm.h"
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -33,15 +36,38 @@ bool PageFits(const TLogDocument &document, const QRect &printable, int dpi)
     return width >= document.ScreenDraw().fPageWidth && height >= document.ScreenDraw().fPageHeight;
 }
 
-bool GoOnClipped()
+// What to do with a log page larger than the printable area.
+enum class TOversizeAnswer { Clip, Fit, Cancel };
+
+TOversizeAnswer AskOversizePage()
 {
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
     question.text = QStringLiteral("The Printer Page is smaller then the Log Page, output will be clipped.\r"
                                    "Do you want to continue?");
+    question.commands = {{mrIgnore, QStringLiteral("&Fit to Page"),
+                          QStringLiteral("Print each log page smaller, so that all of it is on the sheet.")}};
     question.buttons = DialogButton::Yes | DialogButton::No;
     question.defaultResult = mrNo;
-    return uiServices().ask(question).result == mrYes;
+    switch (uiServices().ask(question).result) {
+    case mrYes:
+        return TOversizeAnswer::Clip;
+    case mrIgnore:
+        return TOversizeAnswer::Fit;
+    default:
+        return TOversizeAnswer::Cancel;
+    }
+}
+
+// The factor that brings the log page within the printable area (1 when it fits).
+double FitFactor(const TLogDocument &document, const QRect &printable, int dpi)
+{
+    const double width = 1000.0 * printable.width() / dpi;
+    const double height = 1000.0 * printable.height() / dpi;
+    const TQDDraw &page = document.ScreenDraw();
+    if (page.fPageWidth <= 0 || page.fPageHeight <= 0)
+        return 1.0;
+    return std::min({1.0, width / page.fPageWidth, height / page.fPageHeight});
 }
 
 // A printer that prints into a file writes it under a temporary name in the
@@ -100,8 +126,18 @@ bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPag
                                {fromPage, toPage, pages->Count()}));
     const int dpi = printer.resolution();
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
-    if (!PageFits(document, printable, dpi) && !GoOnClipped())
-        return false;
+    double scale = 1.0;
+    if (!PageFits(document, printable, dpi)) {
+        switch (AskOversizePage()) {
+        case TOversizeAnswer::Cancel:
+            return false;
+        case TOversizeAnswer::Fit:
+            scale = FitFactor(document, printable, dpi);
+            break;
+        case TOversizeAnswer::Clip:
+            break;
+        }
+    }
 
     printer.setDocName(PrintJobTitle(document));
     PrinterFile file(printer);
@@ -109,9 +145,11 @@ bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPag
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("The printer could not start the document"));
     try {
+        // A page fitted to the sheet is drawn whole at its own size, smaller.
+        painter.scale(scale, scale);
         PainterCanvas canvas(painter);
         canvas.SetDpi(dpi, dpi);
-        const TRect pageRect{0, 0, printable.width(), printable.height()};
+        const TRect pageRect{0, 0, int(printable.width() / scale), int(printable.height() / scale)};
         for (int page = fromPage; page <= toPage; ++page) {
             document.DrawPage(canvas, dpi, *pages, page - 1, pageRect, document.ScreenDraw().HorzMargin,
                               document.ScreenDraw().VertMargin);
@@ -139,4 +177,26 @@ bool PrintAllPages(TLogDocument &document)
                                                              : QPrinterInfo::defaultPrinter(),
                      QPrinter::HighResolution);
     return PrintLog(document, printer, 1, count);
+}
+
+void ProposeLogPage(QPrinter &printer, const TLogDocument &document, const QString &projectFolder)
+{
+    const TQDDraw &page = document.ScreenDraw();
+    if (page.fPageWidth > 0 && page.fPageHeight > 0) {
+        const bool landscape = page.fPageWidth > page.fPageHeight;
+        const QSizeF portrait(std::min(page.fPageWidth, page.fPageHeight) / 1000.0,
+                              std::max(page.fPageWidth, page.fPageHeight) / 1000.0);
+        const QPageSize size(portrait, QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
+        const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        // The log page has margins of its own; the sheet adds none beyond
+        // what the printer cannot print.
+        if (!printer.setPageLayout(QPageLayout(size, orientation, QMarginsF()))) {
+            printer.setPageSize(size);
+            printer.setPageOrientation(orientation);
+        }
+    }
+    const QString name = OnePathComponent(document.LogName());
+    printer.setDocName(name);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !name.isEmpty())
+        printer.setOutputFileName(QDir(projectFolder).filePath(name + QStringLiteral(".pdf")));
 }

@@ -13,7 +13,8 @@ QString PrintJobTitle(const TLogDocument &document);
 
 // Prints pages fromPage to toPage (from 1) on the printer. When the printable
 // area is smaller than the log page the user is asked whether to go on with
-// clipped pages ("No", and every unattended run, prints nothing). Answers
+// clipped pages, to fit each page on the sheet, or not to print ("No", and
+// every unattended run, prints nothing). Answers
 // whether a document was printed. A failure while drawing ends the print job
 // and is raised to the caller. A printer that prints into a file replaces
 // that file only with a complete print.
@@ -23,3 +24,8 @@ bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPag
 // printer installed, the error notice "No printers are installed." and
 // false.
 bool PrintAllPages(TLogDocument &document);
+
+// Sets the printer up for the log before its print dialog: the sheet is the
+// log's own page size and orientation, and a printer that prints into a
+// PDF file proposes the log's name in the project folder.
+void ProposeLogPage(QPrinter &printer, const TLogDocument &document, const QString &projectFolder);

@@ -15,6 +15,10 @@ namespace {
 // The design file the remembered scale was last processed with.
 const QString kScaleSection = QStringLiteral("COMPILE");
 const QString kScaleDesignKey = QStringLiteral("SCALE_DESIGN");
+// The depth length of the data the remembered scale was last processed for.
+const QString kScaleSpanKey = QStringLiteral("SCALE_SPAN");
+// How much longer or shorter than that data a log may be and still take its scale.
+constexpr double kLikeSpanRatio = 2.0;
 
 }  // namespace
 
@@ -189,9 +193,25 @@ double TrimmedScale(double scale)
     return QString::number(trimmed, 'g', 4).toDouble();
 }
 
-bool ScaleRememberedFor(const TDNA &settings, const QString &designFile)
+bool ScaleRememberedFor(const TDNA &settings, const QString &designFile, double depthSpan)
 {
-    return designFile.isEmpty() || SameFile(ScaleDesign(settings), designFile);
+    if (designFile.isEmpty())
+        return true;
+    if (!SameFile(ScaleDesign(settings), designFile))
+        return false;
+    if (!(depthSpan > 0) || !std::isfinite(depthSpan))
+        return true;
+    const double remembered = settings.QdINI ? settings.IniFile().ReadFloat(kScaleSection, kScaleSpanKey, 0.0) : 0.0;
+    if (!(remembered > 0))
+        return false;  // processed before lengths were kept: what it was for is unknown
+    const double ratio = depthSpan / remembered;
+    return ratio <= kLikeSpanRatio && ratio >= 1.0 / kLikeSpanRatio;
+}
+
+void RememberScaleSpan(TDNA &settings, double depthSpan)
+{
+    if (settings.QdINI)
+        settings.QdINI->WriteFloat(kScaleSection, kScaleSpanKey, depthSpan);
 }
 
 QString ScaleDesign(const TDNA &settings)

@@ -85,9 +85,14 @@ std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseL
 // (0.581395349837209 becomes 0.5814), so that a log fitted to its page
 // still fits.
 double TrimmedScale(double scale);
-// Whether the remembered scale was processed with this design file (or
-// there is no design to fit a scale for).
-bool ScaleRememberedFor(const TDNA &settings, const QString &designFile);
+// Whether the remembered scale is the one to propose for a log of depthSpan
+// depth units with this design file: it was processed with that design (or
+// there is no design to fit a scale for) for data of a like length, no more
+// than twice or half as long (or there is no length to fit). A scale chosen
+// for a 1400 m well would draw a 30 m borehole as a sliver of one page.
+bool ScaleRememberedFor(const TDNA &settings, const QString &designFile, double depthSpan);
+// Keeps the depth length the settings' scale was processed for.
+void RememberScaleSpan(TDNA &settings, double depthSpan);
 // The design file the settings' scale was last processed with (empty when
 // none was).
 QString ScaleDesign(const TDNA &settings);

@@ -33,3 +33,12 @@ QString OutputRefusal(const QString &output, const QStringList &inputs)
             return QStringLiteral("The output [%1] is the input [%2] of the run").arg(output, input);
     return QString();
 }
+
+QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutputs)
+{
+    for (const QString &other : otherOutputs)
+        if (SameFile(output, other))
+            return QStringLiteral("The output [%1] names the same file as the output [%2] of the run")
+                .arg(output, other);
+    return QString();
+}

@@ -18,3 +18,8 @@ QString PrintableName(const QString &name);
 // Why a run may not write to output: its name holds a control character, or
 // it is the same file as one of the inputs. Empty when it may.
 QString OutputRefusal(const QString &output, const QStringList &inputs);
+
+// Why a run may not write to output: it is the same file (by its canonical
+// path, whatever name reached it) as one of the run's other outputs, which it
+// would overwrite. Empty when it may.
+QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutputs);

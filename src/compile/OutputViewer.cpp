@@ -84,7 +84,12 @@ bool OpenOutputFile(const QString &fileName)
     if (const auto &opener = InstalledOpener())
         result = opener(fileName);
     else if (HasDisplay())
-        result = ShowWithDesktop(fileName);
+        result = ShowWithDesktop(fileName, [fileName](const QString &reason) {
+            QString text = OutputNotShownText(fileName, TShowResult::NotStarted);
+            if (!reason.isEmpty())
+                text += QStringLiteral("\r\n") + reason;
+            uiServices().message(MessageKind::Information, QString(), text);
+        });
     else
         return false;  // a run without a display names its outputs instead
     if (result != TShowResult::Shown)

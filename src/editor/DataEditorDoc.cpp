@@ -131,7 +131,22 @@ void TDataEditorDoc::SetDepthUnit(TUnits unit)
 {
     m_depthUnit = unit;
     m_depthUnitChosen = true;
+    ShowDepthUnitEntry();
     SetModifiedFlag(true);
+}
+
+void TDataEditorDoc::ShowDepthUnitEntry()
+{
+    // The entry that holds the unit is also shown on its own page: both
+    // tell the unit chosen here.
+    for (int i = 0; i < m_pages.PageCount(); ++i) {
+        TStringGrid &grid = m_pages.PageGrid(i);
+        if (grid.Tag != qdText || !SameText(m_pages.PageCaption(i), kDepthUnitGroup))
+            continue;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+            if (SameText(grid.Cell(0, row).trimmed(), kDepthUnitEntry))
+                grid.SetCell(1, row, DepthUnitWord(m_depthUnit));
+    }
 }
 
 void TDataEditorDoc::ResetBhInfo()
@@ -381,8 +396,16 @@ void TDataEditorDoc::SaveEditor()
         if (std::unique_ptr<TLoadBase> loader = CreateSheetLoader(grid.Tag))
             loader->FillListDataSheet(m_pages.PageCaption(i), *data, grid, true);
     }
-    if (m_depthUnitChosen)
+    // A unit chosen on "BH Info" is written into its entry's page when one
+    // shows it, so that page holds the latest choice of either; without
+    // such a page the choice goes into the data here.
+    const TUnits entered = ModuleDepthUnit(*data);
+    if (m_depthUnitChosen && entered == tuUnknown) {
         SetModuleDepthUnit(*data, m_depthUnit);
+    } else if (entered != m_depthUnit) {
+        m_depthUnit = entered;
+        Notify(OnBhInfoChanged);
+    }
     // The page still counts as modified until the command that saved says otherwise.
     ClearGridFlags();
     m_data = std::move(data);
@@ -621,10 +644,12 @@ bool TDataEditorDoc::SaveAs()
     QString proposed = ExtractFileName(m_source.FileName());
     if (m_source.IsUntitled() && !m_title.trimmed().isEmpty())
         proposed = OnePathComponent(m_title.trimmed()) + QStringLiteral(".ldat8");
-    const QString fileName =
-        AskSaveName(Settings().ProjectFolder, kDataFilter, QStringLiteral("ldat8"), proposed,
-                    QStringLiteral("The file must have a name"));
-    if (fileName.isEmpty())
+    const QString folder = Settings().ProjectFolder;
+    if (FreeSaveName)
+        proposed = FreeSaveName(folder, proposed);
+    const QString fileName = AskSaveName(folder, kDataFilter, QStringLiteral("ldat8"), proposed,
+                                         QStringLiteral("The file must have a name"));
+    if (fileName.isEmpty() || (SaveNameRefused && SaveNameRefused(fileName)))
         return false;
     try {
         WriteFile(fileName);

@@ -176,11 +176,17 @@ public:
     std::function<void()> OnHistoryChanged;
     // An undo or redo changed this grid.
     std::function<void(TStringGrid &grid)> OnGridReplayed;
+    // The other pages' files: a save under a name another page holds is
+    // refused (told, true), and a proposed name is one no other page holds
+    // (the name in the folder, or a numbered one).
+    std::function<bool(const QString &path)> SaveNameRefused;
+    std::function<QString(const QString &folder, const QString &name)> FreeSaveName;
 
 private:
     TDataEditorSettings Settings() const;
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
+    void ShowDepthUnitEntry();
     bool WriteFile(const QString &fileName);
     // "Last Modified" shows the time the data just written carries.
     void ShowWrittenTime();

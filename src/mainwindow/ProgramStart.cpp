@@ -9,6 +9,8 @@
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 
+#include <QProcess>
+
 #include <algorithm>
 
 namespace {
@@ -51,4 +53,17 @@ void StartSettings()
         BuildDiagReport(QString(), false);
     else if (!dna.Registering)
         Check_Folders(dna);
+}
+
+bool StartAgainToOpen(const QString &program, const QStringList &documents, QString &error)
+{
+    if (documents.isEmpty())
+        return true;
+    QProcess start;
+    start.setProgram(program);
+    start.setArguments(documents);
+    if (start.startDetached())
+        return true;
+    error = start.errorString();
+    return false;
 }

@@ -25,3 +25,8 @@ TStartKind StartKindOf(const QStringList &arguments, bool hasDisplay);
 // status window and its log started anew, then with the Diag switch the
 // diagnostic report, else (unless registering) the folder check and samples.
 void StartSettings();
+
+// Starts program anew, detached, to open the documents this run was handed
+// but did not open because it was ending. Nothing to open starts nothing.
+// False (with the reason in error) when the new start failed.
+bool StartAgainToOpen(const QString &program, const QStringList &documents, QString &error);

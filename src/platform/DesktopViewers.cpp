@@ -1,5 +1,8 @@
 #include "platform/DesktopViewers.h"
 
+#include "platform/UiServices.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -7,9 +10,20 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -220,14 +234,93 @@ bool HasViewerFor(const QString &target, const TDesktopFolders &folders)
     return false;
 }
 
-TShowResult ShowWithDesktop(const QString &target)
+TShowResult ShowWithDesktop(const QString &target, const TLaunchFailed &failedLater)
 {
     if (const auto &show = InstalledShow())
         return show(target);
     if (!HasViewerFor(target))
         return TShowResult::NoViewer;
     const QUrl url = IsAddress(target) ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
-    return QDesktopServices::openUrl(url) ? TShowResult::Shown : TShowResult::NotStarted;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url) ? TShowResult::Shown : TShowResult::NotStarted;
+    return LaunchWatched(opener, {url.toString()}, target, failedLater) ? TShowResult::Shown
+                                                                        : TShowResult::NotStarted;
+}
+
+bool LaunchWatched(const QString &program, const QStringList &arguments, const QString &target,
+                   const TLaunchFailed &failedLater)
+{
+    // The desktop's opener tells on its error output why the program for the
+    // kind did not start, and ends with a failure status; the user looks at
+    // the program, not at its error output, so both are watched.
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], 2);
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> args{path};
+    for (const QString &argument : arguments)
+        args.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errorPipe[1]);
+    if (spawned != 0) {
+        ::close(errorPipe[0]);
+        return false;
+    }
+    // The program may run for as long as the user looks: its end is waited
+    // for beside the program, never in its way, and it is not stopped when
+    // this program ends.
+    std::thread([pid, errorFd = errorPipe[0], target, failedLater] {
+        // Read to the end (the program and what it started close it), so
+        // that a program with much to tell never waits for this reader.
+        QByteArray told;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(errorFd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (told.size() < 64 * 1024)
+                told.append(buffer, n);
+        }
+        ::close(errorFd);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return;
+        const QString reason = QString::fromLocal8Bit(told).trimmed();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [target, reason, failedLater] {
+            if (failedLater)
+                failedLater(reason);
+            else
+                TellLaunchFailed(target, reason);
+        }, Qt::QueuedConnection);
+    }).detach();
+    return true;
+}
+
+void TellLaunchFailed(const QString &target, const QString &reason)
+{
+    QString text = QStringLiteral("The program to show %1 could not be started.").arg(target);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    uiServices().message(MessageKind::Warning, QString(), text);
 }
 
 ScopedDesktopShow::ScopedDesktopShow(std::function<TShowResult(const QString &)> show)

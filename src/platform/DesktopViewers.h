@@ -33,9 +33,26 @@ enum class TShowResult {
     NotStarted,  // a program is there but could not be started
 };
 
+// Told on the main thread when a program handed a target ended with a
+// failure; reason is what it wrote on its error output (may be empty).
+using TLaunchFailed = std::function<void(const QString &reason)>;
+
 // Hands the target (a file or an address) to the desktop's program for its
-// kind, after checking that there is one.
-TShowResult ShowWithDesktop(const QString &target);
+// kind, after checking that there is one. A program that starts and then
+// fails (the desktop's opener finds nothing that starts) is told through
+// failedLater, or by TellLaunchFailed when none is given.
+TShowResult ShowWithDesktop(const QString &target, const TLaunchFailed &failedLater = {});
+
+// Starts program with the arguments, its output discarded and its error
+// output kept; when it ends with a failure status, failedLater (else
+// TellLaunchFailed for target) is called on the main thread. The program
+// is not waited for here and outlives this one. False when it cannot start.
+bool LaunchWatched(const QString &program, const QStringList &arguments, const QString &target,
+                   const TLaunchFailed &failedLater);
+
+// The warning that the program to show target could not be started, with
+// the reason it gave.
+void TellLaunchFailed(const QString &target, const QString &reason);
 
 // Replaces ShowWithDesktop while it lives (tests catch what would be shown).
 class ScopedDesktopShow {

@@ -16,7 +16,6 @@ TFileStamp TFileStamp::Of(const QString &path)
         return stamp;
     stamp.m_exists = true;
     stamp.m_size = qint64(info.st_size);
-    stamp.m_changedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
@@ -26,8 +25,9 @@ TFileStamp TFileStamp::Of(const QString &path)
 
 bool TFileStamp::SameAs(const TFileStamp &other) const
 {
+    // The bytes decide: a file only touched since holds nothing to lose.
     return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size &&
-           m_changedNs == other.m_changedNs && m_hash == other.m_hash;
+           m_hash == other.m_hash;
 }
 
 bool MayOverwrite(const QString &path, const TFileStamp &read, bool &saveElsewhere)

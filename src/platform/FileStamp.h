@@ -1,6 +1,6 @@
 #pragma once
 // What a document's file was when the program last read or wrote it: its
-// size, its time of change and a hash of its bytes. A save compares the file
+// size and a hash of its bytes. A save compares the file
 // on disk with it, so that a change another program made meanwhile is not
 // overwritten unasked.
 
@@ -17,14 +17,14 @@ public:
 
     bool Known() const { return m_known; }
     bool Exists() const { return m_exists; }
-    // The same file contents, at the same size and time of change.
+    // The same file contents (the same size and bytes), whatever its time
+    // of change.
     bool SameAs(const TFileStamp &other) const;
 
 private:
     bool m_known = false;
     bool m_exists = false;
     qint64 m_size = -1;
-    qint64 m_changedNs = 0;
     QByteArray m_hash;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/FilePage.h"
 
+#include "platform/UiServices.h"
 #include "shell/PageRegistry.h"
 
 #include <QDir>
@@ -19,14 +20,60 @@ QString CanonicalName(const QString &path)
 
 TDocumentPage *PageOfFile(const TPageRegistry &pages, const QString &path)
 {
+    return OtherPageOfFile(pages, path, nullptr);
+}
+
+TDocumentPage *OtherPageOfFile(const TPageRegistry &pages, const QString &path, const TDocumentPage *self)
+{
     if (path.isEmpty())
         return nullptr;
     const QString wanted = CanonicalName(path);
     for (TDocumentPage *page : pages.Pages()) {
+        if (page == self)
+            continue;
         const auto *file = dynamic_cast<const TFilePage *>(page);
         const QString held = file ? file->FileName() : QString();
         if (!held.isEmpty() && CanonicalName(held) == wanted)
             return page;
     }
     return nullptr;
+}
+
+QString HeldByOtherPageText(const TPageRegistry &pages, const QString &path, const TDocumentPage *self)
+{
+    const TDocumentPage *holder = OtherPageOfFile(pages, path, self);
+    if (!holder)
+        return QString();
+    return QStringLiteral("The file %1 is open in the page \"%2\". Save it there, or close that page first and "
+                          "save here again.")
+        .arg(QDir::toNativeSeparators(path), holder->Caption());
+}
+
+bool RefusedAsHeldByOtherPage(const TPageRegistry &pages, const QString &path, const TDocumentPage *self)
+{
+    const QString refusal = HeldByOtherPageText(pages, path, self);
+    if (refusal.isEmpty())
+        return false;
+    MessageRequest notice;
+    notice.kind = MessageKind::Warning;
+    notice.caption = QStringLiteral("File Open in Another Page");
+    notice.text = refusal;
+    notice.buttons = DialogButton::OK;
+    uiServices().ask(notice);
+    return true;
+}
+
+QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name,
+                             const TDocumentPage *self)
+{
+    if (name.isEmpty())
+        return name;
+    const QDir dir(folder);
+    const QFileInfo info(name);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+    QString proposed = name;
+    for (int n = 2; OtherPageOfFile(pages, dir.filePath(proposed), self); ++n)
+        proposed = QStringLiteral("%1 (%2)").arg(base).arg(n) + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    return proposed;
 }

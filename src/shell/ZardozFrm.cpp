@@ -255,8 +255,12 @@ void TZardoz::Clear()
 {
     m_progress = 0;
     m_lines.clear();
-    if (m_view)
+    // The caption told the progress that is gone now.
+    m_caption = QStringLiteral("Please stand by ...");
+    if (m_view) {
         m_view->Clear();
+        m_view->SetCaption(m_caption);
+    }
 }
 
 void TZardoz::CancelButtonClick()

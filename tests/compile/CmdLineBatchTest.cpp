@@ -657,6 +657,37 @@ TEST_F(CmdLineBatch, AnOutputThatIsAnInputIsRefused)
     }
 }
 
+// Two outputs naming one file (by any path to it) would overwrite one
+// another: the later is refused as an output naming an input is, the run
+// ends 1, and the file holds the earlier output whole.
+TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
+{
+    QDir().mkpath(File(QStringLiteral("sub")));
+    const QString run = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\n");
+    const struct {
+        const char *lines;
+        const char *file;     // the one file both name
+        QByteArray starts;    // what it holds afterwards: the earlier output
+    } cases[] = {
+        {"PDF=x.out\nPNG=x.out\n", "x.out", "%PDF"},
+        {"PDF=x.pdf\nPNG=./x.pdf\n", "x.pdf", "%PDF"},
+        {"SAVEFILE=log.QDT8\nPDF=sub/../log.QDT8\n", "log.QDT8", ""},
+        {"JPG=p.bmp\nBMP=p.bmp\n", "p.bmp", "BM"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(File(QString::fromLatin1(c.file)));
+        QString printed;
+        EXPECT_EQ(Run(run + QString::fromLatin1(c.lines), &printed), 1) << c.lines;
+        const QByteArray held = pdftest::ReadAll(File(QString::fromLatin1(c.file)));
+        EXPECT_FALSE(held.isEmpty()) << c.lines;
+        EXPECT_TRUE(held.startsWith(c.starts)) << c.lines;
+        const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+        EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output [")))
+            << c.lines << "\n" << report.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
+    }
+}
+
 TEST_F(CmdLineBatch, AReportAskedToGoOverAnInputGoesBesideTheCommandFile)
 {
     const QByteArray design = pdftest::ReadAll(File(QStringLiteral("Lithology1.LDFX8")));

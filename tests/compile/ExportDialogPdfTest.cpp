@@ -5,6 +5,7 @@
 #include "compile/PdfExport.h"
 #include "compile/ui/LogExportCommands.h"
 #include "compile/ui/PdfExportFrm.h"
+#include "log/QDBaseList.h"
 
 #include "compile/ExportDialogTestSupport.h"
 #include "compile/PdfTestSupport.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +57,35 @@ TEST_F(ExportDialogPdf, ARangeOfPagesAtEachResolutionKeepsThePaperSize)
     EXPECT_EQ(DNA().ExportXMargin, 500);
     EXPECT_EQ(DNA().ExportYMargin, 250);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The PDF proposed is named after the log: its file, or for a log compiled
+// and not saved yet, its data, in the project folder.
+TEST_F(ExportDialogPdf, TheProposedFileIsNamedAfterTheLog)
+{
+    const struct {
+        const char *log;
+        bool saved;
+        QString proposed;
+    } cases[] = {
+        {"a log from its file", true, project->filePath(QStringLiteral("MW-3.pdf"))},
+        {"a log compiled and not saved", false, Out(QStringLiteral("MW-3.pdf"))},
+    };
+    for (const auto &c : cases) {
+        if (!c.saved) {
+            std::unique_ptr<TQDBaseList> log = document->TakeList();
+            ASSERT_TRUE(document->LoadFromList(log));
+        }
+        QString proposed;
+        const ScopedDialogRunner runner([&](QDialog &dialog) {
+            if (auto *form = dynamic_cast<TPDFExportFrm *>(&dialog))
+                proposed = form->FileNameEd()->FileName();
+            return int(QDialog::Rejected);
+        });
+        ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
+        EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(c.proposed)) << c.log;
+    }
+    EXPECT_TRUE(OutFiles().isEmpty());
 }
 
 TEST_F(ExportDialogPdf, ABareNameGoesToTheProjectFolderAndIsOpenedWhenAsked)

@@ -5,6 +5,7 @@
 #include "compile/LogSettingValues.h"
 #include "design/ldBaseList.h"
 #include "shell/DateFilter.h"
+#include "shell/USIniFile.h"
 
 #include "compile/OutputTestSupport.h"
 
@@ -128,6 +129,39 @@ TEST_F(LogSettingValuesTest, FilterTypeFollowsTheBoxAndTheRadioButtons)
         const TLogSettingValues again = TLogSettingValues::From(DNA(), filter, 0, 1);
         EXPECT_EQ(again.FilterOn, c.on);
         EXPECT_EQ(again.ExactDate, c.exact);
+    }
+}
+
+// The remembered scale is proposed again only for its design and for data
+// of a like length: one chosen for a 1400 m well would make a 30 m borehole
+// a sliver of one page.
+TEST_F(LogSettingValuesTest, TheRememberedScaleIsForItsDesignAndDataOfALikeLength)
+{
+    const struct {
+        const char *name;
+        const char *processedWith;  // the design the scale was processed with
+        double rememberedSpan;      // 0: no length kept
+        const char *designNow;
+        double spanNow;
+        bool remembered;
+    } cases[] = {
+        {"the same design and length", "/designs/Lithology1.LDFX8", 30.5, "/designs/Lithology1.LDFX8", 30.5, true},
+        {"twice as long", "/designs/Lithology1.LDFX8", 30, "/designs/Lithology1.LDFX8", 60, true},
+        {"half as long", "/designs/Lithology1.LDFX8", 30, "/designs/Lithology1.LDFX8", 15, true},
+        {"a 1400 m well's scale for 30.5 m", "/designs/Lithology1.LDFX8", 1400, "/designs/Lithology1.LDFX8", 30.5,
+         false},
+        {"a 30 m borehole's scale for 1400 m", "/designs/Lithology1.LDFX8", 30, "/designs/Lithology1.LDFX8", 1400,
+         false},
+        {"another design", "/designs/Other.LDFX8", 30.5, "/designs/Lithology1.LDFX8", 30.5, false},
+        {"no length kept", "/designs/Lithology1.LDFX8", 0, "/designs/Lithology1.LDFX8", 30.5, false},
+        {"no length to fit", "/designs/Lithology1.LDFX8", 1400, "/designs/Lithology1.LDFX8", 0, true},
+        {"no design to fit for", "/designs/Other.LDFX8", 1400, "", 30.5, true},
+    };
+    for (const auto &c : cases) {
+        DNA().QdINI->WriteString(QStringLiteral("COMPILE"), QStringLiteral("SCALE_DESIGN"),
+                                 QString::fromLatin1(c.processedWith));
+        RememberScaleSpan(DNA(), c.rememberedSpan);
+        EXPECT_EQ(ScaleRememberedFor(DNA(), QString::fromLatin1(c.designNow), c.spanNow), c.remembered) << c.name;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -362,6 +363,60 @@ TEST_F(LogViewTest, PrintsTheChosenPagesIntoAPdf)
     // An empty page prints nothing.
     auto empty = MakeView();
     EXPECT_FALSE(empty->Action(QStringLiteral("&Print"))->isEnabled());
+}
+
+// The print starts from the log's own page (a Letter log on Letter) and, for
+// a print into a file, from the log's name in the project folder; a sheet
+// smaller than the log page asks, and each answer does what it says.
+TEST_F(LogViewTest, ThePrintProposesTheLogsPageAndEachAnswerToASmallerSheetHolds)
+{
+    auto view = ViewOfLog(400.0);
+    DNA().ProjectFolder = TempPath(QStringLiteral("project"));
+    QSizeF proposedSheet;
+    QString proposedFile;
+    bool intoFile = false;
+    view->SetPrintDialogRunner([&](QPrintDialog &dialog) {
+        QPrinter *printer = dialog.printer();
+        proposedSheet = printer->pageLayout().fullRect(QPageLayout::Inch).size();
+        intoFile = printer->outputFormat() == QPrinter::PdfFormat;
+        proposedFile = printer->outputFileName();
+        return false;
+    });
+    view->alPrint_Execute(true);
+    EXPECT_NEAR(proposedSheet.width(), 8.5, 0.01);
+    EXPECT_NEAR(proposedSheet.height(), 11.0, 0.01);
+    if (intoFile) {
+        EXPECT_EQ(proposedFile, QDir(DNA().ProjectFolder).filePath(QStringLiteral("BH-7.pdf")));
+    }
+
+    const QString file = TempPath(QStringLiteral("small.pdf"));
+    const struct {
+        const char *answer;
+        ModalResult reply;
+        int sheets;  // -1: nothing written
+    } cases[] = {{"No", mrNo, -1}, {"Yes: clipped", mrYes, 5}, {"Fit to Page", mrIgnore, 5}};
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        view->SetPrintDialogRunner([&](QPrintDialog &dialog) {
+            QPrinter *printer = dialog.printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            printer->setResolution(72);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+            return true;
+        });
+        const size_t asked = ui->requests().size();
+        ui->reply(c.reply);
+        view->alPrint_Execute(true);
+        ASSERT_EQ(ui->requests().size(), asked + 1) << c.answer;
+        const auto &question = std::get<MessageRequest>(ui->requests()[asked]);
+        EXPECT_TRUE(question.offers(mrIgnore)) << c.answer;
+        if (c.sheets < 0)
+            EXPECT_FALSE(QFile::exists(file)) << c.answer;
+        else
+            EXPECT_EQ(PdfPages(file), c.sheets) << c.answer;
+    }
 }
 
 TEST_F(LogViewTest, ShowsAndHidesTheViewOptions)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -607,6 +608,25 @@ TEST_F(DataEditorDocTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
     installUiServices(std::make_unique<ScriptedUiServices>());
     EXPECT_EQ(CollarOnDisk(path), 113);
     EXPECT_TRUE(logged.join(u'\n').contains(path)) << logged.join(u'\n').toStdString();
+}
+
+// A file only touched since it was read (its time changed, not one byte)
+// holds nothing another program could lose: the save asks nothing.
+TEST_F(DataEditorDocTest, ASaveOverAFileOnlyTouchedSinceItWasReadAsksNothing)
+{
+    const QString path = project.filePath(QStringLiteral("Touched.ldat8"));
+    ASSERT_TRUE(QFile::copy(sample(), path));
+    PageOnChangedFile page;
+    ASSERT_TRUE(page.doc.OpenDataFile(path, false));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    file.close();
+    page.doc.SetBhValue(bfCollar, 42.5);
+    const size_t asked = ui().requests().size();
+    EXPECT_TRUE(page.doc.Save());
+    EXPECT_EQ(ui().requests().size(), asked);
+    EXPECT_EQ(CollarOnDisk(path), 42.5);
 }
 
 TEST_F(DataEditorDocTest, PreviousVersionFileBecomesModifiedDataBesideIt)

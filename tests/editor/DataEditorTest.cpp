@@ -226,6 +226,56 @@ TEST_F(DataEditorTest, TheDepthUnitIsShownAndChosenOnBhInfo)
     EXPECT_EQ(ModuleDepthUnit(*back), tuFeet);
 }
 
+// The unit "BH Info" shows and the "Depth Unit" entry of the "Borehole"
+// page tell one unit, whichever of the two the user changed, before and
+// after a save.
+TEST_F(DataEditorTest, TheDepthUnitOnBhInfoAndOnTheBoreholePageAgree)
+{
+    ASSERT_TRUE(page->OpenDataFile(sample(), false));
+    page->show();
+    TStringGrid *borehole = nullptr;
+    int unitRow = -1;
+    for (int i = 0; TBaseGrid *grid = page->GridPage(i); ++i)
+        if (grid->Grid().Tag == qdText && page->PageControl()->tabText(page->PageControl()->indexOf(grid)) == "Borehole")
+            borehole = &grid->Grid();
+    ASSERT_NE(borehole, nullptr);
+    for (int row = borehole->FixedRows(); row < borehole->RowCount(); ++row)
+        if (borehole->Cell(0, row) == "Depth Unit")
+            unitRow = row;
+    ASSERT_GE(unitRow, 0);
+    QComboBox *unit = page->DepthUnitBox();
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        const char *combo;
+        const char *entry;
+    } steps[] = {
+        {"Feet chosen on BH Info",
+         [&] {
+             unit->setCurrentIndex(unit->findText(QStringLiteral("Feet")));
+             emit unit->activated(unit->currentIndex());
+         },
+         "Feet", "ft"},
+        {"saved", [&] { ASSERT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave"))); }, "Feet", "ft"},
+        {"m typed on the Borehole page and saved",
+         [&] {
+             borehole->SetCell(1, unitRow, QStringLiteral("m"));
+             ASSERT_TRUE(page->ExecuteCommand(QStringLiteral("cmdFileSave")));
+         },
+         "Meters", "m"},
+    };
+    for (const auto &s : steps) {
+        s.change();
+        EXPECT_EQ(unit->currentText(), QString::fromLatin1(s.combo)) << s.step;
+        EXPECT_EQ(borehole->Cell(1, unitRow), QString::fromLatin1(s.entry)) << s.step;
+        std::unique_ptr<TQDDataModule> back;
+        ASSERT_TRUE(LoadDataFile(sample(), back));
+        if (QLatin1String(s.step) != QLatin1String("Feet chosen on BH Info")) {
+            EXPECT_EQ(DepthUnitWord(ModuleDepthUnit(*back)), QString::fromLatin1(s.entry)) << s.step;
+        }
+    }
+}
+
 // Every page's caption, kind and cells, for comparing two loads.
 struct PageCells {
     QString caption;

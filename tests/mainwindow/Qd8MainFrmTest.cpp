@@ -1,6 +1,8 @@
 #include "support/TestPaths.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "compile/ui/BatchDlg.h"
+#include "data/DataLoader.h"
+#include "compile/DataCompile.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "compile/LogSettingValues.h"
 #include "design/ldBaseList.h"
@@ -12,6 +14,7 @@
 #include "platform/DirMon.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "support/ScriptedUiServices.h"
+#include "shell/FilePage.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
@@ -19,6 +22,7 @@
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/ZardozWindow.h"
 #include "mainwindow/ui/ProjectTree.h"
 #include "support/AnswerModal.h"
 #include "support/FakePages.h"
@@ -37,6 +41,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QScreen>
 #include <QCheckBox>
 #include <QApplication>
@@ -418,6 +424,50 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingAsksWaitsForTheAnswer)
     EXPECT_TRUE(tabCaptions().contains(QStringLiteral("MW-3.ldat8"))) << tabCaptions().join(u',').toStdString();
 }
 
+// A file handed over while the close question shows is never lost: when the
+// answer keeps the program it opens here, when the answer ends the program it
+// is left for a new start; so is a file handed over after the close.
+TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
+{
+    const struct {
+        const char *answer;
+        ModalResult reply;
+        int changedPages;
+        bool closes;
+    } cases[] = {
+        {"Cancel", mrCancel, 1, false},
+        {"Save", mrYes, 1, true},
+        {"Discard", mrNo, 1, true},
+        {"Save All", mrYesToAll, 2, true},
+        {"Discard All", mrNoToAll, 2, true},
+    };
+    const QString handed = project.filePath(QStringLiteral("MW-3.ldat8"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        TQd8MainFrm &w = open();
+        w.show();
+        for (int i = 1; i < c.changedPages; ++i)
+            ASSERT_NE(w.CreatePage(pEditor, false), nullptr);
+        for (TDocumentPage *page : w.FindAllForms(pEditor))
+            dynamic_cast<TDataEditorPage *>(page)->DataChanged();
+        auto &ui = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
+        ui.whileShown([&] { w.OpenHandedFiles({handed}); });
+        ui.reply(c.reply);
+        EXPECT_EQ(w.close(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(w.LeftForTheNextStart(), QStringList{handed});
+            // Handed over once the close is done: for the next start too.
+            w.OpenHandedFiles({project.filePath(QStringLiteral("Old well.dat"))});
+            EXPECT_EQ(w.LeftForTheNextStart(),
+                      (QStringList{handed, project.filePath(QStringLiteral("Old well.dat"))}));
+            EXPECT_EQ(PageOfFile(w.Pages(), handed), nullptr);
+        } else {
+            EXPECT_TRUE(w.LeftForTheNextStart().isEmpty());
+            EXPECT_NE(PageOfFile(w.Pages(), handed), nullptr);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ClosingWithSeveralChangedPagesOffersOneAnswerForAll)
 {
     TQd8MainFrm &w = open();
@@ -654,6 +704,54 @@ TEST_F(MainWindowTest, AStatusMessageEndsWithItsWork)
     EXPECT_EQ(line->Text()->text(), QStringLiteral("Exporting a.pdf"));
     ZardozClose();
     EXPECT_EQ(line->Text()->text(), QString());
+}
+
+// The gauge and Cancel of the status bar show while work reports its
+// progress, full at "Processing 100%", and go when the work has ended; a
+// compile that only tells its warnings leaves neither behind.
+TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
+{
+    TQd8MainFrm &w = open();
+    auto *line = w.findChild<TStatusLine *>();
+    ASSERT_NE(line, nullptr);
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        bool busy;     // gauge and Cancel shown
+        int gauge;     // the gauge's value
+        const char *caption;
+    } steps[] = {
+        {"a status line alone", [] { ZardozStatus(QStringLiteral("Compiling MW-3")); }, false, 0,
+         "Please stand by ..."},
+        {"half done", [] { ZardozProgress(1, 2); }, true, 50, "Processing 50%"},
+        {"all done", [] { ZardozProgress(2, 2); }, true, 100, "Processing 100%"},
+        {"closed", [] { ZardozClose(); }, false, 0, "Please stand by ..."},
+        {"cleared after progress", [] { ZardozProgress(1, 1); ZardozClear(); }, false, 0, "Please stand by ..."},
+        {"a warning after the work", [] { ZardozStatus(QStringLiteral("Warning: overlap")); }, false, 0,
+         "Please stand by ..."},
+    };
+    for (const auto &s : steps) {
+        s.run();
+        QApplication::processEvents();
+        EXPECT_EQ(line->Gauge()->isVisible(), s.busy) << s.step;
+        EXPECT_EQ(line->CancelButton()->isVisible(), s.busy) << s.step;
+        EXPECT_EQ(line->Gauge()->value(), s.gauge) << s.step;
+        EXPECT_EQ(line->StatusWindow()->windowTitle(), QString::fromLatin1(s.caption)) << s.step;
+    }
+    ZardozClose();
+
+    // A real compile of the sample, which tells what it does on the status line.
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(project.filePath(QStringLiteral("MW-3.ldat8")), data));
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(DNA().DesignFile));
+    TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), project.filePath(QStringLiteral("MW-3.ldat8")),
+                         nullptr);
+    ASSERT_TRUE(compiler.Process());
+    ZardozStatus(QStringLiteral("Compiled MW-3"));
+    QApplication::processEvents();
+    EXPECT_FALSE(line->Gauge()->isVisible());
+    EXPECT_FALSE(line->CancelButton()->isVisible());
 }
 
 // A command file run in the window ends the program with the status its

@@ -5,11 +5,15 @@
 #include "platform/DesktopViewers.h"
 
 #include "support/FakeDesktop.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -75,6 +79,45 @@ TEST(DesktopViewers, NothingIsShownWithoutAProgram)
 {
     FakeDesktop desktop;
     EXPECT_EQ(ShowWithDesktop(QStringLiteral("/logs/Well.pdf")), TShowResult::NoViewer);
+}
+
+// The desktop's opener starts, then finds nothing that starts for the file:
+// it says why on its error output and ends with a failure, which reaches
+// the user; an opener that succeeds is not heard of again.
+TEST(DesktopViewers, AnOpenerThatFailsAfterItStartedIsTold)
+{
+    struct Case {
+        const char *what;
+        QByteArray opener;  // the opener's script
+        std::optional<QString> told;
+    };
+    const Case cases[] = {
+        {"the viewer starts", "#!/bin/sh\nexit 0\n", std::nullopt},
+        {"no method to open", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n",
+         QStringLiteral("xdg-open: no method available for opening")},
+        {"killed", "#!/bin/sh\nkill -9 $$\n", QString()},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDesktop desktop;
+        desktop.InstallViewer(QStringLiteral("viewer.desktop"), {QStringLiteral("application/pdf")});
+        QTemporaryDir bin;
+        WriteFile(bin.filePath(QStringLiteral("xdg-open")), c.opener);
+        QFile::setPermissions(bin.filePath(QStringLiteral("xdg-open")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        std::optional<QString> told;
+        EXPECT_EQ(ShowWithDesktop(QStringLiteral("/logs/Well.pdf"), [&](const QString &reason) { told = reason; }),
+                  TShowResult::Shown);
+        if (c.told)
+            EXPECT_TRUE(WaitFor([&] { return told.has_value(); }));
+        else
+            RunEventsFor(300);
+        qputenv("PATH", path);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_FALSE(LaunchWatched(QStringLiteral("/no/such/opener"), {}, QStringLiteral("x.pdf"), {}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "compile/ui/PdfExportFrm.h"
 #include "compile/ui/RasterOptionsFrm.h"
 #include "platform/Compat.h"
+#include "platform/PathComponent.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/WaitCursor.h"
@@ -65,16 +66,19 @@ bool RunExport(const QString &fileName, const std::function<void(const TPageProg
 }
 
 // The name proposed for an export: the log's file with the export's
-// extension; for a log without a file, untitled in the project folder when
-// the export proposes one there.
+// extension; for a log without a file, the log's name (its data's) in the
+// project folder, or untitled there when the export proposes one.
 QString ProposedName(const TLogDocument &document, const QString &ext, bool untitledInProject)
 {
     if (!document.Filename().isEmpty())
         return ChangeFileExt(document.Filename(), ext);
-    if (!untitledInProject)
+    QString name = OnePathComponent(document.LogName());
+    if (name.isEmpty() && untitledInProject)
+        name = QStringLiteral("untitled");
+    if (name.isEmpty())
         return QString();
     const QString folder = DNA().ProjectFolder;
-    return (folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder)) + QStringLiteral("untitled") + ext;
+    return (folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder)) + name + ext;
 }
 
 // A display option is proposed ticked (as the setting says) only when a

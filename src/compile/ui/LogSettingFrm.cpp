@@ -93,7 +93,7 @@ TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDep
 
     StartEndPnl->setVisible(!HideDepths);
     CalcScaleGb->setEnabled(!HideDepths);
-    if (!ScaleRememberedFor(DNA(), values.DesignFile))
+    if (!ScaleRememberedFor(DNA(), values.DesignFile, DataSpan(values)))
         FitScaleToData();
 }
 
@@ -428,7 +428,7 @@ void TLogSettingFrm::DesignFileChanged(const QString &fn)
     LdfxEd->setToolTip(fn);
     if (m_loading || fn == m_design.ChosenFile() || !QFileInfo(fn).isFile())
         return;
-    if (LoadDesign(fn) && !m_scaleTyped && !ScaleRememberedFor(DNA(), fn))
+    if (LoadDesign(fn) && !m_scaleTyped && !ScaleRememberedFor(DNA(), fn, DataSpan(ControlValues())))
         FitScaleToData();
 }
 
@@ -458,6 +458,7 @@ void TLogSettingFrm::ProcessClick()
         values.PageHeight = m_pageHeight;
     }
     values.StoreTo(DNA(), m_filter, !m_hideDepths);
+    RememberScaleSpan(DNA(), DataSpan(values));
     m_callersDesign.TakeFrom(m_design);
     if (!m_hideDepths) {
         KB = values.StartDepth;
@@ -479,11 +480,16 @@ void TLogSettingFrm::CalcScale(bool FitToPage)
 void TLogSettingFrm::FitScaleToData()
 {
     const TLogSettingValues values = ControlValues();
-    const double units = m_hideDepths ? m_maxDepth - m_minDepth : std::abs(values.EndDepth - values.StartDepth);
+    const double units = DataSpan(values);
     if (!(units > 0))
         return;
     if (const std::optional<double> scale = ScaleToFit(values, m_design.Design(), units))
         ScaleEd->SetValue(TrimmedScale(*scale));
+}
+
+double TLogSettingFrm::DataSpan(const TLogSettingValues &values) const
+{
+    return m_hideDepths ? m_maxDepth - m_minDepth : std::abs(values.EndDepth - values.StartDepth);
 }
 
 void TLogSettingFrm::PageDimensionsClick()

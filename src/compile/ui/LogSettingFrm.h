@@ -111,6 +111,9 @@ private:
     // Loads the named design into the choice; false (told) when it cannot be.
     bool LoadDesign(const QString &fn);
     void FitDialogHeight();
+    // The depth length a scale is fitted to: the depths asked for, or when
+    // they are hidden the data's whole range.
+    double DataSpan(const TLogSettingValues &values) const;
 
     TLogDesignChoice &m_callersDesign;
     // A design chosen here, handed to the caller's choice only on Process.

@@ -9,6 +9,7 @@
 #include "log/QDDraw.h"
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
+#include "platform/PathComponent.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/UiServices.h"
@@ -425,6 +426,8 @@ void TLogViewerFrm::ShowPageSize()
 
 void TLogViewerFrm::AfterLoad()
 {
+    // Another log: the print proposes its page and name.
+    m_printer.reset();
     m_options->ShowHeaderOptions(m_document->Header());
     ShowPageSize();
     UpdateCaption();
@@ -517,11 +520,21 @@ void TLogViewerFrm::SaveAsExecute()
     request.filter = kLogFilter;
     request.defaultExt = kLogExtension;
     request.initialDir = DNA().ProjectFolder;
-    request.fileName = QFileInfo(Filename()).fileName();
+    // A log never saved is proposed under its data's name.
+    const QString name = OnePathComponent(m_document->LogName());
+    request.fileName = !Filename().isEmpty() ? QFileInfo(Filename()).fileName()
+                       : name.isEmpty()      ? QString()
+                                             : name + kLogExtension;
     request.overwritePrompt = true;
+    TPageHost *main = MainFrm();
+    if (main)
+        request.fileName = NameNoOtherPageHolds(main->Pages(), request.initialDir, request.fileName, this);
     const FileAnswer answer = uiServices().chooseFile(request);
-    if (answer.accepted && !answer.path.isEmpty())
-        SaveFile(answer.path);
+    if (!answer.accepted || answer.path.isEmpty())
+        return;
+    if (main && RefusedAsHeldByOtherPage(main->Pages(), answer.path, this))
+        return;
+    SaveFile(answer.path);
 }
 
 bool TLogViewerFrm::CloseQuery()
@@ -887,8 +900,10 @@ QString TLogViewerFrm::StatusText(TStatusPanel panel) const
 
 QPrinter &TLogViewerFrm::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        ProposeLogPage(*m_printer, *m_document, DNA().ProjectFolder);
+    }
     return *m_printer;
 }
 

@@ -1547,8 +1547,13 @@ void TLogDesignVertFrm::File_SaveAs()
     request.fileName = QFileInfo(m_filename).fileName();
     request.initialDir = DNA().ProjectFolder;
     request.overwritePrompt = true;
+    TPageHost *main = MainFrm();
+    if (main)
+        request.fileName = NameNoOtherPageHolds(main->Pages(), request.initialDir, request.fileName, this);
     const FileAnswer answer = uiServices().chooseFile(request);
     if (!answer.accepted || answer.path.isEmpty())
+        return;
+    if (main && RefusedAsHeldByOtherPage(main->Pages(), answer.path, this))
         return;
     // The file was written in the current form under the name chosen; the
     // window keeps that name, so the next Save writes the same file.

@@ -177,6 +177,14 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
         if (TPageHost *main = MainFrm())
             main->UpdateProjectMngr(folder);
     };
+    m_doc->SaveNameRefused = [this](const QString &path) {
+        TPageHost *main = MainFrm();
+        return main && RefusedAsHeldByOtherPage(main->Pages(), path, this);
+    };
+    m_doc->FreeSaveName = [this](const QString &folder, const QString &name) {
+        TPageHost *main = MainFrm();
+        return main ? NameNoOtherPageHolds(main->Pages(), folder, name, this) : name;
+    };
     ShowSource();
     ShowBhInfo();
     m_doc->SetModified(false);

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -58,14 +59,17 @@ QWidget *WizardParent(TDataEditorFrm &editor)
     return main ? main->HostWindow() : static_cast<QWidget *>(&editor);
 }
 
-// The open design window's list, or else the settings' design file loaded
-// into loaded (an empty design when there is no such file).
-const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<TldBaseList> &loaded)
+// The open design window's list, or else the design file (the settings' one
+// when none is named) loaded into loaded (an empty design when there is no
+// such file).
+const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<TldBaseList> &loaded,
+                                 const QString &designFile = QString())
 {
     if (const TldBaseList *design = editor.OpenDesignList())
         return *design;
+    const QString file = designFile.isEmpty() ? DNA().DesignFile : designFile;
     loaded = std::make_unique<TldBaseList>(true);
-    if (QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile)) {
+    if (QFileInfo(file).isFile() && loaded->LoadFromXMLFile(file)) {
         DNA().PageWidth = loaded->PageWidth;
         DNA().PageHeight = loaded->PageHeight;
     }
@@ -86,12 +90,17 @@ bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TT
 }
 
 // The record streams of the logs an editor page compiled and is done with:
-// the user compiles the same data again and again while editing it.
+// the user compiles the same data again and again while editing it. Also
+// the settings and the design file its last log was made with: that log is
+// updated with its own settings, not with those of a log of other data
+// compiled since.
 struct TEditorCompileBuffers final : TDataEditorKept {
     TCompileBuffers Buffers;
+    std::optional<TLogCompileSettings> LastLogSettings;
+    QString LastLogDesign;
 };
 
-TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
+TEditorCompileBuffers &KeptOf(TDataEditorFrm &editor)
 {
     auto *kept = dynamic_cast<TEditorCompileBuffers *>(editor.KeptByCommands.get());
     if (!kept) {
@@ -99,7 +108,32 @@ TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
         kept = made.get();
         editor.KeptByCommands = std::move(made);
     }
-    return kept->Buffers;
+    return *kept;
+}
+
+TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
+{
+    return KeptOf(editor).Buffers;
+}
+
+// The settings of a first log of the data that no question was asked for:
+// the settings as they stand, at the data's own depths, and at the
+// remembered scale only where it fits data of this length.
+TLogCompileSettings FirstLogSettings(const TQDDataModule &data, const TldBaseList &design)
+{
+    TDNA &dna = DNA();
+    TLogCompileSettings settings = LogCompileSettingsOf(dna);
+    const TDepthRange depths = NewLogDepths(data.TopDepth, data.BaseDepth, data.MinDepth(), data.MaxDepth());
+    settings.StartDepth = depths.Start;
+    settings.EndDepth = depths.End;
+    const double span = depths.End - depths.Start;
+    if (!ScaleRememberedFor(dna, dna.DesignFile, span)) {
+        const TTimeDateFilter filter(dna);
+        const TLogSettingValues values = TLogSettingValues::From(dna, filter, depths.Start, depths.End);
+        if (const std::optional<double> scale = ScaleToFit(values, design, span))
+            settings.ScaleY = TrimmedScale(*scale);
+    }
+    return settings;
 }
 
 TLogSettingsAsk LogSettingsQuestion(const TDataEditorFrm &editor)
@@ -179,10 +213,18 @@ public:
         if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, SettingsDesignFile, askSettings))
             return nullptr;
         TDNA &settings = DNA();
-        TQDCompiler compiler(data, design.Design(), LogCompileSettingsOf(settings), editor.DataSource(), &filter,
+        const TLogCompileSettings logSettings = LogCompileSettingsOf(settings);
+        TQDCompiler compiler(data, design.Design(), logSettings, editor.DataSource(), &filter,
                              &CompileBuffersOf(editor));
-        return compiler.Process() ? dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView))
-                                  : nullptr;
+        if (!compiler.Process())
+            return nullptr;
+        auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
+        if (shown) {
+            TEditorCompileBuffers &kept = KeptOf(editor);
+            kept.LastLogSettings = logSettings;
+            kept.LastLogDesign = settings.DesignFile;
+        }
+        return shown;
     }
 
     void UpdateLog(TDataEditorFrm &editor, TDocumentPage &viewer) override
@@ -190,14 +232,20 @@ public:
         auto *receiver = dynamic_cast<TLogReceiver *>(&viewer);
         if (!receiver)
             return;
+        TEditorCompileBuffers &kept = KeptOf(editor);
+        TQDDataModule &data = *editor.Doc().QdData();
         std::unique_ptr<TldBaseList> loaded;
-        const TldBaseList &design = CompileDesign(editor, loaded);
+        const TldBaseList &design = CompileDesign(editor, loaded, kept.LastLogDesign);
+        if (!kept.LastLogSettings) {
+            kept.LastLogSettings = FirstLogSettings(data, design);
+            kept.LastLogDesign = DNA().DesignFile;
+        }
         TTimeDateFilter filter(DNA());
         // The log the viewer gives up is read by nothing any more (a viewer
         // whose log a page run draws keeps it), so the next update writes
         // where it was.
-        CompileIntoReceiver(*receiver, CompileBuffersOf(editor), *editor.Doc().QdData(), design,
-                            LogCompileSettingsOf(DNA()), editor.DataSource(), &filter);
+        CompileIntoReceiver(*receiver, kept.Buffers, data, design, *kept.LastLogSettings, editor.DataSource(),
+                            &filter);
     }
 
     void CompileAllLogs(TDataEditorFrm &editor) override

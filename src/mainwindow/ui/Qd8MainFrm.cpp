@@ -808,6 +808,11 @@ void TQd8MainFrm::ReportUnopened(const QString &path)
 
 void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
 {
+    // Closed, the window takes nothing more; the files wait for the next start.
+    if (m_closed) {
+        KeepForTheNextStart(paths);
+        return;
+    }
     // Back from the task bar in the state it had: a maximized window stays
     // maximized, also where the window manager reported it as minimized only.
     if (isMinimized())
@@ -1207,12 +1212,23 @@ void TQd8MainFrm::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    for (const QString &path : m_openQueue.TakeWaiting())
-        ZardozLog(QStringLiteral("Not opened, the program closes: ") + path);
+    m_closed = true;
+    KeepForTheNextStart(m_openQueue.TakeWaiting());
     StoreWindowState();
     CloseAllPagesUnasked();
     StopFolderWatcher();
     event->accept();
+}
+
+void TQd8MainFrm::KeepForTheNextStart(const QStringList &paths)
+{
+    // A close asked for from outside (a termination, a logout) starts no new program.
+    const QString fate = m_closing ? QStringLiteral("Not opened, the program ends: ")
+                                   : QStringLiteral("Not opened, the program closes; a new start opens it: ");
+    for (const QString &path : paths)
+        ZardozLog(fate + path);
+    if (!m_closing)
+        m_leftForNextStart << paths;
 }
 
 bool TQd8MainFrm::eventFilter(QObject *watched, QEvent *event)

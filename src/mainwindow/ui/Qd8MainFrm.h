@@ -157,6 +157,10 @@ public:
     // The orderly close of a termination request: nothing is asked and
     // nothing saved, the window state is remembered and the pages closed.
     void CloseUnasked();
+    // Documents handed over that this program did not open because it was
+    // closing (they came while its pages were asked, or after): the start
+    // opens them in a new program once this one has ended.
+    const QStringList &LeftForTheNextStart() const { return m_leftForNextStart; }
 
     // ---- the controls ------------------------------------------------------
     TProjectTree *ProjectTree() const override { return m_tree; }
@@ -255,6 +259,9 @@ private:
     int m_commandFileStatus = 0;
     Qt::WindowStates m_shownState = Qt::WindowNoState;  // maximized or full screen, before a minimize
     bool m_closing = false;
+    bool m_closed = false;  // the close was accepted: nothing opens here any more
+    QStringList m_leftForNextStart;
+    void KeepForTheNextStart(const QStringList &paths);
     void ShowOptions(int tab);
     std::unique_ptr<TUrlGrabber> m_grabber;  // made on first use
 };

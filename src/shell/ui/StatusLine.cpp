@@ -43,8 +43,8 @@ TStatusLine::~TStatusLine()
 
 void TStatusLine::ShowStatus()
 {
-    m_gauge->show();
-    m_cancel->show();
+    // A status line alone tells of no work to follow or cancel: the gauge
+    // and Cancel show with the first progress.
     m_window->ShowStatus();
 }
 
@@ -71,6 +71,9 @@ void TStatusLine::Clear()
 {
     m_text->clear();
     m_gauge->setValue(0);
+    // Nothing runs any more that the gauge could show or Cancel stop.
+    m_gauge->hide();
+    m_cancel->hide();
     m_window->Clear();
 }
 
