@@ -921,6 +921,9 @@ TEST_F(CommandsInMainWindow, ExcelExportAndWorkbookImportRoundTripThePage)
     EXPECT_NE(editors().back()->GridPage(0), nullptr);
     const auto &chooser = std::get<FileRequest>(home.ui.requests()[2]);
     EXPECT_EQ(chooser.initialDir, project.path());
+    // Both kinds of workbook the import reads are offered.
+    EXPECT_EQ(chooser.filter, QStringLiteral("Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx|All Files (*.*)|*.*"));
+    EXPECT_EQ(chooser.fileName, QStringLiteral("untitled"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -165,6 +167,30 @@ const SiblingCase kSiblingCases[] = {
          return w;
      },
      true},
+    {"a wizard whose heading runs into its glyph",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
+             QImage wide(110, 48, QImage::Format_RGB32);
+             wide.fill(Qt::darkBlue);
+             header.SetGlyph(wide);
+         }));
+         return w;
+     },
+     true},
+    {"a wizard whose long comment raises its heading",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
+             header.SetGlyph(WizardGlyph());
+             header.SetComments({QStringLiteral("Choose the file to read, the sheet that holds the boreholes, the "
+                                                "row of the column titles and the first row of data; every "
+                                                "column is then matched to a field of the data file.")});
+             header.SetPageNo(0);
+         }));
+         return w;
+     },
+     false},
     {"a dialog in a smaller font",
      [] {
          std::vector<Window> w;
@@ -262,13 +288,15 @@ TEST_P(SiblingLook, ReportsOnlyWhatSetsAWindowApart)
     std::vector<Window> windows = GetParam().build();
     TSiblingLook look({QStringLiteral("FixtureViewer")});
     int number = 0;
+    QStringList found;
     for (Window &window : windows) {
         window->resize(420, 320);
         window->show();
         QApplication::processEvents();
         look.Add(*window, QStringLiteral("window %1").arg(++number));
+        found << FindInconsistencies(*window, true);
     }
-    const QStringList found = look.Differences();
+    found << look.Differences();
     EXPECT_EQ(!found.isEmpty(), GetParam().differs) << found.join(u'\n').toStdString();
 }
 
@@ -343,6 +371,51 @@ const TextCase kTextCases[] = {
          layout.addLayout(row);
      },
      true},
+    {"a date column with and without times",
+     [](QDialog &, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, DateToStr(EncodeDate(2024, 4, 12), LocalFormatSettings()));
+         grid->setRowCount(2);
+         grid->setItem(1, 0, new QTableWidgetItem(DateTimeToStr(EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0),
+                                                                LocalFormatSettings())));
+     },
+     true},
+    {"a date column with times throughout",
+     [](QDialog &, QVBoxLayout &layout) {
+         const TFormatSettings &format = LocalFormatSettings();
+         QTableWidget *grid = GridOf(layout, FormatDateTime(QStringLiteral("ddddd t"), EncodeDate(2024, 4, 12), format));
+         grid->setRowCount(2);
+         grid->setItem(1, 0, new QTableWidgetItem(FormatDateTime(
+                                 QStringLiteral("ddddd t"), EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0), format)));
+     },
+     false},
+    {"banded rows with their text at the top of high cells",
+     [](QDialog &window, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
+         grid->setRowCount(4);
+         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
+         for (int row = 1; row < 4; ++row) {
+             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
+             if (row % 2 == 1) {
+                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
+                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+             }
+             grid->setItem(row, 0, item);
+         }
+     },
+     true},
+    {"banded rows with their text centred as the others'",
+     [](QDialog &window, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
+         grid->setRowCount(4);
+         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
+         for (int row = 1; row < 4; ++row) {
+             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
+             if (row % 2 == 1)
+                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
+             grid->setItem(row, 0, item);
+         }
+     },
+     false},
     {"a value to its measured decimals",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
     {"a value with the last digits of its binary fraction",

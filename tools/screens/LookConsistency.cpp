@@ -1,6 +1,7 @@
 #include "screens/LookConsistency.h"
 #include "screens/ShownWidgets.h"
 
+#include "exchange/ui/HxWizardHeader.h"
 #include "shell/HXStrings.h"
 #include "shell/LengthUnitText.h"
 #include "platform/Compat.h"
@@ -15,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +28,10 @@
 #include <QTextDocument>
 #include <QWizard>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -321,6 +325,17 @@ QString DateShape(const QString &example, const TFormatSettings &format)
     return shape;
 }
 
+// Dates written with '-' or '/', or with the user's own separator, with or
+// without a time; a version written year.month.day ("2018.5.2") is no date
+// of the user's. The time, when there is one, is the first capture.
+QRegularExpression AnyDate(const TFormatSettings &format)
+{
+    const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
+    return QRegularExpression(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}([ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
+                                             "\\s?[AaPp][Mm]\\b)?)?")
+                                  .arg(separators));
+}
+
 // Every date a window shows is written in the user's one format.
 void CheckDates(const QList<ShownText> &texts, QStringList &found)
 {
@@ -333,12 +348,7 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
     for (const QString &example : examples)
         shapes << DateShape(example, format);
     const QRegularExpression userDate(QStringLiteral("^(%1)$").arg(shapes.join(u'|')));
-    // Dates written with '-' or '/', or with the user's own separator; a
-    // version written year.month.day ("2018.5.2") is no date of the user's.
-    const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
-    const QRegularExpression anyDate(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
-                                                    "\\s?[AaPp][Mm]\\b)?)?")
-                                         .arg(separators));
+    const QRegularExpression anyDate = AnyDate(format);
     for (const ShownText &shown : texts)
         for (auto it = anyDate.globalMatch(shown.text); it.hasNext();) {
             const QString date = it.next().captured(0);
@@ -349,6 +359,129 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
                 found << QStringLiteral("%1 shows the date \"%2\" not as the user writes dates (\"%3\")")
                              .arg(shown.where, date, examples[1]);
         }
+}
+
+// The dates of one column of a grid are written alike: a column that gives
+// some of them with their time and others without reads as two kinds of
+// value, and midnight as no time at all.
+void CheckDateColumns(QWidget &window, QStringList &found)
+{
+    const QRegularExpression anyDate = AnyDate(LocalFormatSettings());
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            continue;
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegate());
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            QString withTime;
+            QString without;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                // The rows shown: those below the view's edge are not looked at.
+                const QRect at = view->visualRect(index);
+                if (at.isValid() && at.top() >= view->viewport()->height())
+                    break;
+                const QVariant value = index.data(Qt::DisplayRole);
+                const QString text = delegate ? delegate->displayText(value, view->locale()) : value.toString();
+                const auto match = anyDate.match(text);
+                if (!match.hasMatch() || match.capturedStart() != 0 || match.capturedLength() != text.trimmed().size())
+                    continue;
+                (match.captured(1).isEmpty() ? without : withTime) = text;
+            }
+            if (!withTime.isEmpty() && !without.isEmpty())
+                found << QStringLiteral("%1 column %2 gives some dates with their time (\"%3\") and others "
+                                        "without (\"%4\")")
+                             .arg(NameOf(*view))
+                             .arg(column)
+                             .arg(withTime, without);
+        }
+    }
+}
+
+// Where the text of a cell stands in its height, as drawn: the ink's
+// distance from the cell's top less its distance from the bottom (0 when
+// centred); none for a cell without ink. The background is the colour most
+// of the cell has.
+std::optional<int> InkBalance(const QImage &shot, const QRect &cell)
+{
+    std::map<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    if (counts.empty())
+        return std::nullopt;
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    int top = -1;
+    int bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shot.pixel(x, y) != background) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    if (top < 0)
+        return std::nullopt;
+    return (top - cell.top()) - (cell.bottom() - bottom);
+}
+
+// The rows of a grid put their text at one height in the cell: rows drawn
+// in a band colour of their own must not lift theirs to the top.
+void CheckRowTextHeights(QWidget &window, QStringList &found)
+{
+    // Pixels of difference in the balance that a descender makes.
+    constexpr int kSameHeight = 4;
+    constexpr int kSampledRows = 12;
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
+        const QAbstractItemModel *model = view->model();
+        if (!model || model->rowCount(view->rootIndex()) < 2)
+            continue;
+        const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = shot.devicePixelRatio();
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            std::optional<int> lowest;
+            std::optional<int> highest;
+            for (int row = 0; row < std::min(kSampledRows, model->rowCount(view->rootIndex())); ++row) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                    continue;
+                if (view->selectionModel() && view->selectionModel()->isSelected(index))
+                    continue;
+                // Inside the grid lines, in the picture's pixels.
+                const QRect at = view->visualRect(index).adjusted(1, 1, -2, -2);
+                const QRect cell(QPoint(int(at.left() * ratio), int(at.top() * ratio)),
+                                 QPoint(int(at.right() * ratio), int(at.bottom() * ratio)));
+                // Only where a row is high enough for its text to stand visibly apart.
+                if (at.height() < 2 * view->fontMetrics().height() || !shot.rect().contains(cell))
+                    continue;
+                const std::optional<int> balance = InkBalance(shot, cell);
+                if (!balance)
+                    continue;
+                lowest = lowest ? std::min(*lowest, *balance) : *balance;
+                highest = highest ? std::max(*highest, *balance) : *balance;
+            }
+            if (lowest && highest && *highest - *lowest > kSameHeight) {
+                found << QStringLiteral("%1 column %2 puts the text of some rows higher in the cell than that of "
+                                        "others")
+                             .arg(NameOf(*view))
+                             .arg(column);
+                break;
+            }
+        }
+    }
+}
+
+// A wizard's heading keeps its text clear of its glyph.
+void CheckWizardHeadings(QWidget &window, QStringList &found)
+{
+    for (THxWizardHeader *header : Shown<THxWizardHeader>(window))
+        if (const QRect overlap = header->TextRect() & header->GlyphRect(); !overlap.isEmpty())
+            found << QStringLiteral("%1: the heading's text runs %2 px into its glyph")
+                         .arg(NameOf(*header))
+                         .arg(overlap.width());
 }
 
 // A measured value is shown to the decimals it was measured to, not to
@@ -372,6 +505,9 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckPunctuation(texts, found);
     CheckDates(texts, found);
     CheckDecimals(texts, found);
+    CheckDateColumns(window, found);
+    CheckWizardHeadings(window, found);
+    CheckRowTextHeights(window, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.
     if (!qobject_cast<QDialog *>(&window))
         return found;
