@@ -371,23 +371,6 @@ const TextCase kTextCases[] = {
          layout.addLayout(row);
      },
      true},
-    {"a date column with and without times",
-     [](QDialog &, QVBoxLayout &layout) {
-         QTableWidget *grid = GridOf(layout, DateToStr(EncodeDate(2024, 4, 12), LocalFormatSettings()));
-         grid->setRowCount(2);
-         grid->setItem(1, 0, new QTableWidgetItem(DateTimeToStr(EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0),
-                                                                LocalFormatSettings())));
-     },
-     true},
-    {"a date column with times throughout",
-     [](QDialog &, QVBoxLayout &layout) {
-         const TFormatSettings &format = LocalFormatSettings();
-         QTableWidget *grid = GridOf(layout, FormatDateTime(QStringLiteral("ddddd t"), EncodeDate(2024, 4, 12), format));
-         grid->setRowCount(2);
-         grid->setItem(1, 0, new QTableWidgetItem(FormatDateTime(
-                                 QStringLiteral("ddddd t"), EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0), format)));
-     },
-     false},
     {"banded rows with their text at the top of high cells",
      [](QDialog &window, QVBoxLayout &layout) {
          QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));

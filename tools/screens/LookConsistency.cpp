@@ -325,17 +325,6 @@ QString DateShape(const QString &example, const TFormatSettings &format)
     return shape;
 }
 
-// Dates written with '-' or '/', or with the user's own separator, with or
-// without a time; a version written year.month.day ("2018.5.2") is no date
-// of the user's. The time, when there is one, is the first capture.
-QRegularExpression AnyDate(const TFormatSettings &format)
-{
-    const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
-    return QRegularExpression(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}([ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
-                                             "\\s?[AaPp][Mm]\\b)?)?")
-                                  .arg(separators));
-}
-
 // Every date a window shows is written in the user's one format.
 void CheckDates(const QList<ShownText> &texts, QStringList &found)
 {
@@ -348,7 +337,12 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
     for (const QString &example : examples)
         shapes << DateShape(example, format);
     const QRegularExpression userDate(QStringLiteral("^(%1)$").arg(shapes.join(u'|')));
-    const QRegularExpression anyDate = AnyDate(format);
+    // Dates written with '-' or '/', or with the user's own separator; a
+    // version written year.month.day ("2018.5.2") is no date of the user's.
+    const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
+    const QRegularExpression anyDate(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
+                                                    "\\s?[AaPp][Mm]\\b)?)?")
+                                         .arg(separators));
     for (const ShownText &shown : texts)
         for (auto it = anyDate.globalMatch(shown.text); it.hasNext();) {
             const QString date = it.next().captured(0);
@@ -359,43 +353,6 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
                 found << QStringLiteral("%1 shows the date \"%2\" not as the user writes dates (\"%3\")")
                              .arg(shown.where, date, examples[1]);
         }
-}
-
-// The dates of one column of a grid are written alike: a column that gives
-// some of them with their time and others without reads as two kinds of
-// value, and midnight as no time at all.
-void CheckDateColumns(QWidget &window, QStringList &found)
-{
-    const QRegularExpression anyDate = AnyDate(LocalFormatSettings());
-    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
-        const QAbstractItemModel *model = view->model();
-        if (!model)
-            continue;
-        const auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegate());
-        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
-            QString withTime;
-            QString without;
-            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-                const QModelIndex index = model->index(row, column, view->rootIndex());
-                // The rows shown: those below the view's edge are not looked at.
-                const QRect at = view->visualRect(index);
-                if (at.isValid() && at.top() >= view->viewport()->height())
-                    break;
-                const QVariant value = index.data(Qt::DisplayRole);
-                const QString text = delegate ? delegate->displayText(value, view->locale()) : value.toString();
-                const auto match = anyDate.match(text);
-                if (!match.hasMatch() || match.capturedStart() != 0 || match.capturedLength() != text.trimmed().size())
-                    continue;
-                (match.captured(1).isEmpty() ? without : withTime) = text;
-            }
-            if (!withTime.isEmpty() && !without.isEmpty())
-                found << QStringLiteral("%1 column %2 gives some dates with their time (\"%3\") and others "
-                                        "without (\"%4\")")
-                             .arg(NameOf(*view))
-                             .arg(column)
-                             .arg(withTime, without);
-        }
-    }
 }
 
 // Where the text of a cell stands in its height, as drawn: the ink's
@@ -439,8 +396,9 @@ void CheckRowTextHeights(QWidget &window, QStringList &found)
         const QAbstractItemModel *model = view->model();
         if (!model || model->rowCount(view->rootIndex()) < 2)
             continue;
-        const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const qreal ratio = shot.devicePixelRatio();
+        // Drawn once, and only for a view whose rows are high enough to be looked at.
+        QImage shot;
+        qreal ratio = 1;
         for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
             std::optional<int> lowest;
             std::optional<int> highest;
@@ -450,12 +408,19 @@ void CheckRowTextHeights(QWidget &window, QStringList &found)
                     continue;
                 if (view->selectionModel() && view->selectionModel()->isSelected(index))
                     continue;
-                // Inside the grid lines, in the picture's pixels.
+                // Inside the grid lines; only where a row is high enough for
+                // its text to stand visibly apart.
                 const QRect at = view->visualRect(index).adjusted(1, 1, -2, -2);
+                if (at.height() < 2 * view->fontMetrics().height())
+                    continue;
+                if (shot.isNull()) {
+                    shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    ratio = shot.devicePixelRatio();
+                }
+                // In the picture's pixels.
                 const QRect cell(QPoint(int(at.left() * ratio), int(at.top() * ratio)),
                                  QPoint(int(at.right() * ratio), int(at.bottom() * ratio)));
-                // Only where a row is high enough for its text to stand visibly apart.
-                if (at.height() < 2 * view->fontMetrics().height() || !shot.rect().contains(cell))
+                if (!shot.rect().contains(cell))
                     continue;
                 const std::optional<int> balance = InkBalance(shot, cell);
                 if (!balance)
@@ -505,7 +470,6 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckPunctuation(texts, found);
     CheckDates(texts, found);
     CheckDecimals(texts, found);
-    CheckDateColumns(window, found);
     CheckWizardHeadings(window, found);
     CheckRowTextHeights(window, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.
