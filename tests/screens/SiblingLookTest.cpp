@@ -41,7 +41,7 @@ public:
     using QDialog::QDialog;
 };
 
-using Window = std::unique_ptr<QDialog>;
+using Window = std::unique_ptr<QWidget>;
 
 // A wizard: the heading band above, the step buttons below in a button box;
 // shape changes what differs.
@@ -189,6 +189,32 @@ const SiblingCase kSiblingCases[] = {
                                                 "column is then matched to a field of the data file.")});
              header.SetPageNo(0);
          }));
+         return w;
+     },
+     false},
+    {"a heading shown alone with a comment larger than the dialogs' font",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         auto header = std::make_unique<THxWizardHeader>();
+         ApplyWizardLook(*header);
+         QFont larger = header->CommentFont();
+         larger.setPointSizeF(w.front()->font().pointSizeF() + 4);
+         header->SetCommentFont(larger);
+         w.push_back(std::move(header));
+         return w;
+     },
+     true},
+    {"a heading shown alone in the dialogs' font",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         auto header = std::make_unique<THxWizardHeader>();
+         ApplyWizardLook(*header);
+         SizeWizardFonts(*header, w.front()->font());
+         w.push_back(std::move(header));
          return w;
      },
      false},
