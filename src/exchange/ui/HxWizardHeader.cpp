@@ -266,9 +266,11 @@ QRect THxWizardHeader::TextRect() const
 QRect THxWizardHeader::GlyphRect() const
 {
     if (BitmapHasImage(m_glyph)) {
-        // Centred in its column as in the lowest header, and upright in the middle.
+        // As far from the right edge as from the top and bottom of the lowest
+        // header, and upright in the middle of this one: a header that grows
+        // for a long comment does not move its glyph into the text.
         const QSize size = m_glyph.size();
-        return QRect(QPoint(width() - kGlyphColumn + (kGlyphColumn - size.width()) / 2,
+        return QRect(QPoint(width() - size.width() - (kLowestHeight - size.height()) / 2,
                             (height() - size.height()) / 2),
                      size);
     }
