@@ -41,13 +41,7 @@ std::unique_ptr<TQd8MainFrm> CreateMainWindow(TDocumentHandOff &handOff)
 
     auto window = std::make_unique<TQd8MainFrm>();
     TQd8MainFrm *shown = window.get();
-    QObject::connect(&handOff, &TDocumentHandOff::HandedOver, shown, [shown](const QStringList &paths) {
-        if (shown->isMinimized())
-            shown->showNormal();
-        shown->raise();
-        shown->activateWindow();
-        shown->OpenHandedFiles(paths);
-    });
+    shown->ReceiveHandOffs(handOff);
     // A halt offers every page its save question before the program ends.
     SetCloseQueries([shown] { shown->QueryClosePages(); });
     window->show();

@@ -125,8 +125,11 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
 {
     // Files handed over by later starts are written to the log as they come.
     QObject::connect(&handOff, &TDocumentHandOff::HandedOver, [](const QStringList &paths) {
-        for (const QString &path : paths)
-            ZardozLog(QStringLiteral("Opened from another start: ") + path);
+        for (const QString &path : paths) {
+            const QString folder = ProjectFolderOfEntry(path);
+            ZardozLog(folder.isEmpty() ? QStringLiteral("Opened from another start: ") + path
+                                       : QStringLiteral("Project folder from another start: ") + folder);
+        }
     });
     std::unique_ptr<TQd8MainFrm> window = CreateMainWindow(handOff);
 

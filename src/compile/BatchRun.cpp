@@ -26,6 +26,21 @@ void PrintErrors(QTextStream &err, const QStringList &errors)
             err << line << '\n';
 }
 
+// Why path cannot be read as a batch or command file, as the line that says
+// so; empty when it can. A device or a pipe would never end or never answer,
+// so only a plain file is read.
+QString UnreadableBatchFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("The batch file [%1] cannot be found.").arg(path);
+    if (info.isDir())
+        return QStringLiteral("The batch file [%1] is a folder, not a file.").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("The batch file [%1] is not a plain file (a device or a pipe).").arg(path);
+    return QString();
+}
+
 }  // namespace
 
 TBatchArgument BatchArgumentKind(const QString &argument)
@@ -60,8 +75,8 @@ QString OutputDoneLine(const QString &output)
 
 int RunCommandFile(const QString &path, QTextStream &err, const QString &commandLine, TCommandRun run)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        err << "The batch file [" << path << "] cannot be found.\n";
+    if (const QString unreadable = UnreadableBatchFile(path); !unreadable.isEmpty()) {
+        err << unreadable << '\n';
         err.flush();
         return 1;
     }
@@ -100,8 +115,8 @@ int RunCommandFile(const QString &path, QTextStream &err, const QString &command
 
 int RunBatchFile(const QString &path, QTextStream &err)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        err << "The batch file [" << path << "] cannot be found.\n";
+    if (const QString unreadable = UnreadableBatchFile(path); !unreadable.isEmpty()) {
+        err << unreadable << '\n';
         err.flush();
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "platform/CheckPrevious.h"
 
 #include "platform/Compat.h"
+#include "platform/DocumentHandOff.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Paths.h"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -115,6 +117,19 @@ bool isSwitch(const QString &argument, const QString &workingFolder)
            !QFileInfo::exists(QDir(workingFolder).filePath(argument));
 }
 
+// The folder the project switch names in itself ("-Project:<folder>"), empty
+// when it stands alone ("-Project", the folder follows); none for another switch.
+std::optional<QString> projectSwitchFolder(const QString &argument)
+{
+    static const QString project = QStringLiteral("Project");
+    const QString name = argument.mid(1);
+    if (name.compare(project, Qt::CaseInsensitive) == 0)
+        return QString();
+    if (name.startsWith(project + u':', Qt::CaseInsensitive))
+        return name.mid(project.size() + 1);
+    return std::nullopt;
+}
+
 // A folder only this user can enter: owned by us, not a link, no access for others.
 bool isPrivateFolder(const QString &folder)
 {
@@ -144,10 +159,25 @@ QString SingleInstanceMappingName(const QString &executablePath)
 
 QStringList HandOffArguments(const QStringList &arguments, const QString &workingFolder)
 {
+    const auto absolute = [&](const QString &path) { return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)); };
     QStringList paths;
-    for (const QString &argument : arguments)
-        if (!argument.isEmpty() && !isSwitch(argument, workingFolder))
-            paths << QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument));
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument.isEmpty())
+            continue;
+        if (!isSwitch(argument, workingFolder)) {
+            paths << absolute(argument);
+            continue;
+        }
+        // The project folder goes to the running instance as what it is.
+        std::optional<QString> folder = projectSwitchFolder(argument);
+        if (!folder)
+            continue;
+        if (folder->isEmpty() && i + 1 < arguments.size() && !isSwitch(arguments[i + 1], workingFolder))
+            folder = arguments[++i];
+        if (!folder->isEmpty())
+            paths << ProjectFolderEntry(absolute(*folder));
+    }
     return paths;
 }
 

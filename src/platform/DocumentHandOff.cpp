@@ -1,5 +1,21 @@
 #include "platform/DocumentHandOff.h"
 
+namespace {
+
+const QString kProjectFolderMark = QStringLiteral("-Project:");
+
+}  // namespace
+
+QString ProjectFolderEntry(const QString &folder)
+{
+    return kProjectFolderMark + folder;
+}
+
+QString ProjectFolderOfEntry(const QString &entry)
+{
+    return entry.startsWith(kProjectFolderMark) ? entry.mid(kProjectFolderMark.size()) : QString();
+}
+
 TDocumentHandOff::TDocumentHandOff(TDelivery delivery, QObject *parent)
     : QObject(parent), m_held(delivery == TDelivery::HeldUntilReleased)
 {

@@ -5,11 +5,19 @@
 //
 // What arrives are documents to open, never commands: the receiver opens them
 // by kind and must not run a batch file unattended because of a hand-off.
+// Beside them may travel the project folder a later start was given; it is
+// taken as the project folder, never opened as a document.
 
 #include <QObject>
 #include <QStringList>
 
 #include <vector>
+
+// The entry that carries a project folder among the handed documents. The
+// documents are absolute paths, so an entry of this form is never one.
+QString ProjectFolderEntry(const QString &folder);
+// The folder such an entry carries; empty for a document.
+QString ProjectFolderOfEntry(const QString &entry);
 
 class TDocumentHandOff : public QObject {
     Q_OBJECT

@@ -52,8 +52,15 @@ qint64 WrittenCells(const TXlSheetStore &store)
 {
     qint64 cells = 0;
     for (int r = 1; r <= store.UsedRows(); ++r)
-        for (const TXlSheetStore::TCell &cell : store.Row(r))
-            cells += cell.Kind != TXlValue::xvEmpty;
+        for (const TXlSheetStore::TCell &cell : store.Row(r)) {
+            if (cell.Kind == TXlValue::xvEmpty)
+                continue;
+            // The library writes an empty text (an error without a code
+            // among them) only as a formatted blank, that is in a text column.
+            const bool noText = (cell.Kind == TXlValue::xvText || cell.Kind == TXlValue::xvError) &&
+                                store.Texts().View(cell.Text).empty();
+            cells += !noText || store.IsTextColumn(cell.Col);
+        }
     return cells;
 }
 

@@ -197,6 +197,37 @@ TEST_F(AgsWizardTest, AnAgs4FileGivesTheLocationPageFirstThenItsGroupsInFileOrde
     EXPECT_FALSE(wizard->btnImport()->isVisibleTo(wizard.get()));
 }
 
+// A path typed into the file field is read by Next as by Enter; a path that
+// names no file is told, and the wizard stays on its first page.
+TEST_F(AgsWizardTest, NextReadsATypedPathAsEnterDoes)
+{
+    const QString file = Write(QStringLiteral("quay.ags"), Ags4File());
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Enter", [&] { emit wizard->edtFilename()->lineEdit()->returnPressed(); }},
+        {"Next", [&] { wizard->btnNext()->click(); }},
+    };
+    for (const auto &[way, read] : ways) {
+        wizard = std::make_unique<TdlgImportAGS>();
+        wizard->show();
+        EXPECT_FALSE(wizard->btnNext()->isEnabled()) << way;
+        wizard->edtFilename()->setText(file);
+        EXPECT_TRUE(wizard->btnNext()->isEnabled()) << way;
+        read();
+        EXPECT_EQ(Tabs(), (QStringList{"Source", "LOCA", "GEOL", "ISPT", "Summary/Import"})) << way;
+        EXPECT_EQ(wizard->pcWizard()->currentIndex(), 1) << way;
+    }
+
+    wizard = std::make_unique<TdlgImportAGS>();
+    wizard->show();
+    const QString missing = work.filePath(QStringLiteral("missing.ags"));
+    wizard->edtFilename()->setText(missing);
+    home.ui.reply(mrOk);
+    wizard->btnNext()->click();
+    ASSERT_FALSE(home.ui.messages().isEmpty());
+    EXPECT_EQ(home.ui.messages().last(), QStringLiteral("The file [") + missing + QStringLiteral("] cannot be found."));
+    EXPECT_EQ(wizard->pcWizard()->currentWidget(), wizard->tsSource());
+}
+
 TEST_F(AgsWizardTest, AnAgs3FileAfterAnAgs4FileReplacesEveryPageAndHidesTheTransmission)
 {
     Choose(Write(QStringLiteral("quay.ags"), Ags4File()));

@@ -200,6 +200,20 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     // Neither later start wrote to the log: the first one's goes on from its own start.
     EXPECT_TRUE(ReadText(home.logFile()).startsWith(firstLog));
 
+    // A folder named by the project switch becomes the running one's project folder.
+    const QString projectFolder = home.dir.filePath("projX");
+    QDir().mkpath(projectFolder);
+    QProcess project;
+    project.setProcessEnvironment(home.environment(x.display()));
+    project.setWorkingDirectory(home.dir.path());
+    project.start(kProgram, {QStringLiteral("-Project"), QStringLiteral("projX")});
+    ASSERT_TRUE(project.waitForFinished(30000)) << "the -Project start did not end";
+    EXPECT_EQ(project.exitCode(), 0) << project.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ReadText(home.logFile()).contains(
+                                  QStringLiteral("Project folder from another start: ") + projectFolder); },
+                        30000))
+        << ReadText(home.logFile()).toStdString();
+
     QFile::remove(home.settingsFile());
     const QByteArray designBytes = ReadText(design).toUtf8();
     ::kill(pid_t(first.processId()), SIGTERM);
@@ -207,5 +221,7 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(home.settingsFile()));
+    EXPECT_TRUE(ReadText(home.settingsFile()).contains(QStringLiteral("PROJECT_FOLDER=") + projectFolder))
+        << ReadText(home.settingsFile()).toStdString();
     EXPECT_EQ(ReadText(design).toUtf8(), designBytes);  // documents are left as they are
 }

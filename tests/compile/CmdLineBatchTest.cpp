@@ -27,6 +27,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace outputtest;
 
 namespace {
@@ -545,13 +547,35 @@ TEST_F(CmdLineBatch, PrintingWithoutPrinterIsAnError)
         << report.toStdString();
 }
 
-TEST_F(CmdLineBatch, AMissingCommandFileEndsWithStatusOne)
+// Only a plain file is read as a command or batch file: a pipe would wait for
+// a writer and a device would never end, and each is told for what it is.
+TEST_F(CmdLineBatch, ACommandFileThatIsNoPlainFileEndsWithStatusOneAndSaysWhatItIs)
 {
-    QString text;
-    QTextStream err(&text);
-    EXPECT_EQ(RunCommandFile(File(QStringLiteral("none.txt")), err), 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("The batch file [") + File(QStringLiteral("none.txt")) +
-                              QStringLiteral("] cannot be found.")));
+    const QString fifo = File(QStringLiteral("commands.pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(File(QStringLiteral("folder.txt")));
+    const struct {
+        QString path;
+        const char *says;
+    } cases[] = {
+        {File(QStringLiteral("none.txt")), "] cannot be found."},
+        {File(QStringLiteral("none.btc8")), "] cannot be found."},
+        {File(QStringLiteral("folder.txt")), "] is a folder, not a file."},
+        {fifo, "] is not a plain file (a device or a pipe)."},
+        {QStringLiteral("/dev/zero"), "] is not a plain file (a device or a pipe)."},
+    };
+    const std::pair<const char *, std::function<int(const QString &, QTextStream &)>> runs[] = {
+        {"command file", [](const QString &path, QTextStream &err) { return RunCommandFile(path, err); }},
+        {"batch file", [](const QString &path, QTextStream &err) { return RunBatchFile(path, err); }},
+    };
+    for (const auto &[run, start] : runs)
+        for (const auto &c : cases) {
+            QString text;
+            QTextStream err(&text);
+            EXPECT_EQ(start(c.path, err), 1) << run << ' ' << c.path.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("The batch file [") + c.path + QString::fromLatin1(c.says)))
+                << run << ' ' << text.toStdString();
+        }
 }
 
 // --- a whole run --------------------------------------------------------------------------------

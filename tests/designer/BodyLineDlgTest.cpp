@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -87,6 +89,12 @@ TEST_F(BodyLineDlgTest, ControlsSetTheItemFields)
          }},
         {"scale bar position and survey style", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(),
          On<TScaleBarFrm>([](TScaleBarFrm &d) {
+             // The position is a length and names its unit.
+             const auto *form = qobject_cast<QFormLayout *>(d.PositionIe->parentWidget()->layout());
+             ASSERT_NE(form, nullptr);
+             const auto *label = qobject_cast<QLabel *>(form->labelForField(d.PositionIe));
+             ASSERT_NE(label, nullptr);
+             EXPECT_EQ(label->text(), QStringLiteral("Bar position (in)"));
              d.PositionIe->setValue(1.5);
              d.SurveyRb->setChecked(true);
              d.SurveyTypeCmb->setCurrentIndex(1);

@@ -544,6 +544,26 @@ TEST_F(CommandsInMainWindow, CreateALogCompilesThePageAfterTheLogSettings)
     EXPECT_EQ(logCount(), 1u);
 }
 
+// Each Create a Log of one editor's data replaces the unsaved view of its
+// last log; another editor's view stays.
+TEST_F(CommandsInMainWindow, CreateALogReplacesTheUnsavedViewOfTheSameData)
+{
+    TDataEditorFrm *other = openCopy(QStringLiteral("Other.ldat8"));
+    int asked = 0;
+    acceptLogSettings(*other, asked);
+    Pick(*other, {"L&og", "Create a Log ..."});
+    ASSERT_EQ(logCount(), 1u);
+    TDataEditorFrm *editor = openCopy(QStringLiteral("Bore.ldat8"));
+    acceptLogSettings(*editor, asked);
+    for (int run = 1; run <= 3; ++run) {
+        Pick(*editor, {"L&og", "Create a Log ..."});
+        EXPECT_EQ(logCount(), 2u) << run;
+        EXPECT_NE(editor->LastLogView(), nullptr) << run;
+    }
+    EXPECT_NE(other->LastLogView(), nullptr);
+    EXPECT_EQ(asked, 4);
+}
+
 TEST_F(CommandsInMainWindow, CreateALogOnAnEditorWhoseTabIsNotShownDoesNothing)
 {
     TDataEditorFrm *behind = openCopy(QStringLiteral("Behind.ldat8"));
@@ -921,6 +941,9 @@ TEST_F(CommandsInMainWindow, ExcelExportAndWorkbookImportRoundTripThePage)
     EXPECT_NE(editors().back()->GridPage(0), nullptr);
     const auto &chooser = std::get<FileRequest>(home.ui.requests()[2]);
     EXPECT_EQ(chooser.initialDir, project.path());
+    // Both kinds of workbook the import reads are offered.
+    EXPECT_EQ(chooser.filter, QStringLiteral("Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx|All Files (*.*)|*.*"));
+    EXPECT_EQ(chooser.fileName, QStringLiteral("untitled"));
 }
 
 }  // namespace

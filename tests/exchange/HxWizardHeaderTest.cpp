@@ -189,6 +189,26 @@ TEST_F(HxWizardHeaderTest, GlyphBeatsSymbolAndIsCentredAtTheRightEnd)
     }
 }
 
+// A header grown for a long comment keeps its glyph at the right edge, clear
+// of the text, however high it is; the symbol square likewise.
+TEST_F(HxWizardHeaderTest, AHigherHeaderKeepsItsGlyphClearOfTheText)
+{
+    header.SetGlyph(WizardGlyph());
+    for (const int height : {60, 90, 140, 220}) {
+        header.resize(400, height);
+        Painted();
+        ASSERT_EQ(Images().size(), 1u) << height;
+        const int top = (height - 48) / 2;
+        EXPECT_EQ(Images()[0]->Dest, (TRect{346, top, 394, top + 48})) << height;
+        EXPECT_TRUE((header.TextRect() & header.GlyphRect()).isEmpty()) << height;
+    }
+    header.SetGlyph(QImage());
+    header.SetSymbol(QStringLiteral("X"));
+    header.resize(400, 140);
+    EXPECT_TRUE((header.TextRect() & header.GlyphRect()).isEmpty());
+    EXPECT_FALSE(header.GlyphRect().isEmpty());
+}
+
 TEST_F(HxWizardHeaderTest, BottomLeftColourIsTransparentWhereverItOccurs)
 {
     QImage glyph = Picture(10, 10, Qt::red);

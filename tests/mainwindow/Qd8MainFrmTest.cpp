@@ -12,6 +12,7 @@
 #include "editor/ui/DataEditor.h"
 #include "data/QDDataModule.h"
 #include "platform/DirMon.h"
+#include "platform/DocumentHandOff.h"
 #include "projectdb/ProjectDbSchema.h"
 #include "support/ScriptedUiServices.h"
 #include "shell/FilePage.h"
@@ -24,6 +25,10 @@
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ZardozWindow.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "resources/ui/DialogRunner.h"
+#include "resources/ui/Keydlg.h"
+#include "resources/ui/PatPicker.h"
+#include "resources/ui/SymFrm.h"
 #include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
@@ -154,6 +159,36 @@ TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
     EXPECT_TRUE(tree.SystemNode(TProjectTree::snSymbols)->text(0).startsWith("Symbols - "));
     // Headings and sections cannot be selected.
     EXPECT_FALSE(tree.Section(psDataFiles)->flags() & Qt::ItemIsSelectable);
+}
+
+// Each library node runs the editor of its library; the headings above them
+// run nothing.
+TEST_F(MainWindowTest, ALibraryNodeRunsItsEditor)
+{
+    TQd8MainFrm &w = open();
+    w.show();
+    QStringList shown;
+    ScopedDialogRunner runner([&](QDialog &dialog) {
+        shown << QString::fromLatin1(dialog.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    const struct {
+        TProjectTree::TSystemNode node;
+        const char *editor;
+    } cases[] = {
+        {TProjectTree::snKeywords, TKeyEditDlg::staticMetaObject.className()},
+        {TProjectTree::snPatterns, TPatPickerFrm::staticMetaObject.className()},
+        {TProjectTree::snSymbols, TSymbolDialog::staticMetaObject.className()},
+    };
+    for (const auto &c : cases) {
+        shown.clear();
+        doubleClick(w.ProjectTree()->SystemNode(c.node));
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.editor)}) << c.editor;
+    }
+    shown.clear();
+    w.OpenTreeItem(w.ProjectTree()->SystemNode(TProjectTree::snKeywords)->parent());
+    w.OpenTreeItem(w.ProjectTree()->BoreholeSection());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u',').toStdString();
 }
 
 // The update notice tells where the start-up check is turned back on: that
@@ -337,24 +372,57 @@ TEST_F(MainWindowTest, AHandOffBringsTheWindowBackInTheStateItHad)
     // without the state it had: it still comes back maximized.
     {
         TQd8MainFrm &w = open();
+        TDocumentHandOff handOff;
+        w.ReceiveHandOffs(handOff);
         w.show();
         w.setWindowState(Qt::WindowMaximized);
         w.setWindowState(Qt::WindowMinimized);
-        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        handOff.Deliver({project.filePath(QStringLiteral("MW-3.ldat8"))});
         EXPECT_FALSE(w.isMinimized());
         EXPECT_TRUE(w.isMaximized());
     }
     for (const auto &c : cases) {
         TQd8MainFrm &w = open();
+        TDocumentHandOff handOff;
+        w.ReceiveHandOffs(handOff);
         w.show();
         w.setWindowState(c.before);
         w.showMinimized();
         ASSERT_TRUE(w.isMinimized()) << c.what;
-        w.OpenHandedFiles({project.filePath(QStringLiteral("MW-3.ldat8"))});
+        handOff.Deliver({project.filePath(QStringLiteral("MW-3.ldat8"))});
         EXPECT_FALSE(w.isMinimized()) << c.what;
         EXPECT_EQ(w.isMaximized(), c.maximized) << c.what;
         EXPECT_TRUE(w.isVisible()) << c.what;
     }
+}
+
+// The project switch of a later start: the folder becomes the project
+// folder and nothing opens as a document; a folder that is not there is told
+// and the chooser never opens.
+TEST_F(MainWindowTest, AProjectFolderHandedOverBecomesTheProjectFolder)
+{
+    QTemporaryDir other;
+    QFile::copy(project.filePath(QStringLiteral("MW-3.ldat8")), other.filePath(QStringLiteral("Other.ldat8")));
+    TQd8MainFrm &w = open();
+    TDocumentHandOff handOff;
+    w.ReceiveHandOffs(handOff);
+    const size_t pages = w.Pages().Pages().size();
+    script();
+    handOff.Deliver({ProjectFolderEntry(other.path())});
+    EXPECT_EQ(w.ProjectFolder(), QDir::cleanPath(other.path()));
+    EXPECT_EQ(DNA().ProjectFolder, QDir::cleanPath(other.path()));
+    EXPECT_NE(entry(QStringLiteral("Other.ldat8")), nullptr);
+    EXPECT_EQ(w.Pages().Pages().size(), pages);
+    EXPECT_TRUE(scripted().asked().isEmpty()) << scripted().asked().join(u'\n').toStdString();
+
+    scripted().reply(mrOk);
+    const QString missing = other.filePath(QStringLiteral("gone"));
+    handOff.Deliver({ProjectFolderEntry(missing)});
+    EXPECT_EQ(w.ProjectFolder(), QDir::cleanPath(other.path()));
+    ASSERT_EQ(scripted().asked().size(), 1);
+    EXPECT_TRUE(scripted().asked()[0].contains(QStringLiteral("The project folder [") + missing +
+                                               QStringLiteral("] cannot be found.")))
+        << scripted().asked()[0].toStdString();
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)

@@ -101,7 +101,14 @@ TEST(SingleInstance, HandOffArgumentsAreDocumentsMadeAbsolute)
         {{QStringLiteral("Well.ldat8")}, {cwd + QStringLiteral("/Well.ldat8")}},
         {{QStringLiteral("sub/../Log.QDT8")}, {cwd + QStringLiteral("/Log.QDT8")}},
         {{QStringLiteral("/data/a.LDFX8"), QStringLiteral("-Project:/x"), QStringLiteral("/Diag")},
-         {QStringLiteral("/data/a.LDFX8")}},
+         {QStringLiteral("/data/a.LDFX8"), ProjectFolderEntry(QStringLiteral("/x"))}},
+        // The project folder travels as one, made absolute, whichever way it is written.
+        {{QStringLiteral("-Project"), QStringLiteral("projX")}, {ProjectFolderEntry(cwd + QStringLiteral("/projX"))}},
+        {{QStringLiteral("/project"), QStringLiteral("/data/p"), QStringLiteral("Well.ldat8")},
+         {ProjectFolderEntry(QStringLiteral("/data/p")), cwd + QStringLiteral("/Well.ldat8")}},
+        {{QStringLiteral("-PROJECT:sub/..")}, {ProjectFolderEntry(cwd)}},
+        {{QStringLiteral("-Project")}, {}},
+        {{QStringLiteral("-Project"), QStringLiteral("-Diag")}, {}},
         {{QStringLiteral("-Embedding"), QStringLiteral(""), QStringLiteral("b c.ldat8")},
          {cwd + QStringLiteral("/b c.ldat8")}},
     };

@@ -1000,6 +1000,28 @@ TEST_F(XlsxWorkbookTest, TextColumnsHoldTheirCellsAsText)
     EXPECT_EQ(back.TextColumns(), std::vector<int>{2});
 }
 
+// A text or an error without any characters is saved as an empty cell, in a
+// text column and elsewhere, and the save is not taken for a cut one.
+TEST_F(XlsxWorkbookTest, CellsWithoutTextSaveAsEmptyCells)
+{
+    TXlWorkbook book;
+    TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
+    sheet.SetTextColumn(2);
+    const TXlValue values[] = {Err(""), Txt("")};
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 2; ++col)
+            sheet.SetCell(row, col, values[row - 1]);
+    sheet.SetCell(3, 1, Num(4.5));
+    QString error;
+    ASSERT_TRUE(book.SaveAs(Path("blank.xlsx"), error)) << error.toStdString();
+    const auto read = OpenOk(Path("blank.xlsx"));
+    ASSERT_TRUE(read);
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 2; ++col)
+            EXPECT_EQ(read->Sheet(1)->Cell(row, col).Kind, TXlValue::xvEmpty) << row << "," << col;
+    EXPECT_CELL(*read->Sheet(1), 3, 1, Num(4.5));
+}
+
 // Saves in a child process whose files may not grow beyond limit bytes;
 // gives "saved" or the error.
 QByteArray SaveUnderFileSizeLimit(const TXlWorkbook &book, const QString &path, rlim_t limit)

@@ -177,6 +177,16 @@ const FitCase kCases[] = {
      false},
     {"line edit with room", [](QWidget &w) { Place<QLineEdit>(w, {0, 0, 200, 24}, QStringLiteral("GB-12")); },
      false},
+    {"empty line edit narrower than its example",
+     [](QWidget &w) {
+         Place<QLineEdit>(w, {0, 0, 70, 24})->setPlaceholderText(QStringLiteral("http=http://proxy:8080"));
+     },
+     true},
+    {"empty line edit with room for its example",
+     [](QWidget &w) {
+         Place<QLineEdit>(w, {0, 0, 280, 24})->setPlaceholderText(QStringLiteral("http=http://proxy:8080"));
+     },
+     false},
     {"tabs with room",
      [](QWidget &w) {
          auto *tabs = Place<QTabWidget>(w, {0, 0, 300, 100});

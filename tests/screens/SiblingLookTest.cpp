@@ -10,10 +10,13 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -38,7 +41,7 @@ public:
     using QDialog::QDialog;
 };
 
-using Window = std::unique_ptr<QDialog>;
+using Window = std::unique_ptr<QWidget>;
 
 // A wizard: the heading band above, the step buttons below in a button box;
 // shape changes what differs.
@@ -165,6 +168,56 @@ const SiblingCase kSiblingCases[] = {
          return w;
      },
      true},
+    {"a wizard whose heading runs into its glyph",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
+             QImage wide(110, 48, QImage::Format_RGB32);
+             wide.fill(Qt::darkBlue);
+             header.SetGlyph(wide);
+         }));
+         return w;
+     },
+     true},
+    {"a wizard whose long comment raises its heading",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
+             header.SetGlyph(WizardGlyph());
+             header.SetComments({QStringLiteral("Choose the file to read, the sheet that holds the boreholes, the "
+                                                "row of the column titles and the first row of data; every "
+                                                "column is then matched to a field of the data file.")});
+             header.SetPageNo(0);
+         }));
+         return w;
+     },
+     false},
+    {"a heading shown alone with a comment larger than the dialogs' font",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         auto header = std::make_unique<THxWizardHeader>();
+         ApplyWizardLook(*header);
+         QFont larger = header->CommentFont();
+         larger.setPointSizeF(w.front()->font().pointSizeF() + 4);
+         header->SetCommentFont(larger);
+         w.push_back(std::move(header));
+         return w;
+     },
+     true},
+    {"a heading shown alone in the dialogs' font",
+     [] {
+         std::vector<Window> w;
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         w.push_back(Fields({QStringLiteral("Depth")}));
+         auto header = std::make_unique<THxWizardHeader>();
+         ApplyWizardLook(*header);
+         SizeWizardFonts(*header, w.front()->font());
+         w.push_back(std::move(header));
+         return w;
+     },
+     false},
     {"a dialog in a smaller font",
      [] {
          std::vector<Window> w;
@@ -262,13 +315,15 @@ TEST_P(SiblingLook, ReportsOnlyWhatSetsAWindowApart)
     std::vector<Window> windows = GetParam().build();
     TSiblingLook look({QStringLiteral("FixtureViewer")});
     int number = 0;
+    QStringList found;
     for (Window &window : windows) {
         window->resize(420, 320);
         window->show();
         QApplication::processEvents();
         look.Add(*window, QStringLiteral("window %1").arg(++number));
+        found << FindInconsistencies(*window, true);
     }
-    const QStringList found = look.Differences();
+    found << look.Differences();
     EXPECT_EQ(!found.isEmpty(), GetParam().differs) << found.join(u'\n').toStdString();
 }
 
@@ -343,6 +398,48 @@ const TextCase kTextCases[] = {
          layout.addLayout(row);
      },
      true},
+    {"banded rows with their text at the top of high cells",
+     [](QDialog &window, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
+         grid->setRowCount(4);
+         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
+         for (int row = 1; row < 4; ++row) {
+             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
+             if (row % 2 == 1) {
+                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
+                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+             }
+             grid->setItem(row, 0, item);
+         }
+     },
+     true},
+    {"banded rows with their text centred as the others'",
+     [](QDialog &window, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
+         grid->setRowCount(4);
+         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
+         for (int row = 1; row < 4; ++row) {
+             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
+             if (row % 2 == 1)
+                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
+             grid->setItem(row, 0, item);
+         }
+     },
+     false},
+    {"command links with no way out",
+     [](QDialog &, QVBoxLayout &layout) {
+         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
+         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
+     },
+     true},
+    {"command links and a Cancel",
+     [](QDialog &window, QVBoxLayout &layout) {
+         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
+         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
+         layout.addWidget(
+             NewDialogButtonRow(&window, {{new QPushButton(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole}}));
+     },
+     false},
     {"a value to its measured decimals",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
     {"a value with the last digits of its binary fraction",

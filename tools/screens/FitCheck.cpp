@@ -409,7 +409,8 @@ public:
     // a path shows only its last folders.
     void CheckLineEdit(const QLineEdit &edit, const QRect &visible)
     {
-        if (edit.text().isEmpty() || edit.echoMode() != QLineEdit::Normal)
+        const bool placeholder = edit.text().isEmpty() && !edit.placeholderText().isEmpty();
+        if ((edit.text().isEmpty() && !placeholder) || edit.echoMode() != QLineEdit::Normal)
             return;
         QStyleOptionFrame option;
         option.initFrom(&edit);
@@ -420,6 +421,13 @@ public:
         // Qt's own margin inside the contents, beside the text on either side.
         constexpr int kLineEditMargin = 2;
         const int room = field.width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+        // An empty field shows its example whole or not at all: a cut one
+        // reads as a different example.
+        if (placeholder) {
+            Check(WidgetName(edit) + QStringLiteral(" (placeholder)"), edit.placeholderText(),
+                  edit.fontMetrics().horizontalAdvance(edit.placeholderText()), room);
+            return;
+        }
         const QString shown = edit.displayText();
         const int beforeCursor = edit.fontMetrics().horizontalAdvance(shown.left(edit.cursorPosition()));
         if (beforeCursor > room)

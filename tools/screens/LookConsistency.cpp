@@ -1,6 +1,7 @@
 #include "screens/LookConsistency.h"
 #include "screens/ShownWidgets.h"
 
+#include "exchange/ui/HxWizardHeader.h"
 #include "shell/HXStrings.h"
 #include "shell/LengthUnitText.h"
 #include "platform/Compat.h"
@@ -10,11 +11,13 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +29,10 @@
 #include <QTextDocument>
 #include <QWizard>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -122,6 +127,19 @@ void CheckClosePlace(QWidget &window, QStringList &found)
             }
         }
     }
+}
+
+// A question that offers its answers as command links also offers a way
+// out of it, as every other question does.
+void CheckWayOut(QWidget &window, QStringList &found)
+{
+    if (Shown<QCommandLinkButton>(window).isEmpty())
+        return;
+    static const QStringList ways = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("No")};
+    for (QPushButton *button : Shown<QPushButton>(window))
+        if (!qobject_cast<QCommandLinkButton *>(button) && ways.contains(Plain(button->text())))
+            return;
+    found << QStringLiteral("the question offers its choices with no Cancel beside them");
 }
 
 void CheckCaptions(QWidget &window, QStringList &found)
@@ -351,6 +369,100 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
         }
 }
 
+// Where the text of a cell stands in its height, as drawn: the ink's
+// distance from the cell's top less its distance from the bottom (0 when
+// centred); none for a cell without ink. The background is the colour most
+// of the cell has.
+std::optional<int> InkBalance(const QImage &shot, const QRect &cell)
+{
+    std::map<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    if (counts.empty())
+        return std::nullopt;
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    int top = -1;
+    int bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shot.pixel(x, y) != background) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    if (top < 0)
+        return std::nullopt;
+    return (top - cell.top()) - (cell.bottom() - bottom);
+}
+
+// The rows of a grid put their text at one height in the cell: rows drawn
+// in a band colour of their own must not lift theirs to the top.
+void CheckRowTextHeights(QWidget &window, QStringList &found)
+{
+    // Pixels of difference in the balance that a descender makes.
+    constexpr int kSameHeight = 4;
+    constexpr int kSampledRows = 12;
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
+        const QAbstractItemModel *model = view->model();
+        if (!model || model->rowCount(view->rootIndex()) < 2)
+            continue;
+        // Drawn once, and only for a view whose rows are high enough to be looked at.
+        QImage shot;
+        qreal ratio = 1;
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            std::optional<int> lowest;
+            std::optional<int> highest;
+            for (int row = 0; row < std::min(kSampledRows, model->rowCount(view->rootIndex())); ++row) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                    continue;
+                if (view->selectionModel() && view->selectionModel()->isSelected(index))
+                    continue;
+                // Inside the grid lines; only where a row is high enough for
+                // its text to stand visibly apart.
+                const QRect at = view->visualRect(index).adjusted(1, 1, -2, -2);
+                if (at.height() < 2 * view->fontMetrics().height())
+                    continue;
+                if (shot.isNull()) {
+                    shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    ratio = shot.devicePixelRatio();
+                }
+                // In the picture's pixels.
+                const QRect cell(QPoint(int(at.left() * ratio), int(at.top() * ratio)),
+                                 QPoint(int(at.right() * ratio), int(at.bottom() * ratio)));
+                if (!shot.rect().contains(cell))
+                    continue;
+                const std::optional<int> balance = InkBalance(shot, cell);
+                if (!balance)
+                    continue;
+                lowest = lowest ? std::min(*lowest, *balance) : *balance;
+                highest = highest ? std::max(*highest, *balance) : *balance;
+            }
+            if (lowest && highest && *highest - *lowest > kSameHeight) {
+                found << QStringLiteral("%1 column %2 puts the text of some rows higher in the cell than that of "
+                                        "others")
+                             .arg(NameOf(*view))
+                             .arg(column);
+                break;
+            }
+        }
+    }
+}
+
+// A wizard's heading keeps its text clear of its glyph.
+void CheckWizardHeadings(QWidget &window, QStringList &found)
+{
+    for (THxWizardHeader *header : Shown<THxWizardHeader>(window))
+        if (const QRect overlap = header->TextRect() & header->GlyphRect(); !overlap.isEmpty())
+            found << QStringLiteral("%1: the heading's text runs %2 px into its glyph")
+                         .arg(NameOf(*header))
+                         .arg(overlap.width());
+}
+
 // A measured value is shown to the decimals it was measured to, not to
 // the last digits of its binary fraction.
 void CheckDecimals(const QList<ShownText> &texts, QStringList &found)
@@ -372,12 +484,15 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckPunctuation(texts, found);
     CheckDates(texts, found);
     CheckDecimals(texts, found);
+    CheckWizardHeadings(window, found);
+    CheckRowTextHeights(window, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.
     if (!qobject_cast<QDialog *>(&window))
         return found;
     CheckButtonBox(window, found);
     CheckClosePlace(window, found);
     CheckCaptions(window, found);
+    CheckWayOut(window, found);
     CheckUnits(window, inches, found);
     CheckFonts(window, found);
     return found;

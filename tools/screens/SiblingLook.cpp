@@ -199,8 +199,12 @@ void TSiblingLook::Add(QWidget &window, const QString &name)
     facts.dialog = qobject_cast<QDialog *>(&window) != nullptr;
     facts.fontPoints = Points(window.font());
 
-    const QList<THxWizardHeader *> headers = Shown<THxWizardHeader>(window);
-    if (!headers.isEmpty()) {
+    QList<THxWizardHeader *> headers = Shown<THxWizardHeader>(window);
+    if (auto *alone = qobject_cast<THxWizardHeader *>(&window))
+        headers.prepend(alone);
+    if (!headers.isEmpty())
+        facts.headingComment = Points(headers.front()->CommentFont());
+    if (!headers.isEmpty() && headers.front() != &window) {
         facts.captionStep = Points(headers.front()->CaptionFont()) - facts.fontPoints;
         facts.commentStep = Points(headers.front()->CommentFont()) - facts.fontPoints;
         if (QDialogButtonBox *row = StepRow(window)) {
@@ -325,6 +329,14 @@ QStringList TSiblingLook::Differences() const
                 found << QStringLiteral("%1: the dialog's font is %2 points, the other dialogs' %3")
                              .arg(dialogs[i]->name)
                              .arg(dialogs[i]->fontPoints)
+                             .arg(size * kSameSize);
+        // A wizard heading's comment reads in the dialogs' font, also where
+        // the heading is shown on its own.
+        for (const Facts &facts : m_windows)
+            if (facts.headingComment && int(std::lround(*facts.headingComment / kSameSize)) != size)
+                found << QStringLiteral("%1: the heading's comment is %2 points, the dialogs' font %3")
+                             .arg(facts.name)
+                             .arg(*facts.headingComment)
                              .arg(size * kSameSize);
     }
 

@@ -39,6 +39,9 @@ private:
         QStringList decoratedRowButtons;
         double captionStep = 0;
         double commentStep = 0;
+        // Any window showing a wizard heading: the comment's size, which is
+        // the dialogs' font wherever the heading stands.
+        std::optional<double> headingComment;
         // Data viewers only: the background of the first data rows, top down.
         std::optional<std::vector<QColor>> gridRows;
         bool gridColoursOwn = false;

@@ -231,6 +231,10 @@ QWidget *TdlgImportAGS::BuildSourcePage()
     // After the chooser has put its file into the edit (its own handler runs first).
     connect(m_edtFilename->browseButton(), &QToolButton::clicked, this, [this] { edtFilenameDialogExecute(); });
     connect(m_edtFilename->lineEdit(), &QLineEdit::returnPressed, this, [this] { edtFilenameDialogExecute(); });
+    connect(m_edtFilename->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (m_btnNext && m_pcWizard->currentIndex() == 0)
+            m_btnNext->setEnabled(ImportControl().Reader || !m_edtFilename->text().trimmed().isEmpty());
+    });
 
     auto *pnlProjectTables = new QWidget(m_tsSource);
     pnlProjectTables->setObjectName(QStringLiteral("pnlProjectTables"));
@@ -453,6 +457,19 @@ void TdlgImportAGS::ShowPage(int index)
 
 void TdlgImportAGS::btnNextClick()
 {
+    // A path typed on the first page is read as Enter reads it; reading it
+    // shows the first group's page.
+    const QString typed = m_edtFilename->text().trimmed();
+    const TAGSReader *reader = ImportControl().Reader.get();
+    if (m_pcWizard->currentIndex() == 0 && !typed.isEmpty() && !(reader && SameText(reader->Filename(), typed))) {
+        if (!QFileInfo(typed).isFile()) {
+            uiServices().message(MessageKind::Error, QString(),
+                                 QStringLiteral("The file [%1] cannot be found.").arg(typed));
+            return;
+        }
+        edtFilenameDialogExecute();
+        return;
+    }
     if (m_pcWizard->currentIndex() < m_pcWizard->count() - 1) {
         const QSignalBlocker quiet(m_pcWizard);
         ShowPage(m_pcWizard->currentIndex() + 1);
@@ -625,7 +642,7 @@ void TdlgImportAGS::UpdateButtons()
     const int page = m_pcWizard->currentIndex();
     const int last = m_pcWizard->count() - 1;
     if (page == 0) {
-        m_btnNext->setEnabled(loaded);
+        m_btnNext->setEnabled(loaded || !m_edtFilename->text().trimmed().isEmpty());
         m_btnImport->hide();
         m_btnImport->setEnabled(false);
     } else if (page < last) {

@@ -117,7 +117,8 @@ void TScaleBarFrm::BuildMainPage()
     const double limit = Data.Controller ? Data.Controller->RightGutter() * 1.5 : 1000.0;
     PositionIe = MakeNumberEdit(location, QStringLiteral("PositionIe"), 3, 0.0, limit);
     PositionIe->setSingleStep(0.1);
-    locationForm->addRow(QStringLiteral("Bar position"), PositionIe);
+    // The position is a length: its unit stands beside it, as beside every length of the dialogs.
+    locationForm->addRow(LengthCaption(Data, QStringLiteral("Bar position")), PositionIe);
     grid->addWidget(location, 0, 0);
 
     auto *style = new QGroupBox(QStringLiteral("Style"), page);

@@ -9,6 +9,7 @@
 #include "editor/ui/DataEditorReach.h"
 #include "platform/UiServices.h"
 #include "resources/ui/DialogRunner.h"
+#include "shell/FilePage.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/PageHost.h"
@@ -194,8 +195,17 @@ void TDataEditorFrm::CompileLogExecute()
     if (!reach)
         return;
     SaveEditor();
-    if (TDocumentPage *shown = reach->CompileLog(*this))
-        m_lastLogView = shown;
+    TDocumentPage *previous = LastLogView();
+    TDocumentPage *shown = reach->CompileLog(*this);
+    if (!shown)
+        return;
+    // A new log of this data replaces the view of its last one when that was
+    // never saved: it held nothing the new one does not, and each Create a
+    // Log would otherwise leave another such view behind.
+    const auto *held = dynamic_cast<const TFilePage *>(previous);
+    if (previous && previous != shown && held && held->FileName().isEmpty())
+        MainFrm()->RemoveLogView(*previous);
+    m_lastLogView = shown;
 }
 
 TDocumentPage *TDataEditorFrm::LastLogView() const

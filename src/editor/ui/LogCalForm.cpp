@@ -142,7 +142,8 @@ MessageRequest ClipStyleRequest()
     request.kind = MessageKind::Information;
     request.caption = QStringLiteral("Log Clipping Options");
     request.instruction = QStringLiteral("How would you like to clip your log?");
-    request.buttons = {};
+    // Cancel leaves the base to be chosen again.
+    request.buttons = DialogButton::Cancel;
     request.commandLinks = true;
     request.commands = {
         {ClipStyleCommand(csCurrPts), QStringLiteral("&Clip Based on Calibration Points"), QString()},
@@ -153,12 +154,14 @@ MessageRequest ClipStyleRequest()
     return request;
 }
 
-TClipStyle AskClipStyle()
+std::optional<TClipStyle> AskClipStyle()
 {
     const ModalResult result = uiServices().ask(ClipStyleRequest()).result;
     for (TClipStyle style : {csCurrPts, csNewPts, csNoClip})
         if (result == ClipStyleCommand(style))
             return style;
+    if (result == mrCancel)
+        return std::nullopt;
     return csCurrPts;
 }
 
@@ -305,7 +308,8 @@ void TLogCalForm::Step(int row, int promptTop)
             break;
         }
         m_image->update();
-        m_cal.ChooseClipStyle(AskClipStyle(), m_dib.height());
+        if (const std::optional<TClipStyle> style = AskClipStyle())
+            m_cal.ChooseClipStyle(*style, m_dib.height());
         break;
     }
     case amTopClip:

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -26,8 +28,9 @@ bool ShowLogCalForm(const QString &fileName, double &Upper, double &Lower, int &
 bool ShowGetStubForm(int left, int top, bool IsClip, double &Depth);
 
 // How the user wants the calibrated picture clipped; "Clip Based on
-// Calibration Points" when the question cannot be asked.
-TClipStyle AskClipStyle();
+// Calibration Points" when the question cannot be asked, none when the user
+// cancels (the base is then chosen again).
+std::optional<TClipStyle> AskClipStyle();
 // The question AskClipStyle asks; its command ids are ClipStyleCommand(style).
 MessageRequest ClipStyleRequest();
 constexpr ModalResult ClipStyleCommand(TClipStyle style)

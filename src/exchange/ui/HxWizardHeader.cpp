@@ -77,6 +77,8 @@ namespace {
 
 // The header's height when its comment fits in one or two lines.
 constexpr int kLowestHeight = 60;
+// The column right of the text that holds the glyph or the symbol square.
+constexpr int kGlyphColumn = 60;
 
 }  // namespace
 
@@ -212,7 +214,8 @@ void THxWizardHeader::Paint(Canvas &canvas)
     canvas.Brush() = TBrush{clWindow, bsSolid, std::nullopt};
     canvas.FillRect(client);
 
-    TRect text{client.Left + 20, client.Top + 8, client.Right - 60, client.Bottom - 5};
+    const QRect textArea = TextRect();
+    TRect text{textArea.left(), textArea.top(), textArea.right() + 1, textArea.bottom() + 1};
     canvas.SetFont(CanvasFont(font(), m_captionColor, canvas));
     canvas.SetBkMode(bkTransparent);
     TRect captionRect = text;
@@ -233,12 +236,12 @@ void THxWizardHeader::Paint(Canvas &canvas)
     canvas.DrawText(comment, commentRect, DT_WORDBREAK);
     canvas.SelectClipRegion(clip);
 
+    const QRect glyph = GlyphRect();
     if (BitmapHasImage(m_glyph)) {
-        const int d = (client.Height() - m_glyph.height()) / 2;
-        DrawBitmap(canvas, m_glyph, client, client.Right - m_glyph.width() - d, client.Top + d, blNone, bstNormal,
-                   true, BitmapCornerColor(m_glyph, 2));
+        DrawBitmap(canvas, m_glyph, client, glyph.left(), glyph.top(), blNone, bstNormal, true,
+                   BitmapCornerColor(m_glyph, 2));
     } else if (!m_symbol.isEmpty()) {
-        TRect square{client.Right - 50, client.Top + 5, client.Right - 5, client.Bottom - 5};
+        TRect square{glyph.left(), glyph.top(), glyph.right() + 1, glyph.bottom() + 1};
         canvas.Brush() = TBrush{clHighlight, bsSolid, std::nullopt};
         canvas.FillRect(square);
         canvas.SetFont(CanvasFont(m_symbolFont, m_symbolColor, canvas));
@@ -253,6 +256,27 @@ void THxWizardHeader::Paint(Canvas &canvas)
     canvas.Pen().Color = clBtnHighlight;
     canvas.MoveTo(client.Left, client.Bottom - 1);
     canvas.LineTo(client.Right, client.Bottom - 1);
+}
+
+QRect THxWizardHeader::TextRect() const
+{
+    return QRect(QPoint(20, 8), QPoint(width() - kGlyphColumn - 1, height() - 6));
+}
+
+QRect THxWizardHeader::GlyphRect() const
+{
+    if (BitmapHasImage(m_glyph)) {
+        // As far from the right edge as from the top and bottom of the lowest
+        // header, and upright in the middle of this one: a header that grows
+        // for a long comment does not move its glyph into the text.
+        const QSize size = m_glyph.size();
+        return QRect(QPoint(width() - size.width() - (kLowestHeight - size.height()) / 2,
+                            (height() - size.height()) / 2),
+                     size);
+    }
+    if (!m_symbol.isEmpty())
+        return QRect(QPoint(width() - 50, 5), QPoint(width() - 6, height() - 6));
+    return {};
 }
 
 QSize THxWizardHeader::sizeHint() const { return {400, heightForWidth(400)}; }

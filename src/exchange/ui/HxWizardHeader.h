@@ -58,6 +58,11 @@ public:
     // Paints the whole header on a canvas of the control's size (the paint
     // event uses it, buffered or not).
     void Paint(Canvas &canvas);
+    // Where the caption and the comment are drawn, and where the glyph or
+    // the symbol square is (empty when there is neither): the glyph keeps
+    // the column right of the text however high the header grows.
+    QRect TextRect() const;
+    QRect GlyphRect() const;
 
     QSize sizeHint() const override;
     // As high as the caption and the whole comment need at a width, never

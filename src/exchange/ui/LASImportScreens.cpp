@@ -4,9 +4,11 @@
 #include "data/QDDataModule.h"
 #include "exchange/ui/FLASImportQd.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "shell/ui/Font_Crud.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -148,6 +150,10 @@ TScreenList LasImportScreens(const QString &samples, const QString &work)
 
     auto header = std::make_unique<THxWizardHeader>();
     ApplyWizardLook(*header);
+    // Sized to the dialogs' font, as each wizard sizes its heading.
+    QDialog dialog;
+    NormalizeFormFonts(&dialog);
+    SizeWizardFonts(*header, dialog.font());
     header->SetCaptions({QStringLiteral("Orientation/Survey Information")});
     header->SetComments({QStringLiteral(
         "Select which two curves to use for orientation / borehole survey information (optional). The depth "

@@ -34,7 +34,9 @@ void DrawBandedCell(QPainter &Canvas, const QRect &Rect, const QString &Text, co
     Canvas.drawRect(Rect.adjusted(0, 0, -1, -1));
     Canvas.setPen(Palette.color(QPalette::Text));
     Canvas.setFont(Font);
-    Canvas.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
+    // Centred in the cell's height, as the unbanded rows beside it draw
+    // theirs, whatever height the grid gives its rows.
+    Canvas.drawText(Rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
     Canvas.restore();
 }
 

@@ -173,8 +173,9 @@ public:
             return;
         FileRequest request;
         request.mode = FileDialogMode::Open;
-        request.filter = QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*");
+        request.filter = QStringLiteral("Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx|All Files (*.*)|*.*");
         request.initialDir = DNA().ProjectFolder;
+        request.fileName = QStringLiteral("untitled");
         request.mustExist = true;
         const FileAnswer answer = uiServices().chooseFile(request);
         if (answer.accepted && !answer.path.isEmpty())

@@ -21,6 +21,7 @@
 #include "editor/DataTemplate.h"
 #include "platform/AppContext.h"
 #include "platform/DirMon.h"
+#include "platform/DocumentHandOff.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "projectdb/DbDataLoader.h"
@@ -78,6 +79,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 
@@ -239,28 +241,9 @@ void TQd8MainFrm::BuildToolBar()
     connect(m_folderBox, &QComboBox::activated, this, [this] { ProjFolderCmbCloseUp(); });
 
     m_optionsMenu = addMenuButton(QStringLiteral("Options"), "OptionsBtn");
-    // The library editors; each may change which library file the settings
-    // name, so the tree's library entries are refreshed afterwards.
-    m_optionsMenu->addAction(QStringLiteral("Keyword Editor ..."), this, [this] {
-        Guarded([this] {
-            if (ExecuteKeywordEditor(this))
-                RefreshSystemFileNodes();
-        });
-    });
-    m_optionsMenu->addAction(QStringLiteral("Pattern Editor ..."), this, [this] {
-        Guarded([this] {
-            if (ManagePatterns(false))
-                RefreshSystemFileNodes();
-        });
-    });
-    m_optionsMenu->addAction(QStringLiteral("Symbol Editor ..."), this, [this] {
-        Guarded([this] {
-            QString symbolFile = DNA().QdSymbols();
-            ManageSymbols(symbolFile, false);
-            DNA().SetQdSymbols(symbolFile);
-            RefreshSystemFileNodes();
-        });
-    });
+    m_optionsMenu->addAction(QStringLiteral("Keyword Editor ..."), this, [this] { KeywordMnuClick(); });
+    m_optionsMenu->addAction(QStringLiteral("Pattern Editor ..."), this, [this] { PatternMnuClick(); });
+    m_optionsMenu->addAction(QStringLiteral("Symbol Editor ..."), this, [this] { IntSymMnuClick(); });
     m_optionsMenu->addSeparator();
     m_optionsMenu->addAction(QStringLiteral("System Files ..."), this, [this] { SystemFilesMnuClick(); });
     m_optionsMenu->addAction(QStringLiteral("System Settings ..."), this, [this] { SystemSettingsMnuClick(); });
@@ -821,9 +804,23 @@ void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
     raise();
     activateWindow();
     m_openQueue.Submit(paths, [this](const QString &path) {
+        if (const QString folder = ProjectFolderOfEntry(path); !folder.isEmpty()) {
+            // Never the folder chooser: the start named a folder, and one that
+            // is not there is told.
+            if (QFileInfo(folder).isDir())
+                SetProjectFolder(folder);
+            else
+                ZardozWarning(QStringLiteral("The project folder [%1] cannot be found.").arg(folder));
+            return;
+        }
         if (OpenAnyFile(path) == ftFailed)
             ReportUnopened(path);
     });
+}
+
+void TQd8MainFrm::ReceiveHandOffs(TDocumentHandOff &handOff)
+{
+    connect(&handOff, &TDocumentHandOff::HandedOver, this, &TQd8MainFrm::OpenHandedFiles);
 }
 
 void TQd8MainFrm::changeEvent(QEvent *event)
@@ -1052,7 +1049,41 @@ void TQd8MainFrm::OpenTreeItem(QTreeWidgetItem *Item)
         OpenBorehole(Item->text(0));
         return;
     }
-    // The library nodes open their editors, which are not part of the program yet.
+    // A library node runs the editor of its library.
+    const std::array<std::pair<TProjectTree::TSystemNode, void (TQd8MainFrm::*)()>, 3> editors = {{
+        {TProjectTree::snKeywords, &TQd8MainFrm::KeywordMnuClick},
+        {TProjectTree::snPatterns, &TQd8MainFrm::PatternMnuClick},
+        {TProjectTree::snSymbols, &TQd8MainFrm::IntSymMnuClick},
+    }};
+    for (const auto &[node, edit] : editors)
+        if (Item == m_tree->SystemNode(node))
+            (this->*edit)();
+}
+
+void TQd8MainFrm::KeywordMnuClick()
+{
+    Guarded([this] {
+        if (ExecuteKeywordEditor(this))
+            RefreshSystemFileNodes();
+    });
+}
+
+void TQd8MainFrm::PatternMnuClick()
+{
+    Guarded([this] {
+        if (ManagePatterns(false))
+            RefreshSystemFileNodes();
+    });
+}
+
+void TQd8MainFrm::IntSymMnuClick()
+{
+    Guarded([this] {
+        QString symbolFile = DNA().QdSymbols();
+        ManageSymbols(symbolFile, false);
+        DNA().SetQdSymbols(symbolFile);
+        RefreshSystemFileNodes();
+    });
 }
 
 void TQd8MainFrm::CompileAllSelected()

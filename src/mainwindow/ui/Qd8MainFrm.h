@@ -35,6 +35,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidgetItem;
 class TDirMon;
+class TDocumentHandOff;
 class TDocumentWindow;
 class TStatusLine;
 class TUrlGrabber;
@@ -121,8 +122,11 @@ public:
     void OpenLogBatchFile(const QString &fn);
     // Files handed over by a second start or the desktop: the window comes to
     // the front and each file opens by its kind. Documents only: a batch file
-    // is loaded and never run.
+    // is loaded and never run. A project folder handed over among them
+    // becomes the project folder.
     void OpenHandedFiles(const QStringList &paths);
+    // What arrives at handOff from now on goes to OpenHandedFiles.
+    void ReceiveHandOffs(TDocumentHandOff &handOff);
     // Files dropped on the window (local files of a text/uri-list): each opens
     // by its kind and sets LastDroppedFileType. Documents only, as above.
     void OpenDroppedFiles(const QList<QUrl> &urls);
@@ -132,6 +136,11 @@ public:
     // ---- options and the update check -------------------------------------
     void SystemFilesMnuClick();
     void SystemSettingsMnuClick();
+    // The library editors; each may change which library file the settings
+    // name, so the tree's library entries are refreshed afterwards.
+    void KeywordMnuClick();
+    void PatternMnuClick();
+    void IntSymMnuClick();
     void RefreshSystemFileNodes();
     TUrlGrabber &GetGrabber();
     // Silent at start-up: only a newer version is shown.

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -58,6 +60,20 @@ QGroupBox *titled(QWidget *parent, const QString &caption, QWidget *content)
     auto *layout = new QHBoxLayout(group);
     layout->addWidget(content);
     return group;
+}
+
+// Wide enough to show its example whole, as the line edit lays out its text:
+// two pixels beside the text on either side, inside the text margins and the frame.
+void FitPlaceholder(QLineEdit &edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    const QSize text(edit.fontMetrics().horizontalAdvance(edit.placeholderText()) + 4 + margins.left() +
+                         margins.right(),
+                     edit.fontMetrics().height());
+    edit.setMinimumWidth(edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width());
 }
 
 }  // namespace
@@ -237,6 +253,7 @@ QWidget *TdlgOptions::BuildUpdatesTab()
     password->setEchoMode(QLineEdit::Password);
     auto *address = edit(Manual_Proxy_Settings_Panel, "Proxy_Address");
     address->setPlaceholderText(ProxyAddressesHint);
+    FitPlaceholder(*address);
     const std::array<std::pair<QString, QLineEdit *>, 4> edits = {{
         {QStringLiteral("Proxy Address"), address},
         {QStringLiteral("Proxy Ignore List"), edit(Manual_Proxy_Settings_Panel, "Proxy_Ignore_List")},
