@@ -1,15 +1,16 @@
 // Reading a 50 MB dBASE table through the dBASE block reader, as the table
 // import does: every live record converted field by field (numbers and dates
 // into the user's format) into one block. Reports the throughput in bytes of
-// file per second (the target: at least 100 MB/s on one core) and the
-// process's peak memory.
+// file per second and the process's peak memory.
 //
 // The floor to compare with: the file's records read a large piece at a
-// time and nothing converted. The peer, a pure-Python dBASE reader, has no
+// time and nothing converted; the target is held against it, the two taken
+// in turns. The peer, a pure-Python dBASE reader, has no
 // C++ library here: bench/peers/read_tables.py times it on the same file
 // (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "exchange/ImportReaders.h"
 
@@ -114,17 +115,36 @@ void generateDbf(const QString &path)
     file.write(chunk);
 }
 
+// The table read into one block as the import does; answers its rows (0 when
+// no block came).
+qint64 readBlock()
+{
+    TDBFReadr reader;
+    reader.SetFilename(dbfFile());
+    if (!reader.NextBlock())
+        return 0;
+    const qint64 rows = reader.Block().LineCount();
+    benchmark::DoNotOptimize(reader.Block().Cell(int(rows) - 1, 8).size());
+    return rows;
+}
+
+// The floor: every record read, nothing converted.
+void readRecordsOnly()
+{
+    TDbfReader table;
+    table.SetFilename(dbfFile());
+    table.Open();
+    int64_t live = 0;
+    table.ForEachRecord([&live](const char *record, uint32_t) { live += record[0] != '*'; });
+    benchmark::DoNotOptimize(live);
+}
+
 void BM_ReadDbfBlock(benchmark::State &state)
 {
     qint64 rows = 0;
-    for (auto _ : state) {
-        TDBFReadr reader;
-        reader.SetFilename(dbfFile());
-        if (!reader.NextBlock())
+    for (auto _ : state)
+        if ((rows = readBlock()) == 0)
             state.SkipWithError("no block");
-        rows = reader.Block().LineCount();
-        benchmark::DoNotOptimize(reader.Block().Cell(int(rows) - 1, 8).size());
-    }
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
     state.counters["MB_per_s"] =
         benchmark::Counter(double(state.iterations()) * double(fileBytes()) / 1e6, benchmark::Counter::kIsRate);
@@ -135,19 +155,24 @@ void BM_ReadDbfBlock(benchmark::State &state)
 
 void BM_ReadRecordsOnly(benchmark::State &state)
 {
-    for (auto _ : state) {
-        TDbfReader table;
-        table.SetFilename(dbfFile());
-        table.Open();
-        int64_t live = 0;
-        table.ForEachRecord([&live](const char *record, uint32_t) { live += record[0] != '*'; });
-        benchmark::DoNotOptimize(live);
-    }
+    for (auto _ : state)
+        readRecordsOnly();
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
     state.counters["MB_per_s"] =
         benchmark::Counter(double(state.iterations()) * double(fileBytes()) / 1e6, benchmark::Counter::kIsRate);
 }
 
+// The target: the block read against reading the records alone, in
+// processor time.
+constexpr double kFloorTarget = 3.0;
+
+void BM_ReadAgainstRecordsOnly(benchmark::State &state)
+{
+    MeasureAgainstFloor(state, {"Reading the dBASE table into a block", "reading its records only", kFloorTarget},
+                        [] { readBlock(); }, readRecordsOnly);
+}
+
+BENCHMARK(BM_ReadAgainstRecordsOnly)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ReadDbfBlock)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
