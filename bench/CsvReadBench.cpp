@@ -24,8 +24,6 @@
 
 #include <cstdio>
 #include <random>
-#include <string_view>
-#include <vector>
 
 namespace {
 
@@ -84,23 +82,24 @@ qint64 readBlock()
 }
 
 // The floor: the file's bytes read whole and split plainly at line ends and
-// commas into spans (no quotes, no decoding), the spans kept in one array.
+// commas (no quotes, no decoding), each cell's length taken, nothing kept.
 void plainSplit()
 {
     QFile file(csvFile());
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
-    std::vector<std::string_view> cells;
-    cells.reserve(size_t(bytes.size() / 8));
+    qint64 cells = 0, cellBytes = 0;
     const char *cell = bytes.constData();
     const char *end = cell + bytes.size();
     for (const char *at = cell; at < end; ++at)
         if (*at == ',' || *at == '\n') {
-            cells.emplace_back(cell, size_t(at - cell));
+            ++cells;
+            cellBytes += at - cell;
             cell = at + 1;
         }
-    benchmark::DoNotOptimize(cells.data());
+    benchmark::DoNotOptimize(cells);
+    benchmark::DoNotOptimize(cellBytes);
 }
 
 void BM_ReadCsvBlock(benchmark::State &state)
@@ -132,7 +131,7 @@ void BM_PlainSplit(benchmark::State &state)
 }
 
 // The target: the block read against the plain split, in processor time.
-constexpr double kFloorTarget = 3.0;
+constexpr double kFloorTarget = 1.6;
 
 void BM_ReadAgainstPlainSplit(benchmark::State &state)
 {

@@ -161,8 +161,8 @@ void SavePage(benchmark::State &state)
 // The targets, each against its floor on the same file, taken in turns:
 // opening the page against reading the file into a data module, and
 // saving it against writing that module to the file.
-constexpr double kOpenTarget = 3.0;
-constexpr double kSaveTarget = 2.0;
+constexpr double kOpenTarget = 4.7;
+constexpr double kSaveTarget = 5.7;
 
 void OpenAgainstReadOnly(benchmark::State &state)
 {

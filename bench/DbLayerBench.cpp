@@ -167,7 +167,7 @@ void BM_ReadMillionRows(benchmark::State &state)
 
 BENCHMARK(BM_InsertMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_InsertMillionRowsBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_InsertAgainstBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertAgainstBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ReadMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

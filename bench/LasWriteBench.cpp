@@ -142,7 +142,7 @@ void writeFloor(const QString &path)
 
 // The target: the whole export (resampling, formatting and writing) against
 // the floor, in processor time.
-constexpr double kFloorTarget = 1.0;
+constexpr double kFloorTarget = 0.65;
 
 void BM_WriteLasAgainstToChars(benchmark::State &state)
 {

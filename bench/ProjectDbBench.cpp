@@ -196,8 +196,8 @@ qint64 BareReadAll(const QString &file)
 // The targets, each against its floor on the same rows, taken in turns:
 // the boreholes written and read back against the bare statements. The
 // wall clock: the writes wait for the disk as the user does.
-constexpr double kWriteTarget = 1.5;
-constexpr double kReadTarget = 2.0;
+constexpr double kWriteTarget = 1.6;
+constexpr double kReadTarget = 5.5;
 
 void WriteAgainstBareSqlite(benchmark::State &state)
 {

@@ -111,19 +111,26 @@ struct TFloorTarget {
     TBenchClock Clock = TBenchClock::ThreadCpu;
 };
 
-// Each iteration runs our work and then the floor, one right after the
-// other, so a drift of the machine weighs on both alike; reported: the
-// median of the iterations' ratios against the target, and the median
-// seconds of each side. `untimed` runs after each pair, outside the clocks
+// Each iteration runs our work and the floor one right after the other, so
+// a drift of the machine weighs on both alike, and every other iteration
+// runs the floor first, so what the first of a pair leaves behind (memory to
+// give back, a file still being written out) weighs on both alike too.
+// Reported: the median of the iterations' ratios against the target, and the
+// median seconds of each side. `untimed` runs after each pair, outside the clocks
 // (freeing what the work made, or making the next pair's fresh inputs).
 inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &target,
                                 const std::function<void()> &ours, const std::function<void()> &floor,
                                 const std::function<void()> &untimed = {})
 {
     std::vector<double> oursSeconds, floorSeconds, ratios;
+    bool floorFirst = false;
     for (auto _ : state) {
+        if (floorFirst)
+            floorSeconds.push_back(TimedSeconds(target.Clock, floor));
         oursSeconds.push_back(TimedSeconds(target.Clock, ours));
-        floorSeconds.push_back(TimedSeconds(target.Clock, floor));
+        if (!floorFirst)
+            floorSeconds.push_back(TimedSeconds(target.Clock, floor));
+        floorFirst = !floorFirst;
         if (floorSeconds.back() > 0)
             ratios.push_back(oursSeconds.back() / floorSeconds.back());
         if (untimed)
