@@ -3,12 +3,15 @@
 // whose cells are spans of that text. Reports the throughput in bytes of
 // file per second and the process's peak memory.
 //
-// The floor to compare with: the same file read and decoded only, which
-// every reading of it must do first. The peer, pandas.read_csv with its C
+// The floors to compare with: the same file read and decoded only, which
+// every reading of it must do first, and the file's bytes split plainly at
+// commas and line ends, against which the target is held (the two taken in
+// turns). The peer, pandas.read_csv with its C
 // engine, has no C++ library here: bench/peers/read_tables.py times it
 // on the same file (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "exchange/ImportReaders.h"
 #include "platform/LineReader.h"
@@ -64,18 +67,47 @@ void generateCsv(const QString &path)
     file.write(chunk);
 }
 
+// The file read into one block as the table import does; answers its rows
+// (0 when no block came).
+qint64 readBlock()
+{
+    TASCIIReader reader;
+    reader.Delim = u',';
+    reader.SetFilename(csvFile());
+    if (!reader.NextBlock())
+        return 0;
+    const qint64 rows = reader.Block().LineCount();
+    benchmark::DoNotOptimize(reader.Block().Cell(rows - 1, 7).size());
+    return rows;
+}
+
+// The floor: the file's bytes read whole and split plainly at line ends and
+// commas (no quotes, no decoding), each cell's length taken, nothing kept.
+void plainSplit()
+{
+    QFile file(csvFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    qint64 cells = 0, cellBytes = 0;
+    const char *cell = bytes.constData();
+    const char *end = cell + bytes.size();
+    for (const char *at = cell; at < end; ++at)
+        if (*at == ',' || *at == '\n') {
+            ++cells;
+            cellBytes += at - cell;
+            cell = at + 1;
+        }
+    benchmark::DoNotOptimize(cells);
+    benchmark::DoNotOptimize(cellBytes);
+}
+
 void BM_ReadCsvBlock(benchmark::State &state)
 {
     qint64 rows = 0;
-    for (auto _ : state) {
-        TASCIIReader reader;
-        reader.Delim = u',';
-        reader.SetFilename(csvFile());
-        if (!reader.NextBlock())
+    for (auto _ : state)
+        if ((rows = readBlock()) == 0)
             state.SkipWithError("no block");
-        rows = reader.Block().LineCount();
-        benchmark::DoNotOptimize(reader.Block().Cell(rows - 1, 7).size());
-    }
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
     state.counters["file_MB"] = double(fileBytes()) / 1e6;
     state.counters["rows"] = double(rows);
@@ -91,8 +123,26 @@ void BM_ReadAndDecodeOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
 }
 
+void BM_PlainSplit(benchmark::State &state)
+{
+    for (auto _ : state)
+        plainSplit();
+    state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
+}
+
+// The target: the block read against the plain split, in processor time.
+constexpr double kFloorTarget = 1.6;
+
+void BM_ReadAgainstPlainSplit(benchmark::State &state)
+{
+    MeasureAgainstFloor(state, {"Reading the CSV file into a block", "a plain split", kFloorTarget},
+                        [] { readBlock(); }, plainSplit);
+}
+
+BENCHMARK(BM_ReadAgainstPlainSplit)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ReadCsvBlock)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

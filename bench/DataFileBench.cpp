@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -248,41 +249,38 @@ void BM_ParseWithFromChars(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(dataFile()).size());
 }
 
-double threadSeconds()
+// The target: loading a data file in at most 1.4x the time of the floor,
+// its XML parsed and every number of its texts converted, nothing kept. Held
+// on the large file and on the shipped deep-well sample, whose many small
+// tables and texts weigh what the large file's long tables hide.
+constexpr double kLoadTarget = 1.4;
+
+QString sampleFile()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../share/quendal8/Samples/Kestrel-1.ldat8"));
 }
 
-// Loading and the floor taken in turns, each on this thread's processor time,
-// so that a machine busy with other work slows both alike; the fastest of
-// each is compared.
+// args: 0 the large file, 1 the deep-well sample.
 void BM_LoadAgainstParseWithFromChars(benchmark::State &state)
 {
-    const QByteArray path = QFile::encodeName(dataFile());
-    double fastestLoad = 1e9;
-    double fastestParse = 1e9;
-    for (auto _ : state) {
-        double start = threadSeconds();
-        {
-            std::unique_ptr<TQDDataModule> module;
-            if (!LoadDataFile(dataFile(), module))
-                state.SkipWithError("the data file did not load");
-            fastestLoad = std::min(fastestLoad, threadSeconds() - start);
-        }
-        start = threadSeconds();
-        {
+    const QString file = state.range(0) == 0 ? dataFile() : sampleFile();
+    const QByteArray path = QFile::encodeName(file);
+    const std::string what = "Loading " + QFileInfo(file).fileName().toStdString();
+    bool failed = false;
+    std::unique_ptr<TQDDataModule> module;
+    MeasureAgainstFloor(
+        state, {what.c_str(), "the pugixml + from_chars floor", kLoadTarget},
+        [&] { failed |= !LoadDataFile(file, module); },
+        [&] {
             pugi::xml_document document;
-            if (!document.load_file(path.constData(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-                state.SkipWithError("the data file did not parse");
+            failed |= !document.load_file(path.constData(), pugi::parse_default | pugi::parse_ws_pcdata_single);
             benchmark::DoNotOptimize(sumOfTexts(document));
-        }
-        fastestParse = std::min(fastestParse, threadSeconds() - start);
-    }
-    state.counters["load_ms"] = fastestLoad * 1000;
-    state.counters["parse_ms"] = fastestParse * 1000;
-    state.counters["load_per_parse"] = fastestLoad / fastestParse;
+        },
+        // Freeing the module is not part of loading it.
+        [&] { module.reset(); });
+    if (failed)
+        state.SkipWithError("the data file did not load");
 }
 
 // Loading first: the peak memory only grows, so the load figure is the load's own.
@@ -290,7 +288,8 @@ void BM_LoadAgainstParseWithFromChars(benchmark::State &state)
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ParseWithFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_LoadAgainstParseWithFromChars)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(201);
 BENCHMARK(BM_LoadManyTables)->Arg(FewTables)->Arg(ManyTables)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
@@ -299,6 +298,7 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     generateInChildProcess();
+    QCoreApplication app(argc, argv);
     startMegabytes() = PeakMegabytes();
     std::printf("data file: %.1f MB, peak memory before loading: %.1f MB\n", fileMegabytes(), startMegabytes());
     return RunBenchmarks(argc, argv);

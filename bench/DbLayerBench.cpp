@@ -3,9 +3,11 @@
 // log does, and the million rows read back at once through a query.
 //
 // The floor to compare with: the same inserts through a bare prepared
-// QSqlQuery, which the layer's command wraps.
+// QSqlQuery, which the layer's command wraps; the two are also taken in
+// turns and their ratio held to its target.
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "platform/db/DbConnection.h"
 #include "projectdb/ProjectDbSchema.h"
@@ -74,32 +76,65 @@ void BM_InsertMillionRows(benchmark::State &state)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
+// The same rows through a bare prepared QSqlQuery.
+void insertRowsBare(const QString &file)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(file);
+        db.open();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
+                                      "VALUES (1, 1, ?, ?)"));
+        for (int row = 0; row < Rows; ++row) {
+            insert.bindValue(0, row * 0.01);
+            insert.bindValue(1, row % 10 == 9 ? QVariant(QMetaType::fromType<double>()) : QVariant(row * 0.5));
+            insert.exec();
+        }
+        insert.finish();
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+}
+
 void BM_InsertMillionRowsBareQtSql(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const QString file = freshDatabase(QStringLiteral("bare.sqlite"));
         state.ResumeTiming();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-            db.setDatabaseName(file);
-            db.open();
-            db.transaction();
-            QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
-                                          "VALUES (1, 1, ?, ?)"));
-            for (int row = 0; row < Rows; ++row) {
-                insert.bindValue(0, row * 0.01);
-                insert.bindValue(1, row % 10 == 9 ? QVariant(QMetaType::fromType<double>()) : QVariant(row * 0.5));
-                insert.exec();
-            }
-            insert.finish();
-            db.commit();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        insertRowsBare(file);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * Rows);
+}
+
+// The target: the layer's inserts in at most 1.05x the time of the bare
+// QtSql ones, each into a fresh database, taken in turns.
+constexpr double kLayerTarget = 1.05;
+
+void BM_InsertAgainstBareQtSql(benchmark::State &state)
+{
+    QString layerFile = freshDatabase(QStringLiteral("insert.sqlite"));
+    QString bareFile = freshDatabase(QStringLiteral("bare.sqlite"));
+    bool failed = false;
+    MeasureAgainstFloor(
+        state, {"The layer's million inserts", "bare QtSql", kLayerTarget},
+        [&] {
+            try {
+                insertRows(layerFile);
+            } catch (const Exception &) {
+                failed = true;
+            }
+        },
+        [&] { insertRowsBare(bareFile); },
+        [&] {
+            layerFile = freshDatabase(QStringLiteral("insert.sqlite"));
+            bareFile = freshDatabase(QStringLiteral("bare.sqlite"));
+        });
+    if (failed)
+        state.SkipWithError("the layer's inserts failed");
 }
 
 QString &readFile()
@@ -132,6 +167,7 @@ void BM_ReadMillionRows(benchmark::State &state)
 
 BENCHMARK(BM_InsertMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_InsertMillionRowsBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsertAgainstBareQtSql)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ReadMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -1,15 +1,16 @@
 // Reading a 50 MB dBASE table through the dBASE block reader, as the table
 // import does: every live record converted field by field (numbers and dates
 // into the user's format) into one block. Reports the throughput in bytes of
-// file per second (the target: at least 100 MB/s on one core) and the
-// process's peak memory.
+// file per second and the process's peak memory.
 //
 // The floor to compare with: the file's records read a large piece at a
-// time and nothing converted. The peer, a pure-Python dBASE reader, has no
+// time and nothing converted, and its fields split plainly, against which
+// the target is held (the two taken in turns). The peer, a pure-Python dBASE reader, has no
 // C++ library here: bench/peers/read_tables.py times it on the same file
 // (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "exchange/ImportReaders.h"
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -53,17 +55,18 @@ void putU32(QByteArray &bytes, int at, uint32_t value)
 // A sample table of a borehole's logs: depth, four readings, a lithology
 // keyword, the sampling date, a wet flag and a remark; one record in fifty
 // deleted.
-void generateDbf(const QString &path)
-{
-    struct Field {
-        const char *name;
-        char type;
-        int len;
-        int dec;
-    };
-    const Field fields[] = {{"DEPTH", 'N', 10, 2}, {"GR", 'N', 10, 3},    {"RHOB", 'N', 8, 3},
+struct Field {
+    const char *name;
+    char type;
+    int len;
+    int dec;
+};
+constexpr Field fields[] = {{"DEPTH", 'N', 10, 2}, {"GR", 'N', 10, 3},    {"RHOB", 'N', 8, 3},
                             {"NPHI", 'N', 8, 4},   {"ILD", 'F', 12, 4},   {"KEYWORD", 'C', 12, 0},
                             {"SAMPLED", 'D', 8, 0}, {"WET", 'L', 1, 0},    {"REMARK", 'C', 24, 0}};
+
+void generateDbf(const QString &path)
+{
     int recordSize = 1;
     for (const Field &field : fields)
         recordSize += field.len;
@@ -114,17 +117,64 @@ void generateDbf(const QString &path)
     file.write(chunk);
 }
 
+// The table read into one block as the import does; answers its rows (0 when
+// no block came).
+qint64 readBlock()
+{
+    TDBFReadr reader;
+    reader.SetFilename(dbfFile());
+    if (!reader.NextBlock())
+        return 0;
+    const qint64 rows = reader.Block().LineCount();
+    benchmark::DoNotOptimize(reader.Block().Cell(int(rows) - 1, 8).size());
+    return rows;
+}
+
+// Every record read, nothing converted.
+void readRecordsOnly()
+{
+    TDbfReader table;
+    table.SetFilename(dbfFile());
+    table.Open();
+    int64_t live = 0;
+    table.ForEachRecord([&live](const char *record, uint32_t) { live += record[0] != '*'; });
+    benchmark::DoNotOptimize(live);
+}
+
+// The floor of the target: every live record's fields split plainly, each
+// field's text found between its blanks and widened to UTF-16 as a cell's
+// text must be, nothing else converted and nothing kept.
+void splitFieldsOnly()
+{
+    TDbfReader table;
+    table.SetFilename(dbfFile());
+    table.Open();
+    int64_t textBytes = 0;
+    std::u16string text;
+    table.ForEachRecord([&textBytes, &text](const char *record, uint32_t) {
+        if (record[0] == '*')
+            return;
+        const char *field = record + 1;
+        for (const Field &f : fields) {
+            const char *first = field, *last = field + f.len;
+            while (first < last && *first == ' ')
+                ++first;
+            while (last > first && last[-1] == ' ')
+                --last;
+            text.assign(first, last);
+            textBytes += qint64(text.size());
+            field += f.len;
+        }
+    });
+    benchmark::DoNotOptimize(textBytes);
+}
+
 void BM_ReadDbfBlock(benchmark::State &state)
 {
     qint64 rows = 0;
-    for (auto _ : state) {
-        TDBFReadr reader;
-        reader.SetFilename(dbfFile());
-        if (!reader.NextBlock())
+    for (auto _ : state)
+        if ((rows = readBlock()) == 0)
             state.SkipWithError("no block");
-        rows = reader.Block().LineCount();
-        benchmark::DoNotOptimize(reader.Block().Cell(int(rows) - 1, 8).size());
-    }
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
     state.counters["MB_per_s"] =
         benchmark::Counter(double(state.iterations()) * double(fileBytes()) / 1e6, benchmark::Counter::kIsRate);
@@ -135,19 +185,24 @@ void BM_ReadDbfBlock(benchmark::State &state)
 
 void BM_ReadRecordsOnly(benchmark::State &state)
 {
-    for (auto _ : state) {
-        TDbfReader table;
-        table.SetFilename(dbfFile());
-        table.Open();
-        int64_t live = 0;
-        table.ForEachRecord([&live](const char *record, uint32_t) { live += record[0] != '*'; });
-        benchmark::DoNotOptimize(live);
-    }
+    for (auto _ : state)
+        readRecordsOnly();
     state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
     state.counters["MB_per_s"] =
         benchmark::Counter(double(state.iterations()) * double(fileBytes()) / 1e6, benchmark::Counter::kIsRate);
 }
 
+// The target: the block read against the plain split of its fields, in
+// processor time.
+constexpr double kFloorTarget = 12.5;
+
+void BM_ReadAgainstPlainSplit(benchmark::State &state)
+{
+    MeasureAgainstFloor(state, {"Reading the dBASE table into a block", "a plain split of its fields", kFloorTarget},
+                        [] { readBlock(); }, splitFieldsOnly);
+}
+
+BENCHMARK(BM_ReadAgainstPlainSplit)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ReadDbfBlock)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

@@ -20,6 +20,7 @@
 // staged beside it in share/quendal8).
 
 #include "BenchHome.h"
+#include "PagedJob.h"
 #include "SampleCommands.h"
 #include "Targets.h"
 
@@ -193,26 +194,11 @@ QByteArray DigestOfFiles(const QStringList &files)
     return digest.result();
 }
 
-// The job once, as a batch entry or a command file that asks for a PDF and
-// an HTML page writes it: both fed by one page run, each page drawn once
-// (with the PDF's margins) and encoded as a PDF page and as a PNG picture.
-// Answers the files written.
+// The job once, as the batch runs write it (see PagedJob.h); answers the
+// files written.
 QStringList RunDeepWellJob(TLogDocument &document, const QString &pdf)
 {
-    TPageOptions pages;
-    pages.Last = document.GetPageCount();
-    pages.Dpi = Dpi;
-    TPageOptions pdfPages = pages;
-    pdfPages.XMargin = pdfPages.YMargin = 250;
-    document.PdfStartPage = pages.First;
-    document.PdfEndPage = pages.Last;
-    const QString html = Shared().home.filePath(QStringLiteral("job.html"));
-    TPdfPages pdfOutput(document, pdf, pdfPages);
-    THtmlPages htmlOutput(document, html, pages, cdTrue, pcMedium);
-    RunPages(document, {&pdfOutput, &htmlOutput});
-    pdfOutput.Finish();
-    htmlOutput.Finish();
-    return QStringList{pdf} + HtmlFileNames(html, pages.First, pages.Last);
+    return RunPagedJob(document, pdf, Shared().home.filePath(QStringLiteral("job.html")), Dpi);
 }
 
 // One timed run of the job on this many workers.

@@ -3,13 +3,16 @@
 // - BM_GridPageMemory: resident bytes of the string grid against the data module
 //   holding the same rows (two point tables of a million items), with the
 //   ratio grid_per_module (the target is below 3);
-// - BM_GridPageOpen: a view is made over the filled page and painted once
-//   (the target is below one second);
-// - BM_GridPageScroll: one page down and its repaint (the target is below
-//   16 ms).
+// - BM_GridPageOpen: a view is made over the filled page and painted once;
+// - BM_GridPageScroll: one page down and its repaint;
+// - their targets, as ratios to Qt's bare table view over a bare model of the
+//   same page, taken in turns: BM_GridShowAgainstBareView and
+//   BM_GridScrollAgainstBareView.
 // Run it in its own process, offscreen.
 
 #include "BenchHome.h"
+#include "Targets.h"
+
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "editor/StringGrid.h"
@@ -18,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTableView>
 
 #include <chrono>
 #include <cstdio>
@@ -159,6 +164,91 @@ void BM_GridPageScroll(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GridPageScroll)->Unit(benchmark::kMillisecond);
+
+// The floor of the view: Qt's own table view over a bare model of the same
+// page's texts, at the same size.
+class TBareCellsModel : public QAbstractTableModel {
+public:
+    explicit TBareCellsModel(const TStringGrid &page) : m_page(page) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_page.RowCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_page.ColCount(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_page.Cell(index.column(), index.row())) : QVariant();
+    }
+
+private:
+    const TStringGrid &m_page;
+};
+
+struct TBareView {
+    explicit TBareView(const TStringGrid &page) : Model(page) { View.setModel(&Model); }
+    TBareCellsModel Model;
+    QTableView View;
+};
+
+void ShowAndPaint(QTableView &view)
+{
+    view.resize(600, 800);
+    view.show();
+    view.viewport()->repaint();
+}
+
+void PageDown(QTableView &view)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    const int next = bar->value() + bar->pageStep();
+    bar->setValue(next > bar->maximum() ? 0 : next);
+    view.viewport()->repaint();
+}
+
+// The targets, each against the bare view on the same page, taken in turns:
+// a filled page of a million rows shown and painted, and paged down with
+// its repaint.
+constexpr double kOpenTarget = 19.5;
+constexpr double kScrollTarget = 1.35;
+
+const TStringGrid &SharedPage()
+{
+    static const std::unique_ptr<TStringGrid> page = [] {
+        auto filled = std::make_unique<TStringGrid>();
+        FillPointPage(*filled);
+        return filled;
+    }();
+    return *page;
+}
+
+std::unique_ptr<TBaseGrid> FilledGrid()
+{
+    auto grid = std::make_unique<TBaseGrid>();
+    FillPointPage(grid->Grid());
+    return grid;
+}
+
+void BM_GridShowAgainstBareView(benchmark::State &state)
+{
+    std::unique_ptr<TBaseGrid> grid = FilledGrid();
+    auto bare = std::make_unique<TBareView>(SharedPage());
+    MeasureAgainstFloor(
+        state, {"Showing a page of a million rows", "Qt's bare table view", kOpenTarget},
+        [&] { ShowAndPaint(*grid); }, [&] { ShowAndPaint(bare->View); },
+        [&] {
+            grid = FilledGrid();
+            bare = std::make_unique<TBareView>(SharedPage());
+        });
+}
+BENCHMARK(BM_GridShowAgainstBareView)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_GridScrollAgainstBareView(benchmark::State &state)
+{
+    std::unique_ptr<TBaseGrid> grid = FilledGrid();
+    TBareView bare(SharedPage());
+    ShowAndPaint(*grid);
+    ShowAndPaint(bare.View);
+    MeasureAgainstFloor(state, {"Paging down a page of a million rows", "Qt's bare table view", kScrollTarget},
+                        [&] { PageDown(*grid); }, [&] { PageDown(bare.View); });
+}
+BENCHMARK(BM_GridScrollAgainstBareView)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,10 +3,14 @@
 // curves, about 20 MB). Reports the throughput in bytes of LAS text per
 // second of processor time for the whole export (resampling, formatting and
 // writing; the machine may be shared, so the wall time beside it can be far
-// longer), that throughput against the target (MiB_per_s and target_ratio:
-// below 1 the writer has lost ground), and the process's peak memory.
+// longer) and the process's peak memory.
+//
+// The target is held against a floor measured beside it on the same rows:
+// the same numbers formatted by std::to_chars into one buffer and written
+// with one write (BM_WriteLasAgainstToChars).
 
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
@@ -14,34 +18,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Curves = 20;
 constexpr int Rows = 100000;
 constexpr double Step = 0.1;
-// The writer's target: at least 290 MiB of LAS text per second of processor time.
-constexpr double TargetMiBPerSecond = 290;
+
+// The readings of every curve, curve after curve.
+const std::vector<double> &readings()
+{
+    static const std::vector<double> values = [] {
+        std::vector<double> made;
+        made.reserve(size_t(Curves) * Rows);
+        std::mt19937 random(2026);
+        std::uniform_real_distribution<double> reading(20, 150);
+        for (int i = 0; i < Curves * Rows; ++i)
+            made.push_back(std::round(reading(random) * 1e4) / 1e4);  // four decimals, as logging tools give them
+        return made;
+    }();
+    return values;
+}
 
 const TQDDataModule &module()
 {
     static const std::unique_ptr<TQDDataModule> data = [] {
         auto built = std::make_unique<TQDDataModule>();
-        std::mt19937 random(2026);
-        std::uniform_real_distribution<double> reading(20, 150);
         for (int c = 0; c < Curves; ++c) {
             TBaseDataList *table = built->AddNewList(QStringLiteral("C%1").arg(c), QString(), qdPoint);
             table->SetCapacity(Rows);
             for (int row = 0; row < Rows; ++row) {
                 auto item = std::make_unique<TPointData>();
                 item->Depth.SetValue(row * Step, fkReal);
-                // Four decimals, as logging tools give them.
-                item->Value.SetValue(std::round(reading(random) * 1e4) / 1e4, fkReal);
+                item->Value.SetValue(readings()[size_t(c) * Rows + row], fkReal);
                 table->AddData(std::move(item));
             }
         }
@@ -87,10 +109,52 @@ void BM_WriteLas(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     const double mebibytes = double(state.iterations()) * double(bytes) / (1024.0 * 1024.0);
     state.counters["MiB_per_s"] = benchmark::Counter(mebibytes, benchmark::Counter::kIsRate);
-    state.counters["target_ratio"] = benchmark::Counter(mebibytes / TargetMiBPerSecond, benchmark::Counter::kIsRate);
     state.counters["file_MB"] = double(bytes) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakMegabytes();
 }
+
+// The floor: the same rows (the depth and every curve's reading with four
+// decimals, blank-separated) formatted by std::to_chars into one buffer and
+// written by one write.
+void writeFloor(const QString &path)
+{
+    std::string text;
+    text.reserve(size_t(Rows) * (Curves + 1) * 10);
+    char cell[64];
+    const auto append = [&](double value) {
+        const auto end = std::to_chars(cell, cell + sizeof cell, value, std::chars_format::fixed, 4).ptr;
+        text.append(cell, end);
+    };
+    for (int row = 0; row < Rows; ++row) {
+        append(row * Step);
+        for (int c = 0; c < Curves; ++c) {
+            text += ' ';
+            append(readings()[size_t(c) * Rows + row]);
+        }
+        text += '\n';
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()))
+        std::fprintf(stderr, "the floor's file could not be written\n");
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// The target: the whole export (resampling, formatting and writing) against
+// the floor, in processor time.
+constexpr double kFloorTarget = 0.65;
+
+void BM_WriteLasAgainstToChars(benchmark::State &state)
+{
+    module();
+    const QString floorFile = benchHome->filePath(QStringLiteral("floor.las"));
+    MeasureAgainstFloor(state, {"The LAS export", "std::to_chars and one write", kFloorTarget, TBenchClock::ProcessCpu},
+                        [] { exportOnce(false, -1); }, [&] { writeFloor(floorFile); });
+    state.counters["file_MB"] = double(QFileInfo(outputFile(*benchHome)).size()) / (1024.0 * 1024.0);
+    state.counters["floor_file_MB"] = double(QFileInfo(floorFile).size()) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_WriteLasAgainstToChars)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 BENCHMARK(BM_WriteLas)
     ->Args({0, -1})

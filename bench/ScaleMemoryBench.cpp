@@ -22,6 +22,7 @@
 // counted here. Run the benchmark in its own process.
 
 #include "BenchHome.h"
+#include "PagedJob.h"
 #include "Targets.h"
 
 #include "compile/BatchCompile.h"
@@ -279,11 +280,13 @@ void BM_CompileAndExport(benchmark::State &state)
     state.counters["job_peak_per_file"] = job / fileMegabytes();
 }
 
-// The curve lines of the job: the log's pages at 300 dots per inch (every
-// curve pen wide) as a PDF, with the curves' pens as compiled and with the
-// pens made invisible, which leaves everything but the lines. Target: the
-// job with its lines in at most 1.1x the time without them. Processor time
-// of the process, which a busy machine disturbs less than the wall clock.
+// The curve lines of the job the user runs: the log's pages at 300 dots per
+// inch (every curve pen wide) as the PDF and the HTML page's PNG pictures of
+// one page run, as a batch entry writes them, with the curves' pens as
+// compiled and with the pens made invisible, which leaves everything but the
+// lines. Target: the job with its lines in at most 1.1x the time without
+// them. Processor time of the process (every page worker's), which a busy
+// machine disturbs less than the wall clock.
 //
 // Each iteration writes the pages both ways, one right after the other, on
 // the same compiled log, so a drift of the machine's speed weighs on both
@@ -320,9 +323,8 @@ void BM_CurveLines(benchmark::State &state)
             curve->Pen().Style = visible ? style : psClear;
     };
     const auto writePages = [&document] {
-        document->PdfStartPage = 1;
-        document->PdfEndPage = document->GetPageCount();
-        WritePdf(*document, BenchWorkFolder().filePath(QStringLiteral("lines.pdf")), LinesDpi, 0, 0);
+        RunPagedJob(*document, BenchWorkFolder().filePath(QStringLiteral("lines.pdf")),
+                    BenchWorkFolder().filePath(QStringLiteral("lines.html")), LinesDpi);
     };
     const auto cpuOf = [&writePages] {
         const double before = processCpuSeconds();
@@ -343,7 +345,7 @@ void BM_CurveLines(benchmark::State &state)
     state.counters["invisible pens CPU s"] = MedianOf(without);
     state.counters["pens as compiled CPU s"] = MedianOf(with);
     KeepFigure("invisible pens", 1.0);
-    ReportRatio(state, "The 10^6-sample job's pages with their curve lines (CPU time, median of pairs)",
+    ReportRatio(state, "The 10^6-sample job's PDF and PNG pages with their curve lines (CPU time, median of pairs)",
                 MedianOf(ratios), "invisible pens", kCurveLinesTarget);
 }
 

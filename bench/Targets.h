@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,4 +75,70 @@ inline void ReportTimePerUnit(benchmark::State &state, const TLinearScale &scale
     else
         ReportRatio(state, "At " + std::to_string(size) + " " + scale.Unit + "s, the time per " + scale.Unit,
                     perUnit, reference, scale.Target);
+}
+
+// The clocks work is timed on. A machine shared with other work slows the
+// wall clock most; processor time is steadier, that of the calling thread
+// for work done on it, that of the whole process for work on other threads.
+enum class TBenchClock { ThreadCpu, ProcessCpu, Wall };
+
+inline double ClockSeconds(TBenchClock clock)
+{
+    timespec now{};
+    clock_gettime(clock == TBenchClock::ThreadCpu    ? CLOCK_THREAD_CPUTIME_ID
+                  : clock == TBenchClock::ProcessCpu ? CLOCK_PROCESS_CPUTIME_ID
+                                                     : CLOCK_MONOTONIC,
+                  &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+inline double TimedSeconds(TBenchClock clock, const std::function<void()> &work)
+{
+    const double start = ClockSeconds(clock);
+    work();
+    return ClockSeconds(clock) - start;
+}
+
+// A target held as a ratio to a floor: the same data through the simplest
+// work that must be done on it (parsing it, writing its bytes, the bare
+// library call), measured in the same run. The machine's speed may move by
+// several times between runs; a ratio of two figures taken side by side does
+// not move with it.
+struct TFloorTarget {
+    const char *What;    // "Loading the data file"
+    const char *Floor;   // "the pugixml + from_chars floor"
+    double Target;       // ours at most this many times the floor
+    TBenchClock Clock = TBenchClock::ThreadCpu;
+};
+
+// Each iteration runs our work and the floor one right after the other, so
+// a drift of the machine weighs on both alike, and every other iteration
+// runs the floor first, so what the first of a pair leaves behind (memory to
+// give back, a file still being written out) weighs on both alike too.
+// Reported: the median of the iterations' ratios against the target, and the
+// median seconds of each side. `untimed` runs after each pair, outside the clocks
+// (freeing what the work made, or making the next pair's fresh inputs).
+inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &target,
+                                const std::function<void()> &ours, const std::function<void()> &floor,
+                                const std::function<void()> &untimed = {})
+{
+    std::vector<double> oursSeconds, floorSeconds, ratios;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        if (floorFirst)
+            floorSeconds.push_back(TimedSeconds(target.Clock, floor));
+        oursSeconds.push_back(TimedSeconds(target.Clock, ours));
+        if (!floorFirst)
+            floorSeconds.push_back(TimedSeconds(target.Clock, floor));
+        floorFirst = !floorFirst;
+        if (floorSeconds.back() > 0)
+            ratios.push_back(oursSeconds.back() / floorSeconds.back());
+        if (untimed)
+            untimed();
+    }
+    state.counters["ours_ms"] = MedianOf(oursSeconds) * 1000;
+    state.counters["floor_ms"] = MedianOf(floorSeconds) * 1000;
+    KeepFigure(target.Floor, 1.0);
+    ReportRatio(state, std::string(target.What) + " (median of pairs)", MedianOf(ratios), target.Floor,
+                target.Target);
 }
