@@ -119,10 +119,9 @@ TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw
     return measure;
 }
 
-void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals,
+void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals,
                                           std::vector<TLithItem> &comments, int gap) const
 {
-    const TRect r = ColumnRect(draw);
     draw.SetFont(Font);
     const QString measureKey = MeasureKey(draw, r.Right - r.Left);
     const int commentShift = std::abs(draw.canvas().Font().Height / 2);
@@ -279,11 +278,11 @@ int TQDLithologyDescription::InkDrop(TQDDraw &draw) const
     return draw.canvas().GetTextMetrics().Descent;
 }
 
-void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals,
+void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals,
                                      std::vector<TLithItem> &comments, std::vector<TLithItem> *unplaced,
                                      int gap) const
 {
-    BuildBlocks(draw, intervals, comments, gap);
+    BuildBlocks(draw, r, intervals, comments, gap);
     if (AutoOffset) {
         ResolveDescriptionOverlaps(intervals, MoveUp);
         PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
@@ -316,12 +315,11 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
 
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin + 0.0625);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0, draw.UnitsToPixels(FBoundRect.Right) - m, 0};
     std::vector<TLithItem> intervals, comments, unplaced;
-    LayOut(draw, intervals, comments, &unplaced, int(Round(draw.DPI() * 0.05)));
+    LayOut(draw, r, intervals, comments, &unplaced, int(Round(draw.DPI() * 0.05)));
     std::vector<int> records;
     for (const TLithItem &block : unplaced)
         records.push_back(block.Record);
@@ -351,10 +349,8 @@ void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &bloc
     draw.SelectBodyRegion(cBodyNoMargin);
 }
 
-void TQDLithologyDescription::Draw(TQDDraw &draw)
+void TQDLithologyDescription::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyNoMargin);
     const int m = draw.RealToPixels(Margin + 0.0625);
     const TRect outer = r;
@@ -367,7 +363,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
 
     std::vector<TLithItem> intervals;
     std::vector<TLithItem> comments;
-    LayOut(draw, intervals, comments, nullptr, gap);
+    LayOut(draw, r, intervals, comments, nullptr, gap);
     const TRect &body = draw.BodyRect;
 
     const bool paged = !draw.Continuous;

@@ -22,10 +22,8 @@ TQDTextColumn::TQDTextColumn()
     FGType = TQDGType::gPText;
 }
 
-void TQDTextColumn::Draw(TQDDraw &draw)
+void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int m = draw.RealToPixels(Margin);
@@ -128,7 +126,7 @@ bool TQDSymbolColumn::IsPointSymbol(int i) const
 
 bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 {
-    TRect &r = ColumnRect(draw);
+    TRect r = ColumnRect(draw);
     const TRecordView records = Records();
     const double top = records.Double(i, 0);
     const double base = records.Double(i, 8);
@@ -151,7 +149,7 @@ bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 
 bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
 {
-    TRect &r = ColumnRect(draw);
+    const TRect r = ColumnRect(draw);
     if (!SymbolTarget(draw, i, target))
         return false;
     // A point symbol is drawn whole on the one page that holds its depth,
@@ -161,10 +159,8 @@ bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
     return true;
 }
 
-void TQDSymbolColumn::Draw(TQDDraw &draw)
+void TQDSymbolColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
@@ -206,9 +202,7 @@ std::vector<int> TQDSymbolColumn::OverlappingPointSymbols(TQDDraw &draw)
 
 std::vector<int> TQDSymbolColumn::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0), 0, draw.UnitsToPixels(FBoundRect.Right), 0};
     return OverlappingPointSymbols(draw);
 }
 
@@ -292,10 +286,8 @@ QImage PictureRows(const QImage &picture, int firstRow, int lastRow)
     return picture.copy(0, first, picture.width(), last - first + 1);
 }
 
-void TQDBitmapColumn::Draw(TQDDraw &draw)
+void TQDBitmapColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const TRecordView records = Records();

@@ -20,7 +20,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDTextColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -39,7 +39,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDSymbolColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     // Where record i's symbol goes on the current page; false when it is not
     // drawn there. Call after the column's Draw has set r.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
@@ -75,7 +75,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDBitmapColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

@@ -64,10 +64,8 @@ void TQDTadpole::DrawTadpole(TQDDraw &draw, int x, int y, double size, double az
              y + ClampPixel(-2 * R * co));
 }
 
-void TQDTadpole::Draw(TQDDraw &draw)
+void TQDTadpole::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     DrawHorzGrid(draw, HorzGrid, 0, 90, true);
     draw.SelectBodyRegion(cBodyBaseDepth);
     DrawVertGrid(draw, VertGrid);
@@ -170,10 +168,8 @@ double TQDFracture::RadiusFactor(double radius) const
     return (radius - MinRadius) / span;
 }
 
-void TQDFracture::Draw(TQDDraw &draw)
+void TQDFracture::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int cx = (r.Left + r.Right) / 2;
@@ -242,10 +238,8 @@ TqdAquifer::TqdAquifer()
     FGType = TQDGType::gAquifer;
 }
 
-void TqdAquifer::Draw(TQDDraw &draw)
+void TqdAquifer::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int s = draw.DPI() / 16;

@@ -20,7 +20,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDTadpole"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -55,7 +55,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDFracture"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -89,7 +89,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TqdAquifer"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

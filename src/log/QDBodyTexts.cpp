@@ -34,10 +34,8 @@ TQDHistText::TQDHistText()
     FGType = TQDGType::gBarValue;
 }
 
-void TQDHistText::Draw(TQDDraw &draw)
+void TQDHistText::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     draw.SetFont(Font);
@@ -106,10 +104,8 @@ TQDVerticalText::TQDVerticalText()
     FGType = TQDGType::gVText;
 }
 
-void TQDVerticalText::Draw(TQDDraw &draw)
+void TQDVerticalText::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     if (Data.isEmpty())
         return;
     Canvas &c = draw.canvas();
@@ -235,9 +231,8 @@ TQDIntervaltext::TQDIntervaltext()
     DrawTopBase = false;  // the column draws its own top and bottom lines
 }
 
-std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
+std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw, const TRect &r)
 {
-    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
@@ -320,10 +315,8 @@ void ThinTextItems(std::vector<TTextItem> &items)
     }
 }
 
-void TQDIntervaltext::Draw(TQDDraw &draw)
+void TQDIntervaltext::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
     const int yEnd = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
@@ -333,7 +326,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
 
     // Every text is laid out, on the page or not: the offsets of a page
     // depend on all the texts above it.
-    const std::vector<TTextItem> items = LayOut(draw);
+    const std::vector<TTextItem> items = LayOut(draw, r);
 
     draw.SelectBodyRegion(cBodyNoMargin);
     bool overrun = false;
@@ -359,7 +352,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
             }
         }
     }
-    DrawTexts(draw, items, yEnd, gap);
+    DrawTexts(draw, r, items, yEnd, gap);
     if (Border) {
         BlackLinePen(draw);
         if (!draw.Continuous || draw.CurrPage.TopPage)
@@ -370,9 +363,9 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
     draw.UnselectClipRegion();
 }
 
-void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap)
+void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector<TTextItem> &items, int yEnd,
+                                int gap)
 {
-    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     draw.SetFont(Font);
     const int ink = c.GetTextMetrics().Descent;
@@ -407,12 +400,11 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &ite
 
 std::vector<int> TQDIntervaltext::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     const int mp = draw.RealToPixels(Margin);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
+    const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
     std::vector<int> records;
-    for (const TTextItem &item : LayOut(draw))
+    for (const TTextItem &item : LayOut(draw, r))
         if (!item.Placed)
             records.push_back(item.Record);
     std::sort(records.begin(), records.end());

@@ -20,7 +20,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDHistText"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -38,7 +38,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDVerticalText"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -88,7 +88,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDIntervaltext"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -109,7 +109,7 @@ private:
     // Every text measured, offset (with AutoOffset), aligned in its box and
     // thinned, in record order (sorted by depth with AutoOffset); r is the
     // text area.
-    std::vector<TTextItem> LayOut(TQDDraw &draw);
+    std::vector<TTextItem> LayOut(TQDDraw &draw, const TRect &r);
     // The placed texts of the page, whole lines only, in depth order.
-    void DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap);
+    void DrawTexts(TQDDraw &draw, const TRect &r, const std::vector<TTextItem> &items, int yEnd, int gap);
 };
