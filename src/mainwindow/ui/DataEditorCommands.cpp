@@ -18,6 +18,7 @@
 #include "exchange/ui/FImportDlg.h"
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
+#include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -85,21 +87,38 @@ bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TT
     return CompileToViewer(doc, design, filter, LogCompileSettingsOf(settings), settings.SeparateLogView);
 }
 
-// The record streams of the logs an editor page compiled and is done with:
-// the user compiles the same data again and again while editing it.
-struct TEditorCompileBuffers final : TDataEditorKept {
-    TCompileBuffers Buffers;
+// The record streams of the logs each editor page compiled and is done
+// with: the user compiles the same data again and again while editing it.
+// A page's buffers go when the page does; all of them go with the commands.
+class TEditorCompileBuffers : public QObject {
+public:
+    TCompileBuffers &Of(TDataEditorFrm &editor)
+    {
+        const auto [entry, made] = m_buffers.try_emplace(&editor);
+        if (made) {
+            const TDataEditorFrm *key = &editor;
+            connect(&editor, &QObject::destroyed, this, [this, key] { m_buffers.erase(key); });
+        }
+        return entry->second;
+    }
+    const TCompileBuffers *Find(const TDataEditorFrm &editor) const
+    {
+        const auto found = m_buffers.find(&editor);
+        return found != m_buffers.end() ? &found->second : nullptr;
+    }
+
+private:
+    std::map<const TDataEditorFrm *, TCompileBuffers> m_buffers;
 };
+
+TEditorCompileBuffers &EditorCompileBuffers()
+{
+    return AppContext::instance().service<TEditorCompileBuffers>();
+}
 
 TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
 {
-    auto *kept = dynamic_cast<TEditorCompileBuffers *>(editor.KeptByCommands.get());
-    if (!kept) {
-        auto made = std::make_unique<TEditorCompileBuffers>();
-        kept = made.get();
-        editor.KeptByCommands = std::move(made);
-    }
-    return kept->Buffers;
+    return EditorCompileBuffers().Of(editor);
 }
 
 TLogSettingsAsk LogSettingsQuestion(const TDataEditorFrm &editor)
@@ -265,8 +284,7 @@ public:
 
 const TCompileBuffers *CompileBuffersKeptBy(const TDataEditorFrm &editor)
 {
-    const auto *kept = dynamic_cast<const TEditorCompileBuffers *>(editor.KeptByCommands.get());
-    return kept ? &kept->Buffers : nullptr;
+    return EditorCompileBuffers().Find(editor);
 }
 
 void InstallDataEditorCommands()
