@@ -1,3 +1,4 @@
+#include "platform/MissingInstallation.h"
 #include "support/FaultWarnings.h"
 
 #include <gtest/gtest.h>
@@ -26,5 +27,10 @@ int main(int argc, char **argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     InstallFaultWarningHandler();
+    // A test that builds a page alone installs what the page reaches through
+    // the main window, or expects the report itself.
+    SetMissingInstallationHandler([](const QString &lacking) {
+        ADD_FAILURE() << "Not installed: " << lacking.toStdString();
+    });
     return RUN_ALL_TESTS();
 }

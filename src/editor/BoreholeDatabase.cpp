@@ -1,6 +1,7 @@
 #include "editor/BoreholeDatabase.h"
 
 #include "platform/AppContext.h"
+#include "platform/MissingInstallation.h"
 
 namespace {
 
@@ -17,5 +18,13 @@ void InstallBoreholeDatabase(std::unique_ptr<TBoreholeDatabase> database)
 
 TBoreholeDatabase *InstalledBoreholeDatabase()
 {
-    return AppContext::instance().service<TBoreholeDatabaseSlot>().installed.get();
+    TBoreholeDatabase *database = AppContext::instance().service<TBoreholeDatabaseSlot>().installed.get();
+    if (!database)
+        ReportMissingInstallation(QStringLiteral("reading and writing boreholes of a project database"));
+    return database;
+}
+
+bool BoreholeDatabaseInstalled()
+{
+    return AppContext::instance().service<TBoreholeDatabaseSlot>().installed != nullptr;
 }

@@ -26,5 +26,8 @@ public:
 
 // Puts the database in place (in the application context), replacing any.
 void InstallBoreholeDatabase(std::unique_ptr<TBoreholeDatabase> database);
-// The installed database; null when none is.
+// The installed database; null, reported as missing, when none is.
 TBoreholeDatabase *InstalledBoreholeDatabase();
+// Whether one is installed: a question about a folder has its answer
+// without it (a run without the main window finds no database).
+bool BoreholeDatabaseInstalled();

@@ -79,8 +79,7 @@ bool HoldsProjectDatabase(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    const TBoreholeDatabase *database = InstalledBoreholeDatabase();
-    if (database && database->HoldsDatabase(folder))
+    if (BoreholeDatabaseInstalled() && InstalledBoreholeDatabase()->HoldsDatabase(folder))
         return true;
     const QDir system(JoinPath(folder, QStringLiteral("System")));
     // Without QDir::CaseSensitive the name is matched in any case.

@@ -1,6 +1,7 @@
 #include "resources/ProjectDatabaseProbe.h"
 
 #include "platform/AppContext.h"
+#include "platform/MissingInstallation.h"
 
 namespace {
 
@@ -17,5 +18,8 @@ void InstallProjectDatabaseProbe(std::unique_ptr<TProjectDatabaseProbe> probe)
 
 const TProjectDatabaseProbe *InstalledProjectDatabaseProbe()
 {
-    return AppContext::instance().service<TProjectDatabaseProbeSlot>().installed.get();
+    const TProjectDatabaseProbe *probe = AppContext::instance().service<TProjectDatabaseProbeSlot>().installed.get();
+    if (!probe)
+        ReportMissingInstallation(QStringLiteral("reading keywords from a project database"));
+    return probe;
 }

@@ -24,5 +24,5 @@ public:
 
 // Puts the probe in place (in the application context), replacing any.
 void InstallProjectDatabaseProbe(std::unique_ptr<TProjectDatabaseProbe> probe);
-// The installed probe; null when none is.
+// The installed probe; null, reported as missing, when none is.
 const TProjectDatabaseProbe *InstalledProjectDatabaseProbe();

@@ -486,7 +486,7 @@ void OpenHyperlink(const QString &target, int showCommand)
 
 bool InternetConnected()
 {
-    if (!QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return true;  // no way to tell: assume a connection, and let the request itself fail
     const QNetworkInformation *info = QNetworkInformation::instance();
     return !info || info->reachability() == QNetworkInformation::Reachability::Online ||

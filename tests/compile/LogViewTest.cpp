@@ -308,10 +308,11 @@ TEST_F(LogViewTest, ShowsAndCopiesTheDepthUnderThePointer)
     // Copy Screen, also as the main window's hot key.
     for (const bool hotKey : {false, true}) {
         QApplication::clipboard()->clear();
-        if (hotKey)
+        if (hotKey) {
             EXPECT_TRUE(view->ExecuteCommand(QStringLiteral("alCopyScreen")));
-        else
+        } else {
             view->CopyScreen();
+        }
         EXPECT_EQ(QApplication::clipboard()->image().size(), view->PaintBox()->size()) << hotKey;
     }
     EXPECT_FALSE(view->ExecuteCommand(QStringLiteral("Edit_Paste_Action_")));
@@ -353,10 +354,11 @@ TEST_F(LogViewTest, PrintsTheChosenPagesIntoAPdf)
         view->alPrint_Execute(true);
         EXPECT_EQ(shownMin, 1) << c.name;
         EXPECT_EQ(shownMax, 5) << c.name;
-        if (c.sheets < 0)
+        if (c.sheets < 0) {
             EXPECT_FALSE(QFile::exists(file)) << c.name;
-        else
+        } else {
             EXPECT_EQ(PdfPages(file), c.sheets) << c.name;
+        }
     }
     EXPECT_TRUE(ui->requests().empty());  // the pages fit the sheet: no question
 

@@ -125,10 +125,11 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
         EXPECT_EQ(reader.NullVal, c.nullVal);
         EXPECT_EQ(reader.Wrapped(), c.wrapped);
         EXPECT_EQ(reader.DepthUnit, c.unit);
-        if (c.wellName)
+        if (c.wellName) {
             EXPECT_EQ(reader.WellName, c.wellName);
-        else
+        } else {
             EXPECT_TRUE(QRegularExpression("^W\\d{1,10}$").match(reader.WellName).hasMatch()) << reader.WellName.toStdString();
+        }
         ASSERT_EQ(int(reader.DataCols.size()), c.curves);
         EXPECT_TRUE(reader.DataCols[0]->Include);
         EXPECT_EQ(reader.DataCols[0]->FieldName, "Depth");

@@ -137,8 +137,9 @@ TEST_F(EveryKindRoundTrip, EveryObjectDrawsAlikeAfterASaveAndALoad)
             ASSERT_EQ(loaded.Items(i)->ClassName().toStdString(), name);
             for (int dpi : {96, 300}) {
                 const auto before = DrawOnly(log, i, dpi);
-                if (name != "TQDBase")  // the base class draws nothing
+                if (name != "TQDBase") {  // the base class draws nothing
                     EXPECT_FALSE(before.empty()) << "at " << dpi << " dpi";
+                }
                 EXPECT_TRUE(SameDrawing(before, DrawOnly(loaded, i, dpi))) << "at " << dpi << " dpi";
             }
         }

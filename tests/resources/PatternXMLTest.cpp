@@ -130,10 +130,11 @@ TEST_F(PatternLibrary, NumberingGapsKeepEveryPatternThroughASave)
     const auto expectTagged = [](const TPatternList &list) {
         ASSERT_EQ(list.Count(), 8);
         for (int n = 0; n < 8; ++n) {
-            if (n == 3 || n == 7)
+            if (n == 3 || n == 7) {
                 EXPECT_EQ(PatternXmlText(*list.Items(n)), PatternXmlText(*TaggedPattern(n))) << n;
-            else
+            } else {
                 EXPECT_TRUE(list.Items(n)->Empty()) << n;
+            }
         }
     };
     TPatternList list;

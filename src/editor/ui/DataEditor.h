@@ -189,8 +189,6 @@ public:
     std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
     // The viewer page of the last compile here, while it is open.
     TDocumentPage *LastLogView() const;
-    // Kept here by the installed commands between commands; empty until one keeps something.
-    std::unique_ptr<TDataEditorKept> KeptByCommands;
 
     // ---- controls, for the main window and tests -----------------------------------------
     QTabWidget *PageControl() const { return m_pages; }

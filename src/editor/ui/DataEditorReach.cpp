@@ -1,6 +1,7 @@
 #include "editor/ui/DataEditorReach.h"
 
 #include "platform/AppContext.h"
+#include "platform/MissingInstallation.h"
 
 namespace {
 
@@ -17,5 +18,8 @@ void InstallDataEditorReach(std::unique_ptr<TDataEditorReach> reach)
 
 TDataEditorReach *InstalledDataEditorReach()
 {
-    return AppContext::instance().service<TDataEditorReachSlot>().installed.get();
+    TDataEditorReach *reach = AppContext::instance().service<TDataEditorReachSlot>().installed.get();
+    if (!reach)
+        ReportMissingInstallation(QStringLiteral("the data editor's imports, exports, compiles and batch"));
+    return reach;
 }

@@ -3,20 +3,14 @@
 // editor: the import and export wizards, the compiles and the batch. The page
 // does its own part (its checks, saving its grids, its viewer page) and hands
 // the rest on here. The main window installs the one implementation, as it is
-// the pages' TPageHost; a page built alone without it runs none of them.
+// the pages' TPageHost; a page built alone without it runs none of them and
+// reports what it lacks (MissingInstallation).
 
 #include <memory>
 
 class QString;
 class TDataEditorFrm;
 class TDocumentPage;
-
-// What the installed commands keep for one editor page from one command to
-// the next; the page owns it, so it goes when the page closes.
-class TDataEditorKept {
-public:
-    virtual ~TDataEditorKept() = default;
-};
 
 class TDataEditorReach {
 public:
@@ -45,5 +39,5 @@ public:
 
 // Puts the commands in place (in the application context), replacing any.
 void InstallDataEditorReach(std::unique_ptr<TDataEditorReach> reach);
-// The installed commands; null when none are.
+// The installed commands; null, reported as missing, when none are.
 TDataEditorReach *InstalledDataEditorReach();

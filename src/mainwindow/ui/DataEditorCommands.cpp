@@ -18,6 +18,7 @@
 #include "exchange/ui/FImportDlg.h"
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
+#include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <optional>
 
 namespace {
@@ -89,26 +91,48 @@ bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TT
     return CompileToViewer(doc, design, filter, LogCompileSettingsOf(settings), settings.SeparateLogView);
 }
 
-// The record streams of the logs an editor page compiled and is done with:
-// the user compiles the same data again and again while editing it. Also
-// the settings and the design file its last log was made with: that log is
-// updated with its own settings, not with those of a log of other data
-// compiled since.
-struct TEditorCompileBuffers final : TDataEditorKept {
+// What an editor page's compiles leave for its next: the record streams of
+// the logs it compiled and is done with (the user compiles the same data
+// again and again while editing it), and the settings and the design file
+// its last log was made with: that log is updated with its own settings,
+// not with those of a log of other data compiled since.
+struct TEditorCompileState {
     TCompileBuffers Buffers;
     std::optional<TLogCompileSettings> LastLogSettings;
     QString LastLogDesign;
 };
 
-TEditorCompileBuffers &KeptOf(TDataEditorFrm &editor)
-{
-    auto *kept = dynamic_cast<TEditorCompileBuffers *>(editor.KeptByCommands.get());
-    if (!kept) {
-        auto made = std::make_unique<TEditorCompileBuffers>();
-        kept = made.get();
-        editor.KeptByCommands = std::move(made);
+// Every editor page's compile state. A page's state goes when the page
+// does; all of them go with the commands.
+class TEditorCompileBuffers : public QObject {
+public:
+    TEditorCompileState &Of(TDataEditorFrm &editor)
+    {
+        const auto [entry, made] = m_states.try_emplace(&editor);
+        if (made) {
+            const TDataEditorFrm *key = &editor;
+            connect(&editor, &QObject::destroyed, this, [this, key] { m_states.erase(key); });
+        }
+        return entry->second;
     }
-    return *kept;
+    const TCompileBuffers *Find(const TDataEditorFrm &editor) const
+    {
+        const auto found = m_states.find(&editor);
+        return found != m_states.end() ? &found->second.Buffers : nullptr;
+    }
+
+private:
+    std::map<const TDataEditorFrm *, TEditorCompileState> m_states;
+};
+
+TEditorCompileBuffers &EditorCompileBuffers()
+{
+    return AppContext::instance().service<TEditorCompileBuffers>();
+}
+
+TEditorCompileState &KeptOf(TDataEditorFrm &editor)
+{
+    return EditorCompileBuffers().Of(editor);
 }
 
 TCompileBuffers &CompileBuffersOf(TDataEditorFrm &editor)
@@ -221,7 +245,7 @@ public:
             return nullptr;
         auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
         if (shown) {
-            TEditorCompileBuffers &kept = KeptOf(editor);
+            TEditorCompileState &kept = KeptOf(editor);
             kept.LastLogSettings = logSettings;
             kept.LastLogDesign = settings.DesignFile;
         }
@@ -233,7 +257,7 @@ public:
         auto *receiver = dynamic_cast<TLogReceiver *>(&viewer);
         if (!receiver)
             return;
-        TEditorCompileBuffers &kept = KeptOf(editor);
+        TEditorCompileState &kept = KeptOf(editor);
         TQDDataModule &data = *editor.Doc().QdData();
         std::unique_ptr<TldBaseList> loaded;
         const TldBaseList &design = CompileDesign(editor, loaded, kept.LastLogDesign);
@@ -314,8 +338,7 @@ public:
 
 const TCompileBuffers *CompileBuffersKeptBy(const TDataEditorFrm &editor)
 {
-    const auto *kept = dynamic_cast<const TEditorCompileBuffers *>(editor.KeptByCommands.get());
-    return kept ? &kept->Buffers : nullptr;
+    return EditorCompileBuffers().Find(editor);
 }
 
 void InstallDataEditorCommands()
