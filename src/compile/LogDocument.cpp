@@ -260,7 +260,7 @@ QString TLogDocument::LogName() const
 {
     if (!m_filename.isEmpty())
         return ExtractFileNameWithoutExt(m_filename);
-    return QDList ? ExtractFileNameWithoutExt(QDList->Header().DataSource) : QString();
+    return ExtractFileNameWithoutExt(Header().DataSource);
 }
 
 QString TLogDocument::SaveQuestion() const
