@@ -139,8 +139,9 @@ class TDepthsInHeldUnit {
 public:
     TDepthsInHeldUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
     {
+        // A factor of the user's own that is no change of unit is left as it is.
         const TUnits chosen = ImportedDepthUnit(reader);
-        if (held == tuUnknown || reader.DepthUnit == tuUnknown || chosen == held)
+        if (held == tuUnknown || chosen == tuUnknown || chosen == held)
             return;
         const double factor = DepthUnitFactor(reader.DepthUnit, held);
         const double chosenFactor = reader.ConvertDepths ? reader.DepthConversion : 1;

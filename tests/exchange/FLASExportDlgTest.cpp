@@ -307,23 +307,34 @@ TEST_F(LasExportDlgTest, DepthRowsOfTheWellInformationFollowTheDepthPage)
 }
 
 // A hole counted downwards keeps the signs of a grid above ground or across
-// 0, and the finish names a grid across 0 as written as it is.
+// 0; one counted as negative numbers is turned unless its grid crosses 0,
+// which is written as it is and named at the finish.
 TEST_F(LasExportDlgTest, AGridAboveGroundOrAcrossZeroIsNotTurned)
 {
-    TQDDataModule module;
-    addPoints(module, QStringLiteral("GR"), QString(), -3, 10);
-    SetModuleDepthUnit(module, tuMeters);
-    const auto wizard = open(module);
+    TQDDataModule downwards, negative;
+    addPoints(downwards, QStringLiteral("GR"), QString(), -3, 10);
+    addPoints(negative, QStringLiteral("GR"), QString(), -10, 0);
+    SetModuleDepthUnit(downwards, tuMeters);
+    SetModuleDepthUnit(negative, tuMeters);
     struct Case {
+        TQDDataModule *module;
         const char *start, *stop;
         const char *strt, *stopText, *stepText;
         bool named;  // the finish says the depths cross 0
     } cases[] = {
-        {"-1", "1", "-1.00", "1.00", "0.50", true},   {"1", "-1", "1.00", "-1.00", "-0.50", true},
-        {"-2", "1", "-2.00", "1.00", "0.50", true},   {"-3", "-1.5", "-3.00", "-1.50", "0.50", false},
-        {"-1.5", "-3", "-1.50", "-3.00", "-0.50", false}, {"0", "2", "0.00", "2.00", "0.50", false},
+        {&downwards, "-1", "1", "-1.00", "1.00", "0.50", false},
+        {&downwards, "1", "-1", "1.00", "-1.00", "-0.50", false},
+        {&downwards, "-2", "1", "-2.00", "1.00", "0.50", false},
+        {&downwards, "-3", "-1.5", "-3.00", "-1.50", "0.50", false},
+        {&downwards, "-1.5", "-3", "-1.50", "-3.00", "-0.50", false},
+        {&downwards, "0", "2", "0.00", "2.00", "0.50", false},
+        {&negative, "0", "-2", "0.00", "2.00", "0.50", false},
+        {&negative, "-3", "-1.5", "3.00", "1.50", "-0.50", false},
+        {&negative, "-1", "1", "-1.00", "1.00", "0.50", true},
+        {&negative, "1", "-2", "1.00", "-2.00", "-0.50", true},
     };
     for (const Case &c : cases) {
+        const auto wizard = open(*c.module);
         wizard->cbPositiveDepth->setChecked(true);
         wizard->edtStartDepth->setText(QString::fromLatin1(c.start));
         wizard->edtStopDepth->setText(QString::fromLatin1(c.stop));
@@ -343,7 +354,6 @@ TEST_F(LasExportDlgTest, AGridAboveGroundOrAcrossZeroIsNotTurned)
         const int data = int(lines.indexOf(QStringLiteral("~ASCII Data Block")));
         ASSERT_GT(data, 0);
         EXPECT_EQ(lines[data + 1].split(u' ', Qt::SkipEmptyParts).value(0), QLatin1String(c.strt)) << c.start;
-        wizard->show();
     }
 }
 

@@ -373,13 +373,14 @@ TEST_F(LasImportWizardTest, WhatReadingFindsIsShownOnEveryPageAndInTheReport)
     EXPECT_FALSE(wizard.memWarnings->isVisible());
     wizard.btnMinMaxClick();
     EXPECT_TRUE(wizard.memWarnings->isVisible());
-    EXPECT_TRUE(wizard.memWarnings->toPlainText().contains("left out: lines 17, 19."));
+    EXPECT_TRUE(wizard.memWarnings->toPlainText().contains("left out: line 17."));
+    EXPECT_TRUE(wizard.memWarnings->toPlainText().contains("past the last curve are left out: line 19."));
     GoToPage(3);
     home.ui.reply(mrOk);
     wizard.btnFinish->click();
     ASSERT_EQ(home.ui.messages().size(), 1);
     EXPECT_TRUE(home.ui.messages()[0].contains(
-        "2 rows that do not hold one value for each of the 4 curves are left out: lines 17, 19."))
+        "1 row that does not hold one value for each of the 4 curves is left out: line 17."))
         << home.ui.messages()[0].toStdString();
 }
 

@@ -1066,9 +1066,10 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
                     int(columns.size()));
     writer.ExportLas(*TheList, columns, info, rbClosest->isChecked());
     QString done = QStringLiteral("LAS export complete.");
-    // Positive Depth cannot make a grid on both sides of 0 all positive
-    // without putting the depths above ground below it.
-    if (cbPositiveDepth->isChecked() && LasGridCrossesZero(start, stop))
+    // Positive Depth cannot turn the depths of a data file counted as
+    // negative numbers when the grid lies on both sides of 0 without putting
+    // the depths above ground below it.
+    if (cbPositiveDepth->isChecked() && LasGridCrossesZero(start, stop) && DepthsCountedNegative(*TheList, start, stop))
         done += QStringLiteral("\n\nThe depths run from %1 to %2 and so cross 0: they were written as they are, "
                                "those above ground as negative numbers.")
                     .arg(QString::number(start, 'g', 10), QString::number(stop, 'g', 10));
