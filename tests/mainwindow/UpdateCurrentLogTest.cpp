@@ -16,6 +16,7 @@
 #include "shell/USIniFile.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
+#include "support/ShippedLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ protected:
     }
 
     ScriptedHome home;
+    ShippedLibraries libraries;
     SampleProject project;
     std::unique_ptr<TQd8MainFrm> window;
     TAnswer answer{};
