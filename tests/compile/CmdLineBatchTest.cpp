@@ -696,7 +696,7 @@ TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
         {"PDF=x.out\nPNG=x.out\n", "x.out", "%PDF"},
         {"PDF=x.pdf\nPNG=./x.pdf\n", "x.pdf", "%PDF"},
         {"SAVEFILE=log.QDT8\nPDF=sub/../log.QDT8\n", "log.QDT8", ""},
-        {"JPG=p.bmp\nBMP=p.bmp\n", "p.bmp", "BM"},
+        {"JPEG=p.bmp\nBITMAP=p.bmp\n", "p.bmp", "BM"},
     };
     for (const auto &c : cases) {
         QFile::remove(File(QString::fromLatin1(c.file)));

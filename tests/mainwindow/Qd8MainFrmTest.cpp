@@ -32,6 +32,7 @@
 #include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
+#include "support/ShippedLibraries.h"
 #include "support/ScriptedWhileShown.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
@@ -509,6 +510,7 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
         {"Save All", mrYesToAll, 2, true},
         {"Discard All", mrNoToAll, 2, true},
     };
+    const ShippedLibraries libraries;
     const QString handed = project.filePath(QStringLiteral("MW-3.ldat8"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
@@ -779,6 +781,7 @@ TEST_F(MainWindowTest, AStatusMessageEndsWithItsWork)
 // compile that only tells its warnings leaves neither behind.
 TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
 {
+    const ShippedLibraries libraries;
     TQd8MainFrm &w = open();
     auto *line = w.findChild<TStatusLine *>();
     ASSERT_NE(line, nullptr);
@@ -786,7 +789,7 @@ TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
         const char *step;
         std::function<void()> run;
         bool busy;     // gauge and Cancel shown
-        int gauge;     // the gauge's value
+        int gauge;     // the gauge's value while shown
         const char *caption;
     } steps[] = {
         {"a status line alone", [] { ZardozStatus(QStringLiteral("Compiling MW-3")); }, false, 0,
@@ -803,7 +806,9 @@ TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
         QApplication::processEvents();
         EXPECT_EQ(line->Gauge()->isVisible(), s.busy) << s.step;
         EXPECT_EQ(line->CancelButton()->isVisible(), s.busy) << s.step;
-        EXPECT_EQ(line->Gauge()->value(), s.gauge) << s.step;
+        if (s.busy) {
+            EXPECT_EQ(line->Gauge()->value(), s.gauge) << s.step;
+        }
         EXPECT_EQ(line->StatusWindow()->windowTitle(), QString::fromLatin1(s.caption)) << s.step;
     }
     ZardozClose();

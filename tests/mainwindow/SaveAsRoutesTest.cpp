@@ -13,6 +13,7 @@
 #include "shell/QdDna.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
+#include "support/ShippedLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ protected:
     }
 
     ScriptedHome home;
+    ShippedLibraries libraries;
     SampleProject project;
     std::unique_ptr<TQd8MainFrm> window;
 };

@@ -16,6 +16,7 @@
 #include "shell/USIniFile.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
+#include "support/ShippedLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ protected:
     }
 
     ScriptedHome home;
+    ShippedLibraries libraries;
     SampleProject project;
     std::unique_ptr<TQd8MainFrm> window;
     TAnswer answer{};
@@ -106,6 +108,7 @@ TEST_F(UpdateCurrentLogTest, AnUpdateKeepsTheLogsOwnDepthsAndScale)
         if (c.compileOtherData) {
             TDataEditorFrm &kestrel = Open(QStringLiteral("Kestrel-1.ldat8"));
             answer = {400, 1800, 194.5};
+            home.ui.reply(mrNo);  // the design finds no data there: kept all the same
             kestrel.CompileLogExecute();
             EXPECT_DOUBLE_EQ(ShownLog(kestrel).TopDepth, 400);
         }
