@@ -341,12 +341,15 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
 {
     enum Class { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
     const char *const classNames[ClassCount] = {
-        "the same", "a Single in its shortest digits (mdb-export prints 8 significant digits)",
+        "the same", "a Single in its shortest digits (mdb-export rounds it to 8 significant digits)",
         "a Double in all its digits (mdb-export prints 15 significant digits)",
         "a text cut where the driver stops handing over", "other"};
     int counts[ClassCount] = {};
+    // mdb-export prints a Single rounded to 8 significant digits, which for
+    // some values names a neighbouring Single: the program's is the one the
+    // file holds, in the fewest digits that name it.
     const auto sameSingle = [](double ours, const QString &theirs) {
-        return float(ours) == theirs.toFloat();
+        return float(ours) == theirs.toFloat() || QString::number(double(float(ours)), 'g', 8) == theirs;
     };
     const QFileInfoList files =
         QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access")).entryInfoList({QStringLiteral("*.mdb")});

@@ -610,7 +610,6 @@ TEST_P(DbDataLoaderTest, ColumnNamesWithQuotesAndBracesReadAndWriteBackUnderThei
     }
     for (int i = 0; i < fields->Count(); ++i)
         fields->GetData(i)->Text = QStringLiteral("now ") + fields->GetData(i)->FieldName;
-    home.ui.reply(mrNo);  // no review of the log
     ASSERT_TRUE(Write(*module, QStringLiteral("Q-1")));
     EXPECT_FALSE(LogText().contains(QStringLiteral("Missing field"))) << LogText().toStdString();
     for (const QString &column : columns) {

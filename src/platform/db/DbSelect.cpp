@@ -289,47 +289,63 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
                 joined.emplace_back(row, -1);
     }
 
+    // Each order column's value of each row as its place in SQLite's order
+    // (NULL, then numbers by value, then texts by their characters' codes),
+    // read once rather than at every comparison of the sort.
+    struct TSortKey {
+        int Rank = 0;  // 0 NULL, 1 number, 2 text
+        double Number = 0;
+        QString Text;
+    };
     struct TOrderColumn {
-        const TDbQuery *Source;
-        int Index;
         bool Joined;
+        std::vector<TSortKey> Keys;
     };
     std::vector<TOrderColumn> order;
     for (const TDbSelect::TOrder &item : select.Order()) {
         const TDbQuery &source = item.Joined ? lookup : rows;
-        order.push_back({&source, RequireField(source, item.Joined ? select.JoinTable() : select.Table(), item.Column),
-                         item.Joined});
-    }
-    // A column of numbers (whatever form the driver hands them over in) is
-    // ordered by value; a value of it that reads as no number could only be
-    // put somewhere by a guess, so it is refused, naming its row.
-    for (const TOrderColumn &column : order) {
-        const TDbFieldType type = column.Source->m_fieldTypes[std::size_t(column.Index)];
-        if (!IsNumericType(type))
-            continue;
-        for (int row = 0; row < column.Source->RecordCount(); ++row) {
-            const QVariant &value = column.Source->ValueAt(row, column.Index);
-            double number = 0;
-            if (!IsNullValue(value) && !NumberOf(value, type, number))
+        const QString &table = item.Joined ? select.JoinTable() : select.Table();
+        const int index = RequireField(source, table, item.Column);
+        const TDbFieldType type = source.m_fieldTypes[std::size_t(index)];
+        TOrderColumn column{item.Joined, std::vector<TSortKey>(std::size_t(source.RecordCount()))};
+        for (int row = 0; row < source.RecordCount(); ++row) {
+            const QVariant &value = source.ValueAt(row, index);
+            TSortKey &key = column.Keys[std::size_t(row)];
+            if (IsNullValue(value))
+                continue;
+            if (NumberOf(value, type, key.Number)) {
+                key.Rank = 1;
+                continue;
+            }
+            // A column of numbers (whatever form the driver hands them over
+            // in) is ordered by value; a value of it that reads as no number
+            // could only be put somewhere by a guess, so it is refused,
+            // naming its row.
+            if (IsNumericType(type))
                 throw EDbError(QStringLiteral("The row with %1 %2 of the table \"%3\" holds \"%4\" in its column of "
                                               "numbers \"%5\": that is no number, so the rows cannot be put in order.")
-                                   .arg(column.Source->m_fieldNames[0],
-                                        TDbField(QString(), column.Source->m_fieldTypes[0],
-                                                 column.Source->ValueAt(row, 0)).AsString(),
-                                        column.Joined ? select.JoinTable() : select.Table(), value.toString(),
-                                        column.Source->m_fieldNames[column.Index]));
+                                   .arg(source.m_fieldNames[0],
+                                        TDbField(QString(), source.m_fieldTypes[0], source.ValueAt(row, 0)).AsString(),
+                                        table, value.toString(), source.m_fieldNames[index]));
+            key.Rank = 2;
+            key.Text = TDbField(QString(), type, value).AsString();
         }
+        order.push_back(std::move(column));
     }
     if (!order.empty())
         std::stable_sort(joined.begin(), joined.end(), [&](const auto &a, const auto &b) {
             for (const TOrderColumn &column : order) {
-                const int rowA = column.Joined ? a.second : a.first;
-                const int rowB = column.Joined ? b.second : b.first;
-                const TDbFieldType type = column.Source->m_fieldTypes[std::size_t(column.Index)];
-                const int c = CompareValues(column.Source->ValueAt(rowA, column.Index), type,
-                                            column.Source->ValueAt(rowB, column.Index), type);
-                if (c != 0)
-                    return c < 0;
+                const TSortKey &keyA = column.Keys[std::size_t(column.Joined ? a.second : a.first)];
+                const TSortKey &keyB = column.Keys[std::size_t(column.Joined ? b.second : b.first)];
+                if (keyA.Rank != keyB.Rank)
+                    return keyA.Rank < keyB.Rank;
+                if (keyA.Rank == 1 && keyA.Number != keyB.Number)
+                    return keyA.Number < keyB.Number;
+                if (keyA.Rank == 2) {
+                    const int c = QString::compare(keyA.Text, keyB.Text, Qt::CaseSensitive);
+                    if (c != 0)
+                        return c < 0;
+                }
             }
             return false;
         });
