@@ -881,7 +881,7 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     gr.WrapStyle = 2;
     gr.Legend.enabled = true;
     gr.Legend.on_change = true;
-    gr.Legend.depth_interval = 1000.0;  // besides the wraps, a row of labels every 1000 m
+    gr.Legend.depth_interval = 500.0;  // besides the wraps, a row of labels every 500 m
     gr.Legend.offset = 0.0;
     gr.Legend.labels = 4;
     gr.Legend.decimals = 0;
