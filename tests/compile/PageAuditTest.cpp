@@ -520,6 +520,6 @@ TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(StressLogs, OneLayoutEverywhere,
-                         ::testing::Values("GB-12.txt", kCrowded, kShort, kThin));
+                         ::testing::Values("GB-12.txt", kCrowded, kShort, kThin, kCrossing));
 
 }  // namespace
