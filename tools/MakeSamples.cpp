@@ -875,17 +875,10 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
     gr.Style = 4;  // filled toward the left edge
     gr.Background = RGB(205, 235, 195);
     gr.FillLeft2Right = true;
-    // Hot shales and the granite basement (about 160 API) wrap back into the
-    // track: where the curve wraps, a row of scale labels shows the range it
-    // is read on from there (150 to 300), so that a wrapped 160 never reads as 10.
-    gr.WrapStyle = 2;
-    gr.Legend.enabled = true;
-    gr.Legend.on_change = true;
-    gr.Legend.depth_interval = 1000.0;  // besides the wraps, a row of labels every 1000 m
-    gr.Legend.offset = 0.0;
-    gr.Legend.labels = 4;
-    gr.Legend.decimals = 0;
-    gr.Legend.font = Font(6, false, RGB(0, 130, 0));
+    // Hot shales and the granite basement (about 160 API) lie above the
+    // scale: pinned to the track's right edge they read as off the scale,
+    // where a curve wrapped back into the track would read as 10 to 20 API.
+    gr.WrapStyle = 1;
     Lithology(d, QStringLiteral("Cuttings"), gr1, li1);
     Description(d, QStringLiteral("Cuttings"), li1, de1);
     Curve(d, QStringLiteral("ILD"), de1, rs1, 0.2, 2000, clBlack, 2, false);

@@ -264,6 +264,7 @@ void MakeRoomBelowContinuedBlock(std::vector<TLithItem> &intervals, int bodyTop,
             const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, block.Bottoms, bodyTop, INT_MAX, gap);
             if (lines.Shift > 0) {
                 // Its box grows by the shift so that its base leader stays below its text.
+                block.BreakShift = std::max(block.BreakShift, lines.Shift);
                 block.AdjBase = std::max(block.AdjBase, block.AdjTop + block.TextHt + lines.Shift);
                 pushedTo = std::max(pushedTo, block.AdjBase);
             }
@@ -306,7 +307,7 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &inte
         std::vector<TLithItem> placed;
         placed.reserve(blocks.size());
         for (TLithItem &block : blocks) {
-            if (block.TextBottom(gap) + ink < limit)
+            if (block.TextBottom(gap) + block.BreakShift + ink < limit)
                 placed.push_back(std::move(block));
             else if (unplaced)
                 unplaced->push_back(std::move(block));
@@ -351,6 +352,7 @@ TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &
     const int m = layoutDraw.RealToPixels(Margin + 0.0625);
     layoutDraw.ColumnRect(this) = {layoutDraw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0,
                                    layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    layout->Width = layoutDraw.ColumnRect(this).Right - layoutDraw.ColumnRect(this).Left;
     std::vector<TLithItem> unplaced;
     LayOut(layoutDraw, layout->Intervals, layout->Comments, &unplaced, layout->Gap);
     for (const TLithItem &block : unplaced)
@@ -418,6 +420,17 @@ std::vector<TLithItem> TQDLithologyDescription::BlocksOnPage(const TQDDraw &draw
     return onPage;
 }
 
+int TQDLithologyDescription::RoomOnDevice(const TQDDraw &draw, const TWholeLogLayout &layout)
+{
+    const double scale = double(draw.DPI()) / layout.Ppi;
+    int room = int(std::lround(layout.Width * scale));
+    if (std::lround(room / scale) > layout.Width)
+        --room;
+    else if (std::lround(room / scale) < layout.Width)
+        ++room;
+    return room;
+}
+
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
     return WholeLogLayout(draw)->Unplaced;
@@ -464,6 +477,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     std::vector<TLithItem> intervals = BlocksOnPage(draw, *layout, layout->Intervals, gap);
     std::vector<TLithItem> comments = BlocksOnPage(draw, *layout, layout->Comments, gap);
     const TRect &body = draw.BodyRect;
+    const int room = RoomOnDevice(draw, *layout);
 
     const bool paged = !draw.Continuous;
     const int B = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
@@ -475,9 +489,11 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
         lowest = std::min(lowest, B - 1);
         const int ink = InkDrop(draw);
         for (std::vector<TLithItem> *blocks : {&intervals, &comments})
-            for (TLithItem &block : *blocks)
-                if (!block.Bottoms.empty())
-                    block.AdjTop -= std::max(0, block.AdjTop + ink + block.Bottoms.back() - lowest);
+            for (TLithItem &block : *blocks) {
+                const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, block.Bottoms, body.Top, INT_MAX, gap);
+                if (lines.Last >= lines.First && lines.Shift == 0)
+                    block.AdjTop -= std::max(0, lines.ClipBottom - lowest);
+            }
     }
     bool baseDrawn = false;
     for (size_t i = 0; i < intervals.size(); ++i) {
@@ -486,7 +502,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
             continue;
         if (block.AdjTop <= B && B <= block.AdjBase)
             baseDrawn = true;
-        DrawBlockText(draw, block, r.Left, r.Right, lowest, gap);
+        DrawBlockText(draw, block, r.Left, r.Left + room, lowest, gap);
         if (DrawLines)
             DrawLeaders(draw, intervals, i, outer, l1, l2);
     }
@@ -499,7 +515,7 @@ void TQDLithologyDescription::Draw(TQDDraw &draw)
     }
     for (const TLithItem &comment : comments)
         if (comment.AdjTop <= body.Bottom && comment.AdjBase >= body.Top)
-            DrawBlockText(draw, comment, r.Left, r.Right, lowest, gap);
+            DrawBlockText(draw, comment, r.Left, r.Left + room, lowest, gap);
     draw.UnselectClipRegion();
     if (!DrawLines) {
         if (paged || draw.CurrPage.LastPage)

@@ -44,6 +44,7 @@ struct TLithItem {
     int Record = 0;            // the record the block belongs to
     double TopDepth = 0.0;     // the depths Top and Base stand for
     double BaseDepth = 0.0;
+    int BreakShift = 0;        // how far a page break moves its later lines down
 };
 
 // Moves interval blocks down so that none overlaps the one above; with moveUp
@@ -143,6 +144,7 @@ private:
         QString Key;
         int Ppi = 0;
         int Gap = 0;
+        int Width = 0;  // the text's room, in which its lines broke
         std::vector<TLithItem> Intervals;
         std::vector<TLithItem> Comments;
         std::vector<int> Unplaced;  // ascending
@@ -155,6 +157,9 @@ private:
     // themselves. Made once and kept while its key holds.
     std::shared_ptr<const TWholeLogLayout> WholeLogLayout(TQDDraw &draw) const;
     std::shared_ptr<const TWholeLogLayout> MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &key) const;
+    // The room on this device in which a text breaks where it broke in the
+    // layout: its width there scaled, rounded to the same reference pixels.
+    static int RoomOnDevice(const TQDDraw &draw, const TWholeLogLayout &layout);
     // The layout's blocks that reach the current page, in its pixels.
     std::vector<TLithItem> BlocksOnPage(const TQDDraw &draw, const TWholeLogLayout &layout,
                                         const std::vector<TLithItem> &blocks, int gap) const;

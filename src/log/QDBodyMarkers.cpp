@@ -302,7 +302,9 @@ std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
 {
     SetWholeLogPage(draw, FBoundRect.Right);
     // A mark reaches from its tip on the level up to its top corners, half
-    // the column's width less a sixteenth of an inch above it.
+    // the column's width less a sixteenth of an inch above it. Two marks
+    // cannot be told apart once a level lies in the lower half of the mark
+    // above it: its level line then runs through that mark's body.
     const double reach = std::max(0.0, (FBoundRect.Right - FBoundRect.Left) / 2000.0 - 1.0 / 16) * draw.YScale;
     const TRecordView records = Records();
     std::vector<std::pair<double, int>> levels;
@@ -312,7 +314,7 @@ std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
     std::vector<int> hidden;
     double tipAbove = -1e300;
     for (const auto &[level, record] : levels) {
-        if (level - reach < tipAbove)
+        if (level - reach / 2 < tipAbove)
             hidden.push_back(record);
         tipAbove = level;
     }

@@ -94,8 +94,8 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
-    // The levels whose marks reach into the mark of a level above them at
-    // the log's scale: drawn over one another they cannot be told apart.
+    // The levels that lie in the lower half of the mark of the level above
+    // them at the log's scale: drawn over one another they cannot be told apart.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
     int PlacedRecordCount() const override { return int(Records().Count()); }

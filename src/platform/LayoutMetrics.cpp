@@ -1,5 +1,6 @@
 #include "platform/LayoutMetrics.h"
 
+#include "platform/Compat.h"
 #include "platform/FontFaces.h"
 #include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
@@ -45,9 +46,19 @@ int ReferenceEm(int emPixels, int fontPPI)
     return std::max(1, int(std::lround(emPixels * double(kReferencePpi) / std::max(1, fontPPI))));
 }
 
-int PaintedEm(int emPixels, int fontPPI)
+int CanvasReferenceEm(Canvas &canvas)
 {
-    const long long laidOut = (long long)ReferenceEm(emPixels, fontPPI) * fontPPI / kReferencePpi;
+    const TFont &font = canvas.Font();
+    const int height = font.PixelsPerInch == kReferencePpi ? font.Height : -MulDiv(font.Size(), kReferencePpi, 72);
+    if (height < 0)
+        return std::max(1, -height);
+    // A cell height (or none): the device's em scaled back.
+    return ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
+}
+
+int PaintedEm(int emPixels, int fontPPI, int referenceEm)
+{
+    const long long laidOut = (long long)referenceEm * fontPPI / kReferencePpi;
     return std::max(1, int(std::min<long long>(emPixels, laidOut)));
 }
 
@@ -55,7 +66,7 @@ double LayoutTextWidth(Canvas &canvas, const QString &text)
 {
     if (!dynamic_cast<PainterCanvas *>(&canvas))
         return canvas.TextWidth(text);
-    const int em = ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
+    const int em = CanvasReferenceEm(canvas);
     const double reference = ReferenceMetrics(canvas.Font(), em).horizontalAdvance(text) / kReferenceMagnification;
     return reference * canvas.DpiX() / kReferencePpi;
 }
@@ -66,8 +77,7 @@ TLayoutLine LayoutLineMetrics(Canvas &canvas)
         const TTextMetric metrics = canvas.GetTextMetrics();
         return {std::abs(metrics.Height), metrics.Descent};
     }
-    const int em = ReferenceEm(canvas.FontPixelHeight(), canvas.FontPPI());
-    const QFontMetricsF &metrics = ReferenceMetrics(canvas.Font(), em);
+    const QFontMetricsF &metrics = ReferenceMetrics(canvas.Font(), CanvasReferenceEm(canvas));
     // Whole pixels as a device of the reference resolution rounds them.
     const int ascent = int(std::ceil(metrics.ascent() / kReferenceMagnification - 1e-6));
     const int descent = int(std::ceil(metrics.descent() / kReferenceMagnification - 1e-6));

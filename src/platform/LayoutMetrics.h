@@ -14,10 +14,16 @@
 // device font of emPixels made at fontPPI: fonts are designed in whole pixels
 // at the reference resolution, so this is the designed size.
 int ReferenceEm(int emPixels, int fontPPI);
+// The em height the canvas font has at the reference resolution, made from
+// the font itself as a canvas of that resolution makes it: the device's em
+// scaled back would round twice (a 7 point font is 15 pixels at 150 dpi,
+// which scale back to 10 reference pixels where the font has 9).
+int CanvasReferenceEm(Canvas &canvas);
 // The em height a painted canvas draws a font of emPixels at fontPPI with:
-// never larger than its layout, so that no line is drawn longer than it was
-// laid out (whole points would make a 6.75 point font 7 points on paper).
-int PaintedEm(int emPixels, int fontPPI);
+// never larger than its layout (referenceEm at the reference resolution),
+// so that no line is drawn longer than it was laid out (whole points would
+// make a 6.75 point font 7 points on paper).
+int PaintedEm(int emPixels, int fontPPI, int referenceEm);
 
 // Width of text in the canvas font as laid out, in the canvas's pixels
 // (fractional). On a painted canvas it is the same length at every

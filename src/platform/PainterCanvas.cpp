@@ -647,7 +647,7 @@ void PainterCanvas::PaintImage(const TImageOp &op)
 // ---------------------------------------------------------------------------
 const PainterCanvas::FontCache &PainterCanvas::CachedFont()
 {
-    const int em = PaintedEm(FontPixelHeight(), FontPPI());
+    const int em = PaintedEm(FontPixelHeight(), FontPPI(), CanvasReferenceEm(*this));
     if (!m_font.metrics || em != m_font.em || !(State().Font == m_font.key)) {
         m_font.key = State().Font;
         m_font.em = em;

@@ -636,7 +636,7 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
     EXPECT_EQ(ImageFormatOf(one), ifTrueColor);
     EXPECT_EQ(one.width(), MulDiv(8500, 40, 1000) + 2 * MulDiv(DNA().ExportXMargin, 40, 1000));
     EXPECT_GT(one.height(), 30.5 / 2 * 40);
-    EXPECT_EQ(ImageResolutionY(one), 96);
+    EXPECT_EQ(ImageResolutionY(one), 40);  // the resolution it was drawn at
 
     EXPECT_TRUE(printed.contains(QStringLiteral("Written: ") + File(QStringLiteral("one.png"))));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".quendal-probe*")}, QDir::Files | QDir::Hidden).size(), 0);

@@ -367,12 +367,12 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         const QFontMetricsF metrics(item.font());
-        // Both in the painter's logical coordinates (the pages draw their
-        // descriptions untransformed).
+        // Shown or not in the painter's logical coordinates, where its clip
+        // is; kept in the device's.
         const QRectF box(p.x(), p.y() - metrics.ascent(), std::max(1.0, metrics.horizontalAdvance(item.text())),
                          metrics.ascent() + metrics.descent());
         const bool shown = !painter()->hasClipping() || painter()->clipRegion().intersects(box.toAlignedRect());
-        runs.push_back({item.text(), box, shown});
+        runs.push_back({item.text(), painter()->transform().mapRect(box), shown});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -422,7 +422,7 @@ protected:
 // descriptions of 3 of 60 intervals ..."), 0 when none.
 int NamedDescriptions(const QStringList &warnings)
 {
-    static const QRegularExpression named(QStringLiteral("^The descriptions of (\\d+) of "));
+    static const QRegularExpression named(QStringLiteral("The descriptions of (\\d+) of "));
     for (const QString &warning : warnings)
         if (const QRegularExpressionMatch match = named.match(warning); match.hasMatch())
             return match.captured(1).toInt();
@@ -492,20 +492,25 @@ TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
         // The descriptions drawn whole, one record after another.
         QString drawnHere;
         int undrawn = 0;
+        QString firstUndrawn;
         for (TQDLithologyDescription *column : columns) {
             const QString text = WithoutSpaces(shown[column]);
             for (qsizetype record = 0; record < column->Records().Count(); ++record) {
                 const QString description = WithoutSpaces(DataText(*column, record));
                 if (description.isEmpty())
                     continue;
-                if (text.contains(description))
+                if (text.contains(description)) {
                     drawnHere += QString::number(record) + u' ';
-                else
+                } else {
                     ++undrawn;
+                    if (firstUndrawn.isNull())
+                        firstUndrawn = DataText(*column, record).left(50);
+                }
             }
         }
         if (undrawn != named)
-            faults << QStringLiteral("%1: %2 descriptions not drawn, the warning names %3").arg(name).arg(undrawn).arg(named);
+            faults << QStringLiteral("%1: %2 descriptions not drawn (the first '%3'), the warning names %4")
+                          .arg(name).arg(undrawn).arg(firstUndrawn).arg(named);
         if (firstShown.isNull())
             firstShown = drawnHere;
         else if (drawnHere != firstShown)

@@ -154,7 +154,8 @@ TEST_F(MarkerColumns, WaterLevelsWithAndWithoutTheirInterval)
 TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
 {
     // A 200-pixel column at 10 depth units per inch: a mark reaches 0.9375
-    // inch, 9.375 units, above its level.
+    // inch, 9.375 units, above its level; a level less than half that below
+    // the one above lies in that mark's lower half.
     const struct {
         const char *name;
         std::vector<double> levels;
@@ -163,7 +164,8 @@ TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
         {"twelve levels in 5.5 units", {10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {"levels apart", {10, 20, 30}, {}},
-        {"one just inside the mark below, out of order", {40, 31, 20}, {0}},
+        {"one in the lower half of the mark above, out of order", {40, 36, 20}, {0}},
+        {"one in its upper half", {20, 26}, {}},
     };
     for (const auto &c : cases) {
         auto levels = Column<TqdAquifer>(100, 300);
