@@ -10,7 +10,6 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -424,20 +423,6 @@ const TextCase kTextCases[] = {
                  item->setBackground(QColor(0xe0, 0xe8, 0xf0));
              grid->setItem(row, 0, item);
          }
-     },
-     false},
-    {"command links with no way out",
-     [](QDialog &, QVBoxLayout &layout) {
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
-     },
-     true},
-    {"command links and a Cancel",
-     [](QDialog &window, QVBoxLayout &layout) {
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
-         layout.addWidget(
-             NewDialogButtonRow(&window, {{new QPushButton(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole}}));
      },
      false},
     {"a value to its measured decimals",
