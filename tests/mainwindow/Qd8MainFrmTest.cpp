@@ -28,6 +28,7 @@
 #include "support/AnswerModal.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
+#include "support/ShippedLibraries.h"
 #include "support/ScriptedWhileShown.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
@@ -159,6 +160,7 @@ TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
 // run nothing.
 TEST_F(MainWindowTest, ALibraryNodeRunsItsEditor)
 {
+    ShippedLibraries libraries;
     TQd8MainFrm &w = open();
     w.show();
     QStringList shown;
