@@ -556,6 +556,8 @@ TEST_F(CommandsInMainWindow, CreateALogReplacesTheUnsavedViewOfTheSameData)
     TDataEditorFrm *editor = openCopy(QStringLiteral("Bore.ldat8"));
     acceptLogSettings(*editor, asked);
     for (int run = 1; run <= 3; ++run) {
+        // The key acts on the page the user sees: the editor comes to the front.
+        window->ShowForm(*editor);
         Pick(*editor, {"L&og", "Create a Log ..."});
         EXPECT_EQ(logCount(), 2u) << run;
         EXPECT_NE(editor->LastLogView(), nullptr) << run;

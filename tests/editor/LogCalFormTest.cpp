@@ -133,27 +133,6 @@ TEST_F(LogCalibrator, TwoClicksCalibrateAtTheClickedRows)
     }
 }
 
-// Cancel in the clipping question leaves the base to be clicked again; the
-// question then comes back.
-TEST_F(LogCalibrator, CancellingTheClippingQuestionAsksForTheBaseAgain)
-{
-    home.ui.reply(mrCancel).reply(MessageAnswer{ClipStyleCommand(csCurrPts)});
-    QString promptAfterCancel;
-    const bool ok = Run(
-        [&](TLogCalForm &form) {
-            ClickWidget(form.Image(), QPoint(30, 100));
-            ClickWidget(form.Image(), QPoint(30, 600));
-            promptAfterCancel = form.Prompt()->text();
-            ClickWidget(form.Image(), QPoint(30, 700));
-        },
-        {"10.5", "20.25", "22"});
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(promptAfterCancel, TLogCalibration::PromptOf(amBaseCal));
-    EXPECT_EQ(home.ui.pendingReplies(), 0);
-    EXPECT_NEAR(lower, 22, 1e-9);
-    EXPECT_EQ(footer, 700);
-}
-
 TEST_F(LogCalibrator, ZoomTurnsScreenRowsIntoPictureRows)
 {
     home.ui.reply(MessageAnswer{ClipStyleCommand(csCurrPts)});
@@ -320,8 +299,6 @@ TEST(ClipStyleQuestion, AnswersMapToStyles)
         home.ui.reply(c.answer);
         EXPECT_EQ(AskClipStyle(), c.style);
     }
-    home.ui.reply(mrCancel);
-    EXPECT_EQ(AskClipStyle(), std::nullopt);
     const MessageRequest request = ClipStyleRequest();
     EXPECT_EQ(request.caption, QStringLiteral("Log Clipping Options"));
     EXPECT_EQ(request.instruction, QStringLiteral("How would you like to clip your log?"));

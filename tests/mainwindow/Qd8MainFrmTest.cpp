@@ -166,6 +166,7 @@ TEST_F(MainWindowTest, TreeShowsEachSectionOfTheProject)
 // run nothing.
 TEST_F(MainWindowTest, ALibraryNodeRunsItsEditor)
 {
+    ShippedLibraries libraries;
     TQd8MainFrm &w = open();
     w.show();
     QStringList shown;

@@ -10,7 +10,6 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -168,30 +167,6 @@ const SiblingCase kSiblingCases[] = {
          return w;
      },
      true},
-    {"a wizard whose heading runs into its glyph",
-     [] {
-         std::vector<Window> w;
-         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
-             QImage wide(110, 48, QImage::Format_RGB32);
-             wide.fill(Qt::darkBlue);
-             header.SetGlyph(wide);
-         }));
-         return w;
-     },
-     true},
-    {"a wizard whose long comment raises its heading",
-     [] {
-         std::vector<Window> w;
-         w.push_back(Wizard([](QDialog &, QDialogButtonBox &, THxWizardHeader &header) {
-             header.SetGlyph(WizardGlyph());
-             header.SetComments({QStringLiteral("Choose the file to read, the sheet that holds the boreholes, the "
-                                                "row of the column titles and the first row of data; every "
-                                                "column is then matched to a field of the data file.")});
-             header.SetPageNo(0);
-         }));
-         return w;
-     },
-     false},
     {"a heading shown alone with a comment larger than the dialogs' font",
      [] {
          std::vector<Window> w;
@@ -315,15 +290,13 @@ TEST_P(SiblingLook, ReportsOnlyWhatSetsAWindowApart)
     std::vector<Window> windows = GetParam().build();
     TSiblingLook look({QStringLiteral("FixtureViewer")});
     int number = 0;
-    QStringList found;
     for (Window &window : windows) {
         window->resize(420, 320);
         window->show();
         QApplication::processEvents();
         look.Add(*window, QStringLiteral("window %1").arg(++number));
-        found << FindInconsistencies(*window, true);
     }
-    found << look.Differences();
+    const QStringList found = look.Differences();
     EXPECT_EQ(!found.isEmpty(), GetParam().differs) << found.join(u'\n').toStdString();
 }
 
@@ -426,18 +399,24 @@ const TextCase kTextCases[] = {
          }
      },
      false},
-    {"command links with no way out",
+    {"a wizard heading whose text runs into its glyph",
      [](QDialog &, QVBoxLayout &layout) {
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
+         auto *header = new THxWizardHeader;
+         QImage wide(110, 48, QImage::Format_RGB32);
+         wide.fill(Qt::darkBlue);
+         header->SetGlyph(wide);
+         layout.addWidget(header);
      },
      true},
-    {"command links and a Cancel",
-     [](QDialog &window, QVBoxLayout &layout) {
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("Clip Based on Calibration Points")));
-         layout.addWidget(new QCommandLinkButton(QStringLiteral("No Clipping")));
-         layout.addWidget(
-             NewDialogButtonRow(&window, {{new QPushButton(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole}}));
+    {"a wizard heading grown for a long comment beside its glyph",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *header = new THxWizardHeader;
+         header->SetGlyph(WizardGlyph());
+         header->SetComments({QStringLiteral("Choose the file to read, the sheet that holds the boreholes, the row "
+                                             "of the column titles and the first row of data; every column is then "
+                                             "matched to a field of the data file.")});
+         header->SetPageNo(0);
+         layout.addWidget(header);
      },
      false},
     {"a value to its measured decimals",

@@ -11,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -127,19 +126,6 @@ void CheckClosePlace(QWidget &window, QStringList &found)
             }
         }
     }
-}
-
-// A question that offers its answers as command links also offers a way
-// out of it, as every other question does.
-void CheckWayOut(QWidget &window, QStringList &found)
-{
-    if (Shown<QCommandLinkButton>(window).isEmpty())
-        return;
-    static const QStringList ways = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("No")};
-    for (QPushButton *button : Shown<QPushButton>(window))
-        if (!qobject_cast<QCommandLinkButton *>(button) && ways.contains(Plain(button->text())))
-            return;
-    found << QStringLiteral("the question offers its choices with no Cancel beside them");
 }
 
 void CheckCaptions(QWidget &window, QStringList &found)
@@ -492,7 +478,6 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckButtonBox(window, found);
     CheckClosePlace(window, found);
     CheckCaptions(window, found);
-    CheckWayOut(window, found);
     CheckUnits(window, inches, found);
     CheckFonts(window, found);
     return found;

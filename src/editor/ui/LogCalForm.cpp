@@ -142,8 +142,7 @@ MessageRequest ClipStyleRequest()
     request.kind = MessageKind::Information;
     request.caption = QStringLiteral("Log Clipping Options");
     request.instruction = QStringLiteral("How would you like to clip your log?");
-    // Cancel leaves the base to be chosen again.
-    request.buttons = DialogButton::Cancel;
+    request.buttons = {};
     request.commandLinks = true;
     request.commands = {
         {ClipStyleCommand(csCurrPts), QStringLiteral("&Clip Based on Calibration Points"), QString()},
@@ -154,14 +153,12 @@ MessageRequest ClipStyleRequest()
     return request;
 }
 
-std::optional<TClipStyle> AskClipStyle()
+TClipStyle AskClipStyle()
 {
     const ModalResult result = uiServices().ask(ClipStyleRequest()).result;
     for (TClipStyle style : {csCurrPts, csNewPts, csNoClip})
         if (result == ClipStyleCommand(style))
             return style;
-    if (result == mrCancel)
-        return std::nullopt;
     return csCurrPts;
 }
 
@@ -308,8 +305,7 @@ void TLogCalForm::Step(int row, int promptTop)
             break;
         }
         m_image->update();
-        if (const std::optional<TClipStyle> style = AskClipStyle())
-            m_cal.ChooseClipStyle(*style, m_dib.height());
+        m_cal.ChooseClipStyle(AskClipStyle(), m_dib.height());
         break;
     }
     case amTopClip:

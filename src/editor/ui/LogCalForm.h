@@ -11,8 +11,6 @@
 #include <QImage>
 #include <QString>
 
-#include <optional>
-
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -28,9 +26,8 @@ bool ShowLogCalForm(const QString &fileName, double &Upper, double &Lower, int &
 bool ShowGetStubForm(int left, int top, bool IsClip, double &Depth);
 
 // How the user wants the calibrated picture clipped; "Clip Based on
-// Calibration Points" when the question cannot be asked, none when the user
-// cancels (the base is then chosen again).
-std::optional<TClipStyle> AskClipStyle();
+// Calibration Points" when the question cannot be asked.
+TClipStyle AskClipStyle();
 // The question AskClipStyle asks; its command ids are ClipStyleCommand(style).
 MessageRequest ClipStyleRequest();
 constexpr ModalResult ClipStyleCommand(TClipStyle style)
