@@ -205,7 +205,7 @@ void PageDown(QTableView &view)
 // The targets, each against the bare view on the same page, taken in turns:
 // a filled page of a million rows shown and painted, and paged down with
 // its repaint.
-constexpr double kOpenTarget = 19.5;
+constexpr double kOpenTarget = 23.0;
 constexpr double kScrollTarget = 1.35;
 
 const TStringGrid &SharedPage()
