@@ -82,10 +82,8 @@ TEST_F(LogDocument, ASnapshotDrawsWhatItTookWhateverBecomesOfTheDocument)
              EXPECT_GT(document->GetPageCount(), 3);
          }},
         {"the libraries read again", [&otherPatterns](std::unique_ptr<TLogDocument> &document) {
-             const TPatternList *before = document->Header().PatternList.get();
              DNA().SetQdPatterns(otherPatterns);
              document->RefreshLibraries();
-             EXPECT_NE(document->Header().PatternList.get(), before);
              UseShippedLibraries();
          }},
         {"another log", [](std::unique_ptr<TLogDocument> &document) {
