@@ -124,8 +124,9 @@ TEST_F(LogCalibrator, TwoClicksCalibrateAtTheClickedRows)
         // The prompts propose the caller's depths.
         EXPECT_EQ(promptDepths.mid(0, 2), (QStringList{"3", "4"}));
         EXPECT_EQ(prompts.size(), 2 + qsizetype(c.clipRows.size()));
-        if (!c.clipRows.empty())
+        if (!c.clipRows.empty()) {
             EXPECT_EQ(prompts.mid(2), (QStringList{"Clip Point*", "Clip Point*"}));
+        }
         EXPECT_NEAR(upper, c.upper, 1e-9);
         EXPECT_NEAR(lower, c.lower, 1e-9);
         EXPECT_EQ(header, c.header);

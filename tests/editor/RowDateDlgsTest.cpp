@@ -35,8 +35,9 @@ TEST(RowsDialog, PersonalityOfEachOperation)
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
         EXPECT_EQ(dialog.lblStartRow()->isVisible(), c.startShown) << c.caption;
         EXPECT_EQ(dialog.edtStartRow()->isVisible(), c.startShown) << c.caption;
-        if (c.startShown)
+        if (c.startShown) {
             EXPECT_EQ(dialog.lblStartRow()->text(), QString::fromLatin1(c.startLabel));
+        }
         EXPECT_EQ(dialog.lblRowCnt()->text(), QString::fromLatin1(c.countLabel));
         EXPECT_TRUE(dialog.edtRowCnt()->isVisible());
     }

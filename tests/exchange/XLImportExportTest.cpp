@@ -664,9 +664,10 @@ TEST_F(XLImportExportTest, TextsLongerThanACellHoldsAreRefusedNamingTheirCells)
         EXPECT_EQ(written, c.named.isEmpty());
         EXPECT_EQ(QFile::exists(path), c.named.isEmpty());
         ASSERT_FALSE(ui().messages().isEmpty());
-        if (!c.named.isEmpty())
+        if (!c.named.isEmpty()) {
             EXPECT_EQ(ui().messages().last(), "Unable to write [" + path + "] - " + c.named.join(u'\n') +
                                                   "\nNothing was written: shorten the texts named.");
+        }
     }
 }
 

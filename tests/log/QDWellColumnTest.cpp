@@ -163,8 +163,9 @@ TEST(WellDescriptions, KeepAGapWhenPushedDownOrUpFromTheFoot)
             tops.push_back(descriptions[i].AdjTop);
             EXPECT_EQ(descriptions[i].AdjBase, descriptions[i].AdjTop + 30) << c.name;
             EXPECT_GE(descriptions[i].AdjTop, c.bodyTop) << c.name;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(descriptions[i].AdjTop, descriptions[i - 1].AdjBase + 4) << c.name;
+            }
         }
         EXPECT_EQ(tops, c.tops) << c.name;
     }

@@ -37,8 +37,9 @@ TEST(IntervalSymbolPreview, GridNumbersCellsRowByRow)
                 EXPECT_EQ(IntervalSymbolRow(symbol, columns), row);
             }
         EXPECT_EQ(int(shown.size()), c.reachable);
-        if (c.lastRowOf30 >= 0)
+        if (c.lastRowOf30 >= 0) {
             EXPECT_EQ(IntervalSymbolRow(30, columns), c.lastRowOf30);
+        }
     }
 }
 

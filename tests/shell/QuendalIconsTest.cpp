@@ -38,8 +38,9 @@ TEST(QuendalIconsTest, CommandPicturesAreOursWhereTheDesktopHasNone)
         ASSERT_TRUE(QFileInfo::exists(file)) << name;
         const QIcon icon = CommandIcon(QString::fromLatin1(name));
         ASSERT_FALSE(icon.isNull()) << name;
-        if (!QIcon::hasThemeIcon(QString::fromLatin1(name)))
+        if (!QIcon::hasThemeIcon(QString::fromLatin1(name))) {
             EXPECT_EQ(icon.pixmap(24).toImage(), QIcon(file).pixmap(24).toImage()) << name;
+        }
     }
     // Without a picture of ours the style's stands in; without either, none.
     EXPECT_FALSE(CommandIcon(QStringLiteral("no-such-command"), QStyle::SP_TrashIcon).isNull());
