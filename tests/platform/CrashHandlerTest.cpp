@@ -23,15 +23,19 @@ namespace {
 [[gnu::noinline]] void writeToForbiddenPage()
 {
     void *page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    *static_cast<int *volatile>(page) = 1;
+    *static_cast<volatile int *>(page) = 1;
 }
 
+// Endless on purpose: the stack overflows and the handler must still report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 [[gnu::noinline]] int recurseForever(int depth)
 {
     volatile char frame[1024];
     frame[0] = char(depth);
     return recurseForever(depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 struct CrashCase {
     const char *name;

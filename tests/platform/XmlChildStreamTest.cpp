@@ -132,7 +132,7 @@ TEST_F(XmlChildStreamTest, LongSectionsEndWhereTheirTerminatorIs)
         const QByteArray document = "<data>\n\t<first>" + QByteArray(600, 'x') + "</first>\n"
                                     "\t<rows><![CDATA[" + filler + "]]]]></rows>\n"
                                     "\t<!-- " + filler + "--->\n"
-                                    "\t<?pi " + filler + "??>\n"
+                                    "\t<?pi " + filler + "?\?>\n"
                                     "\ttext " + filler + "\n"
                                     "\t<last>" + filler + "</last>\n"
                                     "</data>\n";
