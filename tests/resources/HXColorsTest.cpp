@@ -17,8 +17,8 @@ struct ColorUser {
     QColor pick;
     QColor custom;
     bool ok = true;
-    QColor openedWith;
-    QColor customOnOpen;
+    QColor openedWith{};
+    QColor customOnOpen{};
     int runs = 0;
 
     DialogRunner Runner()

@@ -35,9 +35,10 @@ protected:
     {
         TKeyList keys;
         int pattern = 3;
-        for (const char *keyword : names)
-            keys.AddKeyWord(QString::fromLatin1(keyword), pattern++, 2, 0xFFFFFF, 0x0000FF, 100, pattern % 2 == 0, 1,
-                            1.0, false);
+        for (const char *keyword : names) {
+            const bool border = pattern % 2 == 0;  // every other keyword has a border
+            keys.AddKeyWord(QString::fromLatin1(keyword), pattern++, 2, 0xFFFFFF, 0x0000FF, 100, border, 1, 1.0, false);
+        }
         const QString path = home.filePath(name);
         keys.SaveKeysToFile(path);
         return path;
