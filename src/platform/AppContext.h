@@ -5,7 +5,8 @@
 // there is no static-initialisation order to get wrong and tests can start from
 // a clean slate with reset().
 //
-// Main thread only.
+// Services are made, installed and reset on the main thread; page workers
+// may look them up while it does, so the registry is guarded for look-ups.
 
 #include <memory>
 #include <typeindex>
