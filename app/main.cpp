@@ -189,9 +189,9 @@ int main(int argc, char **argv)
     TDocumentHandOff handOff(TDocumentHandOff::TDelivery::HeldUntilReleased);
     // Each user (and each per-user home) runs an instance of its own.
     const QString isolation = QString::number(::geteuid()) + u'|' + qEnvironmentVariable("QUENDAL_HOME");
-    auto instance = std::make_unique<TSingleInstance>(QCoreApplication::applicationFilePath(),
-                                                      InstanceSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR")),
-                                                      isolation);
+    auto instance =
+        std::make_unique<TSingleInstance>(QCoreApplication::applicationFilePath(),
+                                          InstanceSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR")), isolation);
     try {
         // A command file is never handed over: the running instance only opens documents.
         const bool commandFile = BatchArgumentKind(arguments.value(0)) == TBatchArgument::CommandFile;

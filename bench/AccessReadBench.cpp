@@ -126,7 +126,7 @@ QString LongBoreholeFolder(const char *extension)
         const QString out = BenchWorkFolder().filePath(QStringLiteral("long"));
         QProcess writer;
         writer.start(QStringLiteral("python3"), {FixtureFolder() + QStringLiteral("/make_long_borehole.py"), out,
-                                                  QString::number(LongBoreholePoints)});
+                                                 QString::number(LongBoreholePoints)});
         if (!writer.waitForFinished(600000) || writer.exitCode() != 0)
             throw std::runtime_error("the long borehole could not be written: " +
                                      writer.readAllStandardError().toStdString());

@@ -46,10 +46,19 @@ constexpr int GeolPerLocation = 30;
 constexpr int SampPerLocation = 40;
 constexpr int IsptPerLocation = 40;
 
-QString agsFile() { return BenchWorkFolder().filePath(QStringLiteral("site.ags")); }
-QString dictionaryFolder() { return BenchWorkFolder().path() + u'/'; }
+QString agsFile()
+{
+    return BenchWorkFolder().filePath(QStringLiteral("site.ags"));
+}
+QString dictionaryFolder()
+{
+    return BenchWorkFolder().path() + u'/';
+}
 
-double fileMegabytes() { return double(QFileInfo(agsFile()).size()) / (1024.0 * 1024.0); }
+double fileMegabytes()
+{
+    return double(QFileInfo(agsFile()).size()) / (1024.0 * 1024.0);
+}
 
 // Writes the text in pieces, so the file's size never sits in memory.
 class PieceWriter {
@@ -83,7 +92,10 @@ private:
     std::string m_text;
 };
 
-std::string quoted(const std::string &text) { return '"' + text + '"'; }
+std::string quoted(const std::string &text)
+{
+    return '"' + text + '"';
+}
 
 std::string row(std::initializer_list<std::string> fields)
 {
@@ -169,8 +181,8 @@ void generateAgsFile()
         for (int k = 0; k < IsptPerLocation; ++k) {
             const int n = blows(random);
             out << row({"DATA", locationId(i), fixed(k * 1.1 + 0.5, 2), std::to_string(n),
-                        "2,3/" + std::to_string(n / 4) + "," + std::to_string(n / 4) + "," +
-                            std::to_string(n / 4) + "," + std::to_string(n - 3 * (n / 4)),
+                        "2,3/" + std::to_string(n / 4) + "," + std::to_string(n / 4) + "," + std::to_string(n / 4) +
+                            "," + std::to_string(n - 3 * (n / 4)),
                         k % 2 ? "S" : "C"});
         }
 }
@@ -215,7 +227,10 @@ void generateGroupsFile(int groups)
 void writeDictionary(const QString &folder);
 
 // The dictionary the listing looks the groups up in.
-void writeDictionary() { writeDictionary(dictionaryFolder()); }
+void writeDictionary()
+{
+    writeDictionary(dictionaryFolder());
+}
 
 void writeDictionary(const QString &folder)
 {
@@ -313,12 +328,14 @@ void BM_ImportModules(benchmark::State &state)
         control->Reader = openAndList(state);
         TImportLocTable locations;
         importGroup(*control, locations, QStringLiteral("LOCA"), BhInfoTableName(),
-                    {{"Easting", "LOCA_NATE"}, {"Northing", "LOCA_NATN"}, {"Elevation", "LOCA_GL"},
+                    {{"Easting", "LOCA_NATE"},
+                     {"Northing", "LOCA_NATN"},
+                     {"Elevation", "LOCA_GL"},
                      {"End Depth", "LOCA_FDEP"}});
         TImportTable geology;
-        importGroup(*control, geology, QStringLiteral("GEOL"), QStringLiteral("Lithology"),
-                    {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"},
-                     {"Description", "GEOL_DESC"}});
+        importGroup(
+            *control, geology, QStringLiteral("GEOL"), QStringLiteral("Lithology"),
+            {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"}, {"Description", "GEOL_DESC"}});
         TImportTable samples;
         importGroup(*control, samples, QStringLiteral("SAMP"), QStringLiteral("Interval Text"),
                     {{"Top", "SAMP_TOP"}, {"Base", "SAMP_BASE"}, {"Value", "SAMP_TYPE"}});
@@ -382,7 +399,12 @@ void BM_ListManyUserGroups(benchmark::State &state)
 BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportModules)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ListManyUserGroups)->Arg(FewGroups)->Arg(ManyGroups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ListManyUserGroups)
+    ->Arg(FewGroups)
+    ->Arg(ManyGroups)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -61,7 +61,6 @@ constexpr int LithologyRows = 2000;
 constexpr int DescribedRows = 500;
 constexpr int SmallRows = 500;
 
-
 struct Inputs {
     TQDDataModule data;
     TldBaseList design{true};
@@ -393,7 +392,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double extra = PeakMegabytes() - baseline - in.dataMegabytes;
-    std::printf("compile peak above the data: %.1f MB (%.2f x the data module)\n", extra,
-                extra / in.dataMegabytes);
+    std::printf("compile peak above the data: %.1f MB (%.2f x the data module)\n", extra, extra / in.dataMegabytes);
     return 0;
 }

@@ -57,7 +57,9 @@ void generateCsv(const QString &path)
         const int n = std::snprintf(line, sizeof line, "%.2f,%.3f,%.4f,%.4f,%.3f,%.4f,%s,%s\r\n", row * 0.1,
                                     reading(random), reading(random) / 10, reading(random) / 400,
                                     1.5 + reading(random) / 200, reading(random) / 7, keys[row % 5],
-                                    row % 7 == 0 ? "\"wet, soft\"" : row % 101 == 0 ? "\"wet\nsoft\"" : "");
+                                    row % 7 == 0     ? "\"wet, soft\""
+                                    : row % 101 == 0 ? "\"wet\nsoft\""
+                                                     : "");
         chunk.append(line, n);
         if (chunk.size() > (1 << 20)) {
             written += file.write(chunk);
@@ -135,8 +137,8 @@ constexpr double kFloorTarget = 1.6;
 
 void BM_ReadAgainstPlainSplit(benchmark::State &state)
 {
-    MeasureAgainstFloor(state, {"Reading the CSV file into a block", "a plain split", kFloorTarget},
-                        [] { readBlock(); }, plainSplit);
+    MeasureAgainstFloor(
+        state, {"Reading the CSV file into a block", "a plain split", kFloorTarget}, [] { readBlock(); }, plainSplit);
 }
 
 BENCHMARK(BM_ReadAgainstPlainSplit)->Unit(benchmark::kMillisecond)->Iterations(9);

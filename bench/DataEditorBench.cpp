@@ -37,10 +37,15 @@ namespace {
 
 constexpr int Rows = 1000000;
 
-QString dataFile() { return BenchWorkFolder().filePath(QStringLiteral("million.ldat8")); }
+QString dataFile()
+{
+    return BenchWorkFolder().filePath(QStringLiteral("million.ldat8"));
+}
 
-
-double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
+double fileMegabytes()
+{
+    return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0);
+}
 
 double &startMegabytes()
 {
@@ -169,8 +174,9 @@ void OpenAgainstReadOnly(benchmark::State &state)
     std::unique_ptr<TDataEditorFrm> page;
     std::unique_ptr<TQDDataModule> module;
     MeasureAgainstFloor(
-        state, {"Opening the file into a data editor page", "reading it into a data module", kOpenTarget,
-                TBenchClock::ProcessCpu},
+        state,
+        {"Opening the file into a data editor page", "reading it into a data module", kOpenTarget,
+         TBenchClock::ProcessCpu},
         [&] {
             page = std::make_unique<TDataEditorFrm>();
             page->OpenDataFile(dataFile(), false);

@@ -50,7 +50,10 @@ constexpr int PointTables = 10;
 constexpr int PointRows = 100000;
 constexpr int LithologyRows = 2000;
 
-QString dataFile() { return BenchWorkFolder().filePath(QStringLiteral("big.ldat8")); }
+QString dataFile()
+{
+    return BenchWorkFolder().filePath(QStringLiteral("big.ldat8"));
+}
 
 constexpr int FewTables = 10000;
 constexpr int ManyTables = 100000;
@@ -60,8 +63,10 @@ QString tablesFile(int tables)
     return BenchWorkFolder().filePath(QStringLiteral("tables-%1.ldat8").arg(tables));
 }
 
-
-double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
+double fileMegabytes()
+{
+    return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0);
+}
 
 // Depths every 0.1 m and values with four decimals, as logging tools give them.
 void generateDataFile()
@@ -72,7 +77,8 @@ void generateDataFile()
     module.TopDepth = 0;
     module.BaseDepth = PointRows / 10.0;
     for (int t = 0; t < PointTables; ++t) {
-        TBaseDataList *table = module.AddNewList(QStringLiteral("Curve %1").arg(t + 1), QStringLiteral("Logs"), qdPoint);
+        TBaseDataList *table =
+            module.AddNewList(QStringLiteral("Curve %1").arg(t + 1), QStringLiteral("Logs"), qdPoint);
         table->SetCapacity(PointRows);
         for (int row = 0; row < PointRows; ++row) {
             auto item = std::make_unique<TPointData>();
@@ -213,7 +219,7 @@ double sumOfNumbers(const char *text, const char *end)
         while (text < end && static_cast<unsigned char>(*text) <= ' ')
             ++text;
         const char *cellEnd = text;
-        while (cellEnd < end && static_cast<unsigned char>(*cellEnd) > ' ')
+        while (cellEnd<end &&static_cast<unsigned char>(*cellEnd)> ' ')
             ++cellEnd;
         double value = 0;
         if (std::from_chars(text, cellEnd, value).ec == std::errc())
@@ -290,7 +296,12 @@ BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 BENCHMARK(BM_ParseWithFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(201);
-BENCHMARK(BM_LoadManyTables)->Arg(FewTables)->Arg(ManyTables)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadManyTables)
+    ->Arg(FewTables)
+    ->Arg(ManyTables)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -61,9 +61,9 @@ struct Field {
     int len;
     int dec;
 };
-constexpr Field fields[] = {{"DEPTH", 'N', 10, 2}, {"GR", 'N', 10, 3},    {"RHOB", 'N', 8, 3},
-                            {"NPHI", 'N', 8, 4},   {"ILD", 'F', 12, 4},   {"KEYWORD", 'C', 12, 0},
-                            {"SAMPLED", 'D', 8, 0}, {"WET", 'L', 1, 0},    {"REMARK", 'C', 24, 0}};
+constexpr Field fields[] = {{"DEPTH", 'N', 10, 2},  {"GR", 'N', 10, 3},  {"RHOB", 'N', 8, 3},
+                            {"NPHI", 'N', 8, 4},    {"ILD", 'F', 12, 4}, {"KEYWORD", 'C', 12, 0},
+                            {"SAMPLED", 'D', 8, 0}, {"WET", 'L', 1, 0},  {"REMARK", 'C', 24, 0}};
 
 void generateDbf(const QString &path)
 {
@@ -198,8 +198,9 @@ constexpr double kFloorTarget = 12.5;
 
 void BM_ReadAgainstPlainSplit(benchmark::State &state)
 {
-    MeasureAgainstFloor(state, {"Reading the dBASE table into a block", "a plain split of its fields", kFloorTarget},
-                        [] { readBlock(); }, splitFieldsOnly);
+    MeasureAgainstFloor(
+        state, {"Reading the dBASE table into a block", "a plain split of its fields", kFloorTarget},
+        [] { readBlock(); }, splitFieldsOnly);
 }
 
 BENCHMARK(BM_ReadAgainstPlainSplit)->Unit(benchmark::kMillisecond)->Iterations(9);

@@ -73,9 +73,9 @@ struct Fixture {
         // The sample's command file with the compiled log as its only
         // output: the exports are what is measured. (Showing the log instead
         // is refused where there is no display, as here.)
-        commands = TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
-                                         {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")},
-                                         {});
+        commands =
+            TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
+                                  {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")}, {});
         if (!commands->ProcessCommands() || !commands->Document())
             std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));
     }
@@ -140,7 +140,8 @@ void Pdf(benchmark::State &state)
         WritePdf(document, file, Dpi, 250, 250);
     }
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
     state.counters["file MB"] = double(QFile(file).size()) / (1024.0 * 1024.0);
@@ -158,7 +159,8 @@ void Png(benchmark::State &state)
     for (auto _ : state)
         ExportRasterPages(document, root, 1, pages, Dpi, 0, 0, options);
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
 }
@@ -203,8 +205,8 @@ QStringList RunDeepWellJob(TLogDocument &document, const QString &pdf)
 
 // One timed run of the job on this many workers.
 struct TDeepWellRun {
-    double Wall = 0;  // seconds
-    double Cpu = 0;   // seconds of every thread
+    double Wall = 0;         // seconds
+    double Cpu = 0;          // seconds of every thread
     bool SameFiles = false;  // the very files of the warm-up on one worker
 };
 
@@ -408,8 +410,12 @@ QByteArray EncodeWith(PngEncoder encoder, const QImage &page, int level)
         writer.write(page);
         break;
     }
-    case peLibpng: png = LibpngEncode(page, level); break;
-    case peOurs: png = EncodePng(page, level, kRasterFileDpi); break;
+    case peLibpng:
+        png = LibpngEncode(page, level);
+        break;
+    case peOurs:
+        png = EncodePng(page, level, kRasterFileDpi);
+        break;
     }
     return png;
 }
@@ -468,7 +474,8 @@ void PdfAndHtml(benchmark::State &state)
         if (oneRun) {
             TPdfPages pdfPages(document, pdf, pdfOptions);
             THtmlPages htmlPages(document, html, options, cdTrue, pcMedium);
-            RunPages(document, {&pdfPages, &htmlPages}, [&renderings](int done, int) { return (renderings = done) > 0; });
+            RunPages(document, {&pdfPages, &htmlPages},
+                     [&renderings](int done, int) { return (renderings = done) > 0; });
             pdfPages.Finish();
             htmlPages.Finish();
         } else {
@@ -490,7 +497,13 @@ void PdfAndHtml(benchmark::State &state)
         benchmark::Counter(double(options.Last) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(PngEncode)->Arg(peLibpng)->Arg(peOurs)->Arg(peLibrary)->Arg(peQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PngEncode)
+    ->Arg(peLibpng)
+    ->Arg(peOurs)
+    ->Arg(peLibrary)
+    ->Arg(peQt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

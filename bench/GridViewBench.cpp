@@ -64,8 +64,8 @@ double ValueAt(int row, int column)
 void FillPointModule(TQDDataModule &module)
 {
     for (int column = 0; column < 2; ++column) {
-        TBaseDataList *table = module.AddNewList(QStringLiteral("Value %1").arg(column + 1), QStringLiteral("Logs"),
-                                                 qdPoint);
+        TBaseDataList *table =
+            module.AddNewList(QStringLiteral("Value %1").arg(column + 1), QStringLiteral("Logs"), qdPoint);
         table->SetCapacity(Rows);
         for (int row = 0; row < Rows; ++row) {
             auto item = std::make_unique<TPointData>();
@@ -230,8 +230,8 @@ void BM_GridShowAgainstBareView(benchmark::State &state)
     std::unique_ptr<TBaseGrid> grid = FilledGrid();
     auto bare = std::make_unique<TBareView>(SharedPage());
     MeasureAgainstFloor(
-        state, {"Showing a page of a million rows", "Qt's bare table view", kOpenTarget},
-        [&] { ShowAndPaint(*grid); }, [&] { ShowAndPaint(bare->View); },
+        state, {"Showing a page of a million rows", "Qt's bare table view", kOpenTarget}, [&] { ShowAndPaint(*grid); },
+        [&] { ShowAndPaint(bare->View); },
         [&] {
             grid = FilledGrid();
             bare = std::make_unique<TBareView>(SharedPage());
@@ -245,8 +245,9 @@ void BM_GridScrollAgainstBareView(benchmark::State &state)
     TBareView bare(SharedPage());
     ShowAndPaint(*grid);
     ShowAndPaint(bare.View);
-    MeasureAgainstFloor(state, {"Paging down a page of a million rows", "Qt's bare table view", kScrollTarget},
-                        [&] { PageDown(*grid); }, [&] { PageDown(bare.View); });
+    MeasureAgainstFloor(
+        state, {"Paging down a page of a million rows", "Qt's bare table view", kScrollTarget},
+        [&] { PageDown(*grid); }, [&] { PageDown(bare.View); });
 }
 BENCHMARK(BM_GridScrollAgainstBareView)->Iterations(101)->Unit(benchmark::kMillisecond);
 

@@ -40,9 +40,15 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int Curves = 20;  // the depth included
 
-QString lasFile() { return BenchWorkFolder().filePath(QStringLiteral("big.las")); }
+QString lasFile()
+{
+    return BenchWorkFolder().filePath(QStringLiteral("big.las"));
+}
 
-double fileMegabytes() { return double(QFileInfo(lasFile()).size()) / (1024.0 * 1024.0); }
+double fileMegabytes()
+{
+    return double(QFileInfo(lasFile()).size()) / (1024.0 * 1024.0);
+}
 
 // The header of an unwrapped file from 1000 m in steps of 0.1 m, up to its
 // depth curve.
@@ -53,10 +59,14 @@ std::string lasHeader(const std::string &stop, const std::string &well)
            " WRAP.   NO  : One line per depth step\n"
            "~Well Information\n"
            " STRT.M  1000.0 :\n"
-           " STOP.M  " + stop + " :\n"
+           " STOP.M  " +
+           stop +
+           " :\n"
            " STEP.M  0.1 :\n"
            " NULL.   -999.25 :\n"
-           " WELL.   " + well + " : WELL\n"
+           " WELL.   " +
+           well +
+           " : WELL\n"
            "~Curve Information\n"
            " DEPT.M  : Depth\n";
 }
@@ -173,7 +183,10 @@ void BM_ReadAndImport(benchmark::State &state)
 constexpr int WideCurves = 3000;
 constexpr int WideRows = 200;
 
-QString wideLasFile() { return BenchWorkFolder().filePath(QStringLiteral("wide.las")); }
+QString wideLasFile()
+{
+    return BenchWorkFolder().filePath(QStringLiteral("wide.las"));
+}
 
 void generateWideLasFile()
 {
@@ -281,12 +294,28 @@ void BM_ImportTimePerCurve(benchmark::State &state)
 }
 
 // One thread first: the peak memory only grows, so its figure is its own.
-BENCHMARK(BM_ExtractData)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ExtractData)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportCurvesWithoutValues)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 // The smaller first: its time per curve is the reference of the larger.
-BENCHMARK(BM_ImportTimePerCurve)->Arg(1000)->ArgName("curves")->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImportTimePerCurve)->Arg(100000)->ArgName("curves")->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTimePerCurve)
+    ->Arg(1000)
+    ->ArgName("curves")
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ImportTimePerCurve)
+    ->Arg(100000)
+    ->ArgName("curves")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

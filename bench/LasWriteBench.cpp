@@ -83,7 +83,10 @@ TDataRecList columns(int width)
     return list;
 }
 
-QString outputFile(const BenchHome &home) { return home.filePath(QStringLiteral("bench.las")); }
+QString outputFile(const BenchHome &home)
+{
+    return home.filePath(QStringLiteral("bench.las"));
+}
 
 const BenchHome *benchHome = nullptr;
 
@@ -148,20 +151,16 @@ void BM_WriteLasAgainstToChars(benchmark::State &state)
 {
     module();
     const QString floorFile = benchHome->filePath(QStringLiteral("floor.las"));
-    MeasureAgainstFloor(state, {"The LAS export", "std::to_chars and one write", kFloorTarget, TBenchClock::ProcessCpu},
-                        [] { exportOnce(false, -1); }, [&] { writeFloor(floorFile); });
+    MeasureAgainstFloor(
+        state, {"The LAS export", "std::to_chars and one write", kFloorTarget, TBenchClock::ProcessCpu},
+        [] { exportOnce(false, -1); }, [&] { writeFloor(floorFile); });
     state.counters["file_MB"] = double(QFileInfo(outputFile(*benchHome)).size()) / (1024.0 * 1024.0);
     state.counters["floor_file_MB"] = double(QFileInfo(floorFile).size()) / (1024.0 * 1024.0);
 }
 
 BENCHMARK(BM_WriteLasAgainstToChars)->Unit(benchmark::kMillisecond)->Iterations(9);
 
-BENCHMARK(BM_WriteLas)
-    ->Args({0, -1})
-    ->Args({1, -1})
-    ->Args({0, 10})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_WriteLas)->Args({0, -1})->Args({1, -1})->Args({0, 10})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

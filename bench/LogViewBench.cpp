@@ -43,9 +43,9 @@ struct Fixture {
     {
         UseShippedSamples(home);
         DNA().ShowViewOptions = true;
-        const auto commands = TrimmedSampleCommands(
-            home, QStringLiteral("Kestrel-1.txt"),
-            {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")}, {});
+        const auto commands =
+            TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
+                                  {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")}, {});
         log = home.filePath(QStringLiteral("Kestrel-1.QDT8"));
         if (!commands->ProcessCommands() || !QFile::exists(log))
             std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));

@@ -48,7 +48,8 @@ void FillArea(benchmark::State &state, int number, double density)
         benchmark::ClobberMemory();
     }
     const TSize tile = PatternTileSize(*Library().Items(number), density, Dpi, Dpi);
-    state.counters["tiles"] = double((Area.Width() + tile.cx - 1) / tile.cx) * ((Area.Height() + tile.cy - 1) / tile.cy);
+    state.counters["tiles"] =
+        double((Area.Width() + tile.cx - 1) / tile.cx) * ((Area.Height() + tile.cy - 1) / tile.cy);
     state.counters["elements"] = Library().Items(number)->Count();
 }
 
@@ -95,8 +96,10 @@ int main(int argc, char **argv)
             continue;
         for (double density : {3.0, 1.0}) {
             const std::string suffix = "/" + std::to_string(n) + "/density:" + std::to_string(int(density));
-            benchmark::RegisterBenchmark(("FillArea" + suffix).c_str(), FillArea, n, density)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("ElementsOnce" + suffix).c_str(), ElementsOnce, n, density)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("FillArea" + suffix).c_str(), FillArea, n, density)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("ElementsOnce" + suffix).c_str(), ElementsOnce, n, density)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -32,7 +32,10 @@ constexpr int Boreholes = 100;
 constexpr int RowsPerBorehole = 10000;
 constexpr int NamedBoreholes = 10000;
 
-QString BoreholeName(int index) { return QStringLiteral("BH-%1").arg(index, 3, 10, QLatin1Char('0')); }
+QString BoreholeName(int index)
+{
+    return QStringLiteral("BH-%1").arg(index, 3, 10, QLatin1Char('0'));
+}
 
 // A project folder of its own with a fresh database.
 QString NewProject(const QString &name)
@@ -110,8 +113,9 @@ void BoreholeNames(benchmark::State &state)
 {
     const QString folder = NewProject(QStringLiteral("Names"));
     TProjectDbSchema::Exec(folder + QStringLiteral("Names.sqlite"),
-                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                          "INSERT INTO Location (Name) SELECT 'BH-' || i FROM n")
+                           QStringLiteral(
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO Location (Name) SELECT 'BH-' || i FROM n")
                                .arg(NamedBoreholes));
     qsizetype names = 0;
     for (auto _ : state)
@@ -179,9 +183,8 @@ qint64 BareReadAll(const QString &file)
     qint64 rows = 0;
     for (int i = 0; i < Boreholes; ++i) {
         TBareDatabase db(file);
-        sqlite3_stmt *select = db.Prepare(
-            "SELECT \"Depth\", \"Value\" FROM \"Point\" WHERE \"BhId\" = "
-            "(SELECT \"BhId\" FROM \"Location\" WHERE \"Name\" = ?) ORDER BY \"Depth\"");
+        sqlite3_stmt *select = db.Prepare("SELECT \"Depth\", \"Value\" FROM \"Point\" WHERE \"BhId\" = "
+                                          "(SELECT \"BhId\" FROM \"Location\" WHERE \"Name\" = ?) ORDER BY \"Depth\"");
         const QByteArray name = BoreholeName(i).toUtf8();
         sqlite3_bind_text(select, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         std::vector<std::pair<double, double>> values;
@@ -206,8 +209,7 @@ void WriteAgainstBareSqlite(benchmark::State &state)
     QString bare = NewProject(QStringLiteral("Bare"));
     MeasureAgainstFloor(
         state, {"Writing the boreholes", "bare sqlite3 statements", kWriteTarget, TBenchClock::Wall},
-        [&] { WriteAll(folder, *module); },
-        [&] { BareWriteAll(bare + QStringLiteral("Bare.sqlite"), *module); },
+        [&] { WriteAll(folder, *module); }, [&] { BareWriteAll(bare + QStringLiteral("Bare.sqlite"), *module); },
         [&] {
             folder = NewProject(QStringLiteral("Write"));
             bare = NewProject(QStringLiteral("Bare"));

@@ -23,7 +23,6 @@
 #include <QImage>
 #include "BenchHome.h"
 
-
 #include <sys/resource.h>
 
 #include <cmath>
@@ -77,8 +76,8 @@ struct BigLog {
         AddStrokePattern(*h.PatternList);
         const char *keywords[] = {"SAND", "CLAY", "SILT", "GRAVEL", "LIME"};
         for (int k = 0; k < 5; ++k)
-            h.KeyWordList->AddKeyWord(QString::fromLatin1(keywords[k]), 1, 2 + k, 0xE0F0FF - k * 0x101010, 0, 100,
-                                      true, 1, 1.0, true);
+            h.KeyWordList->AddKeyWord(QString::fromLatin1(keywords[k]), 1, 2 + k, 0xE0F0FF - k * 0x101010, 0, 100, true,
+                                      1, 1.0, true);
 
         int x = 250;
         for (int c = 0; c < kCurves; ++c, x += 300) {
@@ -114,8 +113,8 @@ struct BigLog {
             lithology->DText << keyword;
             lithology->Contacts << QString();
             AppendDoubles(description->Data, {top, base, 0});
-            description->DText << keyword
-                               << QStringLiteral("grey fine grained sandstone with thin shale partings, unit %1").arg(i);
+            description->DText
+                << keyword << QStringLiteral("grey fine grained sandstone with thin shale partings, unit %1").arg(i);
             description->Contacts << QString();
         }
         log->Add(std::move(lithology));

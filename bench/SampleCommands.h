@@ -42,7 +42,8 @@ inline std::unique_ptr<TCommands> TrimmedSampleCommands(const QDir &home, const 
     in.open(QIODevice::ReadOnly);
     QStringList lines;
     for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n'))
-        if (std::none_of(droppedKeys.begin(), droppedKeys.end(), [&](const QString &key) { return line.startsWith(key); }))
+        if (std::none_of(droppedKeys.begin(), droppedKeys.end(),
+                         [&](const QString &key) { return line.startsWith(key); }))
             lines.append(line);
     lines += added;
     QFile out(home.filePath(QStringLiteral("bench.txt")));

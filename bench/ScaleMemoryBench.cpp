@@ -78,11 +78,18 @@ FileForm &currentForm()
 
 QString dataFile(FileForm form)
 {
-    return BenchWorkFolder().filePath(form == WrittenHere ? QStringLiteral("scale.ldat8") : QStringLiteral("fixed.ldat8"));
+    return BenchWorkFolder().filePath(form == WrittenHere ? QStringLiteral("scale.ldat8")
+                                                          : QStringLiteral("fixed.ldat8"));
 }
-QString dataFile() { return dataFile(currentForm()); }
+QString dataFile()
+{
+    return dataFile(currentForm());
+}
 
-double fileMegabytes() { return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0); }
+double fileMegabytes()
+{
+    return double(QFileInfo(dataFile()).size()) / (1024.0 * 1024.0);
+}
 
 // A line of /proc/self/status in megabytes ("VmRSS:", "VmHWM:").
 double statusMegabytes(const std::string &wanted)
@@ -100,8 +107,14 @@ double statusMegabytes(const std::string &wanted)
     return 0.0;
 }
 
-double residentMegabytes() { return statusMegabytes("VmRSS:"); }
-double peakMegabytes() { return statusMegabytes("VmHWM:"); }
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
+}
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
+}
 
 // Sets the high-water mark back to the present resident size; false where the
 // system does not allow it.
@@ -121,7 +134,8 @@ void generateDataFile()
     module.TopDepth = 0;
     module.BaseDepth = Samples * Step;
     for (int c = 0; c < Curves; ++c) {
-        TBaseDataList *table = module.AddNewList(QStringLiteral("Curve %1").arg(c + 1), QStringLiteral("Logs"), qdPoint);
+        TBaseDataList *table =
+            module.AddNewList(QStringLiteral("Curve %1").arg(c + 1), QStringLiteral("Logs"), qdPoint);
         table->SetCapacity(Samples);
         for (int row = 0; row < Samples; ++row) {
             auto item = std::make_unique<TPointData>();
@@ -140,8 +154,9 @@ void generateFixedDecimalsFile()
     std::FILE *out = std::fopen(QFile::encodeName(dataFile(FixedDecimals)).constData(), "wb");
     if (!out)
         return;
-    std::fprintf(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QuendalData>\r\n\t<version>1</version>\r\n"
-                      "\t<header>\r\n\t\t<startDepth>0</startDepth>\r\n\t\t<endDepth>%.2f</endDepth>\r\n\t</header>\r\n",
+    std::fprintf(out,
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QuendalData>\r\n\t<version>1</version>\r\n"
+                 "\t<header>\r\n\t\t<startDepth>0</startDepth>\r\n\t\t<endDepth>%.2f</endDepth>\r\n\t</header>\r\n",
                  Samples * Step);
     for (int c = 0; c < Curves; ++c) {
         std::fprintf(out, "\t<point>\r\n\t\t<name>Curve %d</name>\r\n\t\t<group>Logs</group>\r\n\t\t<rowData><![CDATA[",
@@ -211,7 +226,8 @@ std::unique_ptr<TLogDocument> compileDocument(TQDDataModule &data, TldBaseList &
 {
     TTimeDateFilter filter(DNA());
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> log = CompileLog(data, design, LogCompileSettingsOf(DNA()), dataFile(), filter, warnings);
+    std::unique_ptr<TQDBaseList> log =
+        CompileLog(data, design, LogCompileSettingsOf(DNA()), dataFile(), filter, warnings);
     if (!log)
         return nullptr;
     auto document = std::make_unique<TLogDocument>(LogDocumentSettingsOf(DNA()));

@@ -59,9 +59,9 @@ inline double MedianOf(std::vector<double> values)
 // a table, a group) of the smaller size is kept, and that of the larger size
 // is reported against it (1.0 is perfectly linear).
 struct TLinearScale {
-    const char *Unit;        // "table", "group"
-    int Smaller;             // the size whose figure is the reference
-    double Target;           // the larger size's time per unit at most this many times the smaller's
+    const char *Unit;  // "table", "group"
+    int Smaller;       // the size whose figure is the reference
+    double Target;     // the larger size's time per unit at most this many times the smaller's
 };
 
 inline void ReportTimePerUnit(benchmark::State &state, const TLinearScale &scale, int size, double seconds)
@@ -73,8 +73,8 @@ inline void ReportTimePerUnit(benchmark::State &state, const TLinearScale &scale
     if (size == scale.Smaller)
         KeepFigure(reference, perUnit);
     else
-        ReportRatio(state, "At " + std::to_string(size) + " " + scale.Unit + "s, the time per " + scale.Unit,
-                    perUnit, reference, scale.Target);
+        ReportRatio(state, "At " + std::to_string(size) + " " + scale.Unit + "s, the time per " + scale.Unit, perUnit,
+                    reference, scale.Target);
 }
 
 // The clocks work is timed on. A machine shared with other work slows the
@@ -105,9 +105,9 @@ inline double TimedSeconds(TBenchClock clock, const std::function<void()> &work)
 // several times between runs; a ratio of two figures taken side by side does
 // not move with it.
 struct TFloorTarget {
-    const char *What;    // "Loading the data file"
-    const char *Floor;   // "the pugixml + from_chars floor"
-    double Target;       // ours at most this many times the floor
+    const char *What;   // "Loading the data file"
+    const char *Floor;  // "the pugixml + from_chars floor"
+    double Target;      // ours at most this many times the floor
     TBenchClock Clock = TBenchClock::ThreadCpu;
 };
 
@@ -118,9 +118,8 @@ struct TFloorTarget {
 // Reported: the median of the iterations' ratios against the target, and the
 // median seconds of each side. `untimed` runs after each pair, outside the clocks
 // (freeing what the work made, or making the next pair's fresh inputs).
-inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &target,
-                                const std::function<void()> &ours, const std::function<void()> &floor,
-                                const std::function<void()> &untimed = {})
+inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &target, const std::function<void()> &ours,
+                                const std::function<void()> &floor, const std::function<void()> &untimed = {})
 {
     std::vector<double> oursSeconds, floorSeconds, ratios;
     bool floorFirst = false;
@@ -139,6 +138,5 @@ inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &tar
     state.counters["ours_ms"] = MedianOf(oursSeconds) * 1000;
     state.counters["floor_ms"] = MedianOf(floorSeconds) * 1000;
     KeepFigure(target.Floor, 1.0);
-    ReportRatio(state, std::string(target.What) + " (median of pairs)", MedianOf(ratios), target.Floor,
-                target.Target);
+    ReportRatio(state, std::string(target.What) + " (median of pairs)", MedianOf(ratios), target.Floor, target.Target);
 }

@@ -42,13 +42,17 @@ struct TBenchWorkbook {
 // The many-sheet workbook, and the one-sheet one.
 const TBenchWorkbook Workbooks[] = {{"big.xlsx", 20, 50000}, {"onesheet.xlsx", 1, 1000000}};
 
-QString workbookFile(int which = 0) { return BenchWorkFolder().filePath(QString::fromLatin1(Workbooks[which].File)); }
+QString workbookFile(int which = 0)
+{
+    return BenchWorkFolder().filePath(QString::fromLatin1(Workbooks[which].File));
+}
 
 // Depths every 0.1 m, readings with four decimals, lithology keys, borehole
 // names, sample numbers and a short remark.
 void fillSheet(TXlWorksheet &sheet, int sheetNo, int rows)
 {
-    static const char *titles[Cols] = {"Bore", "Depth", "Value", "Key", "Sample", "Top", "Base", "Remark", "Quality", "Flag"};
+    static const char *titles[Cols] = {"Bore", "Depth", "Value",  "Key",     "Sample",
+                                       "Top",  "Base",  "Remark", "Quality", "Flag"};
     static const char *keys[] = {"SAND", "CLAY", "SILT", "GRAVEL", "LIMESTONE"};
     static const char *remarks[] = {"dry", "moist", "wet", "core loss", "washed out", "cavings", "good", "poor"};
     for (int col = 1; col <= Cols; ++col)
@@ -57,7 +61,8 @@ void fillSheet(TXlWorksheet &sheet, int sheetNo, int rows)
         const int n = row - 2;
         sheet.SetCell(row, 1, TXlValue::FromText(QStringLiteral("BH-%1").arg(n / 2500 + 1)));
         sheet.SetCell(row, 2, TXlValue::FromNumber(n * 0.1));
-        sheet.SetCell(row, 3, TXlValue::FromNumber(std::round((20 + (n * 7919 + sheetNo * 31) % 1300 / 10.0) * 1e4) / 1e4));
+        sheet.SetCell(row, 3,
+                      TXlValue::FromNumber(std::round((20 + (n * 7919 + sheetNo * 31) % 1300 / 10.0) * 1e4) / 1e4));
         sheet.SetCell(row, 4, TXlValue::FromText(QString::fromLatin1(keys[(n / 17) % 5])));
         sheet.SetCell(row, 5, TXlValue::FromText(QStringLiteral("S%1-%2").arg(sheetNo).arg(n)));
         sheet.SetCell(row, 6, TXlValue::FromNumber(n * 0.1));

@@ -29,8 +29,7 @@ int main(int argc, char **argv)
     InstallFaultWarningHandler();
     // A test that builds a page alone installs what the page reaches through
     // the main window, or expects the report itself.
-    SetMissingInstallationHandler([](const QString &lacking) {
-        ADD_FAILURE() << "Not installed: " << lacking.toStdString();
-    });
+    SetMissingInstallationHandler(
+        [](const QString &lacking) { ADD_FAILURE() << "Not installed: " << lacking.toStdString(); });
     return RUN_ALL_TESTS();
 }

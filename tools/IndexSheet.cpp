@@ -51,7 +51,8 @@ QImage Sheet(const TIndexSheetItems &items, int perRow, int dpi)
     const int pageWidth = int(PageInches * dpi);
     const TIndexCellLayout cell(pageWidth, perRow, items.kind, IndexDigitSize(dpi));
     // As many cells as fit across, which is the count per row or a few more.
-    const size_t across = std::max<size_t>(1, IndexPageCells(cell, pageWidth, cell.height, items.numbers.size()).size());
+    const size_t across =
+        std::max<size_t>(1, IndexPageCells(cell, pageWidth, cell.height, items.numbers.size()).size());
     const int rows = int((items.numbers.size() + across - 1) / across);
     const int pageHeight = std::max(1, rows * cell.height);
     QImage page = NewPage(pageWidth, pageHeight, dpi);
@@ -135,15 +136,19 @@ int main(int argc, char **argv)
     try {
         QImage sheet;
         QString out;
-        const NumberRange range{std::min(Argument(argc, argv, 6, 1), LastNumber), std::min(Argument(argc, argv, 7, LastNumber), LastNumber)};
+        const NumberRange range{std::min(Argument(argc, argv, 6, 1), LastNumber),
+                                std::min(Argument(argc, argv, 7, LastNumber), LastNumber)};
         if (mode == QLatin1String("patterns")) {
-            sheet = PatternSheet(QString::fromLocal8Bit(argv[2]), Argument(argc, argv, 4, 10), Argument(argc, argv, 5, 150), range);
+            sheet = PatternSheet(QString::fromLocal8Bit(argv[2]), Argument(argc, argv, 4, 10),
+                                 Argument(argc, argv, 5, 150), range);
             out = QString::fromLocal8Bit(argv[3]);
         } else if (mode == QLatin1String("symbols")) {
-            sheet = SymbolSheet(QString::fromLocal8Bit(argv[2]), Argument(argc, argv, 4, 20), Argument(argc, argv, 5, 150), range);
+            sheet = SymbolSheet(QString::fromLocal8Bit(argv[2]), Argument(argc, argv, 4, 20),
+                                Argument(argc, argv, 5, 150), range);
             out = QString::fromLocal8Bit(argv[3]);
         } else if (mode == QLatin1String("keywords") && argc >= 5) {
-            sheet = KeywordSheet(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), Argument(argc, argv, 5, 150));
+            sheet = KeywordSheet(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                 Argument(argc, argv, 5, 150));
             out = QString::fromLocal8Bit(argv[4]);
         } else {
             return Usage(argv[0]);

@@ -293,7 +293,8 @@ const std::vector<PatternEntry> &Patterns()
          [](PatternDesign &d) {
              Dashes(d, 375, 300, 200);
              Scatter s(9);
-             PatternDesign::Grid(250, 375, 125, [&](int x, int y, int, int) { d.Dot(x + s.Next(-40, 40), y + 187, 28); });
+             PatternDesign::Grid(250, 375, 125,
+                                 [&](int x, int y, int, int) { d.Dot(x + s.Next(-40, 40), y + 187, 28); });
          }},
         {"Gravel",
          [](PatternDesign &d) {
@@ -331,14 +332,16 @@ const std::vector<PatternEntry> &Patterns()
                  for (int k = 0; k < 7; ++k) {
                      const double a = k * 2 * std::numbers::pi / 7;
                      const int r = s.Next(220, 290);
-                     outline.push_back({std::clamp(cx + int(r * std::cos(a)), 20, T - 20), cy + int(r * std::sin(a) * 0.8)});
+                     outline.push_back(
+                         {std::clamp(cx + int(r * std::cos(a)), 20, T - 20), cy + int(r * std::sin(a) * 0.8)});
                  }
                  d.Poly(outline, false, true);
              });
          }},
         {"Boulders",
          [](PatternDesign &d) {
-             const std::vector<TPoint> big = {{150, 300}, {600, 120}, {1150, 200}, {1380, 650}, {1200, 1150}, {700, 1300}, {250, 1000}};
+             const std::vector<TPoint> big = {{150, 300},   {600, 120},  {1150, 200}, {1380, 650},
+                                              {1200, 1150}, {700, 1300}, {250, 1000}};
              d.Poly(big, false, true, 2);
              d.Poly({{1300, 1250}, {1480, 1300}, {1490, 1480}, {1350, 1490}}, false, true);
          }},
@@ -466,9 +469,11 @@ const std::vector<PatternEntry> &Patterns()
          [](PatternDesign &d) {
              Scatter s(30);
              PatternDesign::Grid(500, 500, 250, [&](int x, int y, int, int) {
-                 Triangle(d, std::clamp(x, 180, T - 180), std::clamp(y, 180, T - 180), s.Next(140, 190), s.Next(0, 119), false);
+                 Triangle(d, std::clamp(x, 180, T - 180), std::clamp(y, 180, T - 180), s.Next(140, 190), s.Next(0, 119),
+                          false);
              });
-             PatternDesign::Grid(500, 500, 250, [&](int x, int y, int, int) { d.Dot(std::clamp(x + 250, 0, T), y + 30, 26); });
+             PatternDesign::Grid(500, 500, 250,
+                                 [&](int x, int y, int, int) { d.Dot(std::clamp(x + 250, 0, T), y + 30, 26); });
          }},
         {"Coal", [](PatternDesign &d) { d.Box(0, 0, T, T, true); }},
         {"Lignite",
@@ -489,11 +494,14 @@ const std::vector<PatternEntry> &Patterns()
          }},
         {"Halite",
          [](PatternDesign &d) {
-             PatternDesign::Grid(375, 375, 0, [&](int x, int y, int, int) { d.Box(x - 110, y - 110, x + 110, y + 110, false); });
+             PatternDesign::Grid(375, 375, 0,
+                                 [&](int x, int y, int, int) { d.Box(x - 110, y - 110, x + 110, y + 110, false); });
          }},
         {"Chert",
          [](PatternDesign &d) {
-             PatternDesign::Grid(375, 300, 187, [&](int x, int y, int, int) { Triangle(d, std::clamp(x, 80, T - 80), y, 80, 0, true); });
+             PatternDesign::Grid(375, 300, 187, [&](int x, int y, int, int) {
+                 Triangle(d, std::clamp(x, 80, T - 80), y, 80, 0, true);
+             });
          }},
         {"Granite",
          [](PatternDesign &d) {
@@ -520,7 +528,8 @@ const std::vector<PatternEntry> &Patterns()
          }},
         {"Basalt",
          [](PatternDesign &d) {
-             PatternDesign::Grid(300, 300, 150, [&](int x, int y, int, int) { VMark(d, std::clamp(x, 80, T - 80), y, 80); });
+             PatternDesign::Grid(300, 300, 150,
+                                 [&](int x, int y, int, int) { VMark(d, std::clamp(x, 80, T - 80), y, 80); });
          }},
         {"Andesite",
          [](PatternDesign &d) {
@@ -554,7 +563,8 @@ const std::vector<PatternEntry> &Patterns()
          [](PatternDesign &d) {
              Scatter s(44);
              PatternDesign::Grid(500, 500, 250, [&](int x, int y, int, int) {
-                 Triangle(d, std::clamp(x, 200, T - 200), std::clamp(y, 200, T - 200), s.Next(150, 200), s.Next(0, 119), false);
+                 Triangle(d, std::clamp(x, 200, T - 200), std::clamp(y, 200, T - 200), s.Next(150, 200), s.Next(0, 119),
+                          false);
                  VMark(d, std::clamp(x + 250, 70, T - 70), y, 70);
              });
          }},
@@ -637,7 +647,8 @@ const std::vector<PatternEntry> &Patterns()
          }},
         {"Filter pack",
          [](PatternDesign &d) {
-             PatternDesign::Grid(188, 188, 94, [&](int x, int y, int, int) { d.Circle(std::clamp(x, 55, T - 55), y, 55); });
+             PatternDesign::Grid(188, 188, 94,
+                                 [&](int x, int y, int, int) { d.Circle(std::clamp(x, 55, T - 55), y, 55); });
          }},
         // A plain pipe: its walls are the outline the keyword table's border
         // draws along the casing's edges, so no line inside may read as a
@@ -676,8 +687,16 @@ const std::vector<PatternEntry> &Patterns()
              d.Line({{0, T}, {T, 0}});
              d.HLine(T);
          }},
-        {"Horizontal lines", [](PatternDesign &d) { for (int y = 250; y <= T; y += 250) d.HLine(y); }},
-        {"Vertical lines", [](PatternDesign &d) { for (int x = 250; x <= T; x += 250) d.VLine(x); }},
+        {"Horizontal lines",
+         [](PatternDesign &d) {
+             for (int y = 250; y <= T; y += 250)
+                 d.HLine(y);
+         }},
+        {"Vertical lines",
+         [](PatternDesign &d) {
+             for (int x = 250; x <= T; x += 250)
+                 d.VLine(x);
+         }},
         {"Diagonal lines", [](PatternDesign &d) { d.Family(1, 1, 300); }},
         {"Back diagonal lines", [](PatternDesign &d) { d.Family(-1, 1, 300); }},
         {"Cross hatch",
@@ -819,18 +838,38 @@ struct SymbolEntry {
 const std::vector<SymbolEntry> &Symbols()
 {
     static const std::vector<SymbolEntry> symbols = {
-        {"Cross", [](SymbolDesign &s) { s.Seg(-8, 0, 8, 0); s.Seg(0, -8, 0, 8); }},
-        {"Diagonal cross", [](SymbolDesign &s) { s.Seg(-7, -7, 7, 7); s.Seg(-7, 7, 7, -7); }},
+        {"Cross",
+         [](SymbolDesign &s) {
+             s.Seg(-8, 0, 8, 0);
+             s.Seg(0, -8, 0, 8);
+         }},
+        {"Diagonal cross",
+         [](SymbolDesign &s) {
+             s.Seg(-7, -7, 7, 7);
+             s.Seg(-7, 7, 7, -7);
+         }},
         {"Asterisk",
          [](SymbolDesign &s) {
              s.Seg(0, -8, 0, 8);
              s.Seg(-7, -4, 7, 4);
              s.Seg(-7, 4, 7, -4);
          }},
-        {"Square", [](SymbolDesign &s) { s.Path({{-7, -7}, {-7, 7}, {7, 7}, {7, -7}}, true); }},
-        {"Diamond", [](SymbolDesign &s) { s.Path({{0, -9}, {-8, 0}, {0, 9}, {8, 0}}, true); }},
-        {"Triangle", [](SymbolDesign &s) { s.Path({{-8, -6}, {0, 8}, {8, -6}}, true); }},
-        {"Inverted triangle", [](SymbolDesign &s) { s.Path({{-8, 6}, {0, -8}, {8, 6}}, true); }},
+        {"Square",
+         [](SymbolDesign &s) {
+             s.Path({{-7, -7}, {-7, 7}, {7, 7}, {7, -7}}, true);
+         }},
+        {"Diamond",
+         [](SymbolDesign &s) {
+             s.Path({{0, -9}, {-8, 0}, {0, 9}, {8, 0}}, true);
+         }},
+        {"Triangle",
+         [](SymbolDesign &s) {
+             s.Path({{-8, -6}, {0, 8}, {8, -6}}, true);
+         }},
+        {"Inverted triangle",
+         [](SymbolDesign &s) {
+             s.Path({{-8, 6}, {0, -8}, {8, 6}}, true);
+         }},
         {"Star",
          [](SymbolDesign &s) {
              std::vector<TPoint> star;
@@ -848,7 +887,11 @@ const std::vector<SymbolEntry> &Symbols()
              s.Seg(-10, 0, 10, 0);
              s.Seg(0, -10, 0, 10);
          }},
-        {"Flag", [](SymbolDesign &s) { s.Seg(-6, -9, -6, 9); s.Path({{-6, 9}, {7, 5}, {-6, 1}}); }},
+        {"Flag",
+         [](SymbolDesign &s) {
+             s.Seg(-6, -9, -6, 9);
+             s.Path({{-6, 9}, {7, 5}, {-6, 1}});
+         }},
         {"Pin",
          [](SymbolDesign &s) {
              std::vector<TPoint> pin = SymbolDesign::Ring(0, 3, 6, 6, 10, -60, 300);
@@ -856,7 +899,10 @@ const std::vector<SymbolEntry> &Symbols()
              s.PathOf(pin, true);
              s.Circle(0, 3, 2, 6);
          }},
-        {"Filled square", [](SymbolDesign &s) { s.Filled({{-7, -7}, {-7, 7}, {7, 7}, {7, -7}}); }},
+        {"Filled square",
+         [](SymbolDesign &s) {
+             s.Filled({{-7, -7}, {-7, 7}, {7, 7}, {7, -7}});
+         }},
         {"Circle",
          [](SymbolDesign &s) {
              s.Circle(0, 0, 8);
@@ -864,7 +910,10 @@ const std::vector<SymbolEntry> &Symbols()
              s.Seg(0, -2, 0, 2);
          }},
         {"Filled circle", [](SymbolDesign &s) { s.Filled(SymbolDesign::Ring(0, 0, 8, 8, 16)); }},
-        {"Filled triangle", [](SymbolDesign &s) { s.Filled({{-8, -6}, {0, 8}, {8, -6}}); }},
+        {"Filled triangle",
+         [](SymbolDesign &s) {
+             s.Filled({{-8, -6}, {0, 8}, {8, -6}});
+         }},
         {"Arrow up", [](SymbolDesign &s) { Arrow(s, 0, -9, 0, 9); }},
         {"Arrow down", [](SymbolDesign &s) { Arrow(s, 0, 9, 0, -9); }},
         {"Arrow left", [](SymbolDesign &s) { Arrow(s, 9, 0, -9, 0); }},
@@ -893,8 +942,16 @@ const std::vector<SymbolEntry> &Symbols()
              s.Path({{-9, -3}, {-6, -1}, {-3, -3}, {0, -5}, {3, -3}, {6, -1}, {9, -3}});
              s.Path({{-9, -8}, {-6, -6}, {-3, -8}, {0, -10}, {3, -8}, {6, -6}, {9, -8}});
          }},
-        {"Bulk sample", [](SymbolDesign &s) { s.Path({{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}, true); s.Seg(-8, 0, 8, 0); }},
-        {"Disturbed sample", [](SymbolDesign &s) { s.Circle(0, 0, 7, 12); s.Seg(-7, 0, 7, 0); }},
+        {"Bulk sample",
+         [](SymbolDesign &s) {
+             s.Path({{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}, true);
+             s.Seg(-8, 0, 8, 0);
+         }},
+        {"Disturbed sample",
+         [](SymbolDesign &s) {
+             s.Circle(0, 0, 7, 12);
+             s.Seg(-7, 0, 7, 0);
+         }},
         {"Undisturbed sample",
          [](SymbolDesign &s) {
              s.Path({{-5, -9}, {-5, 9}, {5, 9}, {5, -9}}, true);
@@ -978,7 +1035,11 @@ const std::vector<SymbolEntry> &Symbols()
              s.Seg(-6, 4, -9, 9);
              s.Seg(6, 6, 9, 8);
          }},
-        {"Belemnite", [](SymbolDesign &s) { s.Path({{-3, 10}, {-3, -4}, {0, -10}, {3, -4}, {3, 10}}, true); s.Seg(0, 10, 0, 4); }},
+        {"Belemnite",
+         [](SymbolDesign &s) {
+             s.Path({{-3, 10}, {-3, -4}, {0, -10}, {3, -4}, {3, 10}}, true);
+             s.Seg(0, 10, 0, 4);
+         }},
         {"Trilobite",
          [](SymbolDesign &s) {
              s.PathOf(SymbolDesign::Ring(0, 0, 7, 10, 14), true);
@@ -1031,7 +1092,10 @@ const std::vector<SymbolEntry> &Symbols()
              s.Path({{-9, -3}, {-9, 3}, {9, 4}, {9, -2}}, true);
              s.Path({{-6, -1}, {-2, 1}, {3, 0}, {7, 2}});
          }},
-        {"Fracture", [](SymbolDesign &s) { s.Path({{-9, -9}, {-4, -2}, {-6, 1}, {1, 5}, {-1, 7}, {9, 10}}); }},
+        {"Fracture",
+         [](SymbolDesign &s) {
+             s.Path({{-9, -9}, {-4, -2}, {-6, 1}, {1, 5}, {-1, 7}, {9, 10}});
+         }},
         {"Fault",
          [](SymbolDesign &s) {
              s.Seg(-7, -10, 7, 10);
@@ -1205,8 +1269,8 @@ int main(int argc, char **argv)
         TKeyList keywords;
         BuildKeywords(keywords);
         keywords.SaveKeysToFile(folder.filePath(QStringLiteral("Quendal8.qdkey")));
-        std::printf("%d patterns, %d symbols, %d keywords written to %s\n", patterns.Count() - 1,
-                    symbols.Count() - 1, keywords.Count(), qPrintable(folder.absolutePath()));
+        std::printf("%d patterns, %d symbols, %d keywords written to %s\n", patterns.Count() - 1, symbols.Count() - 1,
+                    keywords.Count(), qPrintable(folder.absolutePath()));
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

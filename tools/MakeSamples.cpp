@@ -109,7 +109,8 @@ public:
         TBaseDataList &table = Table(QString(), qdText);
         int order = 0;
         for (const auto &[field, text] : entries)
-            table.AddData(std::make_unique<TEditData>(QStringLiteral("Edit-Text"), QString::fromUtf8(field), text, order++));
+            table.AddData(
+                std::make_unique<TEditData>(QStringLiteral("Edit-Text"), QString::fromUtf8(field), text, order++));
         // Every sample borehole is measured in metres.
         SetModuleDepthUnit(m_data, tuMeters);
     }
@@ -209,8 +210,7 @@ public:
     }
 
     // A framed box (inches), optionally filled.
-    TldRectangle &Box(TLocId section, double l, double t, double r, double b, int penWidth = 1,
-                      TColor fill = clNone)
+    TldRectangle &Box(TLocId section, double l, double t, double r, double b, int penWidth = 1, TColor fill = clNone)
     {
         auto &box = Add<TldRectangle>(section, {Units(l), Units(t), Units(r), Units(b)});
         box.ldPen.MakePen(psSolid, clBlack, penWidth, 0);
@@ -235,8 +235,7 @@ public:
 
     // One line of text anchored at (x, y) inches: align 0 left, 1 centre, 2 right.
     template <class T = TldStaticText>
-    T &Text(TLocId section, double x, double y, const QString &text, const TFont &font, int align = 0,
-            int angle = 0)
+    T &Text(TLocId section, double x, double y, const QString &text, const TFont &font, int align = 0, int angle = 0)
     {
         auto &item = Add<T>(section, {Units(x), Units(y), Units(x) + 10, Units(y) + 10});
         item.Text = text;
@@ -551,9 +550,8 @@ struct GeotechnicalNames {
     QString sampleIds = QStringLiteral("Sample Ids");  // point texts; empty: no sample number column
     QString groundwater = QStringLiteral("Groundwater");
     // The title block's values, in the order of its labels.
-    std::array<const char *, 12> fields = {"Project",   "Client",      "Site",      "Coordinates",
-                                           "Borehole",  "Drilled",     "Contractor", "Method",
-                                           "Elevation", "Total Depth", "Logged By", "Hammer"};
+    std::array<const char *, 12> fields = {"Project",    "Client", "Site",      "Coordinates", "Borehole",  "Drilled",
+                                           "Contractor", "Method", "Elevation", "Total Depth", "Logged By", "Hammer"};
     QString footer = QStringLiteral("B bulk, U undisturbed U100, S standard penetration test, W water sample. "
                                     "Groundwater struck at 2.30 m, rose to 2.05 m after 20 minutes.");
 };
@@ -564,9 +562,9 @@ void MakeGeotechnicalDesign(const QString &file, const TKeyList &keys, const Geo
     d.TitleBlock(QStringLiteral("BOREHOLE LOG"), 2.15);
     // Three columns of four fields: label, value offset, and the entry
     // that holds the value.
-    static constexpr const char *labels[] = {"Project",   "Client",     "Site",      "Coordinates",
-                                             "Borehole",  "Drilled",    "Contractor", "Method",
-                                             "Elevation", "Depth",      "Logged By", "SPT Hammer"};
+    static constexpr const char *labels[] = {"Project",   "Client",  "Site",       "Coordinates",
+                                             "Borehole",  "Drilled", "Contractor", "Method",
+                                             "Elevation", "Depth",   "Logged By",  "SPT Hammer"};
     static constexpr double columnX[] = {0.4, 3.9, 6.3};
     static constexpr double valueOffsets[] = {0.95, 0.8, 0.75};
     for (int f = 0; f < 12; ++f)
@@ -590,8 +588,8 @@ void MakeGeotechnicalDesign(const QString &file, const TKeyList &keys, const Geo
     }
     d.Headings(edges, titles, 1.4, 2.15);
     d.Text(liHeader1, (5.35 + 7.40) / 2, 1.52, QStringLiteral("SPT N-value"), Font(7, true), 1);
-    auto &sptLegend = d.CurveLegend(names.blowCounts, 5.35, 7.40, 1.75, 2.15, QString(),
-                                    QStringLiteral("blows / 300 mm"));
+    auto &sptLegend =
+        d.CurveLegend(names.blowCounts, 5.35, 7.40, 1.75, 2.15, QString(), QStringLiteral("blows / 300 mm"));
     sptLegend.Graphic = false;
 
     DepthScale(d, 0.75, sbDepth, 1.0, 0.25).LblLocation = llLeft;
@@ -673,8 +671,8 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     b.Lith(lith, 13.2, 15.5, "Mudstone", "Weak, grey, thinly bedded MUDSTONE, recovered as gravel-size lithorelicts.");
 
     auto &spt = b.Table(QStringLiteral("SPT N"), qdInterval);
-    const std::pair<double, double> blows[] = {{1.5, 4},  {2.5, 6},  {3.5, 8},   {4.5, 9},  {5.5, 2},
-                                               {6.5, 18}, {7.5, 27}, {8.5, 34},  {9.5, 41}, {10.5, 22},
+    const std::pair<double, double> blows[] = {{1.5, 4},   {2.5, 6},   {3.5, 8},   {4.5, 9},  {5.5, 2},
+                                               {6.5, 18},  {7.5, 27},  {8.5, 34},  {9.5, 41}, {10.5, 22},
                                                {11.5, 26}, {12.5, 31}, {13.5, 46}, {14.5, 50}};
     for (const auto &[depth, n] : blows)
         DataBuilder::Real(b.Interval<TIntervalData>(spt, depth, depth + 0.45).Value, n);
@@ -689,13 +687,13 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
     // Symbols of the default library: 5 diamond (bulk), 13 hatched square
     // (undisturbed), 6 triangle (SPT), 31 drop (water).
     const TColor bulk = RGB(140, 90, 40), sptColor = RGB(200, 30, 30), waterColor = RGB(0, 90, 180);
-    const Sample taken[] = {{0.3, 5, bulk, "B1"},     {1.0, 13, clBlack, "U2"}, {1.5, 6, sptColor, "S3"},
-                            {2.0, 13, clBlack, "U4"}, {2.5, 6, sptColor, "S5"},      {3.5, 6, sptColor, "S6"},
-                            {4.5, 6, sptColor, "S7"},      {5.0, 13, clBlack, "U8"}, {5.5, 6, sptColor, "S9"},
-                            {6.5, 6, sptColor, "S10"},     {7.0, 5, bulk, "B11"},    {7.5, 6, sptColor, "S12"},
-                            {8.5, 6, sptColor, "S13"},     {9.5, 6, sptColor, "S14"},     {10.0, 13, clBlack, "U15"},
-                            {10.5, 6, sptColor, "S16"},    {11.5, 6, sptColor, "S17"},    {12.0, 13, clBlack, "U18"},
-                            {12.5, 6, sptColor, "S19"},    {13.5, 6, sptColor, "S20"},    {14.5, 6, sptColor, "S21"},
+    const Sample taken[] = {{0.3, 5, bulk, "B1"},         {1.0, 13, clBlack, "U2"},   {1.5, 6, sptColor, "S3"},
+                            {2.0, 13, clBlack, "U4"},     {2.5, 6, sptColor, "S5"},   {3.5, 6, sptColor, "S6"},
+                            {4.5, 6, sptColor, "S7"},     {5.0, 13, clBlack, "U8"},   {5.5, 6, sptColor, "S9"},
+                            {6.5, 6, sptColor, "S10"},    {7.0, 5, bulk, "B11"},      {7.5, 6, sptColor, "S12"},
+                            {8.5, 6, sptColor, "S13"},    {9.5, 6, sptColor, "S14"},  {10.0, 13, clBlack, "U15"},
+                            {10.5, 6, sptColor, "S16"},   {11.5, 6, sptColor, "S17"}, {12.0, 13, clBlack, "U18"},
+                            {12.5, 6, sptColor, "S19"},   {13.5, 6, sptColor, "S20"}, {14.5, 6, sptColor, "S21"},
                             {15.2, 31, waterColor, "W22"}};
     for (const Sample &s : taken) {
         auto &row = b.Row<TPtSymbolData>(samples);

@@ -291,8 +291,8 @@ void TImportTable::LoadBlock()
     // The block is looked for again before the import: a group the file
     // lacks is told once for the table, not at every look.
     if (!m_missingBlockTold)
-        ReportWarning(QStringLiteral("Missing Block"), QStringLiteral("Block '") + m_importTable +
-                                                           QStringLiteral("' was not found."));
+        ReportWarning(QStringLiteral("Missing Block"),
+                      QStringLiteral("Block '") + m_importTable + QStringLiteral("' was not found."));
     m_missingBlockTold = true;
 }
 
@@ -539,15 +539,24 @@ void TImportLocTable::SetHxTable(const QString &)
 
 THxFieldList TImportLocTable::HxTableFieldList() const
 {
-    return {{QStringLiteral("Start Depth"), false}, {QStringLiteral("End Depth"), false},
-            {QStringLiteral("Easting"), false},     {QStringLiteral("Northing"), false},
-            {QStringLiteral("Elevation"), false},   {QStringLiteral("Collar Elevation"), false},
+    return {{QStringLiteral("Start Depth"), false},
+            {QStringLiteral("End Depth"), false},
+            {QStringLiteral("Easting"), false},
+            {QStringLiteral("Northing"), false},
+            {QStringLiteral("Elevation"), false},
+            {QStringLiteral("Collar Elevation"), false},
             {EditTextField, true}};
 }
 
-void TImportLocTable::SaveToTemplate(IXMLTableTypeList &Tables) const { TImportTable::SaveToTemplate(Tables); }
+void TImportLocTable::SaveToTemplate(IXMLTableTypeList &Tables) const
+{
+    TImportTable::SaveToTemplate(Tables);
+}
 
-void TImportLocTable::SetFromTemplate(const IXMLTableType &Table) { SetFromTemplateGrouped(Table); }
+void TImportLocTable::SetFromTemplate(const IXMLTableType &Table)
+{
+    SetFromTemplateGrouped(Table);
+}
 
 int TImportLocTable::HeaderColumn(const QString &Name) const
 {
@@ -623,8 +632,8 @@ void TImportLocTable::ImportData()
         if (!editTexts.empty()) {
             TBaseDataList *texts = borehole->AddNewList(QString(), QString(), qdText);
             for (const TEditTextColumn &edit : editTexts)
-                texts->AddData(std::make_unique<TEditData>(EditTextField, edit.Caption, block.Cell(i, edit.Column),
-                                                           edit.Order));
+                texts->AddData(
+                    std::make_unique<TEditData>(EditTextField, edit.Caption, block.Cell(i, edit.Column), edit.Order));
         }
         // The AGS format gives every depth in metres.
         SetModuleDepthUnit(*borehole, tuMeters);
@@ -643,7 +652,10 @@ TImportTransform::TImportTransform(const TInputBlock &Block, const QString &aQdF
 {
 }
 
-QString TImportTransform::ASGValue(const TInputBlock &Block, int LineNo) const { return Block.Cell(LineNo, AGS_Idx); }
+QString TImportTransform::ASGValue(const TInputBlock &Block, int LineNo) const
+{
+    return Block.Cell(LineNo, AGS_Idx);
+}
 
 QString TImportValueTransform::ASGTitleValue(const TInputBlock &Block, int LineNo) const
 {

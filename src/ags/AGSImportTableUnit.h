@@ -46,8 +46,8 @@ using THxFieldList = std::vector<THxField>;
 QStringList FieldNames(const THxFieldList &fields);
 
 // Progress of one table's import: (major, minor, message, out aborted).
-using TStatusCallback = std::function<void(int MajorProgress, int MinorProgress, const QString &StatusMessage,
-                                           bool &Aborted)>;
+using TStatusCallback =
+    std::function<void(int MajorProgress, int MinorProgress, const QString &StatusMessage, bool &Aborted)>;
 
 // The mapping of one AGS group onto one program data table.
 class TImportTable {
@@ -119,7 +119,10 @@ private:
 };
 
 // The name of the location table's program table.
-inline QString BhInfoTableName() { return QStringLiteral("BH Info"); }
+inline QString BhInfoTableName()
+{
+    return QStringLiteral("BH Info");
+}
 
 // The transform of one mapped field.
 class TImportTransform {

@@ -96,14 +96,21 @@ constexpr GroupRow kGroups[] = {
 };
 
 // The keys every group below a hole or a sample starts with.
-#define HOLE_KEY(g) {g, "HOLE_ID", "*", "", "Exploratory hole or location equivalent", "327/16A"}
-#define SAMP_KEYS(g)                                                                  \
-    HOLE_KEY(g), {g, "SAMP_TOP", "*", "m", "Depth to top of sample", "24.55"},         \
-        {g, "SAMP_REF", "*", "", "Sample reference number", "24"},                     \
-        {g, "SAMP_TYPE", "*", "", "Sample type", "U"}
-#define SPEC_KEYS(g)                                                                  \
-    SAMP_KEYS(g), {g, "SPEC_REF", "*", "", "Specimen reference number", "1"},           \
-        {g, "SPEC_DPTH", "*", "m", "Specimen depth", "24.60"}
+#define HOLE_KEY(g)                                                                                                    \
+    {                                                                                                                  \
+        g, "HOLE_ID", "*", "", "Exploratory hole or location equivalent", "327/16A"                                    \
+    }
+#define SAMP_KEYS(g)                                                                                                   \
+    HOLE_KEY(g), {g, "SAMP_TOP", "*", "m", "Depth to top of sample", "24.55"},                                         \
+        {g, "SAMP_REF", "*", "", "Sample reference number", "24"},                                                     \
+    {                                                                                                                  \
+        g, "SAMP_TYPE", "*", "", "Sample type", "U"                                                                    \
+    }
+#define SPEC_KEYS(g)                                                                                                   \
+    SAMP_KEYS(g), {g, "SPEC_REF", "*", "", "Specimen reference number", "1"},                                          \
+    {                                                                                                                  \
+        g, "SPEC_DPTH", "*", "m", "Specimen depth", "24.60"                                                            \
+    }
 
 constexpr HeadingRow kHeadings[] = {
     {"PROJ", "PROJ_ID", "*", "", "Project identifier", "121415"},
@@ -739,7 +746,10 @@ constexpr PairRow kAbbreviations[] = {
     {"CNMT_TYPE", "ZN", "Zinc"},
 };
 
-QString Text(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Text(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 }  // namespace
 

@@ -48,7 +48,10 @@ private:
     std::vector<std::pair<QString, qint64>> m_items;
 };
 
-QVariant TextOrNull(const QString &text) { return text.isEmpty() ? DbNull(TDbFieldType::String) : QVariant(text); }
+QVariant TextOrNull(const QString &text)
+{
+    return text.isEmpty() ? DbNull(TDbFieldType::String) : QVariant(text);
+}
 
 // Writes the key table (units or types) and answers its ids. A unit or type
 // that a heading names but the list lacks is added without description, so
@@ -104,9 +107,10 @@ void WriteAgsDictionary(const QString &fileName, const TAgsDictionaryContent &co
                       QStringLiteral("INSERT INTO {id UNIT} ({id UNIT_UNIT}, {id UNIT_DESC}, {id Temp}) "
                                      "VALUES (:Text, :Desc, {l False})"),
                       content.Units, namedUnits);
-    const TKeyedTexts typeIds = WriteKeyTable(
-        conn, QStringLiteral("INSERT INTO {id DTYP} ({id TYPE_TYPE}, {id TYPE_DESC}) VALUES (:Text, :Desc)"),
-        content.Types, namedTypes);
+    const TKeyedTexts typeIds =
+        WriteKeyTable(conn,
+                      QStringLiteral("INSERT INTO {id DTYP} ({id TYPE_TYPE}, {id TYPE_DESC}) VALUES (:Text, :Desc)"),
+                      content.Types, namedTypes);
 
     TDbCommand group(conn);
     group.SetSQL(QStringLiteral("INSERT INTO {id GRP} ({id DICT_GRP}, {id DICT_DESC}, {id DICT_PGRP}, {id Temp}, "
@@ -205,10 +209,9 @@ TAgsDictionaryContent ReadAgs4Dictionary(const QString &agsFile)
         if (!row[0].isEmpty() && !row[1].isEmpty())
             content.Abbreviations.push_back({row[0], row[1], row[2]});
 
-    const std::vector<QStringList> dict =
-        GroupRows(reader, "DICT",
-                  {"DICT_TYPE", "DICT_GRP", "DICT_HDNG", "DICT_STAT", "DICT_DTYP", "DICT_DESC", "DICT_UNIT",
-                   "DICT_EXMP", "DICT_PGRP"});
+    const std::vector<QStringList> dict = GroupRows(reader, "DICT",
+                                                    {"DICT_TYPE", "DICT_GRP", "DICT_HDNG", "DICT_STAT", "DICT_DTYP",
+                                                     "DICT_DESC", "DICT_UNIT", "DICT_EXMP", "DICT_PGRP"});
     if (dict.empty())
         throw Exception(QStringLiteral("The file \"%1\" holds no DICT group.").arg(agsFile));
     for (const QStringList &row : dict) {

@@ -30,7 +30,10 @@ QString Lines(std::initializer_list<const char *> lines)
     return joined.join(u'\n');
 }
 
-QVariant TextParam(const QString &text) { return text.isNull() ? DbNull(TDbFieldType::String) : QVariant(text); }
+QVariant TextParam(const QString &text)
+{
+    return text.isNull() ? DbNull(TDbFieldType::String) : QVariant(text);
+}
 
 }  // namespace
 
@@ -46,17 +49,19 @@ TdmAGS::TdmAGS() : cnAGS(std::make_unique<TDbConnection>(DictionaryParams()))
         c->SetSQL(sql);
         return c;
     };
-    qTable = query(Lines({"SELECT {id GRPID}, {id DICT_GRP}, {id DICT_DESC}, {id DICT_PGRP}, {id RevMarker}, {id Temp} ",
-                          "FROM {id GRP} ORDER BY {id DICT_GRP}"}));
-    qField = query(Lines({"SELECT {id UNITID}, {id DTYPID}, {id GRPID}, {id DICT_HDNG}, {id DICT_DESC}, {id DICT_STAT}, "
-                          "{id DICT_EXMP}, {id Temp}, {id RevMarker} ",
-                          "FROM {id HDNG} ", "WHERE {id GRPID} = :Id"}));
-    qUnit = query(Lines({"SELECT {id UnitId}, {id UNIT_UNIT}, {id UNIT_DESC} ", "FROM {id UNIT} ",
-                         "ORDER BY {id UNIT_UNIT}"}));
+    qTable =
+        query(Lines({"SELECT {id GRPID}, {id DICT_GRP}, {id DICT_DESC}, {id DICT_PGRP}, {id RevMarker}, {id Temp} ",
+                     "FROM {id GRP} ORDER BY {id DICT_GRP}"}));
+    qField =
+        query(Lines({"SELECT {id UNITID}, {id DTYPID}, {id GRPID}, {id DICT_HDNG}, {id DICT_DESC}, {id DICT_STAT}, "
+                     "{id DICT_EXMP}, {id Temp}, {id RevMarker} ",
+                     "FROM {id HDNG} ", "WHERE {id GRPID} = :Id"}));
+    qUnit = query(
+        Lines({"SELECT {id UnitId}, {id UNIT_UNIT}, {id UNIT_DESC} ", "FROM {id UNIT} ", "ORDER BY {id UNIT_UNIT}"}));
     qAbbr = query(Lines({"SELECT {id ABBR_CODE}, {id ABBR_DESC} ", "FROM {id ABBR} ", "WHERE {id ABBR_HDNG} = :Hdng ",
                          "ORDER BY {id ABBR_CODE}"}));
-    qType = query(Lines({"SELECT {id DtypId}, {id TYPE_TYPE}, {id TYPE_DESC} ", "FROM {id DTYP} ",
-                         "ORDER BY {id TYPE_TYPE}"}));
+    qType = query(
+        Lines({"SELECT {id DtypId}, {id TYPE_TYPE}, {id TYPE_DESC} ", "FROM {id DTYP} ", "ORDER BY {id TYPE_TYPE}"}));
     qAbbrHdng = query(Lines({"SELECT DISTINCT {id ABBR_HDNG}  ", "FROM {id ABBR} ORDER BY {id ABBR_HDNG}"}));
     // Heading and code compare without regard to letter case: a file that
     // spells a known code in small letters adds no second entry.
@@ -68,12 +73,11 @@ TdmAGS::TdmAGS() : cnAGS(std::make_unique<TDbConnection>(DictionaryParams()))
         Lines({"INSERT INTO {id HDNG} ({id GRPID}, {id DICT_HDNG}, {id DICT_STAT}, {id DICT_DESC}, {id DICT_EXMP}, "
                "{id UnitId}, {id DTYPID}, {id RevMarker}, {id Temp}, {id SchemaVers}) ",
                "VALUES (:GRPID, :HDNG, :STAT, :DESC, :EXMP, :UnitId, :DtypId, {s New}, {l True}, :Schema)"}));
-    qInsertUnit = command(Lines({"INSERT INTO {id UNIT} ({id UNIT_UNIT}, {id UNIT_DESC}, {id Temp})",
-                                 "VALUES (:UNIT, :DESC, {l True})"}));
+    qInsertUnit = command(Lines(
+        {"INSERT INTO {id UNIT} ({id UNIT_UNIT}, {id UNIT_DESC}, {id Temp})", "VALUES (:UNIT, :DESC, {l True})"}));
     qInsertAbbr = command(Lines({"INSERT INTO {id ABBR} ({id ABBR_HDNG}, {id ABBR_CODE}, {id ABBR_DESC}, {id Temp})",
                                  "VALUES  (:HDNG, :CODE, :DESC, {l True})"}));
-    qInsertType = command(
-        Lines({"INSERT INTO {id DTYP} ({id TYPE_TYPE}, {id TYPE_DESC})", "VALUES (:TYPE, :DESC)"}));
+    qInsertType = command(Lines({"INSERT INTO {id DTYP} ({id TYPE_TYPE}, {id TYPE_DESC})", "VALUES (:TYPE, :DESC)"}));
     qInsertField->SetParamType(QStringLiteral("UnitId"), TDbFieldType::Integer);
     qInsertField->SetParamType(QStringLiteral("DtypId"), TDbFieldType::Integer);
 }
@@ -89,8 +93,8 @@ TdmAGS::~TdmAGS()
 
 void TdmAGS::CloseQueries()
 {
-    for (TDbQuery *query : {qTable.get(), qField.get(), qUnit.get(), qAbbr.get(), qType.get(), qAbbrHdng.get(),
-                            qFindAbbr.get()})
+    for (TDbQuery *query :
+         {qTable.get(), qField.get(), qUnit.get(), qAbbr.get(), qType.get(), qAbbrHdng.get(), qFindAbbr.get()})
         query->Close();
 }
 
@@ -151,9 +155,15 @@ void TdmAGS::MakePrivateCopy(const QString &installed, const QString &copy)
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool TdmAGS::Connected() const { return cnAGS->Connected(); }
+bool TdmAGS::Connected() const
+{
+    return cnAGS->Connected();
+}
 
-QString TdmAGS::DatabaseFile() const { return cnAGS->Params().Value(QStringLiteral("Database")); }
+QString TdmAGS::DatabaseFile() const
+{
+    return cnAGS->Params().Value(QStringLiteral("Database"));
+}
 
 void TdmAGS::EnsureOpen(TDbQuery &query)
 {
@@ -282,7 +292,8 @@ qint64 TdmAGS::InsertGroup(const QString &Grp, const QString &Desc, const QStrin
 {
     cnAGS->ExecSQL(QStringLiteral("INSERT INTO {id GRP} ({id DICT_GRP}, {id DICT_DESC}, {id DICT_PGRP}, "
                                   "{id RevMarker}, {id Temp}) VALUES (:Grp, :Desc, :PGrp, {s New}, {l True})"),
-                   {{QStringLiteral("Grp"), Grp}, {QStringLiteral("Desc"), TextParam(Desc)},
+                   {{QStringLiteral("Grp"), Grp},
+                    {QStringLiteral("Desc"), TextParam(Desc)},
                     {QStringLiteral("PGrp"), TextParam(PGrp)}});
     const qint64 id = cnAGS->LastInsertId();
     qTable->Close();
@@ -303,9 +314,15 @@ void TdmAGS::AddHeading(qint64 GrpId, const std::vector<std::pair<QString, QVari
     row.Post();
 }
 
-TdmAGS *dmAGS() { return g_dmAGS; }
+TdmAGS *dmAGS()
+{
+    return g_dmAGS;
+}
 
-void SetDmAGS(TdmAGS *module) { g_dmAGS = module; }
+void SetDmAGS(TdmAGS *module)
+{
+    g_dmAGS = module;
+}
 
 QString AgsDictionaryFileName(int AgsVer)
 {

@@ -26,7 +26,10 @@ struct ImportKeyWordsSlot {
     TKeyList *keys = nullptr;  // owned by the import dialog
 };
 
-ImportKeyWordsSlot &keyWordsSlot() { return AppContext::instance().service<ImportKeyWordsSlot>(); }
+ImportKeyWordsSlot &keyWordsSlot()
+{
+    return AppContext::instance().service<ImportKeyWordsSlot>();
+}
 
 // ---------------------------------------------------------------------------
 // Row layouts: which row name goes to which member of the item, read how
@@ -121,8 +124,7 @@ constexpr TRowField PercentageRow[] = {Top, Base};
 constexpr TRowField OrientationRow[] = {Depth, Azimuth, Dip};
 constexpr TRowField ScalesRow[] = {Top, Base, Number<TScaleData, &TScaleData::MinValue>("Min Value"),
                                    Number<TScaleData, &TScaleData::MaxValue>("Max Value")};
-constexpr TRowField TadpoleRow[] = {Depth, Azimuth, Dip, Number<TPointData, &TPointData::Value>("Value"),
-                                    TadpoleColor};
+constexpr TRowField TadpoleRow[] = {Depth, Azimuth, Dip, Number<TPointData, &TPointData::Value>("Value"), TadpoleColor};
 constexpr TRowField FractureRow[] = {Depth,
                                      Number<TOrientationData, &TOrientationData::Azimuth>("Dip Direction"),
                                      Number<TOrientationData, &TOrientationData::Dip>("Dip Angle"),
@@ -150,7 +152,7 @@ struct TRowLayout {
 
 // The converter of each kind; the header kind has none (it appends nothing).
 const TQDDataArray<TRowLayout> RowLayouts = {
-    TRowLayout{},                                    // qdBase
+    TRowLayout{},                                     // qdBase
     TRowLayout{EditTextRow, TItemMaking::EditEntry},  // qdNote
     TRowLayout{EditTextRow, TItemMaking::EditEntry},  // qdText
     TRowLayout{PointRow},
@@ -355,6 +357,12 @@ std::unique_ptr<TSaveCustom> CreateSaveConverter(TQDData kind)
     return std::make_unique<TSaveRow>(kind, layout);
 }
 
-TKeyList *ImportKeyWords() { return keyWordsSlot().keys; }
+TKeyList *ImportKeyWords()
+{
+    return keyWordsSlot().keys;
+}
 
-void SetImportKeyWords(TKeyList *keys) { keyWordsSlot().keys = keys; }
+void SetImportKeyWords(TKeyList *keys)
+{
+    keyWordsSlot().keys = keys;
+}

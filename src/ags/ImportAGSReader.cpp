@@ -334,9 +334,8 @@ QStringList TAgsFields::Fields(int first) const
 void TAgsFields::AppendRow(TInputBlockAgs &block, int first) const
 {
     first = std::max(first, 0);
-    const bool allSpans =
-        std::all_of(m_fields.begin() + std::min<qsizetype>(first, Count()), m_fields.end(),
-                    [](const TField &field) { return field.Own < 0; });
+    const bool allSpans = std::all_of(m_fields.begin() + std::min<qsizetype>(first, Count()), m_fields.end(),
+                                      [](const TField &field) { return field.Own < 0; });
     if (allSpans) {
         m_spans.clear();
         for (size_t i = size_t(first); i < m_fields.size(); ++i)

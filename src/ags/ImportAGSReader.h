@@ -126,7 +126,6 @@ public:
     bool ReadLine(QString &s) override;
 
 protected:
-
     // The inherited opening, then the project and file lists emptied.
     void OpenAgsText();
     // The next group's block, for both editions.
@@ -204,7 +203,7 @@ private:
     QHash<QString, std::vector<int>> m_linesOfGroup;
     QHash<int, QString> m_groupKeyAt;
     QSet<QString> m_listedKeys;  // the names in AvailableBlocks, as keys
-    QSet<QString> m_reported;  // what ReportLines has told of this file
+    QSet<QString> m_reported;    // what ReportLines has told of this file
 };
 
 class TAGS3Reader : public TAGSReader {

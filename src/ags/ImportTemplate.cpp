@@ -113,15 +113,39 @@ XmlDoc templateDocument(const IXMLImportTemplateType &Template)
 // ---------------------------------------------------------------------------
 // Lists
 // ---------------------------------------------------------------------------
-IXMLFieldType &IXMLFieldTypeList::Add() { return insertAt(m_items, Count()); }
-IXMLFieldType &IXMLFieldTypeList::Insert(int Index) { return insertAt(m_items, Index); }
-IXMLFieldType &IXMLFieldTypeList::Items(int Index) { return itemAt(m_items, Index); }
-const IXMLFieldType &IXMLFieldTypeList::Items(int Index) const { return itemAt(m_items, Index); }
+IXMLFieldType &IXMLFieldTypeList::Add()
+{
+    return insertAt(m_items, Count());
+}
+IXMLFieldType &IXMLFieldTypeList::Insert(int Index)
+{
+    return insertAt(m_items, Index);
+}
+IXMLFieldType &IXMLFieldTypeList::Items(int Index)
+{
+    return itemAt(m_items, Index);
+}
+const IXMLFieldType &IXMLFieldTypeList::Items(int Index) const
+{
+    return itemAt(m_items, Index);
+}
 
-IXMLTableType &IXMLTableTypeList::Add() { return insertAt(m_items, Count()); }
-IXMLTableType &IXMLTableTypeList::Insert(int Index) { return insertAt(m_items, Index); }
-IXMLTableType &IXMLTableTypeList::Items(int Index) { return itemAt(m_items, Index); }
-const IXMLTableType &IXMLTableTypeList::Items(int Index) const { return itemAt(m_items, Index); }
+IXMLTableType &IXMLTableTypeList::Add()
+{
+    return insertAt(m_items, Count());
+}
+IXMLTableType &IXMLTableTypeList::Insert(int Index)
+{
+    return insertAt(m_items, Index);
+}
+IXMLTableType &IXMLTableTypeList::Items(int Index)
+{
+    return itemAt(m_items, Index);
+}
+const IXMLTableType &IXMLTableTypeList::Items(int Index) const
+{
+    return itemAt(m_items, Index);
+}
 
 // ---------------------------------------------------------------------------
 // Files
@@ -146,4 +170,7 @@ std::unique_ptr<IXMLImportTemplateType> ParseImportTemplate(const QByteArray &xm
     return bindRoot(XmlDoc::fromBytes(xml).root());
 }
 
-std::unique_ptr<IXMLImportTemplateType> NewImportTemplate() { return std::make_unique<IXMLImportTemplateType>(); }
+std::unique_ptr<IXMLImportTemplateType> NewImportTemplate()
+{
+    return std::make_unique<IXMLImportTemplateType>();
+}

@@ -40,9 +40,10 @@ TBatchRunSettings BatchRunSettingsOf(TDNA &settings);
 // Compiles; the compiler's warnings (a library it could not load, texts
 // that pages at the screen's, the pictures', the printers' or the run's PDF
 // resolution cannot place) are appended to warnings.
-using TLogCompileFn = std::function<std::unique_ptr<TQDBaseList>(
-    TQDDataModule &data, TldBaseList &design, const TLogCompileSettings &settings, const QString &source,
-    TTimeDateFilter &filter, QStringList &warnings)>;
+using TLogCompileFn =
+    std::function<std::unique_ptr<TQDBaseList>(TQDDataModule &data, TldBaseList &design,
+                                               const TLogCompileSettings &settings, const QString &source,
+                                               TTimeDateFilter &filter, QStringList &warnings)>;
 
 // Compiles with the function in use. Raises what the compiler raises. The
 // compiler writes into the run's buffers when given (a run of many entries

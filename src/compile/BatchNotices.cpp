@@ -25,8 +25,8 @@ QString OneLine(const QString &text)
 MessageAnswer TBatchUiServices::ask(const MessageRequest &request)
 {
     if (request.kind == MessageKind::Error) {
-        const QString text = OneLine(request.instruction.isEmpty() ? request.text
-                                                                   : request.instruction + u'\n' + request.text);
+        const QString text =
+            OneLine(request.instruction.isEmpty() ? request.text : request.instruction + u'\n' + request.text);
         for (TNoticeCapture *capture : m_captures)
             capture->m_errors.append(text);
     }

@@ -151,8 +151,8 @@ int RunBatchFile(const QString &path, QTextStream &err)
                 buffers.Reclaim(run.Document->TakeList());
             // Nobody chose to leave part of the design out: the log is not the one asked for.
             for (const QString &item : run.Skipped)
-                errors.append(Format(QStringLiteral("ERROR: entry %d: the design item [%s] was skipped"),
-                                     {i + 1, item}));
+                errors.append(
+                    Format(QStringLiteral("ERROR: entry %d: the design item [%s] was skipped"), {i + 1, item}));
             // The log is the one asked for, though it may not be the one wanted.
             for (const QString &warning : run.Warnings)
                 err << Format(QStringLiteral("WARNING: entry %d: %s"), {i + 1, warning}) << '\n';

@@ -286,16 +286,16 @@ bool TBtc8Rec::CheckFile(const QString &fn)
 const std::array<TFurtherOutput, 5> &FurtherOutputs()
 {
     static constexpr std::array<TFurtherOutput, 5> outputs{{{baHtml, "HTML page"},
-                                                           {baBmp, "BMP picture"},
-                                                           {baJpg, "JPEG picture"},
-                                                           {baPng, "PNG picture"},
-                                                           {baTiff, "TIFF picture"}}};
+                                                            {baBmp, "BMP picture"},
+                                                            {baJpg, "JPEG picture"},
+                                                            {baPng, "PNG picture"},
+                                                            {baTiff, "TIFF picture"}}};
     return outputs;
 }
 
 QString TBtc8Rec::FurtherOutputName(const QString &dataName, TBatchAction action)
 {
-    static constexpr std::array<const char *, kBatchActionCount> extensions{".QDT8", "", ".pdf", ".html",
+    static constexpr std::array<const char *, kBatchActionCount> extensions{".QDT8", "",     ".pdf", ".html",
                                                                             ".bmp",  ".jpg", ".png", ".tif"};
     return ChangeFileExt(dataName, QLatin1String(extensions[size_t(action)]));
 }
@@ -303,10 +303,14 @@ QString TBtc8Rec::FurtherOutputName(const QString &dataName, TBatchAction action
 QString TBtc8Rec::OutputName(TBatchAction action) const
 {
     switch (action) {
-    case baSave: return LogName;
-    case baPdf: return PdfName;
-    case baPrint: return QString();
-    default: return FurtherOutputName(DataName, action);
+    case baSave:
+        return LogName;
+    case baPdf:
+        return PdfName;
+    case baPrint:
+        return QString();
+    default:
+        return FurtherOutputName(DataName, action);
     }
 }
 

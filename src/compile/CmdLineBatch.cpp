@@ -445,9 +445,12 @@ TColorDepth TCommands::GetFormat(int value)
 QString TCommands::ImageFormatToStr(TColorDepth depth)
 {
     switch (depth) {
-    case cdGray: return QStringLiteral("Gray Scale");
-    case cdBW: return QStringLiteral("Black/White");
-    default: return QStringLiteral("True Color");
+    case cdGray:
+        return QStringLiteral("Gray Scale");
+    case cdBW:
+        return QStringLiteral("Black/White");
+    default:
+        return QStringLiteral("True Color");
     }
 }
 
@@ -656,8 +659,8 @@ void TCommands::RefuseInputsAsOutputs()
     if (reportRefusal.isEmpty())
         reportRefusal = OutputMeetingRefusal(DebugName, written);
     if (!reportRefusal.isEmpty()) {
-        AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") +
-                 m_defaultReport + u'.');
+        AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") + m_defaultReport +
+                 u'.');
         DebugName = m_defaultReport;
     }
 }
@@ -834,8 +837,8 @@ void TCommands::WriteRasters()
     tiff.TiffCompression = XTiffCompression;
     png.Kind = rkPng;
     png.PngCompression = pcMedium;
-    const std::array<RasterOutput, 4> outputs{{{bXJpg, XJpg, jpeg}, {bXBmp, XBmp, bmp}, {bXTiff, XTiff, tiff},
-                                               {bXPng, XPng, png}}};
+    const std::array<RasterOutput, 4> outputs{
+        {{bXJpg, XJpg, jpeg}, {bXBmp, XBmp, bmp}, {bXTiff, XTiff, tiff}, {bXPng, XPng, png}}};
     for (const RasterOutput &out : outputs) {
         if (out.asked && RunStep(QStringLiteral("Unable to write the picture [") + out.name + u']', [&] {
                 SaveRasterFile(raster, out.name, out.options);
@@ -869,9 +872,9 @@ void TCommands::OutputResults(QStringList &lines) const
         const char *label;
         int value;
     } choices[] = {
-        {bHdrP1, "Header Page 1    =  ", HdrP1},    {bHdrP2, "Header Mid-Pages =  ", HdrP2},
-        {bHdrPN, "Header Last-Page =  ", HdrPN},    {bFtrP1, "Footer Page 1    =  ", FtrP1},
-        {bFtrP2, "Footer Mid-Pages =  ", FtrP2},    {bFtrPN, "Footer Last-Page =  ", FtrPN},
+        {bHdrP1, "Header Page 1    =  ", HdrP1},       {bHdrP2, "Header Mid-Pages =  ", HdrP2},
+        {bHdrPN, "Header Last-Page =  ", HdrPN},       {bFtrP1, "Footer Page 1    =  ", FtrP1},
+        {bFtrP2, "Footer Mid-Pages =  ", FtrP2},       {bFtrPN, "Footer Last-Page =  ", FtrPN},
         {bDateType, "Date Filter Type =  ", DateType},
     };
     for (const auto &choice : choices)
@@ -886,7 +889,8 @@ void TCommands::OutputResults(QStringList &lines) const
     if (bEndDate)
         lines.append(QStringLiteral("End Date         =  ") + UsDateTime(EndDate));
     if (bMargin)
-        lines.append(QStringLiteral("Header Margin    =  ") + Format(QStringLiteral("%.2f"), {Margin}, USFormatSettings()));
+        lines.append(QStringLiteral("Header Margin    =  ") +
+                     Format(QStringLiteral("%.2f"), {Margin}, USFormatSettings()));
     if (bQDTName)
         lines.append(QStringLiteral("QDT Name         =  ") + QDTName);
     if (bHTMLName)

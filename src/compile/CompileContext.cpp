@@ -11,9 +11,9 @@ namespace {
 
 // The kinds whose rows are ordered by one depth, and those ordered by top, then base.
 constexpr TQDDataSet PointKinds{qdPoint, qdPointText, qdPtSymbol, qdOrientation, qdTadpole, qdFracture};
-constexpr TQDDataSet IntervalKinds{qdInterval, qdTmInterval, qdIntervalText, qdVerticalText, qdLithology,
-                                   qdInterbed, qdFill, qdScales, qdSymbol, qdPercentage, qdBitmap, qdHorzLine,
-                                   qdWellConstruction};
+constexpr TQDDataSet IntervalKinds{qdInterval, qdTmInterval, qdIntervalText,    qdVerticalText, qdLithology,
+                                   qdInterbed, qdFill,       qdScales,          qdSymbol,       qdPercentage,
+                                   qdBitmap,   qdHorzLine,   qdWellConstruction};
 
 // The depth key of a row as the depth sort orders it: the depth, or the top
 // and then the base, a base that is no number coming before every number. An

@@ -26,11 +26,7 @@ class TCompileContext {
 public:
     TCompileContext(TQDDataModule &Data, const TldBaseList &Template, const TTimeDateFilter *DateFilter,
                     const TLVHeader &Header, const QString &ProjectFolder, TCompileBuffers *Buffers = nullptr)
-        : Data(Data),
-          Template(Template),
-          DateFilter(DateFilter),
-          Header(Header),
-          ProjectFolder(ProjectFolder),
+        : Data(Data), Template(Template), DateFilter(DateFilter), Header(Header), ProjectFolder(ProjectFolder),
           Buffers(Buffers)
     {
     }

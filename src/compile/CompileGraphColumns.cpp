@@ -131,9 +131,8 @@ std::unique_ptr<TQDBase> CompileCurve(TCompileContext &context, const TldCurve &
 // --- cross plot -------------------------------------------------------------------------
 
 // One curve of a cross plot: the (depth, value) points whose depth and value are usable.
-void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle style, bool linear,
-                     double designMin, double designMax, TQDCrossFill &column, QByteArray &data, double &dataMin,
-                     double &dataMax)
+void WriteCrossCurve(TCompileContext &context, const QString &name, TScaleStyle style, bool linear, double designMin,
+                     double designMax, TQDCrossFill &column, QByteArray &data, double &dataMin, double &dataMax)
 {
     if (TBaseDataList *table = context.FindSortedTable(name, ldCrossFill)) {
         InitMinMax(dataMin, dataMax);

@@ -24,4 +24,3 @@ std::unique_ptr<TWorm> BuildCurvePath(const TBaseDataList &Table, bool VertDip, 
 // Rows of a time-interval table count only when their sample date passes the
 // compile's date filter; rows of other tables always count.
 bool PassesDateFilter(const TCompileContext &Context, const TBaseDataList &Table, const TBaseData &Row);
-

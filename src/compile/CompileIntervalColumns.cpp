@@ -115,7 +115,10 @@ std::unique_ptr<TQDBase> CompileSymbolColumn(TCompileContext &context, const Tld
 // --- texts --------------------------------------------------------------------------------
 
 // The text of a numeric interval shown as text: its value as the user reads it.
-QString ValueText(const TIntervalData &row) { return EscapeForeignTags(row.Value.AsText()); }
+QString ValueText(const TIntervalData &row)
+{
+    return EscapeForeignTags(row.Value.AsText());
+}
 
 std::unique_ptr<TQDBase> CompileTextColumn(TCompileContext &context, const TldTextColumn &item)
 {

@@ -46,8 +46,7 @@ void DescribeCurve(const TCompileContext &context, const QString &name, const Tl
     legend.Symbol = TCurveSymbol(curve.Symbol_num);
     legend.SymbolColor = curve.Symbol_color;
     legend.SymbolSize = curve.Symbol_size;
-    const std::optional<TValueRange> range =
-        curve.ScaleStyle == ssAutomatic ? CurveRange(context, name) : std::nullopt;
+    const std::optional<TValueRange> range = curve.ScaleStyle == ssAutomatic ? CurveRange(context, name) : std::nullopt;
     TakeScale(legend, curve.MinVal, curve.MaxVal, curve.ScaleStyle, curve.Linear, range);
     if (!range && curve.TrueDepth) {
         if (const auto survey = SurveyRange(context, name, curve.VertDip)) {

@@ -26,7 +26,8 @@ void WriteProfile(TCompileContext &context, const TldLithology &item, TQDLitholo
     const TBaseDataList *table = context.FindSortedTable(item.ProfileName, ldCurve);
     if (!table)
         return;
-    TRecordWriter records(column.ProfileStream, table->Count(), TQDLithologyPattern::ProfileRecordBytes, context.Buffers);
+    TRecordWriter records(column.ProfileStream, table->Count(), TQDLithologyPattern::ProfileRecordBytes,
+                          context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *point = dynamic_cast<const TPointData *>(base);
         if (point && Usable(point->Depth) && Usable(point->Value))

@@ -27,8 +27,7 @@ QString OneLine(const QString &text)
     return line;
 }
 
-TRecordWriter::TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize,
-                             TCompileBuffers *Buffers)
+TRecordWriter::TRecordWriter(QByteArray &Stream, qsizetype ExpectedRecords, int RecordSize, TCompileBuffers *Buffers)
     : m_stream(Stream)
 {
     const qsizetype used = m_stream.size();

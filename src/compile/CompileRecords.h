@@ -23,9 +23,15 @@
 
 // A cell is usable when it holds a real number; text, empty and
 // below-detection cells count as missing.
-inline bool Usable(const TFloatValue &cell) { return cell.FloatKind() == fkReal; }
+inline bool Usable(const TFloatValue &cell)
+{
+    return cell.FloatKind() == fkReal;
+}
 // The cell's number, or the null value when the cell is not usable.
-inline double ValueOrNull(const TFloatValue &cell) { return Usable(cell) ? cell.Value() : QDNull; }
+inline double ValueOrNull(const TFloatValue &cell)
+{
+    return Usable(cell) ? cell.Value() : QDNull;
+}
 
 // The number of a bar-graph cell: a real cell's own number, a text cell read
 // in the user's number format, and the null value for everything else (empty
@@ -38,7 +44,10 @@ double BarValue(const TFloatValue &cell);
 // two lines of the compiled log's text list and shift the texts of every later
 // record, so every break becomes a blank.
 QString OneLine(const QString &text);
-inline void AddLine(QStringList &lines, const QString &text) { lines << OneLine(text); }
+inline void AddLine(QStringList &lines, const QString &text)
+{
+    lines << OneLine(text);
+}
 
 // Calls take(row) for every row of the table's item class whose top and base
 // are usable, in table order, after widening the column's depth range by both.

@@ -33,12 +33,8 @@ constexpr double CentimetresPerInch = 0.3937007874015748;
 
 TQDCompiler::TQDCompiler(TQDDataModule &SomeData, const TldBaseList &ATemplate, const TLogCompileSettings &ASettings,
                          const QString &Source, const TTimeDateFilter *ADateFilter, TCompileBuffers *Buffers)
-    : Data(SomeData),
-      Template(ATemplate),
-      Settings(ASettings),
-      QDList(std::make_unique<TQDBaseList>(true)),
-      DateFilter(ADateFilter),
-      m_buffers(Buffers)
+    : Data(SomeData), Template(ATemplate), Settings(ASettings), QDList(std::make_unique<TQDBaseList>(true)),
+      DateFilter(ADateFilter), m_buffers(Buffers)
 {
     FillHeader(Source);
     LoadLibraries();
@@ -108,9 +104,8 @@ void TQDCompiler::LoadLibraries()
         return h.KeyWordList->LoadKeysFromFile(keywords) ? QString() : QStringLiteral("it is not a keyword table");
     });
     const QString &symbols = Settings.Libraries.Symbols;
-    load(QStringLiteral("symbol library"), symbols, [&] {
-        return h.SymbolList->LoadFromFile(symbols) ? QString() : QStringLiteral("it holds no symbols");
-    });
+    load(QStringLiteral("symbol library"), symbols,
+         [&] { return h.SymbolList->LoadFromFile(symbols) ? QString() : QStringLiteral("it holds no symbols"); });
     const QString &patterns = Settings.Libraries.Patterns;
     load(QStringLiteral("pattern library"), patterns, [&] {
         return h.PatternList->LoadFromFile(patterns) > 0 ? QString() : QStringLiteral("it holds no patterns");

@@ -17,11 +17,20 @@ QString HtmlPictureSource(const QString &fileName)
     QString escaped;
     for (QChar c : encoded) {
         switch (c.unicode()) {
-        case u'&': escaped += QStringLiteral("&amp;"); break;
-        case u'"': escaped += QStringLiteral("&quot;"); break;
-        case u'<': escaped += QStringLiteral("&lt;"); break;
-        case u'>': escaped += QStringLiteral("&gt;"); break;
-        default: escaped += c;
+        case u'&':
+            escaped += QStringLiteral("&amp;");
+            break;
+        case u'"':
+            escaped += QStringLiteral("&quot;");
+            break;
+        case u'<':
+            escaped += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            escaped += QStringLiteral("&gt;");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -71,10 +80,11 @@ TRasterOptions HtmlPictureOptions(TColorDepth depth, TPngCompression compression
 
 }  // namespace
 
-THtmlPages::THtmlPages(const TLogDocument &document, const QString &fn, const TPageOptions &options,
-                       TColorDepth depth, TPngCompression compression)
-    : TRasterPages(document, options, [fn](int page) { return HtmlPictureName(fn, page); },
-                   HtmlPictureOptions(depth, compression)),
+THtmlPages::THtmlPages(const TLogDocument &document, const QString &fn, const TPageOptions &options, TColorDepth depth,
+                       TPngCompression compression)
+    : TRasterPages(
+          document, options, [fn](int page) { return HtmlPictureName(fn, page); },
+          HtmlPictureOptions(depth, compression)),
       m_fn(fn)
 {
 }

@@ -118,8 +118,8 @@ struct TLogHold {
 void CheckRasterSize(qint64 width, qint64 height, int w, int h)
 {
     if (width <= 0 || height <= 0)
-        throw Exception(Format(QStringLiteral("%s creating bitmap (%dx%d)"),
-                               {QStringLiteral("The picture has no area"), w, h}));
+        throw Exception(
+            Format(QStringLiteral("%s creating bitmap (%dx%d)"), {QStringLiteral("The picture has no area"), w, h}));
     if (width * height > TLogDocument::kMaxRasterPixels || width > 1'000'000 || height > 1'000'000)
         throw Exception(Format(QStringLiteral("%s creating bitmap (%dx%d)"),
                                {Format(QStringLiteral("A picture of %d x %d pixels is too large; "
@@ -150,11 +150,26 @@ TLogDocument::TLogDocument(const TLogDocumentSettings &settings)
 
 TLogDocument::~TLogDocument() = default;
 
-TQDBaseList &TLogDocument::Log() { return *m_log->List; }
-const TQDBaseList &TLogDocument::Log() const { return *m_log->List; }
-const TLVHeader &TLogDocument::Header() const { return Log().Header(); }
-TLVHeader &TLogDocument::Header() { return Log().Header(); }
-bool TLogDocument::IsEmpty() const { return Log().Count() == 0; }
+TQDBaseList &TLogDocument::Log()
+{
+    return *m_log->List;
+}
+const TQDBaseList &TLogDocument::Log() const
+{
+    return *m_log->List;
+}
+const TLVHeader &TLogDocument::Header() const
+{
+    return Log().Header();
+}
+TLVHeader &TLogDocument::Header()
+{
+    return Log().Header();
+}
+bool TLogDocument::IsEmpty() const
+{
+    return Log().Count() == 0;
+}
 
 void TLogDocument::InitScreenDraw()
 {
@@ -182,7 +197,8 @@ void TLogDocument::InitScreenDraw()
 
 std::unique_ptr<TQDBaseList> TLogDocument::ReplaceLog(std::unique_ptr<TQDBaseList> log)
 {
-    const std::shared_ptr<TLogHold> replaced = std::exchange(m_log, std::make_shared<TLogHold>(TLogHold{std::move(log)}));
+    const std::shared_ptr<TLogHold> replaced =
+        std::exchange(m_log, std::make_shared<TLogHold>(TLogHold{std::move(log)}));
     // Snapshots are made and let go on this thread only once their runs have
     // ended, so the count is exact here.
     if (replaced.use_count() > 1)
@@ -266,7 +282,8 @@ QString TLogDocument::LogName() const
 QString TLogDocument::SaveQuestion() const
 {
     if (!m_filename.isEmpty())
-        return QStringLiteral("The log \"%1\" has been changed. Do you want to save it?").arg(ExtractFileName(m_filename));
+        return QStringLiteral("The log \"%1\" has been changed. Do you want to save it?")
+            .arg(ExtractFileName(m_filename));
     const QString source = ExtractFileName(Header().DataSource);
     if (source.isEmpty())
         return QStringLiteral("The log shown has not been saved. Do you want to save it?");
@@ -370,7 +387,9 @@ std::shared_ptr<const TLogSnapshot> TLogDocument::Snapshot()
     return snapshot;
 }
 
-TLogSnapshot::TLogSnapshot(std::shared_ptr<TQDBaseList> log) : m_log(std::move(log)) {}
+TLogSnapshot::TLogSnapshot(std::shared_ptr<TQDBaseList> log) : m_log(std::move(log))
+{
+}
 
 QImage TLogSnapshot::RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse) const
 {
@@ -411,7 +430,8 @@ QImage TPageSource::RenderPage(const TLVPages &pages, int index, int w, int h, i
                                QImage reuse) const
 {
     if (index < 0 || index >= pages.Count())
-        throw Exception(Format(QStringLiteral("Page %d is greater than the Page Count %d"), {index, pages.Count() - 1}));
+        throw Exception(
+            Format(QStringLiteral("Page %d is greater than the Page Count %d"), {index, pages.Count() - 1}));
     try {
         if (dpi <= 0)
             throw Exception(QStringLiteral("The resolution must be a positive number of pixels per inch"));
@@ -420,7 +440,8 @@ QImage TPageSource::RenderPage(const TLVPages &pages, int index, int w, int h, i
         const qint64 width = qint64(w) + 2 * qint64(xm);
         const qint64 height = qint64(h) + 2 * qint64(ym);
         CheckRasterSize(width, height, w, h);
-        const bool reused = reuse.width() == width && reuse.height() == height && reuse.format() == QImage::Format_RGB32;
+        const bool reused =
+            reuse.width() == width && reuse.height() == height && reuse.format() == QImage::Format_RGB32;
         QImage picture = reused ? std::move(reuse) : MappedPicture(int(width), int(height));
         if (picture.isNull())
             throw Exception(QStringLiteral("Out of memory"));

@@ -118,10 +118,14 @@ TLogSettingFault CheckLogSettings(const TLogSettingValues &values, bool depthsSh
 QString LogSettingFaultText(TLogSettingFault fault)
 {
     switch (fault) {
-    case TLogSettingFault::MissingDesign: return QStringLiteral("Missing Log Design file.");
-    case TLogSettingFault::DepthOrder: return QStringLiteral("The End Depth must be greater than the Start Depth.");
-    case TLogSettingFault::Scale: return QStringLiteral("The Scale must be greater than 0.");
-    case TLogSettingFault::None: break;
+    case TLogSettingFault::MissingDesign:
+        return QStringLiteral("Missing Log Design file.");
+    case TLogSettingFault::DepthOrder:
+        return QStringLiteral("The End Depth must be greater than the Start Depth.");
+    case TLogSettingFault::Scale:
+        return QStringLiteral("The Scale must be greater than 0.");
+    case TLogSettingFault::None:
+        break;
     }
     return QString();
 }
@@ -154,7 +158,9 @@ std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseL
     return perInch / values.UnitFactor();
 }
 
-TLogDesignChoice::TLogDesignChoice(const TldBaseList &callers) : m_callers(callers) {}
+TLogDesignChoice::TLogDesignChoice(const TldBaseList &callers) : m_callers(callers)
+{
+}
 
 TLogDesignChoice::~TLogDesignChoice() = default;
 

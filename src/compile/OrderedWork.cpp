@@ -51,7 +51,9 @@ std::exception_ptr RunUnlocked(std::unique_lock<std::mutex> &lock, Work &&work)
 
 }  // namespace
 
-TJobParts::TJobParts(size_t count) : m_failures(count) {}
+TJobParts::TJobParts(size_t count) : m_failures(count)
+{
+}
 
 TJobParts::TState TJobParts::State() const
 {

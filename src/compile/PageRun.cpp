@@ -22,7 +22,9 @@ int PagePixels(int units, int dpi)
     return MulDiv(units, dpi, 1000);
 }
 
-TPageSink::TPageSink(const TPageOptions &options, QSize pageSize) : m_options(options), m_pageSize(pageSize) {}
+TPageSink::TPageSink(const TPageOptions &options, QSize pageSize) : m_options(options), m_pageSize(pageSize)
+{
+}
 
 TPageSink::~TPageSink() = default;
 
@@ -64,9 +66,8 @@ std::vector<TRenderGroup> GroupsOf(const std::vector<TPageSink *> &sinks)
     std::vector<TRenderGroup> groups;
     for (TPageSink *sink : sinks) {
         const int dpi = sink->Options().Dpi;
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const TRenderGroup &g) {
-            return g.Dpi == dpi && g.Size == sink->PageSize();
-        });
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const TRenderGroup &g) { return g.Dpi == dpi && g.Size == sink->PageSize(); });
         if (group == groups.end())
             groups.push_back({dpi, sink->PageSize(), {sink}});
         else
@@ -249,8 +250,8 @@ TOrderedWork::Completion TPageJob::Draw() const
     {
         TZardozCapture capture;
         try {
-            page->Rendered = Run->Log->RenderPage(Page - 1, group.Size.width(), group.Size.height(), group.Dpi,
-                                                  xMargin, yMargin, Run->Recyclers[Group].Take());
+            page->Rendered = Run->Log->RenderPage(Page - 1, group.Size.width(), group.Size.height(), group.Dpi, xMargin,
+                                                  yMargin, Run->Recyclers[Group].Take());
         } catch (...) {
             outcome.DrawFailure = std::current_exception();
         }
@@ -297,8 +298,9 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     for (TPageSink *sink : sinks) {
         const TPageOptions &o = sink->Options();
         if (o.First < 1 || o.Last < o.First || o.Last > pages.Count()) {
-            sink->Fail(std::make_exception_ptr(Exception(Format(
-                QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"), {o.First, o.Last, pages.Count()}))));
+            sink->Fail(std::make_exception_ptr(
+                Exception(Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"),
+                                 {o.First, o.Last, pages.Count()}))));
         } else if (o.Dpi <= 0) {
             sink->Fail(std::make_exception_ptr(
                 Exception(QStringLiteral("The resolution must be a positive number of pixels per inch"))));

@@ -38,11 +38,11 @@ using TPageProgress = std::function<bool(int done, int total)>;
 
 // The pages of an export and how they are drawn.
 struct TPageOptions {
-    int First = 1;    // first and last page, from 1
+    int First = 1;  // first and last page, from 1
     int Last = 1;
-    int Dpi = 300;    // pixels per inch of the page pictures
-    int XMargin = 0;  // white margin left and right, thousandths of an inch
-    int YMargin = 0;  // white margin above and below
+    int Dpi = 300;           // pixels per inch of the page pictures
+    int XMargin = 0;         // white margin left and right, thousandths of an inch
+    int YMargin = 0;         // white margin above and below
     TPageProgress Progress;  // empty: no progress shown, no cancelling
 };
 

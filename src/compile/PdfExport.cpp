@@ -23,8 +23,7 @@ QSize PdfPageSize(const TLogDocument &document, int dpi)
 }
 
 TPdfPages::TPdfPages(const TLogDocument &document, const QString &fn, const TPageOptions &options)
-    : TPageSink(options, PdfPageSize(document, options.Dpi)),
-      m_file(fn),
+    : TPageSink(options, PdfPageSize(document, options.Dpi)), m_file(fn),
       m_writer(m_file.device(), ExtractFileName(document.Header().DataSource))
 {
 }

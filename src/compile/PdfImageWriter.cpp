@@ -60,7 +60,6 @@ QByteArray PdfString(const QString &text)
     return out;
 }
 
-
 }  // namespace
 
 TPdfImageWriter::TEncodedPage TPdfImageWriter::EncodePage(const QImage &picture, int dpi, int level)
@@ -161,8 +160,8 @@ void TPdfImageWriter::Finish()
     QByteArray kids;
     for (int page : m_pageObjects)
         kids += QByteArray::number(page) + " 0 R ";
-    Write("<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(qsizetype(m_pageObjects.size())) +
-          " >>\nendobj\n");
+    Write("<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
+          QByteArray::number(qsizetype(m_pageObjects.size())) + " >>\nendobj\n");
     BeginObject(kCatalogObject);
     Write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
     const int info = BeginObject();
@@ -172,7 +171,8 @@ void TPdfImageWriter::Finish()
     Write(infoDict + " >>\nendobj\n");
 
     const qint64 xref = m_offset;
-    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_objectOffsets.size() + 1)) + "\n0000000000 65535 f \n";
+    QByteArray table =
+        "xref\n0 " + QByteArray::number(qsizetype(m_objectOffsets.size() + 1)) + "\n0000000000 65535 f \n";
     for (qint64 offset : m_objectOffsets)
         table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     Write(table);

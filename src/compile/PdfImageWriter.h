@@ -20,11 +20,11 @@ class TPdfImageWriter {
 public:
     // A page ready to be written: the compressed picture and its size.
     struct TEncodedPage {
-        int Width = 0;          // pixels
+        int Width = 0;  // pixels
         int Height = 0;
-        double WidthPt = 0.0;   // page size in points
+        double WidthPt = 0.0;  // page size in points
         double HeightPt = 0.0;
-        QByteArray Stream;      // Flate-compressed, predicted RGB rows
+        QByteArray Stream;  // Flate-compressed, predicted RGB rows
     };
 
     // Compresses a picture for a page of pixels x 72 / dpi points. level is

@@ -248,7 +248,8 @@ public:
         const uchar *line = m_rows.constScanLine(y);
         // A row equal to the one above, as many rows of a page are, is all
         // 0 under Up, which no filter beats: None ties only on a black row.
-        if ((m_types & 1U << ftUp) != 0 && y > 0 && std::memcmp(line, m_rows.constScanLine(y - 1), m_sourceBytes) == 0) {
+        if ((m_types & 1U << ftUp) != 0 && y > 0 &&
+            std::memcmp(line, m_rows.constScanLine(y - 1), m_sourceBytes) == 0) {
             out[0] = m_aboveIsZero ? ftNone : ftUp;
             std::memset(out + 1, 0, m_rowBytes);
             return;

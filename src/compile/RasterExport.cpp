@@ -185,8 +185,8 @@ QStringList ExportRasterPages(TLogDocument &document, const std::function<QStrin
     return ExportRasterPages(document, nameOf, pages, options);
 }
 
-void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale,
-                         int dpi, int xMargin, int yMargin, const TRasterOptions &options)
+void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale, int dpi,
+                         int xMargin, int yMargin, const TRasterOptions &options)
 {
     SaveRasterFile(document.OnePageToRaster(header, footer, scale, dpi, xMargin, yMargin), fileName, options);
 }

@@ -32,7 +32,7 @@ enum TRasterKind { rkBmp, rkJpeg, rkPng, rkTiff };
 struct TRasterOptions {
     TRasterKind Kind = rkPng;
     TColorDepth ColorDepth = cdTrue;
-    int JpegQuality = 100;                    // 0 .. 100
+    int JpegQuality = 100;  // 0 .. 100
     TPngCompression PngCompression = pcHigh;
     TTiffCompression TiffCompression = tcNone;
 };
@@ -113,5 +113,5 @@ QStringList ExportRasterPages(TLogDocument &document, const std::function<QStrin
                               int dpi, int xMargin, int yMargin, const TRasterOptions &options);
 
 // The whole log as one picture (TLogDocument::OnePageToRaster).
-void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale,
-                         int dpi, int xMargin, int yMargin, const TRasterOptions &options);
+void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale, int dpi,
+                         int xMargin, int yMargin, const TRasterOptions &options);

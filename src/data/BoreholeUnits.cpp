@@ -16,10 +16,13 @@ struct TUnitWord {
     TUnits Unit;
 };
 // The first word of each unit is the one written.
-constexpr TUnitWord UnitWords[] = {{"m", tuMeters},      {"metres", tuMeters}, {"meters", tuMeters},
-                                   {"ft", tuFeet},       {"feet", tuFeet}};
+constexpr TUnitWord UnitWords[] = {
+    {"m", tuMeters}, {"metres", tuMeters}, {"meters", tuMeters}, {"ft", tuFeet}, {"feet", tuFeet}};
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 TEditList *entryList(const TQDDataModule &module)
 {
@@ -30,7 +33,10 @@ TEditList *entryList(const TQDDataModule &module)
 }
 
 // The key an entry name is found by: entries match ignoring case.
-QString entryKey(const QString &name) { return name.toCaseFolded(); }
+QString entryKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
 
 int entryIndex(const TEditList &list, const QString &group, const QString &name)
 {
@@ -110,8 +116,14 @@ void setEntryText(TQDDataModule &module, const QString &group, const QString &na
     TGroupEntryWriter(module, group).set(name, text);
 }
 
-QString unitEntry(const QString &column) { return column.trimmed() + QStringLiteral(" Unit"); }
-QString descriptionEntry(const QString &column) { return column.trimmed() + QStringLiteral(" Description"); }
+QString unitEntry(const QString &column)
+{
+    return column.trimmed() + QStringLiteral(" Unit");
+}
+QString descriptionEntry(const QString &column)
+{
+    return column.trimmed() + QStringLiteral(" Description");
+}
 
 }  // namespace
 

@@ -51,7 +51,10 @@ constexpr std::array<TQDData, QDDataCount> AllQDData = [] {
     return kinds;
 }();
 
-constexpr bool IsValidQDData(int ordinal) { return ordinal >= 0 && ordinal < QDDataCount; }
+constexpr bool IsValidQDData(int ordinal)
+{
+    return ordinal >= 0 && ordinal < QDDataCount;
+}
 
 // A set of data kinds.
 class TQDDataSet {

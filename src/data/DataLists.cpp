@@ -96,11 +96,20 @@ int TBaseDataList::AddData(std::unique_ptr<TBaseData> Data)
     return index;
 }
 
-TBaseData *TBaseDataList::GetData(int Index) const { return typedItem<TBaseData>(Index); }
+TBaseData *TBaseDataList::GetData(int Index) const
+{
+    return typedItem<TBaseData>(Index);
+}
 
-bool TBaseDataList::AcceptsItem(const TBaseData &) const { return false; }
+bool TBaseDataList::AcceptsItem(const TBaseData &) const
+{
+    return false;
+}
 
-TBaseDataList::TItemCompare TBaseDataList::SortCompare(TSortField) const { return nullptr; }
+TBaseDataList::TItemCompare TBaseDataList::SortCompare(TSortField) const
+{
+    return nullptr;
+}
 
 void TBaseDataList::DoSort(TSortField SortKind)
 {
@@ -130,7 +139,10 @@ void TBaseDataList::sortCompact(TItemCompare compare)
         m_compact->Permute(order);
 }
 
-void TBaseDataList::GetMinMaxDepth(double &MinDepth, double &MaxDepth) const { InitMinMax(MinDepth, MaxDepth); }
+void TBaseDataList::GetMinMaxDepth(double &MinDepth, double &MaxDepth) const
+{
+    InitMinMax(MinDepth, MaxDepth);
+}
 
 int TBaseDataList::AddColumn(int AWidth)
 {

@@ -211,8 +211,14 @@ private:
     int m_index;
 };
 
-inline TBaseDataList::TIterator TBaseDataList::begin() const { return TIterator(*this, 0); }
-inline TBaseDataList::TIterator TBaseDataList::end() const { return TIterator(*this, Count()); }
+inline TBaseDataList::TIterator TBaseDataList::begin() const
+{
+    return TIterator(*this, 0);
+}
+inline TBaseDataList::TIterator TBaseDataList::end() const
+{
+    return TIterator(*this, Count());
+}
 
 // Comparisons shared by the table classes.
 int CompareByIndex(const TBaseData *a, const TBaseData *b);

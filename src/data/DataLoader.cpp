@@ -31,7 +31,10 @@ namespace {
 
 const QString LoadFailureTitle = QStringLiteral("Data Load Failure");
 
-void showLoadError(const QString &text) { ErrorBox(LoadFailureTitle, text); }
+void showLoadError(const QString &text)
+{
+    ErrorBox(LoadFailureTitle, text);
+}
 
 void showLoadWarning(const QString &text)
 {
@@ -185,7 +188,10 @@ constexpr TItemField BaseField = CellField<TLineData, &TLineData::Base>("base");
 constexpr TItemField DepthField = CellField<TPointBaseData, &TPointBaseData::Depth>("depth");
 constexpr TItemField AzimuthField = CellField<TOrientationData, &TOrientationData::Azimuth>("azimuth");
 constexpr TItemField DipField = CellField<TOrientationData, &TOrientationData::Dip>("dip");
-constexpr TItemField KeyField(const char *name) { return TextField<TFillData, &TFillData::Key>(name); }
+constexpr TItemField KeyField(const char *name)
+{
+    return TextField<TFillData, &TFillData::Key>(name);
+}
 
 // The rows of the row kinds, one TAB-separated cell per field.
 constexpr TItemField PointRow[] = {DepthField, CellField<TPointData, &TPointData::Value>("value")};
@@ -195,12 +201,11 @@ constexpr TItemField OrientationRow[] = {DepthField, AzimuthField, DipField};
 constexpr TItemField TmIntervalFields[] = {TopField, BaseField,
                                            DateField<TTmIntervalData, &TTmIntervalData::SampleDate>("sampleDate"),
                                            CellField<TIntervalData, &TIntervalData::Value>("value")};
-constexpr TItemField LithologyFields[] = {
-    TopField, BaseField, KeyField("lithology"), TextField<TLithologyData, &TLithologyData::Contact>("contact"),
-    TextField<TDescriptionData, &TDescriptionData::Description>("description")};
-constexpr TItemField WaterLevelFields[] = {
-    TopField, BaseField, KeyField("aquiferName"),
-    DateField<TWaterLevelData, &TWaterLevelData::SampleDate>("sampleDate")};
+constexpr TItemField LithologyFields[] = {TopField, BaseField, KeyField("lithology"),
+                                          TextField<TLithologyData, &TLithologyData::Contact>("contact"),
+                                          TextField<TDescriptionData, &TDescriptionData::Description>("description")};
+constexpr TItemField WaterLevelFields[] = {TopField, BaseField, KeyField("aquiferName"),
+                                           DateField<TWaterLevelData, &TWaterLevelData::SampleDate>("sampleDate")};
 constexpr TItemField WellConstructionFields[] = {
     TopField,
     BaseField,
@@ -211,13 +216,11 @@ constexpr TItemField WellConstructionFields[] = {
     TextField<TDescriptionData, &TDescriptionData::Description>("description")};
 constexpr TItemField IntervalTextFields[] = {TopField, BaseField,
                                              TextField<TIntervalTextData, &TIntervalTextData::Text>("value")};
-constexpr TItemField SymbolFields[] = {TopField, BaseField,
-                                       SymbolField<TSymbolData, &TSymbolData::Symbol>("symbol"),
+constexpr TItemField SymbolFields[] = {TopField, BaseField, SymbolField<TSymbolData, &TSymbolData::Symbol>("symbol"),
                                        CellField<TSymbolData, &TSymbolData::Size>("size")};
 constexpr TItemField PtSymbolFields[] = {DepthField, SymbolField<TPtSymbolData, &TPtSymbolData::Symbol>("symbol"),
                                          TextField<TPointTextData, &TPointTextData::Text>("description")};
-constexpr TItemField ScaleFields[] = {TopField, BaseField,
-                                      CellField<TScaleData, &TScaleData::MinValue>("minimumValue"),
+constexpr TItemField ScaleFields[] = {TopField, BaseField, CellField<TScaleData, &TScaleData::MinValue>("minimumValue"),
                                       CellField<TScaleData, &TScaleData::MaxValue>("maximumValue")};
 constexpr TItemField TadpoleFields[] = {DepthField, AzimuthField, DipField,
                                         IntegerField<TTadpoleData, &TTadpoleData::Color>("color"),
@@ -551,7 +554,8 @@ protected:
         const qint64 rows = qint64(table.Count()) + Node.children("item").count();
         const qint64 columns = qint64(table.Fields.size()) + names.size();
         if (rows * columns > TPercentDataList::MaxCells)
-            throw EConvertError(QStringLiteral("%1 columns of %2 rows are more than a table can hold").arg(columns).arg(rows));
+            throw EConvertError(
+                QStringLiteral("%1 columns of %2 rows are more than a table can hold").arg(columns).arg(rows));
         fColCnt = int(names.size());
         fColumnOf = table.MergeColumns(names);
         TReadCustom::ReadItems(Node, List);
@@ -706,8 +710,8 @@ bool TReadCustom::ReadData(XmlElement Node, TQDDataModule &Module)
         ReadItems(Node, *table);
         ReadColumnWidths(Node, *table, fColCnt);
     } catch (const Exception &error) {
-        throw EConvertError(QStringLiteral("%1 table \"%2\", %3")
-                                .arg(DataTypeName(fType), table->TableName, error.Message()));
+        throw EConvertError(
+            QStringLiteral("%1 table \"%2\", %3").arg(DataTypeName(fType), table->TableName, error.Message()));
     }
     return true;
 }
@@ -725,7 +729,9 @@ void TReadCustom::ReadItems(XmlElement Node, TBaseDataList &List)
     }
 }
 
-void TReadCustom::ReadItem(TBaseDataList &, XmlElement) {}
+void TReadCustom::ReadItem(TBaseDataList &, XmlElement)
+{
+}
 
 void TReadCustom::WriteData(TDataXmlWriter &Out, const TBaseDataList &List)
 {
@@ -744,7 +750,9 @@ void TReadCustom::WriteItems(TDataXmlWriter &Out, const TBaseDataList &List)
         WriteItem(Out, *item);
 }
 
-void TReadCustom::WriteItem(TDataXmlWriter &, const TBaseData &) {}
+void TReadCustom::WriteItem(TDataXmlWriter &, const TBaseData &)
+{
+}
 
 void TReadCustom::ReadColumnWidths(XmlElement Node, TBaseDataList &List, int Count)
 {
@@ -769,34 +777,34 @@ void TReadCustom::ReadColumnWidths(XmlElement Node, TBaseDataList &List, int Cou
 void TReadCustom::WriteColumnWidths(TDataXmlWriter &Out, const TBaseDataList &List, int Count)
 {
     for (int i = 0; i < Count; ++i)
-        Out.TextElement("columnWidth", XmlIntText(i < List.Columns.size() ? List.Columns[i]
-                                                                          : TBaseDataList::DefaultColumnWidth));
+        Out.TextElement("columnWidth",
+                        XmlIntText(i < List.Columns.size() ? List.Columns[i] : TBaseDataList::DefaultColumnWidth));
 }
 
 const TQDDataArray<TReaderFactory> DataReaderClasses = {
-    &make<TReadBase>,                                     // qdBase
-    &make<TReadNote>,                                     // qdNote
-    &make<TReadText>,                                     // qdText
-    &makeRows<qdPoint, PointRow>,                         // qdPoint
-    &makeRows<qdInterval, IntervalRow>,                   // qdInterval
-    &makeFields<qdTmInterval, TmIntervalFields>,          // qdTmInterval
-    &makeFields<qdLithology, LithologyFields>,            // qdLithology
-    &makeFields<qdWaterLevel, WaterLevelFields>,          // qdWaterLevel
+    &make<TReadBase>,                                         // qdBase
+    &make<TReadNote>,                                         // qdNote
+    &make<TReadText>,                                         // qdText
+    &makeRows<qdPoint, PointRow>,                             // qdPoint
+    &makeRows<qdInterval, IntervalRow>,                       // qdInterval
+    &makeFields<qdTmInterval, TmIntervalFields>,              // qdTmInterval
+    &makeFields<qdLithology, LithologyFields>,                // qdLithology
+    &makeFields<qdWaterLevel, WaterLevelFields>,              // qdWaterLevel
     &makeFields<qdWellConstruction, WellConstructionFields>,  // qdWellConstruction
-    &makeFields<qdIntervalText, IntervalTextFields>,      // qdIntervalText
-    &makeFields<qdSymbol, SymbolFields>,                  // qdSymbol
-    &makeFields<qdPtSymbol, PtSymbolFields>,              // qdPtSymbol
-    &make<TReadPercentage>,                               // qdPercentage
-    &makeRows<qdOrientation, OrientationRow>,             // qdOrientation
-    &makeFields<qdScales, ScaleFields>,                   // qdScales
-    &makeFields<qdTadpole, TadpoleFields>,                // qdTadpole
-    &makeFields<qdFracture, FractureFields>,              // qdFracture
-    &makeFields<qdFill, FillFields>,                      // qdFill
-    &makeFields<qdHorzLine, HorzLineFields>,              // qdHorzLine
-    &makeFields<qdBitmap, BitmapFields>,                  // qdBitmap
-    &makeFields<qdPointText, PointTextFields>,            // qdPointText
-    &makeFields<qdInterbed, InterbedFields>,              // qdInterbed
-    &makeFields<qdVerticalText, IntervalTextFields>,      // qdVerticalText
+    &makeFields<qdIntervalText, IntervalTextFields>,          // qdIntervalText
+    &makeFields<qdSymbol, SymbolFields>,                      // qdSymbol
+    &makeFields<qdPtSymbol, PtSymbolFields>,                  // qdPtSymbol
+    &make<TReadPercentage>,                                   // qdPercentage
+    &makeRows<qdOrientation, OrientationRow>,                 // qdOrientation
+    &makeFields<qdScales, ScaleFields>,                       // qdScales
+    &makeFields<qdTadpole, TadpoleFields>,                    // qdTadpole
+    &makeFields<qdFracture, FractureFields>,                  // qdFracture
+    &makeFields<qdFill, FillFields>,                          // qdFill
+    &makeFields<qdHorzLine, HorzLineFields>,                  // qdHorzLine
+    &makeFields<qdBitmap, BitmapFields>,                      // qdBitmap
+    &makeFields<qdPointText, PointTextFields>,                // qdPointText
+    &makeFields<qdInterbed, InterbedFields>,                  // qdInterbed
+    &makeFields<qdVerticalText, IntervalTextFields>,          // qdVerticalText
 };
 
 // ---------------------------------------------------------------------------
@@ -852,9 +860,8 @@ TDateTime ParseDataFileDate(const QString &text)
 bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataModule)
 {
     DataModule.reset();
-    const QString fullName = ExtractFilePath(FileName).isEmpty()
-                                 ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName
-                                 : FileName;
+    const QString fullName =
+        ExtractFilePath(FileName).isEmpty() ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName : FileName;
     if (!QFileInfo(fullName).isFile()) {
         showLoadError(Format(QStringLiteral("Unable to locate file \"%s\"."), {fullName}));
         return false;
@@ -930,7 +937,7 @@ void writeHeader(TDataXmlWriter &out, const TQDDataModule &module)
     out.Open("header");
     out.TextElement("modified", DataFileDateText(module.LastModified));
     const std::pair<const char *, double> numbers[] = {
-        {"easting", module.Easting},     {"northing", module.Northing}, {"elevation", module.Elevation},
+        {"easting", module.Easting},        {"northing", module.Northing},   {"elevation", module.Elevation},
         {"collarElevation", module.Collar}, {"startDepth", module.TopDepth}, {"endDepth", module.BaseDepth}};
     // The form of the table cells: every value with up to 15 significant
     // digits (a coordinate to the centimetre among them) reads back unchanged.

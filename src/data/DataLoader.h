@@ -16,11 +16,14 @@ class TDataXmlWriter;
 class XmlElement;
 
 // The element name of each kind's table ("header" for qdBase).
-inline constexpr TQDDataArray<const char *> DataNodeNames = {
-    "header",         "note",      "text",        "point",      "interval",    "timeinterval",
-    "lithology",      "waterLevel", "wellConstruction", "intervalText", "symbol", "pointSymbol",
-    "percentage",     "orientation", "scaleTable", "tadpole",   "fracture",    "fill",
-    "horizontalLine", "bitmap",    "pointText",   "interbed",   "verticalText"};
+inline constexpr TQDDataArray<const char *> DataNodeNames = {"header",         "note",        "text",
+                                                             "point",          "interval",    "timeinterval",
+                                                             "lithology",      "waterLevel",  "wellConstruction",
+                                                             "intervalText",   "symbol",      "pointSymbol",
+                                                             "percentage",     "orientation", "scaleTable",
+                                                             "tadpole",        "fracture",    "fill",
+                                                             "horizontalLine", "bitmap",      "pointText",
+                                                             "interbed",       "verticalText"};
 
 // Reads and writes the table element of one kind. A reader lives for one
 // element: made by its kind's factory in DataReaderClasses, used once, freed.

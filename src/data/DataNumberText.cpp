@@ -7,7 +7,10 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -90,7 +93,10 @@ TWrittenForm writtenForm(std::string_view number, double value)
     return form;
 }
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // The plain decimals that fill a data file's tables ("-12.345", "87.1200",
 // "0.5") read in one pass, with how they stand to the written form. With at
@@ -118,8 +124,8 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
         return false;
     const bool intIsZero = intLength == 1 && *intStart == '0';
     const bool leadingZero = *intStart == '0' && !intIsZero;
-    int scale = 0;         // fraction digits in the mantissa
-    int zeros = 0;         // zeros after the point not in it yet
+    int scale = 0;  // fraction digits in the mantissa
+    int zeros = 0;  // zeros after the point not in it yet
     int leadingFractionZeros = 0;
     bool point = false;
     if (p < end && *p == '.') {
@@ -156,8 +162,8 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
     // no sign on zero. Zeros after the point beyond that are added ones.
     const bool pointAdded = point && scale == 0;
     form = TWrittenForm();
-    form.written = !leadingZero && intLength <= 15 && zeros <= TWrittenForm::MaxZeros &&
-                   !(negative && mantissa == 0) && (!intIsZero || leadingFractionZeros <= 3 || mantissa == 0);
+    form.written = !leadingZero && intLength <= 15 && zeros <= TWrittenForm::MaxZeros && !(negative && mantissa == 0) &&
+                   (!intIsZero || leadingFractionZeros <= 3 || mantissa == 0);
     if (form.written) {
         form.pointAdded = pointAdded;
         form.zeros = zeros;

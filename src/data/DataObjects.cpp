@@ -96,9 +96,15 @@ TFloatValue &TFloatValue::operator=(TFloatValue &&other) noexcept
     return *this;
 }
 
-TFloatValue::~TFloatValue() { delete storedText(); }
+TFloatValue::~TFloatValue()
+{
+    delete storedText();
+}
 
-void TFloatValue::deleteText() { delete storedText(); }
+void TFloatValue::deleteText()
+{
+    delete storedText();
+}
 
 void TFloatValue::setText(const QString &text)
 {
@@ -128,7 +134,10 @@ QString TFloatValue::Text() const
     return QString();
 }
 
-void TFloatValue::SetFloatKind(TFloatKind kind) { setKind(kind); }
+void TFloatValue::SetFloatKind(TFloatKind kind)
+{
+    setKind(kind);
+}
 
 void TFloatValue::SetNumber(double v)
 {
@@ -229,7 +238,8 @@ bool TFloatValue::ReadCompact(std::string_view utf8, double &value, uint16_t &bi
     TWrittenForm form;
     if (!ParseFileNumber(utf8, value, form) || !form.written)
         return false;
-    bits = uint16_t(fkReal | TextFromValue | (form.pointAdded ? PointAdded : 0) | (uintptr_t(form.zeros) << ZerosShift));
+    bits =
+        uint16_t(fkReal | TextFromValue | (form.pointAdded ? PointAdded : 0) | (uintptr_t(form.zeros) << ZerosShift));
     return true;
 }
 
@@ -314,10 +324,22 @@ TDataDef ColumnDef(const TColumnSpec *columns, int count, int index)
     return TDataDef{spec.GrpField, QString::fromLatin1(spec.Title), spec.ColType};
 }
 
-void TBaseData::Reset() { xID = -1; }
+void TBaseData::Reset()
+{
+    xID = -1;
+}
 
-void *TBaseData::operator new(std::size_t size) { return ItemPool::Allocate(size); }
+void *TBaseData::operator new(std::size_t size)
+{
+    return ItemPool::Allocate(size);
+}
 
-void TBaseData::operator delete(void *block, std::size_t size) noexcept { ItemPool::Release(block, size); }
+void TBaseData::operator delete(void *block, std::size_t size) noexcept
+{
+    ItemPool::Release(block, size);
+}
 
-TDataDef TBaseData::FDef(int index) { throw EListError::OutOfBounds(index); }
+TDataDef TBaseData::FDef(int index)
+{
+    throw EListError::OutOfBounds(index);
+}

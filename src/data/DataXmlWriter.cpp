@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -22,7 +25,10 @@ void AppendOneLine(std::string &out, std::string_view utf8)
             out[i] = ' ';
 }
 
-TDataXmlWriter::TDataXmlWriter(TSink sink) : m_sink(std::move(sink)) { m_buffer.reserve(FlushSize + 4096); }
+TDataXmlWriter::TDataXmlWriter(TSink sink) : m_sink(std::move(sink))
+{
+    m_buffer.reserve(FlushSize + 4096);
+}
 
 TDataXmlWriter::~TDataXmlWriter() = default;
 
@@ -37,7 +43,10 @@ void TDataXmlWriter::newLine()
         m_buffer += LineEnd;
 }
 
-void TDataXmlWriter::indent() { m_buffer.append(m_open.size(), '\t'); }
+void TDataXmlWriter::indent()
+{
+    m_buffer.append(m_open.size(), '\t');
+}
 
 void TDataXmlWriter::Open(const char *name, std::initializer_list<std::pair<const char *, const char *>> attributes)
 {

@@ -11,12 +11,23 @@ TEditData::TEditData(const QString &AGroup, const QString &AField, const QString
 {
 }
 
-void TEditData::Validate(bool &IsEmpty) const { IsEmpty = FieldName.isEmpty(); }
+void TEditData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = FieldName.isEmpty();
+}
 
-void TEditData::ConvertDepth(double) {}
+void TEditData::ConvertDepth(double)
+{
+}
 
-TDataDef TEditData::FDef(int index) { return ColumnDef(EditColumns, index); }
-int TEditData::FDefCnt() { return ColumnCount(EditColumns); }
+TDataDef TEditData::FDef(int index)
+{
+    return ColumnDef(EditColumns, index);
+}
+int TEditData::FDefCnt()
+{
+    return ColumnCount(EditColumns);
+}
 
 TEditList::TEditList(const QString &, const QString &, bool AOwnsObjects)
     : TBaseDataList(QString(), QString(), AOwnsObjects)

@@ -17,7 +17,7 @@ public:
     QString FieldName;  // the name by which design items find the entry
     QString Text;       // formatted text
     QString Group;
-    int Order = 0;      // position within its group
+    int Order = 0;  // position within its group
 };
 
 class TEditList : public TBaseDataList {

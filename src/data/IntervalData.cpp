@@ -10,7 +10,10 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool isEmptyCell(const TFloatValue &cell) { return cell.FloatKind() == fkEmpty; }
+bool isEmptyCell(const TFloatValue &cell)
+{
+    return cell.FloatKind() == fkEmpty;
+}
 
 void scaleIfReal(TFloatValue &cell, double factor)
 {
@@ -27,7 +30,10 @@ constexpr TColumnSpec SymbolColumns[] = {{"Top"}, {"Base"}, {"Symbol", ctSymbol}
 constexpr TColumnSpec BitmapColumns[] = {
     {"Top"}, {"Base"}, {"Header", ctInteger}, {"Footer", ctInteger}, {"Filename", ctFile}};
 
-const TLineData *line(const TBaseData *item) { return static_cast<const TLineData *>(item); }
+const TLineData *line(const TBaseData *item)
+{
+    return static_cast<const TLineData *>(item);
+}
 
 int compareByValue(const TBaseData *a, const TBaseData *b)
 {
@@ -43,20 +49,62 @@ int compareTmDate(const TBaseData *a, const TBaseData *b)
 
 }  // namespace
 
-TDataDef THorizLineData::FDef(int index) { return ColumnDef(HorzLineColumns, index); }
-int THorizLineData::FDefCnt() { return ColumnCount(HorzLineColumns); }
-TDataDef TIntervalData::FDef(int index) { return ColumnDef(IntervalColumns, index); }
-int TIntervalData::FDefCnt() { return ColumnCount(IntervalColumns); }
-TDataDef TTmIntervalData::FDef(int index) { return ColumnDef(TmIntervalColumns, index); }
-int TTmIntervalData::FDefCnt() { return ColumnCount(TmIntervalColumns); }
-TDataDef TScaleData::FDef(int index) { return ColumnDef(ScaleColumns, index); }
-int TScaleData::FDefCnt() { return ColumnCount(ScaleColumns); }
-TDataDef TPercentData::FDef(int index) { return ColumnDef(PercentColumns, index); }
-int TPercentData::FDefCnt() { return ColumnCount(PercentColumns); }
-TDataDef TSymbolData::FDef(int index) { return ColumnDef(SymbolColumns, index); }
-int TSymbolData::FDefCnt() { return ColumnCount(SymbolColumns); }
-TDataDef TBitmapData::FDef(int index) { return ColumnDef(BitmapColumns, index); }
-int TBitmapData::FDefCnt() { return ColumnCount(BitmapColumns); }
+TDataDef THorizLineData::FDef(int index)
+{
+    return ColumnDef(HorzLineColumns, index);
+}
+int THorizLineData::FDefCnt()
+{
+    return ColumnCount(HorzLineColumns);
+}
+TDataDef TIntervalData::FDef(int index)
+{
+    return ColumnDef(IntervalColumns, index);
+}
+int TIntervalData::FDefCnt()
+{
+    return ColumnCount(IntervalColumns);
+}
+TDataDef TTmIntervalData::FDef(int index)
+{
+    return ColumnDef(TmIntervalColumns, index);
+}
+int TTmIntervalData::FDefCnt()
+{
+    return ColumnCount(TmIntervalColumns);
+}
+TDataDef TScaleData::FDef(int index)
+{
+    return ColumnDef(ScaleColumns, index);
+}
+int TScaleData::FDefCnt()
+{
+    return ColumnCount(ScaleColumns);
+}
+TDataDef TPercentData::FDef(int index)
+{
+    return ColumnDef(PercentColumns, index);
+}
+int TPercentData::FDefCnt()
+{
+    return ColumnCount(PercentColumns);
+}
+TDataDef TSymbolData::FDef(int index)
+{
+    return ColumnDef(SymbolColumns, index);
+}
+int TSymbolData::FDefCnt()
+{
+    return ColumnCount(SymbolColumns);
+}
+TDataDef TBitmapData::FDef(int index)
+{
+    return ColumnDef(BitmapColumns, index);
+}
+int TBitmapData::FDefCnt()
+{
+    return ColumnCount(BitmapColumns);
+}
 
 // ---------------------------------------------------------------------------
 // Items
@@ -81,7 +129,10 @@ void THorizLineData::Reset()
     Line.clear();
 }
 
-void THorizLineData::Validate(bool &IsEmpty) const { IsEmpty = isEmptyCell(Top) && isEmptyCell(Base); }
+void THorizLineData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = isEmptyCell(Top) && isEmptyCell(Base);
+}
 
 void TIntervalData::Reset()
 {
@@ -139,8 +190,7 @@ void TSymbolData::Validate(bool &IsEmpty) const
 
 void TBitmapData::Validate(bool &IsEmpty) const
 {
-    IsEmpty = isEmptyCell(Top) && isEmptyCell(Base) && HeaderPixels == -1 && FooterPixels == -1 &&
-              Filename.isEmpty();
+    IsEmpty = isEmptyCell(Top) && isEmptyCell(Base) && HeaderPixels == -1 && FooterPixels == -1 && Filename.isEmpty();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,19 +2,19 @@
 
 namespace {
 
-bool isEmptyCell(const TFloatValue &cell) { return cell.FloatKind() == fkEmpty; }
+bool isEmptyCell(const TFloatValue &cell)
+{
+    return cell.FloatKind() == fkEmpty;
+}
 
 constexpr TColumnSpec IntervalTextColumns[] = {{"Top"}, {"Base"}, {"Value", ctFmtString, true}};
 constexpr TColumnSpec FillColumns[] = {{"Top"}, {"Base"}, {"Fill", ctKeyword, true}};
 constexpr TColumnSpec InterbedColumns[] = {{"Top"}, {"Base"}, {"Lithology", ctKeyword}};
-constexpr TColumnSpec WaterLevelColumns[] = {
-    {"Top"}, {"Base"}, {"Aquifer Name", ctKeyword}, {"Sample Date", ctDate}};
+constexpr TColumnSpec WaterLevelColumns[] = {{"Top"}, {"Base"}, {"Aquifer Name", ctKeyword}, {"Sample Date", ctDate}};
 constexpr TColumnSpec LithologyColumns[] = {
     {"Top"}, {"Base"}, {"Lithology", ctKeyword}, {"Contact", ctLine}, {"Description", ctFmtString}};
-constexpr TColumnSpec WellConstructionColumns[] = {{"Top"},    {"Base"},
-                                                   {"Outer Dia"}, {"Inner Dia"},
-                                                   {"Material", ctKeyword}, {"Offset"},
-                                                   {"Description", ctFmtString}};
+constexpr TColumnSpec WellConstructionColumns[] = {
+    {"Top"}, {"Base"}, {"Outer Dia"}, {"Inner Dia"}, {"Material", ctKeyword}, {"Offset"}, {"Description", ctFmtString}};
 
 int compareWaterLevelDate(const TBaseData *a, const TBaseData *b)
 {
@@ -24,18 +24,54 @@ int compareWaterLevelDate(const TBaseData *a, const TBaseData *b)
 
 }  // namespace
 
-TDataDef TIntervalTextData::FDef(int index) { return ColumnDef(IntervalTextColumns, index); }
-int TIntervalTextData::FDefCnt() { return ColumnCount(IntervalTextColumns); }
-TDataDef TFillData::FDef(int index) { return ColumnDef(FillColumns, index); }
-int TFillData::FDefCnt() { return ColumnCount(FillColumns); }
-TDataDef TInterbedData::FDef(int index) { return ColumnDef(InterbedColumns, index); }
-int TInterbedData::FDefCnt() { return ColumnCount(InterbedColumns); }
-TDataDef TWaterLevelData::FDef(int index) { return ColumnDef(WaterLevelColumns, index); }
-int TWaterLevelData::FDefCnt() { return ColumnCount(WaterLevelColumns); }
-TDataDef TLithologyData::FDef(int index) { return ColumnDef(LithologyColumns, index); }
-int TLithologyData::FDefCnt() { return ColumnCount(LithologyColumns); }
-TDataDef TWellConstructionData::FDef(int index) { return ColumnDef(WellConstructionColumns, index); }
-int TWellConstructionData::FDefCnt() { return ColumnCount(WellConstructionColumns); }
+TDataDef TIntervalTextData::FDef(int index)
+{
+    return ColumnDef(IntervalTextColumns, index);
+}
+int TIntervalTextData::FDefCnt()
+{
+    return ColumnCount(IntervalTextColumns);
+}
+TDataDef TFillData::FDef(int index)
+{
+    return ColumnDef(FillColumns, index);
+}
+int TFillData::FDefCnt()
+{
+    return ColumnCount(FillColumns);
+}
+TDataDef TInterbedData::FDef(int index)
+{
+    return ColumnDef(InterbedColumns, index);
+}
+int TInterbedData::FDefCnt()
+{
+    return ColumnCount(InterbedColumns);
+}
+TDataDef TWaterLevelData::FDef(int index)
+{
+    return ColumnDef(WaterLevelColumns, index);
+}
+int TWaterLevelData::FDefCnt()
+{
+    return ColumnCount(WaterLevelColumns);
+}
+TDataDef TLithologyData::FDef(int index)
+{
+    return ColumnDef(LithologyColumns, index);
+}
+int TLithologyData::FDefCnt()
+{
+    return ColumnCount(LithologyColumns);
+}
+TDataDef TWellConstructionData::FDef(int index)
+{
+    return ColumnDef(WellConstructionColumns, index);
+}
+int TWellConstructionData::FDefCnt()
+{
+    return ColumnCount(WellConstructionColumns);
+}
 
 // ---------------------------------------------------------------------------
 // Items
@@ -46,7 +82,10 @@ void TIntervalTextData::Validate(bool &IsEmpty) const
     IsEmpty = isEmptyCell(Top) && isEmptyCell(Base) && Text.isEmpty();
 }
 
-void TFillData::Validate(bool &IsEmpty) const { IsEmpty = isEmptyCell(Top) && isEmptyCell(Base); }
+void TFillData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = isEmptyCell(Top) && isEmptyCell(Base);
+}
 
 void TWaterLevelData::Reset()
 {
@@ -59,7 +98,10 @@ void TWaterLevelData::Validate(bool &IsEmpty) const
     IsEmpty = isEmptyCell(Top) && isEmptyCell(Base) && SampleDate == 0;
 }
 
-void TLithologyData::Validate(bool &IsEmpty) const { IsEmpty = isEmptyCell(Top); }
+void TLithologyData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = isEmptyCell(Top);
+}
 
 void TWellConstructionData::Reset()
 {
@@ -118,8 +160,7 @@ TInterbedDataList::TInterbedDataList(const QString &ATableName, const QString &A
     SetTableType(qdInterbed);
 }
 
-TWaterLevelDataList::TWaterLevelDataList(const QString &ATableName, const QString &AGroupName,
-                                         bool AOwnsObjects)
+TWaterLevelDataList::TWaterLevelDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects)
     : TLineDataList(ATableName, AGroupName, AOwnsObjects)
 {
     SetTableType(qdWaterLevel);
@@ -146,8 +187,7 @@ bool TLithologyList::AcceptsItem(const TBaseData &Data) const
     return dynamic_cast<const TLithologyData *>(&Data) != nullptr;
 }
 
-TWellConstructionList::TWellConstructionList(const QString &ATableName, const QString &AGroupName,
-                                             bool AOwnsObjects)
+TWellConstructionList::TWellConstructionList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects)
     : TLineDataList(ATableName, AGroupName, AOwnsObjects)
 {
     SetTableType(qdWellConstruction);

@@ -50,7 +50,10 @@ struct Pools {
 };
 thread_local Pools pools;
 
-std::size_t classOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+std::size_t classOf(std::size_t size)
+{
+    return (size + Granule - 1) / Granule - 1;
+}
 
 // The largest chunks are mapped on their own at a huge-page boundary, so that
 // no other allocation shares (and touches) their pages.

@@ -32,7 +32,10 @@ void TPointColumns::NumberFrom(int64_t firstId)
     m_ids.clear();
 }
 
-std::unique_ptr<TBaseData> TPointColumns::NewItem() const { return std::make_unique<TPointData>(); }
+std::unique_ptr<TBaseData> TPointColumns::NewItem() const
+{
+    return std::make_unique<TPointData>();
+}
 
 void TPointColumns::CopyRow(int index, TBaseData &item) const
 {

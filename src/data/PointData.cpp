@@ -8,7 +8,10 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool isEmptyCell(const TFloatValue &cell) { return cell.FloatKind() == fkEmpty; }
+bool isEmptyCell(const TFloatValue &cell)
+{
+    return cell.FloatKind() == fkEmpty;
+}
 
 constexpr TColumnSpec PointColumns[] = {{"Depth"}, {"Value", ctNumber, true}};
 constexpr TColumnSpec PointTextColumns[] = {{"Depth"}, {"Value", ctFmtString, true}};
@@ -38,18 +41,54 @@ TBaseDataList::TItemCompare indexOrDepth(TSortField SortKind)
 
 }  // namespace
 
-TDataDef TPointData::FDef(int index) { return ColumnDef(PointColumns, index); }
-int TPointData::FDefCnt() { return ColumnCount(PointColumns); }
-TDataDef TPointTextData::FDef(int index) { return ColumnDef(PointTextColumns, index); }
-int TPointTextData::FDefCnt() { return ColumnCount(PointTextColumns); }
-TDataDef TPtSymbolData::FDef(int index) { return ColumnDef(PtSymbolColumns, index); }
-int TPtSymbolData::FDefCnt() { return ColumnCount(PtSymbolColumns); }
-TDataDef TOrientationData::FDef(int index) { return ColumnDef(OrientationColumns, index); }
-int TOrientationData::FDefCnt() { return ColumnCount(OrientationColumns); }
-TDataDef TTadpoleData::FDef(int index) { return ColumnDef(TadpoleColumns, index); }
-int TTadpoleData::FDefCnt() { return ColumnCount(TadpoleColumns); }
-TDataDef TFractureData::FDef(int index) { return ColumnDef(FractureColumns, index); }
-int TFractureData::FDefCnt() { return ColumnCount(FractureColumns); }
+TDataDef TPointData::FDef(int index)
+{
+    return ColumnDef(PointColumns, index);
+}
+int TPointData::FDefCnt()
+{
+    return ColumnCount(PointColumns);
+}
+TDataDef TPointTextData::FDef(int index)
+{
+    return ColumnDef(PointTextColumns, index);
+}
+int TPointTextData::FDefCnt()
+{
+    return ColumnCount(PointTextColumns);
+}
+TDataDef TPtSymbolData::FDef(int index)
+{
+    return ColumnDef(PtSymbolColumns, index);
+}
+int TPtSymbolData::FDefCnt()
+{
+    return ColumnCount(PtSymbolColumns);
+}
+TDataDef TOrientationData::FDef(int index)
+{
+    return ColumnDef(OrientationColumns, index);
+}
+int TOrientationData::FDefCnt()
+{
+    return ColumnCount(OrientationColumns);
+}
+TDataDef TTadpoleData::FDef(int index)
+{
+    return ColumnDef(TadpoleColumns, index);
+}
+int TTadpoleData::FDefCnt()
+{
+    return ColumnCount(TadpoleColumns);
+}
+TDataDef TFractureData::FDef(int index)
+{
+    return ColumnDef(FractureColumns, index);
+}
+int TFractureData::FDefCnt()
+{
+    return ColumnCount(FractureColumns);
+}
 
 // ---------------------------------------------------------------------------
 // Items
@@ -73,9 +112,15 @@ void TPointData::Reset()
     Value.SetValue(NaN, fkEmpty);
 }
 
-void TPointData::Validate(bool &IsEmpty) const { IsEmpty = isEmptyCell(Depth); }
+void TPointData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = isEmptyCell(Depth);
+}
 
-void TPointTextData::Validate(bool &IsEmpty) const { IsEmpty = isEmptyCell(Depth) && Text.isEmpty(); }
+void TPointTextData::Validate(bool &IsEmpty) const
+{
+    IsEmpty = isEmptyCell(Depth) && Text.isEmpty();
+}
 
 void TPtSymbolData::Reset()
 {
@@ -184,8 +229,7 @@ bool TPtSymbolDataList::AcceptsItem(const TBaseData &Data) const
     return dynamic_cast<const TPtSymbolData *>(&Data) != nullptr;
 }
 
-TOrientationDataList::TOrientationDataList(const QString &ATableName, const QString &AGroupName,
-                                           bool AOwnsObjects)
+TOrientationDataList::TOrientationDataList(const QString &ATableName, const QString &AGroupName, bool AOwnsObjects)
     : TPointDataList(ATableName, AGroupName, AOwnsObjects)
 {
     SetTableType(qdOrientation);

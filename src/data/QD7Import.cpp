@@ -16,7 +16,10 @@
 
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() <= u' '; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
 
 QString trimBlanks(const QString &text)
 {
@@ -37,7 +40,10 @@ QString trimRightBlanks(const QString &text)
     return text.left(last);
 }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // "Last Modified - " dates: month, one separator, day, one separator, year.
 TDateTime lastModifiedDate(const QString &text)
@@ -91,7 +97,9 @@ QString QD7FormattedText(const QString &text)
     return result;
 }
 
-TQD7Import::TQD7Import(TQDDataModule *ADataModule) : m_module(ADataModule) {}
+TQD7Import::TQD7Import(TQDDataModule *ADataModule) : m_module(ADataModule)
+{
+}
 
 bool TQD7Import::BuildDataLists(const QString &fn)
 {
@@ -264,9 +272,7 @@ void TQD7Import::readSetup()
         if (keyword(line(), m_start) == QLatin1String("SETUP:"))
             break;
     }
-    auto number = [this](double defaultValue) {
-        return StrToFloatFmt(readField(), USFormatSettings(), defaultValue);
-    };
+    auto number = [this](double defaultValue) { return StrToFloatFmt(readField(), USFormatSettings(), defaultValue); };
     const double startDepth = number(0);
     const double endDepth = number(100);
     m_module->Easting = number(0);
@@ -594,7 +600,10 @@ void TQD7Import::TCellCounts::Add(const TFloatValue &cell)
         ++Texts;
 }
 
-bool TQD7Import::TCellCounts::IsNumeric() const { return Texts == 0 || Numbers > Texts; }
+bool TQD7Import::TCellCounts::IsNumeric() const
+{
+    return Texts == 0 || Numbers > Texts;
+}
 
 // The remarks of a number column become empty values; each is listed with its
 // line so that the user sees what was not taken.

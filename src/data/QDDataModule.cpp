@@ -108,9 +108,14 @@ TQDDataSet CompatibleDataTypes(TQDData kind)
     }
 }
 
-TQDDataModule::TQDDataModule() : TObjectList<TBaseDataList>(true), LastModified(Date()) {}
+TQDDataModule::TQDDataModule() : TObjectList<TBaseDataList>(true), LastModified(Date())
+{
+}
 
-TQDDataModule::~TQDDataModule() { ClearLists(); }
+TQDDataModule::~TQDDataModule()
+{
+    ClearLists();
+}
 
 void TQDDataModule::ClearLists()
 {

@@ -333,10 +333,17 @@ void FillScalebar(TldScalebar &i, const TLdfBytes &r, const TLdfTrailing &, int 
     i.CustomValue = r.Double(200);
     i.LblLocation = TLblLocation(r.Byte(208));
     switch (r.Byte(209)) {
-    case 0: i.LblAngle = -90; break;
-    case 1: i.LblAngle = 0; break;
-    case 2: i.LblAngle = 90; break;
-    default: break;
+    case 0:
+        i.LblAngle = -90;
+        break;
+    case 1:
+        i.LblAngle = 0;
+        break;
+    case 2:
+        i.LblAngle = 90;
+        break;
+    default:
+        break;
     }
     i.LblAdjust = r.Flag(210);
     i.VertDip = r.Flag(211);
@@ -831,8 +838,7 @@ bool ImportLDFFile(const QString &FileName, TldController &Controller)
     // Everything is read: only now does the design change.
     *Controller.Header = design.Header;
     for (const std::unique_ptr<TldBase> &read : design.Items) {
-        std::unique_ptr<TldBase> item =
-            CreateItemOfKind(read->ldID, Controller.OList.get(), &Controller, read->LocID);
+        std::unique_ptr<TldBase> item = CreateItemOfKind(read->ldID, Controller.OList.get(), &Controller, read->LocID);
         if (!item)
             continue;
         item->Assign(*read);

@@ -80,8 +80,7 @@ const std::array<HeaderField, 15> kFields = {{
     {"RPT_HT", [](TXLDFHeader &h, XmlElement c) { h.ReportHeight = ReadReal(c, kUnreadable); },
      [](const TXLDFHeader &h, XmlElement e) { WriteReal(e, h.ReportHeight); }},
     // Only the number 1 means landscape; any other number reads as portrait.
-    {"ORIENTATION",
-     [](TXLDFHeader &h, XmlElement c) { h.Orientation = ReadInt(c) == 1 ? poLandscape : poPortrait; },
+    {"ORIENTATION", [](TXLDFHeader &h, XmlElement c) { h.Orientation = ReadInt(c) == 1 ? poLandscape : poPortrait; },
      [](const TXLDFHeader &h, XmlElement e) { e.setText(XmlIntText(int(h.Orientation))); }},
     // Before "8.0" the grid was stored ten times finer.
     {"SNAP_GRID",
@@ -102,7 +101,9 @@ const std::array<HeaderField, 15> kFields = {{
 
 }  // namespace
 
-TXLDFHeader::TXLDFHeader() : TXLDFHeader(TDesignSettings()) {}
+TXLDFHeader::TXLDFHeader() : TXLDFHeader(TDesignSettings())
+{
+}
 
 TXLDFHeader::TXLDFHeader(const TDesignSettings &settings)
 {
@@ -125,8 +126,8 @@ void TXLDFHeader::InitializeDefaults(const TDesignSettings &settings)
     Locked = false;
 }
 
-void TXLDFHeader::Initialize(double PgHt, double PgWd, bool Report, TPrinterOrientation PageOrientation,
-                             int GridSize, bool GridOn, bool Snap_On, bool uInch)
+void TXLDFHeader::Initialize(double PgHt, double PgWd, bool Report, TPrinterOrientation PageOrientation, int GridSize,
+                             bool GridOn, bool Snap_On, bool uInch)
 {
     ID = CurrentDesignVersion;
     PageHeight = PgHt;

@@ -31,7 +31,7 @@ public:
     bool ValueColor = false;  // bars in the ramp minColor .. maxColor
     TColor minColor = clNavy;
     TColor maxColor = clRed;
-    bool OneColor = false;  // each bar in the one ramp colour of its value
+    bool OneColor = false;              // each bar in the one ramp colour of its value
     TScaleStyle ScaleStyle = ssManual;  // manual or automatic only
     bool Truncate = true;
 

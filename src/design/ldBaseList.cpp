@@ -165,9 +165,13 @@ void TldBaseList::EmptyList()
 QString TldBaseList::ErrorText() const
 {
     switch (Error) {
-    case -3: return QStringLiteral("has an invalid header");
-    case -2: return QStringLiteral("is not an LDFX Header");
-    case -1: return QStringLiteral("is an Empty Document");
-    default: return QString();
+    case -3:
+        return QStringLiteral("has an invalid header");
+    case -2:
+        return QStringLiteral("is not an LDFX Header");
+    case -1:
+        return QStringLiteral("is an Empty Document");
+    default:
+        return QString();
     }
 }

@@ -65,7 +65,8 @@ std::optional<QByteArray> DesignClipboard()
 // Rectangles that share at least one pixel.
 bool Intersects(const TRect &a, const TRect &b)
 {
-    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
 // Rectangles that overlap or touch (zero-width extents such as a level line included).
@@ -89,15 +90,36 @@ QString TwoDecimals(double value)
 void MoveGrabbedEdges(TRect &r, TGrabber handle, int dx, int dy)
 {
     switch (handle) {
-    case gLeft: r.Left += dx; break;
-    case gRight: r.Right += dx; break;
-    case gTop: r.Top += dy; break;
-    case gBottom: r.Bottom += dy; break;
-    case gTopLeft: r.Left += dx; r.Top += dy; break;
-    case gTopRight: r.Right += dx; r.Top += dy; break;
-    case gBottomRight: r.Right += dx; r.Bottom += dy; break;
-    case gBottomLeft: r.Left += dx; r.Bottom += dy; break;
-    default: break;
+    case gLeft:
+        r.Left += dx;
+        break;
+    case gRight:
+        r.Right += dx;
+        break;
+    case gTop:
+        r.Top += dy;
+        break;
+    case gBottom:
+        r.Bottom += dy;
+        break;
+    case gTopLeft:
+        r.Left += dx;
+        r.Top += dy;
+        break;
+    case gTopRight:
+        r.Right += dx;
+        r.Top += dy;
+        break;
+    case gBottomRight:
+        r.Right += dx;
+        r.Bottom += dy;
+        break;
+    case gBottomLeft:
+        r.Left += dx;
+        r.Bottom += dy;
+        break;
+    default:
+        break;
     }
 }
 
@@ -292,9 +314,9 @@ TGrabber TldBase::SetGrabber(int x, int y)
         int x, y;
         TGrabber handle;
     } centres[] = {
-        {r.Left, r.Top, gTopLeft}, {r.Right, r.Top, gTopRight}, {r.Right, r.Bottom, gBottomRight},
-        {r.Left, r.Bottom, gBottomLeft}, {r.Left, my, gLeft}, {mx, r.Top, gTop},
-        {r.Right, my, gRight}, {mx, r.Bottom, gBottom},
+        {r.Left, r.Top, gTopLeft},       {r.Right, r.Top, gTopRight}, {r.Right, r.Bottom, gBottomRight},
+        {r.Left, r.Bottom, gBottomLeft}, {r.Left, my, gLeft},         {mx, r.Top, gTop},
+        {r.Right, my, gRight},           {mx, r.Bottom, gBottom},
     };
     GrabHandle = gMove;
     for (const auto &c : centres) {
@@ -311,16 +333,22 @@ TCursor TldBase::GetGrabCursor(int Y, int X, TCursor Default)
     if (Controller && Controller->DesignState != dtSelect)
         return Default;
     switch (SetGrabber(X, Y)) {
-    case gMove: return crDrag;
+    case gMove:
+        return crDrag;
     case gLeft:
-    case gRight: return crSizeWE;
+    case gRight:
+        return crSizeWE;
     case gTop:
-    case gBottom: return crSizeNS;
+    case gBottom:
+        return crSizeNS;
     case gTopLeft:
-    case gBottomRight: return crSizeNWSE;
+    case gBottomRight:
+        return crSizeNWSE;
     case gTopRight:
-    case gBottomLeft: return crSizeNESW;
-    default: return crDefault;
+    case gBottomLeft:
+        return crSizeNESW;
+    default:
+        return crDefault;
     }
 }
 
@@ -346,7 +374,7 @@ void TldBase::DrawHandles(Canvas &ACanvas, const TRect &r)
         return;
     const int mx = (r.Left + r.Right) / 2;
     const int my = (r.Top + r.Bottom) / 2;
-    const TPoint points[] = {{r.Left, r.Top},  {mx, r.Top},      {r.Right, r.Top}, {r.Right, my},
+    const TPoint points[] = {{r.Left, r.Top},     {mx, r.Top},    {r.Right, r.Top},   {r.Right, my},
                              {r.Right, r.Bottom}, {mx, r.Bottom}, {r.Left, r.Bottom}, {r.Left, my}};
     for (const TPoint &p : points)
         DrawHandle(ACanvas, p.X, p.Y);
@@ -614,8 +642,7 @@ void TldBase::FinishMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 // TldController
 // ===========================================================================
 TldController::TldController(EmptyTag)
-    : Header(std::make_unique<TXLDFHeader>()),
-      Undo(std::make_unique<TUndoActions>()),
+    : Header(std::make_unique<TXLDFHeader>()), Undo(std::make_unique<TUndoActions>()),
       Redo(std::make_unique<TUndoActions>())
 {
     TickCount = [] { return uint32_t(QDateTime::currentMSecsSinceEpoch()); };
@@ -784,8 +811,8 @@ bool TldController::DoubleClick(const TldBase *item, TPoint p)
     const uint64_t id = item ? item->Id() : 0;
     // Two quick presses on two items, or far apart, are two presses.
     const bool sameItem = id != 0 && id == m_clickItem;
-    const bool near = std::abs(p.X - m_clickPoint.X) <= DoubleClickDistance &&
-                      std::abs(p.Y - m_clickPoint.Y) <= DoubleClickDistance;
+    const bool near =
+        std::abs(p.X - m_clickPoint.X) <= DoubleClickDistance && std::abs(p.Y - m_clickPoint.Y) <= DoubleClickDistance;
     const bool result = sameItem && near && elapsed <= DoubleClickTime;
     // The press that completes a double click starts no new one.
     ClickTime = now;
@@ -1357,8 +1384,8 @@ QStringList TldController::GetBodyNameList(const TldSurface *Body, TDesignTypes 
             // A cross plot lists both its curves, named or not.
             if (name.isEmpty() && item->ldID != ldCrossFill)
                 continue;
-            const bool known = std::any_of(names.begin(), names.end(),
-                                           [&name](const QString &n) { return SameText(n, name); });
+            const bool known =
+                std::any_of(names.begin(), names.end(), [&name](const QString &n) { return SameText(n, name); });
             if (!known)
                 names.append(name);
         }
@@ -1368,8 +1395,7 @@ QStringList TldController::GetBodyNameList(const TldSurface *Body, TDesignTypes 
     return names;
 }
 
-TldBase *TldController::ItemByNameAndType(const QString &AName, const TldSurface *ASurface,
-                                          TDesignTypes ldTypes) const
+TldBase *TldController::ItemByNameAndType(const QString &AName, const TldSurface *ASurface, TDesignTypes ldTypes) const
 {
     if (!ASurface)
         return nullptr;
@@ -1420,10 +1446,17 @@ QImage TldController::CreateRaster(int w, int h)
             for (TldBase *item : *OList) {
                 int y0 = 0;
                 switch (item->LocID) {
-                case liBody: y0 = 2 * m + h1; break;
-                case liHeader1: y0 = m; break;
-                case liFooter1: y0 = h1 + 3 * m + 220; break;
-                default: continue;
+                case liBody:
+                    y0 = 2 * m + h1;
+                    break;
+                case liHeader1:
+                    y0 = m;
+                    break;
+                case liFooter1:
+                    y0 = h1 + 3 * m + 220;
+                    break;
+                default:
+                    continue;
                 }
                 const TRect &l = item->Location;
                 const TRect r{ClampRound(l.Left * sx / pageWidth), ClampRound(l.Top * sy / pageHeight) + y0,

@@ -56,8 +56,8 @@ class TldSurface;
 
 // Cursor numbers of the platform.
 using TCursor = int;
-inline constexpr TCursor crDefault = 0, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
-                         crDrag = -12, crSizeAll = -22;
+inline constexpr TCursor crDefault = 0, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crDrag = -12,
+                         crSizeAll = -22;
 
 // The grab handles of an item.
 enum TGrabber : int8_t { gNone, gMove, gLeft, gTop, gRight, gBottom, gTopLeft, gTopRight, gBottomRight, gBottomLeft };
@@ -70,10 +70,39 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssR
 // The design window's tools; only dtSelect edits existing items, every other
 // tool draws a new item.
 enum TDesignTool : int8_t {
-    dtSelect, dtStatText, dtEdText, dtHeadLine, dtHeadRect, dtHeadPict, dtHdrSym, dtHdrPat, dtHdrNote,
-    dtHdrStNote, dtHLegend, dtHPatLegend, dtHSymLegend, dtLith, dtLithDesc, dtScaleBar, dtCurve, dtHistogram,
-    dtTextCol, dtPatPerc, dtSymCol, dtFillCol, dtBodyLine, dtBMPCol, dtCrossFill, dtVertText, dtHorzLine,
-    dtHistValue, dtWellCol, dtTadpole, dtIntText, dtAquifer, dtFracture
+    dtSelect,
+    dtStatText,
+    dtEdText,
+    dtHeadLine,
+    dtHeadRect,
+    dtHeadPict,
+    dtHdrSym,
+    dtHdrPat,
+    dtHdrNote,
+    dtHdrStNote,
+    dtHLegend,
+    dtHPatLegend,
+    dtHSymLegend,
+    dtLith,
+    dtLithDesc,
+    dtScaleBar,
+    dtCurve,
+    dtHistogram,
+    dtTextCol,
+    dtPatPerc,
+    dtSymCol,
+    dtFillCol,
+    dtBodyLine,
+    dtBMPCol,
+    dtCrossFill,
+    dtVertText,
+    dtHorzLine,
+    dtHistValue,
+    dtWellCol,
+    dtTadpole,
+    dtIntText,
+    dtAquifer,
+    dtFracture
 };
 
 // The size of the grab handles, in pixels; one instance in the application

@@ -149,8 +149,7 @@ bool TldVertLine::LoadFromXML(XmlElement inode)
 // ===========================================================================
 // TldHorzLine
 // ===========================================================================
-TldHorzLine::TldHorzLine(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID)
+TldHorzLine::TldHorzLine(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBody(AParent, Cntrlr, ALocID)
 {
     ldID = ldHorzLine;
     ldPen.MakePen();
@@ -225,10 +224,14 @@ double TldScalebar::ConversionFactor() const
     if (!Convert)
         return 1.0;
     switch (ConvertIndex) {
-    case 1: return 0.3048;
-    case 2: return 3.280839895;
-    case 3: return CustomValue;
-    default: return 1.0;
+    case 1:
+        return 0.3048;
+    case 2:
+        return 3.280839895;
+    case 3:
+        return CustomValue;
+    default:
+        return 1.0;
     }
 }
 
@@ -289,8 +292,8 @@ TRect TldScalebar::GetScreenBounds() const
     Canvas &measure = DesignMeasureCanvas();
     SelectItemFont(measure, Font, Zoom());
     const double widest = UsableReal(MajTickInc * 10 * UsableReal(ConversionFactor(), 1.0), 0.0);
-    TSize extent = measure.TextExtent(
-        Format(QStringLiteral("%.*f"), {UsableDecimals(Decimals), widest}, LocalFormatSettings()));
+    TSize extent =
+        measure.TextExtent(Format(QStringLiteral("%.*f"), {UsableDecimals(Decimals), widest}, LocalFormatSettings()));
     if (LblAngle != 0)
         std::swap(extent.cx, extent.cy);
     const int w = extent.cx + extent.cy / 4;

@@ -55,7 +55,7 @@ void TldBody::DrawHandles(Canvas &ACanvas, const TRect &R)
     if (!IsSelected())
         return;
     const int mid = (R.Top + R.Bottom) / 2;
-    const TPoint points[] = {{R.Left, R.Top},     {R.Right, R.Top}, {R.Right, mid},
+    const TPoint points[] = {{R.Left, R.Top},     {R.Right, R.Top},   {R.Right, mid},
                              {R.Right, R.Bottom}, {R.Left, R.Bottom}, {R.Left, mid}};
     for (const TPoint &p : points)
         DrawHandle(ACanvas, p.X, p.Y);

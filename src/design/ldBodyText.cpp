@@ -214,9 +214,9 @@ void TldIntervalText::Draw(Canvas &ACanvas, const TRect &R)
 
     if (SampleBox) {
         if (AutoOffset) {
-            const TPoint outline[] = {{R.Left, y1 - m},      {R.Left + m, y1}, {R.Right - m, y1},
-                                      {R.Right, y1 - m},     {R.Right, y2},    {R.Right - m, y2 + m},
-                                      {R.Left + m, y2 + m},  {R.Left, y2},     {R.Left, y1}};
+            const TPoint outline[] = {{R.Left, y1 - m},     {R.Left + m, y1}, {R.Right - m, y1},
+                                      {R.Right, y1 - m},    {R.Right, y2},    {R.Right - m, y2 + m},
+                                      {R.Left + m, y2 + m}, {R.Left, y2},     {R.Left, y1}};
             ACanvas.Polyline(outline);
         } else {
             ACanvas.Rectangle(R.Left, y1, R.Right, y2);

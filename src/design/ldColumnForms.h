@@ -172,9 +172,9 @@ template <auto Member>
 using FieldType = typename FieldOf<decltype(Member)>::type;
 
 template <auto Member>
-using DefaultFormOf = typename std::conditional_t<std::is_enum_v<FieldType<Member>>,
-                                                  std::type_identity<OrdinalForm<FieldType<Member>>>,
-                                                  DefaultForm<FieldType<Member>>>::type;
+using DefaultFormOf =
+    typename std::conditional_t<std::is_enum_v<FieldType<Member>>, std::type_identity<OrdinalForm<FieldType<Member>>>,
+                                DefaultForm<FieldType<Member>>>::type;
 
 // The child Name of an item element, read into and written from one field.
 template <class Item, ChildName Name, auto Member, class Form = DefaultFormOf<Member>>

@@ -111,8 +111,7 @@ void PaintRegion(Canvas &ACanvas, const QRegion &region, const TldBrush &brush)
 // ===========================================================================
 // Shared by the curve sample and the curve legend
 // ===========================================================================
-void DrawCurveSampleSymbols(Canvas &ACanvas, std::span<const TPoint> points, uint8_t symbol, uint8_t size,
-                            TColor color)
+void DrawCurveSampleSymbols(Canvas &ACanvas, std::span<const TPoint> points, uint8_t symbol, uint8_t size, TColor color)
 {
     if (symbol >= CurveSymbolCount)
         return;

@@ -32,11 +32,11 @@ public:
     bool SaveToXML(XmlElement inode) const override;
     bool LoadFromXML(XmlElement inode) override;
 
-    bool Border = true;      // frame around the column
-    bool Stretch = false;    // pictures fitted; else their proportions kept
-    bool Frame = true;       // frame around each picture, in Foreground
-    bool Imbed = true;       // pictures embedded in the compiled log; else linked
-    bool ClipWidth = true;   // pictures clipped to the column width
+    bool Border = true;     // frame around the column
+    bool Stretch = false;   // pictures fitted; else their proportions kept
+    bool Frame = true;      // frame around each picture, in Foreground
+    bool Imbed = true;      // pictures embedded in the compiled log; else linked
+    bool ClipWidth = true;  // pictures clipped to the column width
 };
 
 // "WELL".

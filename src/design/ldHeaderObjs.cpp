@@ -238,9 +238,11 @@ void TldLine::Draw(Canvas &ACanvas, const TRect &r)
 {
     int phase = 0;
     if (TopLeft)
-        DrawStyledLine(r.Left, r.Top, r.Right, r.Bottom, r.Bottom, phase, ACanvas, ldPen.Style, ldPen.Color, ldPen.Width);
+        DrawStyledLine(r.Left, r.Top, r.Right, r.Bottom, r.Bottom, phase, ACanvas, ldPen.Style, ldPen.Color,
+                       ldPen.Width);
     else
-        DrawStyledLine(r.Left, r.Bottom, r.Right, r.Top, r.Bottom, phase, ACanvas, ldPen.Style, ldPen.Color, ldPen.Width);
+        DrawStyledLine(r.Left, r.Bottom, r.Right, r.Top, r.Bottom, phase, ACanvas, ldPen.Style, ldPen.Color,
+                       ldPen.Width);
 }
 
 bool TldLine::SaveToXML(XmlElement inode) const
@@ -267,8 +269,7 @@ int TldLine::SectionBottom() const
 // ===========================================================================
 // TldPattern
 // ===========================================================================
-TldPattern::TldPattern(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID)
+TldPattern::TldPattern(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBase(AParent, Cntrlr, ALocID)
 {
     ldID = ldHdrPat;
 }
@@ -298,8 +299,7 @@ bool TldPattern::LoadFromXML(XmlElement inode)
 // ===========================================================================
 // TldSymbol
 // ===========================================================================
-TldSymbol::TldSymbol(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID)
+TldSymbol::TldSymbol(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBase(AParent, Cntrlr, ALocID)
 {
     ldID = ldHdrSym;
 }
@@ -344,8 +344,7 @@ bool TldSymbol::LoadFromXML(XmlElement inode)
 // ===========================================================================
 // TldPicture
 // ===========================================================================
-TldPicture::TldPicture(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBase(AParent, Cntrlr, ALocID)
+TldPicture::TldPicture(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBase(AParent, Cntrlr, ALocID)
 {
     ldID = ldHeadPict;
 }

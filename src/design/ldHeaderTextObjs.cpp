@@ -23,7 +23,7 @@ namespace {
 struct DesignMeasure {
     QImage device;
     std::unique_ptr<Canvas> canvas;
-    int ppi = 0;        // the resolution the default canvas was made for
+    int ppi = 0;  // the resolution the default canvas was made for
     bool installed = false;
 };
 
@@ -227,8 +227,7 @@ void TldStaticNote::Draw(Canvas &ACanvas, const TRect &r)
             target.Pen().Style = psSolid;
         }
         const TRect inner{box.Left + MulDiv(Margins.Left, ppi, 1000), box.Top + MulDiv(Margins.Top, ppi, 1000),
-                          box.Right - MulDiv(Margins.Right, ppi, 1000),
-                          box.Bottom - MulDiv(Margins.Bottom, ppi, 1000)};
+                          box.Right - MulDiv(Margins.Right, ppi, 1000), box.Bottom - MulDiv(Margins.Bottom, ppi, 1000)};
         TakeFont(target, Font, zoom);
         DrawHtml(target, EnsureTrailingBreak(Text), inner, true, nullptr, std::clamp(TextAlign, 0, 2), false);
     };

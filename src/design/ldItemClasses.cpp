@@ -99,8 +99,7 @@ std::optional<DesignType> KindOfTag(std::string_view elementName)
     return std::nullopt;
 }
 
-std::unique_ptr<TldBase> CreateItemOfKind(DesignType kind, TldBaseList *AParent, TldController *Cntrlr,
-                                          TLocId ALocID)
+std::unique_ptr<TldBase> CreateItemOfKind(DesignType kind, TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
 {
     const TldItemFactory create = ItemClassOf(kind).Create;
     return create ? create(AParent, Cntrlr, ALocID) : nullptr;

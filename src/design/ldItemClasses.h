@@ -33,8 +33,7 @@ const TldItemClass &ItemClassOf(DesignType kind);
 // The kind whose element name equals the name (ignoring case), if any.
 std::optional<DesignType> KindOfTag(std::string_view elementName);
 // A new item of the kind, or nullptr when the kind has no item class.
-std::unique_ptr<TldBase> CreateItemOfKind(DesignType kind, TldBaseList *AParent, TldController *Cntrlr,
-                                          TLocId ALocID);
+std::unique_ptr<TldBase> CreateItemOfKind(DesignType kind, TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID);
 // Puts an item class in place for a kind (nullptr removes it).
 void RegisterItemClass(DesignType kind, TldItemFactory factory);
 

@@ -323,8 +323,7 @@ void TldTableLegend<Row>::Draw(Canvas &ACanvas, const TRect &R)
         if (!longest || row.Caption.size() > longest->Caption.size())
             longest = &row;
     }
-    const TSize textSize =
-        longest && !longest->Caption.isEmpty() ? ACanvas.TextExtent(longest->Caption) : TSize{0, 0};
+    const TSize textSize = longest && !longest->Caption.isEmpty() ? ACanvas.TextExtent(longest->Caption) : TSize{0, 0};
     const int ty = (rh - textSize.cy) / 2;
     const int bw = MulDiv(rh, 3, 2);
     ACanvas.SetTextAlign(TA_LEFT | TA_TOP);

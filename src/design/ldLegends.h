@@ -59,8 +59,8 @@ public:
     TFont TitleFont;
     bool Frame = true;
     TRect Margins{100, 100, 100, 100};  // design units inside the outline: left, top, right, bottom
-    TFont Font;                          // the captions
-    int Columns = 1;                     // entries per row; a value below 1 lays out as 1
+    TFont Font;                         // the captions
+    int Columns = 1;                    // entries per row; a value below 1 lays out as 1
     int ColumnMargin = 100;
     int RowHeight = 250;
     int RowMargin = 50;

@@ -61,8 +61,8 @@ void DrawFrame(Canvas &ACanvas, const TRect &R, int penWidth)
 }
 
 // The sample colours of tadpoles coloured by the data, top to bottom.
-constexpr TColor kTadpoleColors[10] = {clRed,  clLime,    clGreen,  clOlive, clTeal,
-                                       clBlue, clNavy,    clFuchsia, clPurple, clMaroon};
+constexpr TColor kTadpoleColors[10] = {clRed,  clLime, clGreen,   clOlive,  clTeal,
+                                       clBlue, clNavy, clFuchsia, clPurple, clMaroon};
 
 // The ten sample fracture traces: the line's half extents across and down in
 // tenths of half the column width, its width and its colour.
@@ -71,8 +71,8 @@ struct FractureRow {
     TColor color;
 };
 constexpr FractureRow kFractureRows[10] = {
-    {1, -1, 1, clRed},   {-2, 3, 3, clBlue},  {4, -1, 2, clGreen}, {7, -2, 5, clBlack}, {-5, 3, 1, clGreen},
-    {-8, 1, 2, clBlue},  {0, 2, 4, clRed},    {3, -3, 1, clBlack}, {-1, 6, 3, clBlue},  {-5, 4, 1, clGreen},
+    {1, -1, 1, clRed},  {-2, 3, 3, clBlue}, {4, -1, 2, clGreen}, {7, -2, 5, clBlack}, {-5, 3, 1, clGreen},
+    {-8, 1, 2, clBlue}, {0, 2, 4, clRed},   {3, -3, 1, clBlack}, {-1, 6, 3, clBlue},  {-5, 4, 1, clGreen},
 };
 
 }  // namespace
@@ -112,8 +112,7 @@ void DrawTadpole(Canvas &ACanvas, TPoint P, int Size, TColor Color, uint8_t Styl
 // ===========================================================================
 // TldTadpole
 // ===========================================================================
-TldTadpole::TldTadpole(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID)
+TldTadpole::TldTadpole(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBody(AParent, Cntrlr, ALocID)
 {
     ldID = ldTadpole;
 }
@@ -149,8 +148,7 @@ void TldTadpole::Draw(Canvas &ACanvas, const TRect &R)
 // ===========================================================================
 // TldFracture
 // ===========================================================================
-TldFracture::TldFracture(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID)
+TldFracture::TldFracture(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBody(AParent, Cntrlr, ALocID)
 {
     ldID = ldFracture;
 }
@@ -193,8 +191,7 @@ void TldFracture::Draw(Canvas &ACanvas, const TRect &R)
 // ===========================================================================
 // TldAquifer
 // ===========================================================================
-TldAquifer::TldAquifer(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID)
-    : TldBody(AParent, Cntrlr, ALocID)
+TldAquifer::TldAquifer(TldBaseList *AParent, TldController *Cntrlr, TLocId ALocID) : TldBody(AParent, Cntrlr, ALocID)
 {
     ldID = ldAquifer;
     Pen.MakePen(psSolid, clBlack, 1, 0);
@@ -263,8 +260,7 @@ void TldAquifer::Draw(Canvas &ACanvas, const TRect &R)
 
     const TRect F{S.Left, cy + 1, S.Right, cy + 1 + sw / 2};
     if (Fill == TQDFillType::ftHalvorix) {
-        DrawPattern(ACanvas, MakePatternRec(1, 3.0, clYellow, clBlue, 0), F.Left, F.Top, F.Right, F.Bottom, true,
-                    true);
+        DrawPattern(ACanvas, MakePatternRec(1, 3.0, clYellow, clBlue, 0), F.Left, F.Top, F.Right, F.Bottom, true, true);
     } else if (Fill == TQDFillType::ftStock) {
         ACanvas.Brush().Style = bsSolid;
         ACanvas.Brush().Color = Background;

@@ -25,7 +25,7 @@ public:
     double Size = 0.2;  // inches, when the size is fixed
     THorzGrid HorzGrid;
     TVertGrid VertGrid;
-    uint8_t Style = 0;  // 0 solid, 1 circle, 2 crossed circle
+    uint8_t Style = 0;   // 0 solid, 1 circle, 2 crossed circle
     bool Scale = false;  // size from the value, MinSize .. MaxSize
     double MinSize = 0.1;
     double MaxSize = 0.25;

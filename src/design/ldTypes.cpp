@@ -8,7 +8,7 @@
 
 const std::array<const char *, LocIdCount> SectionFileNames = {"BODY",     "HEADER_1", "HEADER_2",
                                                                "FOOTER_1", "FOOTER_2", "REPORT"};
-const std::array<const char *, LocIdCount> SectionTagNames = {"BODY", "HEADER1", "HEADER2",
+const std::array<const char *, LocIdCount> SectionTagNames = {"BODY",    "HEADER1", "HEADER2",
                                                               "FOOTER1", "FOOTER2", "REPORT"};
 const std::array<const char *, LocIdCount> SectionDisplayNames = {"Log Body", "Header 1", "Header 2",
                                                                   "Footer 1", "Footer 2", "Report"};

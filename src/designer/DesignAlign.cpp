@@ -23,11 +23,16 @@ std::vector<TldBase *> SelectedItems(const TldController &controller)
 int Edge(const TRect &bounds, TAlignKind kind)
 {
     switch (kind) {
-    case akLeft: return bounds.Left;
-    case akTop: return bounds.Top;
-    case akRight: return bounds.Right;
-    case akBottom: return bounds.Bottom;
-    default: return Horizontal(kind) ? bounds.Left : bounds.Top;
+    case akLeft:
+        return bounds.Left;
+    case akTop:
+        return bounds.Top;
+    case akRight:
+        return bounds.Right;
+    case akBottom:
+        return bounds.Bottom;
+    default:
+        return Horizontal(kind) ? bounds.Left : bounds.Top;
     }
 }
 
@@ -35,9 +40,7 @@ int Edge(const TRect &bounds, TAlignKind kind)
 // the end.
 class AlignRun {
 public:
-    explicit AlignRun(TldController &controller) : m_controller(controller), m_undo(std::make_unique<TUndo>(uModify))
-    {
-    }
+    explicit AlignRun(TldController &controller) : m_controller(controller), m_undo(std::make_unique<TUndo>(uModify)) {}
     ~AlignRun() { m_controller.PushUndo(std::move(m_undo)); }
     AlignRun(const AlignRun &) = delete;
     AlignRun &operator=(const AlignRun &) = delete;

@@ -26,43 +26,39 @@ const std::vector<TDesignToolInfo> kTools{
     {dtHLegend, "Header_Legend_Action", "Legend", "Add a curve or bar graph legend", Header, ldHLegend, ""},
     {dtHPatLegend, "Header_Pattern_Legend_Action", "Pattern Legend", "", Header, ldPatLegend, ""},
     {dtHSymLegend, "Header_Symbol_Legend_Action", "Symbol Legend", "", Header, ldSymLegend, ""},
-    {dtLith, "Body_Pattern_Action", "Pattern",
-     "Insert a lithology/stratigraphy pattern column (Lithology Data)", Body, ldLith, "Lithology"},
+    {dtLith, "Body_Pattern_Action", "Pattern", "Insert a lithology/stratigraphy pattern column (Lithology Data)", Body,
+     ldLith, "Lithology"},
     {dtLithDesc, "Body_Description_Column", "Description",
      "Insert a lithology/stratigraphy description column (Lithology Data)", Body, ldLithDesc, "Lithology"},
     {dtScaleBar, "Body_Scale_Bar_Action", "Scale Bar", "Insert a scale bar", Body, ldScaleBar, "ScaleBar"},
     {dtCurve, "Body_Curve_Action", "Curve", "Insert a curve column (Point Data)", Body, ldCurve, "Curve"},
-    {dtHistogram, "Body_Bar_Graph_Action", "Bar Graph", "Insert a bar graph column (Interval Data)", Body,
-     ldHistogram, "Bargraph"},
-    {dtTextCol, "Body_Text_Action", "Text", "Insert a text column (Point Text or Data)", Body, ldTextCol,
-     "TextCol"},
-    {dtPatPerc, "Body_Percent_Action", "Percent", "Insert a pattern perccent column (Percent Data)", Body,
-     ldPatPerc, "PatPerc"},
-    {dtSymCol, "Body_Symbol_Action", "Symbol", "Insert a symbol column (Symbol Data)", Body, ldSymCol,
-     "SymbolCol"},
+    {dtHistogram, "Body_Bar_Graph_Action", "Bar Graph", "Insert a bar graph column (Interval Data)", Body, ldHistogram,
+     "Bargraph"},
+    {dtTextCol, "Body_Text_Action", "Text", "Insert a text column (Point Text or Data)", Body, ldTextCol, "TextCol"},
+    {dtPatPerc, "Body_Percent_Action", "Percent", "Insert a pattern perccent column (Percent Data)", Body, ldPatPerc,
+     "PatPerc"},
+    {dtSymCol, "Body_Symbol_Action", "Symbol", "Insert a symbol column (Symbol Data)", Body, ldSymCol, "SymbolCol"},
     {dtFillCol, "Body_Fill_Bar_Action", "Fill Bar", "Insert a fill bar column (Fill Bar Data)", Body, ldFillCol,
      "FillCol"},
-    {dtBodyLine, "Body_Vertical_Line_Action", "Vertical Line", "Insert a vertical body line", Body, ldBodyLine,
-     ""},
+    {dtBodyLine, "Body_Vertical_Line_Action", "Vertical Line", "Insert a vertical body line", Body, ldBodyLine, ""},
     {dtBMPCol, "Body_Pictures_Action", "Bitmaps", "Insert a bitmap images column", Body, ldBMPCol, "BitmapCol",
      TJoinsDesign::AfterDialog},
     {dtCrossFill, "Body_Cross_Plot_Action", "Cross Plot", "Insert cross plot curves column (Point Data)", Body,
      ldCrossFill, "CrossPlot"},
     {dtVertText, "Body_Vertical_Text_Action", "Vertical Text",
      "Insert a vertical text column (Vertical Text, Interval Text  or Data)", Body, ldVertText, "VertText"},
-    {dtHorzLine, "Body_Horizontal_Line_Action", "Horizontal Line",
-     "Insert a horizontal line (Horizontal Line Data)", Body, ldHorzLine, "HorzLine"},
+    {dtHorzLine, "Body_Horizontal_Line_Action", "Horizontal Line", "Insert a horizontal line (Horizontal Line Data)",
+     Body, ldHorzLine, "HorzLine"},
     {dtHistValue, "Body_Bar_Graph_Values_Action", "Bar Graph Values",
      "Insert a bar graph values column (Interval Data)", Body, ldHistValues, "Bargraph"},
-    {dtWellCol, "Body_Construction_Action", "Construction", "Insert a construction column", Body, ldWellCol,
-     "WellCol"},
+    {dtWellCol, "Body_Construction_Action", "Construction", "Insert a construction column", Body, ldWellCol, "WellCol"},
     {dtTadpole, "Body_Tadpole_Action", "Tadpoles", "Insert a tadpoles column (Tadpole Data)", Body, ldTadpole,
      "Tadpole"},
     {dtIntText, "Body_Interval_Text_Action", "Interval Text",
      "Insert an interval based text column (Interval Text or Data)", Body, ldIntervalText, "IntText"},
     {dtAquifer, "Body_Aquifer_Action", "Water Level", "", Body, ldAquifer, "Water Levels"},
-    {dtFracture, "Body_Fracture_Action", "Fracture", "Insert a fractures column (Fracture Data)", Body,
-     ldFracture, "Fracture"},
+    {dtFracture, "Body_Fracture_Action", "Fracture", "Insert a fractures column (Fracture Data)", Body, ldFracture,
+     "Fracture"},
 };
 
 bool KnownTool(TDesignTool tool)
@@ -122,13 +118,13 @@ std::vector<std::optional<TDesignTool>> ToolBarLayout(TToolBar bar)
 {
     constexpr std::nullopt_t sep = std::nullopt;
     if (bar == TToolBar::Body)
-        return {dtSelect,  sep,       dtScaleBar, sep,        dtHistogram, dtHistValue, dtCurve,
-                dtCrossFill, sep,     dtIntText,  dtTextCol,  dtVertText,  sep,         dtLithDesc,
-                dtLith,    dtPatPerc, sep,        dtWellCol,  dtBMPCol,    dtTadpole,   dtFracture,
-                dtFillCol, dtAquifer, dtSymCol,   sep,        dtHorzLine,  dtBodyLine};
+        return {dtSelect,    sep,       dtScaleBar, sep,       dtHistogram, dtHistValue, dtCurve,
+                dtCrossFill, sep,       dtIntText,  dtTextCol, dtVertText,  sep,         dtLithDesc,
+                dtLith,      dtPatPerc, sep,        dtWellCol, dtBMPCol,    dtTadpole,   dtFracture,
+                dtFillCol,   dtAquifer, dtSymCol,   sep,       dtHorzLine,  dtBodyLine};
     if (bar == TToolBar::Header)
-        return {dtSelect,     sep,       dtStatText, dtHdrStNote, dtEdText, dtHdrNote, dtHLegend, dtHSymLegend,
-                dtHPatLegend, sep,       dtHeadPict, dtHdrPat,    dtHdrSym, sep,       dtHeadLine, dtHeadRect};
+        return {dtSelect,     sep, dtStatText, dtHdrStNote, dtEdText, dtHdrNote, dtHLegend,  dtHSymLegend,
+                dtHPatLegend, sep, dtHeadPict, dtHdrPat,    dtHdrSym, sep,       dtHeadLine, dtHeadRect};
     return {dtSelect};
 }
 

@@ -59,10 +59,14 @@ std::optional<TPoint> NudgeOffset(TNudgeKey key, bool ctrl, int zoom, int gridSi
     if (step <= 0)
         return std::nullopt;
     switch (key) {
-    case TNudgeKey::Left: return TPoint{-step, 0};
-    case TNudgeKey::Up: return TPoint{0, -step};
-    case TNudgeKey::Right: return TPoint{step, 0};
-    case TNudgeKey::Down: return TPoint{0, step};
+    case TNudgeKey::Left:
+        return TPoint{-step, 0};
+    case TNudgeKey::Up:
+        return TPoint{0, -step};
+    case TNudgeKey::Right:
+        return TPoint{step, 0};
+    case TNudgeKey::Down:
+        return TPoint{0, step};
     }
     return std::nullopt;
 }

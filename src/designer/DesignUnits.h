@@ -24,5 +24,4 @@ std::optional<int> SnapSizeStored(double value, bool inches);
 enum class TNudgeKey { Left, Up, Right, Down };
 // The offset of an arrow-key nudge; nothing when it is ignored (a locked
 // design, or Up/Down in the body).
-std::optional<TPoint> NudgeOffset(TNudgeKey key, bool ctrl, int zoom, int gridSize, int ppi, bool locked,
-                                  bool body);
+std::optional<TPoint> NudgeOffset(TNudgeKey key, bool ctrl, int zoom, int gridSize, int ppi, bool locked, bool body);

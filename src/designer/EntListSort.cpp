@@ -53,18 +53,20 @@ TSortArrow TEntListSort::ArrowOf(int column) const
     if (!ValidColumn(column))
         return TSortArrow::None;
     switch (Tags[size_t(column)]) {
-    case 0: return TSortArrow::Down;
-    case 1: return TSortArrow::Up;
-    default: return TSortArrow::None;
+    case 0:
+        return TSortArrow::Down;
+    case 1:
+        return TSortArrow::Up;
+    default:
+        return TSortArrow::None;
     }
 }
 
 int CompareEntRows(const TldEntRow &a, const TldEntRow &b, const TEntListSort &sort, const TFormatSettings &fmt)
 {
     const int column = ValidColumn(sort.SortColumn) ? sort.SortColumn : 0;
-    int result = column < kFirstNumberColumn
-                     ? Sign(CompareText(CellText(a, column), CellText(b, column)))
-                     : Sign(CellNumber(a, column, fmt) - CellNumber(b, column, fmt));
+    int result = column < kFirstNumberColumn ? Sign(CompareText(CellText(a, column), CellText(b, column)))
+                                             : Sign(CellNumber(a, column, fmt) - CellNumber(b, column, fmt));
     if (sort.Tags[size_t(column)] == 1)
         result = -result;
     // Equal rows stand in name order, whatever the direction.
@@ -79,9 +81,8 @@ void SortEntList(TldEntList &list, const TEntListSort &sort, const TFormatSettin
         return;
     const TldBase *selected =
         list.Selected >= 0 && list.Selected < int(list.Rows.size()) ? list.Rows[size_t(list.Selected)].Data : nullptr;
-    std::stable_sort(list.Rows.begin(), list.Rows.end(), [&](const TldEntRow &a, const TldEntRow &b) {
-        return CompareEntRows(a, b, sort, fmt) < 0;
-    });
+    std::stable_sort(list.Rows.begin(), list.Rows.end(),
+                     [&](const TldEntRow &a, const TldEntRow &b) { return CompareEntRows(a, b, sort, fmt) < 0; });
     if (selected)
         list.Selected = list.Find(selected);
 }

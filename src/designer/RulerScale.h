@@ -23,8 +23,8 @@ inline bool IsHorizontal(TSMDirection direction)
 // One cycle of the scale: a number every TicksPerLabel ticks.
 struct TRulerScale {
     int TicksPerLabel = 2;
-    double Spacing = 0;      // pixels from one tick to the next
-    int LabelStep = 1;       // the value added from one number to the next
+    double Spacing = 0;         // pixels from one tick to the next
+    int LabelStep = 1;          // the value added from one number to the next
     bool HalfUnitTick = false;  // the middle tick of a cycle is long too (half inches)
 };
 
@@ -36,9 +36,9 @@ TRulerScale ScaledRulerScale(TSMMeasure measure, double scaler, int ppi);
 TRulerScale PlainRulerScale(TSMMeasure measure, int ppi);
 
 struct TRulerTick {
-    double Pos = 0;             // pixels along the ruler
+    double Pos = 0;  // pixels along the ruler
     bool Long = false;
-    std::optional<int> Label;   // the number written at the tick
+    std::optional<int> Label;  // the number written at the tick
     bool operator==(const TRulerTick &) const = default;
 };
 

@@ -192,8 +192,8 @@ public:
                 key.Texts.resize(count);
                 for (size_t i = 0; i < count; ++i) {
                     const QString &cell = grid.Cell(col.ColIndex, startRow + int(i));
-                    key.Texts[i] = cell.isEmpty() ? (col.IsAscending ? QString() : QString(QChar(0xFFFF)))
-                                                  : cell.toUpper();
+                    key.Texts[i] =
+                        cell.isEmpty() ? (col.IsAscending ? QString() : QString(QChar(0xFFFF))) : cell.toUpper();
                 }
             }
             m_keys.push_back(std::move(key));

@@ -204,8 +204,7 @@ int FilterColumn(TStringGrid &grid, int col, const TFilterLimit &low, const TFil
 // ---------------------------------------------------------------------------
 const QStringList &SmoothFilterSizes()
 {
-    static const QStringList sizes{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"),
-                                   QStringLiteral("9")};
+    static const QStringList sizes{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("9")};
     return sizes;
 }
 

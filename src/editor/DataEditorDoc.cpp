@@ -514,7 +514,8 @@ bool TDataEditorDoc::OpenQD7(const QString &fileName)
         ShowLoadFailure(fileName, MessageOf(error));
         return false;
     }
-    if (ZardozConfirm(QStringLiteral("This file has been converted to a Quendal 8 format. Do you want to save it now?")))
+    if (ZardozConfirm(
+            QStringLiteral("This file has been converted to a Quendal 8 format. Do you want to save it now?")))
         Save();
     return true;
 }
@@ -663,8 +664,9 @@ bool TDataEditorDoc::SaveAs()
 
 bool TDataEditorDoc::SaveAsTemplate()
 {
-    const QString fileName = AskSaveName(Settings().ProjectFolder, kTemplateFilter, QStringLiteral("ldat8x"),
-                                         QStringLiteral("untitled"), QStringLiteral("The template file must have a name"));
+    const QString fileName =
+        AskSaveName(Settings().ProjectFolder, kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
+                    QStringLiteral("The template file must have a name"));
     if (fileName.isEmpty())
         return false;
     try {

@@ -42,8 +42,8 @@ class TStringGrid;
 // The six number fields of the "BH Info" page, in the order shown.
 enum TBhField { bfStart, bfEnd, bfEasting, bfNorthing, bfElevation, bfCollar };
 inline constexpr int kBhFields = 6;
-inline constexpr std::array<const char *, kBhFields> BhFieldCaptions = {
-    "Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation"};
+inline constexpr std::array<const char *, kBhFields> BhFieldCaptions = {"Start Depth", "End Depth", "Easting",
+                                                                        "Northing",    "Elevation", "Collar Elevation"};
 
 inline const QString kBhInfoCaption = QStringLiteral("BH Info");
 

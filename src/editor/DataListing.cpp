@@ -86,92 +86,114 @@ const TQDDataArray<TColumnLayout> ColumnListers = [] {
     TQDDataArray<TColumnLayout> t{};
     t[qdText] = {EntityTitles, EntityRow};
     t[qdNote] = {EntityTitles, EntityRow};
-    t[qdPoint] = {[] { return Fmt(" row %10s %8s", {"Depth", "Value"}); },
+    t[qdPoint] = {[] {
+                      return Fmt(" row %10s %8s", {"Depth", "Value"});
+                  },
                   [](int n, const TBaseData &item) {
                       const auto &p = As<TPointData>(item);
                       return Fmt("%3d. %10s %8s", {n, p.Depth.AsText(), p.Value.AsText()});
                   }};
-    t[qdInterval] = {[] { return Fmt(" row %10s %10s %8s", {"Top", "Base", "Value"}); },
+    t[qdInterval] = {[] {
+                         return Fmt(" row %10s %10s %8s", {"Top", "Base", "Value"});
+                     },
                      [](int n, const TBaseData &item) {
                          const auto &v = As<TIntervalData>(item);
                          return Fmt("%3d. %10s %10s %8s", {n, v.Top.AsText(), v.Base.AsText(), v.Value.AsText()});
                      }};
-    t[qdTmInterval] = {[] { return Fmt(" row %10s %10s %s %8s", {"Top", "Base", "Sample Date", "Value"}); },
+    t[qdTmInterval] = {[] {
+                           return Fmt(" row %10s %10s %s %8s", {"Top", "Base", "Sample Date", "Value"});
+                       },
                        [](int n, const TBaseData &item) {
                            const auto &v = As<TTmIntervalData>(item);
-                           return Fmt("%3d. %10s %10s %s %8s", {n, v.Top.AsText(), v.Base.AsText(),
-                                                                DateText(v.SampleDate), v.Value.AsText()});
+                           return Fmt("%3d. %10s %10s %s %8s",
+                                      {n, v.Top.AsText(), v.Base.AsText(), DateText(v.SampleDate), v.Value.AsText()});
                        }};
-    t[qdLithology] = {[] {
-                          return Fmt(" row %10s %10s %-22s %-15s %-s",
-                                     {"Top", "Base", "Lithology", "Contact", "Description"});
-                      },
-                      [](int n, const TBaseData &item) {
-                          const auto &l = As<TLithologyData>(item);
-                          return Fmt("%3d. %10s %10s %-22s %-15s %-s",
-                                     {n, l.Top.AsText(), l.Base.AsText(), l.Key, l.Contact, l.Description});
-                      }};
-    t[qdWaterLevel] = {[] { return Fmt(" row %10s %10s %-18s %-15s", {"Top", "Base", "Aquifer Name", "Sample Date"}); },
+    t[qdLithology] = {
+        [] {
+            return Fmt(" row %10s %10s %-22s %-15s %-s", {"Top", "Base", "Lithology", "Contact", "Description"});
+        },
+        [](int n, const TBaseData &item) {
+            const auto &l = As<TLithologyData>(item);
+            return Fmt("%3d. %10s %10s %-22s %-15s %-s",
+                       {n, l.Top.AsText(), l.Base.AsText(), l.Key, l.Contact, l.Description});
+        }};
+    t[qdWaterLevel] = {[] {
+                           return Fmt(" row %10s %10s %-18s %-15s", {"Top", "Base", "Aquifer Name", "Sample Date"});
+                       },
                        [](int n, const TBaseData &item) {
                            const auto &w = As<TWaterLevelData>(item);
                            return Fmt("%3d. %10s %10s %-18s %-15s",
                                       {n, w.Top.AsText(), w.Base.AsText(), w.Key, DateText(w.SampleDate)});
                        }};
-    t[qdWellConstruction] = {
-        [] {
-            return Fmt(" row %10s %10s %10s %10s %-18s %10s %-s",
-                       {"Top", "Base", "Inner Dia", "Outer Dia", "Material", "Offset", "Description"});
-        },
-        [](int n, const TBaseData &item) {
-            const auto &w = As<TWellConstructionData>(item);
-            return Fmt("%3d. %10s %10s %10s %10s %-18s %10s %-s",
-                       {n, w.Top.AsText(), w.Base.AsText(), w.InnerDiam.AsText(), w.OuterDiam.AsText(), w.Key,
-                        w.Offset.AsText(), w.Description});
-        }};
-    t[qdSymbol] = {[] { return Fmt(" row %10s %10s %8s %-30s", {"Top", "Base", "Size", "Symbol"}); },
+    t[qdWellConstruction] = {[] {
+                                 return Fmt(" row %10s %10s %10s %10s %-18s %10s %-s",
+                                            {"Top", "Base", "Inner Dia", "Outer Dia", "Material", "Offset",
+                                             "Description"});
+                             },
+                             [](int n, const TBaseData &item) {
+                                 const auto &w = As<TWellConstructionData>(item);
+                                 return Fmt("%3d. %10s %10s %10s %10s %-18s %10s %-s",
+                                            {n, w.Top.AsText(), w.Base.AsText(), w.InnerDiam.AsText(),
+                                             w.OuterDiam.AsText(), w.Key, w.Offset.AsText(), w.Description});
+                             }};
+    t[qdSymbol] = {[] {
+                       return Fmt(" row %10s %10s %8s %-30s", {"Top", "Base", "Size", "Symbol"});
+                   },
                    [](int n, const TBaseData &item) {
                        const auto &s = As<TSymbolData>(item);
-                       return Fmt("%3d. %10s %10s %8s %-30s", {n, s.Top.AsText(), s.Base.AsText(), s.Size.AsText(),
-                                                               s.Symbol.AsString(u'/')});
+                       return Fmt("%3d. %10s %10s %8s %-30s",
+                                  {n, s.Top.AsText(), s.Base.AsText(), s.Size.AsText(), s.Symbol.AsString(u'/')});
                    }};
-    t[qdPtSymbol] = {[] { return Fmt(" row %10s %-30s %10s", {"Depth", "Description", "Symbol"}); },
+    t[qdPtSymbol] = {[] {
+                         return Fmt(" row %10s %-30s %10s", {"Depth", "Description", "Symbol"});
+                     },
                      [](int n, const TBaseData &item) {
                          const auto &s = As<TPtSymbolData>(item);
                          return Fmt("%3d. %10s %-30s %10s", {n, s.Depth.AsText(), s.Text, s.Symbol.AsString(u'/')});
                      }};
-    t[qdOrientation] = {[] { return Fmt(" row %10s %18s %18s", {"Depth", "Azimuth", "Dip"}); },
-                        [](int n, const TBaseData &item) {
-                            const auto &o = As<TOrientationData>(item);
-                            return Fmt("%3d. %10s %18s %18s",
-                                       {n, o.Depth.AsText(), o.Azimuth.AsText(), o.Dip.AsText()});
-                        }};
-    t[qdScales] = {[] { return Fmt(" row %10s %10s %18s %18s", {"Top", "Base", "Min Value", "Max Value"}); },
+    t[qdOrientation] = {
+        [] {
+            return Fmt(" row %10s %18s %18s", {"Depth", "Azimuth", "Dip"});
+        },
+        [](int n, const TBaseData &item) {
+            const auto &o = As<TOrientationData>(item);
+            return Fmt("%3d. %10s %18s %18s", {n, o.Depth.AsText(), o.Azimuth.AsText(), o.Dip.AsText()});
+        }};
+    t[qdScales] = {[] {
+                       return Fmt(" row %10s %10s %18s %18s", {"Top", "Base", "Min Value", "Max Value"});
+                   },
                    [](int n, const TBaseData &item) {
                        const auto &s = As<TScaleData>(item);
-                       return Fmt("%3d. %10s %10s %18s %18s", {n, s.Top.AsText(), s.Base.AsText(),
-                                                               s.MinValue.AsText(), s.MaxValue.AsText()});
+                       return Fmt("%3d. %10s %10s %18s %18s",
+                                  {n, s.Top.AsText(), s.Base.AsText(), s.MinValue.AsText(), s.MaxValue.AsText()});
                    }};
     t[qdTadpole] = {TadpoleTitles, TadpoleRow};
-    t[qdFracture] = {[] {
-                         return Fmt(" row %10s %10s %10s  %6s %8s %8s",
-                                    {"Depth", "Azimuth", "Dip", "Color", "Aperture", "Radius"});
+    t[qdFracture] = {
+        [] {
+            return Fmt(" row %10s %10s %10s  %6s %8s %8s", {"Depth", "Azimuth", "Dip", "Color", "Aperture", "Radius"});
+        },
+        [](int n, const TBaseData &item) {
+            const auto &f = As<TFractureData>(item);
+            return TadpoleRow(n, item) + Fmt(" %8s", {f.Radius.AsText()});
+        }};
+    t[qdHorzLine] = {[] {
+                         return QStringLiteral(" row ") + Fmt("%10s %10s %-s", {"Left", "Right", "Line"});
                      },
-                     [](int n, const TBaseData &item) {
-                         const auto &f = As<TFractureData>(item);
-                         return TadpoleRow(n, item) + Fmt(" %8s", {f.Radius.AsText()});
-                     }};
-    t[qdHorzLine] = {[] { return QStringLiteral(" row ") + Fmt("%10s %10s %-s", {"Left", "Right", "Line"}); },
                      [](int n, const TBaseData &item) {
                          const auto &h = As<THorizLineData>(item);
                          return Fmt("%3d. %10s %10s %-s", {n, h.Left().AsText(), h.Right().AsText(), h.Line});
                      }};
-    t[qdBitmap] = {[] { return Fmt(" row %10s %10s %8s %8s %s", {"Top", "Base", "Header", "Footer", "Filename"}); },
+    t[qdBitmap] = {[] {
+                       return Fmt(" row %10s %10s %8s %8s %s", {"Top", "Base", "Header", "Footer", "Filename"});
+                   },
                    [](int n, const TBaseData &item) {
                        const auto &b = As<TBitmapData>(item);
-                       return Fmt("%3d. %10s %10s %8d %8d %-s", {n, b.Top.AsText(), b.Base.AsText(), b.HeaderPixels,
-                                                                 b.FooterPixels, b.Filename});
+                       return Fmt("%3d. %10s %10s %8d %8d %-s",
+                                  {n, b.Top.AsText(), b.Base.AsText(), b.HeaderPixels, b.FooterPixels, b.Filename});
                    }};
-    t[qdPointText] = {[] { return Fmt(" row %10s %-18s", {"Depth", "Value"}); },
+    t[qdPointText] = {[] {
+                          return Fmt(" row %10s %-18s", {"Depth", "Value"});
+                      },
                       [](int n, const TBaseData &item) {
                           const auto &p = As<TPointTextData>(item);
                           return Fmt("%3d. %10s %-18s", {n, p.Depth.AsText(), p.Text});
@@ -183,9 +205,7 @@ const TQDDataArray<TColumnLayout> ColumnListers = [] {
 // fill bars and interbeds.
 class TShowIntervalText : public TShowBase {
 public:
-    TShowIntervalText(TQDData type, const char *textName) : TShowBase(type), fTextName(QString::fromLatin1(textName))
-    {
-    }
+    TShowIntervalText(TQDData type, const char *textName) : TShowBase(type), fTextName(QString::fromLatin1(textName)) {}
 
     QStringList ShowData(const TBaseDataList &BaseList) const override
     {
@@ -195,7 +215,8 @@ public:
         lines.append(Fmt(" row %10s %10s %-18s", {"Top", "Base", TitleCase(fTextName)}));
         for (int i = 0; i < BaseList.Count(); ++i) {
             const auto &item = As<TLineData>(*BaseList.Items(i));
-            lines.append(Fmt("%3d. %10s %10s %-18s", {i + 1, item.Top.AsText(), item.Base.AsText(), GetItemText(item)}));
+            lines.append(
+                Fmt("%3d. %10s %10s %-18s", {i + 1, item.Top.AsText(), item.Base.AsText(), GetItemText(item)}));
         }
         return lines;
     }
@@ -266,29 +287,29 @@ QString TShowBase::Header(const TBaseDataList &BaseList) const
 }
 
 const TQDDataArray<TShowClass> ShowClasses = {
-    nullptr,                                   // qdBase: no tables
-    MakeColumnLister<qdNote>,                  //
-    MakeColumnLister<qdText>,                  //
-    MakeColumnLister<qdPoint>,                 //
-    MakeColumnLister<qdInterval>,              //
-    MakeColumnLister<qdTmInterval>,            //
-    MakeColumnLister<qdLithology>,             //
-    MakeColumnLister<qdWaterLevel>,            //
-    MakeColumnLister<qdWellConstruction>,      //
-    MakeTextLister<qdIntervalText>,            //
-    MakeColumnLister<qdSymbol>,                //
-    MakeColumnLister<qdPtSymbol>,              //
-    MakePercentageLister,                      //
-    MakeColumnLister<qdOrientation>,           //
-    MakeColumnLister<qdScales>,                //
-    MakeColumnLister<qdTadpole>,               //
-    MakeColumnLister<qdFracture>,              //
-    MakeTextLister<qdFill>,                    //
-    MakeColumnLister<qdHorzLine>,              //
-    MakeColumnLister<qdBitmap>,                //
-    MakeColumnLister<qdPointText>,             //
-    MakeTextLister<qdInterbed>,                //
-    MakeTextLister<qdVerticalText>,            //
+    nullptr,                               // qdBase: no tables
+    MakeColumnLister<qdNote>,              //
+    MakeColumnLister<qdText>,              //
+    MakeColumnLister<qdPoint>,             //
+    MakeColumnLister<qdInterval>,          //
+    MakeColumnLister<qdTmInterval>,        //
+    MakeColumnLister<qdLithology>,         //
+    MakeColumnLister<qdWaterLevel>,        //
+    MakeColumnLister<qdWellConstruction>,  //
+    MakeTextLister<qdIntervalText>,        //
+    MakeColumnLister<qdSymbol>,            //
+    MakeColumnLister<qdPtSymbol>,          //
+    MakePercentageLister,                  //
+    MakeColumnLister<qdOrientation>,       //
+    MakeColumnLister<qdScales>,            //
+    MakeColumnLister<qdTadpole>,           //
+    MakeColumnLister<qdFracture>,          //
+    MakeTextLister<qdFill>,                //
+    MakeColumnLister<qdHorzLine>,          //
+    MakeColumnLister<qdBitmap>,            //
+    MakeColumnLister<qdPointText>,         //
+    MakeTextLister<qdInterbed>,            //
+    MakeTextLister<qdVerticalText>,        //
 };
 
 QStringList DataModuleReport(const TQDDataModule &DataModule)

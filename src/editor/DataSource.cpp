@@ -124,5 +124,6 @@ int TDataSource::SourceKind() const
 
 bool TDataSource::HasFolder() const
 {
-    return m_kind == TDataSourceKind::Borehole || (m_kind == TDataSourceKind::File && !ExtractFilePath(m_path).isEmpty());
+    return m_kind == TDataSourceKind::Borehole ||
+           (m_kind == TDataSourceKind::File && !ExtractFilePath(m_path).isEmpty());
 }

@@ -89,8 +89,8 @@ constexpr TQDDataArray<TTemplateForm> TemplateForms = makeTemplateForms();
 // The rock names a new percentage table starts with.
 const QStringList &DefaultPercentageFields()
 {
-    static const QStringList fields = {QStringLiteral("Limestone"), QStringLiteral("Dolomite"),
-                                       QStringLiteral("Sand"), QStringLiteral("Silt"), QStringLiteral("Shale")};
+    static const QStringList fields = {QStringLiteral("Limestone"), QStringLiteral("Dolomite"), QStringLiteral("Sand"),
+                                       QStringLiteral("Silt"), QStringLiteral("Shale")};
     return fields;
 }
 
@@ -152,7 +152,8 @@ void TemplateFromDesign(TQDData kind, const QString &Name, const QString &Group,
     if (entity) {
         if (!HasEntry(*table, Name))
             table->AddData(std::make_unique<TEditData>(Group, Name, Value, 0));
-    } else if (auto *percentages = dynamic_cast<TPercentDataList *>(table); percentages && percentages->Fields.isEmpty()) {
+    } else if (auto *percentages = dynamic_cast<TPercentDataList *>(table);
+               percentages && percentages->Fields.isEmpty()) {
         // A table named by a second item keeps the fields it was given first.
         percentages->Fields = DefaultPercentageFields();
     }

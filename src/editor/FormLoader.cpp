@@ -25,8 +25,7 @@ void TLoadBase::FillListDataSheet(const QString &Caption, TQDDataModule &List, T
     ReadSingleTableSheet(SingleTableForm(fType), fType, Caption, List, Grid, CopyData);
 }
 
-void TLoadBase::TemplateFromDesign(const QString &Name, const QString &Group, const QString &Value,
-                                   TQDDataModule &List)
+void TLoadBase::TemplateFromDesign(const QString &Name, const QString &Group, const QString &Value, TQDDataModule &List)
 {
     ::TemplateFromDesign(fType, Name, Group, Value, List);
 }
@@ -57,29 +56,29 @@ std::unique_ptr<TLoadBase> make()
 }  // namespace
 
 const TQDDataArray<TSheetLoaderClass> SheetLoaderClasses = {
-    nullptr,                      // qdBase
-    &make<TLoadNote>,             // qdNote
-    &make<TLoadText>,             // qdText
-    &make<TLoadPoint>,            // qdPoint
-    &make<TLoadInterval>,         // qdInterval
-    &make<TLoadTmInterval>,       // qdTmInterval
-    &make<TLoadLithology>,        // qdLithology
-    &make<TLoadWaterLevel>,       // qdWaterLevel
-    &make<TLoadWellConstruction>, // qdWellConstruction
-    &make<TLoadIntervalText>,     // qdIntervalText
-    &make<TLoadSymbol>,           // qdSymbol
-    &make<TLoadPtSymbol>,         // qdPtSymbol
-    &make<TLoadPercentage>,       // qdPercentage
-    &make<TLoadOrientation>,      // qdOrientation
-    &make<TLoadScales>,           // qdScales
-    &make<TLoadTadpole>,          // qdTadpole
-    &make<TLoadFracture>,         // qdFracture
-    &make<TLoadFill>,             // qdFill
-    &make<TLoadHorzLine>,         // qdHorzLine
-    &make<TLoadBitmap>,           // qdBitmap
-    &make<TLoadPointText>,        // qdPointText
-    &make<TLoadInterbed>,         // qdInterbed
-    &make<TLoadVertText>,         // qdVerticalText
+    nullptr,                       // qdBase
+    &make<TLoadNote>,              // qdNote
+    &make<TLoadText>,              // qdText
+    &make<TLoadPoint>,             // qdPoint
+    &make<TLoadInterval>,          // qdInterval
+    &make<TLoadTmInterval>,        // qdTmInterval
+    &make<TLoadLithology>,         // qdLithology
+    &make<TLoadWaterLevel>,        // qdWaterLevel
+    &make<TLoadWellConstruction>,  // qdWellConstruction
+    &make<TLoadIntervalText>,      // qdIntervalText
+    &make<TLoadSymbol>,            // qdSymbol
+    &make<TLoadPtSymbol>,          // qdPtSymbol
+    &make<TLoadPercentage>,        // qdPercentage
+    &make<TLoadOrientation>,       // qdOrientation
+    &make<TLoadScales>,            // qdScales
+    &make<TLoadTadpole>,           // qdTadpole
+    &make<TLoadFracture>,          // qdFracture
+    &make<TLoadFill>,              // qdFill
+    &make<TLoadHorzLine>,          // qdHorzLine
+    &make<TLoadBitmap>,            // qdBitmap
+    &make<TLoadPointText>,         // qdPointText
+    &make<TLoadInterbed>,          // qdInterbed
+    &make<TLoadVertText>,          // qdVerticalText
 };
 
 std::unique_ptr<TLoadBase> CreateSheetLoader(TQDData kind)

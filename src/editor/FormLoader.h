@@ -46,8 +46,7 @@ public:
     virtual void FillDataSheet(TBaseDataList &BaseList, TStringGrid &Grid);
     // Reads a page into the module's tables; without CopyData only the tables,
     // their field names and widths are made.
-    virtual void FillListDataSheet(const QString &Caption, TQDDataModule &List, TStringGrid &Grid,
-                                   bool CopyData);
+    virtual void FillListDataSheet(const QString &Caption, TQDDataModule &List, TStringGrid &Grid, bool CopyData);
     // Adds the empty table a design needs (the data template's rule of the kind).
     virtual void TemplateFromDesign(const QString &Name, const QString &Group, const QString &Value,
                                     TQDDataModule &List);

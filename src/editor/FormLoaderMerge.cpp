@@ -45,9 +45,12 @@ public:
             return GridNumberText(static_cast<const TPointBaseData &>(item).Depth);
         const auto &line = static_cast<const TLineData &>(item);
         switch (key) {
-        case 0: return GridNumberText(line.Top);
-        case 1: return GridNumberText(line.Base);
-        default: return GridDateText(static_cast<const TTmIntervalData &>(item).SampleDate);
+        case 0:
+            return GridNumberText(line.Top);
+        case 1:
+            return GridNumberText(line.Base);
+        default:
+            return GridDateText(static_cast<const TTmIntervalData &>(item).SampleDate);
         }
     }
 
@@ -59,9 +62,15 @@ public:
         }
         auto &line = static_cast<TLineData &>(item);
         switch (key) {
-        case 0: SetGridValue(line.Top, cell); break;
-        case 1: SetGridValue(line.Base, cell); break;
-        default: static_cast<TTmIntervalData &>(item).SampleDate = GridTextToDate(cell); break;
+        case 0:
+            SetGridValue(line.Top, cell);
+            break;
+        case 1:
+            SetGridValue(line.Base, cell);
+            break;
+        default:
+            static_cast<TTmIntervalData &>(item).SampleDate = GridTextToDate(cell);
+            break;
         }
     }
 
@@ -220,7 +229,7 @@ private:
     TMergeKeys m_keys;
     TStringGrid &m_grid;
     int m_value;
-    int m_rows;  // the page's own rows, those added at its end included
+    int m_rows;                      // the page's own rows, those added at its end included
     std::vector<TNewRow> m_newRows;  // in the order added, so by the row they go before
 };
 
@@ -257,9 +266,8 @@ void ReadMergedSheet(const TMergeForm &form, TQDData kind, const QString &captio
     const TDataItemClass &itemClass = DataItemClasses[kind];
     const int lastColumn = form.OneTableByTitle ? std::min(keys, grid.ColCount() - 1) : grid.ColCount() - 1;
     for (int column = keys; column <= lastColumn; ++column) {
-        TBaseDataList &table = form.OneTableByTitle
-                                   ? *module.AddNewList(grid.Cell(column, 0), QString(), kind)
-                                   : *module.AddNewList(grid.Cell(column, 0), caption, kind);
+        TBaseDataList &table = form.OneTableByTitle ? *module.AddNewList(grid.Cell(column, 0), QString(), kind)
+                                                    : *module.AddNewList(grid.Cell(column, 0), caption, kind);
         QList<int> &widths = PadColumnWidths(table, keys + 1);
         for (int k = 0; k < keys; ++k)
             widths[k] = grid.ColWidth(k);
@@ -292,12 +300,16 @@ TMergeForm numberForm(int keys)
     TMergeForm form;
     form.Keys = keys;
     if (keys == 1) {
-        form.GetText = [](const TBaseData &item) { return GridNumberText(static_cast<const TPointData &>(item).Value); };
+        form.GetText = [](const TBaseData &item) {
+            return GridNumberText(static_cast<const TPointData &>(item).Value);
+        };
         form.SetText = [](const QString &text, TBaseData &item) {
             SetGridValue(static_cast<TPointData &>(item).Value, text);
         };
     } else {
-        form.GetText = [](const TBaseData &item) { return GridNumberText(static_cast<const TIntervalData &>(item).Value); };
+        form.GetText = [](const TBaseData &item) {
+            return GridNumberText(static_cast<const TIntervalData &>(item).Value);
+        };
         form.SetText = [](const QString &text, TBaseData &item) {
             SetGridValue(static_cast<TIntervalData &>(item).Value, text);
         };
@@ -397,8 +409,7 @@ void TLoadIntervalText::FillDataSheet(TBaseDataList &BaseList, TStringGrid &Grid
     FillMergedSheet(*this, textForm(*this, fType), BaseList, Grid);
 }
 
-void TLoadIntervalText::FillListDataSheet(const QString &Caption, TQDDataModule &List, TStringGrid &Grid,
-                                          bool CopyData)
+void TLoadIntervalText::FillListDataSheet(const QString &Caption, TQDDataModule &List, TStringGrid &Grid, bool CopyData)
 {
     ReadMergedSheet(textForm(*this, fType), fType, Caption, List, Grid, CopyData);
 }

@@ -19,13 +19,13 @@ class TQDDataModule;
 class TStringGrid;
 
 struct TMergeForm {
-    int Keys = 2;  // key columns before the value columns: 1, 2 or 3
-    bool LaterTableGrowsRows = true;     // a later table first raises the rows to its item count + 1
-    bool InsertAppendsRow = false;       // inserting a row also appends an empty one at the end
-    bool InsertBeforeEveryWrite = false; // a new row is inserted for every item written on a row of its own
-    bool SkipEmpty = true;               // a row whose value cell is empty makes no item
-    bool FormattedText = false;          // value cells are formatted text (escaped when read)
-    bool OneTableByTitle = false;        // the page holds one table, named by its value column's title
+    int Keys = 2;                         // key columns before the value columns: 1, 2 or 3
+    bool LaterTableGrowsRows = true;      // a later table first raises the rows to its item count + 1
+    bool InsertAppendsRow = false;        // inserting a row also appends an empty one at the end
+    bool InsertBeforeEveryWrite = false;  // a new row is inserted for every item written on a row of its own
+    bool SkipEmpty = true;                // a row whose value cell is empty makes no item
+    bool FormattedText = false;           // value cells are formatted text (escaped when read)
+    bool OneTableByTitle = false;         // the page holds one table, named by its value column's title
     std::function<QString(const TBaseData &)> GetText;
     std::function<void(const QString &, TBaseData &)> SetText;
 };

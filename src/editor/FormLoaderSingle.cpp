@@ -81,33 +81,41 @@ TQDDataArray<TSingleTableForm> makeForms()
     TQDDataArray<TSingleTableForm> forms;
     forms[qdLithology] = {{Top, Base, textField<TFillData, &TFillData::Key>(),
                            textField<TLithologyData, &TLithologyData::Contact>(), Description},
-                          5, 5};
+                          5,
+                          5};
     forms[qdWaterLevel] = {{Top, Base, textField<TFillData, &TFillData::Key>(),
                             dateField<TWaterLevelData, &TWaterLevelData::SampleDate>()},
-                           4, 5, 4};
+                           4,
+                           5,
+                           4};
     forms[qdWellConstruction] = {{Top, Base, numberField<TWellConstructionData, &TWellConstructionData::OuterDiam>(),
                                   numberField<TWellConstructionData, &TWellConstructionData::InnerDiam>(),
                                   textField<TFillData, &TFillData::Key>(),
                                   numberField<TWellConstructionData, &TWellConstructionData::Offset>(), Description},
-                                 7, 7};
+                                 7,
+                                 7};
     forms[qdSymbol] = {{Top, Base, symbolField<TSymbolData, &TSymbolData::Symbol>(),
                         numberField<TSymbolData, &TSymbolData::Size>()},
-                       4, 4};
+                       4,
+                       4};
     forms[qdPtSymbol] = {{Depth, symbolField<TPtSymbolData, &TPtSymbolData::Symbol>(),
                           textField<TPointTextData, &TPointTextData::Text>()},
-                         3, 5};
+                         3,
+                         5};
     forms[qdOrientation] = {{Depth, Azimuth, Dip}, 3, 3};
     forms[qdScales] = {{Top, Base, numberField<TScaleData, &TScaleData::MinValue>(),
                         numberField<TScaleData, &TScaleData::MaxValue>()},
-                       4, 4};
+                       4,
+                       4};
     forms[qdTadpole] = {{Depth, Azimuth, Dip, Colour, PointValue}, 5, 5};
-    forms[qdFracture] = {{Depth, Azimuth, Dip, Colour, PointValue, numberField<TFractureData, &TFractureData::Radius>()},
-                         6, 6, 6};
+    forms[qdFracture] = {
+        {Depth, Azimuth, Dip, Colour, PointValue, numberField<TFractureData, &TFractureData::Radius>()}, 6, 6, 6};
     forms[qdHorzLine] = {{Top, Base, textField<THorizLineData, &THorizLineData::Line>()}, 3, 3};
     forms[qdBitmap] = {{Top, Base, integerField<TBitmapData, &TBitmapData::HeaderPixels, -1>(),
                         integerField<TBitmapData, &TBitmapData::FooterPixels, -1>(),
                         textField<TBitmapData, &TBitmapData::Filename>()},
-                       5, 5};
+                       5,
+                       5};
     forms[qdInterbed] = {{Top, Base, textField<TFillData, &TFillData::Key, TTextRule::Trimmed>()}, 3, 3, 5, 2};
     return forms;
 }

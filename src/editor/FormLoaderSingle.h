@@ -23,10 +23,10 @@ struct TFieldBinding {
 
 struct TSingleTableForm {
     std::vector<TFieldBinding> Fields;  // one per grid column, in column order
-    int FillWidths = 0;      // width entries the table has before its page is filled
-    int WrittenWidths = 0;   // width entries the page writes back
-    int ExtraRows = 5;       // empty rows after the items
-    int SkipEmptyColumn = -1;  // a row whose cell here is empty makes no item (-1: none)
+    int FillWidths = 0;                 // width entries the table has before its page is filled
+    int WrittenWidths = 0;              // width entries the page writes back
+    int ExtraRows = 5;                  // empty rows after the items
+    int SkipEmptyColumn = -1;           // a row whose cell here is empty makes no item (-1: none)
 };
 
 // The form of a single-table kind; raises for the kinds the other families serve.

@@ -30,7 +30,7 @@ void SortGroups(std::vector<TGroupNames> &groups);
 // The column tables of a grouped kind: one group per page of the kind named by
 // the page's caption, its members the titles of the page's value columns.
 struct TColumnGroups {
-    std::vector<TGroupNames> Groups;     // sorted by name
+    std::vector<TGroupNames> Groups;      // sorted by name
     std::vector<TBaseDataList *> Tables;  // by Origin; null when a member names no table of its own
 };
 TColumnGroups CollectColumnGroups(TDataPages &pages, const TQDDataModule &module, TQDData kind);
@@ -46,7 +46,7 @@ void ApplyColumnChanges(TQDDataModule &module, TQDData kind, const TNameGroups &
 // kind, its members the entities of the table in that page's group (none
 // without a table).
 struct TEntityGroups {
-    std::vector<TGroupNames> Groups;  // sorted by name
+    std::vector<TGroupNames> Groups;    // sorted by name
     std::vector<TEditData *> Entities;  // by Origin
 };
 TEntityGroups CollectEntityGroups(TDataPages &pages, const TEditList *list, TQDData kind);

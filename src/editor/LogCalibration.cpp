@@ -51,8 +51,7 @@ void TLogCalibration::SetTop(int row, double depth)
 bool TLogCalibration::SetBase(int row, double depth, QString &refusal)
 {
     if (row == m_header) {
-        refusal = QStringLiteral("The base of the log must be on another picture row than its top (row %1).")
-                      .arg(row);
+        refusal = QStringLiteral("The base of the log must be on another picture row than its top (row %1).").arg(row);
         return false;
     }
     m_lower = depth;

@@ -116,7 +116,8 @@ QStringList DesignNamesForKind(const TldBaseList &design, TQDData kind)
             names << name;
         }
     }
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return CompareText(a, b) < 0; });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return CompareText(a, b) < 0; });
     return names;
 }
 

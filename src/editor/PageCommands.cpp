@@ -283,8 +283,7 @@ TRefusalTexts RefusalTexts(TNameCmd cmd)
 
 }  // namespace
 
-TNameRefusal MemberNameRefusal(TNameCmd cmd, const TMemberNaming &naming, const QString &name,
-                               const QStringList &inUse)
+TNameRefusal MemberNameRefusal(TNameCmd cmd, const TMemberNaming &naming, const QString &name, const QStringList &inUse)
 {
     const TRefusalTexts texts = RefusalTexts(cmd);
     if (naming.Columns && IsReservedColumnName(name))
@@ -299,9 +298,8 @@ TNameRefusal PageNameRefusal(TDataPages &pages, TQDData kind, const QString &nam
     const int found = pages.FindPage(name, kind);
     if (found < 0 || found == ownPage)
         return {};
-    return {kDuplicateCaption,
-            Format(QString::fromLatin1(RefusalTexts(TNameCmd::Rename).Duplicate),
-                   {DataTypeName(kind) + QStringLiteral(" data page"), name})};
+    return {kDuplicateCaption, Format(QString::fromLatin1(RefusalTexts(TNameCmd::Rename).Duplicate),
+                                      {DataTypeName(kind) + QStringLiteral(" data page"), name})};
 }
 
 QString QuotedName(const QString &name)

@@ -18,8 +18,8 @@ using TValue = std::optional<double>;
 // large w to small w.
 struct TDepthTable {
     double PosMult = 1;
-    double MaxDepth = 0;         // the far end of the data, in working depths
-    std::vector<double> W;       // per stored row
+    double MaxDepth = 0;                      // the far end of the data, in working depths
+    std::vector<double> W;                    // per stored row
     std::vector<std::vector<TValue>> Values;  // per value column, per stored row
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-EInvalidGridOperation::EInvalidGridOperation(const QString &message) : std::runtime_error(message.toStdString()) {}
+EInvalidGridOperation::EInvalidGridOperation(const QString &message) : std::runtime_error(message.toStdString())
+{
+}
 
 TStringGridObserver::~TStringGridObserver() = default;
 

@@ -59,8 +59,8 @@ public:
 enum class TGridChangeKind { Cells, RowsInserted, RowsRemoved, ColumnsInserted, ColumnsRemoved, Reset, Layout };
 struct TGridChange {
     TGridChangeKind Kind = TGridChangeKind::Reset;
-    int First = 0;  // first row or column (Cells: the block below)
-    int Last = 0;   // last row or column, included
+    int First = 0;    // first row or column (Cells: the block below)
+    int Last = 0;     // last row or column, included
     TGridRect Block;  // Cells only
 };
 
@@ -206,7 +206,6 @@ private:
     TGridRect m_pendingBlock;
     TGridRecorder *m_recorder = nullptr;
 };
-
 
 // BeginUpdate/EndUpdate for a scope.
 class TGridUpdate {

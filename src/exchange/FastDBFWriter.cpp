@@ -42,8 +42,8 @@ QString DamagedFile(const QString &detail)
     return QStringLiteral("Damaged DBF file: ") + detail;
 }
 
-constexpr uint8_t kFieldsEnd = 0x0D;      // the byte after the last field descriptor
-constexpr uint8_t kSystemField = 0x01;    // descriptor flag of a hidden system field
+constexpr uint8_t kFieldsEnd = 0x0D;        // the byte after the last field descriptor
+constexpr uint8_t kSystemField = 0x01;      // descriptor flag of a hidden system field
 constexpr int kVisualFoxProBacklink = 263;  // bytes after the descriptors of a Visual FoxPro table
 
 // The kinds of table by their version byte. The kinds read store their
@@ -56,15 +56,12 @@ struct TDbfVersion {
     bool VisualFoxPro;
 };
 constexpr TDbfVersion kVersions[] = {
-    {0x03, "dBASE III", true, false},
-    {0x83, "dBASE III", true, false},  // with a memo file
-    {0x8B, "dBASE IV", true, false},   // with a memo file
-    {0xF5, "FoxPro 2", true, false},   // with a memo file
-    {0x30, "Visual FoxPro", true, true},
-    {0x31, "Visual FoxPro", true, true},  // with an autoincrement field
-    {0x32, "Visual FoxPro", true, true},  // with varchar or varbinary fields
-    {0x04, "dBASE 7", false, false},
-    {0x8C, "dBASE 7", false, false},  // with a memo file
+    {0x03, "dBASE III", true, false},    {0x83, "dBASE III", true, false},     // with a memo file
+    {0x8B, "dBASE IV", true, false},                                           // with a memo file
+    {0xF5, "FoxPro 2", true, false},                                           // with a memo file
+    {0x30, "Visual FoxPro", true, true}, {0x31, "Visual FoxPro", true, true},  // with an autoincrement field
+    {0x32, "Visual FoxPro", true, true},                                       // with varchar or varbinary fields
+    {0x04, "dBASE 7", false, false},     {0x8C, "dBASE 7", false, false},      // with a memo file
 };
 
 const TDbfVersion *FindVersion(uint8_t byte)
@@ -241,15 +238,14 @@ struct TLanguageDriver {
     int CodePage;
 };
 constexpr TLanguageDriver kLanguageDrivers[] = {
-    {0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},
-    {0x0B, 437},  {0x0D, 437},  {0x0E, 850},  {0x0F, 437},   {0x10, 850},  {0x11, 437},  {0x12, 850},
-    {0x13, 932},  {0x14, 850},  {0x15, 437},  {0x16, 850},   {0x17, 865},  {0x18, 437},  {0x19, 437},
-    {0x1A, 850},  {0x1B, 437},  {0x1C, 863},  {0x1D, 850},   {0x1F, 852},  {0x22, 852},  {0x23, 852},
-    {0x24, 860},  {0x25, 850},  {0x26, 866},  {0x37, 850},   {0x40, 852},  {0x4D, 936},  {0x4E, 949},
-    {0x4F, 950},  {0x50, 874},  {0x57, 1252}, {0x58, 1252},  {0x59, 1252}, {0x64, 852},  {0x65, 866},
-    {0x66, 865},  {0x67, 861},  {0x6A, 737},  {0x6B, 857},   {0x6C, 863},  {0x78, 950},  {0x79, 949},
-    {0x7A, 936},  {0x7B, 932},  {0x7C, 874},  {0x86, 737},   {0x87, 852},  {0x88, 857},  {0x96, 10007},
-    {0x97, 10029}, {0x98, 10006}, {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257},
+    {0x01, 437},   {0x02, 850},   {0x03, 1252}, {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},  {0x0B, 437},
+    {0x0D, 437},   {0x0E, 850},   {0x0F, 437},  {0x10, 850},   {0x11, 437},  {0x12, 850},  {0x13, 932},  {0x14, 850},
+    {0x15, 437},   {0x16, 850},   {0x17, 865},  {0x18, 437},   {0x19, 437},  {0x1A, 850},  {0x1B, 437},  {0x1C, 863},
+    {0x1D, 850},   {0x1F, 852},   {0x22, 852},  {0x23, 852},   {0x24, 860},  {0x25, 850},  {0x26, 866},  {0x37, 850},
+    {0x40, 852},   {0x4D, 936},   {0x4E, 949},  {0x4F, 950},   {0x50, 874},  {0x57, 1252}, {0x58, 1252}, {0x59, 1252},
+    {0x64, 852},   {0x65, 866},   {0x66, 865},  {0x67, 861},   {0x6A, 737},  {0x6B, 857},  {0x6C, 863},  {0x78, 950},
+    {0x79, 949},   {0x7A, 936},   {0x7B, 932},  {0x7C, 874},   {0x86, 737},  {0x87, 852},  {0x88, 857},  {0x96, 10007},
+    {0x97, 10029}, {0x98, 10006}, {0xC8, 1250}, {0xC9, 1251},  {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257},
 };
 
 // The ".cpg" file beside a table (either case of the extension); empty
@@ -473,14 +469,14 @@ void TDbfReader::ReadFields()
         // record: a table of thousands of them asks for more memory than
         // its file could ever fill.
         if (field.FieldLen == 0)
-            throw Exception(DamagedFile(Format(QStringLiteral("the field %s has a length of 0 bytes."),
-                                               {Decode(field.FieldName)})));
+            throw Exception(DamagedFile(
+                Format(QStringLiteral("the field %s has a length of 0 bytes."), {Decode(field.FieldName)})));
         field.DataAddr = dataAddr;
         dataAddr += field.FieldLen;
         if (dataAddr > Header.RecordSize)
-            throw Exception(DamagedFile(Format(QStringLiteral("the field %s (%d bytes at %d) lies outside its %d-byte record."),
-                                               {Decode(field.FieldName), int(field.FieldLen),
-                                                int(field.DataAddr), int(Header.RecordSize)})));
+            throw Exception(DamagedFile(
+                Format(QStringLiteral("the field %s (%d bytes at %d) lies outside its %d-byte record."),
+                       {Decode(field.FieldName), int(field.FieldLen), int(field.DataAddr), int(Header.RecordSize)})));
         if (visualFoxPro) {
             if (uint8_t(d[18]) & kSystemField)
                 continue;  // hidden from the table's users: not one of its columns

@@ -118,8 +118,7 @@ template <typename OnCell>
 void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
 {
     ScanCells(
-        line, delim, [&](qsizetype start, qsizetype length) { onCell(line.sliced(start, length).toString()); },
-        onCell);
+        line, delim, [&](qsizetype start, qsizetype length) { onCell(line.sliced(start, length).toString()); }, onCell);
 }
 
 // The text without leading and trailing characters up to the blank (blanks
@@ -253,7 +252,6 @@ QString XlCellText(const TXlValue &value)
     return {};
 }
 
-
 // ===========================================================================
 // TInputBlock
 // ===========================================================================
@@ -318,8 +316,8 @@ void TInputBlock::SetLineWidth(int value)
 
 void TInputBlock::StoreRow(TRow &row, const QString &text, qsizetype base, std::span<const TSpan> spans)
 {
-    const bool sameText = !m_texts.empty() && m_texts.back().constData() == text.constData() &&
-                          m_texts.back().size() == text.size();
+    const bool sameText =
+        !m_texts.empty() && m_texts.back().constData() == text.constData() && m_texts.back().size() == text.size();
     if (!sameText)
         m_texts.push_back(text);
     row.Text = uint32_t(m_texts.size() - 1);
@@ -424,8 +422,8 @@ void TInputBlock::AddDelimText(const QString &text, qsizetype begin, qsizetype e
     if (IsBlank(row))
         return;
     if (row.size() > std::numeric_limits<int>::max())
-        throw Exception(QStringLiteral("A row of more than %1 characters cannot be read.")
-                            .arg(std::numeric_limits<int>::max()));
+        throw Exception(
+            QStringLiteral("A row of more than %1 characters cannot be read.").arg(std::numeric_limits<int>::max()));
     if (ColTitles.isEmpty() && hasColTitles) {
         SplitCells(row, Delim, [this](QString &&cell) { ColTitles.append(std::move(cell)); });
         ColCount = int(ColTitles.size());
@@ -438,7 +436,10 @@ void TInputBlock::AddDelimText(const QString &text, qsizetype begin, qsizetype e
     m_rowSpans.clear();
     bool stretches = true;
     ScanCells(
-        row, Delim, [this](qsizetype start, qsizetype length) { m_rowSpans.push_back({int(start), int(length)}); },
+        row, Delim,
+        [this](qsizetype start, qsizetype length) {
+            m_rowSpans.push_back({int(start), int(length)});
+        },
         [&stretches](QString &&) { stretches = false; });
     int cells = 0;
     if (stretches) {
@@ -863,7 +864,8 @@ bool TASCIIReader::NextBlock()
         // cells: a wide first line never reserves its width for every line.
         const QStringView rest = QStringView(FileText()).sliced(m_nextLine);
         const qsizetype rows = std::min<qsizetype>(rest.count(u'\n') + 2, std::numeric_limits<int>::max());
-        const qsizetype cellsPerRow = std::min<qsizetype>(line.count(Delim) + 1, (rest.size() + line.size()) / rows + 1);
+        const qsizetype cellsPerRow =
+            std::min<qsizetype>(line.count(Delim) + 1, (rest.size() + line.size()) / rows + 1);
         block.ReserveRows(int(rows), int(cellsPerRow));
         AddRowTo(block, line);
         ReadBlockBody(&block, QString());

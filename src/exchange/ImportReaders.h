@@ -255,10 +255,10 @@ private:
     bool NextOpeningTag(QString &name);
     void ReportTagError(const QString &message, const QString &tagLine, const QString &name);
 
-    qsizetype m_nextLine = 0;     // where the next line begins
-    qsizetype m_lineBegin = 0;    // the line last read
+    qsizetype m_nextLine = 0;   // where the next line begins
+    qsizetype m_lineBegin = 0;  // the line last read
     qsizetype m_lineEnd = 0;
-    bool m_crLineEnds = false;    // a UTF-16 file's own line ends are kept
+    bool m_crLineEnds = false;  // a UTF-16 file's own line ends are kept
 };
 
 // A dBASE table as one block "Data".
@@ -297,4 +297,3 @@ private:
     int fCurExBlock = -1;
     std::unique_ptr<TXlWorkbook> m_workbook;
 };
-

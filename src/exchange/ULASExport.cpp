@@ -36,11 +36,18 @@ constexpr int OtherLineWidth = 78;
 constexpr int MaxDecimals = 100;
 
 const QString RuleLine = QLatin1Char('#') + QString(77, u'-');
-const QString SectionDashes = QStringLiteral("#----------     ------------              ------------------------------");
+const QString SectionDashes =
+    QStringLiteral("#----------     ------------              ------------------------------");
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-double numberOf(const TFloatValue &value) { return value.IsReal() ? value.Value() : LasNoValue; }
+double numberOf(const TFloatValue &value)
+{
+    return value.IsReal() ? value.Value() : LasNoValue;
+}
 
 // ---------------------------------------------------------------------------
 // Where a column's values come from
@@ -58,8 +65,14 @@ struct TColumnSource {
     int Field = 0;
 };
 
-double pointValue(const TBaseData &item, int) { return numberOf(static_cast<const TPointData &>(item).Value); }
-double intervalValue(const TBaseData &item, int) { return numberOf(static_cast<const TIntervalData &>(item).Value); }
+double pointValue(const TBaseData &item, int)
+{
+    return numberOf(static_cast<const TPointData &>(item).Value);
+}
+double intervalValue(const TBaseData &item, int)
+{
+    return numberOf(static_cast<const TIntervalData &>(item).Value);
+}
 double percentValue(const TBaseData &item, int field)
 {
     const TRow &values = static_cast<const TPercentData &>(item).Values;
@@ -71,18 +84,23 @@ struct TStructureValue {
     const char *Rest;
     int Index;
 };
-constexpr TStructureValue StructureValues[] = {{"Depth", 0}, {"Azimuth", 1}, {"Dip", 2}, {"Color", 3},
+constexpr TStructureValue StructureValues[] = {{"Depth", 0}, {"Azimuth", 1}, {"Dip", 2},     {"Color", 3},
                                                {"Value", 4}, {"Radius", 4},  {"Aperture", 5}};
 
 double tadpoleValue(const TBaseData &item, int field)
 {
     const auto &tadpole = static_cast<const TTadpoleData &>(item);
     switch (field) {
-    case 1: return numberOf(tadpole.Azimuth);
-    case 2: return numberOf(tadpole.Dip);
-    case 3: return double(tadpole.Color);
-    case 4: return numberOf(tadpole.Value);
-    default: return numberOf(tadpole.Depth);
+    case 1:
+        return numberOf(tadpole.Azimuth);
+    case 2:
+        return numberOf(tadpole.Dip);
+    case 3:
+        return double(tadpole.Color);
+    case 4:
+        return numberOf(tadpole.Value);
+    default:
+        return numberOf(tadpole.Depth);
     }
 }
 
@@ -90,9 +108,12 @@ double fractureValue(const TBaseData &item, int field)
 {
     const auto &fracture = static_cast<const TFractureData &>(item);
     switch (field) {
-    case 4: return numberOf(fracture.Radius);
-    case 5: return numberOf(fracture.Aperture());
-    default: return tadpoleValue(item, field);
+    case 4:
+        return numberOf(fracture.Radius);
+    case 5:
+        return numberOf(fracture.Aperture());
+    default:
+        return tadpoleValue(item, field);
     }
 }
 
@@ -183,10 +204,10 @@ struct TPointSample {
 };
 
 struct TGrid {
-    double First;     // the first row along the grid
-    double Step;      // the absolute step
+    double First;  // the first row along the grid
+    double Step;   // the absolute step
     int Rows;
-    double Direction; // +1 or -1
+    double Direction;      // +1 or -1
     const double *Depths;  // the row depths themselves
 
     double rowAt(int row) const { return Direction * Depths[row]; }
@@ -320,15 +341,14 @@ struct TOrientationSample {
 
 // Every row takes the azimuth and dip of the last station at or above it;
 // rows above the first station take the first station's.
-void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid,
-                            const TBaseDataList &list)
+void fillOrientationColumns(double *azimuths, double *dips, const TGrid &grid, const TBaseDataList &list)
 {
     std::vector<TOrientationSample> stations;
     for (const TBaseData *item : list) {
         const auto &orientation = static_cast<const TOrientationData &>(*item);
         if (orientation.Depth.IsReal())
-            stations.push_back({grid.Direction * orientation.Depth.Value(), numberOf(orientation.Azimuth),
-                                numberOf(orientation.Dip)});
+            stations.push_back(
+                {grid.Direction * orientation.Depth.Value(), numberOf(orientation.Azimuth), numberOf(orientation.Dip)});
     }
     if (stations.empty())
         return;
@@ -497,8 +517,8 @@ char *putFixed(char *cursor, double value, int width, int decimals)
         if (std::fabs(residue) < 0.5 - 1e-6) {
             uint64_t n = uint64_t(std::fabs(rounded));
             // The digits before the point (at least "0"), the point and the decimals.
-            const int length = int(std::signbit(value)) + std::max(decimalDigits(n) - decimals, 1) +
-                               (decimals > 0 ? decimals + 1 : 0);
+            const int length =
+                int(std::signbit(value)) + std::max(decimalDigits(n) - decimals, 1) + (decimals > 0 ? decimals + 1 : 0);
             *cursor++ = ' ';
             for (int pad = width - length; pad > 0; --pad)
                 *cursor++ = ' ';
@@ -527,7 +547,10 @@ char *putFixed(char *cursor, double value, int width, int decimals)
     return putPadded(cursor, text, formatFixed(text, sizeof text, value, decimals), width);
 }
 
-QString padLeft(const QString &text, int width) { return PadStr(text, width, true, u' '); }
+QString padLeft(const QString &text, int width)
+{
+    return PadStr(text, width, true, u' ');
+}
 
 void appendSection(QStringList &lines, const QString &title, const QString &columns, const TMNEMRecList &info,
                    QChar section, bool always)
@@ -552,17 +575,19 @@ TDataRec::TDataRec(const QString &aName, const QString &aGroup, TQDData aKind)
 {
 }
 
-TMNEMRec::TMNEMRec(const QString &aMnemonic, const QString &aUnits, const QString &aData,
-                   const QString &aDescription, const QString &aSection)
+TMNEMRec::TMNEMRec(const QString &aMnemonic, const QString &aUnits, const QString &aData, const QString &aDescription,
+                   const QString &aSection)
     : Mnemonic(MakeIdentifier(aMnemonic).toUpper()), Units(aUnits), Data(aData), Description(aDescription),
       Section(aSection.isEmpty() ? QChar() : aSection.at(0).toUpper())
 {
 }
 
-QString TMNEMRec::LASFormat() const { return LASHeaderLine(Mnemonic, Units, Data, Description); }
+QString TMNEMRec::LASFormat() const
+{
+    return LASHeaderLine(Mnemonic, Units, Data, Description);
+}
 
-QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data,
-                      const QString &description)
+QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data, const QString &description)
 {
     QString unitText = units.trimmed();
     if (unitText.isEmpty())
@@ -695,8 +720,7 @@ std::string TLASExport::headerText(const TQDDataModule &aList, const TDataRecLis
                                    const TMNEMRecList &Info) const
 {
     QStringList lines;
-    lines << RuleLine
-          << QStringLiteral("# LAS 2.0 file written by Quendal 8 on ") + WrittenOn.toString(Qt::ISODate)
+    lines << RuleLine << QStringLiteral("# LAS 2.0 file written by Quendal 8 on ") + WrittenOn.toString(Qt::ISODate)
           << RuleLine << QStringLiteral("~Version Information")
           << LASHeaderLine(QStringLiteral("VERS"), {}, QStringLiteral("2.0"),
                            QStringLiteral("CWLS Log ASCII Standard (LAS) - Version 2.0"))

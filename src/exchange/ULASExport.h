@@ -61,8 +61,7 @@ using TMNEMRecList = std::vector<std::unique_ptr<TMNEMRec>>;
 // A header line in the LAS layout: "MNEM.UNITS" padded to 12 characters, the
 // data padded to column 41, then ":" and the description (longer parts push
 // the rest along). Empty units are written as two blanks.
-QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data,
-                      const QString &description);
+QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data, const QString &description);
 
 // The grid's mark of a cell without a value.
 inline constexpr double LasNoValue = -1.7e308;
@@ -100,7 +99,7 @@ public:
     double Stop = 0;
     double Interval = 0;  // the absolute step
     QString NULLSTR;
-    bool PosD = true;     // depths written as positive numbers, else as negative ones
+    bool PosD = true;  // depths written as positive numbers, else as negative ones
     bool DOSEol = true;
     QString EOL;
     bool InputPos = false;  // Stop > Start: the rows run towards larger depths

@@ -62,7 +62,10 @@ QString LineText(std::string_view raw)
     return text;
 }
 
-bool OpensSection(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '~'; }
+bool OpensSection(std::string_view trimmed)
+{
+    return !trimmed.empty() && trimmed.front() == '~';
+}
 
 bool IsDataLine(std::string_view trimmed)
 {
@@ -88,7 +91,8 @@ struct TDelimiter {
         while (p < end && !Separates(*p))
             ++p;
         next = p;
-        return TabsOnly ? TrimView(std::string_view(begin, size_t(p - begin))) : std::string_view(begin, size_t(p - begin));
+        return TabsOnly ? TrimView(std::string_view(begin, size_t(p - begin)))
+                        : std::string_view(begin, size_t(p - begin));
     }
 };
 
@@ -157,8 +161,9 @@ TSectionTitle SectionTitle(const QString &line)
             const char *Name;
             TSectionKind Kind;
         };
-        static const TPart parts[] = {
-            {"Definition", TSectionKind::Curve}, {"Parameter", TSectionKind::Parameter}, {"Data", TSectionKind::Data}};
+        static const TPart parts[] = {{"Definition", TSectionKind::Curve},
+                                      {"Parameter", TSectionKind::Parameter},
+                                      {"Data", TSectionKind::Data}};
         const QStringView part = QStringView(name).mid(underscore + 1);
         for (const TPart &candidate : parts)
             if (part.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0) {
@@ -172,13 +177,20 @@ TSectionTitle SectionTitle(const QString &line)
             }
     }
     switch (name.at(0).toUpper().unicode()) {
-    case u'V': return {TSectionKind::Version, false, {}};
-    case u'W': return {TSectionKind::Well, false, {}};
-    case u'P': return {TSectionKind::Parameter, false, {}};
-    case u'C': return {TSectionKind::Curve, false, {}};
-    case u'O': return {TSectionKind::Other, false, {}};
-    case u'A': return {TSectionKind::Data, false, {}};
-    default: return {};
+    case u'V':
+        return {TSectionKind::Version, false, {}};
+    case u'W':
+        return {TSectionKind::Well, false, {}};
+    case u'P':
+        return {TSectionKind::Parameter, false, {}};
+    case u'C':
+        return {TSectionKind::Curve, false, {}};
+    case u'O':
+        return {TSectionKind::Other, false, {}};
+    case u'A':
+        return {TSectionKind::Data, false, {}};
+    default:
+        return {};
     }
 }
 
@@ -261,13 +273,13 @@ TDataStart FindData(const TReadFile &file, const std::optional<QString> &logSet)
 struct TDataPiece {
     qint64 Begin = 0;
     qint64 End = 0;
-    int64_t Lines = 0;      // lines read, up to the end of the data section
-    int64_t Rows = 0;       // data lines
-    int64_t FirstRow = 0;   // the index of its first data line in the section
-    int64_t FirstSlot = 0;  // the output row its first extracted row may take
-    int64_t Slots = 0;      // output rows it may fill
-    int64_t Kept = 0;       // rows extracted
-    qint64 SectionEnd = -1; // where a line that opens the next section begins
+    int64_t Lines = 0;          // lines read, up to the end of the data section
+    int64_t Rows = 0;           // data lines
+    int64_t FirstRow = 0;       // the index of its first data line in the section
+    int64_t FirstSlot = 0;      // the output row its first extracted row may take
+    int64_t Slots = 0;          // output rows it may fill
+    int64_t Kept = 0;           // rows extracted
+    qint64 SectionEnd = -1;     // where a line that opens the next section begins
     TLASDataFindings Findings;  // line numbers counted from the piece's first line
     bool Done = false;
 };
@@ -395,8 +407,8 @@ void RunPieces(int count, int threads, const std::function<void(int)> &work)
 
 // What one row of the data section held.
 struct TRowRead {
-    int Tokens = 0;        // the values the row held, also any past the curves
-    int NotNumbers = 0;    // of the curves' values read, those no number (the depth's aside)
+    int Tokens = 0;      // the values the row held, also any past the curves
+    int NotNumbers = 0;  // of the curves' values read, those no number (the depth's aside)
     bool DepthNotNumber = false;
 };
 
@@ -514,8 +526,7 @@ private:
             NextLine();
         }
         const char *next = nullptr;
-        const std::string_view token =
-            m_delimiter.Value(m_line.data() + m_pos, m_line.data() + m_line.size(), next);
+        const std::string_view token = m_delimiter.Value(m_line.data() + m_pos, m_line.data() + m_line.size(), next);
         m_pos = size_t(next - m_line.data());
         ++read.Tokens;
         if (wanted && !ParseNumber(token.data(), token.data() + token.size(), value))
@@ -540,7 +551,7 @@ struct TRowRules {
     std::vector<int> Included;  // curve positions, in order
     std::vector<char> Needed;   // per curve: its value is read
     int LastNeeded = 0;
-    int Curves = 0;             // the values a row must hold
+    int Curves = 0;  // the values a row must hold
     double NullVal = 0;
     bool ConvertNulls = false;
     double NullConversion = 0;
@@ -624,7 +635,10 @@ TLASVar::TLASVar(const QString &line)
     Desc = TrimControls(rest);
 }
 
-TLASColVar::TLASColVar(const QString &line) : TLASVar(line) { FieldName = QStringLiteral(" none"); }
+TLASColVar::TLASColVar(const QString &line) : TLASVar(line)
+{
+    FieldName = QStringLiteral(" none");
+}
 
 // ---------------------------------------------------------------------------
 // The header
@@ -654,7 +668,10 @@ struct TLASReader::THeaderCursor {
     int Counter = 0;
 };
 
-TLASReader::TLASReader() { Clear(); }
+TLASReader::TLASReader()
+{
+    Clear();
+}
 
 TLASReader::~TLASReader() = default;
 
@@ -707,23 +724,37 @@ int TLASReader::InclColCount() const
 QString TLASReader::ErrorText(int code)
 {
     switch (code) {
-    case 1: return QStringLiteral("Version Invalid or Version newer than 2.0");
-    case 2: return QStringLiteral("Unknown Units");
-    case 3: return QStringLiteral("Invalid Step Value");
-    case 4: return QStringLiteral("Invalid NULL Value");
-    case 5: return QStringLiteral("Mismatched Units");
-    case 6: return QStringLiteral("Could not assign a name to the Well");
-    case 101: return QStringLiteral("Missing or Invalid Start");
-    case 102: return QStringLiteral("Missing or Invalid Stop");
-    case 103: return QStringLiteral("Missing ~Version Section");
-    case 104: return QStringLiteral("No curves (missing or empty ~Curve Section)");
-    case 105: return QStringLiteral("Invalid LAS file");
-    case 106: return QStringLiteral("Unsupported data delimiter (DLM): only SPACE and TAB are read");
+    case 1:
+        return QStringLiteral("Version Invalid or Version newer than 2.0");
+    case 2:
+        return QStringLiteral("Unknown Units");
+    case 3:
+        return QStringLiteral("Invalid Step Value");
+    case 4:
+        return QStringLiteral("Invalid NULL Value");
+    case 5:
+        return QStringLiteral("Mismatched Units");
+    case 6:
+        return QStringLiteral("Could not assign a name to the Well");
+    case 101:
+        return QStringLiteral("Missing or Invalid Start");
+    case 102:
+        return QStringLiteral("Missing or Invalid Stop");
+    case 103:
+        return QStringLiteral("Missing ~Version Section");
+    case 104:
+        return QStringLiteral("No curves (missing or empty ~Curve Section)");
+    case 105:
+        return QStringLiteral("Invalid LAS file");
+    case 106:
+        return QStringLiteral("Unsupported data delimiter (DLM): only SPACE and TAB are read");
     case 107:
         return QStringLiteral("The file is UTF-16 (Unicode) text, which LAS files are not written in; "
                               "save it as ANSI or UTF-8 text and import it again");
-    case 108: return QStringLiteral("Missing VERS line in the ~Version Section");
-    default: return QStringLiteral("Unknown");
+    case 108:
+        return QStringLiteral("Missing VERS line in the ~Version Section");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -791,11 +822,21 @@ void TLASReader::ParseHeader()
         if (kind == TSectionKind::Curve && title.LogSet && !DataCols.empty())
             kind = TSectionKind::NotRead;
         switch (kind) {
-        case TSectionKind::Version: ReadVersionSection(cursor); break;
-        case TSectionKind::Well: ReadWellSection(cursor); break;
-        case TSectionKind::Parameter: ReadListSection(cursor, 'P'); break;
-        case TSectionKind::Curve: ReadListSection(cursor, 'C'); break;
-        case TSectionKind::Other: ReadListSection(cursor, 'O'); break;
+        case TSectionKind::Version:
+            ReadVersionSection(cursor);
+            break;
+        case TSectionKind::Well:
+            ReadWellSection(cursor);
+            break;
+        case TSectionKind::Parameter:
+            ReadListSection(cursor, 'P');
+            break;
+        case TSectionKind::Curve:
+            ReadListSection(cursor, 'C');
+            break;
+        case TSectionKind::Other:
+            ReadListSection(cursor, 'O');
+            break;
         case TSectionKind::Data:
             atData = true;
             HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter);
@@ -804,7 +845,9 @@ void TLASReader::ParseHeader()
             HeaderWarnings << SectionNotReadText(line, cursor.Counter, false);
             cursor.Next();
             break;
-        case TSectionKind::Unknown: cursor.Next(); break;
+        case TSectionKind::Unknown:
+            cursor.Next();
+            break;
         }
     }
     // Whatever was found before, a file without a version or without curves
@@ -820,9 +863,8 @@ void TLASReader::ParseHeader()
         }
     }
     if (ErrorCode > 100)
-        throw ELASException(QStringLiteral("Fatal Error: %1 on line %2 of import file.")
-                                .arg(ErrorText(ErrorCode))
-                                .arg(line));
+        throw ELASException(
+            QStringLiteral("Fatal Error: %1 on line %2 of import file.").arg(ErrorText(ErrorCode)).arg(line));
 }
 
 void TLASReader::ReadVersionSection(THeaderCursor &cursor)
@@ -1018,7 +1060,9 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
             ranges.Max[size_t(k)] = std::max(ranges.Max[size_t(k)], v);
         }
     };
-    auto newRanges = [curves] { return TRanges{std::vector<double>(size_t(curves), 1e300), std::vector<double>(size_t(curves), -1e300)}; };
+    auto newRanges = [curves] {
+        return TRanges{std::vector<double>(size_t(curves), 1e300), std::vector<double>(size_t(curves), -1e300)};
+    };
 
     std::vector<TRanges> results;
     std::vector<double> values(static_cast<size_t>(curves));
@@ -1035,14 +1079,16 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
         // Each piece keeps ranges of its own: fewer pieces for very many curves.
         const int byMemory = int(std::clamp<qint64>((qint64(64) << 20) / (qint64(curves) * 16), 1, 1 << 16));
         std::vector<TDataPiece> pieces =
-            SplitAtLineEnds(file, data.Offset, file.Size(), std::min(byMemory, PieceCount(file.Size() - data.Offset, ThreadCount)));
+            SplitAtLineEnds(file, data.Offset, file.Size(),
+                            std::min(byMemory, PieceCount(file.Size() - data.Offset, ThreadCount)));
         results.resize(pieces.size());
         RunPieces(int(pieces.size()), ThreadCount, [&](int k) {
             TDataPiece &piece = pieces[size_t(k)];
             TRanges ranges = newRanges();
             std::vector<double> rowValues(static_cast<size_t>(curves));
             ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
-                const TRowRead read = ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal, TDelimiter{m_tabDelimited});
+                const TRowRead read =
+                    ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal, TDelimiter{m_tabDelimited});
                 if (rules.Accept(rowValues.data(), read, piece.Findings, lineNo))
                     widen(ranges, rowValues.data());
             });
@@ -1156,7 +1202,8 @@ int TLASReader::ExtractRows(TLASRows &Data)
         slotCount += piece.Slots;
     }
     if (slotCount > std::numeric_limits<int>::max())
-        throw Exception(QStringLiteral("The data section holds more than %1 rows.").arg(std::numeric_limits<int>::max()));
+        throw Exception(
+            QStringLiteral("The data section holds more than %1 rows.").arg(std::numeric_limits<int>::max()));
     if (Data.capacity() < size_t(slotCount) * rowSize)
         TLASRows().swap(Data);
     Data.resize(size_t(slotCount) * rowSize);
@@ -1171,9 +1218,8 @@ int TLASReader::ExtractRows(TLASRows &Data)
             ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
                 if (rowIndex++ % decimate != 0)
                     return;
-                const TRowRead read =
-                    ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(), NullVal,
-                                   TDelimiter{m_tabDelimited});
+                const TRowRead read = ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(),
+                                                     NullVal, TDelimiter{m_tabDelimited});
                 if (rules.Accept(values.data(), read, piece.Findings, lineNo)) {
                     if (piece.Kept == piece.Slots)  // the room of the piece was counted wrong
                         throw Exception(QStringLiteral("The LAS data section was read inconsistently."));
@@ -1251,16 +1297,13 @@ QStringList TLASDataFindings::Texts(int curves) const
         const char *Many;
     };
     const TKindText texts[kKinds] = {
-        {"1 row whose depth is not a number is left out",
-         "%1 rows whose depth is not a number are left out"},
-        {"1 row whose depth is the null value is left out",
-         "%1 rows whose depth is the null value are left out"},
+        {"1 row whose depth is not a number is left out", "%1 rows whose depth is not a number are left out"},
+        {"1 row whose depth is the null value is left out", "%1 rows whose depth is the null value are left out"},
         {"1 row that does not hold one value for each of the %2 curves is left out",
          "%1 rows that do not hold one value for each of the %2 curves are left out"},
         {"1 row holds more values than the %2 curves: its values past the last curve are left out",
          "%1 rows hold more values than the %2 curves: their values past the last curve are left out"},
-        {"1 value that is not a number is read as missing",
-         "%1 values that are not numbers are read as missing"},
+        {"1 value that is not a number is read as missing", "%1 values that are not numbers are read as missing"},
     };
     QStringList out;
     for (int kind = 0; kind < kKinds; ++kind) {

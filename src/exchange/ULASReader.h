@@ -44,11 +44,11 @@ public:
 
     QString Name;
     QString Units;
-    QString Value;      // for a curve line, the API code
+    QString Value;  // for a curve line, the API code
     QString Desc;
     QString FieldName;  // for a curve: the point table it is imported into
     bool Include = false;
-    QString Section;    // "Well", "Params" or "Curves"
+    QString Section;  // "Well", "Params" or "Curves"
 };
 
 // One curve definition, with its value range in the data section.

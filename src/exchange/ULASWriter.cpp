@@ -79,8 +79,8 @@ bool DepthDatumElevation(const TLASReader &reader, double &elevation)
         const char *Word;
         const char *Mnemonic;
     };
-    static const TDatum datums[] = {{"KB", "EKB"}, {"KELLY", "EKB"}, {"DF", "EDF"}, {"DRILL", "EDF"},
-                                    {"GL", "EGL"},  {"GROUND", "EGL"}};
+    static const TDatum datums[] = {{"KB", "EKB"},    {"KELLY", "EKB"}, {"DF", "EDF"},
+                                    {"DRILL", "EDF"}, {"GL", "EGL"},    {"GROUND", "EGL"}};
     QStringList names;
     for (const char *reference : {"LMF", "DMF"}) {
         const TLASVar *measuredFrom = variable(QString::fromLatin1(reference));
@@ -168,8 +168,8 @@ public:
 private:
     struct TSaved {
         explicit TSaved(const TLASReader &reader)
-            : ConvertDepths(reader.ConvertDepths), DepthConversion(reader.DepthConversion),
-              FilterMin(reader.FilterMin), FilterMax(reader.FilterMax)
+            : ConvertDepths(reader.ConvertDepths), DepthConversion(reader.DepthConversion), FilterMin(reader.FilterMin),
+              FilterMax(reader.FilterMax)
         {
         }
         bool ConvertDepths;
@@ -334,7 +334,8 @@ void TLASWriter::AddCurveTables(const TLASRows &rows, int rowCount)
             }
         } catch (const std::exception &error) {
             uiServices().message(MessageKind::Error, QString(),
-                                 QString::fromUtf8(error.what()) + QStringLiteral(" - Failure writing the data to the editor."),
+                                 QString::fromUtf8(error.what()) +
+                                     QStringLiteral(" - Failure writing the data to the editor."),
                                  DialogButton::OK);
         }
     }
@@ -346,7 +347,8 @@ void TLASWriter::BuildOrientationTable()
     TQDDataModule &module = *TheList_Ref;
     for (TBaseDataList *old : module.FindDataLists(TQDDataSet{qdOrientation}))
         module.Delete(module.IndexOf(old));
-    auto *table = static_cast<TOrientationDataList *>(module.AddNewList(QStringLiteral("Orientation"), QString(), qdOrientation));
+    auto *table =
+        static_cast<TOrientationDataList *>(module.AddNewList(QStringLiteral("Orientation"), QString(), qdOrientation));
 
     // The reader extracts the two curves alone, then gets its own choices back.
     struct TSavedChoices {

@@ -40,8 +40,6 @@ const QString kImportCaption = QStringLiteral("Excel Import");
 // Characters a sheet name cannot hold.
 const QString kBadSheetChars = QStringLiteral("*/:?[\\]");
 
-
-
 bool IsDepthTitle(const QString &title)
 {
     const QString t = title.trimmed();
@@ -136,10 +134,9 @@ bool TXLExport::CheckSheetName(QString &Name)
             ++i;
             continue;
         }
-        if (!uiServices().confirm(kExportCaption,
-                                  u'"' + QString(Name[i]) +
-                                      QStringLiteral("\" cannot be used as an Excel sheet name."
-                                                     "\n\nDo you want to trim the character?")))
+        if (!uiServices().confirm(kExportCaption, u'"' + QString(Name[i]) +
+                                                      QStringLiteral("\" cannot be used as an Excel sheet name."
+                                                                     "\n\nDo you want to trim the character?")))
             return false;
         Name.remove(i, 1);
     }
@@ -265,8 +262,8 @@ void TXLExport::AddSheet(const TStringGrid &Grid, const QString &GridName, const
             if (depthColumn[size_t(c)] && !text.trimmed().isEmpty())
                 rows.At(n, col) = TXlValue::FromNumber(KB - StrToFloat(text.trimmed(), LocalFormatSettings()));
             else
-                rows.At(n, col) = TypedValue(Grid.GetColTypes(c) == ctString ? u'\'' + text : text,
-                                             sheet.IsTextColumn(col));
+                rows.At(n, col) =
+                    TypedValue(Grid.GetColTypes(c) == ctString ? u'\'' + text : text, sheet.IsTextColumn(col));
             if (const TXlValue &value = rows.At(n, col);
                 value.Kind == TXlValue::xvText && value.Text.size() > TXlWorksheet::MaxTextLength)
                 NoteOverlongText(entry->SheetName, entry->NextRow + n - 1, col, value.Text.size());
@@ -489,7 +486,8 @@ bool TXLImport::CheckLayout(const TWsData &Sheet)
         const int required = std::max(1, XLKeyColumnCounts[Sheet.DatType]);
         const int titles = std::max(0, sheet.UsedCols() - offset);
         if (titles < required)
-            problem = QStringLiteral("its title row holds %1 of the %2 columns its rows need").arg(titles).arg(required);
+            problem =
+                QStringLiteral("its title row holds %1 of the %2 columns its rows need").arg(titles).arg(required);
         for (int col = 1; problem.isEmpty() && col <= required; ++col)
             if (CellTextOf(sheet, 1, col + offset).isEmpty())
                 problem = QStringLiteral("the title of column %1 is blank").arg(col + offset);

@@ -296,7 +296,10 @@ public:
 class TReadXLFill : public TReadXLIntervalText {
 public:
     TReadXLFill() : TReadXLIntervalText(qdFill, "Fill") {}
-    void SetTextVal(const QString &Value, TBaseData &wrkData) override { static_cast<TFillData &>(wrkData).Key = Value; }
+    void SetTextVal(const QString &Value, TBaseData &wrkData) override
+    {
+        static_cast<TFillData &>(wrkData).Key = Value;
+    }
 };
 
 class TReadXLPointText : public TReadXLGroupable {

@@ -25,21 +25,45 @@ struct HeaderProperty {
 };
 
 template <auto Member>
-void SaveInt(TQDWriter &w, const TLVHeader &h) { w.WriteInteger(int(h.*Member)); }
+void SaveInt(TQDWriter &w, const TLVHeader &h)
+{
+    w.WriteInteger(int(h.*Member));
+}
 template <auto Member>
-void LoadInt(TQDReader &r, TLVHeader &h) { h.*Member = r.ReadInteger(); }
+void LoadInt(TQDReader &r, TLVHeader &h)
+{
+    h.*Member = r.ReadInteger();
+}
 template <auto Member>
-void SaveReal(TQDWriter &w, const TLVHeader &h) { w.WriteFloat(h.*Member); }
+void SaveReal(TQDWriter &w, const TLVHeader &h)
+{
+    w.WriteFloat(h.*Member);
+}
 template <auto Member>
-void LoadReal(TQDReader &r, TLVHeader &h) { h.*Member = r.ReadFloat(); }
+void LoadReal(TQDReader &r, TLVHeader &h)
+{
+    h.*Member = r.ReadFloat();
+}
 template <auto Member>
-void SaveBool(TQDWriter &w, const TLVHeader &h) { w.WriteBoolean(h.*Member); }
+void SaveBool(TQDWriter &w, const TLVHeader &h)
+{
+    w.WriteBoolean(h.*Member);
+}
 template <auto Member>
-void LoadBool(TQDReader &r, TLVHeader &h) { h.*Member = r.ReadBoolean(); }
+void LoadBool(TQDReader &r, TLVHeader &h)
+{
+    h.*Member = r.ReadBoolean();
+}
 template <auto Member>
-void SaveText(TQDWriter &w, const TLVHeader &h) { w.WriteString(h.*Member); }
+void SaveText(TQDWriter &w, const TLVHeader &h)
+{
+    w.WriteString(h.*Member);
+}
 template <auto Member>
-void LoadText(TQDReader &r, TLVHeader &h) { h.*Member = r.ReadString(); }
+void LoadText(TQDReader &r, TLVHeader &h)
+{
+    h.*Member = r.ReadString();
+}
 // Enumerations are stored as integers; a value outside the enumeration is refused.
 template <auto Member, int Count>
 void LoadOrdinal(TQDReader &r, TLVHeader &h)
@@ -49,15 +73,30 @@ void LoadOrdinal(TQDReader &r, TLVHeader &h)
 }
 
 template <auto Member>
-constexpr HeaderProperty Int(TQDFlag flag) { return {flag, SaveInt<Member>, LoadInt<Member>}; }
+constexpr HeaderProperty Int(TQDFlag flag)
+{
+    return {flag, SaveInt<Member>, LoadInt<Member>};
+}
 template <auto Member>
-constexpr HeaderProperty Real(TQDFlag flag) { return {flag, SaveReal<Member>, LoadReal<Member>}; }
+constexpr HeaderProperty Real(TQDFlag flag)
+{
+    return {flag, SaveReal<Member>, LoadReal<Member>};
+}
 template <auto Member>
-constexpr HeaderProperty Bool(TQDFlag flag) { return {flag, SaveBool<Member>, LoadBool<Member>}; }
+constexpr HeaderProperty Bool(TQDFlag flag)
+{
+    return {flag, SaveBool<Member>, LoadBool<Member>};
+}
 template <auto Member>
-constexpr HeaderProperty Text(TQDFlag flag) { return {flag, SaveText<Member>, LoadText<Member>}; }
+constexpr HeaderProperty Text(TQDFlag flag)
+{
+    return {flag, SaveText<Member>, LoadText<Member>};
+}
 template <auto Member, int Count>
-constexpr HeaderProperty Ordinal(TQDFlag flag) { return {flag, SaveInt<Member>, LoadOrdinal<Member, Count>}; }
+constexpr HeaderProperty Ordinal(TQDFlag flag)
+{
+    return {flag, SaveInt<Member>, LoadOrdinal<Member, Count>};
+}
 
 using F = TQDFlag;
 using H = TLVHeader;
@@ -225,7 +264,8 @@ bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFilesSource &libraries)
             p->load(reader, *this);
             continue;
         }
-        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const TLogLibraryKind &k) { return int(k.Flag) == flag; });
+        const auto kind =
+            std::find_if(kinds.begin(), kinds.end(), [&](const TLogLibraryKind &k) { return int(k.Flag) == flag; });
         if (kind == kinds.end())
             reader.Fail(Format(QStringLiteral("Invalid proprty flag encountered (%d): %s"), {flag, FlagName(flag)}),
                         start);
@@ -238,8 +278,10 @@ bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFilesSource &libraries)
             kind->FromBytes(*this, bytes);
             embedded[size_t(kind - kinds.begin())] = true;
         } catch (const Exception &e) {
-            ZardozWarning(Format(QStringLiteral("The %s stored in the log cannot be read (%s); the %s named in the settings is used instead."),
-                                 {kind->Caption, e.Message(), kind->Caption}));
+            ZardozWarning(Format(
+                QStringLiteral(
+                    "The %s stored in the log cannot be read (%s); the %s named in the settings is used instead."),
+                {kind->Caption, e.Message(), kind->Caption}));
         }
     }
     std::optional<TLogLibraryFiles> files;
@@ -263,12 +305,8 @@ bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFilesSource &libraries)
 // ---------------------------------------------------------------------------
 
 TLVPages::TLVPages(const TLVHeader &fileHeader)
-    : DTop(fileHeader.TopDepth),
-      DBase(fileHeader.BaseDepth),
-      LastDepth(fileHeader.TopDepth),
-      LogHeader(fileHeader),
-      FirstPageHeader(fileHeader.FirstPageHeader),
-      LastPageFooter(fileHeader.LastPageFooter),
+    : DTop(fileHeader.TopDepth), DBase(fileHeader.BaseDepth), LastDepth(fileHeader.TopDepth), LogHeader(fileHeader),
+      FirstPageHeader(fileHeader.FirstPageHeader), LastPageFooter(fileHeader.LastPageFooter),
       Continuous(fileHeader.PageStyle == psContinuous)
 {
     // A continuous log shows only the first page's header and the last page's footer.
@@ -290,8 +328,8 @@ void TLVPages::CheckPageable() const
 {
     const double scale = LogHeader.YScale;
     if (!std::isfinite(scale) || scale <= 0.0)
-        throw Exception(Format(QStringLiteral("The vertical scale must be a positive number; it is %s."),
-                               {FloatToStr(scale)}));
+        throw Exception(
+            Format(QStringLiteral("The vertical scale must be a positive number; it is %s."), {FloatToStr(scale)}));
     if (!std::isfinite(DTop) || !std::isfinite(DBase))
         throw Exception(QStringLiteral("The top and base depths of the log must be numbers."));
     // The tallest body a page can have bounds how far each page reaches.
@@ -458,8 +496,8 @@ double TPageList::PixelToDepth(int pixel) const
         if (page.TopPix <= pixel && pixel <= page.BasePix) {
             if (page.BasePix == page.TopPix)  // a body one row high
                 return page.TopDepth;
-            return page.TopDepth + double(pixel - page.TopPix) * (page.BaseDepth - page.TopDepth) /
-                                       double(page.BasePix - page.TopPix);
+            return page.TopDepth +
+                   double(pixel - page.TopPix) * (page.BaseDepth - page.TopDepth) / double(page.BasePix - page.TopPix);
         }
     }
     return NoDepth;

@@ -91,20 +91,19 @@ public:
     // The height in inches of a header or footer kind (0 for none).
     double HeaderHeight(THeaderType header) const;
     double FooterHeight(TFooterType footer) const;
-
 };
 
 // One computed page. Positions are inches from the page top.
 struct TLVPage {
     explicit TLVPage(bool isReport = false) : Report(isReport) {}
 
-    int PgNum = -1;  // 0 for the title page
+    int PgNum = -1;         // 0 for the title page
     bool TopPage = false;   // the first data page
     bool LastPage = false;  // the last page of the list
     double Top = 0.0;       // depth range of the body
     double Base = 0.0;
-    double FooterTop = 0.0; // where the footer begins
-    bool Report = false;    // the title page
+    double FooterTop = 0.0;  // where the footer begins
+    bool Report = false;     // the title page
     THeaderType header = hNone;
     TFooterType footer = fNone;
     double HeaderHt = 0.0;

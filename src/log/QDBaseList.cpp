@@ -29,8 +29,8 @@ QString ErrorText(const std::exception &e)
 // A read error with what was being read and where: "<text> (class <name>, offset <n>)".
 [[noreturn]] void FailIn(const QString &className, const EQDReadError &e)
 {
-    throw Exception(Format(QStringLiteral("%s (class %s, offset %d)"),
-                           {e.Text(), className, static_cast<long long>(e.Offset())}));
+    throw Exception(
+        Format(QStringLiteral("%s (class %s, offset %d)"), {e.Text(), className, static_cast<long long>(e.Offset())}));
 }
 
 void AddToRecentLogs(THistoryList *recentLogs, const QString &fileName)
@@ -98,7 +98,8 @@ bool TQDBaseList::SaveToStream(QIODevice &stream)
     return true;
 }
 
-bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFilesSource &libraries, THistoryList *recentLogs)
+bool TQDBaseList::LoadFromFile(const QString &fileName, const TLogLibraryFilesSource &libraries,
+                               THistoryList *recentLogs)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

@@ -60,9 +60,18 @@ void AppendLittleEndian(QByteArray &data, T value)
 }
 }  // namespace
 
-void AppendDouble(QByteArray &data, double value) { AppendLittleEndian(data, value); }
-void AppendInt32(QByteArray &data, int32_t value) { AppendLittleEndian(data, value); }
-void AppendInt64(QByteArray &data, int64_t value) { AppendLittleEndian(data, value); }
+void AppendDouble(QByteArray &data, double value)
+{
+    AppendLittleEndian(data, value);
+}
+void AppendInt32(QByteArray &data, int32_t value)
+{
+    AppendLittleEndian(data, value);
+}
+void AppendInt64(QByteArray &data, int64_t value)
+{
+    AppendLittleEndian(data, value);
+}
 
 void AppendDoubles(QByteArray &data, std::initializer_list<double> values)
 {
@@ -151,8 +160,8 @@ double SelectContactPen(TQDDraw &draw, const QString &lineText)
     return line.WavAmp;
 }
 
-int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment,
-                  bool calculate, std::vector<int> *lineBottoms)
+int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment, bool calculate,
+                  std::vector<int> *lineBottoms)
 {
     try {
         return DrawHtml(canvas, text, rect, autoWrap, nullptr, alignment, calculate, lineBottoms);

@@ -33,7 +33,10 @@ class TQDClassRegistry;
 
 // The stored null value, and the test for a present value (NaN counts as absent).
 inline constexpr double QDNull = -1e27;
-inline bool IsPresent(double value) { return value > -9.99999e26; }
+inline bool IsPresent(double value)
+{
+    return value > -9.99999e26;
+}
 
 enum TCheckLimit { clInside, clTopCut, clBaseCut, clTopBaseCut, clOutside };
 
@@ -53,7 +56,9 @@ struct TScaleValue {
 class TRecordView {
 public:
     TRecordView(const QByteArray &data, int recordSize)
-        : m_data(data.constData()), m_count(recordSize > 0 ? int(data.size() / recordSize) : 0), m_size(recordSize) {}
+        : m_data(data.constData()), m_count(recordSize > 0 ? int(data.size() / recordSize) : 0), m_size(recordSize)
+    {
+    }
 
     int Count() const { return m_count; }
     double Double(int record, int offset) const;
@@ -144,7 +149,6 @@ bool PageShowsMark(const TQDDraw &draw, double depth, int top, int bottom);
 // that row included) between the columns left and right.
 TRect DataBodyRect(const TQDDraw &draw, int left, int right);
 
-
 // The entry of a keyword in the context's keyword table (letter case
 // ignored); null when the table lacks it or there is no table.
 const TKeyPattern *FindKeyword(const TQDDraw &draw, const QString &keyword);
@@ -160,8 +164,8 @@ double SelectContactPen(TQDDraw &draw, const QString &lineText);
 // Formatted text drawn (or with calculate only measured) in rect: DrawHtml,
 // except that a text that does not parse draws nothing and answers rect.Top
 // instead of failing the page.
-int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment,
-                  bool calculate, std::vector<int> *lineBottoms = nullptr);
+int DrawFormatted(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, int alignment, bool calculate,
+                  std::vector<int> *lineBottoms = nullptr);
 
 // The widest line and the summed line heights of formatted text laid out
 // without wrapping on the canvas; 0 x 0 for a text that does not parse.

@@ -78,16 +78,17 @@ void TQDCrossFill::Draw(TQDDraw &draw)
         const int start = curve.MinLeft ? r.Left : r.Right;
         const int end = curve.MinLeft ? r.Right : r.Left;
         const TRecordView records(curve.Data, CurveRecordBytes);
-        WalkCurvePage(records, draw.CurrPage.Top, draw.CurrPage.Base, false, [](int) { return true; },
-                      [&](int i) {
-                          // A value its scale cannot show (zero or below on a
-                          // logarithmic one) breaks the curve, as on a curve column.
-                          const double value = records.Double(i, 8);
-                          const bool shown = IsPresent(value) && std::isfinite(value) && (curve.Linear || value > 0.0);
-                          const TPoint p{shown ? MapToPixel(value, lo, hi, curve.Linear, start, end) : CurveBreakX,
-                                         draw.DepthToPixels(records.Double(i, 0))};
-                          n == 0 ? cross.AddPoint_C1(p) : cross.AddPoint_C2(p);
-                      });
+        WalkCurvePage(
+            records, draw.CurrPage.Top, draw.CurrPage.Base, false, [](int) { return true; },
+            [&](int i) {
+                // A value its scale cannot show (zero or below on a
+                // logarithmic one) breaks the curve, as on a curve column.
+                const double value = records.Double(i, 8);
+                const bool shown = IsPresent(value) && std::isfinite(value) && (curve.Linear || value > 0.0);
+                const TPoint p{shown ? MapToPixel(value, lo, hi, curve.Linear, start, end) : CurveBreakX,
+                               draw.DepthToPixels(records.Double(i, 0))};
+                n == 0 ? cross.AddPoint_C1(p) : cross.AddPoint_C2(p);
+            });
     }
     if (cross.Count_C1() > 1 || cross.Count_C2() > 1)
         cross.DrawCurves();
@@ -135,36 +136,91 @@ bool TQDCrossFill::Save(TQDWriter &writer)
 void TQDCrossFill::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdGridOnTop: Grid_On_Top = reader.ReadBoolean(); break;
-    case TQDFlag::qdHorzGrid: reader.ReadHorzGrid(HorzGrid); break;
-    case TQDFlag::qdVertGrid: reader.ReadVertGrid(VertGrid); break;
-    case TQDFlag::qdData1: Data1 = reader.ReadBlock(); break;
-    case TQDFlag::qdName: EntName_1 = reader.ReadString(); break;
-    case TQDFlag::qdMinLeft1: MinLeft1 = reader.ReadBoolean(); break;
-    case TQDFlag::qdMinValue1: MinVal1 = reader.ReadFloat(); break;
-    case TQDFlag::qdMaxValue1: MaxVal1 = reader.ReadFloat(); break;
-    case TQDFlag::qdLinear: Linear_1 = reader.ReadBoolean(); break;
-    case TQDFlag::qdPlotLine1: PlotLine_1 = reader.ReadBoolean(); break;
+    case TQDFlag::qdGridOnTop:
+        Grid_On_Top = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdHorzGrid:
+        reader.ReadHorzGrid(HorzGrid);
+        break;
+    case TQDFlag::qdVertGrid:
+        reader.ReadVertGrid(VertGrid);
+        break;
+    case TQDFlag::qdData1:
+        Data1 = reader.ReadBlock();
+        break;
+    case TQDFlag::qdName:
+        EntName_1 = reader.ReadString();
+        break;
+    case TQDFlag::qdMinLeft1:
+        MinLeft1 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMinValue1:
+        MinVal1 = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMaxValue1:
+        MaxVal1 = reader.ReadFloat();
+        break;
+    case TQDFlag::qdLinear:
+        Linear_1 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdPlotLine1:
+        PlotLine_1 = reader.ReadBoolean();
+        break;
     // The column's own pen is stored under the same tag before curve 1's: the
     // later one, curve 1's, is what remains.
-    case TQDFlag::qdPen: reader.ReadPen(Pen_1); break;
-    case TQDFlag::qdBrushStyle1: BrushStyle_1 = reader.ReadBrushStyle(); break;
-    case TQDFlag::qdBrushColor1: BrushColor_1 = reader.ReadInteger(); break;
-    case TQDFlag::qdLeft2Right: FillLeft2Right_1 = reader.ReadBoolean(); break;
-    case TQDFlag::qdStyle: ScaleStyle_1 = TScaleStyle(reader.ReadOrdinal(3)); break;
-    case TQDFlag::qdData2: Data2 = reader.ReadBlock(); break;
-    case TQDFlag::qdName2: EntName_2 = reader.ReadString(); break;
-    case TQDFlag::qdMinLeft2: MinLeft2 = reader.ReadBoolean(); break;
-    case TQDFlag::qdMinValue2: MinVal2 = reader.ReadFloat(); break;
-    case TQDFlag::qdMaxValue2: MaxVal2 = reader.ReadFloat(); break;
-    case TQDFlag::qdLinear2: Linear_2 = reader.ReadBoolean(); break;
-    case TQDFlag::qdPlotLine2: PlotLine_2 = reader.ReadBoolean(); break;
-    case TQDFlag::qdPen2: reader.ReadPen(Pen_2); break;
-    case TQDFlag::qdBrushStyle2: BrushStyle_2 = reader.ReadBrushStyle(); break;
-    case TQDFlag::qdBrushColor2: BrushColor_2 = reader.ReadInteger(); break;
-    case TQDFlag::qdLeft2Right2: FillLeft2Right_2 = reader.ReadBoolean(); break;
-    case TQDFlag::qdStyle2: ScaleStyle_2 = TScaleStyle(reader.ReadOrdinal(3)); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdPen:
+        reader.ReadPen(Pen_1);
+        break;
+    case TQDFlag::qdBrushStyle1:
+        BrushStyle_1 = reader.ReadBrushStyle();
+        break;
+    case TQDFlag::qdBrushColor1:
+        BrushColor_1 = reader.ReadInteger();
+        break;
+    case TQDFlag::qdLeft2Right:
+        FillLeft2Right_1 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdStyle:
+        ScaleStyle_1 = TScaleStyle(reader.ReadOrdinal(3));
+        break;
+    case TQDFlag::qdData2:
+        Data2 = reader.ReadBlock();
+        break;
+    case TQDFlag::qdName2:
+        EntName_2 = reader.ReadString();
+        break;
+    case TQDFlag::qdMinLeft2:
+        MinLeft2 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMinValue2:
+        MinVal2 = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMaxValue2:
+        MaxVal2 = reader.ReadFloat();
+        break;
+    case TQDFlag::qdLinear2:
+        Linear_2 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdPlotLine2:
+        PlotLine_2 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdPen2:
+        reader.ReadPen(Pen_2);
+        break;
+    case TQDFlag::qdBrushStyle2:
+        BrushStyle_2 = reader.ReadBrushStyle();
+        break;
+    case TQDFlag::qdBrushColor2:
+        BrushColor_2 = reader.ReadInteger();
+        break;
+    case TQDFlag::qdLeft2Right2:
+        FillLeft2Right_2 = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdStyle2:
+        ScaleStyle_2 = TScaleStyle(reader.ReadOrdinal(3));
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -227,9 +283,16 @@ bool TQDHorzLIne::Save(TQDWriter &writer)
 void TQDHorzLIne::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdAuto: AutoInterval = reader.ReadBoolean(); break;
-    case TQDFlag::qdInterval: Interval = reader.ReadFloat(); break;
-    case TQDFlag::qdWaveAmp: LineAmp = reader.ReadFloat(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdAuto:
+        AutoInterval = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdInterval:
+        Interval = reader.ReadFloat();
+        break;
+    case TQDFlag::qdWaveAmp:
+        LineAmp = reader.ReadFloat();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

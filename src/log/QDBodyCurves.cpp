@@ -322,31 +322,80 @@ bool TQDCurve::Save(TQDWriter &writer)
 void TQDCurve::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdLeftMin: LeftMin = reader.ReadBoolean(); break;
-    case TQDFlag::qdMin: MinVal = reader.ReadFloat(); break;
-    case TQDFlag::qdMax: MaxVal = reader.ReadFloat(); break;
-    case TQDFlag::qdLinear: Linear = reader.ReadBoolean(); break;
-    case TQDFlag::qdGridOnTop: Grid_On_Top = reader.ReadBoolean(); break;
-    case TQDFlag::qdWrap: WrapStyle = reader.ReadByte(); break;
-    case TQDFlag::qdStyle: Style = reader.ReadByte(); break;
-    case TQDFlag::qdSymSize: Symbol_size = reader.ReadByte(); break;
-    case TQDFlag::qdCrvSym: Symbol_num = reader.ReadInteger(); break;
-    case TQDFlag::qdSymColor: Symbol_color = reader.ReadInteger(); break;
-    case TQDFlag::qdValColor: ValColor = reader.ReadBoolean(); break;
-    case TQDFlag::qdMinColor: MinColor = reader.ReadInteger(); break;
-    case TQDFlag::qdMaxColor: MaxColor = reader.ReadInteger(); break;
-    case TQDFlag::qdVertical: Vertical = reader.ReadBoolean(); break;
-    case TQDFlag::qdLeft2Right: FillLeft2Right = reader.ReadBoolean(); break;
-    case TQDFlag::qdTrueDepth: TrueDepth = reader.ReadBoolean(); break;
-    case TQDFlag::qdVertDip: VertDip = reader.ReadBoolean(); break;
-    case TQDFlag::qdRound: Rounding = reader.ReadInteger(); break;
-    case TQDFlag::qdScaleStyle: ScaleStyle = TScaleStyle(reader.ReadOrdinal(3)); break;
-    case TQDFlag::qdScale: UserScale = reader.ReadBlock(); break;
-    case TQDFlag::qdHorzGrid: reader.ReadHorzGrid(HorzGrid); break;
-    case TQDFlag::qdVertGrid: reader.ReadVertGrid(VertGrid); break;
-    case TQDFlag::qdCurveLegend: reader.ReadCurveLegend(Legend); break;
-    case TQDFlag::qdBreak: BreakCurve = reader.ReadBoolean(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdLeftMin:
+        LeftMin = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMin:
+        MinVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMax:
+        MaxVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdLinear:
+        Linear = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdGridOnTop:
+        Grid_On_Top = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdWrap:
+        WrapStyle = reader.ReadByte();
+        break;
+    case TQDFlag::qdStyle:
+        Style = reader.ReadByte();
+        break;
+    case TQDFlag::qdSymSize:
+        Symbol_size = reader.ReadByte();
+        break;
+    case TQDFlag::qdCrvSym:
+        Symbol_num = reader.ReadInteger();
+        break;
+    case TQDFlag::qdSymColor:
+        Symbol_color = reader.ReadInteger();
+        break;
+    case TQDFlag::qdValColor:
+        ValColor = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMinColor:
+        MinColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdMaxColor:
+        MaxColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdVertical:
+        Vertical = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdLeft2Right:
+        FillLeft2Right = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdTrueDepth:
+        TrueDepth = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdVertDip:
+        VertDip = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdRound:
+        Rounding = reader.ReadInteger();
+        break;
+    case TQDFlag::qdScaleStyle:
+        ScaleStyle = TScaleStyle(reader.ReadOrdinal(3));
+        break;
+    case TQDFlag::qdScale:
+        UserScale = reader.ReadBlock();
+        break;
+    case TQDFlag::qdHorzGrid:
+        reader.ReadHorzGrid(HorzGrid);
+        break;
+    case TQDFlag::qdVertGrid:
+        reader.ReadVertGrid(VertGrid);
+        break;
+    case TQDFlag::qdCurveLegend:
+        reader.ReadCurveLegend(Legend);
+        break;
+    case TQDFlag::qdBreak:
+        BreakCurve = reader.ReadBoolean();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -434,11 +483,24 @@ void TQDHistogram::Draw(TQDDraw &draw)
             continue;
         int y1, y2;
         switch (CheckLimits(top, base, draw)) {
-        case clInside: y1 = draw.DepthToPixels(top); y2 = draw.DepthToPixels(base); break;
-        case clTopCut: y1 = draw.BodyRect.Top; y2 = draw.DepthToPixels(base); break;
-        case clBaseCut: y1 = draw.DepthToPixels(top); y2 = draw.DepthToPixels(draw.CurrPage.Base); break;
-        case clTopBaseCut: y1 = draw.BodyRect.Top; y2 = draw.BodyRect.Bottom; break;
-        default: continue;
+        case clInside:
+            y1 = draw.DepthToPixels(top);
+            y2 = draw.DepthToPixels(base);
+            break;
+        case clTopCut:
+            y1 = draw.BodyRect.Top;
+            y2 = draw.DepthToPixels(base);
+            break;
+        case clBaseCut:
+            y1 = draw.DepthToPixels(top);
+            y2 = draw.DepthToPixels(draw.CurrPage.Base);
+            break;
+        case clTopBaseCut:
+            y1 = draw.BodyRect.Top;
+            y2 = draw.BodyRect.Bottom;
+            break;
+        default:
+            continue;
         }
         const TScaleValue &s = segments.Rows[size_t(segments.IndexOf(top, true))];
         const int L = BarLength(value, s, W);
@@ -497,22 +559,55 @@ bool TQDHistogram::Save(TQDWriter &writer)
 void TQDHistogram::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdLeftMin: LeftMin = reader.ReadBoolean(); break;
-    case TQDFlag::qdMin: minVal = reader.ReadFloat(); break;
-    case TQDFlag::qdMax: maxVal = reader.ReadFloat(); break;
-    case TQDFlag::qdLinear: linear = reader.ReadBoolean(); break;
-    case TQDFlag::qdBackground: FillColor = reader.ReadInteger(); break;
-    case TQDFlag::qdFillBG: FillBG = reader.ReadBoolean(); break;
-    case TQDFlag::qdGridOnTop: Grid_On_Top = reader.ReadBoolean(); break;
-    case TQDFlag::qdValColor: ValueColor = reader.ReadBoolean(); break;
-    case TQDFlag::qdMinColor: minColor = reader.ReadInteger(); break;
-    case TQDFlag::qdMaxColor: maxColor = reader.ReadInteger(); break;
-    case TQDFlag::qdOneColor: OneColor = reader.ReadBoolean(); break;
-    case TQDFlag::qdScaleStyle: ScaleStyle = TScaleStyle(reader.ReadOrdinal(3)); break;
-    case TQDFlag::qdTruncate: Truncate = reader.ReadBoolean(); break;
-    case TQDFlag::qdScale: UserScale = reader.ReadBlock(); break;
-    case TQDFlag::qdHorzGrid: reader.ReadHorzGrid(HorzGrid); break;
-    case TQDFlag::qdVertGrid: reader.ReadVertGrid(VertGrid); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdLeftMin:
+        LeftMin = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMin:
+        minVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMax:
+        maxVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdLinear:
+        linear = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdBackground:
+        FillColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdFillBG:
+        FillBG = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdGridOnTop:
+        Grid_On_Top = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdValColor:
+        ValueColor = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMinColor:
+        minColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdMaxColor:
+        maxColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdOneColor:
+        OneColor = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdScaleStyle:
+        ScaleStyle = TScaleStyle(reader.ReadOrdinal(3));
+        break;
+    case TQDFlag::qdTruncate:
+        Truncate = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdScale:
+        UserScale = reader.ReadBlock();
+        break;
+    case TQDFlag::qdHorzGrid:
+        reader.ReadHorzGrid(HorzGrid);
+        break;
+    case TQDFlag::qdVertGrid:
+        reader.ReadVertGrid(VertGrid);
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

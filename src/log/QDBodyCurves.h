@@ -56,7 +56,7 @@ public:
     uint8_t WrapStyle = 0;  // 0 none, 1 truncate, 2 wrap, 3 wrap with a tenfold range
     uint8_t Style = 0;      // the renderer's style
     uint8_t Symbol_size = 0;
-    int Symbol_num = 0;     // a TCurveSymbol; other values draw no symbol
+    int Symbol_num = 0;  // a TCurveSymbol; other values draw no symbol
     TColor Symbol_color = 0;
     TCurveLegend Legend;
     bool ValColor = false;

@@ -85,10 +85,14 @@ QString TQDLithologyDescription::MeasureKey(const TQDDraw &draw, int width) cons
 {
     const Canvas &c = draw.canvas();
     // Heights hold for one device kind and resolution, one font, width and alignment.
-    const QStringList parts = {QString::fromLatin1(typeid(c).name()), QString::number(c.FontPPI()),
-                               QString::number(draw.ScreenPPI),   Font.Name,
-                               QString::number(Font.Height),      QString::number(Font.PixelsPerInch),
-                               QString::number(FontStylesToInt(Font.Style)), QString::number(width),
+    const QStringList parts = {QString::fromLatin1(typeid(c).name()),
+                               QString::number(c.FontPPI()),
+                               QString::number(draw.ScreenPPI),
+                               Font.Name,
+                               QString::number(Font.Height),
+                               QString::number(Font.PixelsPerInch),
+                               QString::number(FontStylesToInt(Font.Style)),
+                               QString::number(width),
                                QString::number(Alignment)};
     return parts.join(u'|');
 }
@@ -107,8 +111,8 @@ TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw
     }
     TMeasure measure;
     draw.SetFont(Font);
-    measure.Height = DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true,
-                                   &measure.Bottoms);
+    measure.Height =
+        DrawFormatted(draw.canvas(), text, {0, 0, width, 1073741823}, true, int(Alignment), true, &measure.Bottoms);
     const std::lock_guard<const TCacheLock> guard(m_measuresLock);
     // Pages of one run are drawn for a device kind or two, and the compile
     // checks the room of texts on five at once; a view that zooms makes a
@@ -197,9 +201,8 @@ void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLi
     for (TLithItem &comment : comments) {
         if (comment.Base <= bodyTop || comment.Top >= bodyBase)
             continue;
-        auto holder = std::find_if(intervals.begin(), intervals.end(), [&](const TLithItem &b) {
-            return b.Top <= comment.Top && comment.Top <= b.Base;
-        });
+        auto holder = std::find_if(intervals.begin(), intervals.end(),
+                                   [&](const TLithItem &b) { return b.Top <= comment.Top && comment.Top <= b.Base; });
         if (holder != intervals.end()) {
             if (comment.Top < holder->AdjTop + holder->TextHt) {
                 comment.AdjTop = holder->AdjTop + holder->TextHt + gap;
@@ -282,9 +285,8 @@ int TQDLithologyDescription::InkDrop(TQDDraw &draw) const
     return draw.canvas().GetTextMetrics().Descent;
 }
 
-void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals,
-                                     std::vector<TLithItem> &comments, std::vector<TLithItem> *unplaced,
-                                     int gap) const
+void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
+                                     std::vector<TLithItem> *unplaced, int gap) const
 {
     BuildBlocks(draw, intervals, comments, gap);
     if (AutoOffset) {
@@ -326,12 +328,12 @@ QString TQDLithologyDescription::LayoutKey(const TQDDraw &draw, bool painted) co
         parts << QStringLiteral("painted");
     else
         parts << QString::fromLatin1(typeid(c).name()) << QString::number(draw.DPI()) << QString::number(c.FontPPI());
-    parts << LogGeometryKey(draw) << ContentKey(Data, DText)
-          << QString::number(Margin, 'g', 17) << QString::number(FBoundRect.Left) << QString::number(FBoundRect.Right)
-          << Font.Name << QString::number(Font.Height) << QString::number(Font.PixelsPerInch)
+    parts << LogGeometryKey(draw) << ContentKey(Data, DText) << QString::number(Margin, 'g', 17)
+          << QString::number(FBoundRect.Left) << QString::number(FBoundRect.Right) << Font.Name
+          << QString::number(Font.Height) << QString::number(Font.PixelsPerInch)
           << QString::number(FontStylesToInt(Font.Style)) << QString::number(Alignment)
-          << QString::number(FontStylesToInt(KeyFontStyle)) << QString::number(IntDecimals) << IntPrefix
-          << IntSeparator << IntPostfix << ThickPrefix;
+          << QString::number(FontStylesToInt(KeyFontStyle)) << QString::number(IntDecimals) << IntPrefix << IntSeparator
+          << IntPostfix << ThickPrefix;
     // The switches of the block texts and their layout, one digit each.
     QString switches;
     for (bool on : {AutoOffset, MoveUp, PlotKeyword, PlotKeywordColon, PlotDescription, DrawLines, PlotParens,
@@ -559,31 +561,82 @@ bool TQDLithologyDescription::Save(TQDWriter &writer)
 void TQDLithologyDescription::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdAlign: Alignment = unsigned(reader.ReadInteger()); break;
-    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
-    case TQDFlag::qdOffset: AutoOffset = reader.ReadBoolean(); break;
-    case TQDFlag::qdMove: MoveUp = reader.ReadBoolean(); break;
-    case TQDFlag::qdKeyword: PlotKeyword = reader.ReadBoolean(); break;
-    case TQDFlag::qdColon: PlotKeywordColon = reader.ReadBoolean(); break;
-    case TQDFlag::qdDescription: PlotDescription = reader.ReadBoolean(); break;
-    case TQDFlag::qdLines: DrawLines = reader.ReadBoolean(); break;
-    case TQDFlag::qdParens: PlotParens = reader.ReadBoolean(); break;
-    case TQDFlag::qdElev: Elevation = reader.ReadBoolean(); break;
-    case TQDFlag::qdThick: Thickness = reader.ReadBoolean(); break;
-    case TQDFlag::qdUseThickPrefix: UseThickPrefix = reader.ReadBoolean(); break;
-    case TQDFlag::qdZeros: TrailingZeros = reader.ReadBoolean(); break;
-    case TQDFlag::qdNewLine: NewLine = reader.ReadBoolean(); break;
-    case TQDFlag::qdTop: IntTop = reader.ReadBoolean(); break;
-    case TQDFlag::qdBase: IntBase = reader.ReadBoolean(); break;
-    case TQDFlag::qdPrefix: IntPrefix = reader.ReadString(); break;
-    case TQDFlag::qdSeparator: IntSeparator = reader.ReadString(); break;
-    case TQDFlag::qdPostfix: IntPostfix = reader.ReadString(); break;
-    case TQDFlag::qdThickPrefix: ThickPrefix = reader.ReadString(); break;
-    case TQDFlag::qdDecimals: IntDecimals = reader.ReadInteger(); break;
-    case TQDFlag::qdThousands: IntThousands = reader.ReadBoolean(); break;
-    case TQDFlag::qdFontStyle: KeyFontStyle = IntToFontStyles(reader.ReadInteger()); break;
-    case TQDFlag::qdContacts: Contacts = SplitLines(reader.ReadString()); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdAlign:
+        Alignment = unsigned(reader.ReadInteger());
+        break;
+    case TQDFlag::qdMargin:
+        Margin = reader.ReadFloat();
+        break;
+    case TQDFlag::qdOffset:
+        AutoOffset = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMove:
+        MoveUp = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdKeyword:
+        PlotKeyword = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdColon:
+        PlotKeywordColon = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdDescription:
+        PlotDescription = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdLines:
+        DrawLines = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdParens:
+        PlotParens = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdElev:
+        Elevation = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdThick:
+        Thickness = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdUseThickPrefix:
+        UseThickPrefix = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdZeros:
+        TrailingZeros = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdNewLine:
+        NewLine = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdTop:
+        IntTop = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdBase:
+        IntBase = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdPrefix:
+        IntPrefix = reader.ReadString();
+        break;
+    case TQDFlag::qdSeparator:
+        IntSeparator = reader.ReadString();
+        break;
+    case TQDFlag::qdPostfix:
+        IntPostfix = reader.ReadString();
+        break;
+    case TQDFlag::qdThickPrefix:
+        ThickPrefix = reader.ReadString();
+        break;
+    case TQDFlag::qdDecimals:
+        IntDecimals = reader.ReadInteger();
+        break;
+    case TQDFlag::qdThousands:
+        IntThousands = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdFontStyle:
+        KeyFontStyle = IntToFontStyles(reader.ReadInteger());
+        break;
+    case TQDFlag::qdContacts:
+        Contacts = SplitLines(reader.ReadString());
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

@@ -44,7 +44,7 @@ struct TLithItem {
     int Record = 0;            // the record the block belongs to
     double TopDepth = 0.0;     // the depths Top and Base stand for
     double BaseDepth = 0.0;
-    int BreakShift = 0;        // how far a page break moves its later lines down
+    int BreakShift = 0;  // how far a page break moves its later lines down
 };
 
 // Moves interval blocks down so that none overlaps the one above; with moveUp

@@ -114,11 +114,18 @@ std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
 
 std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
 {
-    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
-                                    QString::number(FBoundRect.Right), QString::number(Border),
-                                    QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
-                                    QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),
-                                    QString::number(Alignment), QString::number(DepthAlign)}
+    const QString key = QStringList{LogGeometryKey(draw),
+                                    ContentKey(Data, DText),
+                                    QString::number(FBoundRect.Left),
+                                    QString::number(FBoundRect.Right),
+                                    QString::number(Border),
+                                    QString::number(Margin, 'g', 17),
+                                    Font.Name,
+                                    QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch),
+                                    QString::number(FontStylesToInt(Font.Style)),
+                                    QString::number(Alignment),
+                                    QString::number(DepthAlign)}
                             .join(u'|');
     const std::lock_guard<TCacheLock> guard(m_referenceLock);
     if (m_referenceKey != key) {
@@ -156,11 +163,20 @@ bool TQDTextColumn::Save(TQDWriter &writer)
 void TQDTextColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdAlign: Alignment = unsigned(reader.ReadInteger()); break;
-    case TQDFlag::qdDepthAlign: DepthAlign = reader.ReadByte(); break;
-    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdAlign:
+        Alignment = unsigned(reader.ReadInteger());
+        break;
+    case TQDFlag::qdDepthAlign:
+        DepthAlign = reader.ReadByte();
+        break;
+    case TQDFlag::qdMargin:
+        Margin = reader.ReadFloat();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -335,7 +351,8 @@ QImage TQDBitmapColumn::Picture(int n) const
         QByteArray bytes = ImbeddedPicts.mid(qsizetype(offset), qsizetype(length));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImage picture = StreamToEmbeddedGraphic(buffer, QStringLiteral("The picture %1 of a bitmap column").arg(n + 1));
+        QImage picture =
+            StreamToEmbeddedGraphic(buffer, QStringLiteral("The picture %1 of a bitmap column").arg(n + 1));
         if (picture.isNull())
             m_notLoaded.insert(n);
         return picture;
@@ -417,11 +434,22 @@ bool TQDBitmapColumn::Save(TQDWriter &writer)
 void TQDBitmapColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdStretch: Stretch = reader.ReadBoolean(); break;
-    case TQDFlag::qdFrame: Frame = reader.ReadBoolean(); break;
-    case TQDFlag::qdImbed: Imbed = reader.ReadBoolean(); break;
-    case TQDFlag::qdClip: ClipWidth = reader.ReadBoolean(); break;
-    case TQDFlag::qdPictData: ImbeddedPicts = reader.ReadBlock(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdStretch:
+        Stretch = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdFrame:
+        Frame = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdImbed:
+        Imbed = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdClip:
+        ClipWidth = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdPictData:
+        ImbeddedPicts = reader.ReadBlock();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

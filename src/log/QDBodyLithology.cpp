@@ -111,14 +111,29 @@ bool TQDLithologyPattern::Save(TQDWriter &writer)
 void TQDLithologyPattern::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdProfile: Profile = reader.ReadBoolean(); break;
-    case TQDFlag::qdMemory: ProfileStream = reader.ReadBlock(); break;
-    case TQDFlag::qdItem: ProfileName = reader.ReadString(); break;
-    case TQDFlag::qdLeftValue: ProfileLeftVal = reader.ReadFloat(); break;
-    case TQDFlag::qdRightValue: ProfileRightVal = reader.ReadFloat(); break;
-    case TQDFlag::qdLeft2Right: ProfileLeft2Right = reader.ReadBoolean(); break;
-    case TQDFlag::qdContacts: Contacts = SplitLines(reader.ReadString()); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdProfile:
+        Profile = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMemory:
+        ProfileStream = reader.ReadBlock();
+        break;
+    case TQDFlag::qdItem:
+        ProfileName = reader.ReadString();
+        break;
+    case TQDFlag::qdLeftValue:
+        ProfileLeftVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdRightValue:
+        ProfileRightVal = reader.ReadFloat();
+        break;
+    case TQDFlag::qdLeft2Right:
+        ProfileLeft2Right = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdContacts:
+        Contacts = SplitLines(reader.ReadString());
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 

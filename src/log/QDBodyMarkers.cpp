@@ -9,9 +9,15 @@
 #include <numbers>
 
 namespace {
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
 
-bool NearZero(double value) { return std::fabs(value) <= 1e-7; }
+bool NearZero(double value)
+{
+    return std::fabs(value) <= 1e-7;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -131,15 +137,32 @@ bool TQDTadpole::Save(TQDWriter &writer)
 void TQDTadpole::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdSize: Size = reader.ReadFloat(); break;
-    case TQDFlag::qdStyle: Style = reader.ReadByte(); break;
-    case TQDFlag::qdScale: Scale = reader.ReadBoolean(); break;
-    case TQDFlag::qdMin: MinSize = reader.ReadFloat(); break;
-    case TQDFlag::qdMax: MaxSize = reader.ReadFloat(); break;
-    case TQDFlag::qdColor: ValueColor = reader.ReadBoolean(); break;
-    case TQDFlag::qdHorzGrid: reader.ReadHorzGrid(HorzGrid); break;
-    case TQDFlag::qdVertGrid: reader.ReadVertGrid(VertGrid); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdSize:
+        Size = reader.ReadFloat();
+        break;
+    case TQDFlag::qdStyle:
+        Style = reader.ReadByte();
+        break;
+    case TQDFlag::qdScale:
+        Scale = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMin:
+        MinSize = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMax:
+        MaxSize = reader.ReadFloat();
+        break;
+    case TQDFlag::qdColor:
+        ValueColor = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdHorzGrid:
+        reader.ReadHorzGrid(HorzGrid);
+        break;
+    case TQDFlag::qdVertGrid:
+        reader.ReadVertGrid(VertGrid);
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -220,17 +243,38 @@ bool TQDFracture::Save(TQDWriter &writer)
 void TQDFracture::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdAzi: ProjectedAzi = reader.ReadFloat(); break;
-    case TQDFlag::qdWidth: FixedWidth = reader.ReadInteger(); break;
-    case TQDFlag::qdAperture: ScaleAperture = reader.ReadBoolean(); break;
-    case TQDFlag::qdMin: MinAperture = reader.ReadFloat(); break;
-    case TQDFlag::qdMax: MaxAperture = reader.ReadFloat(); break;
-    case TQDFlag::qdRadius: ScaleRadius = reader.ReadBoolean(); break;
-    case TQDFlag::qdMinRadius: MinRadius = reader.ReadFloat(); break;
-    case TQDFlag::qdMaxRadius: MaxRadius = reader.ReadFloat(); break;
-    case TQDFlag::qdValColor: ColumnColor = reader.ReadBoolean(); break;
-    case TQDFlag::qdColor: FixedColor = reader.ReadInteger(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdAzi:
+        ProjectedAzi = reader.ReadFloat();
+        break;
+    case TQDFlag::qdWidth:
+        FixedWidth = reader.ReadInteger();
+        break;
+    case TQDFlag::qdAperture:
+        ScaleAperture = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMin:
+        MinAperture = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMax:
+        MaxAperture = reader.ReadFloat();
+        break;
+    case TQDFlag::qdRadius:
+        ScaleRadius = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMinRadius:
+        MinRadius = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMaxRadius:
+        MaxRadius = reader.ReadFloat();
+        break;
+    case TQDFlag::qdValColor:
+        ColumnColor = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdColor:
+        FixedColor = reader.ReadInteger();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -341,9 +385,16 @@ bool TqdAquifer::Save(TQDWriter &writer)
 void TqdAquifer::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdSymColor: SymbolColor = reader.ReadInteger(); break;
-    case TQDFlag::qdFillSym: FillSymbol = reader.ReadBoolean(); break;
-    case TQDFlag::qdLines: LineToBase = reader.ReadBoolean(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdSymColor:
+        SymbolColor = reader.ReadInteger();
+        break;
+    case TQDFlag::qdFillSym:
+        FillSymbol = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdLines:
+        LineToBase = reader.ReadBoolean();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

@@ -58,10 +58,17 @@ double TQDScaleBar::LabelFactor() const
         return 1.0;
     double factor = 1.0;
     switch (ConvertIndex) {
-    case 1: factor = 3.2808398950131235; break;
-    case 2: factor = 0.3048000000012192; break;
-    case 3: factor = 1.0 / CustomValue; break;
-    default: break;
+    case 1:
+        factor = 3.2808398950131235;
+        break;
+    case 2:
+        factor = 0.3048000000012192;
+        break;
+    case 3:
+        factor = 1.0 / CustomValue;
+        break;
+    default:
+        break;
     }
     // A custom factor that is no positive number would run the ticks away.
     return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
@@ -179,7 +186,8 @@ QString TQDScaleBar::EdgeLabelText(double value) const
     // so that it is not mistaken for the next round label.
     int decimals = std::clamp(Decimals, 0, 18);
     const int most = std::max(decimals, 2);
-    while (decimals < most && std::fabs(std::round(value * std::pow(10.0, decimals)) - value * std::pow(10.0, decimals)) > 1e-6)
+    while (decimals < most &&
+           std::fabs(std::round(value * std::pow(10.0, decimals)) - value * std::pow(10.0, decimals)) > 1e-6)
         ++decimals;
     return Format(QStringLiteral("%.*f"), {decimals, ScaleStyle == sbTVDabs ? -value : value});
 }
@@ -274,7 +282,8 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
             keptRows = {rows};
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const TScaleLabel &a, const TScaleLabel &b) { return a.Depth < b.Depth; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TScaleLabel &a, const TScaleLabel &b) { return a.Depth < b.Depth; });
     return kept;
 }
 
@@ -355,25 +364,62 @@ bool TQDScaleBar::Save(TQDWriter &writer)
 void TQDScaleBar::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdStyle: ScaleStyle = TScaleBarType(reader.ReadOrdinal(sbTVDabs + 1)); break;
-    case TQDFlag::qdMajorLeft: MajTickLeft = reader.ReadFloat(); break;
-    case TQDFlag::qdMajorRight: MajTickRight = reader.ReadFloat(); break;
-    case TQDFlag::qdMinorLeft: MinTickLeft = reader.ReadFloat(); break;
-    case TQDFlag::qdMinorRight: MinTickRight = reader.ReadFloat(); break;
-    case TQDFlag::qdMajorInc: MajTickInc = reader.ReadFloat(); break;
-    case TQDFlag::qdMinorInc: MinTickInc = reader.ReadFloat(); break;
-    case TQDFlag::qdPlotLabel: PlotLabels = reader.ReadBoolean(); break;
-    case TQDFlag::qdLabel: LblLocation = TLblLocation(reader.ReadOrdinal(llBoth + 1)); break;
-    case TQDFlag::qdAngle: LblAngle = reader.ReadInteger(); break;
-    case TQDFlag::qdAdjust: LblAdjust = reader.ReadBoolean(); break;
-    case TQDFlag::qdVertDip: VertDip = reader.ReadBoolean(); break;
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdDecimals: Decimals = reader.ReadInteger(); break;
-    case TQDFlag::qdConvert: Convert = reader.ReadBoolean(); break;
-    case TQDFlag::qdIndex: ConvertIndex = reader.ReadInteger(); break;
-    case TQDFlag::qdCustom: CustomValue = reader.ReadFloat(); break;
-    case TQDFlag::qdHideAxis: HideAxis = reader.ReadBoolean(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdStyle:
+        ScaleStyle = TScaleBarType(reader.ReadOrdinal(sbTVDabs + 1));
+        break;
+    case TQDFlag::qdMajorLeft:
+        MajTickLeft = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMajorRight:
+        MajTickRight = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMinorLeft:
+        MinTickLeft = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMinorRight:
+        MinTickRight = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMajorInc:
+        MajTickInc = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMinorInc:
+        MinTickInc = reader.ReadFloat();
+        break;
+    case TQDFlag::qdPlotLabel:
+        PlotLabels = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdLabel:
+        LblLocation = TLblLocation(reader.ReadOrdinal(llBoth + 1));
+        break;
+    case TQDFlag::qdAngle:
+        LblAngle = reader.ReadInteger();
+        break;
+    case TQDFlag::qdAdjust:
+        LblAdjust = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdVertDip:
+        VertDip = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdDecimals:
+        Decimals = reader.ReadInteger();
+        break;
+    case TQDFlag::qdConvert:
+        Convert = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdIndex:
+        ConvertIndex = reader.ReadInteger();
+        break;
+    case TQDFlag::qdCustom:
+        CustomValue = reader.ReadFloat();
+        break;
+    case TQDFlag::qdHideAxis:
+        HideAxis = reader.ReadBoolean();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 

@@ -89,11 +89,20 @@ bool TQDHistText::Save(TQDWriter &writer)
 void TQDHistText::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdDecimals: Decimals = reader.ReadInteger(); break;
-    case TQDFlag::qdOpaque: OpaqueBG = reader.ReadBoolean(); break;
-    case TQDFlag::qdAlign: Align = unsigned(reader.ReadInteger()); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdDecimals:
+        Decimals = reader.ReadInteger();
+        break;
+    case TQDFlag::qdOpaque:
+        OpaqueBG = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdAlign:
+        Align = unsigned(reader.ReadInteger());
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -202,11 +211,20 @@ bool TQDVerticalText::Save(TQDWriter &writer)
 void TQDVerticalText::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdDown: Down = reader.ReadBoolean(); break;
-    case TQDFlag::qdArrows: Arrows = reader.ReadBoolean(); break;
-    case TQDFlag::qdStyle: ArrowStyle = TArrowStyle(reader.ReadOrdinal(asNoMargin + 1)); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdDown:
+        Down = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdArrows:
+        Arrows = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdStyle:
+        ArrowStyle = TArrowStyle(reader.ReadOrdinal(asNoMargin + 1));
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }
 
@@ -265,11 +283,19 @@ std::vector<int> TQDIntervaltext::WholeLogUnplaced(TQDDraw &draw)
 
 std::vector<int> TQDIntervaltext::ReferenceUnplaced(const TQDDraw &draw)
 {
-    const QString key = QStringList{LogGeometryKey(draw), ContentKey(Data, DText), QString::number(FBoundRect.Left),
-                                    QString::number(FBoundRect.Right), QString::number(Border),
-                                    QString::number(Margin, 'g', 17), Font.Name, QString::number(Font.Height),
-                                    QString::number(Font.PixelsPerInch), QString::number(FontStylesToInt(Font.Style)),
-                                    QString::number(VAlign), QString::number(HAlign), QString::number(AutoOffset)}
+    const QString key = QStringList{LogGeometryKey(draw),
+                                    ContentKey(Data, DText),
+                                    QString::number(FBoundRect.Left),
+                                    QString::number(FBoundRect.Right),
+                                    QString::number(Border),
+                                    QString::number(Margin, 'g', 17),
+                                    Font.Name,
+                                    QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch),
+                                    QString::number(FontStylesToInt(Font.Style)),
+                                    QString::number(VAlign),
+                                    QString::number(HAlign),
+                                    QString::number(AutoOffset)}
                             .join(u'|');
     const std::lock_guard<TCacheLock> guard(m_referenceLock);
     if (m_referenceKey != key) {
@@ -312,7 +338,8 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw)
     const int ink = c.GetTextMetrics().Descent;
     for (TTextItem &item : items) {
         TRect &box = item.Box;
-        box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right, (AutoOffset ? item.AdjBase : item.Base) - mp};
+        box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right,
+               (AutoOffset ? item.AdjBase : item.Base) - mp};
         if (VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
             const int half = int(Ceil(item.Height / 2.0));
@@ -494,12 +521,25 @@ bool TQDIntervaltext::Save(TQDWriter &writer)
 void TQDIntervaltext::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdVAlign: VAlign = reader.ReadByte(); break;
-    case TQDFlag::qdHAlign: HAlign = reader.ReadByte(); break;
-    case TQDFlag::qdSampleBox: SampleBox = reader.ReadBoolean(); break;
-    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
-    case TQDFlag::qdOffset: AutoOffset = reader.ReadBoolean(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdVAlign:
+        VAlign = reader.ReadByte();
+        break;
+    case TQDFlag::qdHAlign:
+        HAlign = reader.ReadByte();
+        break;
+    case TQDFlag::qdSampleBox:
+        SampleBox = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdMargin:
+        Margin = reader.ReadFloat();
+        break;
+    case TQDFlag::qdOffset:
+        AutoOffset = reader.ReadBoolean();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

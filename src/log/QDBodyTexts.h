@@ -53,7 +53,9 @@ public:
 struct TTextItem {
     TTextItem(const QString &text, int iTop, int iBase, int iTxtHt)
         : Text(text), Top(iTop), Base(iBase), AdjTop(iTop), AdjBase(iBase - iTop < iTxtHt ? iTop + iTxtHt : iBase),
-          TxtHt(iTxtHt) {}
+          TxtHt(iTxtHt)
+    {
+    }
 
     QString Text;
     int Top;

@@ -118,16 +118,14 @@ void TQDWellColumn::Draw(TQDDraw &draw)
     draw.UnselectClipRegion();
 }
 
-void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea,
-                                     int m)
+void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m)
 {
     Canvas &c = draw.canvas();
     draw.SetFont(Font);
     c.Pen() = FPen;
     std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
     for (TWellDesc &d : descriptions)
-        d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true,
-                             &d.LineBottoms);
+        d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true, &d.LineBottoms);
     const TRect &body = draw.BodyRect;
     const TTextMetric metrics = c.GetTextMetrics();
     const int ink = metrics.Descent;
@@ -183,13 +181,28 @@ bool TQDWellColumn::Save(TQDWriter &writer)
 void TQDWellColumn::LoadProperty(TQDFlag flag, TQDReader &reader)
 {
     switch (flag) {
-    case TQDFlag::qdFont: reader.ReadFont(Font); break;
-    case TQDFlag::qdDiameter: Diameter = reader.ReadFloat(); break;
-    case TQDFlag::qdMargin: Margin = reader.ReadFloat(); break;
-    case TQDFlag::qdPlotText: PlotText = reader.ReadBoolean(); break;
-    case TQDFlag::qdSplit: Split = reader.ReadInteger(); break;
-    case TQDFlag::qdLeaders: PlotLeaders = reader.ReadBoolean(); break;
-    case TQDFlag::qdArrows: Arrows = reader.ReadBoolean(); break;
-    default: TQDBodyRect::LoadProperty(flag, reader);
+    case TQDFlag::qdFont:
+        reader.ReadFont(Font);
+        break;
+    case TQDFlag::qdDiameter:
+        Diameter = reader.ReadFloat();
+        break;
+    case TQDFlag::qdMargin:
+        Margin = reader.ReadFloat();
+        break;
+    case TQDFlag::qdPlotText:
+        PlotText = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdSplit:
+        Split = reader.ReadInteger();
+        break;
+    case TQDFlag::qdLeaders:
+        PlotLeaders = reader.ReadBoolean();
+        break;
+    case TQDFlag::qdArrows:
+        Arrows = reader.ReadBoolean();
+        break;
+    default:
+        TQDBodyRect::LoadProperty(flag, reader);
     }
 }

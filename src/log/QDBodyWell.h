@@ -12,7 +12,9 @@
 struct TWellDesc {
     TWellDesc(const QString &aDescr, int aTop, int aBase, int arrowEnd)
         : descr(aDescr), Top(aTop), Base(aBase), AdjTop(aTop), AdjBase(aBase), Center((aTop + aBase) / 2),
-          Arrow(arrowEnd) {}
+          Arrow(arrowEnd)
+    {
+    }
 
     QString descr;
     int Top;
@@ -53,7 +55,7 @@ public:
     double Diameter = 0.0;  // spans the well's whole drawing width
     double Margin = 0.0;    // inches
     bool PlotText = false;
-    int Split = 0;          // percent of the width for the well when texts are drawn
+    int Split = 0;  // percent of the width for the well when texts are drawn
     bool PlotLeaders = false;
     bool Arrows = false;
 

@@ -15,18 +15,9 @@
 // ---------------------------------------------------------------------------
 
 TQDDrawCurve::TQDDrawCurve(TQDDraw &draw, const TQDCurve &curve)
-    : Draw(draw),
-      Curve(curve),
-      Column(curve.ColumnRect(draw)),
-      Style(curve.Style),
-      Symbol_size(curve.Symbol_size),
-      Symbol_num(curve.Symbol_num),
-      Symbol_color(curve.Symbol_color),
-      ValColor(curve.ValColor),
-      MinColor(curve.MinColor),
-      MaxColor(curve.MaxColor),
-      Vertical(curve.Vertical),
-      FillLeft2Right(curve.FillLeft2Right)
+    : Draw(draw), Curve(curve), Column(curve.ColumnRect(draw)), Style(curve.Style), Symbol_size(curve.Symbol_size),
+      Symbol_num(curve.Symbol_num), Symbol_color(curve.Symbol_color), ValColor(curve.ValColor),
+      MinColor(curve.MinColor), MaxColor(curve.MaxColor), Vertical(curve.Vertical), FillLeft2Right(curve.FillLeft2Right)
 {
     // A clear pen draws nothing, and the thinned points serve it as well as
     // any; a dashed pen may need every point.
@@ -50,9 +41,15 @@ void TQDDrawCurve::DrawCurve()
     Draw.SelectBodyRegion(cBodyBaseDepth);
     for (Element element : kStyles[Style]) {
         switch (element) {
-        case Line: DrawLine(); break;
-        case Symbols: DrawSymbols(); break;
-        case Block: DrawBlock(); break;
+        case Line:
+            DrawLine();
+            break;
+        case Symbols:
+            DrawSymbols();
+            break;
+        case Block:
+            DrawBlock();
+            break;
         case Fill:
             DrawFill();
             Draw.SelectBodyRegion(cBodyBaseDepth);
@@ -196,8 +193,8 @@ void TQDDrawCurve::DrawSymbols()
     Draw.canvas().Pen().Width = Draw.ScalePenWidth(1);
     for (const TPoint &p : Points)
         if (!IsBreak(p))
-            DrawCurveSymbol(Draw.canvas(), Symbol_color, {p.X - s, p.Y - s, p.X + s, p.Y + s},
-                            TCurveSymbol(Symbol_num), false);
+            DrawCurveSymbol(Draw.canvas(), Symbol_color, {p.X - s, p.Y - s, p.X + s, p.Y + s}, TCurveSymbol(Symbol_num),
+                            false);
 }
 
 // ---------------------------------------------------------------------------
@@ -205,17 +202,11 @@ void TQDDrawCurve::DrawSymbols()
 // ---------------------------------------------------------------------------
 
 TQDCrossDraw::TQDCrossDraw(TQDDraw &draw, const TQDCrossFill &cross)
-    : PlotLine_1(cross.PlotLine_1),
-      Pen_1(cross.Pen_1),
-      FillLeft2Right_1(cross.FillLeft2Right_1),
+    : PlotLine_1(cross.PlotLine_1), Pen_1(cross.Pen_1), FillLeft2Right_1(cross.FillLeft2Right_1),
       CloseX_1(cross.FillLeft2Right_1 ? cross.ColumnRect(draw).Left : cross.ColumnRect(draw).Right),
-      PlotLine_2(cross.PlotLine_2),
-      Pen_2(cross.Pen_2),
-      FillLeft2Right_2(cross.FillLeft2Right_2),
+      PlotLine_2(cross.PlotLine_2), Pen_2(cross.Pen_2), FillLeft2Right_2(cross.FillLeft2Right_2),
       CloseX_2(cross.FillLeft2Right_2 ? cross.ColumnRect(draw).Left : cross.ColumnRect(draw).Right),
-      Column(cross.ColumnRect(draw)),
-      Draw(draw),
-      QD(cross)
+      Column(cross.ColumnRect(draw)), Draw(draw), QD(cross)
 {
     Brush_1.Style = cross.BrushStyle_1;
     Brush_1.Color = cross.BrushColor_1;
@@ -305,13 +296,8 @@ void TQDCrossDraw::DrawCurves()
 // ---------------------------------------------------------------------------
 
 TQDCurveLegend::TQDCurveLegend(TQDDraw &draw, const TQDCurve &curve)
-    : Column(curve.ColumnRect(draw)),
-      MinVal(curve.MinVal),
-      MaxVal(curve.MaxVal),
-      Linear(curve.Linear),
-      Draw(draw),
-      CL(curve.Legend),
-      LeftMin(curve.LeftMin)
+    : Column(curve.ColumnRect(draw)), MinVal(curve.MinVal), MaxVal(curve.MaxVal), Linear(curve.Linear), Draw(draw),
+      CL(curve.Legend), LeftMin(curve.LeftMin)
 {
     Canvas &c = draw.canvas();
     c.SetFont(CL.font);

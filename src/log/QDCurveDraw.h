@@ -23,7 +23,10 @@ class TQDRectangle;
 class TCurveLegend;
 
 inline constexpr int CurveBreakX = -2147483647;
-inline bool IsBreak(const TPoint &p) { return p.X <= CurveBreakX; }
+inline bool IsBreak(const TPoint &p)
+{
+    return p.X <= CurveBreakX;
+}
 
 // Thins the points of a stroked curve as they come. Where consecutive points
 // of a run fall on one pixel row, a line through them covers that row from

@@ -22,7 +22,9 @@ int NearestPixel(double value)
 constexpr TColor kRubberColor = RGB(0, 0, 128);
 }  // namespace
 
-TQDDraw::TQDDraw() : fDPI(ScreenMetrics::screenPpi()), ScreenPPI(ScreenMetrics::screenPpi()) {}
+TQDDraw::TQDDraw() : fDPI(ScreenMetrics::screenPpi()), ScreenPPI(ScreenMetrics::screenPpi())
+{
+}
 
 void TQDDraw::SetFromHeader(const TLVHeader &header)
 {
@@ -51,15 +53,27 @@ void TQDDraw::SetFromHeader(const TLVHeader &header)
 
 // --- conversions ------------------------------------------------------------------
 
-int TQDDraw::UnitsToPixels(int u) const { return MulDiv(u, fDPI, 1000); }
-TPoint TQDDraw::UnitsToPixels(TPoint p) const { return {UnitsToPixels(p.X), UnitsToPixels(p.Y)}; }
+int TQDDraw::UnitsToPixels(int u) const
+{
+    return MulDiv(u, fDPI, 1000);
+}
+TPoint TQDDraw::UnitsToPixels(TPoint p) const
+{
+    return {UnitsToPixels(p.X), UnitsToPixels(p.Y)};
+}
 TRect TQDDraw::UnitsToPixels(const TRect &r) const
 {
     return {UnitsToPixels(r.Left), UnitsToPixels(r.Top), UnitsToPixels(r.Right), UnitsToPixels(r.Bottom)};
 }
 
-int TQDDraw::PixelsToUnits(int p) const { return MulDiv(p, 1000, fDPI); }
-TPoint TQDDraw::PixelsToUnits(TPoint p) const { return {PixelsToUnits(p.X), PixelsToUnits(p.Y)}; }
+int TQDDraw::PixelsToUnits(int p) const
+{
+    return MulDiv(p, 1000, fDPI);
+}
+TPoint TQDDraw::PixelsToUnits(TPoint p) const
+{
+    return {PixelsToUnits(p.X), PixelsToUnits(p.Y)};
+}
 TRect TQDDraw::PixelsToUnits(const TRect &r) const
 {
     return {PixelsToUnits(r.Left), PixelsToUnits(r.Top), PixelsToUnits(r.Right), PixelsToUnits(r.Bottom)};
@@ -87,7 +101,10 @@ TRect TQDDraw::ScaleScreenToUnitRect(const TRect &r) const
             MulDiv(r.Right, 1000, fDPI) + fOffsetX, MulDiv(r.Bottom, 1000, fDPI) + fOffsetY};
 }
 
-int TQDDraw::RealToPixels(double inches) const { return NearestPixel(inches * fDPI); }
+int TQDDraw::RealToPixels(double inches) const
+{
+    return NearestPixel(inches * fDPI);
+}
 
 int TQDDraw::DepthToPixels(double depth) const
 {
@@ -171,8 +188,8 @@ void TQDDraw::SetBodyClipRegions(const TRect &pageRect)
                     pageRect.Right, pageRect.Top + NearestPixel((CurrPage.BodyEnd + CurrPage.Margin) * fDPI)};
     BodyClipMrgn = Canvas::RectRegion(BodyMrgnRect);
     // The base depth's row is inside, nothing below it.
-    BodyDepthClip = Canvas::RectRegion({BodyRect.Left, BodyRect.Top, BodyRect.Right,
-                                        std::min(BodyRect.Bottom, DepthToPixels(TotalDepth)) + 1});
+    BodyDepthClip = Canvas::RectRegion(
+        {BodyRect.Left, BodyRect.Top, BodyRect.Right, std::min(BodyRect.Bottom, DepthToPixels(TotalDepth)) + 1});
 }
 
 void TQDDraw::SelectBodyRegion(TClipType clipType) const

@@ -64,7 +64,7 @@ public:
     double TotalDepth = 0.0;  // the log's base depth
     double StartDepth = 0.0;  // the log's top depth
     double XScale = 0.0;
-    double YScale = 0.0;      // depth units per inch of paper
+    double YScale = 0.0;  // depth units per inch of paper
     double X = 0.0;
     double Y = 0.0;
     double PattFactor = 0.0;

@@ -83,8 +83,7 @@ bool THandleList::MouseInHandle(int x, int y, const TQDDraw &draw)
 
 const TQDHandle *THandleList::ActiveHandle() const
 {
-    return ActiveHandleIndex >= 0 && ActiveHandleIndex < Count() ? m_handles[size_t(ActiveHandleIndex)].get()
-                                                                  : nullptr;
+    return ActiveHandleIndex >= 0 && ActiveHandleIndex < Count() ? m_handles[size_t(ActiveHandleIndex)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -102,9 +101,10 @@ void TQDBase::UpdateHandles()
     const struct {
         int x, y;
         THandlePosition position;
-    } corners[8] = {{r.Left, r.Top, hpUpperLeft},      {midX, r.Top, hpUpper},        {r.Right, r.Top, hpUpperRight},
-                    {r.Right, midY, hpRight},          {r.Right, r.Bottom, hpLowerRight},
-                    {midX, r.Bottom, hpLower},         {r.Left, r.Bottom, hpLowerLeft}, {r.Left, midY, hpLeft}};
+    } corners[8] = {{r.Left, r.Top, hpUpperLeft},      {midX, r.Top, hpUpper},
+                    {r.Right, r.Top, hpUpperRight},    {r.Right, midY, hpRight},
+                    {r.Right, r.Bottom, hpLowerRight}, {midX, r.Bottom, hpLower},
+                    {r.Left, r.Bottom, hpLowerLeft},   {r.Left, midY, hpLeft}};
     if (FHandles.Count() != 8) {
         FHandles.Clear();
         for (const auto &c : corners)
@@ -126,7 +126,9 @@ void TQDBase::SetRect(const TRect &r)
     UpdateHandles();
 }
 
-void TQDBase::Draw(TQDDraw &) {}
+void TQDBase::Draw(TQDDraw &)
+{
+}
 
 void TQDBase::DrawRubber(TQDDraw &draw, int dx, int dy)
 {
@@ -198,7 +200,8 @@ bool TQDBase::InRect(const TRect &mouseRect, TQDDraw &draw)
 {
     const TRect a = mouseRect.Normalized();
     const TRect b = draw.ScaleUnitRectToScreen(FBoundRect).Normalized();
-    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
 bool TQDBase::Save(TQDWriter &writer)
@@ -294,6 +297,5 @@ int TQDBase::AssignCursor(int x, int y, const TQDDraw &draw)
 
 bool TQDBase::Overlap(const TQDBase &other) const
 {
-    return FGType == other.FGType && FBoundRect.Left == other.FBoundRect.Left &&
-           FBoundRect.Top == other.FBoundRect.Top;
+    return FGType == other.FGType && FBoundRect.Left == other.FBoundRect.Left && FBoundRect.Top == other.FBoundRect.Top;
 }

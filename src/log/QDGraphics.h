@@ -40,8 +40,7 @@ enum THandlePosition : int8_t {
 
 // Mouse cursors an object asks for over its handles (the platform's cursor numbers).
 struct QDCursor {
-    static constexpr int Default = 0, SizeNESW = -6, SizeNS = -7, SizeNWSE = -8, SizeWE = -9, Drag = -12,
-                         SizeAll = -22;
+    static constexpr int Default = 0, SizeNESW = -6, SizeNS = -7, SizeNWSE = -8, SizeWE = -9, Drag = -12, SizeAll = -22;
 };
 
 // Half the side of a drawn handle square in pixels, and the hit margin in
@@ -51,10 +50,13 @@ int HandleSizeUnits();
 
 class TQDHandle {
 public:
-    TQDHandle(TQDBase *owner, int x, int y, THandlePosition position)
-        : Owner(owner), x(x), y(y), position(position) {}
+    TQDHandle(TQDBase *owner, int x, int y, THandlePosition position) : Owner(owner), x(x), y(y), position(position) {}
 
-    void SetPoint(TPoint p) { x = p.X; y = p.Y; }
+    void SetPoint(TPoint p)
+    {
+        x = p.X;
+        y = p.Y;
+    }
     TPoint XY() const { return {x, y}; }
     void Draw(TQDDraw &draw) const;
     // The point in units lies in the handle's square (hit margin on every side).

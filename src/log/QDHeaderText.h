@@ -61,7 +61,7 @@ public:
     TNoteOptionsSet Options;
     TNoteRotate Angle = nr0;
     QString Text;
-    TRect Margins;  // insets in units: left, top, right, bottom
+    TRect Margins;                // insets in units: left, top, right, bottom
     TColor Foreground = clBlack;  // border
     TColor Background = clWhite;  // fill
 

@@ -65,8 +65,7 @@ TRect DrawingLimits(const TQDDraw &draw)
     const TRect page = draw.CurrPageRect.Normalized();
     if (page.IsEmpty())
         return {-kFarAway, -kFarAway, kFarAway, kFarAway};
-    return {page.Left - page.Width(), page.Top - page.Height(), page.Right + page.Width(),
-            page.Bottom + page.Height()};
+    return {page.Left - page.Width(), page.Top - page.Height(), page.Right + page.Width(), page.Bottom + page.Height()};
 }
 
 // Liang-Barsky: false when nothing of the segment lies in the box.

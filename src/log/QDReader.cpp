@@ -8,8 +8,7 @@
 #include <cstring>
 
 EQDReadError::EQDReadError(const QString &text, qint64 offset)
-    : Exception(Format(QStringLiteral("%s (offset %d)"), {text, static_cast<long long>(offset)})),
-      m_text(text),
+    : Exception(Format(QStringLiteral("%s (offset %d)"), {text, static_cast<long long>(offset)})), m_text(text),
       m_offset(offset)
 {
 }

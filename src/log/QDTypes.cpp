@@ -8,9 +8,8 @@ namespace {
 // Only the first fourteen tags have names in messages; the rest are reported by
 // number, as files written by earlier versions expect of their error texts.
 constexpr std::array<const char *, 14> kNamedFlags = {
-    "qdStart", "qdName",       "qdLayer",      "qdPen",        "qdFont",
-    "qdBrush", "qdRect",       "qdVisible",    "qdForeground", "qdBackground",
-    "qdBrushColor", "qdBrushStyle", "qdBoundRect", "qdEOF",
+    "qdStart",   "qdName",       "qdLayer",      "qdPen",        "qdFont",       "qdBrush",     "qdRect",
+    "qdVisible", "qdForeground", "qdBackground", "qdBrushColor", "qdBrushStyle", "qdBoundRect", "qdEOF",
 };
 }  // namespace
 

@@ -61,10 +61,10 @@ public:
     void WriteFloat(double value);     // 80-bit extended
     void WriteBoolean(bool value);
     void WriteString(const QString &value);
-    void WriteRect(const TRect &r);    // raw: four 32-bit integers
+    void WriteRect(const TRect &r);  // raw: four 32-bit integers
     void WriteVertice(const TPoint &p);
-    void WritePen(const TPen &pen);    // colour, raw style byte, width
-    void WriteFont(const TFont &font); // name, points, style bits, colour (no tag)
+    void WritePen(const TPen &pen);     // colour, raw style byte, width
+    void WriteFont(const TFont &font);  // name, points, style bits, colour (no tag)
     void WritePattern(const Pattern_Rec &pattern);
     void WriteSymbol(const TSymbolRec &symbol);
     // A block: its byte count as a 64-bit integer, then the bytes.

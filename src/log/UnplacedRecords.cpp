@@ -19,7 +19,8 @@ QString TPlacementReport::DepthText(double depth) const
     // As precise as the data: at least two decimals, more where the depth
     // has them (up to four), so that 0.02 never reads as 0.
     int decimals = 2;
-    while (decimals < 4 && std::fabs(std::round(depth * std::pow(10.0, decimals)) - depth * std::pow(10.0, decimals)) > 1e-6)
+    while (decimals < 4 &&
+           std::fabs(std::round(depth * std::pow(10.0, decimals)) - depth * std::pow(10.0, decimals)) > 1e-6)
         ++decimals;
     return Format(QStringLiteral("%.*f"), {decimals, depth});
 }

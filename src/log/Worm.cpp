@@ -12,13 +12,22 @@ namespace {
 constexpr double Epsilon = 1e-7;
 constexpr int SurveyGrowth = 100;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
 
-bool IsVertical(double inclination) { return std::fabs(inclination + 90.0) <= Epsilon; }
+bool IsVertical(double inclination)
+{
+    return std::fabs(inclination + 90.0) <= Epsilon;
+}
 
 // Rounds to the nearest whole degree -90 (the test for "straight down" of
 // node directions read back from a path).
-bool RoundsToVertical(double inclination) { return Round(inclination) == -90; }
+bool RoundsToVertical(double inclination)
+{
+    return Round(inclination) == -90;
+}
 
 // Each value weighted by the inverse square of its own distance.
 double InverseSquare(double a, double da, double b, double db)
@@ -392,8 +401,14 @@ void TWorm::Convert_Worm(double ZConvert, const xyz_type &Orig, double StickupH)
     }
 }
 
-void TWorm::Get_XYZ_Max(xyz_type &Value) const { Value = fMax; }
-void TWorm::Get_XYZ_Min(xyz_type &Value) const { Value = fMin; }
+void TWorm::Get_XYZ_Max(xyz_type &Value) const
+{
+    Value = fMax;
+}
+void TWorm::Get_XYZ_Min(xyz_type &Value) const
+{
+    Value = fMin;
+}
 
 void TWorm::Get_XYZ_Max(TWormRec &Value) const
 {

@@ -9,12 +9,12 @@
 
 // The kinds of start that are decided before anything else runs.
 enum class TStartKind {
-    Unattended,    // "BATCH=<file>" (unless it asks to show its log and there is a
-                   // display), or a ".btc8" file without a display: runs and ends
-    Registering,   // "-RegServer": the desktop entry and document types are installed
-    Unregistering, // "-Unregserver": they are removed
-    Diag,          // "-Diag": the diagnostic report is written, no window
-    Window,        // everything else: the main window (or a hand-off to the running one)
+    Unattended,     // "BATCH=<file>" (unless it asks to show its log and there is a
+                    // display), or a ".btc8" file without a display: runs and ends
+    Registering,    // "-RegServer": the desktop entry and document types are installed
+    Unregistering,  // "-Unregserver": they are removed
+    Diag,           // "-Diag": the diagnostic report is written, no window
+    Window,         // everything else: the main window (or a hand-off to the running one)
 };
 
 // The kind of start for the arguments (without the program); hasDisplay tells

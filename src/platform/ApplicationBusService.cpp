@@ -13,8 +13,7 @@ class TApplicationBusAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    explicit TApplicationBusAdaptor(TApplicationBusService *service)
-        : QDBusAbstractAdaptor(service), m_service(service)
+    explicit TApplicationBusAdaptor(TApplicationBusService *service) : QDBusAbstractAdaptor(service), m_service(service)
     {
     }
 

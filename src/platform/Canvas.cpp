@@ -12,7 +12,10 @@ namespace {
 constexpr int MaxFontPixels = 16384;  // keeps a corrupt size from asking for giant glyphs
 const QString Ellipsis = QStringLiteral("...");
 
-int SafePPI(int ppi) { return ppi > 0 ? ppi : DefaultFontPPI; }
+int SafePPI(int ppi)
+{
+    return ppi > 0 ? ppi : DefaultFontPPI;
+}
 
 // ---------------------------------------------------------------------------
 // DrawText layout
@@ -124,15 +127,20 @@ void AddEllipsis(LaidLine &line, int width, Measure &measure)
 // ---------------------------------------------------------------------------
 // TFont
 // ---------------------------------------------------------------------------
-int TFont::Size() const { return -MulDiv(Height, 72, SafePPI(PixelsPerInch)); }
+int TFont::Size() const
+{
+    return -MulDiv(Height, 72, SafePPI(PixelsPerInch));
+}
 
-void TFont::SetSize(int points) { Height = -MulDiv(points, SafePPI(PixelsPerInch), 72); }
+void TFont::SetSize(int points)
+{
+    Height = -MulDiv(points, SafePPI(PixelsPerInch), 72);
+}
 
 // ---------------------------------------------------------------------------
 // State
 // ---------------------------------------------------------------------------
-Canvas::Canvas(int dpiX, int dpiY)
-    : m_dpiX(SafePPI(dpiX)), m_dpiY(SafePPI(dpiY)), m_fontPPI(SafePPI(dpiY))
+Canvas::Canvas(int dpiX, int dpiY) : m_dpiX(SafePPI(dpiX)), m_dpiY(SafePPI(dpiY)), m_fontPPI(SafePPI(dpiY))
 {
     m_state.Font.PixelsPerInch = m_fontPPI;
     m_state.Font.SetSize(8);
@@ -197,7 +205,10 @@ unsigned Canvas::SetTextAlign(unsigned flags)
     return previous;
 }
 
-void Canvas::MoveTo(int x, int y) { m_penPos = {x, y}; }
+void Canvas::MoveTo(int x, int y)
+{
+    m_penPos = {x, y};
+}
 
 void Canvas::SetDeviceDpi(int dpiX, int dpiY)
 {
@@ -350,9 +361,15 @@ void Canvas::Polygon(std::span<const TPoint> points)
         Emit(TShapeKind::Polygon, {points.begin(), points.end()});
 }
 
-void Canvas::Rectangle(int x1, int y1, int x2, int y2) { EmitBox(TShapeKind::Rectangle, x1, y1, x2, y2); }
+void Canvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    EmitBox(TShapeKind::Rectangle, x1, y1, x2, y2);
+}
 
-void Canvas::Ellipse(int x1, int y1, int x2, int y2) { EmitBox(TShapeKind::Ellipse, x1, y1, x2, y2); }
+void Canvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    EmitBox(TShapeKind::Ellipse, x1, y1, x2, y2);
+}
 
 void Canvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
 {
@@ -390,7 +407,10 @@ void Canvas::SmoothPolyline(std::span<const QPointF> points, const TSmoothPen &p
 // ---------------------------------------------------------------------------
 // Pixels and pictures
 // ---------------------------------------------------------------------------
-TColor Canvas::Pixels(int x, int y) const { return ReadPixel({x, y}); }
+TColor Canvas::Pixels(int x, int y) const
+{
+    return ReadPixel({x, y});
+}
 
 void Canvas::SetPixel(int x, int y, TColor color)
 {
@@ -431,9 +451,15 @@ void Canvas::TextRect(const TRect &r, int x, int y, const QString &text)
     PaintText(TTextOp{{x, y}, text, m_state.TextAlign, -1, r, opaque});
 }
 
-TSize Canvas::TextExtent(const QString &text) { return MeasureText(text); }
+TSize Canvas::TextExtent(const QString &text)
+{
+    return MeasureText(text);
+}
 
-TTextMetric Canvas::GetTextMetrics() { return MeasureFont(); }
+TTextMetric Canvas::GetTextMetrics()
+{
+    return MeasureFont();
+}
 
 int Canvas::DrawText(const QString &text, TRect &r, unsigned flags)
 {

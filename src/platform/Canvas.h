@@ -45,10 +45,9 @@ constexpr unsigned TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
 constexpr unsigned TA_HORZMASK = 6, TA_VERTMASK = 24;
 
 // DrawText flags.
-constexpr unsigned DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
-                   DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_NOCLIP = 0x100,
-                   DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000,
-                   DT_WORD_ELLIPSIS = 0x40000;
+constexpr unsigned DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
+                   DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
+                   DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000, DT_WORD_ELLIPSIS = 0x40000;
 
 constexpr TColor CLR_INVALID = TColor(0xFFFFFFFFu);  // a pixel that cannot be read
 constexpr int ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2;
@@ -138,8 +137,8 @@ struct TCanvasState {
     TBkMode BkMode = bkOpaque;
     TColor BkColor = clWhite;
     unsigned TextAlign = TA_LEFT | TA_TOP;
-    QTransform Transform;          // world to device
-    std::optional<QRegion> Clip;   // device pixels; none = no clipping
+    QTransform Transform;         // world to device
+    std::optional<QRegion> Clip;  // device pixels; none = no clipping
 };
 
 // ---------------------------------------------------------------------------
@@ -163,7 +162,10 @@ struct TShapeOp {
     std::vector<TPoint> Points;
     TSize Corner;
 
-    TRect Box() const { return Points.size() >= 2 ? TRect{Points[0].X, Points[0].Y, Points[1].X, Points[1].Y} : TRect{}; }
+    TRect Box() const
+    {
+        return Points.size() >= 2 ? TRect{Points[0].X, Points[0].Y, Points[1].X, Points[1].Y} : TRect{};
+    }
 };
 
 // One line of text at a reference point, placed by Align (TA_ flags) in the
@@ -172,9 +174,9 @@ struct TTextOp {
     TPoint Origin;
     QString Text;
     unsigned Align = TA_LEFT | TA_TOP;
-    int Mnemonic = -1;              // index of the character to underline (a '&' prefix), -1 none
-    std::optional<TRect> Clip;      // text clipped to this rectangle (logical)
-    std::optional<TRect> Opaque;    // rectangle filled with the background colour first
+    int Mnemonic = -1;            // index of the character to underline (a '&' prefix), -1 none
+    std::optional<TRect> Clip;    // text clipped to this rectangle (logical)
+    std::optional<TRect> Opaque;  // rectangle filled with the background colour first
 };
 
 struct TRegionOp {

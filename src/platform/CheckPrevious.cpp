@@ -57,7 +57,10 @@ public:
     TInstanceMapping(const TInstanceMapping &) = delete;
     TInstanceMapping &operator=(const TInstanceMapping &) = delete;
 
-    bool Lock() { return retried([this] { return ::flock(m_fd, LOCK_EX); }); }
+    bool Lock()
+    {
+        return retried([this] { return ::flock(m_fd, LOCK_EX); });
+    }
     void Unlock() { ::flock(m_fd, LOCK_UN); }
 
     // Bytes never written (a new mapping) read as zero.
@@ -159,7 +162,9 @@ QString SingleInstanceMappingName(const QString &executablePath)
 
 QStringList HandOffArguments(const QStringList &arguments, const QString &workingFolder)
 {
-    const auto absolute = [&](const QString &path) { return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)); };
+    const auto absolute = [&](const QString &path) {
+        return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path));
+    };
     QStringList paths;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -192,8 +197,7 @@ QString InstanceSocketFolder(const QString &xdgRuntimeDir)
     }
 }
 
-TSingleInstance::TSingleInstance(const QString &executablePath, const QString &socketFolder,
-                                 const QString &isolation)
+TSingleInstance::TSingleInstance(const QString &executablePath, const QString &socketFolder, const QString &isolation)
     : m_mappingName(SingleInstanceMappingName(executablePath)), m_socketFolder(socketFolder)
 {
     const QString key = isolation.isEmpty() ? m_mappingName : m_mappingName + u'|' + isolation;

@@ -40,8 +40,7 @@ public:
     // executablePath names the program (and the mapping); the mapping and the
     // socket go in socketFolder (see InstanceSocketFolder). isolation, when not
     // empty, keeps the instances of different per-user homes apart.
-    TSingleInstance(const QString &executablePath, const QString &socketFolder,
-                    const QString &isolation = QString());
+    TSingleInstance(const QString &executablePath, const QString &socketFolder, const QString &isolation = QString());
     // Finalisation: a registered instance takes itself off the count.
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance &) = delete;
@@ -55,8 +54,7 @@ public:
     // instance from a count left behind by one that crashed. Raises Exception
     // when the mapping cannot be created. Without a socket folder there is no
     // safe place for the mapping: this process then runs uncounted (false).
-    bool CheckPrevious(quint64 appWindow, int maxInstances, const QStringList &handOffPaths,
-                       TDocumentHandOff &handOff);
+    bool CheckPrevious(quint64 appWindow, int maxInstances, const QStringList &handOffPaths, TDocumentHandOff &handOff);
 
     QString SocketPath() const;
     // The file that holds the mapping, beside the socket; empty without a folder.

@@ -120,9 +120,10 @@ namespace {
 // Delphi's money layouts, indexed by CurrencyFormat and NegCurrFormat: '$' stands
 // for the symbol and '1' for the amount.
 constexpr std::array<std::u16string_view, 4> kCurrencyLayouts = {u"$1", u"1$", u"$ 1", u"1 $"};
-constexpr std::array<std::u16string_view, 16> kNegativeCurrencyLayouts = {
-    u"($1)", u"-$1", u"$-1", u"$1-", u"(1$)", u"-1$", u"1-$", u"1$-",
-    u"-1 $", u"-$ 1", u"1 $-", u"$ 1-", u"$ -1", u"1- $", u"($ 1)", u"(1 $)"};
+constexpr std::array<std::u16string_view, 16> kNegativeCurrencyLayouts = {u"($1)", u"-$1",  u"$-1",   u"$1-",
+                                                                          u"(1$)", u"-1$",  u"1-$",   u"1$-",
+                                                                          u"-1 $", u"-$ 1", u"1 $-",  u"$ 1-",
+                                                                          u"$ -1", u"1- $", u"($ 1)", u"(1 $)"};
 
 template <size_t N>
 int layoutIndex(const std::array<std::u16string_view, N> &layouts, const QString &layout, int fallback)
@@ -255,20 +256,39 @@ QString delphiPattern(const QString &qt, QChar dateSeparator, QChar timeSeparato
         flushLiteral();
         const int count = int(run);
         switch (c.unicode()) {
-        case u'd': out += QString(std::min(count, 4), u'd'); break;
-        case u'M': out += QString(std::min(count, 4), u'm'); break;
-        case u'y': out += (count == 2 && !fourDigitYears) ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-        case u'h': case u'H': out += QString(std::min(count, 2), u'h'); break;
-        case u'm': out += QString(std::min(count, 2), u'n'); break;
-        case u's': out += QString(std::min(count, 2), u's'); break;
-        case u'z': out += count >= 3 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
-        case u'a': case u'A':  // "AP", "ap", "A", "a"
+        case u'd':
+            out += QString(std::min(count, 4), u'd');
+            break;
+        case u'M':
+            out += QString(std::min(count, 4), u'm');
+            break;
+        case u'y':
+            out += (count == 2 && !fourDigitYears) ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case u'h':
+        case u'H':
+            out += QString(std::min(count, 2), u'h');
+            break;
+        case u'm':
+            out += QString(std::min(count, 2), u'n');
+            break;
+        case u's':
+            out += QString(std::min(count, 2), u's');
+            break;
+        case u'z':
+            out += count >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
+            break;
+        case u'a':
+        case u'A':  // "AP", "ap", "A", "a"
             if (i + 1 < n && (qt.at(i + 1) == u'p' || qt.at(i + 1) == u'P'))
                 ++i;
             out += QStringLiteral("ampm");
             run = 1;
             break;
-        case u'p': case u'P': literal += QString(run, c); break;  // a lone P is plain text
+        case u'p':
+        case u'P':
+            literal += QString(run, c);
+            break;  // a lone P is plain text
         case u't':  // time zone: not part of a TDateTime; drop it and the blank before it
             while (out.endsWith(u' '))
                 out.chop(1);
@@ -339,11 +359,13 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale &locale)
     const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
     if (!symbol.isEmpty())
         s.CurrencyString = symbol;
-    s.CurrencyFormat = layoutIndex(kCurrencyLayouts, currencyLayout(locale.toCurrencyString(qlonglong(1), symbol), symbol), 0);
+    s.CurrencyFormat =
+        layoutIndex(kCurrencyLayouts, currencyLayout(locale.toCurrencyString(qlonglong(1), symbol), symbol), 0);
     const QString negative = currencyLayout(locale.toCurrencyString(qlonglong(-1), symbol), symbol);
-    s.NegCurrFormat = layoutIndex(kNegativeCurrencyLayouts, negative,
-                                  layoutIndex(kNegativeCurrencyLayouts,
-                                              QStringLiteral("-") + QStringView(kCurrencyLayouts[s.CurrencyFormat]).toString(), 1));
+    s.NegCurrFormat =
+        layoutIndex(kNegativeCurrencyLayouts, negative,
+                    layoutIndex(kNegativeCurrencyLayouts,
+                                QStringLiteral("-") + QStringView(kCurrencyLayouts[s.CurrencyFormat]).toString(), 1));
     return s;
 }
 
@@ -438,8 +460,8 @@ DecimalForm toDecimal(double value, int precision, int decimals)
     int exponent = 0;
     std::string digits = scientificDigits(magnitude, kWorkingDigits, exponent);
     int count = std::min(precision, exponent + decimals);
-    if (count >= 0 && digits[size_t(count)] == '5'
-        && digits.find_first_not_of('0', size_t(count) + 1) == std::string::npos) {
+    if (count >= 0 && digits[size_t(count)] == '5' &&
+        digits.find_first_not_of('0', size_t(count) + 1) == std::string::npos) {
         // Looks like an exact half: only the exact digits can tell (see kWorkingDigits).
         digits = scientificDigits(magnitude, kExactDigits, exponent);
         count = std::min(precision, exponent + decimals);
@@ -557,8 +579,7 @@ QString exponentText(double value, int precision, int digits, const TFormatSetti
 
 // ffFixed, ffNumber and ffCurrency share the rounding and the fall-back to the
 // general form for values whose integer part has more digits than the precision.
-QString fixedFamilyText(double value, int precision, int digits, const TFormatSettings &s, bool grouped,
-                        bool money)
+QString fixedFamilyText(double value, int precision, int digits, const TFormatSettings &s, bool grouped, bool money)
 {
     precision = std::clamp(precision, 1, 18);
     digits = std::clamp(digits, 0, 18);
@@ -570,9 +591,9 @@ QString fixedFamilyText(double value, int precision, int digits, const TFormatSe
     const QString amount = fixedText(form, digits, s, grouped);
     if (!money)
         return form.negative ? QStringLiteral("-") + amount : amount;
-    const std::u16string_view layout =
-        form.negative ? kNegativeCurrencyLayouts[size_t(std::clamp(s.NegCurrFormat, 0, 15))]
-                      : kCurrencyLayouts[size_t(std::clamp(s.CurrencyFormat, 0, 3))];
+    const std::u16string_view layout = form.negative
+                                           ? kNegativeCurrencyLayouts[size_t(std::clamp(s.NegCurrFormat, 0, 15))]
+                                           : kCurrencyLayouts[size_t(std::clamp(s.CurrencyFormat, 0, 3))];
     QString out;
     for (char16_t c : layout) {
         if (c == u'$')
@@ -603,8 +624,8 @@ QString currencyFormText(double value, int precision, int digits, const TFormatS
 using FloatFormatter = QString (*)(double value, int precision, int digits, const TFormatSettings &s);
 
 // Indexed by TFloatFormat.
-constexpr std::array<FloatFormatter, 5> kFloatFormatters = {generalText, exponentText, fixedFormText,
-                                                            numberFormText, currencyFormText};
+constexpr std::array<FloatFormatter, 5> kFloatFormatters = {generalText, exponentText, fixedFormText, numberFormText,
+                                                            currencyFormText};
 
 const TFormatSettings &invariantSettings()
 {
@@ -901,7 +922,8 @@ QString IntToStr(long long value)
 {
     const bool negative = value < 0;
     const QString digits =
-        unsignedText(negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value), 10, 0);
+        unsignedText(negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value),
+                     10, 0);
     return negative ? QStringLiteral("-") + digits : digits;
 }
 
@@ -1026,7 +1048,9 @@ bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &se
             c.push_back('-');
         ++i;
     }
-    const auto isDigit = [&](qsizetype k) { return k < n && text.at(k).unicode() >= u'0' && text.at(k).unicode() <= u'9'; };
+    const auto isDigit = [&](qsizetype k) {
+        return k < n && text.at(k).unicode() >= u'0' && text.at(k).unicode() <= u'9';
+    };
     int mantissaDigits = 0;
     int leadingPower = 0;  // decimal exponent of the first non-zero digit, without the 'e' part
     bool seenNonZero = false;
@@ -1122,7 +1146,8 @@ long long daysFromCivil(long long year, int month, int day)
     const long long yearOfEra = year - era * 400;
     const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468 + 25569;  // 719468: 0000-03-01 to 1970-01-01; 25569: 1899-12-30 to 1970-01-01
+    return era * 146097 + dayOfEra - 719468 +
+           25569;  // 719468: 0000-03-01 to 1970-01-01; 25569: 1899-12-30 to 1970-01-01
 }
 
 void civilFromDays(long long days, int &year, int &month, int &day)
@@ -1260,7 +1285,8 @@ QDateTime DateTimeToQDateTime(TDateTime value)
     const DateTimeParts parts = splitDateTime(value);
     if (!parts.valid)
         return QDateTime();
-    return QDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second, parts.msec));
+    return QDateTime(QDate(parts.year, parts.month, parts.day),
+                     QTime(parts.hour, parts.minute, parts.second, parts.msec));
 }
 
 TDateTime Now()
@@ -1294,8 +1320,8 @@ void appendNumber(QString &out, int value, int minDigits)
 // True when `text` at `pos` starts with `word`, ignoring ASCII case.
 bool startsWithNoCase(QStringView text, qsizetype pos, QStringView word)
 {
-    return !word.isEmpty() && pos + word.size() <= text.size()
-        && CompareText(text.mid(pos, word.size()).toString(), word.toString()) == 0;
+    return !word.isEmpty() && pos + word.size() <= text.size() &&
+           CompareText(text.mid(pos, word.size()).toString(), word.toString()) == 0;
 }
 
 class DateTimeWriter {
@@ -1420,8 +1446,8 @@ private:
 
     static bool isAmPmMarker(QStringView format, qsizetype k)
     {
-        return startsWithNoCase(format, k, u"am/pm") || startsWithNoCase(format, k, u"a/p")
-            || startsWithNoCase(format, k, u"ampm");
+        return startsWithNoCase(format, k, u"am/pm") || startsWithNoCase(format, k, u"a/p") ||
+               startsWithNoCase(format, k, u"ampm");
     }
 
     // An am/pm marker after the hour (before the next hour) makes it 12-hour; so
@@ -1522,10 +1548,14 @@ DateOrder dateOrderOf(const QString &pattern)
         if (quoted)
             continue;
         switch (asciiUpper(c.unicode())) {
-        case u'Y': return DateOrder::YMD;
-        case u'M': return DateOrder::MDY;
-        case u'D': return DateOrder::DMY;
-        default: break;
+        case u'Y':
+            return DateOrder::YMD;
+        case u'M':
+            return DateOrder::MDY;
+        case u'D':
+            return DateOrder::DMY;
+        default:
+            break;
         }
     }
     return DateOrder::MDY;
@@ -1635,8 +1665,8 @@ private:
     // Blanks, and the direction marks some locales put around separators.
     void skipBlanks()
     {
-        while (m_pos < m_text.size()
-               && (m_text.at(m_pos).isSpace() || m_text.at(m_pos).category() == QChar::Other_Format))
+        while (m_pos < m_text.size() &&
+               (m_text.at(m_pos).isSpace() || m_text.at(m_pos).category() == QChar::Other_Format))
             ++m_pos;
     }
 
@@ -1681,8 +1711,8 @@ private:
             return false;
         const QString word = m_text.mid(m_pos, end - m_pos);
         const TFormatSettings &inv = invariantSettings();
-        for (const QStringList *names : {&m_settings.LongMonthNames, &m_settings.ShortMonthNames,
-                                         &inv.LongMonthNames, &inv.ShortMonthNames}) {
+        for (const QStringList *names :
+             {&m_settings.LongMonthNames, &m_settings.ShortMonthNames, &inv.LongMonthNames, &inv.ShortMonthNames}) {
             for (qsizetype k = 0; k < std::min<qsizetype>(names->size(), 12); ++k) {
                 if (names->at(k).compare(word, Qt::CaseInsensitive) == 0) {
                     month = int(k) + 1;
@@ -1905,43 +1935,153 @@ struct WebColor {
 
 // The CSS/HTML named colours.
 constexpr std::array<WebColor, 148> kWebColors = {{
-    {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
-    {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000},
-    {"blanchedalmond", 0xFFEBCD}, {"blue", 0x0000FF}, {"blueviolet", 0x8A2BE2}, {"brown", 0xA52A2A},
-    {"burlywood", 0xDEB887}, {"cadetblue", 0x5F9EA0}, {"chartreuse", 0x7FFF00}, {"chocolate", 0xD2691E},
-    {"coral", 0xFF7F50}, {"cornflowerblue", 0x6495ED}, {"cornsilk", 0xFFF8DC}, {"crimson", 0xDC143C},
-    {"cyan", 0x00FFFF}, {"darkblue", 0x00008B}, {"darkcyan", 0x008B8B}, {"darkgoldenrod", 0xB8860B},
-    {"darkgray", 0xA9A9A9}, {"darkgreen", 0x006400}, {"darkgrey", 0xA9A9A9}, {"darkkhaki", 0xBDB76B},
-    {"darkmagenta", 0x8B008B}, {"darkolivegreen", 0x556B2F}, {"darkorange", 0xFF8C00}, {"darkorchid", 0x9932CC},
-    {"darkred", 0x8B0000}, {"darksalmon", 0xE9967A}, {"darkseagreen", 0x8FBC8F}, {"darkslateblue", 0x483D8B},
-    {"darkslategray", 0x2F4F4F}, {"darkslategrey", 0x2F4F4F}, {"darkturquoise", 0x00CED1}, {"darkviolet", 0x9400D3},
-    {"deeppink", 0xFF1493}, {"deepskyblue", 0x00BFFF}, {"dimgray", 0x696969}, {"dimgrey", 0x696969},
-    {"dodgerblue", 0x1E90FF}, {"firebrick", 0xB22222}, {"floralwhite", 0xFFFAF0}, {"forestgreen", 0x228B22},
-    {"fuchsia", 0xFF00FF}, {"gainsboro", 0xDCDCDC}, {"ghostwhite", 0xF8F8FF}, {"gold", 0xFFD700},
-    {"goldenrod", 0xDAA520}, {"gray", 0x808080}, {"green", 0x008000}, {"greenyellow", 0xADFF2F},
-    {"grey", 0x808080}, {"honeydew", 0xF0FFF0}, {"hotpink", 0xFF69B4}, {"indianred", 0xCD5C5C},
-    {"indigo", 0x4B0082}, {"ivory", 0xFFFFF0}, {"khaki", 0xF0E68C}, {"lavender", 0xE6E6FA},
-    {"lavenderblush", 0xFFF0F5}, {"lawngreen", 0x7CFC00}, {"lemonchiffon", 0xFFFACD}, {"lightblue", 0xADD8E6},
-    {"lightcoral", 0xF08080}, {"lightcyan", 0xE0FFFF}, {"lightgoldenrodyellow", 0xFAFAD2}, {"lightgray", 0xD3D3D3},
-    {"lightgreen", 0x90EE90}, {"lightgrey", 0xD3D3D3}, {"lightpink", 0xFFB6C1}, {"lightsalmon", 0xFFA07A},
-    {"lightseagreen", 0x20B2AA}, {"lightskyblue", 0x87CEFA}, {"lightslategray", 0x778899}, {"lightslategrey", 0x778899},
-    {"lightsteelblue", 0xB0C4DE}, {"lightyellow", 0xFFFFE0}, {"lime", 0x00FF00}, {"limegreen", 0x32CD32},
-    {"linen", 0xFAF0E6}, {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"mediumaquamarine", 0x66CDAA},
-    {"mediumblue", 0x0000CD}, {"mediumorchid", 0xBA55D3}, {"mediumpurple", 0x9370DB}, {"mediumseagreen", 0x3CB371},
-    {"mediumslateblue", 0x7B68EE}, {"mediumspringgreen", 0x00FA9A}, {"mediumturquoise", 0x48D1CC},
-    {"mediumvioletred", 0xC71585}, {"midnightblue", 0x191970}, {"mintcream", 0xF5FFFA}, {"mistyrose", 0xFFE4E1},
-    {"moccasin", 0xFFE4B5}, {"navajowhite", 0xFFDEAD}, {"navy", 0x000080}, {"oldlace", 0xFDF5E6},
-    {"olive", 0x808000}, {"olivedrab", 0x6B8E23}, {"orange", 0xFFA500}, {"orangered", 0xFF4500},
-    {"orchid", 0xDA70D6}, {"palegoldenrod", 0xEEE8AA}, {"palegreen", 0x98FB98}, {"paleturquoise", 0xAFEEEE},
-    {"palevioletred", 0xDB7093}, {"papayawhip", 0xFFEFD5}, {"peachpuff", 0xFFDAB9}, {"peru", 0xCD853F},
-    {"pink", 0xFFC0CB}, {"plum", 0xDDA0DD}, {"powderblue", 0xB0E0E6}, {"purple", 0x800080},
-    {"rebeccapurple", 0x663399}, {"red", 0xFF0000}, {"rosybrown", 0xBC8F8F}, {"royalblue", 0x4169E1},
-    {"saddlebrown", 0x8B4513}, {"salmon", 0xFA8072}, {"sandybrown", 0xF4A460}, {"seagreen", 0x2E8B57},
-    {"seashell", 0xFFF5EE}, {"sienna", 0xA0522D}, {"silver", 0xC0C0C0}, {"skyblue", 0x87CEEB},
-    {"slateblue", 0x6A5ACD}, {"slategray", 0x708090}, {"slategrey", 0x708090}, {"snow", 0xFFFAFA},
-    {"springgreen", 0x00FF7F}, {"steelblue", 0x4682B4}, {"tan", 0xD2B48C}, {"teal", 0x008080},
-    {"thistle", 0xD8BFD8}, {"tomato", 0xFF6347}, {"turquoise", 0x40E0D0}, {"violet", 0xEE82EE},
-    {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF}, {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00},
+    {"aliceblue", 0xF0F8FF},
+    {"antiquewhite", 0xFAEBD7},
+    {"aqua", 0x00FFFF},
+    {"aquamarine", 0x7FFFD4},
+    {"azure", 0xF0FFFF},
+    {"beige", 0xF5F5DC},
+    {"bisque", 0xFFE4C4},
+    {"black", 0x000000},
+    {"blanchedalmond", 0xFFEBCD},
+    {"blue", 0x0000FF},
+    {"blueviolet", 0x8A2BE2},
+    {"brown", 0xA52A2A},
+    {"burlywood", 0xDEB887},
+    {"cadetblue", 0x5F9EA0},
+    {"chartreuse", 0x7FFF00},
+    {"chocolate", 0xD2691E},
+    {"coral", 0xFF7F50},
+    {"cornflowerblue", 0x6495ED},
+    {"cornsilk", 0xFFF8DC},
+    {"crimson", 0xDC143C},
+    {"cyan", 0x00FFFF},
+    {"darkblue", 0x00008B},
+    {"darkcyan", 0x008B8B},
+    {"darkgoldenrod", 0xB8860B},
+    {"darkgray", 0xA9A9A9},
+    {"darkgreen", 0x006400},
+    {"darkgrey", 0xA9A9A9},
+    {"darkkhaki", 0xBDB76B},
+    {"darkmagenta", 0x8B008B},
+    {"darkolivegreen", 0x556B2F},
+    {"darkorange", 0xFF8C00},
+    {"darkorchid", 0x9932CC},
+    {"darkred", 0x8B0000},
+    {"darksalmon", 0xE9967A},
+    {"darkseagreen", 0x8FBC8F},
+    {"darkslateblue", 0x483D8B},
+    {"darkslategray", 0x2F4F4F},
+    {"darkslategrey", 0x2F4F4F},
+    {"darkturquoise", 0x00CED1},
+    {"darkviolet", 0x9400D3},
+    {"deeppink", 0xFF1493},
+    {"deepskyblue", 0x00BFFF},
+    {"dimgray", 0x696969},
+    {"dimgrey", 0x696969},
+    {"dodgerblue", 0x1E90FF},
+    {"firebrick", 0xB22222},
+    {"floralwhite", 0xFFFAF0},
+    {"forestgreen", 0x228B22},
+    {"fuchsia", 0xFF00FF},
+    {"gainsboro", 0xDCDCDC},
+    {"ghostwhite", 0xF8F8FF},
+    {"gold", 0xFFD700},
+    {"goldenrod", 0xDAA520},
+    {"gray", 0x808080},
+    {"green", 0x008000},
+    {"greenyellow", 0xADFF2F},
+    {"grey", 0x808080},
+    {"honeydew", 0xF0FFF0},
+    {"hotpink", 0xFF69B4},
+    {"indianred", 0xCD5C5C},
+    {"indigo", 0x4B0082},
+    {"ivory", 0xFFFFF0},
+    {"khaki", 0xF0E68C},
+    {"lavender", 0xE6E6FA},
+    {"lavenderblush", 0xFFF0F5},
+    {"lawngreen", 0x7CFC00},
+    {"lemonchiffon", 0xFFFACD},
+    {"lightblue", 0xADD8E6},
+    {"lightcoral", 0xF08080},
+    {"lightcyan", 0xE0FFFF},
+    {"lightgoldenrodyellow", 0xFAFAD2},
+    {"lightgray", 0xD3D3D3},
+    {"lightgreen", 0x90EE90},
+    {"lightgrey", 0xD3D3D3},
+    {"lightpink", 0xFFB6C1},
+    {"lightsalmon", 0xFFA07A},
+    {"lightseagreen", 0x20B2AA},
+    {"lightskyblue", 0x87CEFA},
+    {"lightslategray", 0x778899},
+    {"lightslategrey", 0x778899},
+    {"lightsteelblue", 0xB0C4DE},
+    {"lightyellow", 0xFFFFE0},
+    {"lime", 0x00FF00},
+    {"limegreen", 0x32CD32},
+    {"linen", 0xFAF0E6},
+    {"magenta", 0xFF00FF},
+    {"maroon", 0x800000},
+    {"mediumaquamarine", 0x66CDAA},
+    {"mediumblue", 0x0000CD},
+    {"mediumorchid", 0xBA55D3},
+    {"mediumpurple", 0x9370DB},
+    {"mediumseagreen", 0x3CB371},
+    {"mediumslateblue", 0x7B68EE},
+    {"mediumspringgreen", 0x00FA9A},
+    {"mediumturquoise", 0x48D1CC},
+    {"mediumvioletred", 0xC71585},
+    {"midnightblue", 0x191970},
+    {"mintcream", 0xF5FFFA},
+    {"mistyrose", 0xFFE4E1},
+    {"moccasin", 0xFFE4B5},
+    {"navajowhite", 0xFFDEAD},
+    {"navy", 0x000080},
+    {"oldlace", 0xFDF5E6},
+    {"olive", 0x808000},
+    {"olivedrab", 0x6B8E23},
+    {"orange", 0xFFA500},
+    {"orangered", 0xFF4500},
+    {"orchid", 0xDA70D6},
+    {"palegoldenrod", 0xEEE8AA},
+    {"palegreen", 0x98FB98},
+    {"paleturquoise", 0xAFEEEE},
+    {"palevioletred", 0xDB7093},
+    {"papayawhip", 0xFFEFD5},
+    {"peachpuff", 0xFFDAB9},
+    {"peru", 0xCD853F},
+    {"pink", 0xFFC0CB},
+    {"plum", 0xDDA0DD},
+    {"powderblue", 0xB0E0E6},
+    {"purple", 0x800080},
+    {"rebeccapurple", 0x663399},
+    {"red", 0xFF0000},
+    {"rosybrown", 0xBC8F8F},
+    {"royalblue", 0x4169E1},
+    {"saddlebrown", 0x8B4513},
+    {"salmon", 0xFA8072},
+    {"sandybrown", 0xF4A460},
+    {"seagreen", 0x2E8B57},
+    {"seashell", 0xFFF5EE},
+    {"sienna", 0xA0522D},
+    {"silver", 0xC0C0C0},
+    {"skyblue", 0x87CEEB},
+    {"slateblue", 0x6A5ACD},
+    {"slategray", 0x708090},
+    {"slategrey", 0x708090},
+    {"snow", 0xFFFAFA},
+    {"springgreen", 0x00FF7F},
+    {"steelblue", 0x4682B4},
+    {"tan", 0xD2B48C},
+    {"teal", 0x008080},
+    {"thistle", 0xD8BFD8},
+    {"tomato", 0xFF6347},
+    {"turquoise", 0x40E0D0},
+    {"violet", 0xEE82EE},
+    {"wheat", 0xF5DEB3},
+    {"white", 0xFFFFFF},
+    {"whitesmoke", 0xF5F5F5},
+    {"yellow", 0xFFFF00},
     {"yellowgreen", 0x9ACD32},
 }};
 static_assert(std::is_sorted(kWebColors.begin(), kWebColors.end(),
@@ -2015,14 +2155,22 @@ namespace {
 QString QtPatternRun(QChar letter, int length, bool afterHour)
 {
     switch (letter.toLower().unicode()) {
-    case 'd': return QString(qMin(length, 4), u'd');
-    case 'm': return afterHour ? QString(qMin(length, 2), u'm') : QString(qMin(length, 4), u'M');
-    case 'n': return QString(qMin(length, 2), u'm');
-    case 'y': return length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-    case 'h': return QString(qMin(length, 2), u'h');
-    case 's': return QString(qMin(length, 2), u's');
-    case 'z': return length >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
-    default: return {};
+    case 'd':
+        return QString(qMin(length, 4), u'd');
+    case 'm':
+        return afterHour ? QString(qMin(length, 2), u'm') : QString(qMin(length, 4), u'M');
+    case 'n':
+        return QString(qMin(length, 2), u'm');
+    case 'y':
+        return length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case 'h':
+        return QString(qMin(length, 2), u'h');
+    case 's':
+        return QString(qMin(length, 2), u's');
+    case 'z':
+        return length >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
+    default:
+        return {};
     }
 }
 

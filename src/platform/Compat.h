@@ -79,14 +79,14 @@ struct TFormatSettings {
                                    QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
                                    QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
     QStringList LongMonthNames = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-                                  QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-                                  QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+                                  QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+                                  QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
                                   QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
     // 7 entries each, Sunday first.
     QStringList ShortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
                                  QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
                                  QStringLiteral("Sat")};
-    QStringList LongDayNames = {QStringLiteral("Sunday"), QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+    QStringList LongDayNames = {QStringLiteral("Sunday"),    QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
                                 QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
                                 QStringLiteral("Saturday")};
     // Money ("%m", ffCurrency): the symbol, where it goes for positive amounts
@@ -189,8 +189,7 @@ QString FloatToStr(double value, const TFormatSettings &settings);
 //               has more than `precision` digits
 //   ffNumber    as ffFixed with thousands separators
 //   ffCurrency  as ffNumber placed by the settings' currency format and symbol
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings &settings);
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings &settings);
 
 QString IntToStr(long long value);
 // Upper-case hexadecimal with at least `digits` digits; a negative value in the
@@ -210,7 +209,8 @@ int StrToIntDef(const QString &text, int defaultValue);
 // leading and trailing blanks allowed; no thousands separators. Values beyond
 // the double range fail; values too small become 0. Locale independent.
 bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &settings);
-double StrToFloat(const QString &text, const TFormatSettings &settings);  // EConvertError "'x' is not a valid floating point value"
+double StrToFloat(const QString &text,
+                  const TFormatSettings &settings);  // EConvertError "'x' is not a valid floating point value"
 double StrToFloatDef(const QString &text, double defaultValue, const TFormatSettings &settings);
 
 // ---------------------------------------------------------------------------
@@ -263,8 +263,8 @@ bool TryStrToDateTime(const QString &text, TDateTime &value, const TFormatSettin
 // ---------------------------------------------------------------------------
 int CompareText(const QString &a, const QString &b);  // <0, 0, >0
 bool SameText(const QString &a, const QString &b);
-int CompareStr(const QString &a, const QString &b);   // ordinal, case-sensitive
-QString UpperCase(const QString &text);               // a-z only
+int CompareStr(const QString &a, const QString &b);  // ordinal, case-sensitive
+QString UpperCase(const QString &text);              // a-z only
 
 // ---------------------------------------------------------------------------
 // Colours: 32-bit $00BBGGRR values; system colours are $FF000000 | index and
@@ -274,36 +274,44 @@ QString UpperCase(const QString &text);               // a-z only
 // ---------------------------------------------------------------------------
 using TColor = int32_t;
 
-constexpr TColor RGB(int r, int g, int b) { return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16)); }
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr TColor RGB(int r, int g, int b)
+{
+    return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int GetRValue(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr int GetGValue(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
-constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
-                 clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
-                 clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
-                 clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
-                 clLtGray = 0xC0C0C0, clDkGray = 0x808080;
+constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080, clNavy = 0x800000,
+                 clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0, clRed = 0x0000FF,
+                 clLime = 0x00FF00, clYellow = 0x00FFFF, clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
+                 clWhite = 0xFFFFFF, clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF,
+                 clMedGray = 0xA4A0A0, clLtGray = 0xC0C0C0, clDkGray = 0x808080;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clSystemColor = TColor(0xFF000000u);
 // System colours by their Windows COLOR_* index.
-constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor | 1,
-                 clActiveCaption = clSystemColor | 2, clInactiveCaption = clSystemColor | 3,
-                 clMenu = clSystemColor | 4, clWindow = clSystemColor | 5, clWindowFrame = clSystemColor | 6,
-                 clMenuText = clSystemColor | 7, clWindowText = clSystemColor | 8,
+constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor | 1, clActiveCaption = clSystemColor | 2,
+                 clInactiveCaption = clSystemColor | 3, clMenu = clSystemColor | 4, clWindow = clSystemColor | 5,
+                 clWindowFrame = clSystemColor | 6, clMenuText = clSystemColor | 7, clWindowText = clSystemColor | 8,
                  clCaptionText = clSystemColor | 9, clActiveBorder = clSystemColor | 10,
                  clInactiveBorder = clSystemColor | 11, clAppWorkSpace = clSystemColor | 12,
-                 clHighlight = clSystemColor | 13, clHighlightText = clSystemColor | 14,
-                 clBtnFace = clSystemColor | 15, clBtnShadow = clSystemColor | 16,
-                 clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18,
+                 clHighlight = clSystemColor | 13, clHighlightText = clSystemColor | 14, clBtnFace = clSystemColor | 15,
+                 clBtnShadow = clSystemColor | 16, clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18,
                  clInactiveCaptionText = clSystemColor | 19, clBtnHighlight = clSystemColor | 20,
-                 cl3DDkShadow = clSystemColor | 21, cl3DLight = clSystemColor | 22,
-                 clInfoText = clSystemColor | 23, clInfoBk = clSystemColor | 24,
-                 clHotLight = clSystemColor | 26, clGradientActiveCaption = clSystemColor | 27,
-                 clGradientInactiveCaption = clSystemColor | 28, clMenuHighlight = clSystemColor | 29,
-                 clMenuBar = clSystemColor | 30;
+                 cl3DDkShadow = clSystemColor | 21, cl3DLight = clSystemColor | 22, clInfoText = clSystemColor | 23,
+                 clInfoBk = clSystemColor | 24, clHotLight = clSystemColor | 26,
+                 clGradientActiveCaption = clSystemColor | 27, clGradientInactiveCaption = clSystemColor | 28,
+                 clMenuHighlight = clSystemColor | 29, clMenuBar = clSystemColor | 30;
 
 // A system colour (any negative value: $FF000000 or the older $80000000 plus the
 // COLOR_* index) resolved through the fixed table; other colours unchanged.
@@ -321,5 +329,5 @@ QString ColorToString(TColor color);
 // case-insensitive, without any prefix), as $00BBGGRR.
 bool WebColorNameToColor(const QString &name, TColor &color);
 
-QColor ToQColor(TColor color);   // resolves system colours; clNone gives a transparent colour
+QColor ToQColor(TColor color);  // resolves system colours; clNone gives a transparent colour
 TColor FromQColor(const QColor &color);

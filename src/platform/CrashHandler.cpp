@@ -62,16 +62,24 @@ void writeText(int fd, const char *text)
 const char *signalName(int signalNumber)
 {
     switch (signalNumber) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGFPE: return "SIGFPE (arithmetic fault)";
-    case SIGABRT: return "SIGABRT (abort)";
-    default: return "fatal signal";
+    case SIGSEGV:
+        return "SIGSEGV (invalid memory access)";
+    case SIGBUS:
+        return "SIGBUS (bus error)";
+    case SIGILL:
+        return "SIGILL (illegal instruction)";
+    case SIGFPE:
+        return "SIGFPE (arithmetic fault)";
+    case SIGABRT:
+        return "SIGABRT (abort)";
+    default:
+        return "fatal signal";
     }
 }
 
-extern "C" void doNothing(int) {}
+extern "C" void doNothing(int)
+{
+}
 
 extern "C" void writeCrashReport(int signalNumber)
 {
@@ -136,7 +144,7 @@ void InstallCrashHandler(const QString &folder, const QString &programLine)
     // A stack overflow leaves no stack to report on: the handler gets its own.
     if (!g_stackInstalled) {
         static std::array<char, 64 * 1024> alternateStack;
-        stack_t stack {};
+        stack_t stack{};
         stack.ss_sp = alternateStack.data();
         stack.ss_size = alternateStack.size();
         g_stackInstalled = ::sigaltstack(&stack, nullptr) == 0;

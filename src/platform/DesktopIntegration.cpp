@@ -45,9 +45,9 @@ QString refresh(const QString &tool, const QString &folder)
 QStringList refreshCaches(const QString &dataHome)
 {
     QStringList problems;
-    for (const QString &line : {refresh(QStringLiteral("update-mime-database"), JoinPath(dataHome, QStringLiteral("mime"))),
-                                refresh(QStringLiteral("update-desktop-database"),
-                                        JoinPath(dataHome, QStringLiteral("applications")))})
+    for (const QString &line :
+         {refresh(QStringLiteral("update-mime-database"), JoinPath(dataHome, QStringLiteral("mime"))),
+          refresh(QStringLiteral("update-desktop-database"), JoinPath(dataHome, QStringLiteral("applications")))})
         if (!line.isEmpty())
             problems << line;
     return problems;

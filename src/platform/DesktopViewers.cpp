@@ -244,8 +244,7 @@ TShowResult ShowWithDesktop(const QString &target, const TLaunchFailed &failedLa
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url) ? TShowResult::Shown : TShowResult::NotStarted;
-    return LaunchWatched(opener, {url.toString()}, target, failedLater) ? TShowResult::Shown
-                                                                        : TShowResult::NotStarted;
+    return LaunchWatched(opener, {url.toString()}, target, failedLater) ? TShowResult::Shown : TShowResult::NotStarted;
 }
 
 bool LaunchWatched(const QString &program, const QStringList &arguments, const QString &target,
@@ -305,12 +304,15 @@ bool LaunchWatched(const QString &program, const QStringList &arguments, const Q
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [target, reason, failedLater] {
-            if (failedLater)
-                failedLater(reason);
-            else
-                TellLaunchFailed(target, reason);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [target, reason, failedLater] {
+                if (failedLater)
+                    failedLater(reason);
+                else
+                    TellLaunchFailed(target, reason);
+            },
+            Qt::QueuedConnection);
     }).detach();
     return true;
 }

@@ -27,9 +27,8 @@ struct FilterEvents {
     uint32_t events;
 };
 constexpr FilterEvents FilterTable[] = {
-    {nfFILE_NAME, NameEvents}, {nfDIR_NAME, NameEvents},   {nfATTRIBUTES, IN_ATTRIB},
-    {nfSIZE, IN_MODIFY},       {nfLAST_WRITE, IN_MODIFY},  {nfLAST_ACCESS, IN_ACCESS},
-    {nfCREATION, IN_ATTRIB},   {nfSECURITY, IN_ATTRIB},
+    {nfFILE_NAME, NameEvents}, {nfDIR_NAME, NameEvents},   {nfATTRIBUTES, IN_ATTRIB}, {nfSIZE, IN_MODIFY},
+    {nfLAST_WRITE, IN_MODIFY}, {nfLAST_ACCESS, IN_ACCESS}, {nfCREATION, IN_ATTRIB},   {nfSECURITY, IN_ATTRIB},
 };
 
 EDirMonError DirMonError(int error)
@@ -53,7 +52,10 @@ TDirMon::TDirMon(QObject *parent) : QObject(parent)
     connect(&m_pendingMoveTimer, &QTimer::timeout, this, [this] { flushPendingMove(); });
 }
 
-TDirMon::~TDirMon() { Stop(); }
+TDirMon::~TDirMon()
+{
+    Stop();
+}
 
 void TDirMon::SetActive(bool value)
 {
@@ -96,8 +98,8 @@ void TDirMon::Start()
     FNotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (FNotifyFd < 0)
         throw DirMonError(errno);
-    const int wd = inotify_add_watch(FNotifyFd, QFile::encodeName(FPath).constData(),
-                                     FNotifyFilter | IN_ONLYDIR | IN_EXCL_UNLINK);
+    const int wd =
+        inotify_add_watch(FNotifyFd, QFile::encodeName(FPath).constData(), FNotifyFilter | IN_ONLYDIR | IN_EXCL_UNLINK);
     if (wd < 0) {
         const int error = errno;
         ::close(FNotifyFd);
@@ -139,8 +141,8 @@ void TDirMon::addSubtreeWatches(const QString &relativeDir)
 {
     if (!relativeDir.isEmpty())
         addWatch(relativeDir);
-    const QStringList children = QDir(FPath + relativeDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
-                                                                      | QDir::NoSymLinks);
+    const QStringList children =
+        QDir(FPath + relativeDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &child : children)
         addSubtreeWatches(relativeDir + child + QLatin1Char('/'));
 }
@@ -200,8 +202,9 @@ void TDirMon::readEvents()
             if (offset + length > size_t(size))
                 break;
             // The name is padded with zero bytes up to its length.
-            const QString name = event->len ? QFile::decodeName(QByteArray(event->name, int(qstrnlen(event->name, event->len))))
-                                             : QString();
+            const QString name =
+                event->len ? QFile::decodeName(QByteArray(event->name, int(qstrnlen(event->name, event->len))))
+                           : QString();
             events.push_back({event->wd, event->mask, event->cookie, name});
             offset += length;
         }

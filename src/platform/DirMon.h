@@ -24,14 +24,14 @@ class QSocketNotifier;
 
 // What to watch.
 enum TWatchFilter : unsigned {
-    nfFILE_NAME = 0x001,     // files created, deleted, renamed
-    nfDIR_NAME = 0x002,      // folders created, deleted, renamed
-    nfATTRIBUTES = 0x004,    // attributes changed (reported as modified)
-    nfSIZE = 0x008,          // size changed (modified)
-    nfLAST_WRITE = 0x010,    // written (modified)
-    nfLAST_ACCESS = 0x020,   // read (modified)
-    nfCREATION = 0x040,      // time stamps set (modified)
-    nfSECURITY = 0x100,      // owner or permissions changed (modified)
+    nfFILE_NAME = 0x001,    // files created, deleted, renamed
+    nfDIR_NAME = 0x002,     // folders created, deleted, renamed
+    nfATTRIBUTES = 0x004,   // attributes changed (reported as modified)
+    nfSIZE = 0x008,         // size changed (modified)
+    nfLAST_WRITE = 0x010,   // written (modified)
+    nfLAST_ACCESS = 0x020,  // read (modified)
+    nfCREATION = 0x040,     // time stamps set (modified)
+    nfSECURITY = 0x100,     // owner or permissions changed (modified)
 };
 Q_DECLARE_FLAGS(TWatchFilters, TWatchFilter)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWatchFilters)
@@ -50,7 +50,8 @@ public:
 class TDirMon : public QObject {
     Q_OBJECT
 public:
-    static constexpr TWatchFilters DefaultWatchFilters = TWatchFilters(nfFILE_NAME | nfDIR_NAME | nfLAST_WRITE | nfCREATION);
+    static constexpr TWatchFilters DefaultWatchFilters =
+        TWatchFilters(nfFILE_NAME | nfDIR_NAME | nfLAST_WRITE | nfCREATION);
 
     explicit TDirMon(QObject *parent = nullptr);
     ~TDirMon() override;

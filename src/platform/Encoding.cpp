@@ -34,18 +34,16 @@ struct CodePageName {
     const char *iconvName;
 };
 constexpr std::array<CodePageName, 48> kIconvCodePages = {{
-    {437, "CP437"},        {737, "CP737"},        {775, "CP775"},        {850, "CP850"},
-    {852, "CP852"},        {855, "CP855"},        {857, "CP857"},        {860, "CP860"},
-    {861, "CP861"},        {862, "CP862"},        {863, "CP863"},        {865, "CP865"},
-    {866, "CP866"},        {869, "CP869"},        {874, "CP874"},        {932, "CP932"},
-    {936, "CP936"},        {949, "CP949"},        {950, "CP950"},        {1250, "CP1250"},
-    {1251, "CP1251"},      {1253, "CP1253"},      {1254, "CP1254"},      {1255, "CP1255"},
-    {1256, "CP1256"},      {1257, "CP1257"},      {1258, "CP1258"},      {10000, "MACINTOSH"},
-    {20127, "US-ASCII"},   {20866, "KOI8-R"},     {21866, "KOI8-U"},     {28591, "ISO-8859-1"},
-    {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"}, {28595, "ISO-8859-5"},
-    {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"}, {28599, "ISO-8859-9"},
-    {28605, "ISO-8859-15"}, {51932, "EUC-JP"},    {51949, "EUC-KR"},     {54936, "GB18030"},
-    {50220, "ISO-2022-JP"}, {52936, "HZ"},        {20932, "EUC-JP"},     {1361, "JOHAB"},
+    {437, "CP437"},         {737, "CP737"},        {775, "CP775"},        {850, "CP850"},        {852, "CP852"},
+    {855, "CP855"},         {857, "CP857"},        {860, "CP860"},        {861, "CP861"},        {862, "CP862"},
+    {863, "CP863"},         {865, "CP865"},        {866, "CP866"},        {869, "CP869"},        {874, "CP874"},
+    {932, "CP932"},         {936, "CP936"},        {949, "CP949"},        {950, "CP950"},        {1250, "CP1250"},
+    {1251, "CP1251"},       {1253, "CP1253"},      {1254, "CP1254"},      {1255, "CP1255"},      {1256, "CP1256"},
+    {1257, "CP1257"},       {1258, "CP1258"},      {10000, "MACINTOSH"},  {20127, "US-ASCII"},   {20866, "KOI8-R"},
+    {21866, "KOI8-U"},      {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
+    {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"}, {28599, "ISO-8859-9"},
+    {28605, "ISO-8859-15"}, {51932, "EUC-JP"},     {51949, "EUC-KR"},     {54936, "GB18030"},    {50220, "ISO-2022-JP"},
+    {52936, "HZ"},          {20932, "EUC-JP"},     {1361, "JOHAB"},
 }};
 
 constexpr int kCodePageUtf16LE = 1200;
@@ -220,8 +218,8 @@ QString Utf8Text(QByteArrayView bytes)
 {
     if (!bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes);
-    QStringDecoder keepingMark(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                       QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder keepingMark(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return keepingMark.decode(bytes);
 }
 
@@ -305,8 +303,8 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding, bool withByteO
 
 bool IsCodePageSupported(int codePage)
 {
-    if (codePage == kCodePageWindows1252 || codePage == kCodePageUtf8 || codePage == kCodePageUtf16LE
-        || codePage == kCodePageUtf16BE)
+    if (codePage == kCodePageWindows1252 || codePage == kCodePageUtf8 || codePage == kCodePageUtf16LE ||
+        codePage == kCodePageUtf16BE)
         return true;
     const char *name = iconvNameOf(codePage);
     return name && IconvConverter("UTF-8", name).valid();
@@ -365,10 +363,22 @@ QByteArray EncodeCodePage(const QString &text, int codePage)
 int CodePageFromName(QByteArrayView label)
 {
     static constexpr std::array<CodePageName, 16> kNamedCodePages = {{
-        {65001, "utf-8"},       {1200, "utf-16le"},     {1201, "utf-16be"},   {1200, "utf-16"},
-        {20127, "us-ascii"},    {20127, "ascii"},       {28591, "latin1"},    {28605, "iso-8859-15"},
-        {932, "shift_jis"},     {932, "windows-31j"},   {936, "gb2312"},      {936, "gbk"},
-        {950, "big5"},          {949, "euc-kr"},        {949, "ks_c_5601-1987"}, {20866, "koi8-r"},
+        {65001, "utf-8"},
+        {1200, "utf-16le"},
+        {1201, "utf-16be"},
+        {1200, "utf-16"},
+        {20127, "us-ascii"},
+        {20127, "ascii"},
+        {28591, "latin1"},
+        {28605, "iso-8859-15"},
+        {932, "shift_jis"},
+        {932, "windows-31j"},
+        {936, "gb2312"},
+        {936, "gbk"},
+        {950, "big5"},
+        {949, "euc-kr"},
+        {949, "ks_c_5601-1987"},
+        {20866, "koi8-r"},
     }};
     const QByteArray name = label.toByteArray().trimmed().toLower();
     for (const auto &entry : kNamedCodePages)

@@ -26,8 +26,7 @@ TFileStamp TFileStamp::Of(const QString &path)
 bool TFileStamp::SameAs(const TFileStamp &other) const
 {
     // The bytes decide: a file only touched since holds nothing to lose.
-    return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size &&
-           m_hash == other.m_hash;
+    return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size && m_hash == other.m_hash;
 }
 
 bool MayOverwrite(const QString &path, const TFileStamp &read, bool &saveElsewhere)

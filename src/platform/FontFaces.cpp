@@ -21,8 +21,8 @@ constexpr std::array<FaceMapping, 7> FaceMappings{{
 }};
 
 // Indexed by TFontQuality.
-constexpr std::array<QFont::StyleStrategy, 3> QualityStrategies{
-    QFont::PreferDefault, QFont::NoAntialias, QFont::PreferAntialias};
+constexpr std::array<QFont::StyleStrategy, 3> QualityStrategies{QFont::PreferDefault, QFont::NoAntialias,
+                                                                QFont::PreferAntialias};
 
 }  // namespace
 

@@ -143,10 +143,7 @@ size_t TReadFile::ReadAt(char *to, size_t want, qint64 at) const
 // ---------------------------------------------------------------------------
 
 TLineReader::TLineReader(const TReadFile &file, qint64 begin, qint64 end, qint64 limit)
-    : m_file(file),
-      m_fileAt(begin),
-      m_end(std::max(begin, end)),
-      m_limit(limit > 0 ? limit : LineByteLimit()),
+    : m_file(file), m_fileAt(begin), m_end(std::max(begin, end)), m_limit(limit > 0 ? limit : LineByteLimit()),
       m_buffer(size_t(std::min<qint64>(PieceSize, m_end - begin) + 1))
 {
 }

@@ -27,20 +27,28 @@ namespace {
 // Dash patterns of thin pens in pixels (on, off, ...), indexed by TPenStyle;
 // empty means solid.
 const std::array<QList<qreal>, 9> ThinDashes{{
-    {},                        // psSolid
-    {18, 6},                   // psDash
-    {3, 3},                    // psDot
-    {9, 6, 3, 6},              // psDashDot
-    {9, 3, 3, 3, 3, 3},        // psDashDotDot
-    {},                        // psClear (never stroked)
-    {},                        // psInsideFrame
-    {},                        // psUserStyle
-    {1, 1},                    // psAlternate
+    {},                  // psSolid
+    {18, 6},             // psDash
+    {3, 3},              // psDot
+    {9, 6, 3, 6},        // psDashDot
+    {9, 3, 3, 3, 3, 3},  // psDashDotDot
+    {},                  // psClear (never stroked)
+    {},                  // psInsideFrame
+    {},                  // psUserStyle
+    {1, 1},              // psAlternate
 }};
 
 // Dash patterns of smooth pens in pen widths, indexed by TPenStyle.
 const std::array<QList<qreal>, 9> SmoothDashes{{
-    {}, {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}, {}, {}, {}, {},
+    {},
+    {3, 1},
+    {1, 1},
+    {3, 1, 1, 1},
+    {3, 1, 1, 1, 1, 1},
+    {},
+    {},
+    {},
+    {},
 }};
 
 // 8 x 8 hatch patterns indexed by TBrushStyle; set bits are the hatch lines.
@@ -59,17 +67,20 @@ constexpr TBrushBitmap Combine(const TBrushBitmap &a, const TBrushBitmap &b)
 }
 
 constexpr std::array<TBrushBitmap, 8> Hatches{
-    NoHatch,                                    // bsSolid
-    NoHatch,                                    // bsClear
-    HorizontalHatch,                            // bsHorizontal
-    VerticalHatch,                              // bsVertical
-    FDiagonalHatch,                             // bsFDiagonal
-    BDiagonalHatch,                             // bsBDiagonal
-    Combine(HorizontalHatch, VerticalHatch),    // bsCross
-    Combine(FDiagonalHatch, BDiagonalHatch),    // bsDiagCross
+    NoHatch,                                  // bsSolid
+    NoHatch,                                  // bsClear
+    HorizontalHatch,                          // bsHorizontal
+    VerticalHatch,                            // bsVertical
+    FDiagonalHatch,                           // bsFDiagonal
+    BDiagonalHatch,                           // bsBDiagonal
+    Combine(HorizontalHatch, VerticalHatch),  // bsCross
+    Combine(FDiagonalHatch, BDiagonalHatch),  // bsDiagCross
 };
 
-QRgb Rgb(const QColor &c) { return c.rgba(); }
+QRgb Rgb(const QColor &c)
+{
+    return c.rgba();
+}
 
 // An 8 x 8 tile: set bits in `set`, clear bits in `clear`.
 QImage PatternTile(const TBrushBitmap &bits, QRgb set, QRgb clear)
@@ -82,7 +93,10 @@ QImage PatternTile(const TBrushBitmap &bits, QRgb set, QRgb clear)
     return tile;
 }
 
-QPointF Shifted(const TPoint &p, double offset) { return QPointF(p.X + offset, p.Y + offset); }
+QPointF Shifted(const TPoint &p, double offset)
+{
+    return QPointF(p.X + offset, p.Y + offset);
+}
 
 QPolygonF PolygonOf(const std::vector<TPoint> &points, double offset)
 {
@@ -114,7 +128,10 @@ QPainterPath RoundRectOutline(const QRectF &r, TSize corner)
     return path;
 }
 
-bool IsThin(const TPen &pen) { return pen.Width <= 1; }
+bool IsThin(const TPen &pen)
+{
+    return pen.Width <= 1;
+}
 
 // Whether a dash pattern (on, off, ...) is on at a distance along the line.
 bool DashIsOn(const QList<qreal> &pattern, qreal at)
@@ -183,7 +200,10 @@ PainterCanvas::~PainterCanvas()
         m_painter->restore();
 }
 
-void PainterCanvas::TransformChanged() { m_painter->setWorldTransform(State().Transform); }
+void PainterCanvas::TransformChanged()
+{
+    m_painter->setWorldTransform(State().Transform);
+}
 
 // Clip regions are in device pixels, whatever world transform is in force.
 void PainterCanvas::ClipChanged()
@@ -297,16 +317,22 @@ void PainterCanvas::PaintShape(const TShapeOp &op)
     const TWideVectorStateClearer clearer;
     using ShapePainter = void (PainterCanvas::*)(const TShapeOp &);
     static constexpr std::array<ShapePainter, ShapeKindCount> painters{
-        &PainterCanvas::PaintLine,      &PainterCanvas::PaintPolyline, &PainterCanvas::PaintPolygon,
+        &PainterCanvas::PaintLine,      &PainterCanvas::PaintPolyline,  &PainterCanvas::PaintPolygon,
         &PainterCanvas::PaintBezier,    &PainterCanvas::PaintRectangle, &PainterCanvas::PaintEllipse,
-        &PainterCanvas::PaintRoundRect, &PainterCanvas::PaintFillRect, &PainterCanvas::PaintFrameRect,
+        &PainterCanvas::PaintRoundRect, &PainterCanvas::PaintFillRect,  &PainterCanvas::PaintFrameRect,
     };
     (this->*painters[std::size_t(op.Kind)])(op);
 }
 
-void PainterCanvas::PaintLine(const TShapeOp &op) { PaintOpenLine(op.Points); }
+void PainterCanvas::PaintLine(const TShapeOp &op)
+{
+    PaintOpenLine(op.Points);
+}
 
-void PainterCanvas::PaintPolyline(const TShapeOp &op) { PaintOpenLine(op.Points); }
+void PainterCanvas::PaintPolyline(const TShapeOp &op)
+{
+    PaintOpenLine(op.Points);
+}
 
 // An open line leaves out its last point. Wide pens have round ends and cover
 // it anyway; thin lines are worked out in device pixels and stop one step
@@ -398,15 +424,25 @@ void PainterCanvas::PaintBezier(const TShapeOp &op)
     const double offset = StrokeOffset();
     QPainterPath path(Shifted(op.Points[0], offset));
     for (std::size_t i = 1; i + 2 < op.Points.size(); i += 3)
-        path.cubicTo(Shifted(op.Points[i], offset), Shifted(op.Points[i + 1], offset), Shifted(op.Points[i + 2], offset));
+        path.cubicTo(Shifted(op.Points[i], offset), Shifted(op.Points[i + 1], offset),
+                     Shifted(op.Points[i + 2], offset));
     StrokePath(path);
 }
 
-void PainterCanvas::PaintRectangle(const TShapeOp &op) { PaintBox(op, RectOutline); }
+void PainterCanvas::PaintRectangle(const TShapeOp &op)
+{
+    PaintBox(op, RectOutline);
+}
 
-void PainterCanvas::PaintEllipse(const TShapeOp &op) { PaintBox(op, EllipseOutline); }
+void PainterCanvas::PaintEllipse(const TShapeOp &op)
+{
+    PaintBox(op, EllipseOutline);
+}
 
-void PainterCanvas::PaintRoundRect(const TShapeOp &op) { PaintBox(op, RoundRectOutline); }
+void PainterCanvas::PaintRoundRect(const TShapeOp &op)
+{
+    PaintBox(op, RoundRectOutline);
+}
 
 // A box shape covers the pixels Left .. Right - 1 and Top .. Bottom - 1: the
 // interior is filled, then the outline drawn over its edge pixels. Without an
@@ -429,8 +465,8 @@ void PainterCanvas::PaintBox(const TShapeOp &op, QPainterPath (*outline)(const Q
                             std::max(0, box.Height() - pen.Width));
     } else {
         const double offset = StrokeOffset();
-        centreLine = QRectF(box.Left + offset, box.Top + offset, std::max(0, box.Width() - 1),
-                            std::max(0, box.Height() - 1));
+        centreLine =
+            QRectF(box.Left + offset, box.Top + offset, std::max(0, box.Width() - 1), std::max(0, box.Height() - 1));
     }
     StrokePath(outline(centreLine, op.Corner));
 }
@@ -715,7 +751,8 @@ void PainterCanvas::PaintText(const TTextOp &op)
     const int baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -fm.descent() : fm.ascent();
 
     if (state.BkMode == bkOpaque)
-        m_painter->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), ToQColor(state.BkColor));
+        m_painter->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
+                            ToQColor(state.BkColor));
     const QColor ink = ToQColor(state.Font.Color);
     m_painter->setFont(cache.font);
     m_painter->setPen(ink);

@@ -86,8 +86,7 @@ bool wildcardMatch(QStringView text, QStringView mask)
         if (m < mask.size() && mask[m] == u'*') {
             starMask = m++;
             starText = t;
-        } else if (m < mask.size()
-                   && (mask[m] == u'?' || mask[m].toCaseFolded() == text[t].toCaseFolded())) {
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m].toCaseFolded() == text[t].toCaseFolded())) {
             ++t;
             ++m;
         } else if (starMask >= 0) {
@@ -261,9 +260,9 @@ bool SameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    struct stat first {}, second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-        ::stat(QFile::encodeName(b).constData(), &second) == 0)
+    struct stat first {
+    }, second{};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     return resolvedPath(a) == resolvedPath(b);
 }
@@ -298,8 +297,8 @@ QString privateTempFolder(const QString &runtimeFolder, const QString &cacheFold
     // The runtime folder counts only when it is the user's own: made by the
     // session for this user alone, not a folder anyone could have made.
     struct stat info {};
-    if (!runtimeFolder.isEmpty() && ::lstat(QFile::encodeName(runtimeFolder).constData(), &info) == 0
-        && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0077) == 0)
+    if (!runtimeFolder.isEmpty() && ::lstat(QFile::encodeName(runtimeFolder).constData(), &info) == 0 &&
+        S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0077) == 0)
         return JoinPath(QDir::cleanPath(runtimeFolder), QStringLiteral("quendal8"));
     if (cacheFolder.isEmpty())
         throw Exception(QStringLiteral("Cannot find a private folder for temporary files: neither a runtime "
@@ -333,7 +332,8 @@ std::unique_ptr<QTemporaryFile> CreateTempFile(const QString &nameTemplate)
     const QString folder = TempFolder();
     auto file = std::make_unique<QTemporaryFile>(JoinPath(folder, nameTemplate));
     if (!file->open())
-        throw Exception(QStringLiteral("Cannot create a temporary file in \"%1\": %2").arg(folder, file->errorString()));
+        throw Exception(
+            QStringLiteral("Cannot create a temporary file in \"%1\": %2").arg(folder, file->errorString()));
     return file;
 }
 
@@ -445,7 +445,8 @@ bool isTemporaryName(const QString &name)
     static constexpr QLatin1String kEnd(".tmp");
     constexpr qsizetype kLetters = 6;
     const qsizetype mark = name.size() - kEnd.size() - kLetters - kMark.size();
-    if (mark < 2 || !name.startsWith(u'.') || !name.endsWith(kEnd) || QStringView(name).sliced(mark, kMark.size()) != kMark)
+    if (mark < 2 || !name.startsWith(u'.') || !name.endsWith(kEnd) ||
+        QStringView(name).sliced(mark, kMark.size()) != kMark)
         return false;
     const QStringView letters = QStringView(name).sliced(mark + kMark.size(), kLetters);
     return std::all_of(letters.begin(), letters.end(), [](QChar c) {
@@ -464,8 +465,8 @@ void removeStaleTemporaries(const QString &folder)
 {
     constexpr time_t kUnchangedSeconds = 60;
     const time_t changedBefore = ::time(nullptr) - kUnchangedSeconds;
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.quendal-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Unsorted);
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.quendal-*.tmp")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : names) {
         if (!isTemporaryName(name))
             continue;
@@ -474,11 +475,12 @@ void removeStaleTemporaries(const QString &folder)
         const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat opened {}, named {};
-        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-                          && opened.st_nlink == 1 && opened.st_mtime < changedBefore;
-        if (ours && lockWholeFile(fd, F_WRLCK) == 0 && ::lstat(path.constData(), &named) == 0
-            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        struct stat opened {
+        }, named{};
+        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+                          opened.st_nlink == 1 && opened.st_mtime < changedBefore;
+        if (ours && lockWholeFile(fd, F_WRLCK) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlink(path.constData());
         ::close(fd);
     }
@@ -493,9 +495,10 @@ bool claimTemporary(int fd, const QByteArray &name)
     const int error = lockWholeFile(fd, F_RDLCK);
     if (isLockConflict(error))
         return false;
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
-           && named.st_ino == opened.st_ino;
+    struct stat opened {
+    }, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
 }
 
 // A new temporary file beside the target, created exclusively (never through
@@ -505,7 +508,8 @@ int createTemporaryBeside(const QString &target, QString &tempName)
 {
     const QFileInfo info(target);
     removeStaleTemporaries(info.absolutePath());
-    const QString pattern = JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".quendal-XXXXXX.tmp"));
+    const QString pattern =
+        JoinPath(info.absolutePath(), u'.' + info.fileName() + QStringLiteral(".quendal-XXXXXX.tmp"));
     for (int attempt = 0;; ++attempt) {
         QByteArray name = QFile::encodeName(pattern);
         int fd = -1;

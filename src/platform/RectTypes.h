@@ -53,6 +53,15 @@ struct TRect {
     friend bool operator==(const TRect &, const TRect &) = default;
 };
 
-inline TPoint Point(int x, int y) { return {x, y}; }
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
-inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+inline TPoint Point(int x, int y)
+{
+    return {x, y};
+}
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return {left, top, right, bottom};
+}
+inline TRect Bounds(int left, int top, int width, int height)
+{
+    return {left, top, left + width, top + height};
+}

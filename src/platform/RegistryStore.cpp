@@ -83,7 +83,9 @@ const Value *findValue(const Store &store, const QString &key, const QString &na
 
 }  // namespace
 
-TRegistryStore::TRegistryStore(QString fileName) : m_fileName(std::move(fileName)) {}
+TRegistryStore::TRegistryStore(QString fileName) : m_fileName(std::move(fileName))
+{
+}
 
 bool TRegistryStore::KeyExists(const QString &key) const
 {

@@ -12,6 +12,7 @@ void ScreenMetrics::setScreenPpi(int ppi)
 {
     // A zero or negative resolution would later divide by zero or mirror every view.
     if (ppi <= 0)
-        throw Exception(QStringLiteral("Invalid screen resolution: ") + QString::number(ppi) + QStringLiteral(" pixels per inch."));
+        throw Exception(QStringLiteral("Invalid screen resolution: ") + QString::number(ppi) +
+                        QStringLiteral(" pixels per inch."));
     AppContext::instance().service<ScreenMetrics>().m_ppi = ppi;
 }

@@ -51,7 +51,9 @@ QString FormatUpTime(qint64 seconds)
     return QStringLiteral("%1 %2 %3").arg(days).arg(days == 1 ? QStringLiteral("day") : QStringLiteral("days"), clock);
 }
 
-TLinuxSystemInfo::TLinuxSystemInfo(QString procFolder) : m_proc(std::move(procFolder)) {}
+TLinuxSystemInfo::TLinuxSystemInfo(QString procFolder) : m_proc(std::move(procFolder))
+{
+}
 
 QString TLinuxSystemInfo::ReadProc(const QString &name) const
 {
@@ -93,7 +95,9 @@ QString TLinuxSystemInfo::MemoryStatus()
     const qint64 total = kilobytesOf(ProcField(QStringLiteral("meminfo"), QStringLiteral("MemTotal")));
     const qint64 available = kilobytesOf(ProcField(QStringLiteral("meminfo"), QStringLiteral("MemAvailable")));
     const qint64 usedPercent = total > 0 ? (total - available) * 100 / total : 0;
-    return QStringLiteral("%1 total, %2 free (%3% in use)").arg(megabytes(total), megabytes(available)).arg(usedPercent);
+    return QStringLiteral("%1 total, %2 free (%3% in use)")
+        .arg(megabytes(total), megabytes(available))
+        .arg(usedPercent);
 }
 
 QString TLinuxSystemInfo::SystemLanguage()
@@ -142,9 +146,8 @@ int TLinuxSystemInfo::ProcessorCount()
 
 QString TLinuxSystemInfo::DisplayMode()
 {
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen *screen =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         throw Exception(QStringLiteral("No screen"));
     const QSize size = screen->size() * screen->devicePixelRatio();

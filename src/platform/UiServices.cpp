@@ -95,14 +95,16 @@ std::vector<FileFilter> parseFileFilter(const QString &filter)
 
 QString describe(const MessageRequest &request)
 {
-    const QString kind = request.kind == MessageKind::Custom ? QStringLiteral("Message") : standardCaption(request.kind);
+    const QString kind =
+        request.kind == MessageKind::Custom ? QStringLiteral("Message") : standardCaption(request.kind);
     const QString caption = request.caption == kind ? QString() : request.caption;
     return joinParts({kind, caption, request.instruction, request.text});
 }
 
 QString describe(const FileRequest &request)
 {
-    const QString what = request.mode == FileDialogMode::Open ? QStringLiteral("Open file") : QStringLiteral("Save file");
+    const QString what =
+        request.mode == FileDialogMode::Open ? QStringLiteral("Open file") : QStringLiteral("Save file");
     return joinParts({what, request.title, request.fileName});
 }
 
@@ -150,8 +152,7 @@ MessageAnswer unattendedAnswer(const MessageRequest &request)
 
 UiServices::~UiServices() = default;
 
-ModalResult UiServices::message(MessageKind kind, const QString &caption, const QString &text,
-                                DialogButtons buttons)
+ModalResult UiServices::message(MessageKind kind, const QString &caption, const QString &text, DialogButtons buttons)
 {
     MessageRequest request;
     request.kind = kind;

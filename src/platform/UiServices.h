@@ -94,13 +94,13 @@ struct MessageRequest {
     QString caption;      // window caption; empty gives the kind's standard caption
     QString instruction;  // main instruction above the text; may be empty
     QString text;
-    QString details;      // shown only on demand; may be empty
+    QString details;  // shown only on demand; may be empty
     DialogButtons buttons = DialogButton::OK;
     std::vector<CommandButton> commands;  // shown before the standard buttons
     bool commandLinks = false;            // commands as large links with their notes
     std::vector<RadioChoice> radios;
-    int defaultRadio = -1;                // id of the preselected radio; -1 none
-    QString checkBoxText;                 // a check box under the buttons ("Hide warnings."); empty for none
+    int defaultRadio = -1;  // id of the preselected radio; -1 none
+    QString checkBoxText;   // a check box under the buttons ("Hide warnings."); empty for none
     bool checkBoxChecked = false;
     // The focused button, and the answer when nobody can be asked; mrNone picks
     // the first button shown, or the most cautious one when unattended.
@@ -112,7 +112,7 @@ struct MessageRequest {
 
 struct MessageAnswer {
     ModalResult result = mrNone;
-    int radio = -1;                // id of the chosen radio; -1 none
+    int radio = -1;  // id of the chosen radio; -1 none
     bool checkBoxChecked = false;
 };
 
@@ -124,18 +124,18 @@ enum class FileDialogMode { Open, Save };
 struct FileRequest {
     FileDialogMode mode = FileDialogMode::Open;
     QString title;
-    QString filter;          // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
-    int filterIndex = 1;     // the filter shown first, counted from 1
-    QString defaultExt;      // added to a name given without extension ("txt" or ".txt")
+    QString filter;       // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+    int filterIndex = 1;  // the filter shown first, counted from 1
+    QString defaultExt;   // added to a name given without extension ("txt" or ".txt")
     QString initialDir;
-    QString fileName;        // proposed name
-    bool mustExist = false;         // Open: only an existing file is accepted
-    bool overwritePrompt = false;   // Save: ask before replacing an existing file
+    QString fileName;              // proposed name
+    bool mustExist = false;        // Open: only an existing file is accepted
+    bool overwritePrompt = false;  // Save: ask before replacing an existing file
 };
 
 struct FolderRequest {
     QString title;
-    QString folder;          // start folder
+    QString folder;  // start folder
     bool allowNewFolder = true;
 };
 
@@ -143,13 +143,13 @@ struct FolderRequest {
 struct FileAnswer {
     bool accepted = false;
     QString path;
-    int filterIndex = 1;     // the filter in use when the file was chosen, from 1
+    int filterIndex = 1;  // the filter in use when the file was chosen, from 1
 };
 
 struct InputRequest {
     QString caption;
     QString prompt;
-    QString text;            // the value proposed
+    QString text;  // the value proposed
 };
 
 struct TextAnswer {
@@ -160,7 +160,7 @@ struct TextAnswer {
 // Hook for a window's modal property dialog: `show` runs it and returns its
 // modal result. Only the interactive implementation calls it.
 struct PropertyDialogRequest {
-    QString name;            // the dialog's caption, for logs and tests
+    QString name;  // the dialog's caption, for logs and tests
     std::function<ModalResult()> show;
 };
 

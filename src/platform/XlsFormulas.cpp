@@ -212,8 +212,8 @@ QByteArray TCompoundFile::Stream(const QList<QString> &names, QString &error) co
 // a flags byte (bit 0: 16-bit characters), then the characters.
 std::optional<QString> BiffText(const QByteArray &data, qint64 at, int countBytes)
 {
-    const auto count = countBytes == 1 ? (at < data.size() ? std::optional<uint16_t>(uchar(data[at])) : std::nullopt)
-                                       : U16(data, at);
+    const auto count =
+        countBytes == 1 ? (at < data.size() ? std::optional<uint16_t>(uchar(data[at])) : std::nullopt) : U16(data, at);
     if (!count || at + countBytes >= data.size())
         return std::nullopt;
     const bool wide = uchar(data[at + countBytes]) & 0x01;
@@ -229,8 +229,13 @@ std::optional<QString> BiffText(const QByteArray &data, qint64 at, int countByte
 QString ErrorCode(uint8_t code)
 {
     static const std::array<std::pair<uint8_t, const char *>, 7> kCodes = {{
-        {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
-        {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"},
+        {0x00, "#NULL!"},
+        {0x07, "#DIV/0!"},
+        {0x0F, "#VALUE!"},
+        {0x17, "#REF!"},
+        {0x1D, "#NAME?"},
+        {0x24, "#NUM!"},
+        {0x2A, "#N/A"},
     }};
     for (const auto &[known, text] : kCodes)
         if (known == code)
@@ -285,8 +290,7 @@ public:
         const int xf = m_xfCount++;
         if (!format)
             return;
-        const QString code =
-            *format == kElapsedHoursFormat ? QStringLiteral("[h]:mm:ss") : m_codes.value(*format);
+        const QString code = *format == kElapsedHoursFormat ? QStringLiteral("[h]:mm:ss") : m_codes.value(*format);
         if (!code.isEmpty() && XlIsDurationFormat(code))
             m_durations.insert(xf, code);
     }
@@ -414,9 +418,14 @@ bool ReadXlsFormulaValues(const QByteArray &file, std::vector<TXlsFormulaValue> 
                     value.Value = string->isEmpty() ? TXlValue() : TXlValue::FromText(*string);
                     break;
                 }
-                case 1: value.Value = TXlValue::FromBoolean(uchar(d[8]) != 0); break;
-                case 2: value.Value = TXlValue::FromError(ErrorCode(uchar(d[8]))); break;
-                default: break;  // an empty text
+                case 1:
+                    value.Value = TXlValue::FromBoolean(uchar(d[8]) != 0);
+                    break;
+                case 2:
+                    value.Value = TXlValue::FromError(ErrorCode(uchar(d[8])));
+                    break;
+                default:
+                    break;  // an empty text
                 }
             }
             if (!value.Value.IsEmpty())

@@ -73,8 +73,8 @@ TXlValue CellValueOf(const FreeXL_CellValue &cell, const TXlReadOptions &options
         if (!moment.isValid())
             return TXlValue::FromText(text());
         const QString date = moment.date().toString(options.ShortDateFormat);
-        return TXlValue::FromText(moment.time() == QTime(0, 0) ? date
-                                                                : date + u' ' + moment.time().toString(options.TimeFormat));
+        return TXlValue::FromText(
+            moment.time() == QTime(0, 0) ? date : date + u' ' + moment.time().toString(options.TimeFormat));
     }
     case FREEXL_CELL_TIME: {
         const QTime time = QTime::fromString(text(), QStringLiteral("HH:mm:ss"));
@@ -127,7 +127,8 @@ bool TXlsReader::Read(TXlWorkbook &workbook)
         if (const int status = freexl_worksheet_dimensions(xls.Get(), &rows, &cols); status != FREEXL_OK)
             return Refuse(FreeXlErrorText(status));
         if (rows > unsigned(TXlWorksheet::MaxRows) || cols > TXlWorksheet::MaxCols)
-            return Refuse(QStringLiteral("the worksheet '%1' is larger than a worksheet can be").arg(QString::fromUtf8(name)));
+            return Refuse(
+                QStringLiteral("the worksheet '%1' is larger than a worksheet can be").arg(QString::fromUtf8(name)));
         TXlWorksheet &sheet = workbook.AddSheet(QString::fromUtf8(name ? name : ""));
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short col = 0; col < cols; ++col) {
@@ -138,9 +139,10 @@ bool TXlsReader::Read(TXlWorkbook &workbook)
                 if (value.IsEmpty())
                     continue;
                 if (--cellsLeft < 0)
-                    return Refuse(QStringLiteral("it holds more than %1 cells with a value, more than a workbook of data "
-                                                 "holds")
-                                      .arg(m_options.MaxCells));
+                    return Refuse(
+                        QStringLiteral("it holds more than %1 cells with a value, more than a workbook of data "
+                                       "holds")
+                            .arg(m_options.MaxCells));
                 sheet.SetCell(int(row) + 1, int(col) + 1, value);
             }
         }

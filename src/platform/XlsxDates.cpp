@@ -174,7 +174,9 @@ void ForEachFormatLetter(const QString &formatCode, OnLetter &&onLetter)
 {
     for (qsizetype i = 0; i < formatCode.size(); ++i) {
         const QChar c = formatCode[i];
-        const QChar closing = c == QLatin1Char('"') ? QLatin1Char('"') : c == QLatin1Char('[') ? QLatin1Char(']') : QChar();
+        const QChar closing = c == QLatin1Char('"')   ? QLatin1Char('"')
+                              : c == QLatin1Char('[') ? QLatin1Char(']')
+                                                      : QChar();
         if (!closing.isNull()) {
             const qsizetype close = formatCode.indexOf(closing, i + 1);
             if (close < 0)
@@ -261,7 +263,8 @@ QString XlDateSerialText(double serial, bool date1904, const TXlReadOptions &opt
     } else if (days == 60) {
         // 29 February 1900 exists only in the spreadsheet's calendar: a leap
         // day of another century's year, given the year 1900.
-        date = QDate(2000, 2, 29).toString(options.ShortDateFormat).replace(QLatin1String("2000"), QLatin1String("1900"));
+        date =
+            QDate(2000, 2, 29).toString(options.ShortDateFormat).replace(QLatin1String("2000"), QLatin1String("1900"));
     } else {
         date = QDate(1899, 12, 30).addDays(days).toString(options.ShortDateFormat);
     }

@@ -228,12 +228,15 @@ std::map<std::string, TRelationship> Relationships(const pugi::xml_document &rel
 
 enum TStyleKind : uint8_t { skPlain, skDate, skText, skDuration, skTime };
 
-constexpr int kTextFormatId = 49;  // the built-in "@"
+constexpr int kTextFormatId = 49;          // the built-in "@"
 constexpr int kElapsedHoursFormatId = 46;  // the built-in "[h]:mm:ss"
 
 constexpr uint32_t kNoText = std::numeric_limits<uint32_t>::max();
 
-QString SizeInMegabytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+QString SizeInMegabytes(int64_t bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
 
 }  // namespace
 
@@ -572,33 +575,32 @@ bool TXlsxReader::ReadStyles(const std::string &part)
         return true;
     // The number formats come before the cell formats that use them.
     std::map<int, QString> formatCodes;
-    return StreamXmlPart(
-        part, false, QStringLiteral("the styles are"), {"numFmts", "cellXfs"},
-        [this, &formatCodes](std::string_view entered, const pugi::xml_node &node) {
-            if (entered == "numFmts" && Is(node, "numFmt")) {
-                formatCodes[node.attribute("numFmtId").as_int(-1)] =
-                    QString::fromUtf8(node.attribute("formatCode").value());
-            } else if (entered == "cellXfs" && Is(node, "xf")) {
-                const int id = node.attribute("numFmtId").as_int(0);
-                const auto code = formatCodes.find(id);
-                // Built-in format 46 is the elapsed hours "[h]:mm:ss".
-                const QString formatCode = code != formatCodes.end() ? code->second
-                                           : id == kElapsedHoursFormatId ? QStringLiteral("[h]:mm:ss")
-                                                                          : QString();
-                if (id == kTextFormatId || formatCode == QLatin1String("@"))
-                    m_styleKinds.push_back(skText);
-                else if (XlIsDurationFormat(formatCode))
-                    m_styleKinds.push_back(skDuration);
-                else if (XlIsTimeFormat(id, formatCode))
-                    m_styleKinds.push_back(skTime);
-                else if (XlIsDateFormat(id, formatCode))
-                    m_styleKinds.push_back(skDate);
-                else
-                    m_styleKinds.push_back(skPlain);
-                m_styleCodes.push_back(m_styleKinds.back() == skDuration ? formatCode : QString());
-            }
-            return true;
-        });
+    return StreamXmlPart(part, false, QStringLiteral("the styles are"), {"numFmts", "cellXfs"},
+                         [this, &formatCodes](std::string_view entered, const pugi::xml_node &node) {
+                             if (entered == "numFmts" && Is(node, "numFmt")) {
+                                 formatCodes[node.attribute("numFmtId").as_int(-1)] =
+                                     QString::fromUtf8(node.attribute("formatCode").value());
+                             } else if (entered == "cellXfs" && Is(node, "xf")) {
+                                 const int id = node.attribute("numFmtId").as_int(0);
+                                 const auto code = formatCodes.find(id);
+                                 // Built-in format 46 is the elapsed hours "[h]:mm:ss".
+                                 const QString formatCode = code != formatCodes.end()     ? code->second
+                                                            : id == kElapsedHoursFormatId ? QStringLiteral("[h]:mm:ss")
+                                                                                          : QString();
+                                 if (id == kTextFormatId || formatCode == QLatin1String("@"))
+                                     m_styleKinds.push_back(skText);
+                                 else if (XlIsDurationFormat(formatCode))
+                                     m_styleKinds.push_back(skDuration);
+                                 else if (XlIsTimeFormat(id, formatCode))
+                                     m_styleKinds.push_back(skTime);
+                                 else if (XlIsDateFormat(id, formatCode))
+                                     m_styleKinds.push_back(skDate);
+                                 else
+                                     m_styleKinds.push_back(skPlain);
+                                 m_styleCodes.push_back(m_styleKinds.back() == skDuration ? formatCode : QString());
+                             }
+                             return true;
+                         });
 }
 
 bool TXlsxReader::KeepCells(size_t count)
@@ -632,32 +634,32 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
         const unsigned style = node.attribute(attribute).as_uint(0);
         return style < m_styleKinds.size() ? TStyleKind(m_styleKinds[style]) : skPlain;
     };
-    const bool read = StreamXmlPart(
-        part, true, QStringLiteral("the worksheet '%1' is").arg(sheet.Name()), {"sheetData", "cols"},
-        [&](std::string_view entered, const pugi::xml_node &node) {
-            if (entered == "sheetData")
-                return !Is(node, "row") || ReadRow(node, reading);
-            if (entered == "cols" && Is(node, "col") && styleKind(node, "style") == skText) {
-                const int first = std::max(node.attribute("min").as_int(0), 1);
-                const int last = std::min(node.attribute("max").as_int(0), TXlWorksheet::MaxCols);
-                if (first <= last) {
-                    reading.TextColumnSteps.resize(TXlWorksheet::MaxCols + 2);
-                    ++reading.TextColumnSteps[size_t(first)];
-                    --reading.TextColumnSteps[size_t(last) + 1];
-                }
-            } else if (entered.empty() && Is(node, "dimension")) {
-                // The stated extent sizes the cells up front when it is within
-                // the cap, which spares growing them; it is no limit.
-                const char *ref = node.attribute("ref").value();
-                const char *colon = std::strchr(ref, ':');
-                int row = 0;
-                int col = 0;
-                if (colon && ParseCellRef(colon + 1, row, col) && row > 0 &&
-                    int64_t(row) * col <= m_options.MaxCells - m_cellCount)
-                    reading.Store.Reserve(size_t(row) * size_t(col));
-            }
-            return true;
-        });
+    const bool read =
+        StreamXmlPart(part, true, QStringLiteral("the worksheet '%1' is").arg(sheet.Name()), {"sheetData", "cols"},
+                      [&](std::string_view entered, const pugi::xml_node &node) {
+                          if (entered == "sheetData")
+                              return !Is(node, "row") || ReadRow(node, reading);
+                          if (entered == "cols" && Is(node, "col") && styleKind(node, "style") == skText) {
+                              const int first = std::max(node.attribute("min").as_int(0), 1);
+                              const int last = std::min(node.attribute("max").as_int(0), TXlWorksheet::MaxCols);
+                              if (first <= last) {
+                                  reading.TextColumnSteps.resize(TXlWorksheet::MaxCols + 2);
+                                  ++reading.TextColumnSteps[size_t(first)];
+                                  --reading.TextColumnSteps[size_t(last) + 1];
+                              }
+                          } else if (entered.empty() && Is(node, "dimension")) {
+                              // The stated extent sizes the cells up front when it is within
+                              // the cap, which spares growing them; it is no limit.
+                              const char *ref = node.attribute("ref").value();
+                              const char *colon = std::strchr(ref, ':');
+                              int row = 0;
+                              int col = 0;
+                              if (colon && ParseCellRef(colon + 1, row, col) && row > 0 &&
+                                  int64_t(row) * col <= m_options.MaxCells - m_cellCount)
+                                  reading.Store.Reserve(size_t(row) * size_t(col));
+                          }
+                          return true;
+                      });
     for (int col = 1, depth = 0; col <= int(reading.TextColumnSteps.size()) - 2; ++col)
         if ((depth += reading.TextColumnSteps[size_t(col)]) > 0)
             reading.Store.SetTextColumn(col);
@@ -742,8 +744,9 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
                 addText(XlDurationText(number, m_styleCodes[style]).toStdString(), TXlValue::xvText, cell);
             } else if (style < m_styleKinds.size() &&
                        (m_styleKinds[style] == skDate || m_styleKinds[style] == skTime)) {
-                const QString dateText = m_styleKinds[style] == skTime ? XlTimeOfDayText(number, m_options)
-                                                                       : XlDateSerialText(number, m_date1904, m_options);
+                const QString dateText = m_styleKinds[style] == skTime
+                                             ? XlTimeOfDayText(number, m_options)
+                                             : XlDateSerialText(number, m_date1904, m_options);
                 if (dateText.isEmpty()) {
                     cell.Kind = TXlValue::xvNumber;
                     cell.Number = number;
@@ -784,8 +787,8 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             const QDateTime when = QDateTime::fromString(QString::fromUtf8(value).trimmed(), Qt::ISODate);
             QString text = QString::fromUtf8(value);
             if (when.isValid()) {
-                const double serial = double(QDate(1899, 12, 30).daysTo(when.date())) +
-                                      when.time().msecsSinceStartOfDay() / 86400000.0;
+                const double serial =
+                    double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
                 const QString dateText = XlDateSerialText(serial, false, m_options);
                 if (!dateText.isEmpty())
                     text = dateText;

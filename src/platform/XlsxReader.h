@@ -102,6 +102,6 @@ private:
     std::string m_sharedBytes;
     std::vector<size_t> m_sharedEnds;
     int64_t m_cellCount = 0;
-    std::vector<uint8_t> m_styleKinds;         // per cell style: plain, date, text or duration
-    std::vector<QString> m_styleCodes;         // per cell style: the format code of a duration
+    std::vector<uint8_t> m_styleKinds;  // per cell style: plain, date, text or duration
+    std::vector<QString> m_styleCodes;  // per cell style: the format code of a duration
 };

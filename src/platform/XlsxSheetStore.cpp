@@ -98,7 +98,10 @@ bool InGrid(int row, int col)
     return row >= 1 && row <= TXlWorksheet::MaxRows && col >= 1 && col <= TXlWorksheet::MaxCols;
 }
 
-bool ColumnBefore(const TXlSheetStore::TCell &cell, int col) { return cell.Col < col; }
+bool ColumnBefore(const TXlSheetStore::TCell &cell, int col)
+{
+    return cell.Col < col;
+}
 
 }  // namespace
 
@@ -246,8 +249,8 @@ void TXlSheetStore::PutRow(int row, std::span<const TCell> cells)
     if (cells.empty())
         return;
     if (row < 1 || row > TXlWorksheet::MaxRows) {
-        m_droppedCells += std::count_if(cells.begin(), cells.end(),
-                                        [](const TCell &cell) { return cell.Kind != TXlValue::xvEmpty; });
+        m_droppedCells +=
+            std::count_if(cells.begin(), cells.end(), [](const TCell &cell) { return cell.Kind != TXlValue::xvEmpty; });
         return;
     }
     if (row <= UsedRows() && m_rows[size_t(row - 1)].Size > 0) {

@@ -51,12 +51,21 @@ void AppendUtf8(std::string &out, uint32_t code)
     }
 }
 
-bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(int unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(int unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Characters the file writes as escapes: the C0 controls but tab and line
 // feed (a carriage return would turn into a line feed when read as XML).
-bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n';
+}
 
 // The length a character of the text takes in the written file, in
 // characters, and the bytes it takes in UTF-8.

@@ -10,10 +10,22 @@
 
 #include <algorithm>
 
-TXlValue TXlValue::FromNumber(double value) { return TXlValue{xvNumber, value, {}}; }
-TXlValue TXlValue::FromText(const QString &text) { return TXlValue{xvText, 0, text}; }
-TXlValue TXlValue::FromBoolean(bool value) { return TXlValue{xvBoolean, value ? 1.0 : 0.0, {}}; }
-TXlValue TXlValue::FromError(const QString &code) { return TXlValue{xvError, 0, code}; }
+TXlValue TXlValue::FromNumber(double value)
+{
+    return TXlValue{xvNumber, value, {}};
+}
+TXlValue TXlValue::FromText(const QString &text)
+{
+    return TXlValue{xvText, 0, text};
+}
+TXlValue TXlValue::FromBoolean(bool value)
+{
+    return TXlValue{xvBoolean, value ? 1.0 : 0.0, {}};
+}
+TXlValue TXlValue::FromError(const QString &code)
+{
+    return TXlValue{xvError, 0, code};
+}
 
 TXlArray::TXlArray(int rows, int cols)
     : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)), m_values(size_t(m_rows) * size_t(m_cols))
@@ -22,16 +34,30 @@ TXlArray::TXlArray(int rows, int cols)
         m_rows = m_cols = 0;
 }
 
-const TXlValue &TXlArray::At(int row, int col) const { return m_values[size_t(row - 1) * m_cols + (col - 1)]; }
-TXlValue &TXlArray::At(int row, int col) { return m_values[size_t(row - 1) * m_cols + (col - 1)]; }
+const TXlValue &TXlArray::At(int row, int col) const
+{
+    return m_values[size_t(row - 1) * m_cols + (col - 1)];
+}
+TXlValue &TXlArray::At(int row, int col)
+{
+    return m_values[size_t(row - 1) * m_cols + (col - 1)];
+}
 
 // ---- worksheet ----------------------------------------------------------------
 
-TXlWorksheet::TXlWorksheet(const QString &name) : m_name(name), m_store(std::make_unique<TXlSheetStore>()) {}
+TXlWorksheet::TXlWorksheet(const QString &name) : m_name(name), m_store(std::make_unique<TXlSheetStore>())
+{
+}
 TXlWorksheet::~TXlWorksheet() = default;
 
-int TXlWorksheet::UsedRows() const { return m_store->UsedRows(); }
-int TXlWorksheet::UsedCols() const { return m_store->UsedCols(); }
+int TXlWorksheet::UsedRows() const
+{
+    return m_store->UsedRows();
+}
+int TXlWorksheet::UsedCols() const
+{
+    return m_store->UsedCols();
+}
 
 TXlArray TXlWorksheet::UsedRange() const
 {
@@ -40,11 +66,20 @@ TXlArray TXlWorksheet::UsedRange() const
     return Range(1, 1, UsedRows(), UsedCols());
 }
 
-TXlValue TXlWorksheet::Cell(int row, int col) const { return m_store->Value(row, col); }
+TXlValue TXlWorksheet::Cell(int row, int col) const
+{
+    return m_store->Value(row, col);
+}
 
-void TXlWorksheet::SetCell(int row, int col, const TXlValue &value) { m_store->Set(row, col, value); }
+void TXlWorksheet::SetCell(int row, int col, const TXlValue &value)
+{
+    m_store->Set(row, col, value);
+}
 
-int64_t TXlWorksheet::DroppedCells() const { return m_store->DroppedCells(); }
+int64_t TXlWorksheet::DroppedCells() const
+{
+    return m_store->DroppedCells();
+}
 
 TXlArray TXlWorksheet::Range(int row1, int col1, int row2, int col2) const
 {
@@ -59,10 +94,11 @@ TXlArray TXlWorksheet::Range(int row1, int col1, int row2, int col2) const
     if (row1 > row2 || col1 > col2)
         return {};
     if (int64_t(row2 - row1 + 1) * (col2 - col1 + 1) > TXlArray::MaxCells)
-        throw Exception(QStringLiteral("The block of %1 rows and %2 columns of the worksheet '%3' is too large to read.")
-                            .arg(row2 - row1 + 1)
-                            .arg(col2 - col1 + 1)
-                            .arg(m_name));
+        throw Exception(
+            QStringLiteral("The block of %1 rows and %2 columns of the worksheet '%3' is too large to read.")
+                .arg(row2 - row1 + 1)
+                .arg(col2 - col1 + 1)
+                .arg(m_name));
     TXlArray block(row2 - row1 + 1, col2 - col1 + 1);
     // Only the rows that exist are visited; the rest of the block stays empty.
     const int lastRow = std::min(row2, UsedRows());
@@ -92,11 +128,23 @@ void TXlWorksheet::ForEachCell(const std::function<void(int, int, const TXlValue
             visit(row, cell.Col, m_store->Value(cell));
 }
 
-void TXlWorksheet::SetTextColumn(int col) { m_store->SetTextColumn(col); }
-bool TXlWorksheet::IsTextColumn(int col) const { return m_store->IsTextColumn(col); }
-std::vector<int> TXlWorksheet::TextColumns() const { return m_store->TextColumns(); }
+void TXlWorksheet::SetTextColumn(int col)
+{
+    m_store->SetTextColumn(col);
+}
+bool TXlWorksheet::IsTextColumn(int col) const
+{
+    return m_store->IsTextColumn(col);
+}
+std::vector<int> TXlWorksheet::TextColumns() const
+{
+    return m_store->TextColumns();
+}
 
-void TXlWorksheet::SortBelowHeader(const std::vector<TSortKey> &keys) { m_store->SortBelowHeader(keys); }
+void TXlWorksheet::SortBelowHeader(const std::vector<TSortKey> &keys)
+{
+    m_store->SortBelowHeader(keys);
+}
 
 // ---- workbook -------------------------------------------------------------------
 
@@ -181,8 +229,9 @@ void TXlWorkbook::MoveSheet(int index, int before)
     const TXlWorksheet *target = Sheet(before);
     std::unique_ptr<TXlWorksheet> moving = std::move(m_sheets[size_t(index - 1)]);
     m_sheets.erase(m_sheets.begin() + (index - 1));
-    const auto at = std::find_if(m_sheets.begin(), m_sheets.end(),
-                                 [target](const std::unique_ptr<TXlWorksheet> &sheet) { return sheet.get() == target; });
+    const auto at =
+        std::find_if(m_sheets.begin(), m_sheets.end(),
+                     [target](const std::unique_ptr<TXlWorksheet> &sheet) { return sheet.get() == target; });
     m_sheets.insert(at, std::move(moving));
 }
 

@@ -104,7 +104,9 @@ TPartCheck ReadBackPart(zip_t *zip, zip_uint64_t index)
 
 }  // namespace
 
-TXlsxWriter::TXlsxWriter(const QString &fileName) : m_fileName(fileName) {}
+TXlsxWriter::TXlsxWriter(const QString &fileName) : m_fileName(fileName)
+{
+}
 
 bool TXlsxWriter::Failed(int libraryError)
 {
@@ -239,8 +241,8 @@ bool TXlsxWriter::CheckWritten(const TXlWorkbook &workbook, const QString &path)
                                    .arg(what));
     };
     int zipError = 0;
-    std::unique_ptr<zip_t, TZipCloser> zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
-                                                    &zipError));
+    std::unique_ptr<zip_t, TZipCloser> zip(
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!zip)
         return damaged(QStringLiteral("it is no readable archive"));
     const zip_int64_t parts = zip_get_num_entries(zip.get(), 0);

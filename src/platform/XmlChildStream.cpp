@@ -242,8 +242,7 @@ XmlChildStream::Token XmlChildStream::nextToken()
     // after it that were searched already.
     qsizetype searched = 0;
     for (;;) {
-        const Token token =
-            scanToken(std::string_view(m_buffer.constData(), size_t(m_buffer.size())), m_pos, searched);
+        const Token token = scanToken(std::string_view(m_buffer.constData(), size_t(m_buffer.size())), m_pos, searched);
         if (token.kind != TokenKind::Incomplete || !readMore())
             return token;
     }
@@ -330,7 +329,8 @@ XmlTextPosition XmlChildStream::advancedOver(XmlTextPosition from, QByteArrayVie
 XmlTextPosition XmlChildStream::positionOf(qsizetype offset) const
 {
     if (!reading(&m_file))
-        return advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(std::clamp<qsizetype>(offset, 0, m_buffer.size())));
+        return advancedOver(m_bufferPosition,
+                            QByteArrayView(m_buffer).first(std::clamp<qsizetype>(offset, 0, m_buffer.size())));
     XmlTextPosition position;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))

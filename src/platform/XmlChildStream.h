@@ -106,8 +106,8 @@ private:
     QByteArray m_buffer;
     qint64 m_bufferFileOffset = 0;
     XmlTextPosition m_bufferPosition;  // where m_buffer[0] stands, for a device
-    qsizetype m_pos = 0;         // where the next token starts
-    qsizetype m_pieceStart = 0;  // the start of the child being gathered (else m_pos)
+    qsizetype m_pos = 0;               // where the next token starts
+    qsizetype m_pieceStart = 0;        // the start of the child being gathered (else m_pos)
 
     QByteArray m_rootName;
     bool m_rootClosed = false;

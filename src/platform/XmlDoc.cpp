@@ -34,8 +34,8 @@ std::string_view trimBlanks(std::string_view text)
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 std::string_view withoutPlus(std::string_view text)
@@ -304,7 +304,11 @@ QString XmlUnescape(const QString &text)
     if (!text.contains(u'&'))
         return text;
     static constexpr std::array<std::pair<std::u16string_view, char16_t>, 5> kEntities = {{
-        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''},
+        {u"amp", u'&'},
+        {u"lt", u'<'},
+        {u"gt", u'>'},
+        {u"quot", u'"'},
+        {u"apos", u'\''},
     }};
     QString out;
     out.reserve(text.size());
@@ -326,8 +330,8 @@ QString XmlUnescape(const QString &text)
             };
             bool ok = false;
             const uint code = digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit)
-                ? 0
-                : digits.toUInt(&ok, hex ? 16 : 10);
+                                  ? 0
+                                  : digits.toUInt(&ok, hex ? 16 : 10);
             if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
                 const char32_t ucs4 = code;
                 out += QString::fromUcs4(&ucs4, 1);
@@ -574,7 +578,9 @@ void XmlElement::removeChildren()
 // ---------------------------------------------------------------------------
 // XmlDoc
 // ---------------------------------------------------------------------------
-XmlDoc::XmlDoc() : m_doc(std::make_unique<pugi::xml_document>()) {}
+XmlDoc::XmlDoc() : m_doc(std::make_unique<pugi::xml_document>())
+{
+}
 XmlDoc::~XmlDoc() = default;
 XmlDoc::XmlDoc(XmlDoc &&other) noexcept
     : m_doc(std::exchange(other.m_doc, std::make_unique<pugi::xml_document>())), m_text(std::move(other.m_text))
@@ -702,8 +708,7 @@ QByteArray XmlDoc::toBinary() const
     uLongf packedSize = compressBound(uLong(text.size()));
     QByteArray out(kBinaryHeaderSize + qsizetype(packedSize), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data() + kBinaryHeaderSize), &packedSize,
-                  reinterpret_cast<const Bytef *>(text.constData()), uLong(text.size()), Z_DEFAULT_COMPRESSION)
-        != Z_OK)
+                  reinterpret_cast<const Bytef *>(text.constData()), uLong(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         throw Exception(QStringLiteral("The XML document could not be compressed"));
     out.resize(kBinaryHeaderSize + qsizetype(packedSize));
     QByteArray header(kBinaryMagic, 4);
@@ -730,9 +735,8 @@ void XmlDoc::loadBinary(const QByteArray &data, const QString &sourceName)
     QByteArray text(qsizetype(textSize), Qt::Uninitialized);
     uLongf unpackedSize = textSize;
     if (uncompress(reinterpret_cast<Bytef *>(text.data()), &unpackedSize,
-                   reinterpret_cast<const Bytef *>(data.constData() + kBinaryHeaderSize), uLong(packedSize))
-            != Z_OK
-        || unpackedSize != textSize)
+                   reinterpret_cast<const Bytef *>(data.constData() + kBinaryHeaderSize), uLong(packedSize)) != Z_OK ||
+        unpackedSize != textSize)
         refuse(QStringLiteral("the compressed data is damaged"));
     loadBytes(text, sourceName);
 }

@@ -77,9 +77,9 @@ QString XmlUnescape(const QString &text);
 // ---------------------------------------------------------------------------
 class XmlValue {
 public:
-    XmlValue() = default;  // not present
+    XmlValue() = default;                      // not present
     static XmlValue viewOf(const char *text);  // present unless text is null; not copied
-    static XmlValue owning(std::string text);   // present, holds its text
+    static XmlValue owning(std::string text);  // present, holds its text
 
     bool present() const { return m_present; }
     std::string_view view() const;  // empty when not present
@@ -208,7 +208,10 @@ public:
     // A new child element holding a text.
     XmlElement appendTextChild(const char *name, const QString &text);
     XmlElement appendTextChild(const char *name, const char *utf8);
-    XmlElement appendTextChild(const char *name, const std::string &utf8) { return appendTextChild(name, utf8.c_str()); }
+    XmlElement appendTextChild(const char *name, const std::string &utf8)
+    {
+        return appendTextChild(name, utf8.c_str());
+    }
     void removeChildren();
 
 private:
@@ -227,9 +230,9 @@ inline XmlElement XmlChildren::iterator::operator*() const
 // XmlDoc: one document
 // ---------------------------------------------------------------------------
 struct XmlWriteOptions {
-    bool declaration = true;            // <?xml version="1.0" encoding="..."?>
+    bool declaration = true;              // <?xml version="1.0" encoding="..."?>
     std::string encodingLabel = "utf-8";  // empty: a declaration without encoding
-    bool indent = true;                 // false: everything on one line
+    bool indent = true;                   // false: everything on one line
     std::string indentText = "\t";
     std::string lineEnd = "\r\n";
 };

@@ -61,11 +61,11 @@ private:
     {
         switch (command) {
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(
-                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
-                ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
-                ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
-                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                                  ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                                  ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                                  ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
         case ZIP_SOURCE_STAT: {
             // A new, empty archive: there is nothing to read back.
             auto *stat = static_cast<zip_stat_t *>(data);
@@ -81,8 +81,9 @@ private:
                 return Failed(ZIP_ER_WRITE, EIO);
             return zip_int64_t(length);
         case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(m_device.pos()),
-                                                                  zip_uint64_t(m_device.size()), data, length, &m_error);
+            const zip_int64_t to =
+                zip_source_seek_compute_offset(zip_uint64_t(m_device.pos()), zip_uint64_t(m_device.size()), data,
+                                               length, &m_error);
             if (to < 0)
                 return -1;
             return m_device.seek(to) ? 0 : Failed(ZIP_ER_SEEK, EIO);
@@ -96,7 +97,7 @@ private:
         case ZIP_SOURCE_CLOSE:
         case ZIP_SOURCE_FREE:
         case ZIP_SOURCE_BEGIN_WRITE:
-        case ZIP_SOURCE_COMMIT_WRITE:   // the checked writer commits after the close
+        case ZIP_SOURCE_COMMIT_WRITE:    // the checked writer commits after the close
         case ZIP_SOURCE_ROLLBACK_WRITE:  // ... or discards its file
         case ZIP_SOURCE_REMOVE:
             return 0;
@@ -171,8 +172,8 @@ int TZipArchiveWriter::Collect(std::vector<Source> &sources)
         QString normal = spec;
         normal.replace(u'\\', u'/');
         QStringList parts = normal.split(u'/', Qt::SkipEmptyParts);
-        const bool leavesRoot = normal.startsWith(u'/') || (normal.size() >= 2 && normal.at(1) == u':')
-            || parts.contains(QStringLiteral("..")) || parts.isEmpty();
+        const bool leavesRoot = normal.startsWith(u'/') || (normal.size() >= 2 && normal.at(1) == u':') ||
+                                parts.contains(QStringLiteral("..")) || parts.isEmpty();
         if (leavesRoot)
             return Fail(zrBadPattern, QStringLiteral("Invalid file pattern: %1").arg(spec));
         const QString mask = parts.takeLast();

@@ -39,12 +39,12 @@ struct TZipProgressDetails {
 // Result codes of Add: 0 is success.
 enum TZipResult : int {
     zrOk = 0,
-    zrNothingToDo = 1,     // no file matches the file patterns
-    zrFileNotFound = 2,    // a file pattern without wildcards matches no file
-    zrBadPattern = 3,      // a file pattern leaves the root folder
-    zrArchiveExists = 4,   // ZipFileName names an existing file
-    zrWriteError = 5,      // the archive could not be written
-    zrAborted = 6,         // the abort callback asked to stop
+    zrNothingToDo = 1,    // no file matches the file patterns
+    zrFileNotFound = 2,   // a file pattern without wildcards matches no file
+    zrBadPattern = 3,     // a file pattern leaves the root folder
+    zrArchiveExists = 4,  // ZipFileName names an existing file
+    zrWriteError = 5,     // the archive could not be written
+    zrAborted = 6,        // the abort callback asked to stop
 };
 
 class TZipArchiveWriter {

@@ -33,7 +33,8 @@ TBackupDescDialog &DescDialog()
 QSet<QString> NamesIn(const QString &path)
 {
     QSet<QString> names;
-    const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
         names.insert(entry.toLower());
     return names;
@@ -71,8 +72,8 @@ QString WithoutTrailingDelimiters(QString folder)
 QString NewBackupFileName(const QString &Path, const QString &Name, const QDate &today)
 {
     const QString ext = ExtensionOf(Name);
-    const QString base = (ext.isEmpty() ? Name : Name.left(Name.indexOf(ext))).left(99)
-                         + today.toString(QStringLiteral("yyMMdd"));
+    const QString base =
+        (ext.isEmpty() ? Name : Name.left(Name.indexOf(ext))).left(99) + today.toString(QStringLiteral("yyMMdd"));
     return FreeBackupFileName(Path, base, ext);
 }
 
@@ -212,7 +213,8 @@ void BackupProjectDatabase(const QString &ProjectFolder, const QString &Database
         zip.FSpecArgs = specs;
         ZardozStatus(QStringLiteral("  Back up filename: ") + archive);
         if (zip.Add() != zrOk) {
-            ZardozErrorFmt(QStringLiteral("Zip Compression Error: \r\n%s\r\n -- Unable to create the backup zip file. --"),
+            ZardozErrorFmt(QStringLiteral(
+                               "Zip Compression Error: \r\n%s\r\n -- Unable to create the backup zip file. --"),
                            {zip.ErrMessage()});
         } else {
             // The entry is stored only now that its archive exists.
@@ -224,9 +226,10 @@ void BackupProjectDatabase(const QString &ProjectFolder, const QString &Database
             if (!DatabaseFile.isEmpty())
                 ZardozInformation(QStringLiteral("A backup was saved as :\r\n \"") + archive + u'"');
             else
-                ZardozInformation(QStringLiteral("Gantrelia data dictionary and settings were backed up and saved as : \r\n \"")
-                                  + archive + QStringLiteral("\"\r\n")
-                                  + QStringLiteral("The database must be backed up through the database server (MS SQL Server)."));
+                ZardozInformation(
+                    QStringLiteral("Gantrelia data dictionary and settings were backed up and saved as : \r\n \"") +
+                    archive + QStringLiteral("\"\r\n") +
+                    QStringLiteral("The database must be backed up through the database server (MS SQL Server)."));
         }
     } catch (const Exception &e) {
         ZardozError(e.Message() + QStringLiteral(" - unable to create the backup zip file."), 0);

@@ -78,8 +78,7 @@ bool TLcFieldsQd::AddFieldsToDB(TDbConnection &conn, const QString &tableName) c
         conn.RefreshMetadata();
         return true;
     } catch (const Exception &e) {
-        ErrorObj().ReportError(esError, QStringLiteral("Error adding fields to '") + table + u'\'',
-                               e.Message(), -1);
+        ErrorObj().ReportError(esError, QStringLiteral("Error adding fields to '") + table + u'\'', e.Message(), -1);
         return false;
     }
 }

@@ -25,10 +25,29 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-const TQDDataArray<const char *> DBTableNames = {
-    "",       "",        "",           "Point", "Interval", "TmInterval", "Lithology", "Aquifer",
-    "WellConstruction", "IText", "Symbol", "Symbol", "",    "Orientation", "",        "Vector",
-    "Fracture", "Pattern", "",         "Bitmap", "PText",   "",           ""};
+const TQDDataArray<const char *> DBTableNames = {"",
+                                                 "",
+                                                 "",
+                                                 "Point",
+                                                 "Interval",
+                                                 "TmInterval",
+                                                 "Lithology",
+                                                 "Aquifer",
+                                                 "WellConstruction",
+                                                 "IText",
+                                                 "Symbol",
+                                                 "Symbol",
+                                                 "",
+                                                 "Orientation",
+                                                 "",
+                                                 "Vector",
+                                                 "Fracture",
+                                                 "Pattern",
+                                                 "",
+                                                 "Bitmap",
+                                                 "PText",
+                                                 "",
+                                                 ""};
 
 namespace {
 
@@ -41,11 +60,12 @@ const QString kNoMapping = QStringLiteral("No Mapping");
 
 // The columns the driver itself fills (or that key the row): an edit-text
 // entry never writes them, whatever its target says.
-const QStringList kCoreLocationColumns = {
-    QStringLiteral("BhId"),           QStringLiteral("Name"),         QStringLiteral("Easting"),
-    QStringLiteral("Northing"),       QStringLiteral("Elevation"),    QStringLiteral("CollarElevation"),
-    QStringLiteral("CollarOffset"),   QStringLiteral("TotalDepth"),   QStringLiteral("Comments"),
-    QStringLiteral("SymbolTypeId"),   QStringLiteral("Color")};
+const QStringList kCoreLocationColumns = {QStringLiteral("BhId"),         QStringLiteral("Name"),
+                                          QStringLiteral("Easting"),      QStringLiteral("Northing"),
+                                          QStringLiteral("Elevation"),    QStringLiteral("CollarElevation"),
+                                          QStringLiteral("CollarOffset"), QStringLiteral("TotalDepth"),
+                                          QStringLiteral("Comments"),     QStringLiteral("SymbolTypeId"),
+                                          QStringLiteral("Color")};
 
 // The user cancelled a transfer in the status window.
 class ETransferCancelled : public Exception {
@@ -95,14 +115,14 @@ void RequireLocationTable(TDbConnection &conn, const QStringList &tableList)
     const QString whatToDo = QStringLiteral(" Open the folder of a Gantrelia project, or move this file out of the "
                                             "project folder.");
     if (tableList.isEmpty() && conn.Profile().Engine() == TDbEngine::MSAccess)
-        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database)
-                       + whatToDo);
+        throw EDbError(QStringLiteral("The Access database \"%1\" holds no tables: it is empty.").arg(database) +
+                       whatToDo);
     if (tableList.isEmpty())
-        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database)
-                       + whatToDo);
-    throw EDbError(QStringLiteral("The database \"%1\" is not a project database: it has no Location table.")
-                       .arg(database)
-                   + whatToDo);
+        throw EDbError(QStringLiteral("The database \"%1\" holds no tables: it is no project database.").arg(database) +
+                       whatToDo);
+    throw EDbError(
+        QStringLiteral("The database \"%1\" is not a project database: it has no Location table.").arg(database) +
+        whatToDo);
 }
 
 // Sets the column names of the database version, fills the table list and
@@ -178,8 +198,8 @@ QString CommentsToDatabase(const QString &formatted)
 // bytes would come back as text, or as NULL.
 bool CarriedAsText(TDbFieldType type, const QVariant &value = {})
 {
-    return type != TDbFieldType::Blob && type != TDbFieldType::Unknown
-           && value.metaType().id() != QMetaType::QByteArray;
+    return type != TDbFieldType::Blob && type != TDbFieldType::Unknown &&
+           value.metaType().id() != QMetaType::QByteArray;
 }
 
 // The type the table declares for a column (a driver may hand its values
@@ -231,7 +251,8 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
             else
                 continue;
         }
-        fields->AddData(std::make_unique<TEditData>(QStringLiteral("Optional Fields"), entryName, field.AsString(), order));
+        fields->AddData(
+            std::make_unique<TEditData>(QStringLiteral("Optional Fields"), entryName, field.AsString(), order));
         ++order;
     }
     if (order == 1)
@@ -250,8 +271,7 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
     WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
         if (ZardozCancelled())
-            throw ETransferCancelled(
-                Format(QStringLiteral("Reading data for \"%s\" was cancelled."), {module->Name}));
+            throw ETransferCancelled(Format(QStringLiteral("Reading data for \"%s\" was cancelled."), {module->Name}));
         ZardozProgress(i, tableList.size() - 1);
         const QString &table = tableList[i];
         TQDData kind = qdBase;
@@ -274,8 +294,8 @@ class TBoreholeWrite {
 public:
     enum class Kind { Project, OnConnection };
 
-    TBoreholeWrite(Kind kind, TLoaderSettings &settings, TQDDataModule &module, TDbConnection &conn,
-                   TDataDict &dict, TTransferOptions &opts, TDbQuery &location, const QStringList &tableList,
+    TBoreholeWrite(Kind kind, TLoaderSettings &settings, TQDDataModule &module, TDbConnection &conn, TDataDict &dict,
+                   TTransferOptions &opts, TDbQuery &location, const QStringList &tableList,
                    const QStringList &locColumnMap, TCheckIncludeField checkInclude)
         : m_kind(kind), m_settings(settings), m_module(module), m_conn(conn), m_dict(dict), m_opts(opts),
           m_location(location), m_tableList(tableList), m_locColumnMap(locColumnMap),
@@ -304,9 +324,10 @@ public:
                         Format(QStringLiteral("Borehole \"%s\" was replaced: its Location row was updated and its "
                                               "rows of the tables %s were written again; the rows of other tables "
                                               "were kept."),
-                               {m_settings.BhName, m_replacedTables.isEmpty()
-                                                       ? QStringLiteral("(none)")
-                                                       : u'"' + m_replacedTables.join(QStringLiteral("\", \"")) + u'"'}));
+                               {m_settings.BhName,
+                                m_replacedTables.isEmpty()
+                                    ? QStringLiteral("(none)")
+                                    : u'"' + m_replacedTables.join(QStringLiteral("\", \"")) + u'"'}));
         } catch (...) {
             DeleteSharedRows() = false;
             m_settings.BhName = asked;
@@ -316,10 +337,7 @@ public:
     }
 
 private:
-    void LogInfo(const QString &caption, const QString &text)
-    {
-        ErrorObj().LogError(esInformation, caption, text);
-    }
+    void LogInfo(const QString &caption, const QString &text) { ErrorObj().LogError(esInformation, caption, text); }
 
     // Step of the existing-borehole policy; false: skip.
     bool ApplyPolicy(const QString &asked)
@@ -336,7 +354,8 @@ private:
         switch (m_opts.LocReplaceOpts()) {
         case lroSkip:
             LogInfo(QStringLiteral("Borehole Exists - Skip"),
-                    Format(QStringLiteral("Borehole \"%s\" exists in the database, saving data was skipped."), {asked}));
+                    Format(QStringLiteral("Borehole \"%s\" exists in the database, saving data was skipped."),
+                           {asked}));
             return false;
         case lroReplace:
             // What this program wrote for the borehole is replaced under the
@@ -476,10 +495,10 @@ private:
         }
         if (!row.HasColumn(column)) {
             if (!entry.Text.isEmpty())
-                ErrorObj().ReportError(
-                    QStringLiteral("Missing field"),
-                    Format(QStringLiteral("The field \"%s\" was not found in the Gantrelia Location table."),
-                           {entry.FieldName}));
+                ErrorObj().ReportError(QStringLiteral("Missing field"),
+                                       Format(QStringLiteral(
+                                                  "The field \"%s\" was not found in the Gantrelia Location table."),
+                                              {entry.FieldName}));
             return;
         }
         column = m_conn.RequireColumn(kLocation, column);
@@ -568,8 +587,8 @@ private:
     // database without one keeps them in its point-symbol table, by their tops.
     QString SymbolTarget(const TBaseDataList &list)
     {
-        const QString mapped = m_kind == Kind::Project ? m_dict.HxTablename(list.TableName, qdSymbol)
-                                                       : QStringLiteral("IntervalSymbol");
+        const QString mapped =
+            m_kind == Kind::Project ? m_dict.HxTablename(list.TableName, qdSymbol) : QStringLiteral("IntervalSymbol");
         if (!mapped.isEmpty() && m_conn.HasTable(mapped))
             return m_conn.RequireTable(mapped);
         const QString pointSymbols = QString::fromLatin1(DBTableNames[qdSymbol]);
@@ -619,7 +638,8 @@ private:
                                        {list.TableName}));
                 continue;
             }
-            ZardozStatusFmt(QStringLiteral("  Saving data from \"%s\" to the \"%s\" table ..."), {list.TableName, target});
+            ZardozStatusFmt(QStringLiteral("  Saving data from \"%s\" to the \"%s\" table ..."),
+                            {list.TableName, target});
             writer->TableList = &m_tableList;
             writer->DbFolder = m_settings.FileFldr;
             writer->OnCheckIncludeField = m_checkInclude;
@@ -674,8 +694,8 @@ void OfferedLocationFields(const TDbQuery &location, TDataDict &dict, QStringLis
 void StartWriteLog(const QString &folder)
 {
     const QString errorTable = ZardozGlobal().Error_File_Path;
-    auto reporter =
-        std::make_unique<TErrorObj>(errorTable, IncludeTrailingPathDelimiter(folder) + QStringLiteral("ImportError.log"));
+    auto reporter = std::make_unique<TErrorObj>(errorTable, IncludeTrailingPathDelimiter(folder) +
+                                                                QStringLiteral("ImportError.log"));
     reporter->Error_File_Path = errorTable;
     reporter->ShowDisableMsgCbx = true;
     reporter->SetSuppressDlg(false);
@@ -700,7 +720,8 @@ void LogWriteFailure(const QString &bhName, const TDbConnection *conn, const std
     if (const auto *cancelled = dynamic_cast<const ETransferCancelled *>(&failure)) {
         (void)cancelled;
         ErrorObj().LogError(esInformation, kSavingCaption,
-                            Format(QStringLiteral("Saving data for \"%s\" was cancelled; nothing was saved."), {bhName}));
+                            Format(QStringLiteral("Saving data for \"%s\" was cancelled; nothing was saved."),
+                                   {bhName}));
         ZardozStatus(QStringLiteral("Cancelled."));
         return;
     }
@@ -831,8 +852,9 @@ bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
                 OfferedLocationFields(*location, *dict, locFieldChoices, locColumnMap);
                 if (Opts->Execute(TheList, *base, locFieldChoices)) {
                     Opts->ConvertQdDataList();
-                    const QString saving = Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project at \"%s\" ..."),
-                                                  {Settings.BhName, base->Folder()});
+                    const QString saving =
+                        Format(QStringLiteral("Saving data for \"%s\" to Gantrelia project at \"%s\" ..."),
+                               {Settings.BhName, base->Folder()});
                     ErrorObj().LogError(esInformation, kSavingCaption, saving);
                     ZardozStatus(saving);
                     Opts->ClearUnusedLocFields();
@@ -854,9 +876,9 @@ bool TDBLoader::DB_Write(TLoaderSettings &Settings, TQDDataModule &TheList)
         }
     }
     FreeKeyWordFile();
-    if (ErrorObj().ErrorCount > 0 &&
-        uiServices().message(MessageKind::Confirmation, QString(), QStringLiteral("Do you wish to review the log file?"),
-                             DialogButton::Yes | DialogButton::No) == mrYes)
+    if (ErrorObj().ErrorCount > 0 && uiServices().message(MessageKind::Confirmation, QString(),
+                                                          QStringLiteral("Do you wish to review the log file?"),
+                                                          DialogButton::Yes | DialogButton::No) == mrYes)
         ShellOpen(ErrorObj().ErrFilename());
     FreeErrorObj();
     Opts.reset();

@@ -24,7 +24,10 @@ struct LoaderState {
     bool deleteSharedRows = false;
 };
 
-LoaderState &state() { return AppContext::instance().service<LoaderState>(); }
+LoaderState &state()
+{
+    return AppContext::instance().service<LoaderState>();
+}
 
 void EnsureKeyList()
 {
@@ -45,11 +48,20 @@ const QString SkippedTrackFmt = QStringLiteral("The %s track \"%s\" was skipped 
 const QString SavedTrackFmt = QStringLiteral("The track \"%s\" saved to %s.");
 const QString SavedTableFmt = QStringLiteral("Saving data from \"%s\" saved to the table \"%s\".");
 
-TKeyList *LoaderKeyList() { return state().keyList.get(); }
+TKeyList *LoaderKeyList()
+{
+    return state().keyList.get();
+}
 
-void SetLoaderKeyList(std::unique_ptr<TKeyList> list) { state().keyList = std::move(list); }
+void SetLoaderKeyList(std::unique_ptr<TKeyList> list)
+{
+    state().keyList = std::move(list);
+}
 
-std::unique_ptr<TKeyList> TakeLoaderKeyList() { return std::move(state().keyList); }
+std::unique_ptr<TKeyList> TakeLoaderKeyList()
+{
+    return std::move(state().keyList);
+}
 
 void LoadKeyList(const QString &FileName)
 {
@@ -66,9 +78,15 @@ void LoadKeyList(const QString &FileName)
         SetLoaderKeyList(std::move(list));
 }
 
-QString &GValueColumn() { return state().gValueColumn; }
+QString &GValueColumn()
+{
+    return state().gValueColumn;
+}
 
-QString &SampleDateColumn() { return state().sampleDateColumn; }
+QString &SampleDateColumn()
+{
+    return state().sampleDateColumn;
+}
 
 void SetColumnNamesForVersion(int dbVersion)
 {
@@ -77,7 +95,10 @@ void SetColumnNamesForVersion(int dbVersion)
     SampleDateColumn() = current ? QStringLiteral("SampleDate") : QStringLiteral("Date");
 }
 
-bool &DeleteSharedRows() { return state().deleteSharedRows; }
+bool &DeleteSharedRows()
+{
+    return state().deleteSharedRows;
+}
 
 bool KeywordToPattern(const QString &Keyword, Pattern_Rec &Pattern)
 {

@@ -49,9 +49,9 @@ void SetColumnNamesForVersion(int dbVersion);
 bool &DeleteSharedRows();
 
 // The writers' log formats.
-extern const QString SkippedTrackFmt;   // "The %s track \"%s\" was skipped as requested."
-extern const QString SavedTrackFmt;     // "The track \"%s\" saved to %s."
-extern const QString SavedTableFmt;     // "Saving data from \"%s\" saved to the table \"%s\"."
+extern const QString SkippedTrackFmt;  // "The %s track \"%s\" was skipped as requested."
+extern const QString SavedTrackFmt;    // "The track \"%s\" saved to %s."
+extern const QString SavedTableFmt;    // "Saving data from \"%s\" saved to the table \"%s\"."
 
 // The transfer keyword table's pattern of a keyword (names compared without
 // regard to case); the default pattern and False when the keyword is empty,

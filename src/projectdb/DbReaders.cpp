@@ -89,7 +89,9 @@ void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &t
 // ===========================================================================
 // TDBReadBase
 // ===========================================================================
-TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, qdBase) {}
+TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn) : TDBReadBase(Settings, aConn, qdBase)
+{
+}
 
 TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDData kind)
     : qry(std::make_unique<TDbQuery>(aConn)), fType(kind), fConn(aConn), fSettings(Settings), fQryConn(&aConn)
@@ -98,7 +100,10 @@ TDBReadBase::TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDDat
 
 TDBReadBase::~TDBReadBase() = default;
 
-QString TDBReadBase::TypeListGroup() const { return DataTypeName(fType); }
+QString TDBReadBase::TypeListGroup() const
+{
+    return DataTypeName(fType);
+}
 
 void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Conn, TQDDataModule &List)
 {
@@ -180,7 +185,9 @@ void TDBReadBase::NoticeUntransferred(const QString &TableName, int BhId)
                         Format("The table \"%s\" was skipped: %s", {TableName, reason}));
 }
 
-void TDBReadBase::ReadRow(TBaseDataList &) {}
+void TDBReadBase::ReadRow(TBaseDataList &)
+{
+}
 
 void TDBReadBase::SetKeyword(const QString &Keyword)
 {
@@ -236,7 +243,10 @@ void TDBReadBase::ReadCell(TFloatValue &cell, const QString &column) const
         cell.SetValue(field.AsFloat(), fkReal);
 }
 
-QString TDBReadBase::ReadText(const QString &column) const { return qry->Field(column).AsString(); }
+QString TDBReadBase::ReadText(const QString &column) const
+{
+    return qry->Field(column).AsString();
+}
 
 qint64 TDBReadBase::ReadInteger(const QString &column, qint64 whenNull) const
 {
@@ -424,7 +434,7 @@ QString ReadContact(const TDbQuery &qry)
             if (field.IsNull())
                 return QString();
             parts << (&column == &columns[3] ? FloatToStr(field.AsFloat(), TFormatSettings::Invariant())
-                                              : QString::number(field.AsInteger()));
+                                             : QString::number(field.AsInteger()));
         }
     } catch (const Exception &) {
         return QString();
@@ -634,7 +644,8 @@ void TDBReadFill::ReadRow(TBaseDataList &List)
 void TDBReadBitmap::BuildSQL(const QString &, int BhId)
 {
     const QString typeTable = QStringLiteral("BitmapType");
-    hasTypeTable = TableList ? TableList->contains(typeTable, Qt::CaseInsensitive) : QueryConnection().HasTable(typeTable);
+    hasTypeTable =
+        TableList ? TableList->contains(typeTable, Qt::CaseInsensitive) : QueryConnection().HasTable(typeTable);
     if (hasTypeTable) {
         SelectTypeJoin(QStringLiteral("Bitmap"), typeTable, QStringLiteral("BitmapTypeId"), BhId,
                        {{NameColumn, true}, {QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
@@ -676,8 +687,8 @@ QString TDBReadBitmap::CopyIntoProjectFolder(const QString &stored, const QStrin
     const QString source = ToLocalPath(stored);
     const QFileInfo info(source);
     if (!info.exists() || !info.isFile()) {
-        LogPictureWarning(Format("The picture file \"%s\" was not found; it was not copied into the project folder.",
-                                 {stored}));
+        LogPictureWarning(
+            Format("The picture file \"%s\" was not found; it was not copied into the project folder.", {stored}));
         return stored;
     }
     if (fSettings.FileFldr.isEmpty() || fileName.isEmpty() || fileName == u"." || fileName == u"..") {
@@ -721,29 +732,29 @@ std::unique_ptr<TDBReadBase> MakeReader(TLoaderSettings &Settings, TDbConnection
 }
 
 const TQDDataArray<TReaderFactory> DBReaderClasses = {
-    MakeReader<TDBReadBase>,         // qdBase
-    MakeReader<TDBReadBase>,         // qdNote
-    MakeReader<TDBReadBase>,         // qdText
-    MakeReader<TDBReadPoint>,        // qdPoint
-    MakeReader<TDBReadInterval>,     // qdInterval
-    MakeReader<TDBReadTmInterval>,   // qdTmInterval
-    MakeReader<TDBReadLithology>,    // qdLithology
-    MakeReader<TDBReadWaterLevel>,   // qdWaterLevel
+    MakeReader<TDBReadBase>,              // qdBase
+    MakeReader<TDBReadBase>,              // qdNote
+    MakeReader<TDBReadBase>,              // qdText
+    MakeReader<TDBReadPoint>,             // qdPoint
+    MakeReader<TDBReadInterval>,          // qdInterval
+    MakeReader<TDBReadTmInterval>,        // qdTmInterval
+    MakeReader<TDBReadLithology>,         // qdLithology
+    MakeReader<TDBReadWaterLevel>,        // qdWaterLevel
     MakeReader<TDBReadWellConstruction>,  // qdWellConstruction
-    MakeReader<TDBReadIntervalText>, // qdIntervalText
-    MakeReader<TDBReadSymbol>,       // qdSymbol
-    MakeReader<TDBReadPtSymbol>,     // qdPtSymbol
-    MakeReader<TDBReadBase>,         // qdPercentage
-    MakeReader<TDBReadOrientation>,  // qdOrientation
-    MakeReader<TDBReadBase>,         // qdScales
-    MakeReader<TDBReadTadpole>,      // qdTadpole
-    MakeReader<TDBReadFracture>,     // qdFracture
-    MakeReader<TDBReadFill>,         // qdFill
-    MakeReader<TDBReadBase>,         // qdHorzLine
-    MakeReader<TDBReadBitmap>,       // qdBitmap
-    MakeReader<TDBReadPointText>,    // qdPointText
-    MakeReader<TDBReadBase>,         // qdInterbed
-    MakeReader<TDBReadBase>,         // qdVerticalText
+    MakeReader<TDBReadIntervalText>,      // qdIntervalText
+    MakeReader<TDBReadSymbol>,            // qdSymbol
+    MakeReader<TDBReadPtSymbol>,          // qdPtSymbol
+    MakeReader<TDBReadBase>,              // qdPercentage
+    MakeReader<TDBReadOrientation>,       // qdOrientation
+    MakeReader<TDBReadBase>,              // qdScales
+    MakeReader<TDBReadTadpole>,           // qdTadpole
+    MakeReader<TDBReadFracture>,          // qdFracture
+    MakeReader<TDBReadFill>,              // qdFill
+    MakeReader<TDBReadBase>,              // qdHorzLine
+    MakeReader<TDBReadBitmap>,            // qdBitmap
+    MakeReader<TDBReadPointText>,         // qdPointText
+    MakeReader<TDBReadBase>,              // qdInterbed
+    MakeReader<TDBReadBase>,              // qdVerticalText
 };
 
 }  // namespace

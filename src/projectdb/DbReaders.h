@@ -49,8 +49,8 @@ public:
     // the database raise EDbError; lists read before a failure stay in List.
     virtual void ReadData(const QString &TableName, int BhId, TDbConnection &Conn, TQDDataModule &List);
 
-    QString DbFolder;                          // the writers use it, the readers do not
-    const QStringList *TableList = nullptr;    // all tables of the database; borrowed
+    QString DbFolder;                        // the writers use it, the readers do not
+    const QStringList *TableList = nullptr;  // all tables of the database; borrowed
 
 protected:
     TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDData kind);

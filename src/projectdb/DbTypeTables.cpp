@@ -24,7 +24,10 @@ struct PatternChooserSlot {
     std::unique_ptr<TPatternChooser> chooser;
 };
 
-PatternChooserSlot &chooserSlot() { return AppContext::instance().service<PatternChooserSlot>(); }
+PatternChooserSlot &chooserSlot()
+{
+    return AppContext::instance().service<PatternChooserSlot>();
+}
 
 // The index of a name in a name table (without regard to case); 0, the
 // "Unknown" entry, when it is in none.
@@ -47,7 +50,10 @@ const QString kName = QStringLiteral("Name");
 
 }  // namespace
 
-void SetPatternChooser(std::unique_ptr<TPatternChooser> chooser) { chooserSlot().chooser = std::move(chooser); }
+void SetPatternChooser(std::unique_ptr<TPatternChooser> chooser)
+{
+    chooserSlot().chooser = std::move(chooser);
+}
 
 TPatternChooser *PatternChooser()
 {
@@ -98,9 +104,15 @@ bool TDBTypeTbl::LocateName(const QString &name)
     return qryType->Locate(kName, name);
 }
 
-int TDBTypeTbl::CurrentId() const { return int(qryType->Field(0).AsInteger()); }
+int TDBTypeTbl::CurrentId() const
+{
+    return int(qryType->Field(0).AsInteger());
+}
 
-int TDBTypeTbl::FindId(const QString &name) { return LocateName(name) ? CurrentId() : -1; }
+int TDBTypeTbl::FindId(const QString &name)
+{
+    return LocateName(name) ? CurrentId() : -1;
+}
 
 // ---------------------------------------------------------------------------
 // TDBTrackTbl
@@ -137,9 +149,15 @@ TDBLayerTbl::TDBLayerTbl(TDbConnection &aConn, const QString &TableName) : TDBTy
     SetLookup(lookup, TDbSelect(lookup).OrderBy(kName));
 }
 
-bool TDBLayerTbl::IsPictureTable() const { return SameText(fTableName, QStringLiteral("Bitmap")); }
+bool TDBLayerTbl::IsPictureTable() const
+{
+    return SameText(fTableName, QStringLiteral("Bitmap"));
+}
 
-bool TDBLayerTbl::IsSettled(const QString &name) const { return StayTheSame.contains(name, Qt::CaseInsensitive); }
+bool TDBLayerTbl::IsSettled(const QString &name) const
+{
+    return StayTheSame.contains(name, Qt::CaseInsensitive);
+}
 
 void TDBLayerTbl::ReadPattern(Pattern_Rec &Pattern) const
 {

@@ -32,7 +32,10 @@ namespace {
 // The table each kind's rows go to, as named in the "Error saving <table>
 // record" captions; for the tracks also the stem of the type-id column.
 // (Empty: the kind is not written.)
-QString KindTableName(TQDData kind) { return QString::fromLatin1(DBTableNames[kind]); }
+QString KindTableName(TQDData kind)
+{
+    return QString::fromLatin1(DBTableNames[kind]);
+}
 
 // The tables (and tracks) cleared for a borehole during the current transfer:
 // borehole id, table in lower case, type id (0 for the whole table).
@@ -86,7 +89,10 @@ QString BareFileName(const QString &path)
 
 }  // namespace
 
-void ResetClearedTables() { ClearedTables().clear(); }
+void ResetClearedTables()
+{
+    ClearedTables().clear();
+}
 
 // ---------------------------------------------------------------------------
 // TDBWriteBase
@@ -163,9 +169,15 @@ int TDBWriteBase::GetTypeId(const QString &TypeName)
     return TypeTbl->GetTypeId(TypeName);
 }
 
-bool TDBWriteBase::BuildInsert(const QString &, int) { return false; }
+bool TDBWriteBase::BuildInsert(const QString &, int)
+{
+    return false;
+}
 
-bool TDBWriteBase::BindRow(TBaseData &) { return false; }
+bool TDBWriteBase::BindRow(TBaseData &)
+{
+    return false;
+}
 
 void TDBWriteBase::WriteRow(TBaseData &Item)
 {
@@ -176,8 +188,8 @@ void TDBWriteBase::WriteRow(TBaseData &Item)
 QString TDBWriteBase::BoundDepth() const
 {
     for (const auto &[name, value] : cmd->BoundValues())
-        if (name.compare(QLatin1String("Depth"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("Depth1"), Qt::CaseInsensitive) == 0)
+        if (name.compare(QLatin1String("Depth"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("Depth1"), Qt::CaseInsensitive) == 0)
             return value;
     return {};
 }
@@ -247,7 +259,10 @@ void TDBWriteBase::PrepareInsert(const QString &Table, int BhId, const QString &
         cmd->SetParamType(column.Param, column.Type);
 }
 
-void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value) { BindNumber(Param, value.Value()); }
+void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value)
+{
+    BindNumber(Param, value.Value());
+}
 
 void TDBWriteBase::BindNumber(const QString &Param, double value)
 {
@@ -281,9 +296,15 @@ void TDBWriteBase::BindText(const QString &Param, const QString &text)
         cmd->Bind(Param, text);
 }
 
-void TDBWriteBase::BindInteger(const QString &Param, qint64 value) { cmd->Bind(Param, value); }
+void TDBWriteBase::BindInteger(const QString &Param, qint64 value)
+{
+    cmd->Bind(Param, value);
+}
 
-void TDBWriteBase::LogSaving(const QString &Msg) { ErrorObj().LogError(esInformation, QStringLiteral("Saving Data"), Msg); }
+void TDBWriteBase::LogSaving(const QString &Msg)
+{
+    ErrorObj().LogError(esInformation, QStringLiteral("Saving Data"), Msg);
+}
 
 template <class T>
 T &TDBWriteBase::ItemAs(TBaseData &Item) const
@@ -363,8 +384,7 @@ bool TDBWriteInterval::BindRow(TBaseData &Item)
     return true;
 }
 
-TDBWriteTmInterval::TDBWriteTmInterval(TLoaderSettings &Settings, TDbConnection &aConn)
-    : TDBWriteTrack(Settings, aConn)
+TDBWriteTmInterval::TDBWriteTmInterval(TLoaderSettings &Settings, TDbConnection &aConn) : TDBWriteTrack(Settings, aConn)
 {
     fType = qdTmInterval;
 }
@@ -407,8 +427,7 @@ bool TDBWriteIntervalText::BindRow(TBaseData &Item)
     return true;
 }
 
-TDBWritePointText::TDBWritePointText(TLoaderSettings &Settings, TDbConnection &aConn)
-    : TDBWriteTrack(Settings, aConn)
+TDBWritePointText::TDBWritePointText(TLoaderSettings &Settings, TDbConnection &aConn) : TDBWriteTrack(Settings, aConn)
 {
     fType = qdPointText;
 }
@@ -442,7 +461,10 @@ bool TDBWriteTable::BuildInsert(const QString &TableName, int BhId)
     return true;
 }
 
-QString TDBWriteTable::TargetTable(const QString &TableName) { return RequireTable(TableName); }
+QString TDBWriteTable::TargetTable(const QString &TableName)
+{
+    return RequireTable(TableName);
+}
 
 // Lithology and stratigraphy ------------------------------------------------
 TDBWriteLithology::TDBWriteLithology(TLoaderSettings &Settings, TDbConnection &aConn) : TDBWriteTable(Settings, aConn)
@@ -548,8 +570,7 @@ bool TDBWriteLithology::BindRow(TBaseData &Item)
 }
 
 // Water levels ----------------------------------------------------------------
-TDBWriteWaterLevel::TDBWriteWaterLevel(TLoaderSettings &Settings, TDbConnection &aConn)
-    : TDBWriteTable(Settings, aConn)
+TDBWriteWaterLevel::TDBWriteWaterLevel(TLoaderSettings &Settings, TDbConnection &aConn) : TDBWriteTable(Settings, aConn)
 {
     fType = qdWaterLevel;
 }
@@ -877,8 +898,8 @@ QString TDBWriteBitmap::PictureInProjectFolder(const QString &FileName)
             try {
                 CopyFileAsNew(source.absoluteFilePath(), target);
             } catch (const Exception &e) {
-                throw Exception(Format(QStringLiteral("Unable to copy %s to %s."), {FileName, target}) + u' '
-                                + e.Message());
+                throw Exception(Format(QStringLiteral("Unable to copy %s to %s."), {FileName, target}) + u' ' +
+                                e.Message());
             }
             return candidate;
         }

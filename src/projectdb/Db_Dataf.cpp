@@ -67,7 +67,10 @@ QString ExistingFileNoCase(const QString &path)
     return EntryNoCase(ExcludeTrailingPathDelimiter(ExtractFilePath(path)), ExtractFileName(path), QDir::Files);
 }
 
-QString SystemFolder(const QString &folder) { return EntryNoCase(folder, QStringLiteral("System"), QDir::Dirs); }
+QString SystemFolder(const QString &folder)
+{
+    return EntryNoCase(folder, QStringLiteral("System"), QDir::Dirs);
+}
 
 // A path as the INI stores it (maybe with '\' and a drive letter) as a path here.
 QString LocalDatabasePath(const QString &stored)
@@ -134,7 +137,7 @@ bool TDBBaseData::ParamsFromIni(const QString &iniFile, QStringList &params, boo
     if (connParams.Has(QStringLiteral("Database")) && driverId != QStringLiteral("MSSQL"))
         connParams.Set(QStringLiteral("Database"), LocalDatabasePath(connParams.Value(QStringLiteral("Database"))));
     if (DataSourceFixed) {
-        const QStringList *extensions = driverId == QStringLiteral("SQLite") ? &kSQLiteExtensions
+        const QStringList *extensions = driverId == QStringLiteral("SQLite")  ? &kSQLiteExtensions
                                         : driverId == QStringLiteral("MSAcc") ? &kAccessExtensions
                                                                               : nullptr;
         if (extensions && !FixDataSource(connParams, fFolder, *extensions))
@@ -316,9 +319,10 @@ bool TDBBaseData::InfoQueryReady()
     if (!HasProjectInfo())
         return false;
     qInfoVal = std::make_unique<TDbQuery>(*Conn);
-    qInfoVal->SetSelect(TDbSelect(QStringLiteral("ProjectInfo"), {QStringLiteral("ProjectInfoId"), QStringLiteral("Value")})
-                            .Where(QStringLiteral("Item"), QStringLiteral("Item"))
-                            .Where(QStringLiteral("Category"), QStringLiteral("Category")));
+    qInfoVal->SetSelect(
+        TDbSelect(QStringLiteral("ProjectInfo"), {QStringLiteral("ProjectInfoId"), QStringLiteral("Value")})
+            .Where(QStringLiteral("Item"), QStringLiteral("Item"))
+            .Where(QStringLiteral("Category"), QStringLiteral("Category")));
     return true;
 }
 
@@ -356,8 +360,8 @@ void TDBBaseData::WriteString(const QString &Category, const QString &Item, cons
     qInfoVal->Close();
     if (!qInsertInfoVal) {
         qInsertInfoVal = std::make_unique<TDbCommand>(*Conn);
-        qInsertInfoVal->SetSQL(QStringLiteral(
-            "INSERT INTO {id ProjectInfo} ( {id Item}, {id Category}, {id Value} ) VALUES( :Item, :Category, :Value )"));
+        qInsertInfoVal->SetSQL(QStringLiteral("INSERT INTO {id ProjectInfo} ( {id Item}, {id Category}, {id Value} ) "
+                                              "VALUES( :Item, :Category, :Value )"));
     }
     qInsertInfoVal->Bind(QStringLiteral("Item"), Item);
     qInsertInfoVal->Bind(QStringLiteral("Category"), Category);
@@ -368,8 +372,8 @@ void TDBBaseData::WriteString(const QString &Category, const QString &Item, cons
 int TDBBaseData::DBVersion()
 {
     if (Conn && fDbVersion == -1) {
-        const int version = StrToInt(ReadString(QStringLiteral("General"), QStringLiteral("Version"),
-                                                QStringLiteral("-1")).trimmed());
+        const int version =
+            StrToInt(ReadString(QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("-1")).trimmed());
         fDbVersion = version == -1 ? 0 : version;
     }
     return fDbVersion;
@@ -391,7 +395,8 @@ int TDBBaseData::DictVersion()
         return fDictVersion;
     }
     const QString system = SystemFolder(fFolder);
-    const QString tableXml = system.isEmpty() ? QString() : EntryNoCase(system, QStringLiteral("Table.xml"), QDir::Files);
+    const QString tableXml =
+        system.isEmpty() ? QString() : EntryNoCase(system, QStringLiteral("Table.xml"), QDir::Files);
     if (tableXml.isEmpty())
         return fDictVersion;
     try {

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 
-TFieldSelectorModel::TFieldSelectorModel(TDataTrackType trackType) : TrackType(trackType) {}
+TFieldSelectorModel::TFieldSelectorModel(TDataTrackType trackType) : TrackType(trackType)
+{
+}
 
-void TFieldSelectorModel::SetRowCount(int count) { Rows.resize(size_t(std::max(count - 1, 0))); }
+void TFieldSelectorModel::SetRowCount(int count)
+{
+    Rows.resize(size_t(std::max(count - 1, 0)));
+}
 
 bool TFieldSelectorModel::SetRow(const QString &Value, int aRow, bool Include, const TGetFieldEvent &addField)
 {
@@ -83,7 +88,10 @@ bool TFieldSelectorModel::CheckIncludeField(const QString &HxField) const
     return true;
 }
 
-void TFieldSelectorModel::ClearGrd() { Rows.assign(1, TSelectorRow{}); }
+void TFieldSelectorModel::ClearGrd()
+{
+    Rows.assign(1, TSelectorRow{});
+}
 
 int TFieldSelectorModel::FindQdField(const QString &QdField) const
 {

@@ -30,7 +30,8 @@ const QString TTransferDialogTexts::Expanded = QStringLiteral(
     "two. You should be aware of the differences so as not to lose important data in the transfer.");
 const QString TTransferDialogTexts::Verification = QStringLiteral("Do not show this dialog next time.");
 
-const std::array<const char *, 6> TrackGridElementNames = {"OptionalFields", "IData", "IText", "PData", "PText", "TData"};
+const std::array<const char *, 6> TrackGridElementNames = {"OptionalFields", "IData", "IText",
+                                                           "PData",          "PText", "TData"};
 const std::array<const char *, 6> TrackTypeCaptions = {"Unknown",    "Interval Data", "Interval Text",
                                                        "Point Data", "Point Text",    "Time Interval Data"};
 
@@ -97,9 +98,10 @@ MessageRequest TransferDialogRequest()
     request.checkBoxText = TTransferDialogTexts::Verification;
     request.buttons = DialogButton::OK | DialogButton::Cancel;
     request.commandLinks = true;
-    request.commands = {
-        {kTransferOptionsButton, QStringLiteral("Options"), QStringLiteral("Edit the transfer options dialog.")},
-        {kTransferBackupButton, QStringLiteral("Backup"), QStringLiteral("Backup the Gantrelia Database")}};
+    request.commands = {{kTransferOptionsButton, QStringLiteral("Options"),
+                         QStringLiteral("Edit the transfer options dialog.")},
+                        {kTransferBackupButton, QStringLiteral("Backup"),
+                         QStringLiteral("Backup the Gantrelia Database")}};
     request.radios = {{kTransferRadioData, QStringLiteral("Base import on data file")},
                       {kTransferRadioTemplate, QStringLiteral("Base import on XML template file")}};
     return request;
@@ -144,7 +146,10 @@ bool FindPair(const QStringList &pairs, const QString &name, QString &value)
 
 }  // namespace
 
-QString TOptsChoice::Text() const { return ItemIndex >= 0 && ItemIndex < Items.size() ? Items[ItemIndex] : QString(); }
+QString TOptsChoice::Text() const
+{
+    return ItemIndex >= 0 && ItemIndex < Items.size() ? Items[ItemIndex] : QString();
+}
 
 void TOptsChoice::SetText(const QString &text)
 {
@@ -378,8 +383,8 @@ bool TGantreliaOptions::LoadOptions(const QString &FileName)
         MessageRequest request;
         request.kind = MessageKind::Error;
         request.caption = QStringLiteral("Data Load Failure");
-        request.text = Format(QStringLiteral("The file \"%s\" is not in the correct format (GantreliaOptions)."),
-                              {FileName});
+        request.text =
+            Format(QStringLiteral("The file \"%s\" is not in the correct format (GantreliaOptions)."), {FileName});
         request.buttons = DialogButton::OK;
         uiServices().ask(request);
         return false;
@@ -519,7 +524,8 @@ QStringList TGantreliaOptions::SummaryLines()
     const bool anyIncluded =
         std::any_of(ETGrd.Rows.begin(), ETGrd.Rows.end(), [](const TSelectorRow &row) { return row.Include; });
     if (anyIncluded) {
-        static const std::array<const char *, 3> verbs = {"Ignored", "Added to Comments:", "Mapped to Optional Fields:"};
+        static const std::array<const char *, 3> verbs = {"Ignored",
+                                                          "Added to Comments:", "Mapped to Optional Fields:"};
         lines << QStringLiteral("Edit Text items will be ") + QLatin1String(verbs[size_t(FieldMap)]);
         if (FieldMap != ofmIgnore)
             for (const TSelectorRow &row : ETGrd.Rows)
@@ -579,7 +585,7 @@ void TGantreliaOptions::ApplyVisitor(IOptsVisitor &visitor)
 
 std::vector<TOptsControl> TGantreliaOptions::CtrlList()
 {
-    return {&PDGrd,     &IDGrd,       &PTGrd,         &ITGrd,     &TDGrd,       &cbLith,      &cbAquifer,
+    return {&PDGrd,       &IDGrd,         &PTGrd,     &ITGrd,       &TDGrd,      &cbLith,      &cbAquifer,
             &cbWellConst, &cbOrientation, &cbVectors, &cbFractures, &clbSymbols, &clbPatterns, &clbBitmaps};
 }
 
@@ -603,7 +609,10 @@ TFieldSelectorModel *TGantreliaOptions::GridForKind(TQDData kind)
     }
 }
 
-bool TGantreliaOptions::TopBelowBase() const { return MstrList && MstrList->TopDepth > MstrList->BaseDepth; }
+bool TGantreliaOptions::TopBelowBase() const
+{
+    return MstrList && MstrList->TopDepth > MstrList->BaseDepth;
+}
 
 double TGantreliaOptions::DepthFactor() const
 {
@@ -625,7 +634,10 @@ void TGantreliaOptions::WriteSettings(TUSIniFile &ini) const
     ini.WriteBool(kSettingsSection, QStringLiteral("UseTemplate"), UseTemplate);
 }
 
-std::unique_ptr<TDataDict> NewDataDict() { return std::make_unique<TDataDict>(); }
+std::unique_ptr<TDataDict> NewDataDict()
+{
+    return std::make_unique<TDataDict>();
+}
 
 QString DipChangeText(int current, int newValue)
 {

@@ -37,14 +37,14 @@ class XmlElement;
 // A drop-down list of the "Lith/Strat/Well Const." page: the sheets of one kind
 // offered, "<none>" first, and the one chosen.
 struct TOptsChoice {
-    QString Name;      // the control's name, also its attribute in the options file ("cbLith")
+    QString Name;          // the control's name, also its attribute in the options file ("cbLith")
     TQDData Tag = qdBase;  // the data kind it stands for (cbStrat: qdLithology)
-    QString Caption;   // its group's caption ("Lithology")
+    QString Caption;       // its group's caption ("Lithology")
     QStringList Items;
     int ItemIndex = -1;
     bool GroupVisible = true;
 
-    QString Text() const;  // the chosen item, empty when none
+    QString Text() const;               // the chosen item, empty when none
     void SetText(const QString &text);  // chooses the item equal to text (ignoring case), else none
 };
 
@@ -66,7 +66,7 @@ using TOptsControl = std::variant<TFieldSelectorModel *, TOptsCheckList *, TOpts
 
 // The dialog that offers a transfer and the options window, for Execute.
 struct TTransferDialogTexts {
-    static const QString Title;        // "Transfer to Gantrelia"
+    static const QString Title;  // "Transfer to Gantrelia"
     static const QString Instruction;
     static const QString Content;
     static const QString Expanded;
@@ -158,7 +158,7 @@ public:
     TQDDataModule *MstrList = nullptr;  // not owned
     TDBBaseData *DB = nullptr;          // not owned
     int CurrInclination = 0;
-    int NewInclination = 0;             // 0, 90 or 180
+    int NewInclination = 0;  // 0, 90 or 180
 
     TFieldSelectorModel ETGrd{dttUnknown};
     TFieldSelectorModel PDGrd{dttPData};
@@ -184,9 +184,9 @@ public:
     bool PatternsPageVisible = true;    // "Patterns/Symbols/Bitmaps"
     bool SurveyPageVisible = true;      // "Survey"
 
-    bool ShowDialog = true;     // the transfer dialog is shown at each transfer
-    QString OptionsFilename;    // the template's file name
-    bool UseTemplate = false;   // "Base options on XML template file"
+    bool ShowDialog = true;    // the transfer dialog is shown at each transfer
+    QString OptionsFilename;   // the template's file name
+    bool UseTemplate = false;  // "Base options on XML template file"
 
     // Shows the options window modally (the window installs it); without it
     // "Options" only prepares the options.

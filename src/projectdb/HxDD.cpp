@@ -10,13 +10,17 @@
 namespace {
 
 // The enumeration names of the data kinds, as the dictionary's "QuendalType" holds them.
-constexpr TQDDataArray<const char *> kQdDataNames = {
-    "qdBase",      "qdNote",        "qdText",       "qdPoint",        "qdInterval",   "qdTmInterval",
-    "qdLithology", "qdWaterLevel",  "qdWellConstruction", "qdIntervalText", "qdSymbol", "qdPtSymbol",
-    "qdPercentage", "qdOrientation", "qdScales",    "qdTadpole",      "qdFracture",   "qdFill",
-    "qdHorzLine",  "qdBitmap",      "qdPointText",  "qdInterbed",     "qdVerticalText"};
+constexpr TQDDataArray<const char *> kQdDataNames = {"qdBase",         "qdNote",        "qdText",
+                                                     "qdPoint",        "qdInterval",    "qdTmInterval",
+                                                     "qdLithology",    "qdWaterLevel",  "qdWellConstruction",
+                                                     "qdIntervalText", "qdSymbol",      "qdPtSymbol",
+                                                     "qdPercentage",   "qdOrientation", "qdScales",
+                                                     "qdTadpole",      "qdFracture",    "qdFill",
+                                                     "qdHorzLine",     "qdBitmap",      "qdPointText",
+                                                     "qdInterbed",     "qdVerticalText"};
 
-const QString kFieldSql = QStringLiteral("SELECT {id Fieldname}, {id ShortDesc} FROM {id ddField} ORDER BY {id FieldName} ");
+const QString kFieldSql =
+    QStringLiteral("SELECT {id Fieldname}, {id ShortDesc} FROM {id ddField} ORDER BY {id FieldName} ");
 const QString kTableSql = QStringLiteral("SELECT * FROM {id ddTable} ORDER BY {id TableName}, {id QuendalType}");
 
 TDbParams DictionaryParams(const QString &databaseFile)
@@ -57,9 +61,15 @@ TDbQuery &TDataDict::Opened(std::unique_ptr<TDbQuery> &query, const QString &sql
     return *query;
 }
 
-TDbQuery &TDataDict::TableDD() { return Opened(qryTableDD, kTableSql); }
+TDbQuery &TDataDict::TableDD()
+{
+    return Opened(qryTableDD, kTableSql);
+}
 
-QString TDataDict::QdDataTypeName(TQDData QdData) { return QString::fromLatin1(kQdDataNames[QdData]); }
+QString TDataDict::QdDataTypeName(TQDData QdData)
+{
+    return QString::fromLatin1(kQdDataNames[QdData]);
+}
 
 bool TDataDict::QdDataTypeOfName(const QString &name, TQDData &QdData)
 {
@@ -142,9 +152,9 @@ QString TDataDict::ResolveTableName(const QString &QdTablename, TQDData QdData, 
         ++id;
     }
     const int skipId = id;
-    request.commands.push_back({skipId, QStringLiteral("Skip"),
-                                QStringLiteral("Skip '") + QdTablename +
-                                    QStringLiteral("', do not save this data to a table.")});
+    request.commands.push_back(
+        {skipId, QStringLiteral("Skip"),
+         QStringLiteral("Skip '") + QdTablename + QStringLiteral("', do not save this data to a table.")});
     const MessageAnswer answer = uiServices().ask(request);
     if (answer.result == skipId)
         return {};

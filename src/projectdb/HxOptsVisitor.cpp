@@ -17,10 +17,16 @@ const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
 // Nothing chosen in a drop-down list.
-bool IsNoneChoice(const QString &text) { return text.isEmpty() || SameText(text, NoneEntry); }
+bool IsNoneChoice(const QString &text)
+{
+    return text.isEmpty() || SameText(text, NoneEntry);
+}
 
 // The kinds a check list stands for: symbols cover the point symbols too.
-TQDDataSet CheckListKinds(TQDData tag) { return tag == qdSymbol ? TQDDataSet{qdSymbol, qdPtSymbol} : TQDDataSet{tag}; }
+TQDDataSet CheckListKinds(TQDData tag)
+{
+    return tag == qdSymbol ? TQDDataSet{qdSymbol, qdPtSymbol} : TQDDataSet{tag};
+}
 
 QStringList TableNames(const TQDDataModule *module, TQDDataSet kinds)
 {
@@ -40,7 +46,10 @@ QStringList NameTexts(const XmlElement &element)
     return names;
 }
 
-QString TableNameOf(TQDData kind) { return QString::fromLatin1(DBTableNames[kind]); }
+QString TableNameOf(TQDData kind)
+{
+    return QString::fromLatin1(DBTableNames[kind]);
+}
 
 }  // namespace
 
@@ -105,8 +114,8 @@ void TInitCtrlOptsVisitor::Visit(TFieldSelectorModel &Grid)
     // The table name is our own, never one read from input.
     TDbQuery query(*Connection);
     const QString name = QStringLiteral("Name");
-    query.SetSelect(TDbSelect(QLatin1String(TrackTableNames[Grid.TrackType]) + QStringLiteral("Type"), {name})
-                        .OrderBy(name));
+    query.SetSelect(
+        TDbSelect(QLatin1String(TrackTableNames[Grid.TrackType]) + QStringLiteral("Type"), {name}).OrderBy(name));
     query.Open();
     Grid.Items << AddTrackEntry << NoneEntry;
     for (query.First(); !query.Eof(); query.Next())
@@ -140,7 +149,10 @@ void TReadQdDataOptsVisitor::Visit(TOptsCheckList &List)
     LoadCheckListItems(List, TableNames(WrkList, CheckListKinds(List.Tag)), List.Tag == qdFill);
 }
 
-void TReadQdDataOptsVisitor::Visit(TOptsChoice &Box) { LoadComboItems(Box, TableNames(WrkList, {Box.Tag}), QString()); }
+void TReadQdDataOptsVisitor::Visit(TOptsChoice &Box)
+{
+    LoadComboItems(Box, TableNames(WrkList, {Box.Tag}), QString());
+}
 
 // ---------------------------------------------------------------------------
 // Filling from the options file
@@ -251,7 +263,8 @@ void TConvertOptsVisitor::Visit(TOptsChoice &Box)
         case qdLithology:
             if (!IsNoneChoice(chosen) && SameText(list->TableName, chosen))
                 Keep(*list, TableNameOf(qdLithology));
-            else if (const QString strat = Opts.cbStrat.Text(); !IsNoneChoice(strat) && SameText(list->TableName, strat))
+            else if (const QString strat = Opts.cbStrat.Text();
+                     !IsNoneChoice(strat) && SameText(list->TableName, strat))
                 Keep(*list, QStringLiteral("Stratigraphy"));
             else
                 Drop(*list);

@@ -4,9 +4,6 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/NewSQLiteFile.h"
 
-
-
-
 namespace {
 
 // The schema version of the suite's tables that these rows describe.
@@ -121,9 +118,15 @@ constexpr TLocFieldsFieldRow kFields[] = {
 
 }  // namespace
 
-std::span<const TLocFieldsTableRow> TLocFieldsDictionary::Tables() { return kTables; }
+std::span<const TLocFieldsTableRow> TLocFieldsDictionary::Tables()
+{
+    return kTables;
+}
 
-std::span<const TLocFieldsFieldRow> TLocFieldsDictionary::Fields() { return kFields; }
+std::span<const TLocFieldsFieldRow> TLocFieldsDictionary::Fields()
+{
+    return kFields;
+}
 
 void TLocFieldsDictionary::Write(const QString &fileName)
 {

@@ -49,7 +49,10 @@ private:
     QString m_name;
 };
 
-QString Quoted(const QString &name) { return u'"' + name + u'"'; }
+QString Quoted(const QString &name)
+{
+    return u'"' + name + u'"';
+}
 
 // A track type table: <name>TypeId and Name.
 QString TrackTypeTable(const QString &track)
@@ -153,9 +156,9 @@ QStringList SchemaStatements(const TProjectDbOptions &o)
                             "\"SymbolTypeId\" INTEGER, \"Size\" FLOAT)")
           << QStringLiteral("CREATE INDEX \"IntervalSymbol_BhId\" ON \"IntervalSymbol\" (\"BhId\")");
     // Reading a borehole's rows goes by BhId.
-    for (const char *table : {"Point", "Interval", "TmInterval", "PText", "IText", "Lithology", "Stratigraphy",
-                              "Aquifer", "WellConstruction", "Symbol", "Orientation", "Vector", "Fracture",
-                              "Pattern", "Bitmap"})
+    for (const char *table :
+         {"Point", "Interval", "TmInterval", "PText", "IText", "Lithology", "Stratigraphy", "Aquifer",
+          "WellConstruction", "Symbol", "Orientation", "Vector", "Fracture", "Pattern", "Bitmap"})
         s << QStringLiteral("CREATE INDEX \"%1_BhId\" ON \"%1\" (\"BhId\")").arg(QString::fromLatin1(table));
     s << QStringLiteral("CREATE UNIQUE INDEX \"Location_Name\" ON \"Location\" (\"Name\")");
     return s;
@@ -245,5 +248,6 @@ QStringList TProjectDbSchema::NativeParamLines(const QString &dbFile)
 
 QStringList TProjectDbSchema::OdbcParamLines(const QString &dbFile)
 {
-    return {QStringLiteral("DriverId=ODBC"), QStringLiteral("ODBCDriver=SQLite3"), QStringLiteral("Database=") + dbFile};
+    return {QStringLiteral("DriverId=ODBC"), QStringLiteral("ODBCDriver=SQLite3"),
+            QStringLiteral("Database=") + dbFile};
 }

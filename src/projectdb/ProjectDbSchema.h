@@ -15,11 +15,11 @@ struct TProjectDbOptions {
     // "G-Value" and "Date".
     int Version = 17;
     int SchemaVersion = 31;
-    bool ProjectInfo = true;        // the table ProjectInfo exists
-    bool DdTable = true;            // the project's own ddTable exists
-    bool BitmapTypeTable = true;    // the table BitmapType exists
-    bool LithLineColumns = true;    // Lithology and Stratigraphy have LineStyle..LineAmp
-    bool CollarElevation = true;    // Location has CollarElevation (else CollarOffset)
+    bool ProjectInfo = true;          // the table ProjectInfo exists
+    bool DdTable = true;              // the project's own ddTable exists
+    bool BitmapTypeTable = true;      // the table BitmapType exists
+    bool LithLineColumns = true;      // Lithology and Stratigraphy have LineStyle..LineAmp
+    bool CollarElevation = true;      // Location has CollarElevation (else CollarOffset)
     bool IntervalSymbolTable = true;  // the table IntervalSymbol exists (else only Symbol)
 };
 

@@ -39,13 +39,15 @@ const QString kFileDateKey = QStringLiteral("FileDate");
 const QString kDescriptionKey = QStringLiteral("Description");
 
 // The names the three values go by in other layouts, most telling first.
-const QStringList kFilenameKeys = {kFilenameKey, QStringLiteral("File"), QStringLiteral("Archive"),
-                                   QStringLiteral("ArchiveName"), QStringLiteral("Name"), QStringLiteral("Path")};
-const QStringList kFileDateKeys = {kFileDateKey, QStringLiteral("Date"), QStringLiteral("DateTime"),
-                                   QStringLiteral("Created"), QStringLiteral("Time"), QStringLiteral("Timestamp"),
-                                   QStringLiteral("Modified"), QStringLiteral("When")};
-const QStringList kDescriptionKeys = {kDescriptionKey, QStringLiteral("Desc"), QStringLiteral("Comment"),
-                                      QStringLiteral("Comments"), QStringLiteral("Note"), QStringLiteral("Notes"),
+const QStringList kFilenameKeys = {
+    kFilenameKey,           QStringLiteral("File"), QStringLiteral("Archive"), QStringLiteral("ArchiveName"),
+    QStringLiteral("Name"), QStringLiteral("Path")};
+const QStringList kFileDateKeys = {
+    kFileDateKey,           QStringLiteral("Date"),      QStringLiteral("DateTime"), QStringLiteral("Created"),
+    QStringLiteral("Time"), QStringLiteral("Timestamp"), QStringLiteral("Modified"), QStringLiteral("When")};
+const QStringList kDescriptionKeys = {kDescriptionKey,           QStringLiteral("Desc"),
+                                      QStringLiteral("Comment"), QStringLiteral("Comments"),
+                                      QStringLiteral("Note"),    QStringLiteral("Notes"),
                                       QStringLiteral("Text")};
 
 TdlgRestore *&CurrentIndex()
@@ -81,7 +83,10 @@ QJsonValue FirstOf(const QJsonObject &object, const QStringList &names, QString 
     return QJsonValue(QJsonValue::Undefined);
 }
 
-bool IsArchiveName(const QString &name) { return name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive); }
+bool IsArchiveName(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+}
 
 // The archive's name without any folder, whichever delimiter the index used.
 QString BareName(const QString &name)
@@ -106,8 +111,8 @@ QDateTime DateOf(const QJsonValue &value)
     QString text = value.toString().trimmed();
     if (text.size() > 10 && text.at(10) == u' ')
         text[10] = u'T';
-    for (const QString &format : {QStringLiteral("yyyyMMdd'T'hhmmsszzz"), QStringLiteral("yyyyMMdd'T'hhmmss"),
-                                  QStringLiteral("yyyyMMdd")}) {
+    for (const QString &format :
+         {QStringLiteral("yyyyMMdd'T'hhmmsszzz"), QStringLiteral("yyyyMMdd'T'hhmmss"), QStringLiteral("yyyyMMdd")}) {
         const QDateTime compact = QDateTime::fromString(text, format);
         if (compact.isValid())
             return compact;
@@ -271,12 +276,14 @@ void TdlgRestore::LoadIndex()
     m_keptCopy.clear();
     if (QFileInfo::exists(IndexFile())) {
         switch (ReadIndexFile()) {
-        case TIndexRead::Own: break;
+        case TIndexRead::Own:
+            break;
         case TIndexRead::Other:
             m_keepBeforeSave = true;
             ZardozLog(QStringLiteral("WARNING: the backup index %1 is not in Quendal's layout: the archives and "
                                      "descriptions found in it are kept, and the file is kept beside the index "
-                                     "when it is next saved.").arg(IndexFile()));
+                                     "when it is next saved.")
+                          .arg(IndexFile()));
             break;
         case TIndexRead::Unreadable:
             m_entries.clear();
@@ -284,7 +291,8 @@ void TdlgRestore::LoadIndex()
             m_keepBeforeSave = true;
             ZardozLog(QStringLiteral("WARNING: the backup index %1 could not be read; it is made anew from the "
                                      "archives of the folder, and the file is kept beside the index when it is "
-                                     "next saved.").arg(IndexFile()));
+                                     "next saved.")
+                          .arg(IndexFile()));
             break;
         }
     }
@@ -314,7 +322,9 @@ void TdlgRestore::SyncWithFolder()
         m_keepBeforeSave = true;
         ZardozLog(QStringLiteral("WARNING: %1 entries of the backup index %2 name archives that are no longer in "
                                  "the folder; they leave the index, and the file is kept beside the index when it "
-                                 "is next saved.").arg(dropped).arg(IndexFile()));
+                                 "is next saved.")
+                      .arg(dropped)
+                      .arg(IndexFile()));
     }
 }
 

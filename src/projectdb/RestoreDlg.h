@@ -14,9 +14,9 @@
 
 // One backup.
 struct TBackupEntry {
-    QString Filename;      // archive name without folder (at most 90 characters)
-    QDateTime FileDate;    // when the backup was made
-    QString Description;   // the user's words (at most 255 characters)
+    QString Filename;     // archive name without folder (at most 90 characters)
+    QDateTime FileDate;   // when the backup was made
+    QString Description;  // the user's words (at most 255 characters)
     // What else the index said of the backup, kept as it was.
     QJsonObject Other = {};
 };

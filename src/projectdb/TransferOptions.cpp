@@ -37,7 +37,10 @@ bool TPlainTransferOptions::CheckIncludeField(TQDData, const QString &QdField, Q
     return true;
 }
 
-void SetTransferOptionsFactory(TTransferOptionsFactory factory) { Factory() = std::move(factory); }
+void SetTransferOptionsFactory(TTransferOptionsFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 std::unique_ptr<TTransferOptions> CreateTransferOptions()
 {

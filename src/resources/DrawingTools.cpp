@@ -188,7 +188,18 @@ struct SampleRow {
 };
 
 constexpr std::array<SampleRow, 12> kSampleCurve{{
-    {0, 0}, {2, 20}, {3, 40}, {5, 60}, {3, 80}, {6, 100}, {8, 120}, {9, 140}, {7, 160}, {3, 180}, {2, -1}, {0, -1},
+    {0, 0},
+    {2, 20},
+    {3, 40},
+    {5, 60},
+    {3, 80},
+    {6, 100},
+    {8, 120},
+    {9, 140},
+    {7, 160},
+    {3, 180},
+    {2, -1},
+    {0, -1},
 }};
 
 // pi / 3 as the wave's factor.
@@ -281,8 +292,8 @@ void DrawStyledRect(const TRect &Rect, Canvas &Canvas, TPenStyle Style, TColor C
         Canvas.FillRect(Rect);
     }
     const TPoint corners[] = {
-        {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left, Rect.Bottom},
-        {Rect.Left, Rect.Top},
+        {Rect.Left, Rect.Top},    {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom},
+        {Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top},
     };
     DrawStyledPolyline(corners, Rect.Bottom, Canvas, Style, Color, Width);
 }

@@ -88,25 +88,31 @@ bool Matches(const Signature &signature, const QByteArray &head)
 std::optional<Codec> CodecOf(TGraphicKind kind)
 {
     static constexpr std::array<std::optional<Codec>, 10> table{
-        std::nullopt,     // gkUnknown
-        Codec::Bmp,       // gkBmp
-        std::nullopt,     // gkEmf
-        Codec::Gif,       // gkGif
-        Codec::Jpeg,      // gkJpeg
-        Codec::Pcx,       // gkPcx
-        Codec::Png,       // gkPng
-        Codec::Targa,     // gkTga
-        Codec::Tiff,      // gkTiff
-        std::nullopt,     // gkWmf
+        std::nullopt,  // gkUnknown
+        Codec::Bmp,    // gkBmp
+        std::nullopt,  // gkEmf
+        Codec::Gif,    // gkGif
+        Codec::Jpeg,   // gkJpeg
+        Codec::Pcx,    // gkPcx
+        Codec::Png,    // gkPng
+        Codec::Targa,  // gkTga
+        Codec::Tiff,   // gkTiff
+        std::nullopt,  // gkWmf
     };
     return table[size_t(kind)];
 }
 
-bool IsMetafile(TGraphicKind kind) { return kind == gkEmf || kind == gkWmf; }
+bool IsMetafile(TGraphicKind kind)
+{
+    return kind == gkEmf || kind == gkWmf;
+}
 
 // The kinds a loader tries: those with a decoder, and the metafiles, which it
 // recognises only to say that they cannot be shown.
-bool IsLoadable(TGraphicKind kind) { return CodecOf(kind).has_value() || IsMetafile(kind); }
+bool IsLoadable(TGraphicKind kind)
+{
+    return CodecOf(kind).has_value() || IsMetafile(kind);
+}
 
 // Raises Exception for a kind no picture of which can be loaded.
 Codec LoadableCodec(TGraphicKind kind)
@@ -213,15 +219,16 @@ constexpr std::array<Converter, 6> kConverters{
     [](const QImage &s) { return s.convertToFormat(QImage::Format_Mono, Qt::DiffuseDither); },
     // ifGray16
     [](const QImage &s) {
-        return ToGrey256(s).convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, GreyTable(16),
-                                                                                     Qt::DiffuseDither);
+        return ToGrey256(s)
+            .convertToFormat(QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_Indexed8, GreyTable(16), Qt::DiffuseDither);
     },
     // ifGray256
     [](const QImage &s) { return ToGrey256(s); },
     // ifColor16
     [](const QImage &s) {
-        return s.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, StandardColours16(),
-                                                                         Qt::DiffuseDither);
+        return s.convertToFormat(QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_Indexed8, StandardColours16(), Qt::DiffuseDither);
     },
     // ifColor256
     [](const QImage &s) { return s.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither); },
@@ -299,7 +306,10 @@ struct SaveRequest {
 
 using KindWriter = bool (*)(const SaveRequest &);
 
-bool WriteNothing(const SaveRequest &) { return false; }
+bool WriteNothing(const SaveRequest &)
+{
+    return false;
+}
 
 bool WritePcx(const SaveRequest &r)
 {
@@ -496,8 +506,7 @@ QImage DecodeEmbedded(QIODevice &stream, TEmbeddedPictures *document)
 
 }  // namespace
 
-TEmbeddedPictures::TEmbeddedPictures(int64_t PixelLimit)
-    : m_outer(currentEmbeddedPictures), m_limit(PixelLimit)
+TEmbeddedPictures::TEmbeddedPictures(int64_t PixelLimit) : m_outer(currentEmbeddedPictures), m_limit(PixelLimit)
 {
     if (m_outer)
         m_limit = std::min(m_limit, m_outer->m_limit - m_outer->m_pixels);
@@ -640,8 +649,9 @@ bool SaveGraphicAsPng(QImage &Image, const QString &FileName, bool Progressive, 
             pixels = flat;
         }
     }
-    WriteFileReplacing(FileName, FreeImageBridge::Encode(pixels, Codec::Png,
-                                                         pixels.hasAlphaChannel() ? Depth::Rgb32 : Depth::Rgb24, options));
+    WriteFileReplacing(FileName,
+                       FreeImageBridge::Encode(pixels, Codec::Png,
+                                               pixels.hasAlphaChannel() ? Depth::Rgb32 : Depth::Rgb24, options));
     return true;
 }
 
@@ -658,10 +668,10 @@ bool SaveGraphicAsTiff(const QImage &Image, const QString &FileName, TTiffCompre
             pixels.setDotsPerMeterY(DotsPerMeter(Resolution));
         }
     }
-    const QByteArray bytes = Compression == tcJPEG
-                                 ? EncodeJpegPixels(pixels, Codec::Tiff, compression.flags)
-                                 : FreeImageBridge::Encode(pixels, Codec::Tiff,
-                                                           DepthOf(format, pixels.hasAlphaChannel()), {compression.flags, {}});
+    const QByteArray bytes =
+        Compression == tcJPEG ? EncodeJpegPixels(pixels, Codec::Tiff, compression.flags)
+                              : FreeImageBridge::Encode(pixels, Codec::Tiff, DepthOf(format, pixels.hasAlphaChannel()),
+                                                        {compression.flags, {}});
     WriteFileReplacing(FileName, bytes);
     return true;
 }
@@ -677,15 +687,15 @@ void ConvertImageFormat(const QImage &Source, QImage &Dest, TImageFormat ImageFo
 TImageFormat PixelFormatToImageFormat(TPixelFormat PixelFormat)
 {
     static constexpr std::array<TImageFormat, 9> table{
-        ifColor16,    // pfDevice
-        ifBlackWhite, // pf1bit
-        ifColor16,    // pf4bit
-        ifColor256,   // pf8bit
-        ifTrueColor,  // pf15bit
-        ifTrueColor,  // pf16bit
-        ifTrueColor,  // pf24bit
-        ifTrueColor,  // pf32bit
-        ifTrueColor,  // pfCustom
+        ifColor16,     // pfDevice
+        ifBlackWhite,  // pf1bit
+        ifColor16,     // pf4bit
+        ifColor256,    // pf8bit
+        ifTrueColor,   // pf15bit
+        ifTrueColor,   // pf16bit
+        ifTrueColor,   // pf24bit
+        ifTrueColor,   // pf32bit
+        ifTrueColor,   // pfCustom
     };
     return table[size_t(PixelFormat)];
 }

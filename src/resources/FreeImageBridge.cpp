@@ -96,7 +96,7 @@ std::optional<PictureSize> GifFrameSize(const QByteArray &data)
 
 struct CodecInfo {
     FREE_IMAGE_FORMAT format;
-    const char *name;         // for messages
+    const char *name;          // for messages
     SizeReader ownSizeReader;  // for formats whose header FreeImage cannot read alone
 };
 
@@ -127,7 +127,8 @@ QVector<QRgb> PaletteOf(FIBITMAP *dib)
     const unsigned alphaCount = alpha ? FreeImage_GetTransparencyCount(dib) : 0;
     table.reserve(int(count));
     for (unsigned i = 0; i < count; ++i)
-        table.append(qRgba(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue, i < alphaCount ? alpha[i] : 255));
+        table.append(
+            qRgba(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue, i < alphaCount ? alpha[i] : 255));
     return table;
 }
 
@@ -196,7 +197,8 @@ QImage DirectToQImage(FIBITMAP *source)
         const BYTE *src = FreeImage_GetScanLine(rgba.get(), height - 1 - y);
         auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x, src += 4)
-            dst[x] = qRgba(src[FI_RGBA_RED], src[FI_RGBA_GREEN], src[FI_RGBA_BLUE], transparent ? src[FI_RGBA_ALPHA] : 255);
+            dst[x] =
+                qRgba(src[FI_RGBA_RED], src[FI_RGBA_GREEN], src[FI_RGBA_BLUE], transparent ? src[FI_RGBA_ALPHA] : 255);
     }
     return image;
 }
@@ -273,7 +275,8 @@ DibPtr PaletteFromQImage(const QImage &source, unsigned bpp)
 
 DibPtr DirectFromQImage(const QImage &source, Depth depth)
 {
-    const QImage image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage image =
+        source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int width = image.width();
     const int height = image.height();
     DibPtr dib(FreeImage_Allocate(width, height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
@@ -313,8 +316,8 @@ DibPtr DirectFromQImage(const QImage &source, Depth depth)
 DibPtr FromQImage(const QImage &image, Depth depth)
 {
     static constexpr std::array<unsigned, 3> paletteBits{1, 4, 8};
-    DibPtr dib = depth <= Depth::Pal8 ? PaletteFromQImage(image, paletteBits[size_t(depth)])
-                                      : DirectFromQImage(image, depth);
+    DibPtr dib =
+        depth <= Depth::Pal8 ? PaletteFromQImage(image, paletteBits[size_t(depth)]) : DirectFromQImage(image, depth);
     FreeImage_SetDotsPerMeterX(dib.get(), unsigned(std::max(image.dotsPerMeterX(), 0)));
     FreeImage_SetDotsPerMeterY(dib.get(), unsigned(std::max(image.dotsPerMeterY(), 0)));
     return dib;
@@ -348,8 +351,8 @@ QImage Decode(const QByteArray &data, Codec codec, const AdmitSize &admit)
 
     MessageCapture capture;
     // FreeImage only reads from a memory stream opened on existing bytes.
-    MemoryPtr memory(FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(data.constData())),
-                                          DWORD(data.size())));
+    MemoryPtr memory(
+        FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(data.constData())), DWORD(data.size())));
     if (!memory)
         throw Exception(invalid);
 
@@ -397,7 +400,8 @@ QByteArray Encode(const QImage &image, Codec codec, Depth depth, const EncodeOpt
     }
     MemoryPtr memory(FreeImage_OpenMemory());
     if (!memory || !FreeImage_SaveToMemory(info.format, dib.get(), memory.get(), options.flags))
-        throw Exception(capture.Or(QStringLiteral("The %1 picture could not be written.").arg(QLatin1String(info.name))));
+        throw Exception(
+            capture.Or(QStringLiteral("The %1 picture could not be written.").arg(QLatin1String(info.name))));
     BYTE *bytes = nullptr;
     DWORD size = 0;
     if (!FreeImage_AcquireMemory(memory.get(), &bytes, &size))

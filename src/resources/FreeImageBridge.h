@@ -36,8 +36,8 @@ enum class Codec { Bmp, Gif, Jpeg, Pcx, Png, Targa, Tiff };
 enum class Depth { Pal1, Pal4, Pal8, Rgb555, Rgb565, Rgb24, Rgb32 };
 
 struct EncodeOptions {
-    int flags = 0;                    // FreeImage save flags of the codec (quality, compression...)
-    std::optional<QRgb> background;   // stored as the picture's background colour (PNG)
+    int flags = 0;                   // FreeImage save flags of the codec (quality, compression...)
+    std::optional<QRgb> background;  // stored as the picture's background colour (PNG)
 };
 
 // Raises Exception when the bytes are not a readable picture of the codec or

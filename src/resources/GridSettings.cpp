@@ -23,8 +23,14 @@ constexpr int kNumberDecimals = 9;
 
 // ---- element values -------------------------------------------------------------
 
-bool BoolOf(XmlElement e) { return e.text().toBoolChecked(false); }
-int IntOf(XmlElement e) { return e.text().toIntChecked(0); }
+bool BoolOf(XmlElement e)
+{
+    return e.text().toBoolChecked(false);
+}
+int IntOf(XmlElement e)
+{
+    return e.text().toIntChecked(0);
+}
 
 // A number element: thousands separators ignored, UnreadableNumber when unreadable.
 double NumberOf(XmlElement e)
@@ -33,13 +39,22 @@ double NumberOf(XmlElement e)
     return TryStrToFloatFmt(e.text().toString(), value, USFormatSettings()) ? value : UnreadableNumber;
 }
 
-void AppendBool(XmlElement node, const char *name, bool value) { node.appendTextChild(name, XmlBoolText(value)); }
-void AppendInt(XmlElement node, const char *name, int value) { node.appendTextChild(name, XmlIntText(value)); }
+void AppendBool(XmlElement node, const char *name, bool value)
+{
+    node.appendTextChild(name, XmlBoolText(value));
+}
+void AppendInt(XmlElement node, const char *name, int value)
+{
+    node.appendTextChild(name, XmlIntText(value));
+}
 void AppendNumber(XmlElement node, const char *name, double value)
 {
     node.appendTextChild(name, FloatToStrDecFmt(value, kNumberDecimals, USFormatSettings()));
 }
-void AppendPen(XmlElement node, const char *name, const TldPen &pen) { SavePenToXML(node.appendChild(name), pen); }
+void AppendPen(XmlElement node, const char *name, const TldPen &pen)
+{
+    SavePenToXML(node.appendChild(name), pen);
+}
 
 // One known child element and what it sets.
 template <class Settings>
@@ -129,7 +144,9 @@ int RoundToInt(double value)
 
 // ---- THorzGrid -------------------------------------------------------------------
 
-THorzGrid::THorzGrid() : minPen(DottedPen()) {}
+THorzGrid::THorzGrid() : minPen(DottedPen())
+{
+}
 
 void THorzGrid::CopyFrom(const THorzGrid &HG)
 {
@@ -212,7 +229,9 @@ void THorzGrid::DrawGrid(const TRect &Rect, Canvas &Canvas, double MinV, double 
 
 // ---- TVertGrid -------------------------------------------------------------------
 
-TVertGrid::TVertGrid() : minPen(DottedPen()) {}
+TVertGrid::TVertGrid() : minPen(DottedPen())
+{
+}
 
 void TVertGrid::CopyFrom(const TVertGrid &VG)
 {
@@ -326,7 +345,9 @@ struct LabelRow {
 
 }  // namespace
 
-TCurveLegend::TCurveLegend() : font(RememberedDefaultFont()) {}
+TCurveLegend::TCurveLegend() : font(RememberedDefaultFont())
+{
+}
 
 void TCurveLegend::CopyFrom(const TCurveLegend &CL)
 {

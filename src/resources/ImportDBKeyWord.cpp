@@ -55,8 +55,7 @@ QString GValueColumnOfVersion(int dbVersion)
 
 TDBKeyWordReader::TDBKeyWordReader(const QString &ConnectionString)
     : fConn(std::make_unique<TDbConnection>(TDbParams::FromConnectionString(ConnectionString))),
-      qTypeTable(std::make_unique<TDbQuery>(*fConn)),
-      m_lines{KeywordHeader}
+      qTypeTable(std::make_unique<TDbQuery>(*fConn)), m_lines{KeywordHeader}
 {
 }
 

@@ -20,7 +20,10 @@ enum TKeyType { lttAquifer, lttLith, lttStrat, lttWellConst };
 inline constexpr std::array<TKeyType, 4> AllKeyTypes{lttAquifer, lttLith, lttStrat, lttWellConst};
 // Every table chosen: 1 aquifers, 2 lithologies, 4 stratigraphy, 8 well construction.
 inline constexpr int AllKeyTypeBits = 15;
-constexpr int KeyTypeBit(TKeyType type) { return 1 << int(type); }
+constexpr int KeyTypeBit(TKeyType type)
+{
+    return 1 << int(type);
+}
 // The project database's table of a type ("AquiferType", "LithType"...).
 QString KeyTypeTable(TKeyType type);
 

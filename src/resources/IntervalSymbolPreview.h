@@ -5,7 +5,7 @@
 
 #include "platform/RectTypes.h"
 
-constexpr int IntervalCellSize = 52;   // grid cells are square, in pixels
+constexpr int IntervalCellSize = 52;  // grid cells are square, in pixels
 constexpr int IntervalGridRows = 10;
 constexpr int IntervalSymbolMargin = 3;  // inset of a symbol in its cell and in the preview
 constexpr int IntervalAspectMin = -100;

@@ -57,16 +57,28 @@ void Sides29(const ShapePen &p)
 
 const std::array<Shape, IntervalSymbolCount> Shapes = {
     // 1 .. 4: filled half triangles
-    [](const ShapePen &p) { p.Filled({{p.x0, p.ytop}, {p.x1, p.ytop}, {p.x1, p.ybot}}); },
-    [](const ShapePen &p) { p.Filled({{p.x0, p.ybot}, {p.x0, p.ytop}, {p.x1, p.ybot}}); },
-    [](const ShapePen &p) { p.Filled({{p.x0, p.ybot}, {p.x0, p.ytop}, {p.x1, p.ytop}}); },
-    [](const ShapePen &p) { p.Filled({{p.x0, p.ybot}, {p.x1, p.ytop}, {p.x1, p.ybot}}); },
+    [](const ShapePen &p) {
+        p.Filled({{p.x0, p.ytop}, {p.x1, p.ytop}, {p.x1, p.ybot}});
+    },
+    [](const ShapePen &p) {
+        p.Filled({{p.x0, p.ybot}, {p.x0, p.ytop}, {p.x1, p.ybot}});
+    },
+    [](const ShapePen &p) {
+        p.Filled({{p.x0, p.ybot}, {p.x0, p.ytop}, {p.x1, p.ytop}});
+    },
+    [](const ShapePen &p) {
+        p.Filled({{p.x0, p.ybot}, {p.x1, p.ytop}, {p.x1, p.ybot}});
+    },
     // 5, 6: upper and lower half
     [](const ShapePen &p) { p.Box(p.x0, p.YM(), p.x1, p.ytop); },
     [](const ShapePen &p) { p.Box(p.x0, p.ybot, p.x1, p.YM()); },
     // 7 .. 9: diagonals
-    [](const ShapePen &p) { p.Lines({{p.x0, p.ybot}, {p.x1, p.ytop}}); },
-    [](const ShapePen &p) { p.Lines({{p.x0, p.ytop}, {p.x1, p.ybot}}); },
+    [](const ShapePen &p) {
+        p.Lines({{p.x0, p.ybot}, {p.x1, p.ytop}});
+    },
+    [](const ShapePen &p) {
+        p.Lines({{p.x0, p.ytop}, {p.x1, p.ybot}});
+    },
     [](const ShapePen &p) {
         p.Lines({{p.x0, p.ybot}, {p.x1, p.ytop}});
         p.Lines({{p.x0, p.ytop}, {p.x1, p.ybot}});
@@ -95,13 +107,23 @@ const std::array<Shape, IntervalSymbolCount> Shapes = {
     },
     [](const ShapePen &p) { p.Box(p.x0, p.ybot, p.x1, p.ytop); },
     // 19 .. 22: chevrons from each side to the centre
-    [](const ShapePen &p) { p.Lines({{p.x0, p.ybot}, {p.XM(), p.YM()}, {p.x0, p.ytop}}); },
-    [](const ShapePen &p) { p.Lines({{p.x0, p.ytop}, {p.XM(), p.YM()}, {p.x1, p.ytop}}); },
-    [](const ShapePen &p) { p.Lines({{p.x1, p.ybot}, {p.XM(), p.YM()}, {p.x1, p.ytop}}); },
-    [](const ShapePen &p) { p.Lines({{p.x0, p.ybot}, {p.XM(), p.YM()}, {p.x1, p.ybot}}); },
+    [](const ShapePen &p) {
+        p.Lines({{p.x0, p.ybot}, {p.XM(), p.YM()}, {p.x0, p.ytop}});
+    },
+    [](const ShapePen &p) {
+        p.Lines({{p.x0, p.ytop}, {p.XM(), p.YM()}, {p.x1, p.ytop}});
+    },
+    [](const ShapePen &p) {
+        p.Lines({{p.x1, p.ybot}, {p.XM(), p.YM()}, {p.x1, p.ytop}});
+    },
+    [](const ShapePen &p) {
+        p.Lines({{p.x0, p.ybot}, {p.XM(), p.YM()}, {p.x1, p.ybot}});
+    },
     // 23 .. 27: downward triangles (water-level marks)
     Upper23,
-    [](const ShapePen &p) { p.Filled({{p.x0, p.ytop}, {p.XM(), p.ybot}, {p.x1, p.ytop}}); },
+    [](const ShapePen &p) {
+        p.Filled({{p.x0, p.ytop}, {p.XM(), p.ybot}, {p.x1, p.ytop}});
+    },
     [](const ShapePen &p) {
         p.Filled({{p.x0, p.ytop}, {p.XM(), p.ybot}, {p.x1, p.ytop}});
         p.Lines({{p.x0, p.ybot}, {p.x1, p.ybot}});
@@ -134,8 +156,7 @@ const std::array<Shape, IntervalSymbolCount> Shapes = {
 
 }  // namespace
 
-void DrawIntervalSymbol(Canvas &canvas, const TRect &rect, int index, TColor background, TColor foreground,
-                        bool border)
+void DrawIntervalSymbol(Canvas &canvas, const TRect &rect, int index, TColor background, TColor foreground, bool border)
 {
     canvas.Brush().Style = bsSolid;
     canvas.Brush().Color = background;

@@ -60,8 +60,8 @@ QString TKeyPattern::AsString()
 {
     Background = ClampColor(Background);
     Foreground = ClampColor(Foreground);
-    return Format("%d/%.2f/%d/%d/%d/%s/%d/%f", {Index, Density, Background, Foreground, PercentWidth,
-                                                 Border ? "Y" : "N", LineWidth, GValue});
+    return Format("%d/%.2f/%d/%d/%d/%s/%d/%f",
+                  {Index, Density, Background, Foreground, PercentWidth, Border ? "Y" : "N", LineWidth, GValue});
 }
 
 void TKeyPattern::SetPattern(const QString &st)

@@ -33,14 +33,14 @@ public:
     explicit TKeyPattern(const QString &aName) : Name(aName) {}
 
     QString Name;
-    int Index = 1;             // pattern number in the pattern library
-    double Density = 3.0;      // 0.1 .. 10 after parsing
+    int Index = 1;         // pattern number in the pattern library
+    double Density = 3.0;  // 0.1 .. 10 after parsing
     TColor Background = 0xFFFFFF;
     TColor Foreground = 0;
-    int PercentWidth = 100;    // percent of the column the fill covers
+    int PercentWidth = 100;  // percent of the column the fill covers
     bool Border = true;
     int LineWidth = 1;
-    double GValue = 1.0;       // the keyword's G-value in the project database
+    double GValue = 1.0;  // the keyword's G-value in the project database
 
     // The fields after the name; clamps the colours into 0 .. $FFFFFF first
     // (so the entry changes).
@@ -93,8 +93,8 @@ public:
     // Replace, else the table is left alone and the offered entry dropped.
     // Answers the entry's index.
     int AddKeyWord(std::unique_ptr<TKeyPattern> KeyPattern, bool Replace);
-    int AddKeyWord(const QString &Name, int Index, int Density, TColor Background, TColor Foreground,
-                   int PercentWidth, bool Border, int LineWidth, double GValue, bool Replace);
+    int AddKeyWord(const QString &Name, int Index, int Density, TColor Background, TColor Foreground, int PercentWidth,
+                   bool Border, int LineWidth, double GValue, bool Replace);
     // Puts the entries back into name order (CompareText), keeping the order
     // of equal names; needed after an entry's name was changed in place.
     void Sort();

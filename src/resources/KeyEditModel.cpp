@@ -11,8 +11,8 @@ const QChar Tab = u'\t';
 
 QString ListingLine(const TKeyPattern &entry, const TFormatSettings &settings)
 {
-    return Format("%s%s%d%s%0.2f%s%d%s", {entry.Name, Tab, entry.Index, Tab, entry.Density, Tab, entry.PercentWidth, Tab},
-                  settings) +
+    return Format("%s%s%d%s%0.2f%s%d%s",
+                  {entry.Name, Tab, entry.Index, Tab, entry.Density, Tab, entry.PercentWidth, Tab}, settings) +
            (entry.Border ? QStringLiteral("True") : QStringLiteral("False")) + Tab +
            Format("%.6x%s%.6x", {entry.Foreground, Tab, entry.Background});
 }
@@ -66,7 +66,9 @@ void WriteKeywordListing(const TKeyList &keys, const QString &fileName, const TF
 // ===========================================================================
 // TKeyEditModel
 // ===========================================================================
-TKeyEditModel::TKeyEditModel() : m_keys(std::make_unique<TKeyList>()) {}
+TKeyEditModel::TKeyEditModel() : m_keys(std::make_unique<TKeyList>())
+{
+}
 
 void TKeyEditModel::Select(int index)
 {

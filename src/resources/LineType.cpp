@@ -76,11 +76,7 @@ void DrawLineSample(Canvas &canvas, const LType &line, int x1, int y1, int x2, i
 }
 
 TLineTypeChoice::TLineTypeChoice(const LType &line, bool showWavy)
-    : Line_Style(line.Style),
-      Line_Width(line.Width),
-      Color(line.Color),
-      IncludeWidth(true),
-      ShowWavy(showWavy),
+    : Line_Style(line.Style), Line_Width(line.Width), Color(line.Color), IncludeWidth(true), ShowWavy(showWavy),
       Wavy(showWavy && line.IsWavy())
 {
 }

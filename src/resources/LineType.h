@@ -33,8 +33,7 @@ QString LineSampleHint(TPenStyle style, int width);
 // Paints a line sample into the rectangle: a frame (thick red when selected,
 // black when enabled, silver on button face when disabled) and the line across
 // its middle, grey when disabled, wavy when the line is.
-void DrawLineSample(Canvas &canvas, const LType &line, int x1, int y1, int x2, int y2, bool selected,
-                    bool enabled);
+void DrawLineSample(Canvas &canvas, const LType &line, int x1, int y1, int x2, int y2, bool selected, bool enabled);
 
 // What the line-type dialog edits.
 class TLineTypeChoice {

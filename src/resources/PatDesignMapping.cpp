@@ -20,7 +20,8 @@ int SnapToGrid(int units)
 TDesignPoint TPatDesignMapping::Map(TPoint pixel, bool snap) const
 {
     TDesignPoint point;
-    point.units = {MulDiv(pixel.X, PatternDesignSize, m_width), MulDiv(m_height - pixel.Y, PatternDesignSize, m_height)};
+    point.units = {MulDiv(pixel.X, PatternDesignSize, m_width),
+                   MulDiv(m_height - pixel.Y, PatternDesignSize, m_height)};
     point.pixel = pixel;
     if (snap) {
         point.units = {SnapToGrid(point.units.X), SnapToGrid(point.units.Y)};

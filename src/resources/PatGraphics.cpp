@@ -22,9 +22,9 @@ struct GxLayout {
 const std::array<GxLayout, 4> &GxLayouts()
 {
     static const std::array<GxLayout, 4> layouts = {{
-        {"LINE", {GxField::LineWidth, GxField::CatMull, GxField::Vertices}},                       // gxLine
-        {"CIRCLE", {GxField::FillStyle, GxField::LineWidth, GxField::Vertices}},                   // gxCircle
-        {"RECT", {GxField::FillStyle, GxField::LineWidth, GxField::Vertices}},                     // gxRect
+        {"LINE", {GxField::LineWidth, GxField::CatMull, GxField::Vertices}},                      // gxLine
+        {"CIRCLE", {GxField::FillStyle, GxField::LineWidth, GxField::Vertices}},                  // gxCircle
+        {"RECT", {GxField::FillStyle, GxField::LineWidth, GxField::Vertices}},                    // gxRect
         {"POLY", {GxField::CatMull, GxField::FillStyle, GxField::LineWidth, GxField::Vertices}},  // gxPoly
     }};
     return layouts;
@@ -85,7 +85,9 @@ std::unique_ptr<TBaseGraphic> MakeGraphic(const XmlElement &child, TPattern *own
 // ===========================================================================
 // TBaseGraphic
 // ===========================================================================
-TBaseGraphic::TBaseGraphic(TPattern *owner, TGx kind) : gType(kind), Owner(owner) {}
+TBaseGraphic::TBaseGraphic(TPattern *owner, TGx kind) : gType(kind), Owner(owner)
+{
+}
 
 TBaseGraphic::~TBaseGraphic() = default;
 
@@ -165,8 +167,8 @@ TRect TBaseGraphic::BoundsRect() const
 bool TBaseGraphic::RectIntersect(const TRect &a, const TRect &b)
 {
     auto cornerIn = [](const TRect &from, const TRect &box) {
-        return BoxHolds(box, {from.Left, from.Top}) || BoxHolds(box, {from.Left, from.Bottom})
-               || BoxHolds(box, {from.Right, from.Top}) || BoxHolds(box, {from.Right, from.Bottom});
+        return BoxHolds(box, {from.Left, from.Top}) || BoxHolds(box, {from.Left, from.Bottom}) ||
+               BoxHolds(box, {from.Right, from.Top}) || BoxHolds(box, {from.Right, from.Bottom});
     };
     return cornerIn(a, b) || cornerIn(b, a);
 }
@@ -282,7 +284,9 @@ void TBaseGraphic::WriteElement(XmlElement &parent, const bool *catMull) const
 // ===========================================================================
 // TPattern
 // ===========================================================================
-TPattern::TPattern(Canvas *canvasIn, bool ownsItems) : canvas(canvasIn), m_ownsItems(ownsItems) {}
+TPattern::TPattern(Canvas *canvasIn, bool ownsItems) : canvas(canvasIn), m_ownsItems(ownsItems)
+{
+}
 
 TPattern::~TPattern()
 {

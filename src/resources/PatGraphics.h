@@ -48,7 +48,7 @@ public:
     // The pattern that draws this primitive (its canvas, foreground colour and
     // line factor) and whose Size it widens; may be null.
     TPattern *Owner = nullptr;
-    int LineWidth = 1;              // pen width in pattern line widths
+    int LineWidth = 1;                // pen width in pattern line widths
     TBrushStyle FillStyle = bsClear;  // closed primitives only
     // The vertex or corner the last Hit found (see Hit of each kind).
     int SelectVtx = -1;

@@ -45,8 +45,7 @@ struct TIndexSheetItems {
 // refer to the library, which must outlive them.
 TIndexSheetItems SymbolIndexItems(const TSymbolList &library, bool skipEmpty, int first = 1,
                                   int last = kIndexLastNumber);
-TIndexSheetItems PatternIndexItems(TPatternList &library, bool skipEmpty, int first = 1,
-                                   int last = kIndexLastNumber);
+TIndexSheetItems PatternIndexItems(TPatternList &library, bool skipEmpty, int first = 1, int last = kIndexLastNumber);
 
 // The cells of one page, filled from the top row by row: a row goes on while
 // a cell's right edge is within the page width, rows while a cell's bottom

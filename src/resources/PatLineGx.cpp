@@ -65,7 +65,9 @@ void PolyOuterPoints(const TPoints &p, size_t j, TPoint &p0, TPoint &p3)
 // ===========================================================================
 // PatternSmoothingBuffer
 // ===========================================================================
-PatternSmoothingBuffer::PatternSmoothingBuffer() : m_points(InitialCapacity) {}
+PatternSmoothingBuffer::PatternSmoothingBuffer() : m_points(InitialCapacity)
+{
+}
 
 std::span<TPoint> PatternSmoothingBuffer::Reserve(int count)
 {
@@ -79,9 +81,13 @@ std::span<TPoint> PatternSmoothingBuffer::Reserve(int count)
 // ===========================================================================
 // TPatLine
 // ===========================================================================
-TPatLine::TPatLine(TPattern *owner) : TBaseGraphic(owner, gxLine) {}
+TPatLine::TPatLine(TPattern *owner) : TBaseGraphic(owner, gxLine)
+{
+}
 
-TPatLine::TPatLine(TPattern *owner, TGx kind) : TBaseGraphic(owner, kind) {}
+TPatLine::TPatLine(TPattern *owner, TGx kind) : TBaseGraphic(owner, kind)
+{
+}
 
 void TPatLine::DrawHandles(const TPoints &points)
 {
@@ -125,7 +131,8 @@ bool TPatLine::InsideRect(const TRect &r)
         if (point) {
             // Twice the area of the triangle of both ends and the point: small
             // means the point lies close to the segment's line.
-            const int64_t area = std::llabs(int64_t(a.X) * (b.Y - py) - px * (int64_t(b.Y) - a.Y) - int64_t(b.X) * (a.Y - py));
+            const int64_t area =
+                std::llabs(int64_t(a.X) * (b.Y - py) - px * (int64_t(b.Y) - a.Y) - int64_t(b.X) * (a.Y - py));
             const bool withinRange = a.X == b.X ? py >= std::min(a.Y, b.Y) && py <= std::max(a.Y, b.Y)
                                                 : px >= std::min(a.X, b.X) && px <= std::max(a.X, b.X);
             if (area <= 10000 && withinRange)
@@ -209,7 +216,9 @@ TPoints TPatLine::CalculateCatmull() const
 // ===========================================================================
 // TPatPoly
 // ===========================================================================
-TPatPoly::TPatPoly(TPattern *owner) : TPatLine(owner, gxPoly) {}
+TPatPoly::TPatPoly(TPattern *owner) : TPatLine(owner, gxPoly)
+{
+}
 
 bool TPatPoly::InsideRect(const TRect &r)
 {

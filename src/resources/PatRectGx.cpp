@@ -6,9 +6,13 @@
 // ===========================================================================
 // TPatCircle
 // ===========================================================================
-TPatCircle::TPatCircle(TPattern *owner) : TBaseGraphic(owner, gxCircle) {}
+TPatCircle::TPatCircle(TPattern *owner) : TBaseGraphic(owner, gxCircle)
+{
+}
 
-TPatCircle::TPatCircle(TPattern *owner, TGx kind) : TBaseGraphic(owner, kind) {}
+TPatCircle::TPatCircle(TPattern *owner, TGx kind) : TBaseGraphic(owner, kind)
+{
+}
 
 void TPatCircle::Resize(int dx, int dy, bool snap)
 {
@@ -75,7 +79,9 @@ void TPatCircle::AdjustVertices()
 // ===========================================================================
 // TPatRect
 // ===========================================================================
-TPatRect::TPatRect(TPattern *owner) : TPatCircle(owner, gxRect) {}
+TPatRect::TPatRect(TPattern *owner) : TPatCircle(owner, gxRect)
+{
+}
 
 void TPatRect::Draw(const TRect &r, bool designer)
 {

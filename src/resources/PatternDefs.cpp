@@ -27,7 +27,8 @@ pattern_type pattern_type::FromBytes(QByteArrayView bytes)
     record.height = ReadU16(bytes, 4);
     for (int i = 0; i < MaxSegments; ++i) {
         const qsizetype at = SegmentOffset + 4 * i;
-        record.segment[size_t(i)] = {int8_t(bytes[at]), int8_t(bytes[at + 1]), int8_t(bytes[at + 2]), int8_t(bytes[at + 3])};
+        record.segment[size_t(i)] = {int8_t(bytes[at]), int8_t(bytes[at + 1]), int8_t(bytes[at + 2]),
+                                     int8_t(bytes[at + 3])};
     }
     return record;
 }

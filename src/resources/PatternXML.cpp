@@ -92,7 +92,9 @@ TPatternXML::TPatternXML()
     m_doc.resetRoot("PATTERNS").setAttr("VERSION", "1.0");
 }
 
-TPatternXML::TPatternXML(XmlDoc doc) : m_doc(std::move(doc)) {}
+TPatternXML::TPatternXML(XmlDoc doc) : m_doc(std::move(doc))
+{
+}
 
 TPatternXML TPatternXML::CreateFromFile(const QString &fileName)
 {
@@ -163,7 +165,8 @@ const std::vector<XmlElement> &TPatternXML::PatternsByNumber() const
         ++placed;
     }
     if (placed == 0 && position > 0)
-        throw Exception(QStringLiteral("the library holds no readable pattern: ") + problems.join(QStringLiteral("; ")));
+        throw Exception(QStringLiteral("the library holds no readable pattern: ") +
+                        problems.join(QStringLiteral("; ")));
     m_byNumber = std::move(byNumber);
     m_problems = std::move(problems);
     m_indexed = true;
@@ -307,7 +310,8 @@ int TPatternList::LoadFromStreamOrSettings(QIODevice &stream)
         return LoadFromStream(stream);
     } catch (const Exception &e) {
         const QString path = GetPatternFile();
-        ZardozLog(e.Message() + QStringLiteral(" - the pattern library \"") + path + QStringLiteral("\" is used instead."));
+        ZardozLog(e.Message() + QStringLiteral(" - the pattern library \"") + path +
+                  QStringLiteral("\" is used instead."));
         return LoadFromFile(path);
     }
 }
@@ -358,8 +362,8 @@ void TPatternList::LayTiles(Canvas &canvas, const Pattern_Rec &rec, const TRect 
     }
 }
 
-void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border,
-                                bool clip, int hDpi, int vDpi)
+void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border, bool clip,
+                                int hDpi, int vDpi)
 {
     ClipRestorer restore(canvas, clip);
     if (clip)
@@ -379,8 +383,7 @@ void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, cons
     LayTiles(canvas, pattern, rect, hDpi, vDpi);
 }
 
-void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border,
-                                bool clip)
+void TPatternList::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border, bool clip)
 {
     const int ppi = ScreenMetrics::screenPpi();
     Draw_Pattern(canvas, pattern, rect, border, clip, ppi, ppi);

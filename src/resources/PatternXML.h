@@ -125,8 +125,8 @@ public:
     // tiles lie on multiples of the tile height from the canvas origin, so fills
     // of adjacent rectangles join seamlessly; columns start at rect.Left. With
     // clip, nothing outside rect changes and the caller's clip region is kept.
-    void Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border, bool clip,
-                      int hDpi, int vDpi);
+    void Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border, bool clip, int hDpi,
+                      int vDpi);
     // At the screen's resolution.
     void Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, const TRect &rect, bool border, bool clip);
     // The compiled log's fill: a white background counts as transparent, the

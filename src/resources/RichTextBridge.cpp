@@ -76,15 +76,15 @@ RunStyle StyleOf(const QTextCharFormat &format, const RichTextBaseFont &base)
     RunStyle style;
     const QStringList families = format.fontFamilies().toStringList();
     style.font = families.isEmpty() || families.front().trimmed().isEmpty() ? base.name : families.front();
-    style.color = format.hasProperty(QTextFormat::ForegroundBrush) ? FromQColor(format.foreground().color())
-                                                                  : base.color;
+    style.color =
+        format.hasProperty(QTextFormat::ForegroundBrush) ? FromQColor(format.foreground().color()) : base.color;
     style.bold = format.fontWeight() >= QFont::DemiBold;
     style.italic = format.fontItalic();
     style.underline = format.fontUnderline();
     style.strike = format.fontStrikeOut();
     style.script = format.verticalAlignment() == QTextCharFormat::AlignSubScript     ? 1
                    : format.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 2
-                                                                                      : 0;
+                                                                                     : 0;
     return style;
 }
 
@@ -203,7 +203,10 @@ QString DocumentRtf(const QTextDocument &document)
         rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(RtfEscapedText(fonts[i]));
     rtf += QStringLiteral("}\r\n{\\colortbl ;");
     for (TColor color : colors)
-        rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(GetRValue(color)).arg(GetGValue(color)).arg(GetBValue(color));
+        rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                   .arg(GetRValue(color))
+                   .arg(GetGValue(color))
+                   .arg(GetBValue(color));
     rtf += QStringLiteral("}\r\n\\viewkind4\\uc1\\pard\\f0\\cf1\\fs%1 ").arg(base.points * 2);
 
     // A line break goes out in the base formatting, so the tags the reader

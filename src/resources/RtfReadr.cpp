@@ -133,8 +133,22 @@ struct CharsetCodePage {
     int codePage;
 };
 const std::array<CharsetCodePage, 16> kCharsetCodePages{{
-    {0, 1252}, {1, 0}, {2, 0}, {128, 932}, {129, 949}, {134, 936}, {136, 950}, {161, 1253},
-    {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250}, {255, 0},
+    {0, 1252},
+    {1, 0},
+    {2, 0},
+    {128, 932},
+    {129, 949},
+    {134, 936},
+    {136, 950},
+    {161, 1253},
+    {162, 1254},
+    {177, 1255},
+    {178, 1256},
+    {186, 1257},
+    {204, 1251},
+    {222, 874},
+    {238, 1250},
+    {255, 0},
 }};
 
 bool IsDoubleByteCodePage(int codePage)
@@ -366,9 +380,10 @@ TRtfToHtml::TRtfToHtml()
             lstKeywords.Add(std::make_unique<TkwdDest>(this, name, value, record.dest));
             break;
         case KeywordKind::Property: {
-            TRtfPersistent *target = record.target == PropertyTarget::Color     ? static_cast<TRtfPersistent *>(&RtfColor)
-                                     : record.target == PropertyTarget::FontTbl ? static_cast<TRtfPersistent *>(&FontTblProp)
-                                                                                : static_cast<TRtfPersistent *>(&CharProp);
+            TRtfPersistent *target = record.target == PropertyTarget::Color ? static_cast<TRtfPersistent *>(&RtfColor)
+                                     : record.target == PropertyTarget::FontTbl
+                                         ? static_cast<TRtfPersistent *>(&FontTblProp)
+                                         : static_cast<TRtfPersistent *>(&CharProp);
             lstKeywords.Add(std::make_unique<TkwdProp>(this, name, value, target));
             break;
         }

@@ -8,7 +8,8 @@ symbol_type symbol_type::FromBytes(QByteArrayView bytes)
     record.total_segments = uint16_t(uint8_t(bytes[0]) | (uint8_t(bytes[1]) << 8));
     for (int i = 0; i < MaxSegments; ++i) {
         const qsizetype at = 2 + 4 * i;
-        record.segment[size_t(i)] = {int8_t(bytes[at]), int8_t(bytes[at + 1]), int8_t(bytes[at + 2]), int8_t(bytes[at + 3])};
+        record.segment[size_t(i)] = {int8_t(bytes[at]), int8_t(bytes[at + 1]), int8_t(bytes[at + 2]),
+                                     int8_t(bytes[at + 3])};
     }
     return record;
 }

@@ -49,7 +49,8 @@ int HighestNumber(const TSymbolList &library)
 
 QString RangeText(int first, int last)
 {
-    return first == last ? QStringLiteral("Symbol %1").arg(first) : QStringLiteral("Symbols %1 to %2").arg(first).arg(last);
+    return first == last ? QStringLiteral("Symbol %1").arg(first)
+                         : QStringLiteral("Symbols %1 to %2").arg(first).arg(last);
 }
 
 QString HoldsText(int highest)

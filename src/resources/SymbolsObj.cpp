@@ -45,8 +45,8 @@ bool TSymbolList::LoadFromStream(QIODevice &s)
     const qsizetype whole = bytes.size() / symbol_type::RecordSize;
     fList.reserve(size_t(whole));
     for (qsizetype k = 0; k < whole; ++k)
-        fList.push_back(symbol_type::FromBytes(
-            QByteArrayView(bytes).sliced(k * symbol_type::RecordSize, symbol_type::RecordSize)));
+        fList.push_back(
+            symbol_type::FromBytes(QByteArrayView(bytes).sliced(k * symbol_type::RecordSize, symbol_type::RecordSize)));
     if (const qsizetype rest = bytes.size() % symbol_type::RecordSize)
         ZardozLog(Format("Symbol library: a partial record of %d bytes after symbol %d was ignored.",
                          {int(rest), int(whole) - 1}));
@@ -115,9 +115,7 @@ void TSymbolList::DrawSymbol(Canvas &canvas, const TRect &r, int index, TColor c
         const double sy = double(inner.Height()) / (maxY - minY);
         const double mx = (minX + maxX) / 2.0;
         const double my = (minY + maxY) / 2.0;
-        map = [=](int x, int y) {
-            return TPoint{c.X + int(Trunc((x - mx) * sx)), c.Y - int(Trunc((y - my) * sy))};
-        };
+        map = [=](int x, int y) { return TPoint{c.X + int(Trunc((x - mx) * sx)), c.Y - int(Trunc((y - my) * sy))}; };
     }
     for (int i = 0; i < used; ++i) {
         const symbol_segment &g = record.segment[size_t(i)];

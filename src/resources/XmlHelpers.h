@@ -26,7 +26,7 @@
 struct TldPen {
     TPenStyle Style = psSolid;
     TColor Color = clBlack;
-    int Width = 0;        // screen pixels at the screen's resolution
+    int Width = 0;         // screen pixels at the screen's resolution
     double WaveAmp = 0.0;  // 0 for a straight line
 
     bool IsWavy() const { return WaveAmp > 0; }

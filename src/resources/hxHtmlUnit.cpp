@@ -18,13 +18,13 @@ namespace {
 // The tags of the subset
 // ---------------------------------------------------------------------------
 enum class TagKind {
-    Style,     // a font-style bit on or off
-    Body,      // state isBody
-    Head,      // state isHead
-    Break,     // br
-    Block,     // div, p: font stack and a paragraph break
-    Span,      // font, span: font stack only
-    Script,    // sub, sup
+    Style,   // a font-style bit on or off
+    Body,    // state isBody
+    Head,    // state isHead
+    Break,   // br
+    Block,   // div, p: font stack and a paragraph break
+    Span,    // font, span: font stack only
+    Script,  // sub, sup
 };
 
 struct TagInfo {
@@ -246,7 +246,9 @@ int Sign(int value)
 // ===========================================================================
 // TStrFormat
 // ===========================================================================
-TStrFormat::TStrFormat(THtmlParser *owner) : fOwner(owner) {}
+TStrFormat::TStrFormat(THtmlParser *owner) : fOwner(owner)
+{
+}
 
 void TStrFormat::SetText(const QString &text)
 {
@@ -950,8 +952,7 @@ QString THtmlParser::RichText() const
 // ===========================================================================
 // THTMLRender
 // ===========================================================================
-THTMLRender::THTMLRender()
-    : fIntData(std::make_unique<THtmlParser>(this)), fData(fIntData.get())
+THTMLRender::THTMLRender() : fIntData(std::make_unique<THtmlParser>(this)), fData(fIntData.get())
 {
 }
 
@@ -971,8 +972,7 @@ Canvas &THTMLRender::MeasuringCanvas()
     return *fCanvas;
 }
 
-THTMLRender::MeasureOn::MeasureOn(THTMLRender &render, Canvas &canvas)
-    : m_render(render), m_previous(render.fMeasuring)
+THTMLRender::MeasureOn::MeasureOn(THTMLRender &render, Canvas &canvas) : m_render(render), m_previous(render.fMeasuring)
 {
     render.fMeasuring = &canvas;
 }

@@ -85,8 +85,8 @@ public:
     int fHeight = 0;   // set by the layout; on a break, the height of its whole line
     int fTWidth = NotMeasured;
 
-    int SubScrpt = 0;  // 0 normal, 1 subscript, 2 superscript
-    QString FontName;  // font name used when drawing
+    int SubScrpt = 0;    // 0 normal, 1 subscript, 2 superscript
+    QString FontName;    // font name used when drawing
     int FontHeight = 0;  // pixels; negative = character height without internal leading
     TColor FontBgColor = clNone;
     TColor FontColor = clBlack;
@@ -110,7 +110,7 @@ public:
     int Alignment() const { return fAlignment; }
     bool IsParEnd() const { return fIsParE; }
 
-    int fAlignment = 0;  // 0 left, 1 centre, 2 right
+    int fAlignment = 0;    // 0 left, 1 centre, 2 right
     bool fIsParE = false;  // made by a closing div or p
 };
 
@@ -231,8 +231,8 @@ public:
     // placed (0 when none). runBaselines receives the baseline of every run
     // placed; lineBottoms the bottom of every line from the first to the line
     // of the last run placed.
-    int DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, std::vector<int> *runBaselines,
-                 bool calculate, std::vector<int> *lineBottoms = nullptr);
+    int DrawText(Canvas &aCanvas, QPoint srcPoint, const TRect &aRect, std::vector<int> *runBaselines, bool calculate,
+                 std::vector<int> *lineBottoms = nullptr);
     // The document as plain text.
     QString AsText() const;
     // The font's name, height in pixels at fontPPI, colour and style become
@@ -276,9 +276,8 @@ THTMLRender &SharedRender();
 // none. runBaselines: the baseline of every run placed; lineBottoms: the
 // bottom of every line up to the last run's line. alignment: 0 left,
 // 1 centre, 2 right. Only the canvas's text-alignment mode is restored.
-int DrawHtml(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap,
-             std::vector<int> *runBaselines, int alignment, bool calculate,
-             std::vector<int> *lineBottoms = nullptr);
+int DrawHtml(Canvas &canvas, const QString &text, const TRect &rect, bool autoWrap, std::vector<int> *runBaselines,
+             int alignment, bool calculate, std::vector<int> *lineBottoms = nullptr);
 
 // Makes plain text safe to be read as formatted text: tags the subset does not
 // know, and stray angle brackets, become character references.

@@ -101,8 +101,8 @@ void pattern_object::Save(int number)
     m_records[size_t(number)] = pat;
 }
 
-void pattern_object::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right,
-                                  int bottom, bool border, bool clip)
+void pattern_object::Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom,
+                                  bool border, bool clip)
 {
     Load(pattern.Number);
     const double s = std::max(1.0, pattern.Size * ScreenMetrics::screenPpi() * 0.02);

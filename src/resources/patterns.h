@@ -44,8 +44,8 @@ public:
     // Draws the record numbered by pattern.Number: tiles of width x height grid
     // units at max(1, pattern.Size x screen pixels per inch x 0.02) pixels per
     // unit, over the background, with an optional border, clipped on request.
-    void Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom,
-                      bool border, bool clip);
+    void Draw_Pattern(Canvas &canvas, const Pattern_Rec &pattern, int left, int top, int right, int bottom, bool border,
+                      bool clip);
 
 private:
     std::vector<pattern_type> m_records;

@@ -410,7 +410,8 @@ void TUrlGrabber::ShowProgress(qint64 received, qint64 total)
         return;
     if (!m_progress && ProgressFactory)
         m_progress = ProgressFactory(*this);
-    m_progressText = QStringLiteral("Downloading file: ") + (m_file ? QFileInfo(m_file->targetPath()).fileName() : QString());
+    m_progressText =
+        QStringLiteral("Downloading file: ") + (m_file ? QFileInfo(m_file->targetPath()).fileName() : QString());
     m_progressPosition = total > 0 ? int(received * 100 / total) : 0;
     if (m_progress)
         m_progress->Refresh(m_progressPosition, m_progressText);
@@ -547,11 +548,11 @@ void TUrlGrabber::InstallNewVersion(bool ForceInstall)
     Stop();
     const QString path = InstallationFile();
     InstFilename.clear();
-    uiServices().message(
-        MessageKind::Information, QString(),
-        QStringLiteral("The installer of the new version was downloaded to:\r") + path +
-            QStringLiteral("\rQuendal does not run downloaded installers. Install the new version with your "
-                           "system's package manager, or from this file as your system's documentation says."));
+    uiServices().message(MessageKind::Information, QString(),
+                         QStringLiteral("The installer of the new version was downloaded to:\r") + path +
+                             QStringLiteral(
+                                 "\rQuendal does not run downloaded installers. Install the new version with your "
+                                 "system's package manager, or from this file as your system's documentation says."));
     OpenFolder(QFileInfo(path).absolutePath());
 }
 

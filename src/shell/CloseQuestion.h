@@ -32,6 +32,6 @@ private:
     friend TCloseAnswer AskSaveBeforeClosing(const QString &question);
 
     TCloseRound *m_outer;
-    int m_unasked;                           // documents with changes not yet asked about
-    std::optional<TCloseAnswer> m_forAll;    // Save All or Discard All, once given
+    int m_unasked;                         // documents with changes not yet asked about
+    std::optional<TCloseAnswer> m_forAll;  // Save All or Discard All, once given
 };

@@ -41,7 +41,8 @@ const SeverityRow &severityRow(TErrorSeverity severity)
 
 [[noreturn]] void logFailure(const QFile &file, const QString &what)
 {
-    throw Exception(QStringLiteral("Cannot %1 the error log \"%2\": %3").arg(what, file.fileName(), file.errorString()));
+    throw Exception(
+        QStringLiteral("Cannot %1 the error log \"%2\": %3").arg(what, file.fileName(), file.errorString()));
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ QString LookupErrorMessage(int error_number, const QString &Msg, QString &Title,
 // are accepted for the callers' sake (the dialog is centred, help comes from
 // the help topics).
 ModalResult MessageDlgWithHide(const QString &Title, const QString &Msg, MessageKind DlgType, DialogButtons Buttons,
-                               int HelpCtx, int X, int Y, const QString &HelpFileName, bool ShowHideBox,
-                               bool &Hidden);
+                               int HelpCtx, int X, int Y, const QString &HelpFileName, bool ShowHideBox, bool &Hidden);
 
 // ---------------------------------------------------------------------------
 // The reporter

@@ -19,14 +19,18 @@ THistoryList::THistoryList(int maxCount, TClickEvent onClick, const QString &his
 {
 }
 
-THistoryList::THistoryList(const QString &histFile) : THistoryList(8, nullptr, histFile, EntryKind::Files) {}
+THistoryList::THistoryList(const QString &histFile) : THistoryList(8, nullptr, histFile, EntryKind::Files)
+{
+}
 
 THistoryPathList::THistoryPathList(int maxCount, TClickEvent onClick, const QString &histFile)
     : THistoryList(maxCount, std::move(onClick), histFile, EntryKind::Folders)
 {
 }
 
-THistoryPathList::THistoryPathList(const QString &histFile) : THistoryList(8, nullptr, histFile, EntryKind::Folders) {}
+THistoryPathList::THistoryPathList(const QString &histFile) : THistoryList(8, nullptr, histFile, EntryKind::Folders)
+{
+}
 
 bool THistoryList::EntryExists(const QString &entry) const
 {
@@ -48,8 +52,8 @@ void THistoryList::Load()
     }
     QStringList kept;
     for (const QString &line : lines) {
-        const bool repeated = std::any_of(kept.begin(), kept.end(),
-                                          [&](const QString &earlier) { return SameText(earlier, line); });
+        const bool repeated =
+            std::any_of(kept.begin(), kept.end(), [&](const QString &earlier) { return SameText(earlier, line); });
         if (!repeated && EntryExists(line))
             kept.append(line);
     }

@@ -74,6 +74,7 @@ QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, 
     const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
     QString proposed = name;
     for (int n = 2; OtherPageOfFile(pages, dir.filePath(proposed), self); ++n)
-        proposed = QStringLiteral("%1 (%2)").arg(base).arg(n) + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+        proposed =
+            QStringLiteral("%1 (%2)").arg(base).arg(n) + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
     return proposed;
 }

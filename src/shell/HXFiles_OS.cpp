@@ -65,10 +65,10 @@ struct Backup {
 // base + "~" + digits + ext (base and ext without regard to case), oldest first.
 std::vector<Backup> listBackups(const QString &folder, const NameParts &parts)
 {
-    const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(parts.base) + QStringLiteral("~([0-9]+)") +
-            QRegularExpression::escape(parts.ext) + QLatin1Char('$'),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(parts.base) +
+                                         QStringLiteral("~([0-9]+)") + QRegularExpression::escape(parts.ext) +
+                                         QLatin1Char('$'),
+                                     QRegularExpression::CaseInsensitiveOption);
     std::vector<Backup> backups;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
@@ -228,9 +228,9 @@ void CopyFileReplace(const QString &source, const QString &destination)
         return;  // a file copied onto itself
     const QFileInfo to(destination);
     if (!QFileInfo::exists(source)) {
-        ErrorBox(QStringLiteral("No Source"),
-                 QStringLiteral("Unable to copy ") + source + QStringLiteral(" file to ") + destination +
-                     QStringLiteral(".  ") + source + QStringLiteral(" file does not exist."));
+        ErrorBox(QStringLiteral("No Source"), QStringLiteral("Unable to copy ") + source + QStringLiteral(" file to ") +
+                                                  destination + QStringLiteral(".  ") + source +
+                                                  QStringLiteral(" file does not exist."));
         return;
     }
     // A read-only destination is replaced as one deleted first would be; it
@@ -403,7 +403,8 @@ bool HasFileAssociation(const QString &extension)
     QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
     if (SameText(ext, QStringLiteral(".EXE")))
         ext = QStringLiteral(".COM");
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + ext.toLower(), QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + ext.toLower(), QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return false;
     QProcess query;

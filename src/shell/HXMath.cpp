@@ -68,8 +68,8 @@ double SafeReciprocal(double value)
     return NearZero(value, ZeroTolerance) ? 0.0 : 1.0 / value;
 }
 
-bool SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                         double y4, double &x, double &y)
+bool SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                         double &x, double &y)
 {
     const double d = (x4 - x3) * (y2 - y1) - (y4 - y3) * (x2 - x1);
     if (NearZero(d, ZeroTolerance))
@@ -151,8 +151,8 @@ bool PointNearLine(const QPoint &P1, const QPoint &P2, const QPoint &P, int tole
     // products past ~46 inches, and the area of far-apart 32-bit points needs
     // more than 64 bits, so the sum is formed in 128 bits.
     using Wide = __int128;
-    const Wide area = Wide(P1.x()) * P2.y() + Wide(P2.x()) * P.y() + Wide(P.x()) * P1.y()
-                      - Wide(P2.y()) * P.x() - Wide(P2.x()) * P1.y() - Wide(P1.x()) * P.y();
+    const Wide area = Wide(P1.x()) * P2.y() + Wide(P2.x()) * P.y() + Wide(P.x()) * P1.y() - Wide(P2.y()) * P.x() -
+                      Wide(P2.x()) * P1.y() - Wide(P1.x()) * P.y();
     const Wide magnitude = area < 0 ? -area : area;
     return magnitude <= Wide(tolerance);
 }

@@ -26,8 +26,8 @@ void InitMinMax(double &min, double &max);
 double SafeReciprocal(double value);
 // The crossing point of the segments (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4).
 // Parallel segments and segments that only touch at an end point do not cross.
-bool SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                         double y4, double &x, double &y);
+bool SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                         double &x, double &y);
 // The point at the distance and compass azimuth from (x, y).
 void PolarPoint(double x, double y, double azimuth, double distance, double &px, double &py);
 

@@ -105,8 +105,8 @@ QString BuildDayNumber()
     int year = 0;
     if (std::sscanf(__DATE__, "%3s %d %d", monthName, &day, &year) != 3)
         return {};
-    const auto month = std::find_if(Months.begin(), Months.end(),
-                                    [&](const char *name) { return qstrcmp(name, monthName) == 0; });
+    const auto month =
+        std::find_if(Months.begin(), Months.end(), [&](const char *name) { return qstrcmp(name, monthName) == 0; });
     TDateTime date = 0;
     if (month == Months.end() || !TryEncodeDate(year, int(std::distance(Months.begin(), month)) + 1, day, date))
         return {};
@@ -142,8 +142,7 @@ TFormatSettings userFormatSettings()
 }
 }  // namespace
 
-FormatSettingsService::FormatSettingsService()
-    : Local(userFormatSettings()), US(TFormatSettings::Invariant())
+FormatSettingsService::FormatSettingsService() : Local(userFormatSettings()), US(TFormatSettings::Invariant())
 {
     US.DecimalSeparator = u'.';
     US.ThousandSeparator = u',';

@@ -101,7 +101,8 @@ void HelpUnavailable(const QString &reason, const QString &location)
 {
     uiServices().message(MessageKind::Information, QStringLiteral("Help"),
                          reason + QStringLiteral("\nThe help for this window is at:\n") + location +
-                             QStringLiteral("\nWhere help comes from is chosen under Options > System Settings > Help System."));
+                             QStringLiteral(
+                                 "\nWhere help comes from is chosen under Options > System Settings > Help System."));
 }
 
 void SetHelpViewer(THelpViewer viewer)

@@ -132,7 +132,8 @@ QNetworkProxy ManualProxyFor(const TProxySettings &settings, const QUrl &url)
     if (ignoredHost(settings.IgnoreList, url.host()))
         return QNetworkProxy(QNetworkProxy::NoProxy);
     QString fallback;
-    const QStringList entries = settings.Addresses.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+    const QStringList entries =
+        settings.Addresses.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
     for (const QString &entry : entries) {
         const qsizetype equals = entry.indexOf(u'=');
         if (equals < 0) {
@@ -148,7 +149,9 @@ QNetworkProxy ManualProxyFor(const TProxySettings &settings, const QUrl &url)
     return fallback.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxyFromAddress(fallback, settings);
 }
 
-TNetworkTransport::TNetworkTransport() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
+TNetworkTransport::TNetworkTransport() : m_manager(std::make_unique<QNetworkAccessManager>())
+{
+}
 
 TNetworkTransport::~TNetworkTransport() = default;
 

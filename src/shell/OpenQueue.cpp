@@ -59,8 +59,8 @@ void TOpenQueue::Drain()
 
 void TOpenQueue::ConfirmMany()
 {
-    const auto unconfirmed = std::count_if(m_waiting.begin(), m_waiting.end(),
-                                           [](const TEntry &entry) { return !entry.Confirmed; });
+    const auto unconfirmed =
+        std::count_if(m_waiting.begin(), m_waiting.end(), [](const TEntry &entry) { return !entry.Confirmed; });
     if (unconfirmed <= kMostDocumentsAtOnce)
         return;
     // The question lets events through: a hand-off may add documents behind these.

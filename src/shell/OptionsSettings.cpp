@@ -19,7 +19,9 @@ TOptionBinding iniBool(const char *control, const QString &section, const char *
     const QString name = QLatin1String(key);
     return {QLatin1String(control),
             [=](TDNA &dna, const TOptionsHost &) { return QVariant(dna.QdINI->ReadBool(section, name, defaultValue)); },
-            [=](TDNA &dna, const TOptionsHost &, const QVariant &v) { dna.QdINI->WriteBool(section, name, v.toBool()); }};
+            [=](TDNA &dna, const TOptionsHost &, const QVariant &v) {
+                dna.QdINI->WriteBool(section, name, v.toBool());
+            }};
 }
 
 // A control kept as a string INI key; `stored` shapes the text written.
@@ -28,7 +30,9 @@ TOptionBinding iniText(const char *control, const char *key, std::function<QStri
 {
     const QString name = QLatin1String(key);
     return {QLatin1String(control),
-            [=](TDNA &dna, const TOptionsHost &) { return QVariant(dna.QdINI->ReadString(kSys, name, defaultValue(dna))); },
+            [=](TDNA &dna, const TOptionsHost &) {
+                return QVariant(dna.QdINI->ReadString(kSys, name, defaultValue(dna)));
+            },
             [=](TDNA &dna, const TOptionsHost &, const QVariant &v) {
                 dna.QdINI->WriteString(kSys, name, stored ? stored(v.toString()) : v.toString());
             }};
@@ -206,8 +210,8 @@ void StoreOptionValues(TDNA &dna, const TOptionsHost &host, const TOptionValues 
 
 QString OptionsHelpTopic(int tab)
 {
-    static const std::array<const char *, 4> topics = {"program_files_settings", "system_settings",
-                                                       "updates_settings", ""};
+    static const std::array<const char *, 4> topics = {"program_files_settings", "system_settings", "updates_settings",
+                                                       ""};
     return tab >= 0 && tab < int(topics.size()) ? QLatin1String(topics[size_t(tab)]) : QString();
 }
 

@@ -62,8 +62,7 @@ void TPageRegistry::Close(TDocumentPage &page)
         Remove(page);
 }
 
-TPageRegistry::TFilling::TFilling(TPageRegistry &registry, TDocumentPage &page)
-    : m_registry(registry), m_page(page)
+TPageRegistry::TFilling::TFilling(TPageRegistry &registry, TDocumentPage &page) : m_registry(registry), m_page(page)
 {
     m_registry.m_filling.push_back(&page);
 }

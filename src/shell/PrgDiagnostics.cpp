@@ -67,9 +67,8 @@ QString DiagReportText(TSystemInfo &info, TDateTime now, const QString &revision
     addGuarded(report, "process id       : ", [&] { return u'$' + QString::number(info.ProcessId(), 16); });
     addGuarded(report, "allocated memory : ", [&] { return info.AllocatedMemory(); });
     report += QStringLiteral("Quendal ") + revision + QStringLiteral(" - 64 bit\n");
-    addWhenKnown(report, [&] {
-        return info.IsAdmin() ? QStringLiteral("The current user has admin rights") : QString();
-    });
+    addWhenKnown(report,
+                 [&] { return info.IsAdmin() ? QStringLiteral("The current user has admin rights") : QString(); });
     report += QStringLiteral("\n\n") + folderReport + u'\n';
     if (!extraText.isEmpty())
         report += extraText + QStringLiteral("\n\n");

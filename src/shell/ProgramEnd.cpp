@@ -14,7 +14,8 @@ struct ProgramEndState {
     std::function<void(int)> halt = [](int code) { std::exit(code); };
     std::function<void(int)> quit = [](int code) {
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
     };
     std::function<void()> closeQueries;
     bool closeQueriesRan = false;

@@ -109,7 +109,9 @@ TProxyPassword::TProxyPassword() : TProxyPassword(std::make_unique<TKeychainSecr
 {
 }
 
-TProxyPassword::TProxyPassword(std::unique_ptr<TSecretStore> store) : m_store(std::move(store)) {}
+TProxyPassword::TProxyPassword(std::unique_ptr<TSecretStore> store) : m_store(std::move(store))
+{
+}
 
 QString TProxyPassword::Value()
 {

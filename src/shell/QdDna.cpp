@@ -37,8 +37,7 @@ using Setting = TDNA::Setting;
 
 Setting boolKey(const char *section, const char *key, bool TDNA::*field, bool defaultValue)
 {
-    return {section, key,
-            [=](TDNA &d, const TUSIniFile &ini) { d.*field = ini.ReadBool(section, key, defaultValue); },
+    return {section, key, [=](TDNA &d, const TUSIniFile &ini) { d.*field = ini.ReadBool(section, key, defaultValue); },
             [=](const TDNA &d, TUSIniFile &ini) { ini.WriteBool(section, key, d.*field); }};
 }
 
@@ -51,8 +50,7 @@ Setting intKey(const char *section, const char *key, int TDNA::*field, int defau
 
 Setting floatKey(const char *section, const char *key, double TDNA::*field, double defaultValue)
 {
-    return {section, key,
-            [=](TDNA &d, const TUSIniFile &ini) { d.*field = ini.ReadFloat(section, key, defaultValue); },
+    return {section, key, [=](TDNA &d, const TUSIniFile &ini) { d.*field = ini.ReadFloat(section, key, defaultValue); },
             [=](const TDNA &d, TUSIniFile &ini) { ini.WriteFloat(section, key, d.*field); }};
 }
 
@@ -194,11 +192,12 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
     t.push_back(textKey("LOG_DESIGN", "FONT_NAME", &TDNA::gLastFont, QStringLiteral("Tahoma")));
     t.push_back(intKey("LOG_DESIGN", "FONT_SIZE", &TDNA::gLastSize, 12));
     t.push_back(intKey("LOG_DESIGN", "FONT_COLOR", &TDNA::gLastColor, clBlack));
-    t.push_back({"LOG_DESIGN", "FONT_STYLE",
-                 [](TDNA &d, const TUSIniFile &ini) {
-                     d.gLastStyle = TFontStyles::FromBits(uint8_t(ini.ReadInteger("LOG_DESIGN", "FONT_STYLE", 0) & 0x0F));
-                 },
-                 [](const TDNA &d, TUSIniFile &ini) { ini.WriteInteger("LOG_DESIGN", "FONT_STYLE", d.gLastStyle.Bits()); }});
+    t.push_back(
+        {"LOG_DESIGN", "FONT_STYLE",
+         [](TDNA &d, const TUSIniFile &ini) {
+             d.gLastStyle = TFontStyles::FromBits(uint8_t(ini.ReadInteger("LOG_DESIGN", "FONT_STYLE", 0) & 0x0F));
+         },
+         [](const TDNA &d, TUSIniFile &ini) { ini.WriteInteger("LOG_DESIGN", "FONT_STYLE", d.gLastStyle.Bits()); }});
     t.push_back(enumKey("LOG_DESIGN", "PAGE_ORIENTATION", &TDNA::PageOrientation, poPortrait, poLandscape));
     t.push_back(intKey("LOG_DESIGN", "SNAP_MARGIN", &TDNA::SnapMargin, 0));
     t.push_back(boolKey("LOG_DESIGN", "PREVIEWS", &TDNA::CreatePreviews, true));
@@ -275,9 +274,8 @@ TDNAStartup TDNAStartup::FromApplication()
     TDNAStartup startup;
     startup.Arguments = QCoreApplication::arguments().mid(1);
     startup.ExecutablePath = QCoreApplication::applicationFilePath();
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen *screen =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     startup.ScreenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     startup.ScreenPpi = ScreenMetrics::screenPpi();
     return startup;
@@ -443,7 +441,8 @@ void TDNA::SetHelpLocation(bool rememberMissingFolder)
 void TDNA::LoadHistoryLists()
 {
     auto fileOf = [&](const HistoryRow &row) {
-        return QdINI->ReadString(QStringLiteral("HISTORY"), QLatin1String(row.key), PrgData + QLatin1String(row.fileName));
+        return QdINI->ReadString(QStringLiteral("HISTORY"), QLatin1String(row.key),
+                                 PrgData + QLatin1String(row.fileName));
     };
     reloadHistory(QdProjHistory, fileOf(kProjHistory));
     const std::array<std::unique_ptr<THistoryList> *, 4> lists = {&QdDatHistory, &QdVertHistory, &QdHorzHistory,
@@ -547,8 +546,8 @@ bool TDNA::SelectLibraryFile(QString &fileName, const QString &key, const QStrin
         request.title = title;
     } else {
         const qsizetype open = filter.indexOf(QStringLiteral(" ("));
-        request.title = open < 0 ? QStringLiteral("Select the File")
-                                 : QStringLiteral("Select the ") + filter.left(open + 1);
+        request.title =
+            open < 0 ? QStringLiteral("Select the File") : QStringLiteral("Select the ") + filter.left(open + 1);
     }
     request.filter = filter + QStringLiteral("|All Files (*.*)|*.*");
     request.defaultExt = QLatin1String(row->extension);
@@ -629,8 +628,7 @@ QString TDNA::FolderReport()
         lines.append(QLatin1String(kCopyTutorials[size_t(CopyTutorials)]));
     lines << QStringLiteral(" AppData") << QStringLiteral("  Local")
           << QStringLiteral("   CSIDL_LOCAL_APPDATA.......... ") + SpecialFolder(sfLocalAppData)
-          << QStringLiteral("     Temp_Folder ............... ") + tempFolder << QString()
-          << QStringLiteral("Public")
+          << QStringLiteral("     Temp_Folder ............... ") + tempFolder << QString() << QStringLiteral("Public")
           << QStringLiteral(" CSIDL_COMMON_DOCUMENTS......... ") + SpecialFolder(sfCommonDocuments) << QString()
           << QStringLiteral("Settings")
           << QStringLiteral(" DataHistory ................... ") + QdDatHistory->FileName()

@@ -20,8 +20,8 @@ namespace {
 
 // The default libraries the settings fall back on, the field dictionary and
 // the AGS dictionaries, in the program-data folder.
-constexpr std::array<const char *, 6> kDefaultLibraries{"Quendal8.HxPat", "Quendal8.qdkey", "hx_sym.Sym",
-                                                      "LocFields.sqlite", "AGS3DD.sdb", "AGS4DD.sdb"};
+constexpr std::array<const char *, 6> kDefaultLibraries{"Quendal8.HxPat",   "Quendal8.qdkey", "hx_sym.Sym",
+                                                        "LocFields.sqlite", "AGS3DD.sdb",     "AGS4DD.sdb"};
 
 // How one file of a walk is handed on: copy it, or leave it.
 using FileHandler = std::function<void(TFolderProgress &progress, const QFileInfo &source, const QString &destFolder)>;
@@ -132,8 +132,8 @@ void TFolderProgress::Internationalize(const QString &input, const QString &outp
     QStringList lines = SplitLines(DecodeText(ReadFileBytes(input)).text);
     for (QString &line : lines)
         line = LocaliseLine(line);
-    SaveFileAtomic(output, EncodeText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), TextEncoding::Utf8,
-                                      true));
+    SaveFileAtomic(output,
+                   EncodeText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), TextEncoding::Utf8, true));
 }
 
 // ---------------------------------------------------------------------------

@@ -11,8 +11,8 @@ namespace {
 // Pen-style identifiers in ordinal order; the text form writes them without
 // "ps" in upper case and reads them back without regard to case.
 constexpr std::array<const char16_t *, 9> PenStyleIdents = {
-    u"psSolid",     u"psDash",          u"psDot",         u"psDashDot",  u"psDashDotDot",
-    u"psClear",     u"psInsideFrame",   u"psUserStyle",   u"psAlternate",
+    u"psSolid", u"psDash",        u"psDot",       u"psDashDot",   u"psDashDotDot",
+    u"psClear", u"psInsideFrame", u"psUserStyle", u"psAlternate",
 };
 
 // Only these styles survive the text form; the others read back as solid.
@@ -109,8 +109,7 @@ QString AsciiDigitsOf(const QString &text)
 
 QString LType::AsString() const
 {
-    return Format(QStringLiteral("%s/%d/%d/%f"), {PenStyleTextName(Style), Width, Color, WavAmp},
-                  USFormatSettings());
+    return Format(QStringLiteral("%s/%d/%d/%f"), {PenStyleTextName(Style), Width, Color, WavAmp}, USFormatSettings());
 }
 
 void LType::SetLine(const QString &LineStr)
@@ -159,8 +158,7 @@ void LType::SetToDefault()
 bool LType::IsDefault() const
 {
     const LType standard;
-    return Style == standard.Style && Width == standard.Width && Color == standard.Color
-           && std::fabs(WavAmp) <= 1e-7;
+    return Style == standard.Style && Width == standard.Width && Color == standard.Color && std::fabs(WavAmp) <= 1e-7;
 }
 
 bool LType::IsWavy() const
@@ -198,8 +196,8 @@ void Pattern_Rec::SetToDefault()
 
 bool operator==(const Pattern_Rec &a, const Pattern_Rec &b)
 {
-    return a.Number == b.Number && a.Size == b.Size && a.Background == b.Background
-           && a.Foreground == b.Foreground && a.Thickness == b.Thickness;
+    return a.Number == b.Number && a.Size == b.Size && a.Background == b.Background && a.Foreground == b.Foreground &&
+           a.Thickness == b.Thickness;
 }
 
 Pattern_Rec MakePatternRec(int Number, double Size, TColor Background, TColor Foreground, int Thickness)

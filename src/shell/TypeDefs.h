@@ -13,7 +13,6 @@
 
 #include <cstdint>
 
-
 // A line type. Text form: STYLE/width/colour/amplitude, e.g. "DASH/2/255/1.20".
 struct LType {
     TPenStyle Style = psSolid;

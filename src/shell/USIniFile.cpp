@@ -99,8 +99,8 @@ void TUSIniFile::UpdateFile() const
 
 const TUSIniFile::Section *TUSIniFile::findSection(const QString &section) const
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                           [&](const Section &s) { return SameText(s.name, section); });
+    auto it =
+        std::find_if(m_sections.begin(), m_sections.end(), [&](const Section &s) { return SameText(s.name, section); });
     return it == m_sections.end() ? nullptr : &*it;
 }
 

@@ -59,8 +59,8 @@ public:
 
 private:
     struct Line {
-        QString name;      // empty for a comment or blank line kept verbatim
-        QString value;     // the value, or the verbatim text of a kept line
+        QString name;   // empty for a comment or blank line kept verbatim
+        QString value;  // the value, or the verbatim text of a kept line
         bool isKey = false;
     };
     struct Section {

@@ -26,7 +26,7 @@ std::optional<TDateTime> FileDateOf(const QString &value);
 qint64 FileSizeOf(const QString &value);
 
 struct TVersionAnswer {
-    QString FileName;                  // the installer's name, without any folder
+    QString FileName;  // the installer's name, without any folder
     qint64 FileSize = 0;
     std::optional<TDateTime> FileDate;  // whole days
 

@@ -153,8 +153,8 @@ void TZardoz::log_message(const QString &st)
 void TZardoz::log_message(int message_type, const QString &special_message, int message_number)
 {
     static const std::array<const char *, 3> prefixes = {"WARNING: ", "ERROR: ", "INFO: "};
-    const QString prefix = message_type >= 0 && message_type < 3 ? QLatin1String(prefixes[size_t(message_type)])
-                                                                  : QLatin1String("");
+    const QString prefix =
+        message_type >= 0 && message_type < 3 ? QLatin1String(prefixes[size_t(message_type)]) : QLatin1String("");
     const QString suffix = message_number > 0 ? QStringLiteral(" (%1)").arg(message_number) : QString();
     log_message(Format(QStringLiteral("%s%s%s"), {prefix, special_message, suffix}));
 }
@@ -190,7 +190,8 @@ void TZardoz::Notify(int message_type, const QString &special_message, int messa
     } else {
         const TErrorTable table = ReadErrorTable(Error_File_Path, message_number);
         if (!table.Found) {
-            memo << QStringLiteral("Error: The \"Error Table\" (") + Error_File_Path + QStringLiteral(") is missing ...")
+            memo << QStringLiteral("Error: The \"Error Table\" (") + Error_File_Path +
+                        QStringLiteral(") is missing ...")
                  << QStringLiteral("Normally, this screen is used to display an extended error description with "
                                    "suggestions about how to solve the associated problem.  Unfortunately, the file "
                                    "that contains these error messages cannot be properly accessed. The error message "

@@ -64,9 +64,9 @@ public:
     // The notice as a message for the UI services.
     const MessageRequest &Notice() const { return m_notice; }
 
-    void Clear();               // gauge 0, no lines
-    void CancelButtonClick();   // sets ZardozCancelled
-    void FormClose();           // Clear, arrow cursor, hidden (never freed)
+    void Clear();              // gauge 0, no lines
+    void CancelButtonClick();  // sets ZardozCancelled
+    void FormClose();          // Clear, arrow cursor, hidden (never freed)
 
     // What the window shows.
     const QStringList &Lines() const { return m_lines; }

@@ -109,8 +109,7 @@ QString SafeEntryPath(const QString &targetFolder, const QString &entryName)
     return IsInside(targetFolder, path) ? path : QString();
 }
 
-TZipExtractResult ExtractZip(const QString &archivePath, const QString &targetFolder,
-                             const TZipProgress &progress)
+TZipExtractResult ExtractZip(const QString &archivePath, const QString &targetFolder, const TZipProgress &progress)
 {
     TZipExtractResult result;
     int errorCode = 0;

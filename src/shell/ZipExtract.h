@@ -11,11 +11,11 @@
 #include <functional>
 
 struct TZipExtractResult {
-    bool Ok = false;          // the archive was read and every allowed entry written
-    QString Error;            // why not, when Ok is false
+    bool Ok = false;  // the archive was read and every allowed entry written
+    QString Error;    // why not, when Ok is false
     int FilesWritten = 0;
-    int FilesKeptNewer = 0;   // left alone because the copy on disk is not older
-    QStringList Refused;      // entry names refused as unsafe
+    int FilesKeptNewer = 0;  // left alone because the copy on disk is not older
+    QStringList Refused;     // entry names refused as unsafe
     bool Cancelled = false;
 };
 
@@ -26,5 +26,4 @@ using TZipProgress = std::function<bool(int done, int total)>;
 // would lead outside it (absolute, a drive, "..", or nothing left).
 QString SafeEntryPath(const QString &targetFolder, const QString &entryName);
 
-TZipExtractResult ExtractZip(const QString &archive, const QString &targetFolder,
-                             const TZipProgress &progress = {});
+TZipExtractResult ExtractZip(const QString &archive, const QString &targetFolder, const TZipProgress &progress = {});

@@ -47,8 +47,7 @@ std::unique_ptr<TInputBlockAgs> ProjectGroup()
 
 std::unique_ptr<TInputBlockAgs> GeologyGroup()
 {
-    return Group(QStringLiteral("GEOL"),
-                 {"LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_DESC", "GEOL_LEG"}, {"", "m", "m"},
+    return Group(QStringLiteral("GEOL"), {"LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_DESC", "GEOL_LEG"}, {"", "m", "m"},
                  {{"BH1", "0.00", "1.20", "Topsoil", "101"},
                   {"BH1", "1.20", "4.50", "Firm grey CLAY", "201"},
                   {"BH2", "0.00", "2.00", "Dense SAND", "301"}});
@@ -61,12 +60,16 @@ TAgsDictionaryContent Dictionary()
     content.Units = {{"m", "metre"}};
     content.Types = {{"ID", "Unique identifier"}, {"2DP", "Value; 2 decimal places"}, {"X", "Text"}};
     content.Groups = {
-        {"GEOL", "Field Geological Descriptions", "LOCA",
+        {"GEOL",
+         "Field Geological Descriptions",
+         "LOCA",
          {{"LOCA_ID", "KEY", "ID", "", "Location identifier", "BH1"},
           {"GEOL_TOP", "KEY", "2DP", "m", "Depth to the top of stratum", "0.40"},
           {"GEOL_BASE", "", "2DP", "m", "Depth to the base of description", "3.80"},
           {"GEOL_DESC", "", "X", "", "General description of stratum", "CLAY"}}},
-        {"PROJ", "Project Information", "",
+        {"PROJ",
+         "Project Information",
+         "",
          {{"PROJ_ID", "KEY", "ID", "", "Project identifier", "1"},
           {"PROJ_NAME", "", "X", "", "Project title", "Bypass"},
           {"PROJ_MEMO", "", "X", "", "General project comments", ""}}},
@@ -357,8 +360,9 @@ protected:
         return converted.text.value_or(QString());
     }
 
-    std::unique_ptr<TInputBlockAgs> project = Group(QStringLiteral("PROJ"), {"PROJ_ID", "PROJ_NAME", "PROJ_MEMO", "PROJ_X"},
-                                                    {}, {{"Q2291", "Harrow \"Bypass\"", "", "extra"}});
+    std::unique_ptr<TInputBlockAgs> project =
+        Group(QStringLiteral("PROJ"), {"PROJ_ID", "PROJ_NAME", "PROJ_MEMO", "PROJ_X"}, {},
+              {{"Q2291", "Harrow \"Bypass\"", "", "extra"}});
     QString notes;
 };
 
@@ -373,8 +377,7 @@ TEST_F(AgsViewerNotesTest, NotesGetABoldHeadingAndOneItalicNameLinePerFilledHead
                                                      " <i>Project title</i>: Harrow \"Bypass\"<br>"
                                                      " <i>PROJ_X</i>: extra<br>"));
     ASSERT_EQ(home.ui.messages().size(), 1);
-    EXPECT_EQ(home.ui.messages()[0],
-              QStringLiteral("\"Project Information (PROJ)\" was added to Project Notes."));
+    EXPECT_EQ(home.ui.messages()[0], QStringLiteral("\"Project Information (PROJ)\" was added to Project Notes."));
 }
 
 TEST_F(AgsViewerNotesTest, AddingTwiceAppendsASecondCopyAfterAnEmptyLine)
@@ -409,8 +412,7 @@ TEST_F(AgsViewerNotesTest, TheHeadingIsTheCaptionAfterItsFirstSeparator)
     home.ui.reply(mrOk);
     viewer.btnSaveNotesClick();
     ASSERT_EQ(home.ui.messages().size(), 1);
-    EXPECT_EQ(home.ui.messages()[0],
-              QStringLiteral("\"A \"\"quoted\"\" - title (PROJ)\" was added to Project Notes."));
+    EXPECT_EQ(home.ui.messages()[0], QStringLiteral("\"A \"\"quoted\"\" - title (PROJ)\" was added to Project Notes."));
     EXPECT_TRUE(NotesAsFormattedText().startsWith(QStringLiteral("<b>A \"quoted\" - title (PROJ)</b><br>")));
 }
 
@@ -423,7 +425,8 @@ TEST_F(AgsViewerNotesTest, NotesThatCannotBeReadAreKeptAndNothingIsAdded)
     viewer.btnSaveNotesClick();
     EXPECT_EQ(notes, broken);
     ASSERT_EQ(home.ui.messages().size(), 1);
-    EXPECT_TRUE(home.ui.messages()[0].contains(QStringLiteral("Nothing was added"))) << home.ui.messages()[0].toStdString();
+    EXPECT_TRUE(home.ui.messages()[0].contains(QStringLiteral("Nothing was added")))
+        << home.ui.messages()[0].toStdString();
 }
 
 TEST_F(AgsDataViewerTest, NoteTextIsEmptyWithoutAReaderAndGoesNowhereWithoutAWriter)

@@ -38,8 +38,8 @@ TAgsDictionaryContent SmallDictionary()
          QString(),
          {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
            QStringLiteral("Location identifier"), QStringLiteral("BH1")},
-          {QStringLiteral("LOCA_TYPE"), QString(), QStringLiteral("PA"), QString(),
-           QStringLiteral("Type of activity"), QStringLiteral("CP")},
+          {QStringLiteral("LOCA_TYPE"), QString(), QStringLiteral("PA"), QString(), QStringLiteral("Type of activity"),
+           QStringLiteral("CP")},
           // Its description is cut for an edit-text caption.
           {QStringLiteral("LOCA_REM"), QString(), QStringLiteral("X"), QString(),
            QStringLiteral("Remarks on the hole and its log entries"), QString()}}},
@@ -48,13 +48,17 @@ TAgsDictionaryContent SmallDictionary()
          QString(),
          {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
            QStringLiteral("Location identifier"), QString()},
-          {QStringLiteral("GEOL_LEG"), QString(), QStringLiteral("PA"), QString(),
-           QStringLiteral("Legend code"), QString()}}},
+          {QStringLiteral("GEOL_LEG"), QString(), QStringLiteral("PA"), QString(), QStringLiteral("Legend code"),
+           QString()}}},
         // Groups the tests import, known as the standard knows them.
-        {QStringLiteral("ISPT"), QStringLiteral("Standard Penetration Test Results"), QString(),
+        {QStringLiteral("ISPT"),
+         QStringLiteral("Standard Penetration Test Results"),
+         QString(),
          {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
            QStringLiteral("Location identifier"), QString()}}},
-        {QStringLiteral("SAMP"), QStringLiteral("Sample Information"), QString(),
+        {QStringLiteral("SAMP"),
+         QStringLiteral("Sample Information"),
+         QString(),
          {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
            QStringLiteral("Location identifier"), QString()}}},
     };
@@ -181,7 +185,10 @@ QStringList ListSummary(const TQDDataModule &module, TQDData kind)
     return summary;
 }
 
-double Real(const TFloatValue &value) { return value.IsReal() ? value.Value() : std::nan(""); }
+double Real(const TFloatValue &value)
+{
+    return value.IsReal() ? value.Value() : std::nan("");
+}
 
 // ---------------------------------------------------------------------------
 // Proposed maps
@@ -207,21 +214,21 @@ TEST_P(AutoMapTest, ProposesTheFirstHeadingHoldingTheFieldsPart)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoMapTest,
-    ::testing::Values(
-        AutoMapCase{"FirstContainingHeadingWins",
-                    {"LOCA_ID", "SAMP_TOP", "GEOL_TOP", "GEOL_DESC"},
-                    {"Start Depth", "Top", "Description", "Base"},
-                    {-1, 1, 3, -1}},
-        AutoMapCase{"LocationFields",
-                    {"LOCA_ID", "LOCA_NATE", "LOCA_NATN", "LOCA_GL", "LOCA_FDEP"},
-                    {"Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation", "Edit Text"},
-                    {-1, 4, 1, 2, 3, -1, -1}},
-        AutoMapCase{"IgnoresLetterCase",
-                    {"loca_id", "gchm_code", "gchm_resl", "gchm_dpth"},
-                    {"column title", "VALUE", "depth"},
-                    {1, 2, 3}},
-        AutoMapCase{"TwoFieldsMayShareAHeading", {"LOCA_ID", "SPEC_TOP_BASE"}, {"Top", "Base"}, {1, 1}},
-        AutoMapCase{"NoHeadingsNoFields", {}, {}, {}}),
+    ::testing::Values(AutoMapCase{"FirstContainingHeadingWins",
+                                  {"LOCA_ID", "SAMP_TOP", "GEOL_TOP", "GEOL_DESC"},
+                                  {"Start Depth", "Top", "Description", "Base"},
+                                  {-1, 1, 3, -1}},
+                      AutoMapCase{"LocationFields",
+                                  {"LOCA_ID", "LOCA_NATE", "LOCA_NATN", "LOCA_GL", "LOCA_FDEP"},
+                                  {"Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation",
+                                   "Edit Text"},
+                                  {-1, 4, 1, 2, 3, -1, -1}},
+                      AutoMapCase{"IgnoresLetterCase",
+                                  {"loca_id", "gchm_code", "gchm_resl", "gchm_dpth"},
+                                  {"column title", "VALUE", "depth"},
+                                  {1, 2, 3}},
+                      AutoMapCase{"TwoFieldsMayShareAHeading", {"LOCA_ID", "SPEC_TOP_BASE"}, {"Top", "Base"}, {1, 1}},
+                      AutoMapCase{"NoHeadingsNoFields", {}, {}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -256,32 +263,31 @@ TEST_P(FieldMapOfKindTest, ListsTheImportableFieldsBehindTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldMapOfKindTest,
-    ::testing::Values(
-        FieldMapCase{"GroupedKindStartsWithColumnTitle",
-                     "Point Data",
-                     "Point Data",
-                     qdPoint,
-                     {"Borehole Reference=", "Column Title=", "Depth=", "Value="},
-                     {"Value"}},
-        FieldMapCase{"NameIgnoresCaseAndLineColumnIsLeftOut",
-                     "lithology",
-                     "Lithology",
-                     qdLithology,
-                     {"Borehole Reference=", "Top=", "Base=", "Lithology=", "Description="},
-                     {}},
-        FieldMapCase{"SymbolColumnIsLeftOut",
-                     "Point Symbol",
-                     "Point Symbol",
-                     qdPtSymbol,
-                     {"Borehole Reference=", "Depth=", "Description="},
-                     {}},
-        FieldMapCase{"TimeDataKeepsItsDate",
-                     "Time Data",
-                     "Time Data",
-                     qdTmInterval,
-                     {"Borehole Reference=", "Column Title=", "Top=", "Base=", "Sample Date=", "Value="},
-                     {"Value"}},
-        FieldMapCase{"UnknownTableClearsTheMap", "Rock Strength", "", qdBase, {}, {}}),
+    ::testing::Values(FieldMapCase{"GroupedKindStartsWithColumnTitle",
+                                   "Point Data",
+                                   "Point Data",
+                                   qdPoint,
+                                   {"Borehole Reference=", "Column Title=", "Depth=", "Value="},
+                                   {"Value"}},
+                      FieldMapCase{"NameIgnoresCaseAndLineColumnIsLeftOut",
+                                   "lithology",
+                                   "Lithology",
+                                   qdLithology,
+                                   {"Borehole Reference=", "Top=", "Base=", "Lithology=", "Description="},
+                                   {}},
+                      FieldMapCase{"SymbolColumnIsLeftOut",
+                                   "Point Symbol",
+                                   "Point Symbol",
+                                   qdPtSymbol,
+                                   {"Borehole Reference=", "Depth=", "Description="},
+                                   {}},
+                      FieldMapCase{"TimeDataKeepsItsDate",
+                                   "Time Data",
+                                   "Time Data",
+                                   qdTmInterval,
+                                   {"Borehole Reference=", "Column Title=", "Top=", "Base=", "Sample Date=", "Value="},
+                                   {"Value"}},
+                      FieldMapCase{"UnknownTableClearsTheMap", "Rock Strength", "", qdBase, {}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ImportTableMapTest, SettingAnotherTableRebuildsTheMapFromScratch)
@@ -320,8 +326,8 @@ TEST_P(SetFieldMappingTest, SetsOrClearsTheFirstLineOfThatName)
     const MappingCase &c = GetParam();
     TImportTable t;
     t.SetHxTable(QStringLiteral("Interval Data"));
-    t.FieldMap = QStringList{"Borehole Reference=LOCA_ID", "Column Title=", "Top=OLD_TOP", "Base=",
-                             "Value=V1",                   "Value=V2"};
+    t.FieldMap =
+        QStringList{"Borehole Reference=LOCA_ID", "Column Title=", "Top=OLD_TOP", "Base=", "Value=V1", "Value=V2"};
     t.SetFieldMapping(c.field, c.heading);
     EXPECT_EQ(t.FieldMap, c.expected);
 }
@@ -415,10 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"UnitMaskDayFirst", "25/12/2010", "DD/MM/YYYY", "2010-12-25T00:00:00.000Z"},
         DateCase{"UnitMaskMonthFirst", "12.25.2010", "mm.dd.yyyy", "2010-12-25T00:00:00.000Z"},
         DateCase{"EightDigitsWithoutUnit", "20101225", "", "2010-12-25T00:00:00.000Z"},
-        DateCase{"NoSuchDay", "31/02/2010", "dd/mm/yyyy", ""},
-        DateCase{"MaskWithoutDay", "12/2010", "mm/yyyy", ""},
-        DateCase{"TooShortWithoutUnit", "2010", "", ""},
-        DateCase{"LettersWithoutUnit", "Christmas", "", ""}),
+        DateCase{"NoSuchDay", "31/02/2010", "dd/mm/yyyy", ""}, DateCase{"MaskWithoutDay", "12/2010", "mm/yyyy", ""},
+        DateCase{"TooShortWithoutUnit", "2010", "", ""}, DateCase{"LettersWithoutUnit", "Christmas", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DateTransformEmptyTest, EmptyCellStaysEmpty)
@@ -545,7 +549,8 @@ TEST_F(AgsImportTableTest, LocationsBecomeBoreholesWithHeaderValuesAndEditTexts)
 TEST_F(AgsImportTableTest, HeaderValuesReadTheRunsDecimalSeparator)
 {
     open(Group(QStringLiteral("LOCA"), {QStringLiteral("LOCA_ID"), QStringLiteral("LOCA_NATE")},
-               {{QStringLiteral("BH1"), QStringLiteral("12,5")}, {QStringLiteral("BH2"), QStringLiteral("n/a")},
+               {{QStringLiteral("BH1"), QStringLiteral("12,5")},
+                {QStringLiteral("BH2"), QStringLiteral("n/a")},
                 {QStringLiteral("BH3"), QStringLiteral("7.5")}}));
     control->FmtSettings.DecimalSeparator = u',';
     control->FmtSettings.ThousandSeparator = u'.';
@@ -580,15 +585,21 @@ TEST_F(AgsImportTableTest, FileWithTwoLocationsImportsIntoTwoBoreholes)
     importLocations();
 
     auto geol = table(QStringLiteral("GEOL"), QStringLiteral("Lithology"));
-    const std::vector<std::pair<QString, QString>> geolMap = {
-        {"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"}, {"Description", "GEOL_DESC"}};
+    const std::vector<std::pair<QString, QString>> geolMap = {{"Top", "GEOL_TOP"},
+                                                              {"Base", "GEOL_BASE"},
+                                                              {"Lithology", "GEOL_LEG"},
+                                                              {"Description", "GEOL_DESC"}};
     for (const auto &[field, heading] : geolMap)
         geol->SetFieldMapping(field, heading);
     geol->ImportData();
 
     auto ispt = table(QStringLiteral("ISPT"), QStringLiteral("Interval Data"));
-    ispt->FieldMap = QStringList{"Borehole Reference=LOCA_ID", "Column Title=",    "Top=ISPT_TOP",
-                                 "Base=ISPT_TOP",              "Value=ISPT_NVAL", "Value=ISPT_PEN"};
+    ispt->FieldMap = QStringList{"Borehole Reference=LOCA_ID",
+                                 "Column Title=",
+                                 "Top=ISPT_TOP",
+                                 "Base=ISPT_TOP",
+                                 "Value=ISPT_NVAL",
+                                 "Value=ISPT_PEN"};
     ispt->ImportData();
 
     auto samp = table(QStringLiteral("SAMP"), QStringLiteral("Point Symbol"));
@@ -662,32 +673,32 @@ TEST_P(ListNamingTest, NamesListsByGroupTitleCellOrValueHeading)
     EXPECT_EQ(ListSummary(borehole(1), t->QdDataType), c.bh2Lists);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListNamingTest,
-    ::testing::Values(
-        NamingCase{"GroupedByTitleCell",
-                   "Point Data",
-                   {"Borehole Reference=LOCA_ID", "Column Title=GCHM_CODE", "Depth=GCHM_DPTH", "Value=GCHM_RESL"},
-                   {"PH/GCHM:2", "SO4/GCHM:1"},
-                   {"SO4/GCHM:1"}},
-        NamingCase{"GroupedByValueHeadingWithoutTitle",
-                   "Point Data",
-                   {"Borehole Reference=LOCA_ID", "Column Title=", "Depth=GCHM_DPTH", "Value=GCHM_RESL",
-                    "Value=GCHM_CODE"},
-                   {"GCHM_RESL/GCHM:3", "GCHM_CODE/GCHM:3"},
-                   {"GCHM_RESL/GCHM:1", "GCHM_CODE/GCHM:1"}},
-        // Rows of one location that are not adjacent reach the same list again.
-        NamingCase{"NotGroupedOneListPerBoreholeNamedAfterTheGroup",
-                   "Lithology",
-                   {"Borehole Reference=LOCA_ID", "Top=GCHM_DPTH", "Lithology=GCHM_CODE"},
-                   {"GCHM/:3"},
-                   {"GCHM/:1"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ListNamingTest,
+                         ::testing::Values(NamingCase{"GroupedByTitleCell",
+                                                      "Point Data",
+                                                      {"Borehole Reference=LOCA_ID", "Column Title=GCHM_CODE",
+                                                       "Depth=GCHM_DPTH", "Value=GCHM_RESL"},
+                                                      {"PH/GCHM:2", "SO4/GCHM:1"},
+                                                      {"SO4/GCHM:1"}},
+                                           NamingCase{"GroupedByValueHeadingWithoutTitle",
+                                                      "Point Data",
+                                                      {"Borehole Reference=LOCA_ID", "Column Title=", "Depth=GCHM_DPTH",
+                                                       "Value=GCHM_RESL", "Value=GCHM_CODE"},
+                                                      {"GCHM_RESL/GCHM:3", "GCHM_CODE/GCHM:3"},
+                                                      {"GCHM_RESL/GCHM:1", "GCHM_CODE/GCHM:1"}},
+                                           // Rows of one location that are not adjacent reach the same list again.
+                                           NamingCase{"NotGroupedOneListPerBoreholeNamedAfterTheGroup",
+                                                      "Lithology",
+                                                      {"Borehole Reference=LOCA_ID", "Top=GCHM_DPTH",
+                                                       "Lithology=GCHM_CODE"},
+                                                      {"GCHM/:3"},
+                                                      {"GCHM/:1"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AgsImportTableTest, GroupedKindWithoutValueImportsNothingAndSaysSo)
 {
-    open(Locations() + Group(QStringLiteral("GCHM"), {QStringLiteral("LOCA_ID"), QStringLiteral("GCHM_DPTH")},
-                             {{"BH1", "1"}}));
+    open(Locations() +
+         Group(QStringLiteral("GCHM"), {QStringLiteral("LOCA_ID"), QStringLiteral("GCHM_DPTH")}, {{"BH1", "1"}}));
     importLocations();
     auto t = table(QStringLiteral("GCHM"), QStringLiteral("Interval Text"));
     t->SetFieldMapping(QStringLiteral("Top"), QStringLiteral("GCHM_DPTH"));
@@ -726,8 +737,9 @@ TEST_F(AgsImportTableTest, EachRowsBoreholeIsNamedByTheLocationHeadingWhereverIt
         EXPECT_EQ(borehole(1).Name, QStringLiteral("BH2"));
 
         auto geol = table(QStringLiteral("GEOL"), QStringLiteral("Lithology"));
-        const std::pair<const char *, const char *> mapping[] = {
-            {"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Description", "GEOL_DESC"}};
+        const std::pair<const char *, const char *> mapping[] = {{"Top", "GEOL_TOP"},
+                                                                 {"Base", "GEOL_BASE"},
+                                                                 {"Description", "GEOL_DESC"}};
         for (const auto &[field, heading] : mapping)
             geol->SetFieldMapping(QString::fromLatin1(field), QString::fromLatin1(heading));
         geol->ImportData();
@@ -870,8 +882,8 @@ TEST_F(AgsImportTableTest, ErrorsEndTheTableButKeepWhatWasImported)
         if (major == 100 && minor == 100 && message == QStringLiteral("Progress: Done"))
             ++done;
     };
-    dates->FieldMap = QStringList{"Borehole Reference=LOCA_ID", "Top=SAMP_TOP", "Sample Date=SAMP_DATE",
-                                  "Value=SAMP_TOP"};
+    dates->FieldMap =
+        QStringList{"Borehole Reference=LOCA_ID", "Top=SAMP_TOP", "Sample Date=SAMP_DATE", "Value=SAMP_TOP"};
     try {
         dates->ImportData();
         ADD_FAILURE() << "no error for an invalid date";
@@ -941,10 +953,11 @@ TEST_F(AgsImportTableTest, CancelStopsBetweenRows)
 
 TEST_F(AgsImportTableTest, TemplateKeepsTheMappedFieldsOfEachTable)
 {
-    open(Locations() + Group(QStringLiteral("ISPT"),
-                             {QStringLiteral("LOCA_ID"), QStringLiteral("ISPT_TOP"), QStringLiteral("ISPT_NVAL"),
-                              QStringLiteral("ISPT_PEN")},
-                             {{"BH1", "1", "12", "450"}}) +
+    open(Locations() +
+         Group(QStringLiteral("ISPT"),
+               {QStringLiteral("LOCA_ID"), QStringLiteral("ISPT_TOP"), QStringLiteral("ISPT_NVAL"),
+                QStringLiteral("ISPT_PEN")},
+               {{"BH1", "1", "12", "450"}}) +
          Group(QStringLiteral("GEOL"),
                {QStringLiteral("LOCA_ID"), QStringLiteral("GEOL_TOP"), QStringLiteral("GEOL_DESC")},
                {{"BH1", "0", "Clay"}}));
@@ -953,8 +966,8 @@ TEST_F(AgsImportTableTest, TemplateKeepsTheMappedFieldsOfEachTable)
     loc->SetFieldMapping(QStringLiteral("Edit Text"), QStringLiteral("LOCA_REM"));
     loc->FieldMap << QStringLiteral("Edit Text=LOCA_TYPE");
     auto ispt = table(QStringLiteral("ISPT"), QStringLiteral("Interval Data"));
-    ispt->FieldMap = QStringList{"Borehole Reference=LOCA_ID", "Column Title=",    "Top=ISPT_TOP",
-                                 "Base=",                      "Value=ISPT_NVAL", "Value=ISPT_PEN"};
+    ispt->FieldMap = QStringList{
+        "Borehole Reference=LOCA_ID", "Column Title=", "Top=ISPT_TOP", "Base=", "Value=ISPT_NVAL", "Value=ISPT_PEN"};
     auto geol = table(QStringLiteral("GEOL"), QStringLiteral("Lithology"));
     geol->SetFieldMapping(QStringLiteral("Top"), QStringLiteral("GEOL_TOP"));
     geol->SetFieldMapping(QStringLiteral("Description"), QStringLiteral("GEOL_DESC"));
@@ -972,8 +985,7 @@ TEST_F(AgsImportTableTest, TemplateKeepsTheMappedFieldsOfEachTable)
     QStringList pairs;
     for (int i = 0; i < isptFields.Count(); ++i)
         pairs << isptFields.Items(i).HxField() + u'=' + isptFields.Items(i).ImField();
-    EXPECT_EQ(pairs, (QStringList{"Borehole Reference=LOCA_ID", "Top=ISPT_TOP", "Value=ISPT_NVAL",
-                                  "Value=ISPT_PEN"}));
+    EXPECT_EQ(pairs, (QStringList{"Borehole Reference=LOCA_ID", "Top=ISPT_TOP", "Value=ISPT_NVAL", "Value=ISPT_PEN"}));
 
     // Read back: location and grouped tables take the template's lines as they
     // stand; other kinds only set the fields their map holds.
@@ -991,8 +1003,8 @@ TEST_F(AgsImportTableTest, TemplateKeepsTheMappedFieldsOfEachTable)
     stray.SetImField(QStringLiteral("GEOL_TOP"));
     auto geol2 = table(QStringLiteral("GEOL"), QStringLiteral("Lithology"));
     geol2->SetFromTemplate(geolTable);
-    EXPECT_EQ(geol2->FieldMap, (QStringList{"Borehole Reference=LOCA_ID", "Top=GEOL_TOP", "Base=", "Lithology=",
-                                            "Description=GEOL_DESC"}));
+    EXPECT_EQ(geol2->FieldMap, (QStringList{"Borehole Reference=LOCA_ID", "Top=GEOL_TOP",
+                                            "Base=", "Lithology=", "Description=GEOL_DESC"}));
 }
 
 }  // namespace

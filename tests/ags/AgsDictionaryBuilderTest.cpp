@@ -21,7 +21,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Reads a dictionary database with plain statements.
 class DictionaryFile {
@@ -77,13 +80,18 @@ TEST_F(AgsDictionaryBuilderTest, WritesGroupsHeadingsAndTheirKeys)
 {
     TAgsDictionaryContent content;
     content.Version = 4;
-    content.Units = {{S("m"), S("metres")}, {S("Mg/m3"), S("megagrams per cubic metre")},
+    content.Units = {{S("m"), S("metres")},
+                     {S("Mg/m3"), S("megagrams per cubic metre")},
                      {S("mg/m3"), S("milligrams per cubic metre")}};
     content.Types = {{S("2DP"), S("Value; 2 decimal places")}, {S("X"), S("Text")}};
-    content.Groups = {{S("LOCA"), S("Location Details"), S("PROJ"),
+    content.Groups = {{S("LOCA"),
+                       S("Location Details"),
+                       S("PROJ"),
                        {{S("LOCA_ID"), S("KEY"), S("X"), {}, S("Location identifier"), S("BH1")},
                         {S("LOCA_FDEP"), S("OTHER"), S("2DP"), S("m"), S("Final depth"), S("25.00")}}},
-                      {S("DENS"), {}, {},
+                      {S("DENS"),
+                       {},
+                       {},
                        {{S("DENS_BULK"), {}, S("2DP"), S("Mg/m3"), S("Bulk density"), {}},
                         {S("DENS_DUST"), {}, S("3DP"), S("mg/m3"), S("Dust"), {}},
                         // A unit no list names is added, so the heading keeps it.
@@ -145,25 +153,43 @@ TEST_F(Ags4DictionaryReadTest, SmallDictionaryFileGivesItsTables)
 {
     const QString ags = WriteAgsText(
         dir.path(), S("dict.ags"),
-        AgsText({R"("GROUP","PROJ")", R"("HEADING","PROJ_ID","PROJ_NAME")", R"("UNIT","","")", R"("TYPE","ID","X")",
-                 R"("DATA","1","Small dictionary")", "",
-                 R"("GROUP","DICT")",
-                 R"("HEADING","DICT_TYPE","DICT_GRP","DICT_HDNG","DICT_STAT","DICT_DTYP","DICT_DESC","DICT_UNIT","DICT_EXMP","DICT_PGRP")",
-                 R"("UNIT","","","","","","","","","")", R"("TYPE","PA","X","X","PA","PT","X","PU","X","X")",
-                 R"("DATA","GROUP","LOCA","","","","Location Details","","","PROJ")",
-                 R"("DATA","HEADING","LOCA","LOCA_ID","KEY+REQUIRED","ID","Location identifier","","327-16A","")",
-                 R"("DATA","HEADING","LOCA","LOCA_FDEP","OTHER","2DP","Final depth","m","25.00","")",
-                 R"("DATA","GROUP","GEOL","","","","Field Geological Descriptions","","","LOCA")",
-                 R"("DATA","HEADING","GEOL","GEOL_TOP","KEY+REQUIRED","2DP","Depth to the top of stratum","m","1.20","")",
-                 R"("DATA","HEADING","geol","GEOL_DESC","OTHER","X","General description, ""quoted""","","Soft CLAY","")",
-                 "",
-                 R"("GROUP","ABBR")", R"("HEADING","ABBR_HDNG","ABBR_CODE","ABBR_DESC")", R"("UNIT","","","")",
-                 R"("TYPE","X","X","X")", R"("DATA","LOCA_TYPE","TP","Trial pit")",
-                 R"("DATA","LOCA_TYPE","CP","Cable percussion")", "",
-                 R"("GROUP","TYPE")", R"("HEADING","TYPE_TYPE","TYPE_DESC")", R"("UNIT","","")", R"("TYPE","X","X")",
-                 R"("DATA","2DP","Value; 2 decimal places")", R"("DATA","X","Text")", "",
-                 R"("GROUP","UNIT")", R"("HEADING","UNIT_UNIT","UNIT_DESC")", R"("UNIT","","")", R"("TYPE","X","X")",
-                 R"("DATA","m","metres")"}));
+        AgsText(
+            {R"("GROUP","PROJ")",
+             R"("HEADING","PROJ_ID","PROJ_NAME")",
+             R"("UNIT","","")",
+             R"("TYPE","ID","X")",
+             R"("DATA","1","Small dictionary")",
+             "",
+             R"("GROUP","DICT")",
+             R"("HEADING","DICT_TYPE","DICT_GRP","DICT_HDNG","DICT_STAT","DICT_DTYP","DICT_DESC","DICT_UNIT","DICT_EXMP","DICT_PGRP")",
+             R"("UNIT","","","","","","","","","")",
+             R"("TYPE","PA","X","X","PA","PT","X","PU","X","X")",
+             R"("DATA","GROUP","LOCA","","","","Location Details","","","PROJ")",
+             R"("DATA","HEADING","LOCA","LOCA_ID","KEY+REQUIRED","ID","Location identifier","","327-16A","")",
+             R"("DATA","HEADING","LOCA","LOCA_FDEP","OTHER","2DP","Final depth","m","25.00","")",
+             R"("DATA","GROUP","GEOL","","","","Field Geological Descriptions","","","LOCA")",
+             R"("DATA","HEADING","GEOL","GEOL_TOP","KEY+REQUIRED","2DP","Depth to the top of stratum","m","1.20","")",
+             R"("DATA","HEADING","geol","GEOL_DESC","OTHER","X","General description, ""quoted""","","Soft CLAY","")",
+             "",
+             R"("GROUP","ABBR")",
+             R"("HEADING","ABBR_HDNG","ABBR_CODE","ABBR_DESC")",
+             R"("UNIT","","","")",
+             R"("TYPE","X","X","X")",
+             R"("DATA","LOCA_TYPE","TP","Trial pit")",
+             R"("DATA","LOCA_TYPE","CP","Cable percussion")",
+             "",
+             R"("GROUP","TYPE")",
+             R"("HEADING","TYPE_TYPE","TYPE_DESC")",
+             R"("UNIT","","")",
+             R"("TYPE","X","X")",
+             R"("DATA","2DP","Value; 2 decimal places")",
+             R"("DATA","X","Text")",
+             "",
+             R"("GROUP","UNIT")",
+             R"("HEADING","UNIT_UNIT","UNIT_DESC")",
+             R"("UNIT","","")",
+             R"("TYPE","X","X")",
+             R"("DATA","m","metres")"}));
     const TAgsDictionaryContent content = ReadAgs4Dictionary(ags);
     EXPECT_EQ(content.Version, 4);
     ASSERT_EQ(content.Groups.size(), 2u);
@@ -192,7 +218,10 @@ struct BadDictionaryCase {
 };
 
 // Failure messages name the case.
-void PrintTo(const BadDictionaryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadDictionaryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Ags4DictionaryRefusedTest : public Ags4DictionaryReadTest,
                                   public ::testing::WithParamInterface<BadDictionaryCase> {};
@@ -221,8 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, Ags4DictionaryRefusedTest,
     ::testing::Values(
         BadDictionaryCase{"HeadingBeforeItsGroup", "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_ID\",\"Id\"\r\n", "LOCA"},
-        BadDictionaryCase{"UnknownDefinitionType", "\"DATA\",\"GROUP\",\"LOCA\",\"\",\"Loc\"\r\n"
-                                                   "\"DATA\",\"TABLE\",\"LOCA\",\"\",\"\"\r\n",
+        BadDictionaryCase{"UnknownDefinitionType",
+                          "\"DATA\",\"GROUP\",\"LOCA\",\"\",\"Loc\"\r\n"
+                          "\"DATA\",\"TABLE\",\"LOCA\",\"\",\"\"\r\n",
                           "TABLE"},
         BadDictionaryCase{"NoDictGroup", "!\"GROUP\",\"UNIT\"\r\n\"HEADING\",\"UNIT_UNIT\"\r\n\"DATA\",\"m\"\r\n",
                           "DICT"}),
@@ -260,9 +290,9 @@ TEST(Ags3DictionaryTest, HoldsWhatABoreholeLogNeeds)
                 << group.Name.toStdString() << " " << h.Name.toStdString();
         }
         // Every group has a key heading.
-        EXPECT_TRUE(std::any_of(group.Headings.begin(), group.Headings.end(),
-                                [](const TAgsDictHeading &h) { return h.Status == u"*"; }))
-            << group.Name.toStdString();
+        EXPECT_TRUE(std::any_of(group.Headings.begin(), group.Headings.end(), [](const TAgsDictHeading &h) {
+            return h.Status == u"*";
+        })) << group.Name.toStdString();
     }
     for (const char *name : {"PROJ", "HOLE", "GEOL", "SAMP", "ISPT", "CNMT", "ICCT", "MONP", "ABBR", "UNIT", "CODE",
                              "DICT", "FILE", "CORE", "DETL", "DREM", "FRAC", "HDIA", "CDIA", "WSTK", "WSTG", "PTIM",
@@ -320,8 +350,9 @@ TEST(Ags3DictionaryTest, DescribesTheGroupsOfTheWholeStandard)
                                         [&c](const TAgsDictGroup &g) { return g.Name == QLatin1String(c.group); });
         ASSERT_NE(group, content.Groups.end()) << c.group;
         EXPECT_EQ(group->Desc, QString::fromLatin1(c.description)) << c.group;
-        EXPECT_TRUE(std::any_of(group->Headings.begin(), group->Headings.end(),
-                                [&c](const TAgsDictHeading &h) { return h.Name == QLatin1String(c.key) && h.Status == u"*"; }))
+        EXPECT_TRUE(
+            std::any_of(group->Headings.begin(), group->Headings.end(),
+                        [&c](const TAgsDictHeading &h) { return h.Name == QLatin1String(c.key) && h.Status == u"*"; }))
             << c.group << " " << c.key;
     }
 }
@@ -354,7 +385,8 @@ TEST_F(GeneratedDictionaryTest, Ags4HoldsEveryGroupAndHeadingOfTheStandard)
     const QString text = QString::fromUtf8(ReadTestFile(standard));
     ASSERT_FALSE(text.isEmpty());
     // Rows of the DICT group are the only ones whose second field is GROUP or HEADING.
-    const qint64 groups = text.count(QRegularExpression(S("^\"DATA\",\"GROUP\","), QRegularExpression::MultilineOption));
+    const qint64 groups =
+        text.count(QRegularExpression(S("^\"DATA\",\"GROUP\","), QRegularExpression::MultilineOption));
     const qint64 headings =
         text.count(QRegularExpression(S("^\"DATA\",\"HEADING\","), QRegularExpression::MultilineOption));
     ASSERT_GT(groups, 100);

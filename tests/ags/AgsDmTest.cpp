@@ -12,7 +12,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A dictionary of a few groups: enough for every lookup.
 TAgsDictionaryContent SmallAgs4Dictionary()
@@ -22,11 +25,15 @@ TAgsDictionaryContent SmallAgs4Dictionary()
     content.Units = {{S("m"), S("metres")}, {S("mm"), S("millimetres")}};
     content.Types = {{S("X"), S("Text")}, {S("2DP"), S("Value; 2 decimal places")}, {S("PA"), S("Pick list")}};
     content.Groups = {
-        {S("LOCA"), S("Location Details"), S("PROJ"),
+        {S("LOCA"),
+         S("Location Details"),
+         S("PROJ"),
          {{S("LOCA_ID"), S("KEY+REQUIRED"), S("ID"), {}, S("Location identifier"), S("327-16A")},
           {S("LOCA_TYPE"), S("OTHER"), S("PA"), {}, S("Type of activity"), S("CP")},
           {S("LOCA_FDEP"), S("OTHER"), S("2DP"), S("m"), S("Final depth"), S("25.00")}}},
-        {S("GEOL"), S("Field Geological Descriptions"), S("LOCA"),
+        {S("GEOL"),
+         S("Field Geological Descriptions"),
+         S("LOCA"),
          {{S("LOCA_ID"), S("KEY+REQUIRED"), S("ID"), {}, S("Location identifier"), S("327-16A")},
           {S("GEOL_TOP"), S("KEY+REQUIRED"), S("2DP"), S("m"), S("Depth to the top of stratum"), S("1.20")},
           {S("GEOL_DESC"), S("OTHER"), S("X"), {}, S("General description of stratum"), S("Stiff grey CLAY")}}},
@@ -90,7 +97,10 @@ struct VersionCase {
 };
 
 // Failure messages name the case.
-void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const VersionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AgsDmVersionTest : public AgsDmTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -198,15 +208,30 @@ TEST_F(AgsDmTest, ImportOfAFileWithItsOwnDictionaryLeavesTheInstalledFileAlone)
     const QByteArray before = ReadTestFile(installed);
     const QString ags = WriteAgsText(
         sys.path(), S("own.ags"),
-        AgsText({R"("GROUP","PROJ")", R"("HEADING","PROJ_ID")", R"("UNIT","")", R"("TYPE","ID")", R"("DATA","P1")",
-                 "", R"("GROUP","UNIT")", R"("HEADING","UNIT_UNIT","UNIT_DESC")", R"("UNIT","","")",
-                 R"("TYPE","X","X")", R"("DATA","kPa","kilopascals")", "", R"("GROUP","DICT")",
+        AgsText({R"("GROUP","PROJ")",
+                 R"("HEADING","PROJ_ID")",
+                 R"("UNIT","")",
+                 R"("TYPE","ID")",
+                 R"("DATA","P1")",
+                 "",
+                 R"("GROUP","UNIT")",
+                 R"("HEADING","UNIT_UNIT","UNIT_DESC")",
+                 R"("UNIT","","")",
+                 R"("TYPE","X","X")",
+                 R"("DATA","kPa","kilopascals")",
+                 "",
+                 R"("GROUP","DICT")",
                  R"("HEADING","DICT_TYPE","DICT_GRP","DICT_HDNG","DICT_STAT","DICT_DTYP","DICT_DESC","DICT_UNIT")",
-                 R"("UNIT","","","","","","","")", R"("TYPE","PA","X","X","PA","PT","X","PU")",
+                 R"("UNIT","","","","","","","")",
+                 R"("TYPE","PA","X","X","PA","PT","X","PU")",
                  R"("DATA","GROUP","MYGP","","","","My group","")",
                  R"("DATA","HEADING","MYGP","MYGP_PRES","OTHER","2DP","Pressure","kPa")",
-                 R"("DATA","HEADING","GEOL","GEOL_XTRA","OTHER","X","Extra","")", "", R"("GROUP","MYGP")",
-                 R"("HEADING","LOCA_ID","MYGP_PRES")", R"("UNIT","","kPa")", R"("TYPE","ID","2DP")",
+                 R"("DATA","HEADING","GEOL","GEOL_XTRA","OTHER","X","Extra","")",
+                 "",
+                 R"("GROUP","MYGP")",
+                 R"("HEADING","LOCA_ID","MYGP_PRES")",
+                 R"("UNIT","","kPa")",
+                 R"("TYPE","ID","2DP")",
                  R"("DATA","BH1","12.50")"}));
     {
         TdmAGS dm;
@@ -260,7 +285,10 @@ struct AddCase {
 };
 
 // Failure messages name the case.
-void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AddCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AgsDmAddTest : public AgsDmTest, public ::testing::WithParamInterface<AddCase> {};
 

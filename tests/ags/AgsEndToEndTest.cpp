@@ -39,8 +39,9 @@ bool LoadAgsDesign(TldBaseList &design)
         return design.LoadFromXMLFile(agsDesign);
     if (!design.LoadFromXMLFile(agswizard::Shipped(QStringLiteral("Samples/Geotechnical1.LDFX8"))))
         return false;
-    const std::pair<const char *, const char *> renamed[] = {
-        {"Strata", "GEOL"}, {"SPT N", "ISPT_NVAL"}, {"Samples", "SAMP"}};
+    const std::pair<const char *, const char *> renamed[] = {{"Strata", "GEOL"},
+                                                             {"SPT N", "ISPT_NVAL"},
+                                                             {"Samples", "SAMP"}};
     for (TldBase *item : design)
         for (const auto &[from, to] : renamed)
             if (item->EntName == QLatin1String(from))
@@ -84,7 +85,8 @@ void ExpectTheSampleCompiles(const std::vector<std::unique_ptr<TQDDataModule>> &
         EXPECT_DOUBLE_EQ(borehole.Elevation, location.ground);
         EXPECT_DOUBLE_EQ(borehole.BaseDepth, location.depth);
 
-        TQDCompiler compiler(borehole, design, LogCompileSettingsOf(DNA()), QString::fromLatin1(location.id) + QStringLiteral(".ldat8"), nullptr);
+        TQDCompiler compiler(borehole, design, LogCompileSettingsOf(DNA()),
+                             QString::fromLatin1(location.id) + QStringLiteral(".ldat8"), nullptr);
         ASSERT_TRUE(compiler.Process()) << location.id;
         const std::unique_ptr<TQDBaseList> log = compiler.TakeLog();
         ASSERT_NE(log, nullptr);

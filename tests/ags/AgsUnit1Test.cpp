@@ -72,7 +72,8 @@ QString Ags4(const std::vector<TestGroup> &groups)
         for (const QString &h : g.headings) {
             units << (IsDepth(h) ? QStringLiteral("m") : QString());
             types << (h.endsWith(QLatin1String("_ID")) ? QStringLiteral("ID")
-                                                       : IsDepth(h) ? QStringLiteral("2DP") : QStringLiteral("X"));
+                      : IsDepth(h)                     ? QStringLiteral("2DP")
+                                                       : QStringLiteral("X"));
         }
         lines << Quoted({QStringLiteral("GROUP"), QString::fromLatin1(g.name)})
               << Quoted(QStringList{QStringLiteral("HEADING")} + g.headings) << Quoted(units) << Quoted(types);
@@ -390,9 +391,8 @@ TEST_F(AgsWizardTest, ATemplateSavedWithoutTheFileNameAsksForAFileWhenOpenedAlon
     wizard = std::make_unique<TdlgImportAGS>();
     wizard->show();
     ChooseTemplate(saved, {mrOk});
-    EXPECT_EQ(home.ui.messages().last(),
-              "The template does not contain the AGS filename and none has been defined.\r\n"
-              "Please set the AGS filename then open the template.");
+    EXPECT_EQ(home.ui.messages().last(), "The template does not contain the AGS filename and none has been defined.\r\n"
+                                         "Please set the AGS filename then open the template.");
     EXPECT_EQ(Tabs(), (QStringList{"Source", "Summary/Import"}));
     EXPECT_TRUE(wizard->edtFilename()->text().isEmpty());
 }
@@ -477,7 +477,8 @@ TEST_F(AgsWizardTest, TheSummaryNamesTheFilesAndEveryMappedGroup)
     wizard->pmSummaryClick();
     const QStringList lines = wizard->memSummary()->toPlainText().split(u'\n');
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("Input file name: \"") + QString(file).replace(u'"', QStringLiteral("\"\"")) + u'"');
+    EXPECT_EQ(lines[0],
+              QStringLiteral("Input file name: \"") + QString(file).replace(u'"', QStringLiteral("\"\"")) + u'"');
     EXPECT_EQ(lines[1], "Template file name: \"t.xml\"");
     EXPECT_TRUE(lines.contains(QStringLiteral("  Quendal Table: Lithology")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  Quendal Table: BH Info")));
@@ -502,7 +503,8 @@ TEST_F(AgsWizardTest, AnImportFailingInItsThirdGroupStillDeliversEveryBorehole)
 
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(wizard->isVisible());
-    EXPECT_EQ(wizard->FailedGroups(), QStringList{QStringLiteral("ISPT")}) << wizard->FailedGroups().join(u',').toStdString();
+    EXPECT_EQ(wizard->FailedGroups(), QStringList{QStringLiteral("ISPT")})
+        << wizard->FailedGroups().join(u',').toStdString();
     // The user is told which group failed, and so is the import's log.
     EXPECT_TRUE(home.ui.messages().join(u'\n').contains(QStringLiteral("Imported with errors in: ISPT")))
         << home.ui.messages().join(u'\n').toStdString();
@@ -632,16 +634,28 @@ TEST_F(AgsWizardTest, AnAgs31FileOfGroupsBeyondTheLogOpensWithTheirDescriptions)
 {
     // The AGS 3 dictionary the program ships.
     WriteTestDictionary(DNA().PrgData, 3, Ags3Dictionary());
-    const QString file = Write(QStringLiteral("site31.ags"),
-                               AgsText({"\"**PROJ\"", "\"*PROJ_ID\",\"*PROJ_NAME\"", "\"P-31\",\"Piezometers\"",
-                                        "\"**DICT\"", "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
-                                        "\"HEADING\",\"PREF\",\"PREF_XTRA\",\"Tip filter\"",
-                                        "\"**HOLE\"", "\"*HOLE_ID\",\"*HOLE_FDEP\"", "\"<UNITS>\",\"m\"", "\"BH1\",\"20.00\"",
-                                        "\"**PREF\"", "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"", "\"<UNITS>\",\"m\",\"\"",
-                                        "\"BH1\",\"12.00\",\"Sand\"",
-                                        "\"**TRIX\"", "\"*HOLE_ID\",\"*SAMP_TOP\",\"*TRIX_CU\"", "\"<UNITS>\",\"m\",\"kPa\"",
-                                        "\"BH1\",\"3.00\",\"85\"",
-                                        "\"**?SITE\"", "\"*HOLE_ID\",\"*?SITE_NOTE\"", "\"BH1\",\"Windy\""}));
+    const QString file =
+        Write(QStringLiteral("site31.ags"), AgsText({"\"**PROJ\"",
+                                                     "\"*PROJ_ID\",\"*PROJ_NAME\"",
+                                                     "\"P-31\",\"Piezometers\"",
+                                                     "\"**DICT\"",
+                                                     "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
+                                                     "\"HEADING\",\"PREF\",\"PREF_XTRA\",\"Tip filter\"",
+                                                     "\"**HOLE\"",
+                                                     "\"*HOLE_ID\",\"*HOLE_FDEP\"",
+                                                     "\"<UNITS>\",\"m\"",
+                                                     "\"BH1\",\"20.00\"",
+                                                     "\"**PREF\"",
+                                                     "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"",
+                                                     "\"<UNITS>\",\"m\",\"\"",
+                                                     "\"BH1\",\"12.00\",\"Sand\"",
+                                                     "\"**TRIX\"",
+                                                     "\"*HOLE_ID\",\"*SAMP_TOP\",\"*TRIX_CU\"",
+                                                     "\"<UNITS>\",\"m\",\"kPa\"",
+                                                     "\"BH1\",\"3.00\",\"85\"",
+                                                     "\"**?SITE\"",
+                                                     "\"*HOLE_ID\",\"*?SITE_NOTE\"",
+                                                     "\"BH1\",\"Windy\""}));
     // The warning that names the user group is answered.
     Choose(file, {mrOk});
 

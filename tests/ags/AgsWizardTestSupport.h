@@ -39,9 +39,9 @@ protected:
     {
         DNA().ProjectFolder = project.path();
         keywordFile = project.filePath(QStringLiteral("Keys.qdkey"));
-        QFile::copy(QDir(QCoreApplication::applicationDirPath())
-                        .filePath(QStringLiteral("../share/quendal8/Quendal8.qdkey")),
-                    keywordFile);
+        QFile::copy(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/Quendal8.qdkey")),
+            keywordFile);
         QFile::setPermissions(keywordFile, QFile::ReadOwner | QFile::WriteOwner);
         DNA().SetQdKeyWords(keywordFile);
         DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));

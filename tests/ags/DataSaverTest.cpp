@@ -62,7 +62,10 @@ protected:
     TKeyList keys;
 };
 
-bool IsEmptyCell(const TFloatValue &cell) { return cell.FloatKind() == fkEmpty && std::isnan(cell.Value()); }
+bool IsEmptyCell(const TFloatValue &cell)
+{
+    return cell.FloatKind() == fkEmpty && std::isnan(cell.Value());
+}
 
 ::testing::AssertionResult IsReal(const TFloatValue &cell, double expected)
 {
@@ -110,27 +113,31 @@ struct RowCase {
 TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
 {
     const std::vector<RowCase> cases = {
-        {qdPoint, {"Depth=1.5", "Value=3"},
+        {qdPoint,
+         {"Depth=1.5", "Value=3"},
          [](const TBaseData &d) {
              auto &p = dynamic_cast<const TPointData &>(d);
              EXPECT_TRUE(IsReal(p.Depth, 1.5));
              EXPECT_TRUE(IsReal(p.Value, 3));
          }},
-        {qdInterval, {"Top=1", "Base=2", "Value=7.25"},
+        {qdInterval,
+         {"Top=1", "Base=2", "Value=7.25"},
          [](const TBaseData &d) {
              auto &i = dynamic_cast<const TIntervalData &>(d);
              EXPECT_TRUE(IsReal(i.Top, 1));
              EXPECT_TRUE(IsReal(i.Base, 2));
              EXPECT_TRUE(IsReal(i.Value, 7.25));
          }},
-        {qdTmInterval, {"Top=1", "Base=2", "Sample Date=2010-12-25T00:00:00.000Z", "Value=4"},
+        {qdTmInterval,
+         {"Top=1", "Base=2", "Sample Date=2010-12-25T00:00:00.000Z", "Value=4"},
          [](const TBaseData &d) {
              auto &t = dynamic_cast<const TTmIntervalData &>(d);
              EXPECT_TRUE(IsReal(t.Base, 2));
              EXPECT_EQ(t.SampleDate, DayAndTime(2010, 12, 25));
              EXPECT_TRUE(IsReal(t.Value, 4));
          }},
-        {qdLithology, {"Top=0", "Base=1.2", "Lithology=CLAY", "Description=Firm brown clay"},
+        {qdLithology,
+         {"Top=0", "Base=1.2", "Lithology=CLAY", "Description=Firm brown clay"},
          [](const TBaseData &d) {
              auto &l = dynamic_cast<const TLithologyData &>(d);
              EXPECT_TRUE(IsReal(l.Base, 1.2));
@@ -138,7 +145,8 @@ TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
              EXPECT_EQ(l.Description, "Firm brown clay");
              EXPECT_EQ(l.Contact, QString());
          }},
-        {qdWaterLevel, {"Top=3", "Aquifer Name=Chalk", "Sample Date=2010-12-25T00:00:00.000Z"},
+        {qdWaterLevel,
+         {"Top=3", "Aquifer Name=Chalk", "Sample Date=2010-12-25T00:00:00.000Z"},
          [](const TBaseData &d) {
              auto &w = dynamic_cast<const TWaterLevelData &>(d);
              EXPECT_TRUE(IsReal(w.Top, 3));
@@ -156,31 +164,38 @@ TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
              EXPECT_EQ(w.Key, "PVC");
              EXPECT_EQ(w.Description, "Screen");
          }},
-        {qdIntervalText, {"Top=1", "Base=2", "Value=Made ground"},
+        {qdIntervalText,
+         {"Top=1", "Base=2", "Value=Made ground"},
          [](const TBaseData &d) { EXPECT_EQ(dynamic_cast<const TIntervalTextData &>(d).Text, "Made ground"); }},
-        {qdVerticalText, {"Top=1", "Base=2", "Value=Upper unit"},
+        {qdVerticalText,
+         {"Top=1", "Base=2", "Value=Upper unit"},
          [](const TBaseData &d) {
              auto &v = dynamic_cast<const TIntervalTextData &>(d);
              EXPECT_TRUE(IsReal(v.Top, 1));
              EXPECT_EQ(v.Text, "Upper unit");
          }},
-        {qdFill, {"Top=1", "Base=2", "Fill=GRAVEL"},
+        {qdFill,
+         {"Top=1", "Base=2", "Fill=GRAVEL"},
          [](const TBaseData &d) { EXPECT_EQ(dynamic_cast<const TFillData &>(d).Key, "GRAVEL"); }},
-        {qdInterbed, {"Top=1", "Base=2", "Lithology=PEAT"},
+        {qdInterbed,
+         {"Top=1", "Base=2", "Lithology=PEAT"},
          [](const TBaseData &d) { EXPECT_EQ(dynamic_cast<const TInterbedData &>(d).Key, "PEAT"); }},
-        {qdSymbol, {"Top=1", "Base=2", "Size=2.5"},
+        {qdSymbol,
+         {"Top=1", "Base=2", "Size=2.5"},
          [](const TBaseData &d) {
              auto &s = dynamic_cast<const TSymbolData &>(d);
              EXPECT_TRUE(IsReal(s.Size, 2.5));
              EXPECT_EQ(s.Symbol.AsString(u'/'), TSymbolData().Symbol.AsString(u'/'));
          }},
-        {qdPtSymbol, {"Depth=4", "Description=Sample point"},
+        {qdPtSymbol,
+         {"Depth=4", "Description=Sample point"},
          [](const TBaseData &d) {
              auto &s = dynamic_cast<const TPtSymbolData &>(d);
              EXPECT_TRUE(IsReal(s.Depth, 4));
              EXPECT_EQ(s.Text, "Sample point");
          }},
-        {qdPercentage, {"Top=1", "Base=2", "Value=40"},
+        {qdPercentage,
+         {"Top=1", "Base=2", "Value=40"},
          [](const TBaseData &d) {
              auto &p = dynamic_cast<const TPercentData &>(d);
              EXPECT_TRUE(IsReal(p.Top, 1));
@@ -188,20 +203,23 @@ TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
              EXPECT_TRUE(IsEmptyCell(p.Values[0]));
              EXPECT_TRUE(IsEmptyCell(p.Values[1]));
          }},
-        {qdOrientation, {"Depth=3", "Azimuth=120", "Dip=45", "Value=9"},
+        {qdOrientation,
+         {"Depth=3", "Azimuth=120", "Dip=45", "Value=9"},
          [](const TBaseData &d) {
              auto &o = dynamic_cast<const TOrientationData &>(d);
              EXPECT_TRUE(IsReal(o.Azimuth, 120));
              EXPECT_TRUE(IsReal(o.Dip, 45));
              EXPECT_TRUE(IsEmptyCell(o.Value));
          }},
-        {qdScales, {"Top=1", "Base=2", "Min Value=-5", "Max Value=50"},
+        {qdScales,
+         {"Top=1", "Base=2", "Min Value=-5", "Max Value=50"},
          [](const TBaseData &d) {
              auto &s = dynamic_cast<const TScaleData &>(d);
              EXPECT_TRUE(IsReal(s.MinValue, -5));
              EXPECT_TRUE(IsReal(s.MaxValue, 50));
          }},
-        {qdTadpole, {"Depth=3", "Azimuth=10", "Dip=20", "Value=1.5", "Color=255"},
+        {qdTadpole,
+         {"Depth=3", "Azimuth=10", "Dip=20", "Value=1.5", "Color=255"},
          [](const TBaseData &d) {
              auto &t = dynamic_cast<const TTadpoleData &>(d);
              EXPECT_TRUE(IsReal(t.Azimuth, 10));
@@ -209,7 +227,8 @@ TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
              EXPECT_TRUE(IsReal(t.Value, 1.5));
              EXPECT_EQ(t.Color, 255);
          }},
-        {qdFracture, {"Depth=3", "Dip Direction=200", "Dip Angle=60", "Aperture=0.002", "Radius=0.5", "Color=65280"},
+        {qdFracture,
+         {"Depth=3", "Dip Direction=200", "Dip Angle=60", "Aperture=0.002", "Radius=0.5", "Color=65280"},
          [](const TBaseData &d) {
              auto &f = dynamic_cast<const TFractureData &>(d);
              EXPECT_TRUE(IsReal(f.Depth, 3));
@@ -219,34 +238,40 @@ TEST_F(DataSaverTest, EachKindPutsEveryRowNameIntoItsOwnMember)
              EXPECT_TRUE(IsReal(f.Radius, 0.5));
              EXPECT_EQ(f.Color, 65280);
          }},
-        {qdHorzLine, {"Left=0.25", "Right=0.75"},
+        {qdHorzLine,
+         {"Left=0.25", "Right=0.75"},
          [](const TBaseData &d) {
              auto &h = dynamic_cast<const THorizLineData &>(d);
              EXPECT_TRUE(IsReal(h.Left(), 0.25));
              EXPECT_TRUE(IsReal(h.Right(), 0.75));
              EXPECT_EQ(h.Line, QString());
          }},
-        {qdBitmap, {"Top=0", "Base=10", "Header=12", "Footer=480", "Filename=core box 1.png"},
+        {qdBitmap,
+         {"Top=0", "Base=10", "Header=12", "Footer=480", "Filename=core box 1.png"},
          [](const TBaseData &d) {
              auto &b = dynamic_cast<const TBitmapData &>(d);
              EXPECT_EQ(b.HeaderPixels, 12);
              EXPECT_EQ(b.FooterPixels, 480);
              EXPECT_EQ(b.Filename, "core box 1.png");
          }},
-        {qdPointText, {"Depth=2", "Value=Water strike"},
+        {qdPointText,
+         {"Depth=2", "Value=Water strike"},
          [](const TBaseData &d) { EXPECT_EQ(dynamic_cast<const TPointTextData &>(d).Text, "Water strike"); }},
         // Names are compared without regard to case; unknown names and lines
         // without "=" are ignored; a value keeps every "=" after the first.
-        {qdPoint, {"DEPTH=2", "depth of hole=9", "Value"},
+        {qdPoint,
+         {"DEPTH=2", "depth of hole=9", "Value"},
          [](const TBaseData &d) {
              auto &p = dynamic_cast<const TPointData &>(d);
              EXPECT_TRUE(IsReal(p.Depth, 2));
              EXPECT_TRUE(IsEmptyCell(p.Value));
          }},
-        {qdIntervalText, {"value=a=b"},
+        {qdIntervalText,
+         {"value=a=b"},
          [](const TBaseData &d) { EXPECT_EQ(dynamic_cast<const TIntervalTextData &>(d).Text, "a=b"); }},
         // A row without Depth still gives an item, its depth empty.
-        {qdPoint, {"Value=3"},
+        {qdPoint,
+         {"Value=3"},
          [](const TBaseData &d) { EXPECT_TRUE(IsEmptyCell(dynamic_cast<const TPointData &>(d).Depth)); }},
     };
     for (const RowCase &c : cases) {
@@ -394,8 +419,8 @@ TEST_F(DataSaverTest, ASampleDateThatIsNoIsoTextStopsWithItsNameAndAppendsNothin
         TBaseDataList &target = list(qdWaterLevel);
         const int before = target.Count();
         try {
-            CreateSaveConverter(qdWaterLevel)->WriteData({"Top=1", "Sample Date=" + text}, target,
-                                                         TFormatSettings::Invariant());
+            CreateSaveConverter(qdWaterLevel)
+                ->WriteData({"Top=1", "Sample Date=" + text}, target, TFormatSettings::Invariant());
             ADD_FAILURE() << "no error raised";
         } catch (const EConvertError &error) {
             EXPECT_TRUE(error.Message().contains("Sample Date")) << error.what();
@@ -458,8 +483,8 @@ TEST_F(DataSaverTest, EditTextEntriesAreNumberedFromOneForEachImport)
             EXPECT_EQ(entry.Group, QString());
             made << QStringLiteral("%1 %2=%3").arg(entry.Order).arg(entry.FieldName, entry.Text);
         }
-        EXPECT_EQ(made, (QStringList{"1 Driller=J. Smith", "2 Method=Rotary", "1 Driller=J. Smith",
-                                     "2 Method=Rotary"}));
+        EXPECT_EQ(made,
+                  (QStringList{"1 Driller=J. Smith", "2 Method=Rotary", "1 Driller=J. Smith", "2 Method=Rotary"}));
     }
 }
 

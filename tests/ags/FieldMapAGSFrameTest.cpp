@@ -75,25 +75,33 @@ TAgsDictionaryContent SampleDictionary()
     content.Types = {{"ID", "Unique identifier"}, {"X", "Text"}};
     content.Groups = {
         {"PROJ", "Project Information", "", {{"PROJ_ID", "KEY", "ID", "", "Project identifier", ""}}},
-        {"LOCA", "Location Details", "",
+        {"LOCA",
+         "Location Details",
+         "",
          {{"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
           {"LOCA_NATE", "", "X", "", "National Grid Easting", ""},
           {"LOCA_NATN", "", "X", "", "National Grid Northing", ""},
           {"LOCA_GL", "", "X", "", "Ground level", ""},
           {"LOCA_FDEP", "", "X", "", "Final depth", ""},
           {"LOCA_REM", "", "X", "", "General remarks", ""}}},
-        {"GEOL", "Field Geological Descriptions", "LOCA",
+        {"GEOL",
+         "Field Geological Descriptions",
+         "LOCA",
          {{"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
           {"GEOL_TOP", "KEY", "X", "", "Depth to the top of stratum", ""},
           {"GEOL_BASE", "", "X", "", "Depth to the base of description", ""},
           {"GEOL_DESC", "", "X", "", "General description of stratum", ""},
           {"GEOL_LEG", "", "X", "", "Legend code", ""}}},
-        {"ISPT", "Standard Penetration Test Results", "LOCA",
+        {"ISPT",
+         "Standard Penetration Test Results",
+         "LOCA",
          {{"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
           {"ISPT_TOP", "KEY", "X", "", "Depth to top of test", ""},
           {"ISPT_NVAL", "", "X", "", "SPT uncorrected N value", ""},
           {"ISPT_REP", "", "X", "", "SPT reported result", ""}}},
-        {"SAMP", "Sample Information", "LOCA",
+        {"SAMP",
+         "Sample Information",
+         "LOCA",
          {{"SAMP_TOP", "KEY", "X", "", "Depth to top of sample", ""},
           {"LOCA_ID", "KEY", "ID", "", "Location identifier", ""},
           {"SAMP_REF", "", "X", "", "Sample reference", ""}}},
@@ -104,8 +112,8 @@ TAgsDictionaryContent SampleDictionary()
 QStringList OfferedKinds()
 {
     QStringList kinds;
-    for (TQDData kind : {qdNote, qdText, qdIntervalText, qdPointText, qdInterval, qdPoint, qdLithology,
-                         qdPercentage, qdFill, qdWaterLevel})
+    for (TQDData kind : {qdNote, qdText, qdIntervalText, qdPointText, qdInterval, qdPoint, qdLithology, qdPercentage,
+                         qdFill, qdWaterLevel})
         kinds.append(DataTypeName(kind));
     return kinds;
 }
@@ -191,7 +199,9 @@ protected:
     }
     static QPoint CellPoint(const TfrAGSFieldMap &frame, const QString &heading, int col = 2)
     {
-        return frame.grdMappedFields()->visualItemRect(frame.grdMappedFields()->item(RowOf(frame, heading), col)).center();
+        return frame.grdMappedFields()
+            ->visualItemRect(frame.grdMappedFields()->item(RowOf(frame, heading), col))
+            .center();
     }
 
     ScriptedHome home;
@@ -476,8 +486,8 @@ TEST_F(FieldMapFrameTest, UpdateFieldMapKeepsTheKeyDropsStaleHeadingsAndAppendsE
     QStringList &map = frame.ImTable()->FieldMap;
     map = QStringList{"Borehole Reference=LOCA_ID", "top=OLD", "Base=GEOL_NONE", "Top=OTHER", "Lithology=X"};
     EXPECT_TRUE(frame.UpdateFieldMap());
-    EXPECT_EQ(map, QStringList({"Borehole Reference=LOCA_ID", "Top=GEOL_TOP", "Base=GEOL_BASE", "Lithology=",
-                                "Description=GEOL_DESC"}));
+    EXPECT_EQ(map, QStringList({"Borehole Reference=LOCA_ID", "Top=GEOL_TOP", "Base=GEOL_BASE",
+                                "Lithology=", "Description=GEOL_DESC"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -563,8 +573,8 @@ TEST_F(FieldMapTemplateTest, SavingWritesOnlyFramesWithAMappedField)
     QStringList fields;
     for (int i = 0; i < table.Field().Count(); ++i)
         fields.append(table.Field().Items(i).HxField() + u'=' + table.Field().Items(i).ImField());
-    EXPECT_EQ(fields, QStringList({"Borehole Reference=LOCA_ID", "Top=GEOL_TOP", "Base=GEOL_BASE",
-                                   "Description=GEOL_DESC"}));
+    EXPECT_EQ(fields,
+              QStringList({"Borehole Reference=LOCA_ID", "Top=GEOL_TOP", "Base=GEOL_BASE", "Description=GEOL_DESC"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -175,8 +175,8 @@ TEST_F(AgsReaderTest, DetectionTakesTheFirstQuotedLine)
 
 TEST_F(AgsReaderTest, Utf16FilesAreDetectedAndRead)
 {
-    const QString text = AgsText({"\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\",\"LOCA_REM\"",
-                                  "\"DATA\",\"BH1\",\"Grès fin\""});
+    const QString text =
+        AgsText({"\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\",\"LOCA_REM\"", "\"DATA\",\"BH1\",\"Grès fin\""});
     for (const TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         const QString path = WriteAgsBytes(dir.path(), QStringLiteral("wide.ags"), EncodeText(text, encoding, true));
         const std::unique_ptr<TAGSReader> reader = OpenAgsFile(path, dir.path());
@@ -198,8 +198,8 @@ TEST_F(AgsReaderTest, MissingFileGivesNoReaderAndNoMessage)
 // ===========================================================================
 TEST_F(AgsReaderTest, EncodingsAndLineEndsReadTheSameCells)
 {
-    const QString text = AgsText({"\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\",\"GEOL_DESC\"",
-                                  "\"UNIT\",\"\",\"\"", "\"DATA\",\"BH1\",\"Argile brune, très ferme\""});
+    const QString text = AgsText({"\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\",\"GEOL_DESC\"", "\"UNIT\",\"\",\"\"",
+                                  "\"DATA\",\"BH1\",\"Argile brune, très ferme\""});
     QByteArray lf = text.toUtf8();
     lf.replace("\r\n", "\n");
     QByteArray cr = text.toUtf8();
@@ -259,8 +259,10 @@ TEST_F(AgsReaderTest, CharactersOfEveryKindReadTheSameInEveryEncoding)
         for (const int edition : {3, 4}) {
             SCOPED_TRACE(std::string(c.what) + (edition == 3 ? " AGS 3" : " AGS 4"));
             const QString text = edition == 3 ? ags3(c.cell) : ags4(c.cell);
-            const std::unique_ptr<TAGSReader> reader = OpenAgsFile(
-                WriteAgsBytes(dir.path(), QStringLiteral("chars.ags"), EncodeText(text, c.encoding, c.mark)), dir.path());
+            const std::unique_ptr<TAGSReader> reader =
+                OpenAgsFile(WriteAgsBytes(dir.path(), QStringLiteral("chars.ags"),
+                                          EncodeText(text, c.encoding, c.mark)),
+                            dir.path());
             ASSERT_TRUE(reader);
             TInputBlockAgs &block = group(*reader, QStringLiteral("GEOL"));
             EXPECT_EQ(block.ColTitles.value(1), QStringLiteral("GEOL_D\u00c9SC"));
@@ -282,7 +284,8 @@ TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
     };
     const std::unique_ptr<TAGSReader> atLimit = open(file(64 - 15));
     ASSERT_TRUE(atLimit);
-    EXPECT_EQ(Rows(group(*atLimit, QStringLiteral("GEOL")), 2), (QList<QStringList>{QStringList{QStringLiteral("BH1"), QString(49, u'x')}}));
+    EXPECT_EQ(Rows(group(*atLimit, QStringLiteral("GEOL")), 2),
+              (QList<QStringList>{QStringList{QStringLiteral("BH1"), QString(49, u'x')}}));
 
     const QString path = write(file(64 - 15 + 1), QStringLiteral("long.ags"));
     const std::unique_ptr<TAGSReader> reader = OpenAgsFile(path, dir.path());
@@ -291,7 +294,8 @@ TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
         reader->GetAvailableBlocks();
         ADD_FAILURE() << "the file was read";
     } catch (const ELineTooLong &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(path));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(path));
     }
     EXPECT_FALSE(reader->IsOpen());
 
@@ -303,7 +307,8 @@ TEST_F(AgsReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
         OpenAgsFile(utf16, dir.path());
         ADD_FAILURE() << "the file was read";
     } catch (const ELineTooLong &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(utf16));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Line 4 of \"%1\" is longer than 64 bytes; the file is not read.").arg(utf16));
     }
 }
 
@@ -319,28 +324,46 @@ TEST_F(AgsReaderTest, Ags3RowsJoinContinueAndTakeUnits)
         QStringList units;
         QList<QStringList> rows;  // first three cells
     } cases[] = {
-        {"headings with * and *?", AgsText({"\"*HOLE_ID\",\"*?HOLE_XTRA\",\"*HOLE_TYPE\""}),
-         L({"HOLE_ID", "HOLE_XTRA", "HOLE_TYPE"}), L({"", "", ""}), {}},
+        {"headings with * and *?",
+         AgsText({"\"*HOLE_ID\",\"*?HOLE_XTRA\",\"*HOLE_TYPE\""}),
+         L({"HOLE_ID", "HOLE_XTRA", "HOLE_TYPE"}),
+         L({"", "", ""}),
+         {}},
         {"a line ending with a comma joins the next",
          AgsText({"\"*HOLE_ID\",\"*GEOL_DESC\",\"*GEOL_LEG\"", "\"BH1\",\"SAND\",", "\"CLAY\""}),
-         L({"HOLE_ID", "GEOL_DESC", "GEOL_LEG"}), L({"", "", ""}), {L({"BH1", "SAND", "CLAY"})}},
+         L({"HOLE_ID", "GEOL_DESC", "GEOL_LEG"}),
+         L({"", "", ""}),
+         {L({"BH1", "SAND", "CLAY"})}},
         {"<CONT> appends to the last row's cells",
          AgsText({"\"*HOLE_ID\",\"*A\",\"*B\"", "\"BH1\",\"x\",\"text \"", "\"<CONT>\",\"\",\"more\""}),
-         L({"HOLE_ID", "A", "B"}), L({"", "", ""}), {L({"BH1", "x", "text more"})}},
+         L({"HOLE_ID", "A", "B"}),
+         L({"", "", ""}),
+         {L({"BH1", "x", "text more"})}},
         {"several <CONT> rows in a row",
-         AgsText({"\"*HOLE_ID\",\"*A\",\"*B\"", "\"BH1\",\"a\",\"b\"", "\"<cont>\",\"1\",\"2\"",
-                  "\"<CONT>\",\"3\"", "\"BH2\",\"c\",\"d\""}),
-         L({"HOLE_ID", "A", "B"}), L({"", "", ""}), {L({"BH1", "a13", "b2"}), L({"BH2", "c", "d"})}},
+         AgsText({"\"*HOLE_ID\",\"*A\",\"*B\"", "\"BH1\",\"a\",\"b\"", "\"<cont>\",\"1\",\"2\"", "\"<CONT>\",\"3\"",
+                  "\"BH2\",\"c\",\"d\""}),
+         L({"HOLE_ID", "A", "B"}),
+         L({"", "", ""}),
+         {L({"BH1", "a13", "b2"}), L({"BH2", "c", "d"})}},
         {"<UNITS> line up with the headings",
-         AgsText({"\"*HOLE_ID\",\"*DEPTH\",\"*REM\"", "\"<UNITS>\",\"m\""}), L({"HOLE_ID", "DEPTH", "REM"}),
-         L({"", "m", ""}), {}},
+         AgsText({"\"*HOLE_ID\",\"*DEPTH\",\"*REM\"", "\"<UNITS>\",\"m\""}),
+         L({"HOLE_ID", "DEPTH", "REM"}),
+         L({"", "m", ""}),
+         {}},
         {"lines not beginning with a quote are passed over",
-         AgsText({"\"*HOLE_ID\",\"*A\"", "BH0,zz", "\"BH1\",\"a\""}), L({"HOLE_ID", "A"}), L({"", ""}),
+         AgsText({"\"*HOLE_ID\",\"*A\"", "BH0,zz", "\"BH1\",\"a\""}),
+         L({"HOLE_ID", "A"}),
+         L({"", ""}),
          {L({"BH1", "a", ""})}},
         {"pending text at the group's end is kept as a row",
-         AgsText({"\"*HOLE_ID\",\"*A\",\"*B\"", "\"BH1\",\"a\",", "\"**NEXT\""}), L({"HOLE_ID", "A", "B"}),
-         L({"", "", ""}), {L({"BH1", "a", ""})}},
-        {"a row before the headings widens the block", AgsText({"\"BH1\",\"a\",\"b\""}), {}, L({"", "", ""}),
+         AgsText({"\"*HOLE_ID\",\"*A\",\"*B\"", "\"BH1\",\"a\",", "\"**NEXT\""}),
+         L({"HOLE_ID", "A", "B"}),
+         L({"", "", ""}),
+         {L({"BH1", "a", ""})}},
+        {"a row before the headings widens the block",
+         AgsText({"\"BH1\",\"a\",\"b\""}),
+         {},
+         L({"", "", ""}),
          {L({"BH1", "a", "b"})}},
     };
     for (const auto &c : cases) {
@@ -363,8 +386,8 @@ TEST_F(AgsReaderTest, Ags3MalformedRowsAreReportedOrReadSensibly)
 {
     {
         SCOPED_TRACE("more units than headings");
-        auto reader = open(AgsText({"\"**HOLE\"", "\"*HOLE_ID\",\"*A\",\"*B\"", "\"<UNITS>\",\"m\",\"m\",\"m\"",
-                                    "\"BH1\",\"1\",\"2\""}));
+        auto reader = open(AgsText(
+            {"\"**HOLE\"", "\"*HOLE_ID\",\"*A\",\"*B\"", "\"<UNITS>\",\"m\",\"m\",\"m\"", "\"BH1\",\"1\",\"2\""}));
         TInputBlockAgs &block = group(*reader, QStringLiteral("HOLE"));
         EXPECT_EQ(block.LineCount(), 1);
         EXPECT_EQ(reports(), 1);
@@ -381,8 +404,8 @@ TEST_F(AgsReaderTest, Ags3MalformedRowsAreReportedOrReadSensibly)
     }
     {
         SCOPED_TRACE("<CONT> wider than its row makes new cells");
-        auto reader = open(AgsText({"\"**HOLE\"", "\"*HOLE_ID\",\"*A\"", "\"BH1\",\"a\"",
-                                    "\"<CONT>\",\"b\",\"\",\"far\""}));
+        auto reader =
+            open(AgsText({"\"**HOLE\"", "\"*HOLE_ID\",\"*A\"", "\"BH1\",\"a\"", "\"<CONT>\",\"b\",\"\",\"far\""}));
         TInputBlockAgs &block = group(*reader, QStringLiteral("HOLE"));
         EXPECT_EQ(Rows(block, 4), (QList<QStringList>{L({"BH1", "ab", "", "far"})}));
         EXPECT_GE(block.LineWidth(), 25);
@@ -429,7 +452,9 @@ TEST_F(AgsReaderTest, Ags3GroupLinesAreNamedOrPassedOver)
 TEST_F(AgsReaderTest, Ags4RowsByDescriptor)
 {
     auto reader = open(AgsText({
-        "\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\"", "\"DATA\",\"P1\"",
+        "\"GROUP\",\"PROJ\"",
+        "\"HEADING\",\"PROJ_ID\"",
+        "\"DATA\",\"P1\"",
         "\"GROUP\",\"SAMP\"",
         "\"HEADING\",\"LOCA_ID\",\"SAMP_TOP\",\"SAMP_REM\"",
         "\"UNIT\",\"\",\"m\"",
@@ -438,7 +463,9 @@ TEST_F(AgsReaderTest, Ags4RowsByDescriptor)
         "\"DATA\",\"BH1\", \"2.00\",",
         "not a row",
         "\"data\",\"BH2\",\"3.00\",\"ends with comma\",",
-        "\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
+        "\"GROUP\",\"GEOL\"",
+        "\"HEADING\",\"LOCA_ID\"",
+        "\"DATA\",\"BH1\"",
     }));
     TInputBlockAgs &block = group(*reader, QStringLiteral("SAMP"));
     EXPECT_EQ(block.ColTitles, L({"LOCA_ID", "SAMP_TOP", "SAMP_REM"}));
@@ -455,8 +482,8 @@ TEST_F(AgsReaderTest, Ags4RowsByDescriptor)
 TEST_F(AgsReaderTest, Ags4DuplicateHeadingsShortAndLongRows)
 {
     auto reader = open(AgsText({"\"GROUP\",\"SAMP\"", "\"HEADING\",\"LOCA_ID\",\"X\",\"X\"", "\"DATA\",\"BH1\"",
-                                "\"DATA\",\"BH2\",\"1\",\"2\",\"3\",\"4\"", "\"DATA\"",
-                                "\"DATA\",\"BH3\",\"5\",\"6\"", "\"HEADING\",\"LOCA_ID\""}));
+                                "\"DATA\",\"BH2\",\"1\",\"2\",\"3\",\"4\"", "\"DATA\"", "\"DATA\",\"BH3\",\"5\",\"6\"",
+                                "\"HEADING\",\"LOCA_ID\""}));
     TInputBlockAgs &block = group(*reader, QStringLiteral("SAMP"));
     // A second HEADING row replaces the headings.
     EXPECT_EQ(block.ColTitles, L({"LOCA_ID"}));
@@ -490,9 +517,9 @@ TEST_F(AgsReaderTest, Ags4TypesAreCheckedAgainstTheirOwnCount)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ErrorObj().ErrorCount = 0;
-        auto reader = open(AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\"", "\"DATA\",\"P\"",
-                                    "\"GROUP\",\"ISPT\""}) +
-                           c.rows);
+        auto reader =
+            open(AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\"", "\"DATA\",\"P\"", "\"GROUP\",\"ISPT\""}) +
+                 c.rows);
         group(*reader, QStringLiteral("ISPT"));
         if (c.report.isEmpty()) {
             EXPECT_EQ(reports(), 0);
@@ -568,9 +595,9 @@ TEST_F(AgsReaderTest, Ags4QuotesInsideAFieldNeverShiftTheFieldsAfterIt)
     TInputBlockAgs &block = group(*reader, QStringLiteral("LOCA"));
     // Quotes inside a text keep it one field, doubled or not; a row whose
     // quotes cut it into more fields than headings is refused, naming it.
-    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{L({"BH1", "ACME \"Gas Works\" Redevelopment", "CP"}),
-                                                  L({"BH2", "ACME \"Gas Works\" Redevelopment", "RC"}),
-                                                  L({"BH4", "plain", "TP"})}));
+    EXPECT_EQ(Rows(block, 3),
+              (QList<QStringList>{L({"BH1", "ACME \"Gas Works\" Redevelopment", "CP"}),
+                                  L({"BH2", "ACME \"Gas Works\" Redevelopment", "RC"}), L({"BH4", "plain", "TP"})}));
     EXPECT_EQ(block.RowLines, (std::vector<int>{3, 4, 6}));
     EXPECT_EQ(reports(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("Line 5 of group LOCA: the number of values differs")))
@@ -630,13 +657,27 @@ TEST_F(AgsReaderTest, ARepeatedGroupIsReadAsOneOrRefusedNamingBothLines)
 
 TEST_F(AgsReaderTest, Ags4GroupRowsAreListedAsDetected)
 {
-    auto reader = open(AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\"", "\"DATA\",\"P1\"",
-                                "\"group\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                "\"GROUP\",\"LBSG\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                "\"GROUP\",\"STND\"", "\"HEADING\",\"X\"", "\"DATA\",\"x\"",
-                                "\"GROUP\"", "\"HEADING\",\"Q\"", "\"DATA\",\"q\"",
-                                "\"GROUP\",\"GEOL\",\"extra\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                "\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH2\""}));
+    auto reader = open(AgsText({"\"GROUP\",\"PROJ\"",
+                                "\"HEADING\",\"PROJ_ID\"",
+                                "\"DATA\",\"P1\"",
+                                "\"group\",\"LOCA\"",
+                                "\"HEADING\",\"LOCA_ID\"",
+                                "\"DATA\",\"BH1\"",
+                                "\"GROUP\",\"LBSG\"",
+                                "\"HEADING\",\"LOCA_ID\"",
+                                "\"DATA\",\"BH1\"",
+                                "\"GROUP\",\"STND\"",
+                                "\"HEADING\",\"X\"",
+                                "\"DATA\",\"x\"",
+                                "\"GROUP\"",
+                                "\"HEADING\",\"Q\"",
+                                "\"DATA\",\"q\"",
+                                "\"GROUP\",\"GEOL\",\"extra\"",
+                                "\"HEADING\",\"LOCA_ID\"",
+                                "\"DATA\",\"BH1\"",
+                                "\"GROUP\",\"GEOL\"",
+                                "\"HEADING\",\"LOCA_ID\"",
+                                "\"DATA\",\"BH2\""}));
     reader->GetAvailableBlocks();
     // The group given twice is one group of both occurrences' rows.
     EXPECT_EQ(reader->AvailableBlocks, L({"LOCA", "GEOL"}));
@@ -675,9 +716,9 @@ TEST_F(AgsReaderTest, WrongEditionReaderFindsNoGroups)
 // ===========================================================================
 TEST_F(AgsReaderTest, NextBlockDeliversGroupsInFileOrderAndStopsOnCancel)
 {
-    auto reader = open(AgsText({"\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                "\"GROUP\",\"CNMT\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                "\"GROUP\",\"XYZ\"", "\"HEADING\",\"LOCA_ID\""}));
+    auto reader =
+        open(AgsText({"\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"", "\"GROUP\",\"CNMT\"",
+                      "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"", "\"GROUP\",\"XYZ\"", "\"HEADING\",\"LOCA_ID\""}));
     reader->FirstBlock();
     QStringList names;
     QStringList titles;
@@ -710,10 +751,10 @@ TEST_F(AgsReaderTest, ProjectLinesConvertDatesByTheirUnit)
     }
     {
         SCOPED_TRACE("AGS 4 with TRAN");
-        auto reader = open(AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\",\"PROJ_STAMP\"",
-                                    "\"UNIT\",\"\",\"mm/dd/yyyy\"", "\"DATA\",\"P1\",\"05/11/2016\"",
-                                    "\"GROUP\",\"TRAN\"", "\"HEADING\",\"TRAN_ISNO\",\"TRAN_DATE\"",
-                                    "\"UNIT\",\"\",\"yyyy-mm-dd\"", "\"DATA\",\"1\",\"\""}));
+        auto reader = open(
+            AgsText({"\"GROUP\",\"PROJ\"", "\"HEADING\",\"PROJ_ID\",\"PROJ_STAMP\"", "\"UNIT\",\"\",\"mm/dd/yyyy\"",
+                     "\"DATA\",\"P1\",\"05/11/2016\"", "\"GROUP\",\"TRAN\"", "\"HEADING\",\"TRAN_ISNO\",\"TRAN_DATE\"",
+                     "\"UNIT\",\"\",\"yyyy-mm-dd\"", "\"DATA\",\"1\",\"\""}));
         reader->GetAvailableBlocks();
         EXPECT_EQ(reader->PROJ(), L({"PROJ_ID=P1", "PROJ_STAMP=2016-05-11", "TRAN_ISNO=1", "TRAN_DATE="}));
         EXPECT_TRUE(reader->AvailableBlocks.isEmpty());
@@ -749,22 +790,18 @@ TEST(AgsFixDateTimeTest, FixedFormsIsoAndLocal)
         const char *val;
         TDateTime expected;
     } cases[] = {
-        {"dd/mm/yyyy", "05/11/2016", nov5},
-        {"mm/dd/yyyy", "05/11/2016", EncodeDate(2016, 5, 11)},
-        {"YYYYMMDD", "20161105", nov5},
-        {"yyyymmdd", "20161105", nov5},
-        {"yyyy-mm-dd", "2016-11-05", nov5},
-        {"yyyy-mm-ddThh:mm", "2016-11-05T06:00", nov5 + 0.25},
-        {"hh:mm dd/mm", "05/11/2016", nov5},
-        {"hh:mm dd/mm", "no date", 0},
+        {"dd/mm/yyyy", "05/11/2016", nov5},  {"mm/dd/yyyy", "05/11/2016", EncodeDate(2016, 5, 11)},
+        {"YYYYMMDD", "20161105", nov5},      {"yyyymmdd", "20161105", nov5},
+        {"yyyy-mm-dd", "2016-11-05", nov5},  {"yyyy-mm-ddThh:mm", "2016-11-05T06:00", nov5 + 0.25},
+        {"hh:mm dd/mm", "05/11/2016", nov5}, {"hh:mm dd/mm", "no date", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.fmt) + " " + c.val);
         EXPECT_DOUBLE_EQ(TAGSReader::FixDateTime(QString::fromUtf8(c.fmt), QString::fromUtf8(c.val)), c.expected);
     }
-    for (const auto &[fmt, val] : {std::pair{"dd/mm/yyyy", ""}, std::pair{"dd/mm/yyyy", "32/01/2016"},
-                                   std::pair{"yyyymmdd", "2016-11-"}, std::pair{"yyyy-mm-dd", "05/11/2016"},
-                                   std::pair{"mm/dd/yyyy", "$5/11/2016"}}) {
+    for (const auto &[fmt, val] :
+         {std::pair{"dd/mm/yyyy", ""}, std::pair{"dd/mm/yyyy", "32/01/2016"}, std::pair{"yyyymmdd", "2016-11-"},
+          std::pair{"yyyy-mm-dd", "05/11/2016"}, std::pair{"mm/dd/yyyy", "$5/11/2016"}}) {
         SCOPED_TRACE(std::string(fmt) + " " + val);
         EXPECT_THROW(TAGSReader::FixDateTime(QString::fromUtf8(fmt), QString::fromUtf8(val)), EConvertError);
     }
@@ -783,12 +820,16 @@ protected:
         AgsReaderTest::SetUp();
         TAgsDictionaryContent content;
         content.Groups = {
-            {QStringLiteral("LOCA"), QStringLiteral("Location Details"), QString(),
+            {QStringLiteral("LOCA"),
+             QStringLiteral("Location Details"),
+             QString(),
              {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
                QStringLiteral("Location identifier"), QStringLiteral("BH1")},
               {QStringLiteral("LOCA_GL"), QString(), QStringLiteral("2DP"), QStringLiteral("m"),
                QStringLiteral("Ground level"), QStringLiteral("12.30")}}},
-            {QStringLiteral("HOLE"), QStringLiteral("Hole Information"), QString(),
+            {QStringLiteral("HOLE"),
+             QStringLiteral("Hole Information"),
+             QString(),
              {{QStringLiteral("HOLE_ID"), QStringLiteral("KEY"), QString(), QString(),
                QStringLiteral("Exploratory hole number"), QStringLiteral("BH1")}}},
             {QStringLiteral("GEOL"), QStringLiteral("Field Geological Descriptions"), QString(), {}},
@@ -834,10 +875,16 @@ protected:
 };
 
 const char *const kDictionaryAgs4[] = {
-    "\"GROUP\",\"UNIT\"", "\"HEADING\",\"UNIT_UNIT\",\"UNIT_DESC\"", "\"DATA\",\"m\",\"metre\"",
+    "\"GROUP\",\"UNIT\"",
+    "\"HEADING\",\"UNIT_UNIT\",\"UNIT_DESC\"",
+    "\"DATA\",\"m\",\"metre\"",
     "\"DATA\",\"kPa\",\"kilopascal\"",
-    "\"GROUP\",\"TYPE\"", "\"HEADING\",\"TYPE_TYPE\",\"TYPE_DESC\"", "\"DATA\",\"3DP\",\"Value; 3 decimal places\"",
-    "\"GROUP\",\"ABBR\"", "\"HEADING\",\"ABBR_HDNG\",\"ABBR_CODE\",\"ABBR_DESC\"", "\"DATA\",\"GEOL_LEG\",\"CLAY\",\"Clay\"",
+    "\"GROUP\",\"TYPE\"",
+    "\"HEADING\",\"TYPE_TYPE\",\"TYPE_DESC\"",
+    "\"DATA\",\"3DP\",\"Value; 3 decimal places\"",
+    "\"GROUP\",\"ABBR\"",
+    "\"HEADING\",\"ABBR_HDNG\",\"ABBR_CODE\",\"ABBR_DESC\"",
+    "\"DATA\",\"GEOL_LEG\",\"CLAY\",\"Clay\"",
     "\"GROUP\",\"DICT\"",
     "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\",\"DICT_STAT\",\"DICT_DTYP\",\"DICT_DESC\",\"DICT_UNIT\","
     "\"DICT_EXMP\",\"DICT_PGRP\",\"GRPID\",\"Temp\"",
@@ -846,10 +893,18 @@ const char *const kDictionaryAgs4[] = {
     "\"DATA\",\"HEADING\",\"WELL\",\"well_diam\",\"\",\"\",\"Again\",\"\",\"\",\"\",\"\",\"\"",
     "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_XTRA\",\"\",\"X\",\"Extra\",\"furlong\",\"\",\"\",\"\",\"\"",
     "\"DATA\",\"NOTE\",\"LOCA\",\"LOCA_BAD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"",
-    "\"GROUP\",\"LBSG\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-    "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\",\"LOCA_GL\",\"LOCA_XTRA\"", "\"DATA\",\"BH1\",\"1\",\"x\"",
-    "\"GROUP\",\"WELL\"", "\"HEADING\",\"LOCA_ID\",\"WELL_DIAM\"", "\"DATA\",\"BH1\",\"0.2\"",
-    "\"GROUP\",\"GEOL\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
+    "\"GROUP\",\"LBSG\"",
+    "\"HEADING\",\"LOCA_ID\"",
+    "\"DATA\",\"BH1\"",
+    "\"GROUP\",\"LOCA\"",
+    "\"HEADING\",\"LOCA_ID\",\"LOCA_GL\",\"LOCA_XTRA\"",
+    "\"DATA\",\"BH1\",\"1\",\"x\"",
+    "\"GROUP\",\"WELL\"",
+    "\"HEADING\",\"LOCA_ID\",\"WELL_DIAM\"",
+    "\"DATA\",\"BH1\",\"0.2\"",
+    "\"GROUP\",\"GEOL\"",
+    "\"HEADING\",\"LOCA_ID\"",
+    "\"DATA\",\"BH1\"",
 };
 
 QString Lines(const char *const *lines, size_t count)
@@ -884,9 +939,11 @@ TEST_F(AgsDictionaryTest, ListingTakesInTheFilesDefinitions)
     EXPECT_EQ(well.Field(QStringLiteral("RevMarker")).AsString(), QStringLiteral("New"));
     EXPECT_TRUE(well.Field(QStringLiteral("Temp")).AsBoolean());
     ASSERT_TRUE(fresh(*module.qUnit).Locate(QStringLiteral("UNIT_UNIT"), QStringLiteral("kPa")));
-    EXPECT_EQ(well.Field(QStringLiteral("UNITID")).AsInteger(), module.qUnit->Field(QStringLiteral("UNITID")).AsInteger());
+    EXPECT_EQ(well.Field(QStringLiteral("UNITID")).AsInteger(),
+              module.qUnit->Field(QStringLiteral("UNITID")).AsInteger());
     ASSERT_TRUE(fresh(*module.qType).Locate(QStringLiteral("TYPE_TYPE"), QStringLiteral("3DP")));
-    EXPECT_EQ(well.Field(QStringLiteral("DTYPID")).AsInteger(), module.qType->Field(QStringLiteral("DTYPID")).AsInteger());
+    EXPECT_EQ(well.Field(QStringLiteral("DTYPID")).AsInteger(),
+              module.qType->Field(QStringLiteral("DTYPID")).AsInteger());
     // An existing group takes the new heading; unknown unit and type stay NULL.
     EXPECT_EQ(headings(QStringLiteral("LOCA")), L({"LOCA_ID", "LOCA_GL", "LOCA_XTRA"}));
     ASSERT_TRUE(module.qField->Locate(QStringLiteral("DICT_HDNG"), QStringLiteral("LOCA_XTRA")));
@@ -916,9 +973,9 @@ TEST_F(AgsDictionaryTest, HeadingOfAnUndefinedGroupMakesItAUserGroupAndTheListin
 {
     const QString text = AgsText({"\"GROUP\",\"DICT\"", "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\"",
                                   "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_NEW\"", "\"DATA\",\"HEADING\",\"NOPE\",\"X\"",
-                                  "\"DATA\",\"HEADING\",\"NOPE\",\"Y\"",
-                                  "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
-                                  "\"GROUP\",\"NOPE\"", "\"HEADING\",\"LOCA_ID\",\"X\",\"Y\"", "\"DATA\",\"BH1\",\"1\",\"2\""});
+                                  "\"DATA\",\"HEADING\",\"NOPE\",\"Y\"", "\"GROUP\",\"LOCA\"",
+                                  "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"", "\"GROUP\",\"NOPE\"",
+                                  "\"HEADING\",\"LOCA_ID\",\"X\",\"Y\"", "\"DATA\",\"BH1\",\"1\",\"2\""});
     auto reader = openListed(text);
     EXPECT_EQ(reader->AvailableBlocks, L({"LOCA", "NOPE"}));
     EXPECT_EQ(reader->AvailableDescription, L({"Location Details", "NOPE"}));
@@ -935,14 +992,22 @@ TEST_F(AgsDictionaryTest, HeadingOfAnUndefinedGroupMakesItAUserGroupAndTheListin
 TEST_F(AgsDictionaryTest, DefinitionRowsWithoutTheirKeyArePassedOverNamingTheirLines)
 {
     auto reader = openListed(AgsText({
-        "\"GROUP\",\"ABBR\"", "\"HEADING\",\"ABBR_HDNG\",\"ABBR_CODE\",\"ABBR_DESC\"",
-        "\"DATA\",\"\",\"CP\",\"Cable percussion\"", "\"DATA\",\"LOCA_TYPE\",\"\",\"Nothing\"",
+        "\"GROUP\",\"ABBR\"",
+        "\"HEADING\",\"ABBR_HDNG\",\"ABBR_CODE\",\"ABBR_DESC\"",
+        "\"DATA\",\"\",\"CP\",\"Cable percussion\"",
+        "\"DATA\",\"LOCA_TYPE\",\"\",\"Nothing\"",
         "\"DATA\",\"LOCA_TYPE\",\"RC\",\"Rotary core\"",
-        "\"GROUP\",\"UNIT\"", "\"HEADING\",\"UNIT_UNIT\",\"UNIT_DESC\"", "\"DATA\",\" \",\"nameless\"",
+        "\"GROUP\",\"UNIT\"",
+        "\"HEADING\",\"UNIT_UNIT\",\"UNIT_DESC\"",
+        "\"DATA\",\" \",\"nameless\"",
         "\"DATA\",\"kN\",\"kilonewton\"",
-        "\"GROUP\",\"DICT\"", "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\"",
-        "\"DATA\",\"GROUP\",\"\",\"\"", "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_NEW\"",
-        "\"GROUP\",\"LOCA\"", "\"HEADING\",\"LOCA_ID\"", "\"DATA\",\"BH1\"",
+        "\"GROUP\",\"DICT\"",
+        "\"HEADING\",\"DICT_TYPE\",\"DICT_GRP\",\"DICT_HDNG\"",
+        "\"DATA\",\"GROUP\",\"\",\"\"",
+        "\"DATA\",\"HEADING\",\"LOCA\",\"LOCA_NEW\"",
+        "\"GROUP\",\"LOCA\"",
+        "\"HEADING\",\"LOCA_ID\"",
+        "\"DATA\",\"BH1\"",
     }));
     // The rest of the file is read: the listing, the other definitions.
     EXPECT_EQ(reader->AvailableBlocks, L({"LOCA"}));
@@ -967,11 +1032,19 @@ TEST_F(AgsDictionaryTest, DefinitionRowsWithoutTheirKeyArePassedOverNamingTheirL
 TEST_F(AgsDictionaryTest, GroupsNoDictionaryDefinesAreTakenInAsUserGroupsWithTheirHeadings)
 {
     auto reader = openListed(AgsText({
-        "\"**DICT\"", "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
+        "\"**DICT\"",
+        "\"*DICT_TYPE\",\"*DICT_GRP\",\"*DICT_HDNG\",\"*DICT_DESC\"",
         "\"HEADING\",\"PREF\",\"PREF_XTRA\",\"Extra piezometer data\"",
-        "\"**HOLE\"", "\"*HOLE_ID\"", "\"BH1\"",
-        "\"**PREF\"", "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"", "\"<UNITS>\",\"m\",\"\"", "\"BH1\",\"12.00\",\"x\"",
-        "\"**?SITE\"", "\"*HOLE_ID\",\"*?SITE_DPTH\",\"*?SITE_NOTE\"", "\"<UNITS>\",\"m\",\"\"",
+        "\"**HOLE\"",
+        "\"*HOLE_ID\"",
+        "\"BH1\"",
+        "\"**PREF\"",
+        "\"*HOLE_ID\",\"*PREF_TDEP\",\"*?PREF_XTRA\"",
+        "\"<UNITS>\",\"m\",\"\"",
+        "\"BH1\",\"12.00\",\"x\"",
+        "\"**?SITE\"",
+        "\"*HOLE_ID\",\"*?SITE_DPTH\",\"*?SITE_NOTE\"",
+        "\"<UNITS>\",\"m\",\"\"",
         "\"BH1\",\"2.50\",\"windy\"",
     }));
     EXPECT_EQ(module.AgsVersion, 3);
@@ -1003,11 +1076,11 @@ TEST_F(AgsDictionaryTest, GroupsNoDictionaryDefinesAreTakenInAsUserGroupsWithThe
 
 TEST_F(AgsDictionaryTest, Ags3CodesUnitsAndAbbreviations)
 {
-    auto reader = openListed(AgsText({"\"**CODE\"", "\"*CODE_CODE\",\"*CODE_DESC\"", "\"PH\",\"Acidity\"",
-                                      "\"**ABBR\"", "\"*ABBR_HDNG\",\"*ABBR_CODE\",\"*ABBR_DESC\"",
-                                      "\"HOLE_TYPE\",\"CP\",\"Cable percussion\"", "\"**UNIT\"",
-                                      "\"*UNIT_UNIT\",\"*UNIT_DESC\"", "\"M\",\"metre again\"", "\"mm\",\"millimetre\"",
-                                      "\"**HOLE\"", "\"*HOLE_ID\",\"*HOLE_XTRA\"", "\"BH1\",\"x\""}));
+    auto reader =
+        openListed(AgsText({"\"**CODE\"", "\"*CODE_CODE\",\"*CODE_DESC\"", "\"PH\",\"Acidity\"", "\"**ABBR\"",
+                            "\"*ABBR_HDNG\",\"*ABBR_CODE\",\"*ABBR_DESC\"", "\"HOLE_TYPE\",\"CP\",\"Cable percussion\"",
+                            "\"**UNIT\"", "\"*UNIT_UNIT\",\"*UNIT_DESC\"", "\"M\",\"metre again\"",
+                            "\"mm\",\"millimetre\"", "\"**HOLE\"", "\"*HOLE_ID\",\"*HOLE_XTRA\"", "\"BH1\",\"x\""}));
     EXPECT_EQ(module.AgsVersion, 3);
     EXPECT_EQ(reader->AvailableBlocks, L({"HOLE"}));
     EXPECT_EQ(reader->AvailableDescription, L({"Hole Information"}));

@@ -82,13 +82,17 @@ TEST_F(ImportTemplateTest, SavedTemplatesReadBackAsTheyWere)
          [](IXMLImportTemplateType &t) {
              t.SetConnectionString(QStringLiteral("/data/site 4/BH.ags"));
              AddTable(t, "ISPT", "Point Data",
-                      {{"Borehole Reference", "LOCA_ID"}, {"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"},
+                      {{"Borehole Reference", "LOCA_ID"},
+                       {"Depth", "ISPT_TOP"},
+                       {"Value", "ISPT_NVAL"},
                        {"Value", "ISPT_REP"}});
          }},
         {"location table with Edit Text lines, then another table",
          [](IXMLImportTemplateType &t) {
              AddTable(t, "LOCA", "BH Info",
-                      {{"Borehole Reference", "LOCA_ID"}, {"Easting", "LOCA_NATE"}, {"Edit Text", "LOCA_TYPE"},
+                      {{"Borehole Reference", "LOCA_ID"},
+                       {"Easting", "LOCA_NATE"},
+                       {"Edit Text", "LOCA_TYPE"},
                        {"Edit Text", "LOCA_STAT"}});
              AddTable(t, "GEOL", "Lithology", {{"Borehole Reference", "LOCA_ID"}, {"Top", "GEOL_TOP"}});
          }},
@@ -98,7 +102,10 @@ TEST_F(ImportTemplateTest, SavedTemplatesReadBackAsTheyWere)
              AddTable(t, "GEOL", "Lithology",
                       {{"Description", QStringLiteral("GEOL_DESC <&> 'x' \"y\" é")}, {"Top", "  spaced  "}});
          }},
-        {"empty texts", [](IXMLImportTemplateType &t) { AddTable(t, "", "", {{"", ""}}); }},
+        {"empty texts",
+         [](IXMLImportTemplateType &t) {
+             AddTable(t, "", "", {{"", ""}});
+         }},
     };
     for (const TemplateCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,23 +131,11 @@ TEST_F(ImportTemplateTest, WritesOnlyTheImportsElementsInTheirOrder)
     AddTable(*t, "ISPT", "Point Data", {{"Depth", "ISPT_TOP"}, {"Value", "ISPT_NVAL"}});
     t->SaveToFile(path());
     const QByteArray xml = ReadTestFile(path());
-    EXPECT_EQ(ElementOutline(xml), (QStringList{"ImportTemplate",
-                                                "  ConnectionString",
-                                                "  Table",
-                                                "    TableName",
-                                                "    HxTableName",
-                                                "    Field",
-                                                "      HxField",
-                                                "      ImField",
-                                                "  Table",
-                                                "    TableName",
-                                                "    HxTableName",
-                                                "    Field",
-                                                "      HxField",
-                                                "      ImField",
-                                                "    Field",
-                                                "      HxField",
-                                                "      ImField"}));
+    EXPECT_EQ(ElementOutline(xml),
+              (QStringList{"ImportTemplate", "  ConnectionString", "  Table", "    TableName", "    HxTableName",
+                           "    Field", "      HxField", "      ImField", "  Table", "    TableName", "    HxTableName",
+                           "    Field", "      HxField", "      ImField", "    Field", "      HxField",
+                           "      ImField"}));
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\"?>")) << xml.left(60).toStdString();
     EXPECT_FALSE(xml.contains("mode="));
     // One element a line, children indented under their parent.
@@ -229,7 +224,7 @@ TEST_F(ImportTemplateTest, MalformedXmlRaisesTheParsersMessageWithItsLine)
 TEST_F(ImportTemplateTest, AnotherRootIsRefusedWithItsOwnMessage)
 {
     for (const QByteArray &xml : {QByteArray("<Template><Table/></Template>"), QByteArray("<importtemplate/>"),
-                                 QByteArray("<x:ImportTemplate xmlns:x=\"urn:a\"/>")}) {
+                                  QByteArray("<x:ImportTemplate xmlns:x=\"urn:a\"/>")}) {
         SCOPED_TRACE(xml.toStdString());
         try {
             LoadImportTemplate(write(xml));
@@ -288,8 +283,8 @@ TEST_F(ImportTemplateTest, HostileDocumentsReadOrRaiseWithoutHarm)
                               "<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n]>\n"
                               "<ImportTemplate><ConnectionString>&f;&ext;</ConnectionString></ImportTemplate>";
 
-    const QByteArray hugeText = "<ImportTemplate><Table><TableName>" + QByteArray(2'000'000, 'G') +
-                                "</TableName></Table></ImportTemplate>";
+    const QByteArray hugeText =
+        "<ImportTemplate><Table><TableName>" + QByteArray(2'000'000, 'G') + "</TableName></Table></ImportTemplate>";
 
     QByteArray manyTables = "<ImportTemplate>";
     for (int i = 0; i < 20000; ++i)

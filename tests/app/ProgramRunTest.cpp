@@ -89,8 +89,8 @@ public:
             ::close(pipeFds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
-            ::execl(program.constData(), "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-                    "1280x800x24", static_cast<char *>(nullptr));
+            ::execl(program.constData(), "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x800x24",
+                    static_cast<char *>(nullptr));
             ::_exit(127);
         }
         ::close(pipeFds[1]);
@@ -129,7 +129,9 @@ TEST(ProgramRun, DiagWritesTheReportAndTheSettingsWithoutAWindow)
     QFile file(home.dir.filePath("Documents/QdDiagReport.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray report = file.readAll();
-    EXPECT_TRUE(report.startsWith("\xEF\xBB\xBF" "date/time        : ")) << report.toStdString();
+    EXPECT_TRUE(report.startsWith("\xEF\xBB\xBF"
+                                  "date/time        : "))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(" - 64 bit\n"));
     EXPECT_TRUE(QFileInfo::exists(home.settingsFile()));
 }
@@ -169,7 +171,9 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     ASSERT_TRUE(first.waitForStarted());
     // The first instance listens before it starts its log: it is ready once
     // both are there (the log is made anew at each start, then appended to).
-    const auto socketReady = [&] { return !QDir(home.runtime).entryList({QStringLiteral("quendal8-*")}, QDir::System).isEmpty(); };
+    const auto socketReady = [&] {
+        return !QDir(home.runtime).entryList({QStringLiteral("quendal8-*")}, QDir::System).isEmpty();
+    };
     const auto logStarted = [&] { return ReadText(home.logFile()).contains(QString(58, u'-')); };
     ASSERT_TRUE(WaitFor([&] { return socketReady() && logStarted(); }, 60000))
         << "the first start never listened and logged";
@@ -209,9 +213,12 @@ TEST(ProgramRun, ASecondStartHandsItsFileToTheFirstWhichEndsInOrderOnSigterm)
     project.start(kProgram, {QStringLiteral("-Project"), QStringLiteral("projX")});
     ASSERT_TRUE(project.waitForFinished(30000)) << "the -Project start did not end";
     EXPECT_EQ(project.exitCode(), 0) << project.readAllStandardError().toStdString();
-    EXPECT_TRUE(WaitFor([&] { return ReadText(home.logFile()).contains(
-                                  QStringLiteral("Project folder from another start: ") + projectFolder); },
-                        30000))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return ReadText(home.logFile())
+                .contains(QStringLiteral("Project folder from another start: ") + projectFolder);
+        },
+        30000))
         << ReadText(home.logFile()).toStdString();
 
     QFile::remove(home.settingsFile());

@@ -104,8 +104,8 @@ TEST_F(BatchDialogTest, EntriesEditedSavedAndReadBack)
     dialog.AddClick();
     dialog.EditEntry = Editing(Entry(QStringLiteral("GB-12.ldat8"), QStringLiteral("Geotechnical1.LDFX8"), "20"));
     dialog.AddClick();
-    dialog.EditEntry = Editing([this, base = Entry(QStringLiteral("Kestrel-1.ldat8"),
-                                                   QStringLiteral("DeepWell1.LDFX8"), "500")](TBatEditFrm &d) {
+    dialog.EditEntry = Editing([this, base = Entry(QStringLiteral("Kestrel-1.ldat8"), QStringLiteral("DeepWell1.LDFX8"),
+                                                   "500")](TBatEditFrm &d) {
         base(d);
         d.PdfCb->setChecked(true);
         d.PdfEd->setText(TempPath(QStringLiteral("Kestrel-1.pdf")));
@@ -115,9 +115,9 @@ TEST_F(BatchDialogTest, EntriesEditedSavedAndReadBack)
     ASSERT_EQ(list.Count(), 3);
     EXPECT_TRUE(dialog.Modified);
     EXPECT_TRUE(dialog.EditBtn->isEnabled());
-    EXPECT_EQ(Row(dialog, 2).mid(0, 5), (QStringList{QStringLiteral("Kestrel-1.ldat8"), QStringLiteral("0"),
-                                                     QStringLiteral("40"), QStringLiteral("DeepWell1.LDFX8"),
-                                                     QStringLiteral("500")}));
+    EXPECT_EQ(Row(dialog, 2).mid(0, 5),
+              (QStringList{QStringLiteral("Kestrel-1.ldat8"), QStringLiteral("0"), QStringLiteral("40"),
+                           QStringLiteral("DeepWell1.LDFX8"), QStringLiteral("500")}));
     EXPECT_EQ(Row(dialog, 2).mid(7, 6),
               (QStringList{QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("Kestrel-1.QDT8"),
                            QStringLiteral("True"), QStringLiteral("Kestrel-1.pdf"), QStringLiteral("600")}));
@@ -254,9 +254,9 @@ TEST_F(BatchDialogTest, EveryOutputOfAnEntryIsShownAndCanBeChanged)
         d.FurtherCb[4]->setChecked(true);   // a TIFF instead
     });
     dialog.EditClick();
-    EXPECT_EQ(shownNames, (QStringList{QStringLiteral("MW-3.html"), QStringLiteral("MW-3.bmp"),
-                                       QStringLiteral("MW-3.jpg"), QStringLiteral("MW-3.png"),
-                                       QStringLiteral("MW-3.tif")}));
+    EXPECT_EQ(shownNames,
+              (QStringList{QStringLiteral("MW-3.html"), QStringLiteral("MW-3.bmp"), QStringLiteral("MW-3.jpg"),
+                           QStringLiteral("MW-3.png"), QStringLiteral("MW-3.tif")}));
     const TBtc8Rec &entry = list.Items(0);
     EXPECT_TRUE(entry.Actions.Contains(baHtml));
     EXPECT_FALSE(entry.Actions.Contains(baPng));

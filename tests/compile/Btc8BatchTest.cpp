@@ -85,10 +85,20 @@ protected:
 TEST(BatchRealText, KeepsTheShapeWithEveryDigitItNeeds)
 {
     const std::pair<double, const char *> cases[] = {
-        {0.0, "0"},         {0.5, ".5"},           {-0.25, "-.25"},          {0.005, "5E-3"},
-        {0.01, ".01"},      {1234.5678, "1234.5678"}, {100.0, "100"},         {1e8, "1E8"},
-        {123456789.0, "1.23456789E8"}, {2.5e-7, "2.5E-7"}, {0.1, ".1"},     {1.0 / 3, ".3333333333333333"},
-        {-0.0045, "-4.5E-3"}, {99999999.5, "99999999.5"},
+        {0.0, "0"},
+        {0.5, ".5"},
+        {-0.25, "-.25"},
+        {0.005, "5E-3"},
+        {0.01, ".01"},
+        {1234.5678, "1234.5678"},
+        {100.0, "100"},
+        {1e8, "1E8"},
+        {123456789.0, "1.23456789E8"},
+        {2.5e-7, "2.5E-7"},
+        {0.1, ".1"},
+        {1.0 / 3, ".3333333333333333"},
+        {-0.0045, "-4.5E-3"},
+        {99999999.5, "99999999.5"},
     };
     for (const auto &[value, text] : cases) {
         EXPECT_EQ(BatchRealText(value), QString::fromLatin1(text)) << value;
@@ -118,10 +128,11 @@ TEST_F(Btc8Batch, RoundTripKeepsEveryField)
     EXPECT_TRUE(text.contains("<EXACT_DATE>5/16/2023 1:45:30 PM</EXACT_DATE>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<START_DATE>1/2/2022</START_DATE>"));
     // The elements in the file's order, the actions last in the action order.
-    const QList<QByteArray> order{"DATA_FILE", "DESIGN_NAME", "LOG_NAME", "START_DEPTH", "TOTAL_DEPTH", "SCALE",
-                                  "COLLAR", "PAGE_STYLE", "P1HDR", "P2HDR", "PNHDR", "P1TRR", "P2FTR", "PNFTR",
-                                  "REPORT", "DATE_STYLE", "TIME", "EXACT_DATE", "START_DATE", "END_DATE", "PDF",
-                                  "PFD_DISPLAY", "DPI", "ACTIONS", "Save", "Pdf", "Tiff"};
+    const QList<QByteArray> order{"DATA_FILE",  "DESIGN_NAME", "LOG_NAME", "START_DEPTH", "TOTAL_DEPTH", "SCALE",
+                                  "COLLAR",     "PAGE_STYLE",  "P1HDR",    "P2HDR",       "PNHDR",       "P1TRR",
+                                  "P2FTR",      "PNFTR",       "REPORT",   "DATE_STYLE",  "TIME",        "EXACT_DATE",
+                                  "START_DATE", "END_DATE",    "PDF",      "PFD_DISPLAY", "DPI",         "ACTIONS",
+                                  "Save",       "Pdf",         "Tiff"};
     qsizetype at = 0;
     for (const QByteArray &name : order) {
         const qsizetype next = text.indexOf("<" + name, at);
@@ -145,10 +156,10 @@ TEST_F(Btc8Batch, NamesInAnyCaseAndFieldsFromTheSettings)
     DNA().Page1Header = hHeader2;
     DNA().PdfDpi = 600;
     const QString data = Write(QStringLiteral("bh.ldat8"), "<x/>");
-    const QString file = Write(QStringLiteral("lower.btc8"),
-                               "<?xml version=\"1.0\"?><batch8><batch><data_file>" + data.toUtf8() +
-                                   "</data_file><actions><save/><PRINT/><unknown/></actions>"
-                                   "<other>skipped</other></batch></batch8>");
+    const QString file =
+        Write(QStringLiteral("lower.btc8"), "<?xml version=\"1.0\"?><batch8><batch><data_file>" + data.toUtf8() +
+                                                "</data_file><actions><save/><PRINT/><unknown/></actions>"
+                                                "<other>skipped</other></batch></batch8>");
     TBtc8List list;
     ASSERT_TRUE(list.LoadFromFile(file));
     ASSERT_EQ(list.Count(), 1);
@@ -188,7 +199,8 @@ TEST_F(Btc8Batch, AFailedReadLeavesTheListAsItWas)
         EXPECT_FALSE(list.LoadFromFile(file)) << c.name;
         EXPECT_EQ(ui->pendingReplies(), 0) << c.name;
         if (*c.message) {
-            EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(c.message))) << ui->asked().last().toStdString();
+            EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(c.message)))
+                << ui->asked().last().toStdString();
         }
         ASSERT_EQ(list.Count(), 1) << c.name;
         EXPECT_EQ(list.Items(0).DataName, QStringLiteral("/wells/keep.ldat8"));
@@ -199,8 +211,8 @@ TEST_F(Btc8Batch, AFailedReadLeavesTheListAsItWas)
 TEST_F(Btc8Batch, AnElementThatIsNoEntryIsSkipped)
 {
     const QString data = Write(QStringLiteral("bh.ldat8"), "<x/>");
-    const QString file = Write(QStringLiteral("mixed.btc8"), "<BATCH8><JOB/><BATCH><DATA_FILE>" + data.toUtf8() +
-                                                                 "</DATA_FILE></BATCH></BATCH8>");
+    const QString file = Write(QStringLiteral("mixed.btc8"),
+                               "<BATCH8><JOB/><BATCH><DATA_FILE>" + data.toUtf8() + "</DATA_FILE></BATCH></BATCH8>");
     ui->reply(mrOk);
     TBtc8List list;
     ASSERT_TRUE(list.LoadFromFile(file));
@@ -331,8 +343,8 @@ TEST_F(Btc8Run, AMissingFileEndsTheEntryAndTheRunFails)
 // report warns of it, nobody is asked, and the entry's outputs are written.
 TEST_F(Btc8Run, ADesignThatFindsNoDataIsAWarningOfTheRun)
 {
-    const QString warning = QStringLiteral(
-        "WARNING: entry 1: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
+    const QString warning =
+        QStringLiteral("WARNING: entry 1: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
     const struct {
         const char *design;
         bool warned;
@@ -362,9 +374,21 @@ TEST_F(Btc8Run, AnOutputThatIsAnInputEndsTheEntry)
         const char *what;
         std::function<void(TBtc8Rec &)> ask;
     } cases[] = {
-        {"log over the data", [this](TBtc8Rec &r) { r.LogName = folder + QStringLiteral("/MW-3.ldat8"); r.Actions.Include(baSave); }},
-        {"PDF over the design", [this](TBtc8Rec &r) { r.PdfName = folder + QStringLiteral("/../samples/Lithology1.LDFX8"); r.Actions.Include(baPdf); }},
-        {"control character", [this](TBtc8Rec &r) { r.PdfName = folder + QStringLiteral("/a\x01.pdf"); r.Actions.Include(baPdf); }},
+        {"log over the data",
+         [this](TBtc8Rec &r) {
+             r.LogName = folder + QStringLiteral("/MW-3.ldat8");
+             r.Actions.Include(baSave);
+         }},
+        {"PDF over the design",
+         [this](TBtc8Rec &r) {
+             r.PdfName = folder + QStringLiteral("/../samples/Lithology1.LDFX8");
+             r.Actions.Include(baPdf);
+         }},
+        {"control character",
+         [this](TBtc8Rec &r) {
+             r.PdfName = folder + QStringLiteral("/a\x01.pdf");
+             r.Actions.Include(baPdf);
+         }},
     };
     for (const auto &c : cases) {
         auto rec = Entry(QStringLiteral("MW-3.ldat8"));
@@ -372,7 +396,8 @@ TEST_F(Btc8Run, AnOutputThatIsAnInputEndsTheEntry)
         TNoticeCapture capture;
         EXPECT_FALSE(rec->Compile().Succeeded) << c.what;
         ASSERT_EQ(capture.Errors().size(), 1) << c.what;
-        EXPECT_TRUE(capture.Errors()[0].startsWith(QStringLiteral("Error: The output"))) << capture.Errors()[0].toStdString();
+        EXPECT_TRUE(capture.Errors()[0].startsWith(QStringLiteral("Error: The output")))
+            << capture.Errors()[0].toStdString();
     }
     EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/MW-3.ldat8")), data);
     EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/Lithology1.LDFX8")), design);

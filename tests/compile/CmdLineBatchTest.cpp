@@ -131,8 +131,7 @@ const KeyCase kKeyCases[] = {
          EXPECT_EQ(c.iXMargin, 100);
          EXPECT_EQ(c.iYMargin, 40);
      }},
-    {"BadMarginIgnored", "X_MARGIN=wide",
-     [](const TCommands &c) { EXPECT_EQ(c.iXMargin, DNA().ExportXMargin); }},
+    {"BadMarginIgnored", "X_MARGIN=wide", [](const TCommands &c) { EXPECT_EQ(c.iXMargin, DNA().ExportXMargin); }},
     {"BareSwitches", "DISPLAY\nPRINT",
      [](const TCommands &c) {
          EXPECT_TRUE(c.bDisplay);
@@ -152,8 +151,7 @@ const KeyCase kKeyCases[] = {
          EXPECT_TRUE(c.bPrint);
          EXPECT_TRUE(c.bHTMLDisplay);
      }},
-    {"HtmlDisplayWithoutHtmlFile", "HTMLDISPLAY",
-     [](const TCommands &c) { EXPECT_FALSE(c.bHTMLDisplay); }},
+    {"HtmlDisplayWithoutHtmlFile", "HTMLDISPLAY", [](const TCommands &c) { EXPECT_FALSE(c.bHTMLDisplay); }},
     {"Continuous", "CONTINUOUS=Y",
      [](const TCommands &c) {
          EXPECT_TRUE(c.bContinuous);
@@ -208,10 +206,8 @@ const KeyCase kKeyCases[] = {
          EXPECT_EQ(c.XTiffFormat, cdTrue);
          EXPECT_EQ(c.XTiffCompression, tcLZW);
      }},
-    {"GreyTiffIsPackBits", "TIFFFORMAT=1",
-     [](const TCommands &c) { EXPECT_EQ(c.XTiffCompression, tcPackbits); }},
-    {"Resolution", "DPI=200\nDPI=-5\nDPI=many",
-     [](const TCommands &c) { EXPECT_EQ(c.iDPI, 200); }},
+    {"GreyTiffIsPackBits", "TIFFFORMAT=1", [](const TCommands &c) { EXPECT_EQ(c.XTiffCompression, tcPackbits); }},
+    {"Resolution", "DPI=200\nDPI=-5\nDPI=many", [](const TCommands &c) { EXPECT_EQ(c.iDPI, 200); }},
     {"CommentsAndBlankLines", ": a comment\n\n   \n:DATAFILE=nothing.ldat8",
      [](const TCommands &c) {
          EXPECT_FALSE(c.bFileName);
@@ -238,8 +234,8 @@ TEST_F(CmdLineBatch, FileNamesFollowTheProjectFolder)
     EXPECT_TRUE(before->errors.contains(QStringLiteral("ERROR: Format file does not exist: ") +
                                         File(QStringLiteral("sub/Lithology1.LDFX8"))));
 
-    const auto after = Parse(QStringLiteral("PROJECT=") + File(QStringLiteral("sub")) +
-                             QStringLiteral("\nDATAFILE=MW-3.ldat8"));
+    const auto after =
+        Parse(QStringLiteral("PROJECT=") + File(QStringLiteral("sub")) + QStringLiteral("\nDATAFILE=MW-3.ldat8"));
     EXPECT_EQ(after->FileName, File(QStringLiteral("sub/MW-3.ldat8")));
     EXPECT_TRUE(after->bFileName);
 }
@@ -267,8 +263,8 @@ TEST_F(CmdLineBatch, OutputFilesAreProbedNotEmptied)
     EXPECT_TRUE(c->bXPdf);
     EXPECT_FALSE(c->bXPng);
     const QString png = File(QStringLiteral("missing-folder/x.png"));
-    EXPECT_TRUE(c->errors.contains(
-        Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {png, ENOENT})));
+    EXPECT_TRUE(
+        c->errors.contains(Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {png, ENOENT})));
     EXPECT_TRUE(c->errors.contains(QStringLiteral("ERROR: Can't create the output file: ") + png));
     EXPECT_EQ(pdftest::ReadAll(existing), QByteArray("earlier results"));
     // No probe is left behind.
@@ -283,26 +279,25 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
     DNA().ScaleY = 20;
     DNA().HeaderMargin = 0.25;
     DNA().Inches = true;
-    const QString lines = QStringLiteral(
-        "DATAFILE=MW-3.ldat8\n"
-        "SCALE=2.5\n"
-        "TOP=1\n"
-        "BOTTOM=12\n"
-        "CONTINUOUS=N\n"
-        "P1_HDR=1\n"
-        "PN_FTR=2\n"
-        "DATE_TYPE=1\n"
-        "DATE=5/16/2023\n"
-        "USE_TIME=N\n"
-        "SAVEFILE=out.QDT8\n"
-        "HTMLFILE=out.html\n"
-        "HTMLDISPLAY\n"
-        "BITMAP=nowhere/x.bmp\n"
-        "BMPFORMAT=1\n"
-        "TIFF=out.tif\n"
-        "TIFFFORMAT=0\n"
-        "DEBUG=report.txt\n"
-        "FROB\n");
+    const QString lines = QStringLiteral("DATAFILE=MW-3.ldat8\n"
+                                         "SCALE=2.5\n"
+                                         "TOP=1\n"
+                                         "BOTTOM=12\n"
+                                         "CONTINUOUS=N\n"
+                                         "P1_HDR=1\n"
+                                         "PN_FTR=2\n"
+                                         "DATE_TYPE=1\n"
+                                         "DATE=5/16/2023\n"
+                                         "USE_TIME=N\n"
+                                         "SAVEFILE=out.QDT8\n"
+                                         "HTMLFILE=out.html\n"
+                                         "HTMLDISPLAY\n"
+                                         "BITMAP=nowhere/x.bmp\n"
+                                         "BMPFORMAT=1\n"
+                                         "TIFF=out.tif\n"
+                                         "TIFFFORMAT=0\n"
+                                         "DEBUG=report.txt\n"
+                                         "FROB\n");
     auto c = std::make_unique<TCommands>(Write(QStringLiteral("commands.txt"), lines));
     c->CommandLine = QStringLiteral("quendal BATCH=commands.txt");
     c->ParseBatchFile();
@@ -343,10 +338,15 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
     EXPECT_EQ(report, File(QStringLiteral("report.txt")));
     const QStringList written = QString::fromUtf8(pdftest::ReadAll(report)).split(u'\n');
     const QString separator(83, u'=');
-    QStringList tail{QString(), QStringLiteral("ERRORS"), separator,
-                     separator, Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {bmp, ENOENT}),
-                     separator, QStringLiteral("ERROR: Can't create the output file: ") + bmp,
-                     separator, QStringLiteral("ERROR: Invalid command on line 18: FROB"),
+    QStringList tail{QString(),
+                     QStringLiteral("ERRORS"),
+                     separator,
+                     separator,
+                     Format(QStringLiteral("ERROR: Unable to create file [%s], IO Error %d."), {bmp, ENOENT}),
+                     separator,
+                     QStringLiteral("ERROR: Can't create the output file: ") + bmp,
+                     separator,
+                     QStringLiteral("ERROR: Invalid command on line 18: FROB"),
                      QString()};
     EXPECT_EQ(written.join(u'\n'), (expected + tail).join(u'\n'));
 }
@@ -354,7 +354,8 @@ TEST_F(CmdLineBatch, TheReportLineByLine)
 TEST_F(CmdLineBatch, NoReportWithoutErrorsOrDebugFile)
 {
     // At the sample's own scale, where every description has room.
-    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nINCHES=Y\nSCALE=2\nSAVEFILE=kept.QDT8")),
+    EXPECT_EQ(Run(QStringLiteral(
+                  "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nINCHES=Y\nSCALE=2\nSAVEFILE=kept.QDT8")),
               0);
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("commands.err.txt"))));
 }
@@ -393,8 +394,7 @@ const StatusCase kStatusCases[] = {
     {"MissingDesign", "DATAFILE=MW-3.ldat8\nFORMATFILE=none.LDFX8\nDISPLAY", "ERROR: Failed to load the format file"},
     {"OutputCannotBeCreated", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=no/such/folder/x.pdf",
      "ERROR: Unable to create file ["},
-    {"PictureTooLarge",
-     "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=2000\nPNG=big.png",
+    {"PictureTooLarge", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=2000\nPNG=big.png",
      "ERROR: Unable to draw the log as one picture"},
     {"BadLineIsAFailure", "DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDISPLAY\nFROB",
      "ERROR: Invalid command on line 3: FROB"},
@@ -437,8 +437,8 @@ TEST_F(CmdLineBatch, ShowingTheLogNeedsADisplayAndSaysSo)
     }
 
     // With a person at the window: the log goes to a viewer page, the page to the browser.
-    AppContext::instance().install(std::make_unique<TLogViewPages>(
-        TLogViewPages{[&](bool) -> TLogReceiver * { return &viewer; }}));
+    AppContext::instance().install(
+        std::make_unique<TLogViewPages>(TLogViewPages{[&](bool) -> TLogReceiver * { return &viewer; }}));
     const ScopedOutputOpener opener([&](const QString &file) { shown.opened.append(file); });
     QString printed;
     EXPECT_EQ(run(TCommandRun::Shown, printed), 0) << printed.toStdString();
@@ -504,8 +504,8 @@ TEST_F(CmdLineBatch, ABoreholeReadWithCutTextsIsAWarningOfTheRun)
 
 TEST_F(CmdLineBatch, ACompileFailureIsReportedWithItsReason)
 {
-    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const TLogCompileSettings &, const QString &,
-                       TTimeDateFilter &, QStringList &) -> std::unique_ptr<TQDBaseList> {
+    SetLogCompileFn([](TQDDataModule &, TldBaseList &, const TLogCompileSettings &, const QString &, TTimeDateFilter &,
+                       QStringList &) -> std::unique_ptr<TQDBaseList> {
         throw Exception(QStringLiteral("the design names no columns"));
     });
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf")), 1);
@@ -527,13 +527,15 @@ TEST_F(CmdLineBatch, APictureThatCannotBeLoadedFailsTheRun)
     design.close();
     ASSERT_TRUE(text.contains("<HEADER_1>"));
     text.replace("<HEADER_1>", "<HEADER_1><HEADER_PICTURE><LOCATION LEFT='0' TOP='0' RIGHT='900' BOTTOM='500'/>"
-                               "<PICTURE>" + damaged + "</PICTURE></HEADER_PICTURE>");
+                               "<PICTURE>" +
+                                   damaged + "</PICTURE></HEADER_PICTURE>");
     Write(QStringLiteral("Pictured.LDFX8"), QString::fromUtf8(text));
 
     SetPictureFailuresAreErrors(true);  // as the program's unattended start does
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Pictured.LDFX8\nPDF=x.pdf")), 1);
     const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
-    EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The embedded picture 1 was not loaded: "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The embedded picture 1 was not loaded: ")))
+        << report.toStdString();
     EXPECT_TRUE(QFile::exists(File(QStringLiteral("x.pdf"))));
 }
 
@@ -619,7 +621,8 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
         EXPECT_NEAR(height, (11.0 + 2 * 0.25) * 72, 72.0 / 60);
     }
 
-    const QStringList html = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("pages.html")))).split(QStringLiteral("\r\n"));
+    const QStringList html =
+        QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("pages.html")))).split(QStringLiteral("\r\n"));
     EXPECT_EQ(html.filter(QStringLiteral("<IMG")).size(), pages);
     EXPECT_EQ(html.filter(QStringLiteral("SRC=\"pages1.png\"")).size(), 1) << "named relative to the page";
     for (int page = 1; page <= pages; ++page) {
@@ -645,7 +648,8 @@ TEST_F(CmdLineBatch, WritesEveryOutputItWasAskedFor)
 TEST_F(CmdLineBatch, AFailedRunLeavesEarlierOutputsAlone)
 {
     const QString old = Write(QStringLiteral("kept.pdf"), QStringLiteral("earlier results"));
-    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nTOP=50\nBOTTOM=5\nPDF=kept.pdf")), 1);
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nTOP=50\nBOTTOM=5\nPDF=kept.pdf")),
+              1);
     EXPECT_EQ(pdftest::ReadAll(old), QByteArray("earlier results"));
 }
 
@@ -676,7 +680,8 @@ TEST_F(CmdLineBatch, AnOutputThatIsAnInputIsRefused)
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
         EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The output [")) &&
                     report.contains(QStringLiteral("] of the run.")))
-            << c.line << "\n" << report.toStdString();
+            << c.line << "\n"
+            << report.toStdString();
         EXPECT_TRUE(printed.contains(QStringLiteral("Written: ") + File(QStringLiteral("fine.pdf")))) << c.line;
     }
 }
@@ -690,8 +695,8 @@ TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
     const QString run = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\n");
     const struct {
         const char *lines;
-        const char *file;     // the one file both name
-        QByteArray starts;    // what it holds afterwards: the earlier output
+        const char *file;   // the one file both name
+        QByteArray starts;  // what it holds afterwards: the earlier output
     } cases[] = {
         {"PDF=x.out\nPNG=x.out\n", "x.out", "%PDF"},
         {"PDF=x.pdf\nPNG=./x.pdf\n", "x.pdf", "%PDF"},
@@ -706,8 +711,8 @@ TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
         EXPECT_FALSE(held.isEmpty()) << c.lines;
         EXPECT_TRUE(held.startsWith(c.starts)) << c.lines;
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
-        EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output [")))
-            << c.lines << "\n" << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output ["))) << c.lines << "\n"
+                                                                                              << report.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
     }
 }
@@ -730,7 +735,8 @@ TEST_F(CmdLineBatch, ALinePastTheCommandLimitIsRefusedAndReported)
 {
     const QString title = QStringLiteral("TITLE=") + QString(2 << 20, u'x');
     QString printed;
-    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\n") + title + QStringLiteral("\nPDF=out.pdf\n"),
+    EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\n") + title +
+                      QStringLiteral("\nPDF=out.pdf\n"),
                   &printed),
               1);
     EXPECT_TRUE(printed.contains(QStringLiteral("Line 3 of \"") + File(QStringLiteral("commands.txt")) +
@@ -783,8 +789,8 @@ TEST_F(CmdLineBatch, SkippedDesignItemsAreErrorsOfTheRun)
     QString printed;
     EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=odd.LDFX8\nDPI=20\nPDF=odd.pdf\n"), &printed), 1);
     const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
-    const QString item = QStringLiteral("ERROR: The design item [%1] was skipped: [") + File(QStringLiteral("odd.LDFX8")) +
-                         u']';
+    const QString item =
+        QStringLiteral("ERROR: The design item [%1] was skipped: [") + File(QStringLiteral("odd.LDFX8")) + u']';
     EXPECT_TRUE(report.contains(item.arg(QStringLiteral("MYSTERY_ITEM")))) << report.toStdString();
     // The unattended answer leaves the rest of the section out: each is named.
     EXPECT_TRUE(report.contains(item.arg(QStringLiteral("HEADER_STATIC_TEXT")))) << report.toStdString();

@@ -57,8 +57,7 @@ protected:
 
     std::unique_ptr<TQDBaseList> CompileWith(TCompileBuffers *buffers)
     {
-        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QStringLiteral("test.ldat8"), nullptr,
-                             buffers);
+        TQDCompiler compiler(data, design, LogCompileSettingsOf(DNA()), QStringLiteral("test.ldat8"), nullptr, buffers);
         EXPECT_TRUE(compiler.Process());
         return compiler.TakeLog();
     }
@@ -298,12 +297,11 @@ TEST(CompileBuffers, TakesTheClosestRoomThatIsNotMoreThanTwiceTheNeed)
         size_t KeptAfter;
     };
     const Case cases[] = {
-        {150 * K, 200 * K, 2},   // the closest that fits
-        {2000 * K, 0, 2},        // none fits
-        {400 * K, 0, 2},         // 1000 K would hold more than twice the need
-        {40 * K, 0, 2},          // too small a need to take a kept one
-        {90 * K, 100 * K, 1},
-        {600 * K, 1000 * K, 0},
+        {150 * K, 200 * K, 2},  // the closest that fits
+        {2000 * K, 0, 2},       // none fits
+        {400 * K, 0, 2},        // 1000 K would hold more than twice the need
+        {40 * K, 0, 2},         // too small a need to take a kept one
+        {90 * K, 100 * K, 1},  {600 * K, 1000 * K, 0},
     };
     for (const Case &c : cases) {
         const QByteArray stream = buffers.Take(c.Need);

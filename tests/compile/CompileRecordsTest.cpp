@@ -48,10 +48,10 @@ TEST(AutoScaleOrDesign, OnlyARangeWithWidthIsScaledElseTheDesignScaleHolds)
         double min, max, designMin, designMax, expectMin, expectMax;
     };
     const Case cases[] = {
-        {35, 72, 0, 500, 20, 100},       // data: scaled
-        {1e27, -1e27, 0, 500, 0, 500},   // no data: the design's scale
-        {5, 5, 0, 500, 0, 500},          // one value: the design's scale
-        {0, 0, 2, 8, 2, 8},              // the column's constructor range
+        {35, 72, 0, 500, 20, 100},      // data: scaled
+        {1e27, -1e27, 0, 500, 0, 500},  // no data: the design's scale
+        {5, 5, 0, 500, 0, 500},         // one value: the design's scale
+        {0, 0, 2, 8, 2, 8},             // the column's constructor range
     };
     for (const Case &c : cases) {
         double min = c.min, max = c.max;

@@ -40,9 +40,15 @@ namespace compiletest {
 constexpr double Null = -1e27;
 
 // A cell as a user types it: "" empty, a number, or any other text.
-inline void Set(TFloatValue &cell, const char *text) { cell.SetValue(QString::fromUtf8(text)); }
+inline void Set(TFloatValue &cell, const char *text)
+{
+    cell.SetValue(QString::fromUtf8(text));
+}
 // A below-detection cell of the value.
-inline void SetBelow(TFloatValue &cell, double value) { cell.SetValue(value, fkBelowDetection); }
+inline void SetBelow(TFloatValue &cell, double value)
+{
+    cell.SetValue(value, fkBelowDetection);
+}
 
 // Appends a new row of the item class to the table and answers it.
 template <class Item>

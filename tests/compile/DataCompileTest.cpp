@@ -30,9 +30,9 @@ struct HeaderCase {
     bool inches;
     TPageStyle style;
     double unitScalar;
-    double yScale;         // from ScaleY 10
-    double headerMargin;   // from HeaderMargin 2.54
-    int marginY;           // from MarginY 300
+    double yScale;        // from ScaleY 10
+    double headerMargin;  // from HeaderMargin 2.54
+    int marginY;          // from MarginY 300
     TFooterType firstFooter;
     THeaderType midHeader;
     TFooterType midFooter;
@@ -42,8 +42,7 @@ struct HeaderCase {
 const HeaderCase kHeaderCases[] = {
     {"InchesPaged", true, psPaged, 1.0, 10.0, 2.54, 300, fFooter2, hHeader2, fFooter1, hHeader1},
     {"InchesContinuous", true, psContinuous, 1.0, 10.0, 2.54, 0, fNone, hNone, fNone, hNone},
-    {"CentimetresPaged", false, psPaged, 0.3937007874015748, 25.4, 1.0, 300, fFooter2, hHeader2, fFooter1,
-     hHeader1},
+    {"CentimetresPaged", false, psPaged, 0.3937007874015748, 25.4, 1.0, 300, fFooter2, hHeader2, fFooter1, hHeader1},
     {"CentimetresContinuous", false, psContinuous, 0.3937007874015748, 25.4, 1.0, 0, fNone, hNone, fNone, hNone},
 };
 

@@ -64,8 +64,8 @@ TEST_F(ExportDialogRaster, EachPageChoiceWritesItsFilesAndSizes)
         QDir(outFolder).removeRecursively();
         QDir().mkpath(outFolder);
         Export(TLogExportKind::Png, 1, [&](TRasterOptionsFrm &form) {
-            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(),
-                                                       form.SelectPagesName(), form.OnePageName()};
+            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(), form.SelectPagesName(),
+                                                       form.OnePageName()};
             Choose(form, c.choice, names[size_t(c.choice) - 1], Out(QStringLiteral("Well.png")));
             form.StartPageEd()->setValue(2);
             form.EndPageEd()->setValue(2);
@@ -75,7 +75,8 @@ TEST_F(ExportDialogRaster, EachPageChoiceWritesItsFilesAndSizes)
         });
         EXPECT_EQ(OutFiles(), c.files) << c.what;
         for (const QString &file : c.files)
-            EXPECT_EQ(LoadGraphicFromFile(Out(file)).size(), PagePicture(20, 500, 250)) << c.what << " " << file.toStdString();
+            EXPECT_EQ(LoadGraphicFromFile(Out(file)).size(), PagePicture(20, 500, 250))
+                << c.what << " " << file.toStdString();
         EXPECT_EQ(DNA().ExportType, int(c.choice)) << c.what;
     }
     EXPECT_EQ(DNA().ExportXMargin, 500);
@@ -105,8 +106,8 @@ TEST_F(ExportDialogRaster, ANameChosenUnderOnePageChoiceStaysWhenAnotherIsChosen
         ui->reply(FileAnswer{true, Out(QStringLiteral("Chosen.png"))});
         Export(TLogExportKind::Png, 0, [&](TRasterOptionsFrm &form) {
             form.show();
-            for (TSaveFileEdit *name : {form.CurrentName(), form.AllPagesName(), form.SelectPagesName(),
-                                        form.OnePageName()})
+            for (TSaveFileEdit *name :
+                 {form.CurrentName(), form.AllPagesName(), form.SelectPagesName(), form.OnePageName()})
                 name->SetFileName(QString());
             form.ChoiceButton(rpCurrentPage)->click();
             form.CurrentName()->BrowseButton()->click();
@@ -175,8 +176,8 @@ TEST_F(ExportDialogRaster, AChoiceWithoutANameKeepsTheDialogOpen)
         ui->reply(mrOk);
         const ScopedDialogRunner runner([&, choice = choice](QDialog &dialog) {
             auto &form = dynamic_cast<TRasterOptionsFrm &>(dialog);
-            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(),
-                                                       form.SelectPagesName(), form.OnePageName()};
+            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(), form.SelectPagesName(),
+                                                       form.OnePageName()};
             form.show();
             Choose(form, choice, names[size_t(choice) - 1], QString());
             form.accept();
@@ -204,8 +205,8 @@ TEST_F(ExportDialogRaster, CancelInTheStatusWindowStopsAfterThePageAndSaysSo)
     EXPECT_TRUE(status.pressed);
     EXPECT_TRUE(OutFiles().isEmpty()) << "a cancelled export leaves no picture";
     ASSERT_EQ(ui->asked().size(), 1);
-    EXPECT_TRUE(ui->asked().first().contains(
-        QStringLiteral("The export was cancelled after page 1 of %1").arg(pageCount)))
+    EXPECT_TRUE(
+        ui->asked().first().contains(QStringLiteral("The export was cancelled after page 1 of %1").arg(pageCount)))
         << ui->asked().first().toStdString();
     EXPECT_FALSE(ZardozCancelled()) << "the next command starts afresh";
 }
@@ -228,8 +229,8 @@ TEST_F(ExportDialogRaster, OnlyASinglePictureAskedToBeShownIsOpened)
         opened.clear();
         const QString name = Out(QStringLiteral("Shown.png"));
         Export(TLogExportKind::Png, 0, [&](TRasterOptionsFrm &form) {
-            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(),
-                                                       form.SelectPagesName(), form.OnePageName()};
+            const std::array<TSaveFileEdit *, 4> names{form.CurrentName(), form.AllPagesName(), form.SelectPagesName(),
+                                                       form.OnePageName()};
             Choose(form, c.choice, names[size_t(c.choice) - 1], name);
             form.DisplayCheck()->setChecked(c.display);
         });
@@ -244,9 +245,8 @@ TEST(OutputViewer, OpensOnlyTheKindsAnExportWritesForLooking)
     QStringList opened;
     const ScopedOutputOpener opener([&](const QString &file) { opened.append(file); });
     const std::pair<const char *, bool> cases[] = {
-        {"Log.pdf", true},  {"Log.PDF", true},    {"Log.png", true},      {"Log.jpeg", true},
-        {"Log.tif", true},  {"Log.Html", true},   {"Log.sh", false},      {"Log.desktop", false},
-        {"Log", false},     {"Log.pdf.exe", false},
+        {"Log.pdf", true},  {"Log.PDF", true}, {"Log.png", true},      {"Log.jpeg", true}, {"Log.tif", true},
+        {"Log.Html", true}, {"Log.sh", false}, {"Log.desktop", false}, {"Log", false},     {"Log.pdf.exe", false},
     };
     for (const auto &[name, viewable] : cases) {
         const QString file = home.filePath(QString::fromLatin1(name));

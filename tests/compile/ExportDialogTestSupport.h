@@ -52,9 +52,9 @@ protected:
         desktop.InstallViewer(QStringLiteral("viewer.desktop"), kShownKinds);
     }
 
-    static inline const QStringList kShownKinds{
-        QStringLiteral("application/pdf"), QStringLiteral("image/png"),  QStringLiteral("image/bmp"),
-        QStringLiteral("image/jpeg"),      QStringLiteral("image/tiff"), QStringLiteral("text/html")};
+    static inline const QStringList kShownKinds{QStringLiteral("application/pdf"), QStringLiteral("image/png"),
+                                                QStringLiteral("image/bmp"),       QStringLiteral("image/jpeg"),
+                                                QStringLiteral("image/tiff"),      QStringLiteral("text/html")};
 
     QString Out(const QString &name) const { return QDir(outFolder).filePath(name); }
     QStringList OutFiles() const { return QDir(outFolder).entryList(QDir::Files, QDir::Name); }

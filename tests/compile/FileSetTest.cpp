@@ -97,7 +97,8 @@ TEST_F(FileSet, ATargetNoFileCanReplaceFailsTheSetBeforeAnyFileMoves)
         files.Commit();
         ADD_FAILURE() << "committed over a folder";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot save \"%1\": %2").arg(File(QStringLiteral("b.png")), folderReason));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot save \"%1\": %2").arg(File(QStringLiteral("b.png")), folderReason));
     }
     EXPECT_EQ(FilesIn(folder), QStringList{});  // the folder in b.png's place is no file
     EXPECT_FALSE(QFile::exists(staged));
@@ -114,9 +115,12 @@ TEST_F(FileSet, AFailedStepNamesTheFileAndTheSystemsReason)
         WriteStep step;
         bool library;  // a file a library writes by name, else bytes through the set
     } cases[] = {
-        {"create", WriteStep::Create, false}, {"write", WriteStep::Write, false},
-        {"sync", WriteStep::Sync, false},     {"close", WriteStep::Close, false},
-        {"rename", WriteStep::Rename, false}, {"library's sync", WriteStep::Sync, true},
+        {"create", WriteStep::Create, false},
+        {"write", WriteStep::Write, false},
+        {"sync", WriteStep::Sync, false},
+        {"close", WriteStep::Close, false},
+        {"rename", WriteStep::Rename, false},
+        {"library's sync", WriteStep::Sync, true},
         {"library's rename", WriteStep::Rename, true},
     };
     for (const auto &c : cases) {

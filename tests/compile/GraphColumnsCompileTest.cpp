@@ -322,8 +322,9 @@ TEST_F(GraphColumnsTest, CrossPlotWithoutItsSecondTableKeepsTheColumnsOwnRange)
 
 TEST_F(GraphColumnsTest, BarGraphKeepsTableOrderAndLeavesOutIntervalsWithoutAValue)
 {
-    auto &table = AddIntervals("Moist", {{"10", "12", "4"}, {"0", "2", "n/a"}, {"4", "6", ""}, {"20", "22", "9"},
-                                         {"7", "", "3"}, {"30", "31", "1"}});
+    auto &table = AddIntervals(
+        "Moist",
+        {{"10", "12", "4"}, {"0", "2", "n/a"}, {"4", "6", ""}, {"20", "22", "9"}, {"7", "", "3"}, {"30", "31", "1"}});
     SetBelow(static_cast<TIntervalData *>(table.Items(5))->Value, 1);
     auto &item = AddItem<TldHistogram>();
     item.EntName = QStringLiteral("Moist");

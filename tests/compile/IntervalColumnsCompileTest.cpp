@@ -67,7 +67,8 @@ class InterbedTest : public ::testing::TestWithParam<InterbedCase> {};
 
 TEST_P(InterbedTest, GoesWhereItIsPaintedOverEverythingItLiesOn)
 {
-    std::vector<TLithEntry> entries{{0, 10, QStringLiteral("sand"), {}}, {10, 20, QStringLiteral("clay"), {}},
+    std::vector<TLithEntry> entries{{0, 10, QStringLiteral("sand"), {}},
+                                    {10, 20, QStringLiteral("clay"), {}},
                                     {20, 30, QStringLiteral("silt"), {}}};
     InsertInterbed(entries, GetParam().interbed);
     std::vector<std::string> keys;
@@ -110,8 +111,7 @@ TEST_F(IntervalColumnsTest, LithologyPatternWeavesInTheInterbedsOfItsName)
     auto &column = CompileSingle<TQDLithologyPattern>();
     EXPECT_EQ(Doubles(column.Data, 24, {0, 8, 16}), (Rows{{0, 10, 0}, {4, 6, 0}, {10, 20, 0}}));
     EXPECT_EQ(column.DText, (QStringList{QStringLiteral("sand"), QStringLiteral("coal"), QStringLiteral("clay")}));
-    EXPECT_EQ(column.Contacts,
-              (QStringList{QStringLiteral("SOLID/2/255/0"), QString(), QStringLiteral("DASH/1/0/0")}));
+    EXPECT_EQ(column.Contacts, (QStringList{QStringLiteral("SOLID/2/255/0"), QString(), QStringLiteral("DASH/1/0/0")}));
     EXPECT_EQ(Doubles(column.ProfileStream, 16, {0, 8}), (Rows{{5, 2}, {15, 3}}));
     EXPECT_EQ(column.DataTop, 0);
     EXPECT_EQ(column.DataBase, 20);
@@ -427,8 +427,9 @@ TEST_F(IntervalColumnsTest, VerticalTextIsEscaped)
 TEST_F(IntervalColumnsTest, HorizontalLineWithoutARightDepthIsLevel)
 {
     auto &table = AddTable("Tops", qdHorzLine);
-    const std::tuple<const char *, const char *, const char *> rows[] = {
-        {"10", "12", "DASH/1/255/0"}, {"20", "", "SOLID/2/0/0"}, {"", "30", "lost"}};
+    const std::tuple<const char *, const char *, const char *> rows[] = {{"10", "12", "DASH/1/255/0"},
+                                                                         {"20", "", "SOLID/2/0/0"},
+                                                                         {"", "30", "lost"}};
     for (const auto &[left, right, line] : rows) {
         auto &row = AddRow<THorizLineData>(table);
         Set(row.Left(), left);
@@ -453,8 +454,9 @@ TEST_F(IntervalColumnsTest, HorizontalLineWithoutARightDepthIsLevel)
 TEST_F(IntervalColumnsTest, WellConstructionNeedsBothDiametersAndDefaultsTheOffset)
 {
     auto &table = AddTable("Well", qdWellConstruction);
-    const std::array<const char *, 5> rows[] = {
-        {"0", "10", "2", "4", ""}, {"10", "20", "2", "", "1"}, {"20", "30", "2", "6", "0.5"}};
+    const std::array<const char *, 5> rows[] = {{"0", "10", "2", "4", ""},
+                                                {"10", "20", "2", "", "1"},
+                                                {"20", "30", "2", "6", "0.5"}};
     for (const auto &cells : rows) {
         auto &row = AddRow<TWellConstructionData>(table);
         Set(row.Top, cells[0]);
@@ -527,8 +529,10 @@ protected:
         picture.fill(Qt::green);
         ASSERT_TRUE(picture.save(home.filePath(QStringLiteral("core.png"))));
         auto &table = AddTable("Cores", qdBitmap);
-        const std::tuple<const char *, const char *, const char *> rows[] = {
-            {"0", "5", "core.png"}, {"5", "8", "gone.png"}, {"8", "9", ""}, {"10", "15", "core.png"}};
+        const std::tuple<const char *, const char *, const char *> rows[] = {{"0", "5", "core.png"},
+                                                                             {"5", "8", "gone.png"},
+                                                                             {"8", "9", ""},
+                                                                             {"10", "15", "core.png"}};
         for (const auto &[top, base, name] : rows) {
             auto &row = AddRow<TBitmapData>(table);
             Set(row.Top, top);
@@ -605,7 +609,7 @@ TEST_F(PictureColumnTest, GifPicturesAreKeptAndOnesThatCannotBeLoadedAreReported
     ASSERT_EQ(kept.size(), QSize(3, 2));
     EXPECT_EQ(kept.pixel(1, 1), SmallGifPixel(1, 1));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("cut.gif].")))  << ui->messages()[0].toStdString();
+    EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("cut.gif]."))) << ui->messages()[0].toStdString();
 }
 
 // --- every body kind without data ---------------------------------------------------------------------------
@@ -613,9 +617,9 @@ TEST_F(PictureColumnTest, GifPicturesAreKeptAndOnesThatCannotBeLoadedAreReported
 // The body kinds the compiler writes, each with an item naming the table "T".
 void AddEveryBodyColumn(TldBaseList &design)
 {
-    for (DesignType kind : {ldLith, ldLithDesc, ldScaleBar, ldCurve, ldHistogram, ldFillCol, ldTextCol, ldPatPerc,
-                            ldSymCol, ldBodyLine, ldBMPCol, ldWellCol, ldHistValues, ldVertText, ldCrossFill,
-                            ldHorzLine, ldTadpole, ldIntervalText, ldAquifer, ldFracture}) {
+    for (DesignType kind : {ldLith,      ldLithDesc, ldScaleBar, ldCurve,        ldHistogram, ldFillCol,    ldTextCol,
+                            ldPatPerc,   ldSymCol,   ldBodyLine, ldBMPCol,       ldWellCol,   ldHistValues, ldVertText,
+                            ldCrossFill, ldHorzLine, ldTadpole,  ldIntervalText, ldAquifer,   ldFracture}) {
         std::unique_ptr<TldBase> item = CreateItemOfKind(kind, &design, nullptr, liBody);
         item->EntName = QStringLiteral("T");
         if (auto *cross = dynamic_cast<TldCrossFill *>(item.get()))

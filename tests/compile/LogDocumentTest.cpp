@@ -76,22 +76,26 @@ TEST_F(LogDocument, ASnapshotDrawsWhatItTookWhateverBecomesOfTheDocument)
         const char *Name;
         std::function<void(std::unique_ptr<TLogDocument> &document)> Change;
     } cases[] = {
-        {"a page height applied", [](std::unique_ptr<TLogDocument> &document) {
+        {"a page height applied",
+         [](std::unique_ptr<TLogDocument> &document) {
              document->Header().PageHeight /= 2;
              document->SetHeaderInfo();
              EXPECT_GT(document->GetPageCount(), 3);
          }},
-        {"the libraries read again", [&otherPatterns](std::unique_ptr<TLogDocument> &document) {
+        {"the libraries read again",
+         [&otherPatterns](std::unique_ptr<TLogDocument> &document) {
              DNA().SetQdPatterns(otherPatterns);
              document->RefreshLibraries();
              UseShippedLibraries();
          }},
-        {"another log", [](std::unique_ptr<TLogDocument> &document) {
+        {"another log",
+         [](std::unique_ptr<TLogDocument> &document) {
              std::unique_ptr<TQDBaseList> other = MakeLog(90.0);
              EXPECT_TRUE(document->LoadFromList(other));
              EXPECT_FALSE(other) << "a log a run draws is not handed back";
          }},
-        {"the log given away", [](std::unique_ptr<TLogDocument> &document) {
+        {"the log given away",
+         [](std::unique_ptr<TLogDocument> &document) {
              EXPECT_FALSE(document->TakeList());
              EXPECT_TRUE(document->IsEmpty());
          }},
@@ -173,7 +177,8 @@ TEST_F(LogDocument, RefusesPagesPastTheLastAndPicturesTooLarge)
         document->PageToRaster(0, 40000, 40000, 96, 0, 0);
         FAIL() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" creating bitmap (40000x40000)"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" creating bitmap (40000x40000)")))
+            << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(QStringLiteral("too large"))) << e.Message().toStdString();
     }
 }

@@ -138,7 +138,8 @@ TEST_F(LogPrint, APrintIntoAFileReplacesItOnlyWhenComplete)
             message = e.Message();
         }
         SetWriteFaultHook(previous);
-        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_EQ(message,
+                  QStringLiteral("Cannot save \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     }
     EXPECT_EQ(pdftest::ReadAll(file), QByteArray("earlier"));
     EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("log.pdf")});

@@ -56,8 +56,8 @@ protected:
 struct HolderPages {
     HolderPages()
     {
-        AppContext::instance().install(std::make_unique<TLogViewPages>(
-            TLogViewPages{[this](bool) -> TLogReceiver * { return &holder; }}));
+        AppContext::instance().install(
+            std::make_unique<TLogViewPages>(TLogViewPages{[this](bool) -> TLogReceiver * { return &holder; }}));
     }
     TLogHolder holder;
 };

@@ -37,9 +37,9 @@ TEST(LogViewPageCache, DrawsAPageOnceWhileItIsKept)
     const struct {
         int page;
         bool draws;
-    } visits[] = {{0, true}, {1, true}, {0, false}, {2, true}, {3, true},  // 1 leaves: used longest ago
-                  {0, false}, {1, true},                                  // 2 leaves
-                  {3, false}, {2, true}};                                 // 0 leaves
+    } visits[] = {{0, true},  {1, true}, {0, false}, {2, true}, {3, true},  // 1 leaves: used longest ago
+                  {0, false}, {1, true},                                    // 2 leaves
+                  {3, false}, {2, true}};                                   // 0 leaves
     for (const auto &visit : visits) {
         const size_t before = r.drawn.size();
         const QImage &picture = cache.Page(visit.page, r.Fn());

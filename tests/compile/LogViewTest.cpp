@@ -73,9 +73,12 @@ TEST_F(LogViewTest, ShowsTheLogPageByPage)
         const char *step;
         void (TLogViewerFrm::*command)();
         int index;
-    } steps[] = {{"next", &TLogViewerFrm::NextPage, 1},   {"next", &TLogViewerFrm::NextPage, 2},
-                 {"next at the end", &TLogViewerFrm::NextPage, 2}, {"previous", &TLogViewerFrm::PriorPage, 1},
-                 {"first", &TLogViewerFrm::FirstPage, 0}, {"previous at the start", &TLogViewerFrm::PriorPage, 0},
+    } steps[] = {{"next", &TLogViewerFrm::NextPage, 1},
+                 {"next", &TLogViewerFrm::NextPage, 2},
+                 {"next at the end", &TLogViewerFrm::NextPage, 2},
+                 {"previous", &TLogViewerFrm::PriorPage, 1},
+                 {"first", &TLogViewerFrm::FirstPage, 0},
+                 {"previous at the start", &TLogViewerFrm::PriorPage, 0},
                  {"last", &TLogViewerFrm::LastPage, 2}};
     for (const auto &step : steps) {
         (view.get()->*step.command)();
@@ -148,17 +151,20 @@ TEST_F(LogViewTest, AppliedOptionsChangeThePagesAndSetBack)
          [&] { options.ScaleEd()->setText(QStringLiteral("10")); }, 2},
         {"end depth 85", [&] { options.EndDepthEd()->setText(QStringLiteral("85")); },
          [&] { options.EndDepthEd()->setText(QStringLiteral("180")); }, 1},
-        {"continuous", [&] { options.PageCmb()->setCurrentIndex(1); }, [&] { options.PageCmb()->setCurrentIndex(0); }, 2},
+        {"continuous", [&] { options.PageCmb()->setCurrentIndex(1); }, [&] { options.PageCmb()->setCurrentIndex(0); },
+         2},
         {"title page", [&] { options.TitleCb()->setChecked(true); }, [&] { options.TitleCb()->setChecked(false); }, 4},
         {"no headers nor footers",
          [&] {
-             for (QComboBox *box : {options.FirstPageHeaderCmb(), options.MidPageHeaderCmb(), options.LastPageHeaderCmb(),
-                                    options.FirstPageFooterCmb(), options.MidPageFooterCmb(), options.LastPageFooterCmb()})
+             for (QComboBox *box :
+                  {options.FirstPageHeaderCmb(), options.MidPageHeaderCmb(), options.LastPageHeaderCmb(),
+                   options.FirstPageFooterCmb(), options.MidPageFooterCmb(), options.LastPageFooterCmb()})
                  box->setCurrentIndex(0);
          },
          [&] {
-             for (QComboBox *box : {options.FirstPageHeaderCmb(), options.MidPageHeaderCmb(), options.LastPageHeaderCmb(),
-                                    options.FirstPageFooterCmb(), options.MidPageFooterCmb(), options.LastPageFooterCmb()})
+             for (QComboBox *box :
+                  {options.FirstPageHeaderCmb(), options.MidPageHeaderCmb(), options.LastPageHeaderCmb(),
+                   options.FirstPageFooterCmb(), options.MidPageFooterCmb(), options.LastPageFooterCmb()})
                  box->setCurrentIndex(1);
          },
          2},
@@ -184,7 +190,8 @@ TEST_F(LogViewTest, AHeaderThatDoesNotFitKeepsTheLog)
     view->ViewOptions()->MarginEd()->setText(QStringLiteral("5"));  // 2 x (1 + 5) inches on an 11-inch page
     view->ApplyExecute();
     ASSERT_EQ(ui->requests().size(), 1u);
-    EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("header and footer height"))) << ui->asked().first().toStdString();
+    EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("header and footer height")))
+        << ui->asked().first().toStdString();
     EXPECT_EQ(view->PageCount(), 0);
     EXPECT_EQ(view->LogDocument().Log().Count(), 3);
     const QImage shown = view->PaintBox()->grab().toImage();
@@ -328,8 +335,10 @@ TEST_F(LogViewTest, PrintsTheChosenPagesIntoAPdf)
         int from, to;
         bool accept;
         int sheets;  // -1: nothing written
-    } cases[] = {{"pages 2 to 4", 2, 4, true, 3}, {"page 5 alone", 5, 5, true, 1},
-                 {"every page", 0, 0, true, 5},  {"cancelled", 1, 5, false, -1}};
+    } cases[] = {{"pages 2 to 4", 2, 4, true, 3},
+                 {"page 5 alone", 5, 5, true, 1},
+                 {"every page", 0, 0, true, 5},
+                 {"cancelled", 1, 5, false, -1}};
     for (const auto &c : cases) {
         QFile::remove(file);
         int shownMin = 0, shownMax = 0;
@@ -445,7 +454,8 @@ TEST_F(LogViewTest, ShowsAndHidesTheViewOptions)
         EXPECT_EQ(view->ViewOptions()->isVisible(), step.shown) << step.step;
         EXPECT_EQ(view->StatusText(TLogViewerFrm::spOptions), step.shown ? QStringLiteral(">>") : QStringLiteral("<<"))
             << step.step;
-        EXPECT_EQ(toggle->text(), step.shown ? QStringLiteral("Hide View Options") : QStringLiteral("Show View Options"))
+        EXPECT_EQ(toggle->text(),
+                  step.shown ? QStringLiteral("Hide View Options") : QStringLiteral("Show View Options"))
             << step.step;
     }
 

@@ -25,11 +25,17 @@ struct TStatesCase {
 };
 
 const TStatesCase kCases[] = {
-    {"the job returns after its parts", 2, "TT01R",
+    {"the job returns after its parts",
+     2,
+     "TT01R",
      {TState::Offering, TState::Running, TState::Running, TState::AwaitingJob, TState::Over}},
-    {"the job returns while its parts run", 2, "TTR10",
+    {"the job returns while its parts run",
+     2,
+     "TTR10",
      {TState::Offering, TState::Running, TState::Running, TState::Running, TState::Over}},
-    {"the job returns while parts are offered", 3, "TR0TT21",
+    {"the job returns while parts are offered",
+     3,
+     "TR0TT21",
      {TState::Offering, TState::Offering, TState::Offering, TState::Offering, TState::Running, TState::Running,
       TState::Over}},
     {"one part", 1, "T0R", {TState::Running, TState::AwaitingJob, TState::Over}},

@@ -30,7 +30,8 @@ TEST_F(OutputNames, SameFileSeesThroughSpellingsAndLinks)
     const QString data = Make(QStringLiteral("in/BH-1.ldat8"));
     const QString other = Make(QStringLiteral("in/BH-2.ldat8"));
     QFile::link(data, TempPath(QStringLiteral("link.ldat8")));
-    ASSERT_EQ(::link(QFile::encodeName(data).constData(), QFile::encodeName(TempPath(QStringLiteral("hard.ldat8"))).constData()),
+    ASSERT_EQ(::link(QFile::encodeName(data).constData(),
+                     QFile::encodeName(TempPath(QStringLiteral("hard.ldat8"))).constData()),
               0);
     QFile::link(TempPath(QStringLiteral("in")), TempPath(QStringLiteral("folder-link")));
     const struct {

@@ -57,7 +57,7 @@ struct TAuditCase {
     const char *Commands;  // the sample's command file
     double Scale;          // metres per centimetre: 1:100 is 1
     bool Continuous;
-    int Dpi;               // or kPdf
+    int Dpi;  // or kPdf
 };
 
 std::ostream &operator<<(std::ostream &out, const TAuditCase &c)
@@ -136,18 +136,17 @@ void MakeStressData(const QString &folder)
 }
 
 const TAuditCase kCases[] = {
-    {"GB-12.txt", 0.5, false, 96},     {"GB-12.txt", 1, false, 300},     {"GB-12.txt", 2, true, 150},
-    {"GB-12.txt", 10, false, 150},     {"GB-12.txt", 50, false, 96},     {"MW-3.txt", 0.5, false, 150},
-    {"MW-3.txt", 1, true, 96},         {"MW-3.txt", 2, false, 300},      {"MW-3.txt", 10, false, 96},
-    {"MW-3.txt", 50, true, 150},       {"Kestrel-1.txt", 2, false, 96},  {"Kestrel-1.txt", 10, false, 300},
-    {"Kestrel-1.txt", 10, true, 150},  {"Kestrel-1.txt", 50, false, 96},
-    {kCrowded, 0.5, false, 150},       {kCrowded, 1, false, 96},         {kCrowded, 2, true, 300},
-    {kCrowded, 10, false, 150},        {kShort, 0.5, false, 96},         {kShort, 1, true, 300},
-    {kShort, 50, false, 150},          {"GB-12.txt", 1, false, kPdf},    {"MW-3.txt", 2, false, kPdf},
-    {"Kestrel-1.txt", 10, false, kPdf}, {kCrowded, 1, false, kPdf},
-    {kCrossing, 0.5, false, 300},      {kCrossing, 1, false, 150},       {kCrossing, 1, false, kPdf},
-    {kCrossing, 1, true, 96},          {kCrossing, 2, true, 96},         {kCrossing, 2, false, 150},
-    {kCrossing, 10, false, 150},       {kCrossing, 10, true, 300},
+    {"GB-12.txt", 0.5, false, 96},    {"GB-12.txt", 1, false, 300},     {"GB-12.txt", 2, true, 150},
+    {"GB-12.txt", 10, false, 150},    {"GB-12.txt", 50, false, 96},     {"MW-3.txt", 0.5, false, 150},
+    {"MW-3.txt", 1, true, 96},        {"MW-3.txt", 2, false, 300},      {"MW-3.txt", 10, false, 96},
+    {"MW-3.txt", 50, true, 150},      {"Kestrel-1.txt", 2, false, 96},  {"Kestrel-1.txt", 10, false, 300},
+    {"Kestrel-1.txt", 10, true, 150}, {"Kestrel-1.txt", 50, false, 96}, {kCrowded, 0.5, false, 150},
+    {kCrowded, 1, false, 96},         {kCrowded, 2, true, 300},         {kCrowded, 10, false, 150},
+    {kShort, 0.5, false, 96},         {kShort, 1, true, 300},           {kShort, 50, false, 150},
+    {"GB-12.txt", 1, false, kPdf},    {"MW-3.txt", 2, false, kPdf},     {"Kestrel-1.txt", 10, false, kPdf},
+    {kCrowded, 1, false, kPdf},       {kCrossing, 0.5, false, 300},     {kCrossing, 1, false, 150},
+    {kCrossing, 1, false, kPdf},      {kCrossing, 1, true, 96},         {kCrossing, 2, true, 96},
+    {kCrossing, 2, false, 150},       {kCrossing, 10, false, 150},      {kCrossing, 10, true, 300},
 };
 
 class PageAudit : public SampleTest, public ::testing::WithParamInterface<TAuditCase> {
@@ -224,8 +223,8 @@ QStringList UndrawnTexts(TQDBaseList &log, const TDrawnLines &drawn, const QStri
 }
 
 // What one column draws on one page, and what is wrong with it.
-QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas, const QRect &page,
-                        TDrawnLines &drawn, const QStringList &warnings)
+QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas, const QRect &page, TDrawnLines &drawn,
+                        const QStringList &warnings)
 {
     canvas.Clear();
     canvas.RemoveClipRegion();
@@ -255,7 +254,8 @@ QStringList AuditColumn(TQDBase &object, TQDDraw &draw, RecordingCanvas &canvas,
         });
         const std::vector<int> overlapping = symbols->OverlappingPointSymbols(draw);
         if (!overlapping.empty() && !warned)
-            faults << kind + QStringLiteral(": %1 symbols drawn over the one above, no warning").arg(overlapping.size());
+            faults << kind +
+                          QStringLiteral(": %1 symbols drawn over the one above, no warning").arg(overlapping.size());
     }
     const bool marker = dynamic_cast<TQDTadpole *>(&object) || dynamic_cast<TqdAquifer *>(&object);
     // The rows of the marks' depths: a mark is drawn at its depth, never moved.
@@ -305,9 +305,9 @@ TEST_P(PageAudit, EveryPageShowsWholeTextsLabelsApartAndMarkersInside)
     const int dpi = pdf ? DNA().PdfDpi : c.Dpi;
     const int xMargin = pdf ? DNA().ExportXMargin : 0;
     const int yMargin = pdf ? DNA().ExportYMargin : 0;
-    const QSize size = pdf ? PdfPageSize(*log, dpi)
-                           : QSize(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000),
-                                   MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
+    const QSize size =
+        pdf ? PdfPageSize(*log, dpi)
+            : QSize(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000), MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
     const int xm = MulDiv(xMargin, dpi, 1000);
     const int ym = MulDiv(yMargin, dpi, 1000);
     const QRect page(xm, ym, size.width(), size.height());
@@ -389,16 +389,29 @@ protected:
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return int(m_size.width() * 25.4 / m_dpi);
-        case PdmHeightMM: return int(m_size.height() * 25.4 / m_dpi);
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return int(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM:
+            return int(m_size.height() * 25.4 / m_dpi);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 
@@ -436,15 +449,17 @@ int NamedDescriptions(const QStringList &warnings)
 TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
 {
     std::unique_ptr<TCommands> commands =
-        CompileSample(QString::fromUtf8(GetParam()), {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=1"),
-                                                      QStringLiteral("CONTINUOUS=N"), QStringLiteral("SAVEFILE=one.QDT8")});
+        CompileSample(QString::fromUtf8(GetParam()),
+                      {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=1"), QStringLiteral("CONTINUOUS=N"),
+                       QStringLiteral("SAVEFILE=one.QDT8")});
     TLogDocument *log = commands->Document();
     ASSERT_NE(log, nullptr);
     log->RefreshLibraries();
     const std::unique_ptr<TLVPages> pages = log->CalculatePages();
     std::vector<TQDLithologyDescription *> columns;
     for (int i = 0; i < log->Log().Count(); ++i)
-        if (auto *column = dynamic_cast<TQDLithologyDescription *>(log->Log().Items(i)); column && column->PlotDescription)
+        if (auto *column = dynamic_cast<TQDLithologyDescription *>(log->Log().Items(i));
+            column && column->PlotDescription)
             columns.push_back(column);
     ASSERT_FALSE(columns.empty());
     const int named = NamedDescriptions(commands->warnings);
@@ -461,15 +476,17 @@ TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
         const QString name = pdf ? QStringLiteral("the PDF") : QStringLiteral("%1 dpi").arg(dpi);
         const int xm = pdf ? MulDiv(DNA().ExportXMargin, dpi, 1000) : 0;
         const int ym = pdf ? MulDiv(DNA().ExportYMargin, dpi, 1000) : 0;
-        const QSize size(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000), MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
+        const QSize size(MulDiv(log->ScreenDraw().fPageWidth, dpi, 1000),
+                         MulDiv(log->ScreenDraw().fPageHeight, dpi, 1000));
         std::map<const TQDLithologyDescription *, QString> shown;
         for (int index = 0; index < pages->Count(); ++index) {
             TTextRunDevice device(dpi, size + QSize(2 * xm, 2 * ym));
             {
                 PainterCanvas canvas(device);
                 canvas.SetDpi(dpi, dpi);
-                TQDDraw draw = log->PageDraw(canvas, dpi, *pages, index, {xm, ym, xm + size.width(), ym + size.height()},
-                                             pdf ? DNA().ExportXMargin : 0, pdf ? DNA().ExportYMargin : 0);
+                TQDDraw draw =
+                    log->PageDraw(canvas, dpi, *pages, index, {xm, ym, xm + size.width(), ym + size.height()},
+                                  pdf ? DNA().ExportXMargin : 0, pdf ? DNA().ExportYMargin : 0);
                 draw.SetBodyClipRegions(draw.CurrPageRect);
                 const bool basePage = draw.CurrPage.Base >= draw.TotalDepth;
                 const int baseRow = draw.DepthToPixels(draw.TotalDepth);
@@ -482,8 +499,11 @@ TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
                         shown[column] += run.Text;
                         if (basePage && std::ceil(run.Box.bottom() - 0.01) > baseRow)
                             faults << QStringLiteral("%1, page %2: '%3' reaches row %4, the base line is row %5")
-                                          .arg(name).arg(index + 1).arg(run.Text.left(30))
-                                          .arg(run.Box.bottom()).arg(baseRow);
+                                          .arg(name)
+                                          .arg(index + 1)
+                                          .arg(run.Text.left(30))
+                                          .arg(run.Box.bottom())
+                                          .arg(baseRow);
                     }
                 }
                 draw.DeleteBodyClipRegions();
@@ -510,13 +530,17 @@ TEST_P(OneLayoutEverywhere, EveryResolutionAndThePdfShowTheSameDescriptions)
         }
         if (undrawn != named)
             faults << QStringLiteral("%1: %2 descriptions not drawn (the first '%3'), the warning names %4")
-                          .arg(name).arg(undrawn).arg(firstUndrawn).arg(named);
+                          .arg(name)
+                          .arg(undrawn)
+                          .arg(firstUndrawn)
+                          .arg(named);
         if (firstShown.isNull())
             firstShown = drawnHere;
         else if (drawnHere != firstShown)
             faults << QStringLiteral("%1 shows other descriptions than 60 dpi").arg(name);
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, first:\n" << faults.mid(0, 12).join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, first:\n"
+                                  << faults.mid(0, 12).join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(StressLogs, OneLayoutEverywhere,

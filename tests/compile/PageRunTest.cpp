@@ -300,7 +300,8 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_lock);
         if (page == 1) {
-            FirstSawTheOthers = m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_others == Others; });
+            FirstSawTheOthers =
+                m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_others == Others; });
         } else {
             ++m_others;
             m_changed.notify_all();
@@ -400,7 +401,6 @@ TEST_F(PageRun, OutputsOfOnePageAreEncodedOnFreeWorkersAtOnce)
     }
 }
 
-
 // A job that ends in parts: each part runs once, on any worker; once all
 // have run, what comes after them gives the job's completion, which runs on
 // the owner's thread in the order of the jobs. The first part in order that
@@ -478,9 +478,8 @@ TEST(OrderedWorkParts, AWorkerWhosePartsAreAllTakenGoesOnToTheNextJob)
                 nextJobStartedInTime = nextJobStarted.Wait();
             }
         };
-        return work.EndInParts({part, part}, [&]() -> TOrderedWork::Completion {
-            return [&] { completed.push_back(1); };
-        });
+        return work.EndInParts({part, part},
+                               [&]() -> TOrderedWork::Completion { return [&] { completed.push_back(1); }; });
     });
     ASSERT_TRUE(otherPartBegun.Wait());
     work.Push([&]() -> TOrderedWork::Completion {

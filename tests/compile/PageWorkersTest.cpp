@@ -57,8 +57,8 @@ protected:
         EXPECT_NO_THROW(pdfOutput.Finish());
         EXPECT_NO_THROW(htmlOutput.Finish());
         QList<QByteArray> files;
-        for (const QString &file : QStringList{pdf} + pictures + QStringList{together} +
-                                       HtmlFileNames(html, 1, log.GetPageCount())) {
+        for (const QString &file :
+             QStringList{pdf} + pictures + QStringList{together} + HtmlFileNames(html, 1, log.GetPageCount())) {
             QFile in(file);
             EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
             files.append(in.readAll());
@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PageWorkers, ::testing::Values("MW-3.txt", "GB
                          [](const auto &info) {
                              std::string name = info.param;
                              name.erase(std::remove_if(name.begin(), name.end(),
-                                                       [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+                                                       [](char c) {
+                                                           return !std::isalnum(static_cast<unsigned char>(c));
+                                                       }),
                                         name.end());
                              return name;
                          });

@@ -49,7 +49,10 @@ inline QImage PagePicture(const QByteArray &pdf, int n)
     auto number = [&](const char *key) {
         static const QRegularExpression digits(QStringLiteral("\\d+"));
         const qsizetype k = dict.indexOf(key);
-        return QString::fromLatin1(dict.mid(k + qsizetype(qstrlen(key)), 12)).split(u' ', Qt::SkipEmptyParts).first().toInt();
+        return QString::fromLatin1(dict.mid(k + qsizetype(qstrlen(key)), 12))
+            .split(u' ', Qt::SkipEmptyParts)
+            .first()
+            .toInt();
     };
     const int width = number("/Width ");
     const int height = number("/Height ");
@@ -58,8 +61,8 @@ inline QImage PagePicture(const QByteArray &pdf, int n)
     const size_t rowBytes = size_t(width) * 3 + 1;
     QByteArray raw(qsizetype(rowBytes * size_t(height)), '\0');
     uLongf size = uLongf(raw.size());
-    if (uncompress(reinterpret_cast<Bytef *>(raw.data()), &size, reinterpret_cast<const Bytef *>(compressed.constData()),
-                   uLong(compressed.size())) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef *>(raw.data()), &size,
+                   reinterpret_cast<const Bytef *>(compressed.constData()), uLong(compressed.size())) != Z_OK)
         return {};
     QImage image(width, height, QImage::Format_RGB888);
     std::vector<unsigned char> above(rowBytes - 1, 0);

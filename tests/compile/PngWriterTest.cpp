@@ -95,9 +95,9 @@ TEST_F(PngWriter, APageIsNoLargerThanThePictureLibraryWritesIt)
 {
     auto document = MakeDocument();
     const QImage page = document->PageToRaster(0, 510, 660, 60, 0, 0);
-    for (const auto &[compression, level] : {std::pair{pcLow, PNG_Z_BEST_SPEED},
-                                             std::pair{pcMedium, PNG_Z_DEFAULT_COMPRESSION},
-                                             std::pair{pcHigh, PNG_Z_BEST_COMPRESSION}}) {
+    for (const auto &[compression, level] :
+         {std::pair{pcLow, PNG_Z_BEST_SPEED}, std::pair{pcMedium, PNG_Z_DEFAULT_COMPRESSION},
+          std::pair{pcHigh, PNG_Z_BEST_COMPRESSION}}) {
         const QByteArray ours = EncodePng(page, PngLevel(compression), 96);
         const QByteArray library = FreeImageBridge::Encode(page, FreeImageBridge::Codec::Png,
                                                            FreeImageBridge::Depth::Rgb24, {level, std::nullopt});
@@ -105,7 +105,6 @@ TEST_F(PngWriter, APageIsNoLargerThanThePictureLibraryWritesIt)
         EXPECT_GT(ours.size(), 0);
     }
 }
-
 
 // --- pictures of every shape, against libpng ---------------------------------------------------
 
@@ -116,8 +115,8 @@ QByteArray LibpngDefault(const QImage &rgb32, int level)
     struct Out {
         static void Append(png_structp png, png_bytep data, size_t size)
         {
-            static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data),
-                                                                   qsizetype(size));
+            static_cast<QByteArray *>(png_get_io_ptr(png))
+                ->append(reinterpret_cast<const char *>(data), qsizetype(size));
         }
         static void Flush(png_structp) {}
     };
@@ -209,10 +208,14 @@ protected:
         pictures.push_back({"noise", Filled(67, 45, [&random](int, int) { return QRgb(random()) | 0xFF000000; })});
         pictures.push_back({"gradients", Filled(96, 96, [](int x, int y) {
                                 switch (y / 24) {
-                                case 0: return qRgb(x * 2, x * 3, 255 - x);               // along the rows
-                                case 1: return qRgb(y * 4, 100, 255 - y * 2);             // down the columns
-                                case 2: return qRgb((x * x + y * y) / 40, x * y / 30, 7); // curved
-                                default: return qRgb(((x ^ y) & 8) ? 240 : 20, x + y, (x * 13 + y * 7) % 256);
+                                case 0:
+                                    return qRgb(x * 2, x * 3, 255 - x);  // along the rows
+                                case 1:
+                                    return qRgb(y * 4, 100, 255 - y * 2);  // down the columns
+                                case 2:
+                                    return qRgb((x * x + y * y) / 40, x * y / 30, 7);  // curved
+                                default:
+                                    return qRgb(((x ^ y) & 8) ? 240 : 20, x + y, (x * 13 + y * 7) % 256);
                                 }
                             })});
         pictures.push_back({"alpha dropped", Filled(
@@ -276,8 +279,8 @@ TEST_F(PngWriter, BytesPastThePixelsLeaveTheFileAsItIs)
                 line[i] = uchar(0xA5 + y);
         }
         for (int level : {0, 6})
-            EXPECT_EQ(EncodePng(dirty, level, 96), EncodePng(clean, level, 96)) << "format " << format << ", level "
-                                                                                 << level;
+            EXPECT_EQ(EncodePng(dirty, level, 96), EncodePng(clean, level, 96))
+                << "format " << format << ", level " << level;
     }
 }
 

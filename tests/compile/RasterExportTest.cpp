@@ -46,12 +46,9 @@ TEST(NumberedFileName, ARootEndingInADigitKeepsItsPagesApartFromAnotherWells)
         int page;
         const char *picture;
     } cases[] = {
-        {"C:\\Logs\\B12.png", 3, "C:\\Logs\\B12_3.png"},
-        {"/d/Kestrel-1.png", 11, "/d/Kestrel-1_11.png"},
-        {"/d/Kestrel-11.png", 1, "/d/Kestrel-11_1.png"},
-        {"/d/Kestrel-1.tar.jpg", 2, "/d/Kestrel-1_2.tar.jpg"},
-        {"/d/v2/Kestrel-1", 4, "/d/v2/Kestrel-1_4"},
-        {"/d/v2/Kestrel.png", 4, "/d/v2/Kestrel4.png"},
+        {"C:\\Logs\\B12.png", 3, "C:\\Logs\\B12_3.png"}, {"/d/Kestrel-1.png", 11, "/d/Kestrel-1_11.png"},
+        {"/d/Kestrel-11.png", 1, "/d/Kestrel-11_1.png"}, {"/d/Kestrel-1.tar.jpg", 2, "/d/Kestrel-1_2.tar.jpg"},
+        {"/d/v2/Kestrel-1", 4, "/d/v2/Kestrel-1_4"},     {"/d/v2/Kestrel.png", 4, "/d/v2/Kestrel4.png"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberedFileName(QString::fromUtf8(c.root), c.page), QString::fromUtf8(c.picture)) << c.root;
@@ -157,16 +154,17 @@ TEST_F(RasterExport, PagesUnderNumberedNames)
 
 TEST(HtmlPageTable, KeepsItsLinesAndQuotesEveryName)
 {
-    const QByteArray html = HtmlPageTable({QStringLiteral("/logs/BH 1/Log1.png"),
-                                           QStringLiteral("/logs/50% & \"more\"/#2?é.png")});
-    EXPECT_EQ(html, QByteArray("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>\r\n"
-                               "  <TR>\r\n"
-                               "    <TD><IMG BORDER=0 SRC=\"/logs/BH%201/Log1.png\"/></TD>\r\n"
-                               "  </TR>\r\n"
-                               "  <TR>\r\n"
-                               "    <TD><IMG BORDER=0 SRC=\"/logs/50%25%20%26%20%22more%22/%232%3F%C3%A9.png\"/></TD>\r\n"
-                               "  </TR>\r\n"
-                               "</TABLE>\r\n"));
+    const QByteArray html =
+        HtmlPageTable({QStringLiteral("/logs/BH 1/Log1.png"), QStringLiteral("/logs/50% & \"more\"/#2?é.png")});
+    EXPECT_EQ(html,
+              QByteArray("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>\r\n"
+                         "  <TR>\r\n"
+                         "    <TD><IMG BORDER=0 SRC=\"/logs/BH%201/Log1.png\"/></TD>\r\n"
+                         "  </TR>\r\n"
+                         "  <TR>\r\n"
+                         "    <TD><IMG BORDER=0 SRC=\"/logs/50%25%20%26%20%22more%22/%232%3F%C3%A9.png\"/></TD>\r\n"
+                         "  </TR>\r\n"
+                         "</TABLE>\r\n"));
     EXPECT_EQ(HtmlPictureName(QStringLiteral("/d/x.y/Log.Html"), 2), QStringLiteral("/d/x.y/Log2.png"));
     EXPECT_EQ(HtmlPictureName(QStringLiteral("/d/50%d/Log"), 12), QStringLiteral("/d/50%d/Log12.png"));
 }
@@ -222,8 +220,10 @@ TEST_F(RasterExport, AFailedWriteLeavesTheEarlierPicture)
     const QImage page = document->PageToRaster(0, 170, 220, 20, 0, 0);
     const QString folder = TempPath(QStringLiteral("full"));
     QDir().mkpath(folder);
-    const std::pair<TRasterKind, const char *> kinds[] = {
-        {rkPng, "png"}, {rkJpeg, "jpg"}, {rkBmp, "bmp"}, {rkTiff, "tif"}};
+    const std::pair<TRasterKind, const char *> kinds[] = {{rkPng, "png"},
+                                                          {rkJpeg, "jpg"},
+                                                          {rkBmp, "bmp"},
+                                                          {rkTiff, "tif"}};
     const struct {
         const char *what;
         bool sizeLimit;  // else the write fault hook

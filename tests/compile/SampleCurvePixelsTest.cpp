@@ -33,7 +33,7 @@ namespace {
 struct PageCase {
     const char *what;
     int dpi;
-    double top;   // metres
+    double top;  // metres
     double base;
     double metresPerInch;
 };
@@ -48,7 +48,10 @@ const PageCase kPages[] = {
     {"the whole well at 150 dpi", 150, 400, 1800, 280},
 };
 
-void PrintTo(const PageCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 // A letter page picture with a body of the case's depths from half an inch down.
 struct PagePicture {
@@ -86,7 +89,8 @@ protected:
         const QDir samples(SampleProject::SamplesFolder());
         ASSERT_TRUE(LoadDataFile(samples.filePath(QStringLiteral("Kestrel-1.ldat8")), data));
         ASSERT_TRUE(design.LoadFromXMLFile(samples.filePath(QStringLiteral("DeepWell1.LDFX8"))));
-        TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), samples.filePath(QStringLiteral("Kestrel-1.ldat8")), nullptr);
+        TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()),
+                             samples.filePath(QStringLiteral("Kestrel-1.ldat8")), nullptr);
         ASSERT_TRUE(compiler.Process());
         log = compiler.TakeLog();
     }

@@ -42,7 +42,8 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
     TQDDataModule nothing;
     TTimeDateFilter filter(DNA());
     QStringList warnings;
-    std::unique_ptr<TQDBaseList> emptyLog = CompileLog(nothing, design, LogCompileSettingsOf(DNA()), QStringLiteral("empty"), filter, warnings);
+    std::unique_ptr<TQDBaseList> emptyLog =
+        CompileLog(nothing, design, LogCompileSettingsOf(DNA()), QStringLiteral("empty"), filter, warnings);
     TLogDocument empty(LogDocumentSettingsOf(DNA()));
     empty.LoadFromList(emptyLog);
 
@@ -79,8 +80,8 @@ TEST_P(SampleLogs, EveryBodyColumnShowsItsDataOnTheFirstPage)
                 for (int x = left; x < right; ++x)
                     ink += page.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
         }
-        EXPECT_GE(ink, 30) << GetParam() << ": column " << item->EntName.toStdString() << " of kind "
-                           << int(item->ldID) << " at " << r.Left << "-" << r.Right << " shows no data";
+        EXPECT_GE(ink, 30) << GetParam() << ": column " << item->EntName.toStdString() << " of kind " << int(item->ldID)
+                           << " at " << r.Left << "-" << r.Right << " shows no data";
         ++columns;
     }
     EXPECT_GE(columns, 6);

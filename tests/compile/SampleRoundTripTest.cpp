@@ -62,7 +62,10 @@ struct TSample {
     const char *Commands;
 };
 
-void PrintTo(const TSample &sample, std::ostream *os) { *os << sample.Data << " with " << sample.Design; }
+void PrintTo(const TSample &sample, std::ostream *os)
+{
+    *os << sample.Data << " with " << sample.Design;
+}
 
 const TSample kSamples[] = {
     {"MW-3.ldat8", "Lithology1.LDFX8", "MW-3.txt"},
@@ -123,8 +126,8 @@ std::string TableNames(const TQDDataModule &module)
 // column widths.
 void ExpectSameTables(const TQDDataModule &expected, const TQDDataModule &actual, bool withWidths)
 {
-    ASSERT_EQ(actual.Count(), expected.Count()) << "expected " << TableNames(expected) << "\n  actual "
-                                                << TableNames(actual);
+    ASSERT_EQ(actual.Count(), expected.Count())
+        << "expected " << TableNames(expected) << "\n  actual " << TableNames(actual);
     for (int i = 0; i < expected.Count(); ++i)
         EXPECT_TRUE(SameLines(datatest::tableDump(*expected.Items(i), false, withWidths),
                               datatest::tableDump(*actual.Items(i), false, withWidths)))
@@ -149,8 +152,8 @@ void ExpectSameTables(const TQDDataModule &expected, const TQDDataModule &actual
     if (attributes(expected) != attributes(actual))
         return ::testing::AssertionFailure() << here << ": other attributes";
     if (values && expected.text().view() != actual.text().view())
-        return ::testing::AssertionFailure() << here << ": text '" << actual.text().view() << "' instead of '"
-                                             << expected.text().view() << '\'';
+        return ::testing::AssertionFailure()
+               << here << ": text '" << actual.text().view() << "' instead of '" << expected.text().view() << '\'';
     const std::vector<XmlElement> x(expected.children().begin(), expected.children().end());
     const std::vector<XmlElement> y(actual.children().begin(), actual.children().end());
     for (size_t i = 0; i < x.size() && i < y.size(); ++i)
@@ -406,8 +409,8 @@ const TBaseDataList *ImportedCurve(const TQDDataModule &module, const QString &n
         if (found == values.end())
             return ::testing::AssertionFailure() << "no row at the depth " << sample.Depth;
         if (!(std::fabs(found->second - sample.Value) <= tolerance))
-            return ::testing::AssertionFailure() << found->second << " at the depth " << sample.Depth
-                                                 << " instead of " << sample.Value;
+            return ::testing::AssertionFailure()
+                   << found->second << " at the depth " << sample.Depth << " instead of " << sample.Value;
     }
     return ::testing::AssertionSuccess();
 }
@@ -415,8 +418,8 @@ const TBaseDataList *ImportedCurve(const TQDDataModule &module, const QString &n
 // Every interval of the table within the exported range holds at least one
 // row of the curve, and every row of the curve inside an interval has the
 // value of the first interval holding it.
-::testing::AssertionResult SameCurveIntervals(const TBaseDataList &intervals, const TBaseDataList *imported,
-                                              double top, double base, double tolerance)
+::testing::AssertionResult SameCurveIntervals(const TBaseDataList &intervals, const TBaseDataList *imported, double top,
+                                              double base, double tolerance)
 {
     if (!imported)
         return ::testing::AssertionFailure() << "the curve did not come back";
@@ -429,8 +432,8 @@ const TBaseDataList *ImportedCurve(const TQDDataModule &module, const QString &n
             if (d < interval.Top.Value() - 1e-9 || d > interval.Base.Value() + 1e-9)
                 continue;
             if (!(std::fabs(point.Value.Value() - interval.Value.Value()) <= tolerance))
-                return ::testing::AssertionFailure() << point.Value.Value() << " at the depth " << d << " instead of "
-                                                     << interval.Value.Value();
+                return ::testing::AssertionFailure()
+                       << point.Value.Value() << " at the depth " << d << " instead of " << interval.Value.Value();
             ++rows[size_t(i)];
             break;
         }
@@ -439,8 +442,8 @@ const TBaseDataList *ImportedCurve(const TQDDataModule &module, const QString &n
         const auto &interval = static_cast<const TIntervalData &>(*intervals.Items(i));
         const bool inRange = interval.Top.Value() >= top - 1e-9 && interval.Base.Value() <= base + 1e-9;
         if (rows[size_t(i)] == 0 && inRange && interval.Value.IsReal())
-            return ::testing::AssertionFailure() << "no row inside the interval " << interval.Top.Value() << " - "
-                                                 << interval.Base.Value();
+            return ::testing::AssertionFailure()
+                   << "no row inside the interval " << interval.Top.Value() << " - " << interval.Base.Value();
     }
     return ::testing::AssertionSuccess();
 }
@@ -483,7 +486,8 @@ TEST_P(SampleDocuments, LasExportedWithTheWizardsChoicesAndImportedGivesTheSameC
 
     for (const auto &[name, samples] :
          LasPointSamples(*original, wizard.Curves, survey, std::min(top, base), std::max(top, base)))
-        EXPECT_TRUE(SameCurveSamples(samples, ImportedCurve(imported, name), tolerance)) << "curve " << name.toStdString();
+        EXPECT_TRUE(SameCurveSamples(samples, ImportedCurve(imported, name), tolerance))
+            << "curve " << name.toStdString();
     for (const auto &curve : wizard.Curves) {
         const TBaseDataList *table =
             curve->QDData == qdInterval ? original->FindDataList(curve->Name, TQDDataSet{qdInterval}) : nullptr;
@@ -565,8 +569,9 @@ std::string DatabaseTables(const TQDDataModule &module)
         std::vector<TBaseDataList *> tables = module.FindDataLists({kind});
         const bool tracks = GroupedDataTypes.Contains(kind);
         if (tracks)
-            std::stable_sort(tables.begin(), tables.end(),
-                             [](const TBaseDataList *a, const TBaseDataList *b) { return a->TableName < b->TableName; });
+            std::stable_sort(tables.begin(), tables.end(), [](const TBaseDataList *a, const TBaseDataList *b) {
+                return a->TableName < b->TableName;
+            });
         else if (!tables.empty())
             lines << DataTypeName(kind);
         for (const TBaseDataList *table : tables) {

@@ -75,7 +75,8 @@ TEST(WorkerThreads, TasksThatWaitForOneAnotherEachGetAThreadAndAStoppedSetMakesN
             });
         {
             std::unique_lock<std::mutex> guard(lock);
-            ASSERT_TRUE(ended.wait_for(guard, std::chrono::seconds(20), [&] { return done == 4; })) << "round " << round;
+            ASSERT_TRUE(ended.wait_for(guard, std::chrono::seconds(20), [&] { return done == 4; }))
+                << "round " << round;
         }
         EXPECT_EQ(met, 4) << "round " << round;
         // The second round starts on threads made anew.

@@ -84,13 +84,13 @@ TEST(BoreholeUnitsTest, ManyColumnsAtOnceGiveWhatOneAtATimeGives)
         return module;
     };
     const std::vector<std::pair<QString, TColumnInfo>> changes = {
-        {QStringLiteral("gr"), {QStringLiteral("API"), QString()}},        // one replaced, one removed
-        {QStringLiteral("RHOB"), {}},                                      // both removed
+        {QStringLiteral("gr"), {QStringLiteral("API"), QString()}},                    // one replaced, one removed
+        {QStringLiteral("RHOB"), {}},                                                  // both removed
         {QStringLiteral("NPHI"), {QStringLiteral("PU"), QStringLiteral("Porosity")}},  // differently cased entry
         {QStringLiteral("DT"), {QStringLiteral("US/F"), QStringLiteral("Sonic")}},     // new
         {QStringLiteral(" CALI "), {QStringLiteral(" IN "), QString()}},
-        {QStringLiteral("dt"), {QStringLiteral("US/M"), QStringLiteral("Sonic")}},     // the new one again
-        {QStringLiteral("RHOB"), {QStringLiteral("K/M3"), QString()}},                 // back after its removal
+        {QStringLiteral("dt"), {QStringLiteral("US/M"), QStringLiteral("Sonic")}},  // the new one again
+        {QStringLiteral("RHOB"), {QStringLiteral("K/M3"), QString()}},              // back after its removal
     };
     const auto oneByOne = startingWith();
     for (const auto &[column, info] : changes)

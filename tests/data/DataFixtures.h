@@ -19,7 +19,10 @@
 namespace datatest {
 
 // A cell as the user typed it ("" empty, a number, or a text).
-inline void setCell(TFloatValue &cell, const char *text) { cell.SetValue(QString::fromUtf8(text)); }
+inline void setCell(TFloatValue &cell, const char *text)
+{
+    cell.SetValue(QString::fromUtf8(text));
+}
 
 // How a cell reads back: its kind and number, and the text of a text cell.
 // A below-detection cell is stored as an empty value, so it may be shown as one.
@@ -33,8 +36,9 @@ inline QString cellDump(const TFloatValue &cell, bool belowDetectionAsEmpty = fa
     case fkEmpty:
         return QStringLiteral("E");
     case fkBelowDetection:
-        return belowDetectionAsEmpty ? QStringLiteral("E")
-                                     : QStringLiteral("B") + QString::number(cell.Value(), 'g', QLocale::FloatingPointShortest);
+        return belowDetectionAsEmpty
+                   ? QStringLiteral("E")
+                   : QStringLiteral("B") + QString::number(cell.Value(), 'g', QLocale::FloatingPointShortest);
     }
     return QString();
 }
@@ -174,8 +178,8 @@ inline std::unique_ptr<TQDDataModule> makeAllKindsModule()
                                                QStringLiteral("North field"), 0));
     texts->AddData(std::make_unique<TEditData>(QStringLiteral("Location"), QStringLiteral("Driller"),
                                                QStringLiteral("  two leading blanks"), 1));
-    texts->AddData(std::make_unique<TEditData>(QStringLiteral("Project"), QStringLiteral("Client"),
-                                               QStringLiteral(" "), 0));
+    texts->AddData(
+        std::make_unique<TEditData>(QStringLiteral("Project"), QStringLiteral("Client"), QStringLiteral(" "), 0));
 
     TBaseDataList *gamma = module->AddNewList(QStringLiteral("Gamma"), QStringLiteral("Logs"), qdPoint);
     setCell(addPoint<TPointData>(gamma, "10.5").Value, "85.25");
@@ -227,7 +231,8 @@ inline std::unique_ptr<TQDDataModule> makeAllKindsModule()
     sample.Symbol.SetSymbol(QStringLiteral("21/255"), u'/');
     sample.Text = QStringLiteral("Sample S-1");
 
-    auto *percent = static_cast<TPercentDataList *>(module->AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
+    auto *percent =
+        static_cast<TPercentDataList *>(module->AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
     percent->Fields = QStringList{"Gravel", "Sand", "Clay"};
     auto percentRow = std::make_unique<TPercentData>(3);
     setCell(percentRow->Top, "0");

@@ -11,7 +11,10 @@
 
 namespace {
 
-bool isEmptyRow(const TBaseData &item) { return item.IsEmpty(); }
+bool isEmptyRow(const TBaseData &item)
+{
+    return item.IsEmpty();
+}
 
 TEST(DataItemsTest, KindTablesKeepTheirOrder)
 {
@@ -41,13 +44,20 @@ TEST(DataItemsTest, ColumnDefinitionsPerKind)
         TColType type;
         bool grpField;
     } cases[] = {
-        {qdPoint, 2, 1, "Value", ctNumber, true},          {qdPointText, 2, 1, "Value", ctFmtString, true},
-        {qdPtSymbol, 3, 1, "Symbol", ctVectorSymbol, false}, {qdFracture, 6, 1, "Dip Direction", ctNumber, false},
-        {qdTadpole, 5, 3, "Color", ctColor, false},        {qdTmInterval, 4, 2, "Sample Date", ctDate, false},
-        {qdWellConstruction, 7, 2, "Outer Dia", ctNumber, false}, {qdBitmap, 5, 4, "Filename", ctFile, false},
-        {qdFill, 3, 2, "Fill", ctKeyword, true},           {qdInterbed, 3, 2, "Lithology", ctKeyword, false},
-        {qdHorzLine, 3, 2, "Line", ctLine, false},         {qdText, 2, 0, "Name", ctString, false},
-        {qdPercentage, 5, 4, "Sandstone", ctNumber, false}, {qdLithology, 5, 3, "Contact", ctLine, false},
+        {qdPoint, 2, 1, "Value", ctNumber, true},
+        {qdPointText, 2, 1, "Value", ctFmtString, true},
+        {qdPtSymbol, 3, 1, "Symbol", ctVectorSymbol, false},
+        {qdFracture, 6, 1, "Dip Direction", ctNumber, false},
+        {qdTadpole, 5, 3, "Color", ctColor, false},
+        {qdTmInterval, 4, 2, "Sample Date", ctDate, false},
+        {qdWellConstruction, 7, 2, "Outer Dia", ctNumber, false},
+        {qdBitmap, 5, 4, "Filename", ctFile, false},
+        {qdFill, 3, 2, "Fill", ctKeyword, true},
+        {qdInterbed, 3, 2, "Lithology", ctKeyword, false},
+        {qdHorzLine, 3, 2, "Line", ctLine, false},
+        {qdText, 2, 0, "Name", ctString, false},
+        {qdPercentage, 5, 4, "Sandstone", ctNumber, false},
+        {qdLithology, 5, 3, "Contact", ctLine, false},
     };
     for (const Case &c : cases) {
         const TDataItemClass &itemClass = DataItemClasses[c.kind];
@@ -300,8 +310,8 @@ TEST(DataItemsTest, DepthRangeTakesOnlyRealDepths)
 TEST(DataItemsTest, EditTextsAreFoundByNameIgnoringCase)
 {
     TEditList edits(QString(), QString(), true);
-    edits.AddData(std::make_unique<TEditData>(QStringLiteral("G"), QStringLiteral("Location"),
-                                              QStringLiteral("Oslo"), 0));
+    edits.AddData(
+        std::make_unique<TEditData>(QStringLiteral("G"), QStringLiteral("Location"), QStringLiteral("Oslo"), 0));
     edits.AddData(std::make_unique<TEditData>(QStringLiteral("G"), QString(), QStringLiteral("unnamed"), 1));
     EXPECT_EQ(edits.FindText(QStringLiteral("LOCATION")), "Oslo");
     EXPECT_EQ(edits.FindText(QString()), "unnamed");

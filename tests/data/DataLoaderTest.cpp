@@ -47,8 +47,8 @@ protected:
     // A data file of the given root children.
     QString writeData(const QByteArray &children, const QByteArray &root = "QuendalData")
     {
-        return writeFile(QStringLiteral("test.ldat8"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root + ">" +
-                                                           children + "</" + root + ">");
+        return writeFile(QStringLiteral("test.ldat8"),
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root + ">" + children + "</" + root + ">");
     }
 
     std::unique_ptr<TQDDataModule> load(const QString &file)
@@ -100,18 +100,20 @@ TEST_F(DataLoaderTest, WrittenDocumentFollowsTheFormat)
     const QString file = path(QStringLiteral("shape.ldat8"));
     SaveDataFile(file, module.get());
     const QString text = fileText(file);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QuendalData "
-                                               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                               "xsi:noNamespaceSchemaLocation=\"Quendal8.xsd\">\r\n\t<version>1</version>")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QuendalData "
+                                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                       "xsi:noNamespaceSchemaLocation=\"Quendal8.xsd\">\r\n\t<version>1</version>")));
     EXPECT_TRUE(text.contains(QStringLiteral(
         "<header>\r\n\t\t<modified>2016-05-04T13:14:15Z</modified>\r\n\t\t<easting>512345.5</easting>\r\n"
         "\t\t<northing>4500000.1</northing>\r\n\t\t<elevation>102.5</elevation>\r\n"
         "\t\t<collarElevation>103.25</collarElevation>\r\n\t\t<startDepth>0</startDepth>\r\n"
         "\t\t<endDepth>150</endDepth>\r\n\t\t<comments>Drilled by &lt;b&gt;Hansen&lt;/b&gt; &amp;amp; sons&lt;br&gt;"
         "</comments>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<name>Gamma</name>\r\n\t\t<group>Logs</group>\r\n\t\t<rowData><![CDATA["
-                                             "10.5\t85.25\r\n11\tn/d\r\n11.5\t\r\n12\t\r\n\t7\r\n]]></rowData>\r\n"
-                                             "\t\t<columnWidth>60</columnWidth>\r\n\t\t<columnWidth>90</columnWidth>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<name>Gamma</name>\r\n\t\t<group>Logs</group>\r\n\t\t<rowData><![CDATA["
+                                     "10.5\t85.25\r\n11\tn/d\r\n11.5\t\r\n12\t\r\n\t7\r\n]]></rowData>\r\n"
+                                     "\t\t<columnWidth>60</columnWidth>\r\n\t\t<columnWidth>90</columnWidth>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<lithology>\r\n\t\t<name>Lithology</name>\r\n\t\t<item>")))
         << "no group for kinds without groups";
     EXPECT_EQ(text.count(QStringLiteral("<colName>")), 3);
@@ -245,7 +247,8 @@ TEST_F(DataLoaderTest, UnreadableFilesRaiseNamingTableItemAndElement)
         {"<timeinterval><name>Lv</name><item><sampleDate>2016-02-30T00:00:00Z</sampleDate></item></timeinterval>",
          "element \"sampleDate\""},
         {"<bitmap><name>B</name><item><headerBase></headerBase></item></bitmap>", "element \"headerBase\""},
-        {"<point><name>P</name><columnWidth>wide</columnWidth></point>", "Point Data table \"P\", element \"columnWidth\" 1"},
+        {"<point><name>P</name><columnWidth>wide</columnWidth></point>",
+         "Point Data table \"P\", element \"columnWidth\" 1"},
         {"<point><name>P</name><rowData>", "Cannot read the XML document"},
     };
     for (const Case &c : cases) {
@@ -305,11 +308,11 @@ TEST_F(DataLoaderTest, UnknownElementsAreReportedAndSkipped)
 
 TEST_F(DataLoaderTest, RowDataLinesAndMissingValues)
 {
-    const QString file = writeData(
-        "<version>1</version><point><name>P</name><rowData><![CDATA[12.5\r\n\t7\n  12.5\t7  \r\n\r\n1\t2\t3\r"
-        "1,234.5\tn/d]]></rowData><item><depth>99</depth></item></point>"
-        "<symbol><name>S</name><item><top>1</top></item></symbol>"
-        "<header><easting>.5</easting><elevation>102.5</elevation><modified>word</modified></header>");
+    const QString file =
+        writeData("<version>1</version><point><name>P</name><rowData><![CDATA[12.5\r\n\t7\n  12.5\t7  \r\n\r\n1\t2\t3\r"
+                  "1,234.5\tn/d]]></rowData><item><depth>99</depth></item></point>"
+                  "<symbol><name>S</name><item><top>1</top></item></symbol>"
+                  "<header><easting>.5</easting><elevation>102.5</elevation><modified>word</modified></header>");
     const std::unique_ptr<TQDDataModule> module = load(file);
     ASSERT_TRUE(module);
     EXPECT_EQ(tableDump(*module->Items(0)),
@@ -358,10 +361,21 @@ TEST_F(DataLoaderTest, HeaderNumbersReadBackAsSaved)
     const struct {
         double value;
         bool exact;  // at most 15 significant digits
-    } cases[] = {{6543210.45, true},    {4500000.12, true},       {512345.678, true}, {-98765432.1234, true},
-                 {123456789012.345, true}, {0.3, true},           {2.5e-7, true},     {1.25e-12, true},
-                 {-0.0001, true},       {9.87654321e20, true},    {1e15, true},       {1234.56789012345, true},
-                 {0, true},             {0.1 + 0.2, false},       {1.0 / 3, false}};
+    } cases[] = {{6543210.45, true},
+                 {4500000.12, true},
+                 {512345.678, true},
+                 {-98765432.1234, true},
+                 {123456789012.345, true},
+                 {0.3, true},
+                 {2.5e-7, true},
+                 {1.25e-12, true},
+                 {-0.0001, true},
+                 {9.87654321e20, true},
+                 {1e15, true},
+                 {1234.56789012345, true},
+                 {0, true},
+                 {0.1 + 0.2, false},
+                 {1.0 / 3, false}};
     TQDDataModule module;
     TBaseDataList *cells = module.AddNewList(QStringLiteral("Cells"), QString(), qdPoint);
     for (const auto &c : cases) {
@@ -394,10 +408,10 @@ TEST_F(DataLoaderTest, HeaderNumbersReadBackAsSaved)
 // leading zero and a padded exponent: they read as those numbers.
 TEST_F(DataLoaderTest, HeaderNumbersOfEarlierSavesStillRead)
 {
-    const std::unique_ptr<TQDDataModule> module = load(
-        writeData("<version>1</version><header><easting>.5</easting><northing>6543210.5</northing>"
-                  "<elevation>-.25</elevation><collarElevation>1234.5679</collarElevation>"
-                  "<startDepth>1E-3</startDepth><endDepth>2.5000000E12</endDepth></header>"));
+    const std::unique_ptr<TQDDataModule> module =
+        load(writeData("<version>1</version><header><easting>.5</easting><northing>6543210.5</northing>"
+                       "<elevation>-.25</elevation><collarElevation>1234.5679</collarElevation>"
+                       "<startDepth>1E-3</startDepth><endDepth>2.5000000E12</endDepth></header>"));
     ASSERT_TRUE(module);
     EXPECT_EQ(module->Easting, 0.5);
     EXPECT_EQ(module->Northing, 6543210.5);
@@ -432,7 +446,8 @@ TEST_F(DataLoaderTest, DatesTheFormCannotHoldAreStoredAsNoDate)
         EXPECT_EQ(DataFileDateText(date), "1899-12-30T00:00:00Z") << date;
     EXPECT_EQ(ParseDataFileDate(QStringLiteral("1899-12-29T12:00:00Z")), -1.5);
     EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11")), EncodeDate(2016, 5, 4)) << "16 characters: a date";
-    EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11Z")), EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 0, 0));
+    EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11Z")),
+              EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 0, 0));
     EXPECT_EQ(ParseDataFileDate(QStringLiteral("2016-05-04T10:11:12.345Z")),
               EncodeDate(2016, 5, 4) + EncodeTime(10, 11, 12, 345));
     EXPECT_THROW(ParseDataFileDate(QStringLiteral("2016-05-04Tab:11:12Z")), EConvertError);
@@ -455,9 +470,8 @@ TEST_F(DataLoaderTest, SameNamedTablesMerge)
     ASSERT_TRUE(module);
     ASSERT_EQ(module->Count(), 2);
     EXPECT_EQ(tableDump(*module->Items(0)), "[Point Data] name='Gamma' group='' widths=50,80\n  R1|R10\n  R2|R20");
-    EXPECT_EQ(tableDump(*module->Items(1)),
-              "[Percent] name='Grain' group='' widths=80,80\n  fields=Sand,Clay,Silt\n"
-              "  R0|R1|R60|R40|E\n  R1|R2|E|R30|R70\n  R2|E|E|E|E");
+    EXPECT_EQ(tableDump(*module->Items(1)), "[Percent] name='Grain' group='' widths=80,80\n  fields=Sand,Clay,Silt\n"
+                                            "  R0|R1|R60|R40|E\n  R1|R2|E|R30|R70\n  R2|E|E|E|E");
 }
 
 TEST_F(DataLoaderTest, EditTextsAreWrittenByGroupAndOrderWithoutReorderingTheModule)
@@ -507,14 +521,16 @@ TEST_F(DataLoaderTest, RowCellsWithLineCharactersAndCDataEnds)
 // the same file.
 TEST_F(DataLoaderTest, CellsWithSurroundingBlanksAndControlsSaveAsTheyRead)
 {
-    const QString file = writeData(
-        "<version>1</version>"
-        "<lithology><name>L</name><item><top>\x04.2</top><base> n/d\x01</base></item></lithology>"
-        "<interval><name>I</name><rowData><![CDATA[0\t1.5\t\x11" "2.75\r\n15\t \x02wet \tx\x01\t\r\n"
-        "\x03\t4\t5]]></rowData></interval>");
+    const QString file =
+        writeData("<version>1</version>"
+                  "<lithology><name>L</name><item><top>\x04.2</top><base> n/d\x01</base></item></lithology>"
+                  "<interval><name>I</name><rowData><![CDATA[0\t1.5\t\x11"
+                  "2.75\r\n15\t \x02wet \tx\x01\t\r\n"
+                  "\x03\t4\t5]]></rowData></interval>");
     const std::unique_ptr<TQDDataModule> read = load(file);
     ASSERT_TRUE(read);
-    EXPECT_EQ(tableDump(*read->Items(0)), "[Lithology] name='L' group='' widths=80,80,80,80,80\n  R0.2|S'n/d'|''|''|''");
+    EXPECT_EQ(tableDump(*read->Items(0)),
+              "[Lithology] name='L' group='' widths=80,80,80,80,80\n  R0.2|S'n/d'|''|''|''");
     EXPECT_EQ(tableDump(*read->Items(1)),
               "[Interval Data] name='I' group='' widths=80,80,80\n  R0|R1.5|R2.75\n  R15|S'wet'|S'x'\n  E|R4|R5");
     const QString first = path(QStringLiteral("first.ldat8"));
@@ -697,14 +713,14 @@ TEST_F(DataLoaderSettingsTest, PicturesInTheProjectFolderAreStoredByName)
     addInterval<TBitmapData>(pictures, "2", "3").Filename = QStringLiteral("plain.jpg");
     const std::unique_ptr<TQDDataModule> loaded = roundTrip(module);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(tableDump(*loaded->Items(0)),
-              "[Bitmap] name='P' group='' widths=80,80,80,80,80\n  R0|R1|0|0|'core.jpg'\n"
-              "  R1|R2|0|0|'/elsewhere/core.jpg'\n  R2|R3|0|0|'plain.jpg'");
+    EXPECT_EQ(tableDump(*loaded->Items(0)), "[Bitmap] name='P' group='' widths=80,80,80,80,80\n  R0|R1|0|0|'core.jpg'\n"
+                                            "  R1|R2|0|0|'/elsewhere/core.jpg'\n  R2|R3|0|0|'plain.jpg'");
 
     const QString windowsName = QStringLiteral("C:\\Wells\\core.jpg");
     DNA().ProjectFolder = QStringLiteral("c:\\wells");
-    const std::unique_ptr<TQDDataModule> fromWindows = load(writeData(
-        "<version>1</version><bitmap><name>B</name><item><filename>" + windowsName.toUtf8() + "</filename></item></bitmap>"));
+    const std::unique_ptr<TQDDataModule> fromWindows =
+        load(writeData("<version>1</version><bitmap><name>B</name><item><filename>" + windowsName.toUtf8() +
+                       "</filename></item></bitmap>"));
     ASSERT_TRUE(fromWindows);
     EXPECT_EQ(static_cast<TBitmapDataList *>(fromWindows->Items(0))->GetData(0)->Filename, "core.jpg");
 }

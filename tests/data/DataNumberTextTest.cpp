@@ -18,28 +18,111 @@ namespace {
 // extremes, and texts that only look like numbers.
 const char *const NumberTexts[] = {
     // plain forms
-    "0", "-0", "0.0", "-0.0", "12.5", "12.50", "-12.75", "100", "1.0", "007", "00.5", "0.0001", "0.00001",
-    ".5", "-.5", "5.", "-5.", "123456789012345", "1234567890123456", "0.1234567890123456789",
-    "9007199254740993", "123456789012345678901234567890",
+    "0",
+    "-0",
+    "0.0",
+    "-0.0",
+    "12.5",
+    "12.50",
+    "-12.75",
+    "100",
+    "1.0",
+    "007",
+    "00.5",
+    "0.0001",
+    "0.00001",
+    ".5",
+    "-.5",
+    "5.",
+    "-5.",
+    "123456789012345",
+    "1234567890123456",
+    "0.1234567890123456789",
+    "9007199254740993",
+    "123456789012345678901234567890",
     // signs
-    "+3", "+0", "+.5", "+-1", "-+1", "--1", "++1", "+", "-",
+    "+3",
+    "+0",
+    "+.5",
+    "+-1",
+    "-+1",
+    "--1",
+    "++1",
+    "+",
+    "-",
     // exponents
-    "1e5", "1E5", "1e+5", "1E-5", "1e-5", "2.5E20", "-1.5E+300", "5.e3", "1E15", "1e", "1e+", "e5", "1e5.5",
+    "1e5",
+    "1E5",
+    "1e+5",
+    "1E-5",
+    "1e-5",
+    "2.5E20",
+    "-1.5E+300",
+    "5.e3",
+    "1E15",
+    "1e",
+    "1e+",
+    "e5",
+    "1e5.5",
     "1E0400",
     // blanks and control characters around the number, and inside it
-    " 7", "7 ", "\t3\r", " +2 ", "\x01" "4\x1f", "\xc2\xa0" "7", "12 34", "1 e5",
+    " 7",
+    "7 ",
+    "\t3\r",
+    " +2 ",
+    "\x01"
+    "4\x1f",
+    "\xc2\xa0"
+    "7",
+    "12 34",
+    "1 e5",
     // huge and tiny
-    "1e308", "1.7976931348623157e308", "1.8e308", "-1e309", "2.2250738585072014e-308", "4.9e-324",
-    "1e-320", "1e-400", "-1e-400", "0e999999", "0.000e-999",
+    "1e308",
+    "1.7976931348623157e308",
+    "1.8e308",
+    "-1e309",
+    "2.2250738585072014e-308",
+    "4.9e-324",
+    "1e-320",
+    "1e-400",
+    "-1e-400",
+    "0e999999",
+    "0.000e-999",
     // separators and junk
-    "1,234.5", "1,5", ",", "1.2.3", "0x1A", "0x", "0X10", "$FF", "1a", "1d", "1f", "12%",
+    "1,234.5",
+    "1,5",
+    ",",
+    "1.2.3",
+    "0x1A",
+    "0x",
+    "0X10",
+    "$FF",
+    "1a",
+    "1d",
+    "1f",
+    "12%",
     // no numbers, though a converter may read them
-    "nan", "NaN", "NAN", "inf", "-inf", "+inf", "INF", "infinity", "-Infinity", "nan(1)",
+    "nan",
+    "NaN",
+    "NAN",
+    "inf",
+    "-inf",
+    "+inf",
+    "INF",
+    "infinity",
+    "-Infinity",
+    "nan(1)",
     // texts
-    "", " ", "n/d", "Ünïcode",
+    "",
+    " ",
+    "n/d",
+    "Ünïcode",
 };
 
-uint64_t bitsOf(double value) { return std::bit_cast<uint64_t>(value); }
+uint64_t bitsOf(double value)
+{
+    return std::bit_cast<uint64_t>(value);
+}
 
 // The bytes reader against the general reader of a file's cell, which works on
 // the whole text as a string: the same kind, the same bits, the same text.
@@ -64,12 +147,24 @@ TEST(DataNumberTextTest, ReadsTheNumberFormsOfFiles)
         double value;
         bool fileForm;  // the text is the one this program writes for the value
     } cases[] = {
-        {"12.5", 12.5, true},        {"-12.75", -12.75, true},   {"0", 0, true},
-        {"12.50", 12.5, false},      {"007", 7, false},          {".5", 0.5, false},
-        {"+3", 3, false},            {" 7", 7, false},           {"7\r", 7, false},
-        {"1E-5", 1e-5, true},        {"1e-5", 1e-5, false},      {"2.5E20", 2.5e20, true},
-        {"1e+5", 1e5, false},        {"100000", 1e5, true},      {"0.0001", 1e-4, true},
-        {"0.00001", 1e-5, false},    {"1E15", 1e15, true},       {"5E-300", 5e-300, true},
+        {"12.5", 12.5, true},
+        {"-12.75", -12.75, true},
+        {"0", 0, true},
+        {"12.50", 12.5, false},
+        {"007", 7, false},
+        {".5", 0.5, false},
+        {"+3", 3, false},
+        {" 7", 7, false},
+        {"7\r", 7, false},
+        {"1E-5", 1e-5, true},
+        {"1e-5", 1e-5, false},
+        {"2.5E20", 2.5e20, true},
+        {"1e+5", 1e5, false},
+        {"100000", 1e5, true},
+        {"0.0001", 1e-4, true},
+        {"0.00001", 1e-5, false},
+        {"1E15", 1e15, true},
+        {"5E-300", 5e-300, true},
         {"123456789012345", 123456789012345, true},
         {"1234567890123456", 1234567890123456, false},
     };
@@ -92,13 +187,23 @@ TEST(DataNumberTextTest, FixedDecimalsAreTheWrittenFormWithZeros)
         bool pointAdded;
         int zeros;
     } cases[] = {
-        {"12.5", true, false, 0},     {"12.50", true, false, 1},  {"3.000", true, true, 3},
-        {"7.", true, true, 0},        {"0.000", true, true, 3},   {"1234.5000", true, false, 3},
-        {"0.10", true, false, 1},     {"-2.50", true, false, 1},  {"100.0", true, true, 1},
-        {"-0.000", false, false, 0},  {"007.50", false, false, 0}, {"100", true, false, 0},
+        {"12.5", true, false, 0},
+        {"12.50", true, false, 1},
+        {"3.000", true, true, 3},
+        {"7.", true, true, 0},
+        {"0.000", true, true, 3},
+        {"1234.5000", true, false, 3},
+        {"0.10", true, false, 1},
+        {"-2.50", true, false, 1},
+        {"100.0", true, true, 1},
+        {"-0.000", false, false, 0},
+        {"007.50", false, false, 0},
+        {"100", true, false, 0},
         {"1000000000000000.0", false, false, 0},  // beyond the fixed-notation range
         {"0.000010", false, false, 0},            // written as "1E-5"
-        {"1E-5", true, false, 0},     {"1.0E-5", false, false, 0}, {" 12.50", false, false, 0},
+        {"1E-5", true, false, 0},
+        {"1.0E-5", false, false, 0},
+        {" 12.50", false, false, 0},
         {"1.0000000000000000000000000000000000000000000000000000000000000000", false, false, 0},  // 64 zeros
     };
     for (const Case &c : cases) {
@@ -140,7 +245,9 @@ TEST(DataNumberTextTest, FixedDecimalCellsKeepTheirText)
 TEST(DataNumberTextTest, LeavesOtherTextsToTheGeneralReader)
 {
     for (const char *text : {"nan", "inf", "-inf", "+inf", "infinity", "0x1A", "1,5", "1e400", "1e-400",
-                             "\xc2\xa0" "7", "+-1", "--1", "", " ", ".", "1e", "12 34", "n/d"}) {
+                             "\xc2\xa0"
+                             "7",
+                             "+-1", "--1", "", " ", ".", "1e", "12 34", "n/d"}) {
         double value = 42;
         bool fileForm = true;
         EXPECT_FALSE(ParseFileNumber(text, value, fileForm)) << '"' << text << '"';
@@ -162,9 +269,22 @@ TEST(DataNumberTextTest, PlainDecimalsReadAsFromCharsAndTheWriterTellThem)
             text += char('0' + ((i == 0 && !leadingZero) ? 1 + random() % 9 : random() % 10));
         return text;
     };
-    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.000", "5.", "0.0001", "0.00001", "0.000123000",
-                                      "999999999999999", "999999999999999.5", "100.0", "1.05", "007.50",
-                                      "0.1234567890123456789", "123456789012345.0", "12345678901234.56"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.000",
+                                      "5.",
+                                      "0.0001",
+                                      "0.00001",
+                                      "0.000123000",
+                                      "999999999999999",
+                                      "999999999999999.5",
+                                      "100.0",
+                                      "1.05",
+                                      "007.50",
+                                      "0.1234567890123456789",
+                                      "123456789012345.0",
+                                      "12345678901234.56"};
     for (int i = 0; i < 20000; ++i) {
         std::string text = random() % 4 == 0 ? "-" : "";
         const int whole = int(random() % 17);
@@ -211,8 +331,8 @@ TEST(DataNumberTextTest, PlainDecimalsReadAsFromCharsAndTheWriterTellThem)
 // written and read again, every number comes back with the same bits.
 TEST(DataNumberTextTest, WrittenNumbersReadBackExactly)
 {
-    const double values[] = {0.1, 1.0 / 3, -2.5e-7, 6.02214076e23, 1e15, 999999999999999, 1e-4, 5e-5,
-                             4582968481181.625, 1.5e300, 2.2250738585072014e-308};
+    const double values[] = {0.1,  1.0 / 3,           -2.5e-7, 6.02214076e23,          1e15, 999999999999999, 1e-4,
+                             5e-5, 4582968481181.625, 1.5e300, 2.2250738585072014e-308};
     for (double value : values) {
         std::string text;
         AppendUSFloat(text, value);

@@ -119,13 +119,25 @@ TEST(FloatValueTest, SurroundingBlanksAndControlCharactersCountForNothing)
         const char16_t *keptText;  // what Text gives
     } cases[] = {
         {u"\x04.2", "R0.2", u"\x04.2"},  // a number keeps the text as given
-        {u"\x11" "2.75\x1f", "R2.75", u"\x11" "2.75\x1f"},
-        {u"\x01,\x01" "5", "R5", u"\x01,\x01" "5"},
-        {u"\u00a0" "7\t", "R7", u"\u00a0" "7\t"},
+        {u"\x11"
+         "2.75\x1f",
+         "R2.75",
+         u"\x11"
+         "2.75\x1f"},
+        {u"\x01,\x01"
+         "5",
+         "R5",
+         u"\x01,\x01"
+         "5"},
+        {u"\u00a0"
+         "7\t",
+         "R7",
+         u"\u00a0"
+         "7\t"},
         {u" n/d\x01", "S'n/d'", u"n/d"},  // a text drops them
         {u"\t\u3000abc\r\n", "S'abc'", u"abc"},
         {u"a\x01 b", "S'a\x01 b'", u"a\x01 b"},  // inside, they stay
-        {u" ", "E", u""},  // nothing else: no value
+        {u" ", "E", u""},                        // nothing else: no value
         {u"\x01\x02\t", "E", u""},
     };
     for (const Case &c : cases) {
@@ -147,9 +159,28 @@ TEST(FloatValueTest, SurroundingBlanksAndControlCharactersCountForNothing)
 // the number; the UTF-8 and QString readers agree.
 TEST(FloatValueTest, KeepsTheTextItWasReadFrom)
 {
-    const char *texts[] = {"12.5",   "12.50",  "-0",     "0",      "0.0001", "0.00001", "1E-5",  "007",
-                           "1,5",    "+3",     ".5",     "5.",     " 7",     "-12.75",  "1e3",   "123456789012345",
-                           "1234567890123456", "0.1234567890123456", "-0.5", "100",   "1.0",   "Ünïcode"};
+    const char *texts[] = {"12.5",
+                           "12.50",
+                           "-0",
+                           "0",
+                           "0.0001",
+                           "0.00001",
+                           "1E-5",
+                           "007",
+                           "1,5",
+                           "+3",
+                           ".5",
+                           "5.",
+                           " 7",
+                           "-12.75",
+                           "1e3",
+                           "123456789012345",
+                           "1234567890123456",
+                           "0.1234567890123456",
+                           "-0.5",
+                           "100",
+                           "1.0",
+                           "Ünïcode"};
     for (const char *text : texts) {
         TFloatValue fromBytes;
         fromBytes.USSetValue(std::string_view(text));
@@ -190,14 +221,24 @@ TEST(FloatValueTest, FileFormOfNumbers)
     struct Case {
         double value;
         const char *text;
-    } cases[] = {{0.1, "0.1"},           {0.0001, "0.0001"},          {0.00001, "1E-5"},
-                 {2.5e20, "2.5E20"},     {0, "0"},                    {-12.5, "-12.5"},
-                 {1e15, "1E15"},         {999999999999999, "999999999999999"},
-                 {1.0 / 3, "0.333333333333333"}, {123456.789, "123456.789"}, {-0.00012, "-0.00012"},
-                 {5e-5, "5E-5"},         {1234567890123456789.0, "1.23456789012346E18"},
-                 {0.1 + 0.2, "0.3"},     {100, "100"},
+    } cases[] = {{0.1, "0.1"},
+                 {0.0001, "0.0001"},
+                 {0.00001, "1E-5"},
+                 {2.5e20, "2.5E20"},
+                 {0, "0"},
+                 {-12.5, "-12.5"},
+                 {1e15, "1E15"},
+                 {999999999999999, "999999999999999"},
+                 {1.0 / 3, "0.333333333333333"},
+                 {123456.789, "123456.789"},
+                 {-0.00012, "-0.00012"},
+                 {5e-5, "5E-5"},
+                 {1234567890123456789.0, "1.23456789012346E18"},
+                 {0.1 + 0.2, "0.3"},
+                 {100, "100"},
                  // exact halves at the sixteenth digit round away from zero
-                 {4582968481181.625, "4582968481181.63"}, {-4582968481181.625, "-4582968481181.63"}};
+                 {4582968481181.625, "4582968481181.63"},
+                 {-4582968481181.625, "-4582968481181.63"}};
     for (const Case &c : cases)
         EXPECT_EQ(USFloatText(c.value), c.text) << c.value;
 }

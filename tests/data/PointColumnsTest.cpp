@@ -39,7 +39,10 @@ const RowsCase kRows[] = {
     {"unsorted with missing and repeated depths", {"5\t1", "3\t2", "\t3", "5\t4", "1\t5", "3\t6", "n/d\t7"}},
 };
 
-void PrintTo(const RowsCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const RowsCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class PointColumnsTest : public ::testing::TestWithParam<RowsCase> {
 protected:
@@ -214,7 +217,8 @@ TEST(PointColumnsIteration, RowsReadInOnePassAndRowPointersKeptPastTheIteration)
     ASSERT_EQ(table->Count(), 3);
 
     std::vector<double> values;
-    table->ReadRows([&](const TBaseData &row) { values.push_back(static_cast<const TPointData &>(row).Value.Value()); });
+    table->ReadRows(
+        [&](const TBaseData &row) { values.push_back(static_cast<const TPointData &>(row).Value.Value()); });
     EXPECT_EQ(values, (std::vector<double>{0, 10, 20}));
 
     // Pointers gathered from an iteration are the items themselves, so they

@@ -148,41 +148,47 @@ TEST_F(QD7ImportTest, EveryBlockKind)
     EXPECT_EQ(m_module.LastModified, EncodeDate(2009, 3, 7));
     EXPECT_EQ(m_module.Comments.toStdString(), "Imported from the field book<br>a comment inside a description<br>");
 
-    EXPECT_EQ(table(QString(), {qdText}),
-              "[Edit Text] name='' group='' widths=120,200\n"
-              "  'Location'|'Site'|'North field'|0\n  'Location'|'Empty'|''|1");
-    EXPECT_EQ(table(QString(), {qdNote}),
-              "[Edit Note] name='' group='' widths=130,210\n"
-              "  'Location'|'Remark'|'Core &lt;lost&gt; here<br>second line tail'|0");
+    EXPECT_EQ(table(QString(), {qdText}), "[Edit Text] name='' group='' widths=120,200\n"
+                                          "  'Location'|'Site'|'North field'|0\n  'Location'|'Empty'|''|1");
+    EXPECT_EQ(table(QString(), {qdNote}), "[Edit Note] name='' group='' widths=130,210\n"
+                                          "  'Location'|'Remark'|'Core &lt;lost&gt; here<br>second line tail'|0");
     EXPECT_EQ(table(QStringLiteral("Lithology"), {qdLithology}),
               "[Lithology] name='Lithology' group='' widths=50,50,90\n"
               "  R0|R4.2|'SAND'|'DASH/2/255/1.20'|''\n"
               "  R4.2|R10|'CLAY'|'DOT/1/0/0.00'|'grey clay with silt'");
-    EXPECT_EQ(table(QStringLiteral("Beds"), {qdInterbed}), "[Interbed] name='Beds' group='' widths=\n  R2|R3|'LIMESTONE'");
+    EXPECT_EQ(table(QStringLiteral("Beds"), {qdInterbed}),
+              "[Interbed] name='Beds' group='' widths=\n  R2|R3|'LIMESTONE'");
     EXPECT_EQ(table(QStringLiteral("Photos"), {qdBitmap}),
               "[Bitmap] name='Photos' group='' widths=\n  R0|R5|0|0|'core box 1.jpg'");
-    EXPECT_EQ(table(QStringLiteral("Fill"), {qdFill}), "[Fill Bar] name='Fill' group='Fill' widths=\n  R0|R10|'Back:fill'");
+    EXPECT_EQ(table(QStringLiteral("Fill"), {qdFill}),
+              "[Fill Bar] name='Fill' group='Fill' widths=\n  R0|R10|'Back:fill'");
     EXPECT_EQ(table(QStringLiteral("Lines"), {qdHorzLine}),
               "[Horizontal Line] name='Lines' group='' widths=\n  R12|R14|'DOT/1/0/0.00'\n  R20|R20|''");
-    EXPECT_EQ(table(QStringLiteral("Dips"), {qdOrientation}), "[Orientation] name='Dips' group='' widths=40,41,42\n  R30|R270|R15.5");
-    EXPECT_EQ(table(QStringLiteral("Scale"), {qdScales}), "[Scale Table] name='Scale' group='' widths=\n  R0|R50|R0|R150");
-    EXPECT_EQ(table(QStringLiteral("Symbols"), {qdSymbol}), "[Symbol] name='Symbols' group='' widths=\n  R5|R6|'21/255'|R1.5");
+    EXPECT_EQ(table(QStringLiteral("Dips"), {qdOrientation}),
+              "[Orientation] name='Dips' group='' widths=40,41,42\n  R30|R270|R15.5");
+    EXPECT_EQ(table(QStringLiteral("Scale"), {qdScales}),
+              "[Scale Table] name='Scale' group='' widths=\n  R0|R50|R0|R150");
+    EXPECT_EQ(table(QStringLiteral("Symbols"), {qdSymbol}),
+              "[Symbol] name='Symbols' group='' widths=\n  R5|R6|'21/255'|R1.5");
     EXPECT_EQ(table(QStringLiteral("Tadpoles"), {qdTadpole}),
               "[Tadpole] name='Tadpoles' group='' widths=\n  R40|R45|R12|255|R3\n  R41|R46|R13|0|E");
     EXPECT_EQ(table(QStringLiteral("Shows"), {qdPointText}),
               "[Point Text] name='Shows' group='Shows' widths=\n  R8|'Gas show continueson the next line'\n  R9|'Oil'");
     EXPECT_EQ(table(QStringLiteral("Formations"), {qdVerticalText}),
               "[Vertical Text] name='Formations' group='' widths=\n  R0|R100|'Oslo <Formation>'");
-    EXPECT_EQ(table(QStringLiteral("Well"), {qdWellConstruction}),
-              "[Construction] name='Well' group='' widths=\n  R0|R20|R4|R4.5|'PVC'|R0|'Casing &lt;pvc&gt;<br>screw joints'");
+    EXPECT_EQ(
+        table(QStringLiteral("Well"), {qdWellConstruction}),
+        "[Construction] name='Well' group='' widths=\n  R0|R20|R4|R4.5|'PVC'|R0|'Casing &lt;pvc&gt;<br>screw joints'");
     EXPECT_EQ(table(QStringLiteral("Grain"), {qdPercentage}),
               "[Percent] name='Grain' group='' widths=\n  fields=Gravel,Sand,Clay\n  R0|R2|R10|R60|S'n/a'");
     EXPECT_EQ(table(QStringLiteral("Gamma"), {qdPoint}),
               "[Point Data] name='Gamma' group='Gamma' widths=80,70\n  R10.5|R85.25\n  R11|R86");
-    EXPECT_EQ(table(QStringLiteral("A"), {qdPoint}), "[Point Data] name='A' group='A-C' widths=80,80\n  R1|R10\n  R2|R20\n  R3|R30");
+    EXPECT_EQ(table(QStringLiteral("A"), {qdPoint}),
+              "[Point Data] name='A' group='A-C' widths=80,80\n  R1|R10\n  R2|R20\n  R3|R30");
     EXPECT_EQ(table(QStringLiteral("B"), {qdPointText}),
               "[Point Text] name='B' group='B' widths=80,80\n  R1|'x'\n  R2|'y'\n  R3|'7'");
-    EXPECT_EQ(table(QStringLiteral("C"), {qdPoint}), "[Point Data] name='C' group='A-C' widths=80,80\n  R1|R100\n  R2|R200\n  R3|R300");
+    EXPECT_EQ(table(QStringLiteral("C"), {qdPoint}),
+              "[Point Data] name='C' group='A-C' widths=80,80\n  R1|R100\n  R2|R200\n  R3|R300");
     EXPECT_EQ(table(QStringLiteral("Moisture"), {qdIntervalText}),
               "[Interval Text] name='Moisture' group='Moisture' widths=80,80,80\n  R0|R1.5|'12'\n  R1.5|R3|'wet'")
         << "as many texts as numbers: the column is text";
@@ -196,9 +202,11 @@ TEST_F(QD7ImportTest, ReversedDepthsNegateEveryDepthButLineEnds)
             QStringLiteral("5\t6\tSAND^"), QStringLiteral("END-DATA:")});
     EXPECT_EQ(m_module.TopDepth, -100);
     EXPECT_EQ(m_module.BaseDepth, 0);
-    EXPECT_EQ(table(QStringLiteral("G"), {qdPoint}), "[Point Data] name='G' group='G' widths=80,80\n  R-10|R1\n  R-20|R2");
+    EXPECT_EQ(table(QStringLiteral("G"), {qdPoint}),
+              "[Point Data] name='G' group='G' widths=80,80\n  R-10|R1\n  R-20|R2");
     EXPECT_EQ(table(QStringLiteral("L"), {qdHorzLine}), "[Horizontal Line] name='L' group='' widths=\n  R12|R14|''");
-    EXPECT_EQ(table(QStringLiteral("Lith"), {qdLithology}), "[Lithology] name='Lith' group='' widths=\n  R-5|R-6|'SAND'|''|''");
+    EXPECT_EQ(table(QStringLiteral("Lith"), {qdLithology}),
+              "[Lithology] name='Lith' group='' widths=\n  R-5|R-6|'SAND'|''|''");
 }
 
 TEST_F(QD7ImportTest, SetupDefaultsAndGroupsBeforeAnyGroupLine)
@@ -225,22 +233,42 @@ TEST_F(QD7ImportTest, ShortCurvesWithRemarksStayCurves)
         const char *dump;
         QStringList reported;  // the lines of the warning after its first
     } cases[] = {
-        {"one row", {"CURVE: Single", "1\t5", "END-DATA:"}, "Single", {qdPoint},
-         "[Point Data] name='Single' group='Single' widths=80,80\n  R1|R5", {}},
-        {"one remark", {"CURVE: Gamma", "1\t5", "2\tn/a", "3\t7", "END-DATA:"}, "Gamma", {qdPoint},
+        {"one row",
+         {"CURVE: Single", "1\t5", "END-DATA:"},
+         "Single",
+         {qdPoint},
+         "[Point Data] name='Single' group='Single' widths=80,80\n  R1|R5",
+         {}},
+        {"one remark",
+         {"CURVE: Gamma", "1\t5", "2\tn/a", "3\t7", "END-DATA:"},
+         "Gamma",
+         {qdPoint},
          "[Point Data] name='Gamma' group='Gamma' widths=80,80\n  R1|R5\n  R2|E\n  R3|R7",
          {"line 4, column \"Gamma\": \"n/a\""}},
-        {"remark and empty cells", {"MULTICURVE: x", "\"A\"\t\"B\"", "1\t5\t", "2\tlost core\t", "3\t\t",
-                                    "4\t8\t", "END-DATA:"},
-         "A", {qdPoint}, "[Point Data] name='A' group='A-B' widths=80,80\n  R1|R5\n  R2|E\n  R3|E\n  R4|R8",
+        {"remark and empty cells",
+         {"MULTICURVE: x", "\"A\"\t\"B\"", "1\t5\t", "2\tlost core\t", "3\t\t", "4\t8\t", "END-DATA:"},
+         "A",
+         {qdPoint},
+         "[Point Data] name='A' group='A-B' widths=80,80\n  R1|R5\n  R2|E\n  R3|E\n  R4|R8",
          {"line 5, column \"A\": \"lost core\""}},
-        {"histogram", {"HISTOGRAM: Moisture", "0\t1\t12", "1\t2\twet", "2\t3\t14", "END-DATA:"}, "Moisture",
-         {qdInterval}, "[Interval Data] name='Moisture' group='Moisture' widths=80,80,80\n  R0|R1|R12\n  R1|R2|E\n  R2|R3|R14",
+        {"histogram",
+         {"HISTOGRAM: Moisture", "0\t1\t12", "1\t2\twet", "2\t3\t14", "END-DATA:"},
+         "Moisture",
+         {qdInterval},
+         "[Interval Data] name='Moisture' group='Moisture' widths=80,80,80\n  R0|R1|R12\n  R1|R2|E\n  R2|R3|R14",
          {"line 4, column \"Moisture\": \"wet\""}},
-        {"words", {"CURVE: Soil", "1\tsand", "2\tclay", "3\t5", "END-DATA:"}, "Soil", {qdPointText},
-         "[Point Text] name='Soil' group='Soil' widths=80,80\n  R1|'sand'\n  R2|'clay'\n  R3|'5'", {}},
-        {"as many words as numbers", {"CURVE: Half", "1\t4", "2\tdry", "END-DATA:"}, "Half", {qdPointText},
-         "[Point Text] name='Half' group='Half' widths=80,80\n  R1|'4'\n  R2|'dry'", {}},
+        {"words",
+         {"CURVE: Soil", "1\tsand", "2\tclay", "3\t5", "END-DATA:"},
+         "Soil",
+         {qdPointText},
+         "[Point Text] name='Soil' group='Soil' widths=80,80\n  R1|'sand'\n  R2|'clay'\n  R3|'5'",
+         {}},
+        {"as many words as numbers",
+         {"CURVE: Half", "1\t4", "2\tdry", "END-DATA:"},
+         "Half",
+         {qdPointText},
+         "[Point Text] name='Half' group='Half' widths=80,80\n  R1|'4'\n  R2|'dry'",
+         {}},
     };
     for (const Case &c : cases) {
         FreeErrorObj();  // the plain reporter, which shows its warnings
@@ -292,8 +320,8 @@ TEST_F(QD7ImportTest, LastModifiedDates)
         TQDDataModule module;
         module.LastModified = 1;
         TQD7Import importer(&module);
-        ASSERT_TRUE(importer.BuildDataLists(
-            writeDat(QString::fromLatin1(c.comment) + QStringLiteral("\r\nSETUP: 0\t10\r\n"))));
+        ASSERT_TRUE(
+            importer.BuildDataLists(writeDat(QString::fromLatin1(c.comment) + QStringLiteral("\r\nSETUP: 0\t10\r\n"))));
         EXPECT_EQ(module.LastModified, c.expected) << c.comment;
         EXPECT_TRUE(module.Comments.isEmpty());
     }

@@ -20,8 +20,10 @@ std::unique_ptr<TQDDataModule> DesignTemplate()
     tmpl->AddNewList(QStringLiteral("Gamma"), QStringLiteral("Logs"), qdPoint);
     tmpl->AddNewList(QStringLiteral("Lith"), QStringLiteral("Geo"), qdLithology);
     TEditList &texts = Entities(*tmpl, qdText);
-    texts.AddData(std::make_unique<TEditData>(QStringLiteral("Site"), QStringLiteral("Driller"), QStringLiteral("?"), 3));
-    texts.AddData(std::make_unique<TEditData>(QStringLiteral("Site"), QStringLiteral("Client"), QStringLiteral("-"), 4));
+    texts.AddData(
+        std::make_unique<TEditData>(QStringLiteral("Site"), QStringLiteral("Driller"), QStringLiteral("?"), 3));
+    texts.AddData(
+        std::make_unique<TEditData>(QStringLiteral("Site"), QStringLiteral("Client"), QStringLiteral("-"), 4));
     return tmpl;
 }
 
@@ -31,7 +33,8 @@ TEST(MergeTemplateInto, AddsMissingTablesAndEntriesOnly)
     data.AddNewList(QStringLiteral("gamma"), QStringLiteral("Mine"), qdPoint);  // same name, other case
     data.AddNewList(QStringLiteral("Lith"), QStringLiteral("Geo"), qdPoint);    // same name, other kind
     TEditList &texts = Entities(data, qdText);
-    texts.AddData(std::make_unique<TEditData>(QStringLiteral("Mine"), QStringLiteral("DRILLER"), QStringLiteral("Bo"), 1));
+    texts.AddData(
+        std::make_unique<TEditData>(QStringLiteral("Mine"), QStringLiteral("DRILLER"), QStringLiteral("Bo"), 1));
 
     EXPECT_TRUE(MergeTemplateInto(data, *DesignTemplate()));
 

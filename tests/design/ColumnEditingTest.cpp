@@ -193,7 +193,7 @@ TEST_F(ColumnEditingTest, AScaleBarsBoundsReachOverItsTicksAndLabels)
     bar.LblLocation = llBoth;
     bar.MajTickLeft = -10;
     EXPECT_EQ(bar.GetScreenBounds().Left, 200 - 9 - w);  // -9.6 pixels, truncated
-    bar.MajTickLeft = UnreadableReal;  // a tick end that was no number reaches nowhere
+    bar.MajTickLeft = UnreadableReal;                    // a tick end that was no number reaches nowhere
     EXPECT_EQ(bar.GetScreenBounds().Left, 200 - w);
 
     // Painting on its own canvas puts the axis at Xpos.

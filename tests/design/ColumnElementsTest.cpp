@@ -18,31 +18,78 @@ struct Field {
 };
 using Fields = std::vector<Field>;
 
-QString Text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString Text(int v) { return QString::number(v); }
-QString Text(unsigned v) { return QString::number(v); }
-QString Text(uint8_t v) { return QString::number(v); }
-QString Text(double v) { return QString::number(v, 'g', 17); }
-QString Text(const QString &v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
-QString Text(TScaleStyle v) { return Text(int(v)); }
-QString Text(TArrowStyle v) { return Text(int(v)); }
-QString Text(TScaleBarType v) { return Text(int(v)); }
-QString Text(TLblLocation v) { return Text(int(v)); }
-QString Text(TQDFillType v) { return Text(int(v)); }
-QString Text(TFontStyles v) { return Text(int(v.Bits())); }
-QString Text(const TRect &r) { return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom); }
+QString Text(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString Text(int v)
+{
+    return QString::number(v);
+}
+QString Text(unsigned v)
+{
+    return QString::number(v);
+}
+QString Text(uint8_t v)
+{
+    return QString::number(v);
+}
+QString Text(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+QString Text(const QString &v)
+{
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+QString Text(TScaleStyle v)
+{
+    return Text(int(v));
+}
+QString Text(TArrowStyle v)
+{
+    return Text(int(v));
+}
+QString Text(TScaleBarType v)
+{
+    return Text(int(v));
+}
+QString Text(TLblLocation v)
+{
+    return Text(int(v));
+}
+QString Text(TQDFillType v)
+{
+    return Text(int(v));
+}
+QString Text(TFontStyles v)
+{
+    return Text(int(v.Bits()));
+}
+QString Text(const TRect &r)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
 QString Text(const TldPen &p)
 {
     return QStringLiteral("%1/%2/%3/%4").arg(int(p.Style)).arg(p.Color).arg(p.Width).arg(p.WaveAmp);
 }
-QString Text(const TldBrush &b) { return QStringLiteral("%1/%2").arg(int(b.Style)).arg(b.Color); }
+QString Text(const TldBrush &b)
+{
+    return QStringLiteral("%1/%2").arg(int(b.Style)).arg(b.Color);
+}
 QString Text(const TFont &f)
 {
     return QStringLiteral("%1/%2/%3/%4").arg(f.Name).arg(f.Size()).arg(f.Style.Bits()).arg(f.Color);
 }
 QString Text(const THorzGrid &g)
 {
-    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(g.min).arg(g.maj).arg(Text(g.majPen), Text(g.minPen)).arg(g.linear).arg(g.plotted);
+    return QStringLiteral("%1/%2/%3/%4/%5/%6")
+        .arg(g.min)
+        .arg(g.maj)
+        .arg(Text(g.majPen), Text(g.minPen))
+        .arg(g.linear)
+        .arg(g.plotted);
 }
 QString Text(const TVertGrid &g)
 {
@@ -51,8 +98,8 @@ QString Text(const TVertGrid &g)
 QString Text(const TCurveLegend &l)
 {
     return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9")
-        .arg(Text(l.enabled), Text(l.depth_interval), Text(l.labels), Text(l.font), Text(l.angle),
-             Text(l.Transparency), Text(l.decimals), Text(l.on_change), Text(l.offset));
+        .arg(Text(l.enabled), Text(l.depth_interval), Text(l.labels), Text(l.font), Text(l.angle), Text(l.Transparency),
+             Text(l.decimals), Text(l.on_change), Text(l.offset));
 }
 QString Text(const std::vector<TPatLegend> &rows)
 {
@@ -69,7 +116,11 @@ QString Text(const std::vector<TSymLegend> &rows)
     return texts.join(u'|');
 }
 
-#define FIELD(x) Field{QStringLiteral(#x), Text(i.x)}
+#define FIELD(x)                                                                                                       \
+    Field                                                                                                              \
+    {                                                                                                                  \
+        QStringLiteral(#x), Text(i.x)                                                                                  \
+    }
 
 template <class T>
 const T &As(const TldBase &item)
@@ -173,13 +224,14 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldCurve>(b);
-             return Placed(i) + Fields{FIELD(EntName), FIELD(Group), FIELD(Background), FIELD(Border), FIELD(MinVal),
-                                       FIELD(MaxVal), FIELD(MinLeft), FIELD(Linear), FIELD(ldPen),
-                                       FIELD(Grid_On_Top), FIELD(HorzGrid), FIELD(VertGrid), FIELD(WrapStyle),
-                                       FIELD(Style), FIELD(Symbol_size), FIELD(Symbol_num), FIELD(Symbol_color),
-                                       FIELD(Legend), FIELD(ValColor), FIELD(MinColor), FIELD(MaxColor),
-                                       FIELD(Vertical), FIELD(FillLeft2Right), FIELD(TrueDepth), FIELD(VertDip),
-                                       FIELD(Rounding), FIELD(ScaleStyle), FIELD(BreakCurve)};
+             return Placed(i) +
+                    Fields{FIELD(EntName),      FIELD(Group),       FIELD(Background),     FIELD(Border),
+                           FIELD(MinVal),       FIELD(MaxVal),      FIELD(MinLeft),        FIELD(Linear),
+                           FIELD(ldPen),        FIELD(Grid_On_Top), FIELD(HorzGrid),       FIELD(VertGrid),
+                           FIELD(WrapStyle),    FIELD(Style),       FIELD(Symbol_size),    FIELD(Symbol_num),
+                           FIELD(Symbol_color), FIELD(Legend),      FIELD(ValColor),       FIELD(MinColor),
+                           FIELD(MaxColor),     FIELD(Vertical),    FIELD(FillLeft2Right), FIELD(TrueDepth),
+                           FIELD(VertDip),      FIELD(Rounding),    FIELD(ScaleStyle),     FIELD(BreakCurve)};
          }},
         {"cross plot",
          [] {
@@ -215,15 +267,14 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldCrossFill>(b);
-             return Placed(i) + Fields{FIELD(Border),      FIELD(Grid_On_Top), FIELD(HorzGrid),
-                                       FIELD(VertGrid),    FIELD(MidBrush),    FIELD(EntName_1),
-                                       FIELD(Group1),      FIELD(MinLeft1),    FIELD(MinVal1),
-                                       FIELD(MaxVal1),     FIELD(Linear_1),    FIELD(PlotLine_1),
-                                       FIELD(ldPen_1),     FIELD(ldBrush_1),   FIELD(FillLeft2Right_1),
-                                       FIELD(ScaleStyle_1), FIELD(EntName_2),  FIELD(Group2),
-                                       FIELD(MinLeft2),    FIELD(MinVal2),     FIELD(MaxVal2),
-                                       FIELD(Linear_2),    FIELD(PlotLine_2),  FIELD(ldPen_2),
-                                       FIELD(ldBrush_2),   FIELD(FillLeft2Right_2), FIELD(ScaleStyle_2)};
+             return Placed(i) +
+                    Fields{FIELD(Border),    FIELD(Grid_On_Top),      FIELD(HorzGrid),         FIELD(VertGrid),
+                           FIELD(MidBrush),  FIELD(EntName_1),        FIELD(Group1),           FIELD(MinLeft1),
+                           FIELD(MinVal1),   FIELD(MaxVal1),          FIELD(Linear_1),         FIELD(PlotLine_1),
+                           FIELD(ldPen_1),   FIELD(ldBrush_1),        FIELD(FillLeft2Right_1), FIELD(ScaleStyle_1),
+                           FIELD(EntName_2), FIELD(Group2),           FIELD(MinLeft2),         FIELD(MinVal2),
+                           FIELD(MaxVal2),   FIELD(Linear_2),         FIELD(PlotLine_2),       FIELD(ldPen_2),
+                           FIELD(ldBrush_2), FIELD(FillLeft2Right_2), FIELD(ScaleStyle_2)};
          }},
         {"bar graph",
          [] {
@@ -252,11 +303,11 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldHistogram>(b);
-             return Placed(i) + Fields{FIELD(EntName),  FIELD(Group),      FIELD(Foreground), FIELD(Border),
-                                       FIELD(FillBG),   FIELD(Background), FIELD(minLeft),    FIELD(minVal),
+             return Placed(i) + Fields{FIELD(EntName),  FIELD(Group),      FIELD(Foreground),  FIELD(Border),
+                                       FIELD(FillBG),   FIELD(Background), FIELD(minLeft),     FIELD(minVal),
                                        FIELD(maxVal),   FIELD(linear),     FIELD(Grid_On_Top), FIELD(ldBrush),
-                                       FIELD(ldPen),    FIELD(HorzGrid),   FIELD(VertGrid),   FIELD(ValueColor),
-                                       FIELD(minColor), FIELD(maxColor),   FIELD(OneColor),   FIELD(ScaleStyle),
+                                       FIELD(ldPen),    FIELD(HorzGrid),   FIELD(VertGrid),    FIELD(ValueColor),
+                                       FIELD(minColor), FIELD(maxColor),   FIELD(OneColor),    FIELD(ScaleStyle),
                                        FIELD(Truncate)};
          }},
         {"bar graph values",
@@ -273,8 +324,8 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldHistText>(b);
-             return Placed(i) + Fields{FIELD(EntName),  FIELD(Group),      FIELD(Border), FIELD(Font),
-                                       FIELD(Decimals), FIELD(OpaqueBG),   FIELD(Background), FIELD(Align)};
+             return Placed(i) + Fields{FIELD(EntName),  FIELD(Group),    FIELD(Border),     FIELD(Font),
+                                       FIELD(Decimals), FIELD(OpaqueBG), FIELD(Background), FIELD(Align)};
          }},
         {"pattern percent",
          [] {
@@ -326,8 +377,8 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldVerticalText>(b);
-             return Placed(i) + Fields{FIELD(EntName), FIELD(Group),      FIELD(Border),     FIELD(Font),
-                                       FIELD(Down),    FIELD(Arrows),     FIELD(ArrowStyle), FIELD(Background)};
+             return Placed(i) + Fields{FIELD(EntName), FIELD(Group),  FIELD(Border),     FIELD(Font),
+                                       FIELD(Down),    FIELD(Arrows), FIELD(ArrowStyle), FIELD(Background)};
          }},
         {"interval text",
          [] {
@@ -344,9 +395,8 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldIntervalText>(b);
-             return Placed(i) + Fields{FIELD(EntName),   FIELD(Group),  FIELD(Border), FIELD(Font),
-                                       FIELD(VAlign),    FIELD(HAlign), FIELD(SampleBox), FIELD(Margin),
-                                       FIELD(AutoOffset)};
+             return Placed(i) + Fields{FIELD(EntName), FIELD(Group),     FIELD(Border), FIELD(Font),      FIELD(VAlign),
+                                       FIELD(HAlign),  FIELD(SampleBox), FIELD(Margin), FIELD(AutoOffset)};
          }},
         {"lithology",
          [] {
@@ -361,8 +411,8 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldLithology>(b);
-             return Placed(i) + Fields{FIELD(EntName),        FIELD(Border),          FIELD(Profile),
-                                       FIELD(ProfileName),    FIELD(ProfileLeftVal),  FIELD(ProfileRightVal),
+             return Placed(i) + Fields{FIELD(EntName),          FIELD(Border),         FIELD(Profile),
+                                       FIELD(ProfileName),      FIELD(ProfileLeftVal), FIELD(ProfileRightVal),
                                        FIELD(ProfileLeft2Right)};
          }},
         {"description",
@@ -397,15 +447,14 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldDescription>(b);
-             return Placed(i) + Fields{FIELD(EntName),      FIELD(Border),         FIELD(Font),
-                                       FIELD(Alignment),    FIELD(Margin),         FIELD(AutoOffset),
-                                       FIELD(MoveUp),       FIELD(PlotKeyword),    FIELD(PlotKeywordColon),
-                                       FIELD(PlotDescription), FIELD(DrawLines),   FIELD(PlotParens),
-                                       FIELD(Elevation),    FIELD(Thickness),      FIELD(UseThickPrefix),
-                                       FIELD(NewLine),      FIELD(IntTop),         FIELD(IntBase),
-                                       FIELD(IntPrefix),    FIELD(IntSeparator),   FIELD(IntPostfix),
-                                       FIELD(ThickPrefix),  FIELD(IntDecimals),    FIELD(TrailingZeros),
-                                       FIELD(IntThousands), FIELD(KeyFontStyle)};
+             return Placed(i) +
+                    Fields{FIELD(EntName),          FIELD(Border),          FIELD(Font),           FIELD(Alignment),
+                           FIELD(Margin),           FIELD(AutoOffset),      FIELD(MoveUp),         FIELD(PlotKeyword),
+                           FIELD(PlotKeywordColon), FIELD(PlotDescription), FIELD(DrawLines),      FIELD(PlotParens),
+                           FIELD(Elevation),        FIELD(Thickness),       FIELD(UseThickPrefix), FIELD(NewLine),
+                           FIELD(IntTop),           FIELD(IntBase),         FIELD(IntPrefix),      FIELD(IntSeparator),
+                           FIELD(IntPostfix),       FIELD(ThickPrefix),     FIELD(IntDecimals),    FIELD(TrailingZeros),
+                           FIELD(IntThousands),     FIELD(KeyFontStyle)};
          }},
         {"fill bar",
          [] {
@@ -452,9 +501,9 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldWellColumn>(b);
-             return Placed(i) + Fields{FIELD(EntName),     FIELD(Border),  FIELD(Diameter), FIELD(Margin),
-                                       FIELD(PlotText),    FIELD(Split),   FIELD(PlotLeaders), FIELD(Leaders),
-                                       FIELD(Labels),      FIELD(Arrows)};
+             return Placed(i) + Fields{FIELD(EntName),  FIELD(Border), FIELD(Diameter),    FIELD(Margin),
+                                       FIELD(PlotText), FIELD(Split),  FIELD(PlotLeaders), FIELD(Leaders),
+                                       FIELD(Labels),   FIELD(Arrows)};
          }},
         {"tadpole",
          [] {
@@ -473,9 +522,9 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldTadpole>(b);
-             return Placed(i) + Fields{FIELD(EntName), FIELD(Border),  FIELD(Size),    FIELD(HorzGrid),
-                                       FIELD(VertGrid), FIELD(Style),  FIELD(Scale),   FIELD(MinSize),
-                                       FIELD(MaxSize), FIELD(ValueColor), FIELD(Foreground)};
+             return Placed(i) + Fields{FIELD(EntName),  FIELD(Border),     FIELD(Size),      FIELD(HorzGrid),
+                                       FIELD(VertGrid), FIELD(Style),      FIELD(Scale),     FIELD(MinSize),
+                                       FIELD(MaxSize),  FIELD(ValueColor), FIELD(Foreground)};
          }},
         {"fracture",
          [] {
@@ -495,10 +544,10 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldFracture>(b);
-             return Placed(i) + Fields{FIELD(EntName),      FIELD(Border),      FIELD(ProjectedAzi),
-                                       FIELD(FixedWidth),   FIELD(ScaleAperture), FIELD(MinAperture),
-                                       FIELD(MaxAperture),  FIELD(ScaleRadius), FIELD(MinRadius),
-                                       FIELD(MaxRadius),    FIELD(ColumnColor), FIELD(Foreground)};
+             return Placed(i) + Fields{FIELD(EntName),     FIELD(Border),        FIELD(ProjectedAzi),
+                                       FIELD(FixedWidth),  FIELD(ScaleAperture), FIELD(MinAperture),
+                                       FIELD(MaxAperture), FIELD(ScaleRadius),   FIELD(MinRadius),
+                                       FIELD(MaxRadius),   FIELD(ColumnColor),   FIELD(Foreground)};
          }},
         {"water level",
          [] {
@@ -540,8 +589,8 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldHorzLine>(b);
-             return Placed(i) + Fields{FIELD(EntName), FIELD(Group), FIELD(ldPen), FIELD(AutoInterval),
-                                       FIELD(Interval)};
+             return Placed(i) +
+                    Fields{FIELD(EntName), FIELD(Group), FIELD(ldPen), FIELD(AutoInterval), FIELD(Interval)};
          }},
         {"scale bar",
          [] {
@@ -571,13 +620,12 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldScalebar>(b);
-             return Placed(i) + Fields{FIELD(EntName),     FIELD(Xpos),         FIELD(ScaleStyle),
-                                       FIELD(MajTickLeft), FIELD(MajTickRight), FIELD(MinTickLeft),
-                                       FIELD(MinTickRight), FIELD(MajTickInc),  FIELD(MinTickInc),
-                                       FIELD(PlotLabels),  FIELD(LblLocation),  FIELD(LblAngle),
-                                       FIELD(LblAdjust),   FIELD(VertDip),      FIELD(Font),
-                                       FIELD(Decimals),    FIELD(Convert),      FIELD(ConvertIndex),
-                                       FIELD(CustomValue), FIELD(HideAxis)};
+             return Placed(i) +
+                    Fields{FIELD(EntName),      FIELD(Xpos),         FIELD(ScaleStyle),   FIELD(MajTickLeft),
+                           FIELD(MajTickRight), FIELD(MinTickLeft),  FIELD(MinTickRight), FIELD(MajTickInc),
+                           FIELD(MinTickInc),   FIELD(PlotLabels),   FIELD(LblLocation),  FIELD(LblAngle),
+                           FIELD(LblAdjust),    FIELD(VertDip),      FIELD(Font),         FIELD(Decimals),
+                           FIELD(Convert),      FIELD(ConvertIndex), FIELD(CustomValue),  FIELD(HideAxis)};
          }},
         {"value legend",
          [] {
@@ -601,9 +649,9 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldLegend>(b);
-             return Placed(i) + Fields{FIELD(EntName), FIELD(Font1),    FIELD(Font2),    FIELD(FontMM),
-                                       FIELD(Border),  FIELD(Title1),   FIELD(Title2),   FIELD(Decimals),
-                                       FIELD(Graphic), FIELD(FillBG),   FIELD(Background), FIELD(Linked)};
+             return Placed(i) + Fields{FIELD(EntName), FIELD(Font1),  FIELD(Font2),      FIELD(FontMM),
+                                       FIELD(Border),  FIELD(Title1), FIELD(Title2),     FIELD(Decimals),
+                                       FIELD(Graphic), FIELD(FillBG), FIELD(Background), FIELD(Linked)};
          }},
         {"pattern legend",
          [] {
@@ -635,9 +683,9 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldPatternLegend>(b);
-             return Placed(i) + Fields{FIELD(Background), FIELD(FillBG),      FIELD(Foreground), FIELD(Frame),
-                                       FIELD(Margins),    FIELD(Font),        FIELD(Title),      FIELD(TitleFont),
-                                       FIELD(Columns),    FIELD(ColumnMargin), FIELD(RowHeight), FIELD(RowMargin),
+             return Placed(i) + Fields{FIELD(Background), FIELD(FillBG),       FIELD(Foreground), FIELD(Frame),
+                                       FIELD(Margins),    FIELD(Font),         FIELD(Title),      FIELD(TitleFont),
+                                       FIELD(Columns),    FIELD(ColumnMargin), FIELD(RowHeight),  FIELD(RowMargin),
                                        FIELD(Table)};
          }},
         {"symbol legend",
@@ -672,9 +720,9 @@ const std::vector<KindCase> &Cases()
          },
          [](const TldBase &b) {
              const auto &i = As<TldSymbolLegend>(b);
-             return Placed(i) + Fields{FIELD(Background), FIELD(FillBG),      FIELD(Foreground), FIELD(Frame),
-                                       FIELD(Margins),    FIELD(Font),        FIELD(Title),      FIELD(TitleFont),
-                                       FIELD(Columns),    FIELD(ColumnMargin), FIELD(RowHeight), FIELD(RowMargin),
+             return Placed(i) + Fields{FIELD(Background), FIELD(FillBG),       FIELD(Foreground), FIELD(Frame),
+                                       FIELD(Margins),    FIELD(Font),         FIELD(Title),      FIELD(TitleFont),
+                                       FIELD(Columns),    FIELD(ColumnMargin), FIELD(RowHeight),  FIELD(RowMargin),
                                        FIELD(Table)};
          }},
     };
@@ -734,23 +782,23 @@ TEST_F(ColumnElementsTest, ChildrenAreWrittenInTheirOrderWithTheirExactNames)
         QStringList children;
     } cases[] = {
         {std::make_unique<TldCurve>(nullptr, nullptr, liBody),
-         QStringList{"LOCATION", "ENTNAME", "GROUP", "BACKGROUND", "Border", "PEN", "LEFTMIN", "MIN", "MAX", "LINEAR",
-                     "ONTOP", "HORZGRID", "VERTGRID", "WRAP", "STYLE", "SIZE", "INDEX", "COLOR", "LEGEND",
-                     "VALUECOLOR", "MINCOLOR", "MAXCOLOR", "VERT_COLOR", "L2R", "TRUEDEPTH", "VERTDIP", "ROUND",
-                     "SCALE", "BREAK"}},
+         QStringList{"LOCATION",  "ENTNAME", "GROUP",  "BACKGROUND", "Border",   "PEN",      "LEFTMIN",    "MIN",
+                     "MAX",       "LINEAR",  "ONTOP",  "HORZGRID",   "VERTGRID", "WRAP",     "STYLE",      "SIZE",
+                     "INDEX",     "COLOR",   "LEGEND", "VALUECOLOR", "MINCOLOR", "MAXCOLOR", "VERT_COLOR", "L2R",
+                     "TRUEDEPTH", "VERTDIP", "ROUND",  "SCALE",      "BREAK"}},
         {std::make_unique<TldCrossFill>(nullptr, nullptr, liBody),
-         QStringList{"LOCATION", "Border", "ONTOP", "HORZGRID", "VERTGRID", "BRUSH", "ENTNAME_1", "GROUP_1",
-                     "LEFTMIN_1", "MIN_1", "MAX_1", "LINEAR_1", "LINE_1", "PEN_1", "BRUSH_1", "L2R_1", "SCALE_1",
-                     "ENTNAME_2", "GROUP_2", "LEFTMIN_2", "MIN_2", "MAX_2", "LINEAR_2", "LINE_2", "PEN_2", "BRUSH_2",
-                     "L2R_2", "SCALE_2"}},
+         QStringList{"LOCATION", "Border",    "ONTOP",   "HORZGRID",  "VERTGRID", "BRUSH",     "ENTNAME_1",
+                     "GROUP_1",  "LEFTMIN_1", "MIN_1",   "MAX_1",     "LINEAR_1", "LINE_1",    "PEN_1",
+                     "BRUSH_1",  "L2R_1",     "SCALE_1", "ENTNAME_2", "GROUP_2",  "LEFTMIN_2", "MIN_2",
+                     "MAX_2",    "LINEAR_2",  "LINE_2",  "PEN_2",     "BRUSH_2",  "L2R_2",     "SCALE_2"}},
         {std::make_unique<TldIntervalText>(nullptr, nullptr, liBody),
          QStringList{"LOCATION", "ENTNAME", "GROUP", "Border", "FONT", "VALIGN", "HALIGN", "BOX", "MARGINS",
                      "cAUTO_OFFSET"}},
         {std::make_unique<TldAquifer>(nullptr, nullptr, liBody),
          QStringList{"ENTNAME", "BACKGROUND", "FILLBG", "FOREGROUND", "Border", "LINE", "PEN", "FILL", "LOCATION"}},
         {std::make_unique<TldWellColumn>(nullptr, nullptr, liBody),
-         QStringList{"LOCATION", "ENTNAME", "Border", "MARGINS", "DIAMETER", "FOREGROUND", "TEXT", "SPLIT",
-                     "LEADERS", "PEN", "FONT", "ARROW"}},
+         QStringList{"LOCATION", "ENTNAME", "Border", "MARGINS", "DIAMETER", "FOREGROUND", "TEXT", "SPLIT", "LEADERS",
+                     "PEN", "FONT", "ARROW"}},
         {std::make_unique<TldPatternPercent>(nullptr, nullptr, liBody), QStringList{"LOCATION", "ENTNAME", "Border"}},
         {std::make_unique<TldVertLine>(nullptr, nullptr, liBody), QStringList{"LOCATION", "PEN", "MARGINS"}},
         {std::make_unique<TldLegend>(nullptr, nullptr, liHeader1),
@@ -813,7 +861,8 @@ TEST_F(ColumnElementsTest, ReversedScalesAreReadOrdered)
 {
     const char *loc = "<LOCATION LEFT=\"0\" TOP=\"0\" RIGHT=\"1\" BOTTOM=\"1\"/>";
     // A curve plotted high to low keeps its direction as a cleared flag.
-    auto curve = Read<TldCurve>(QByteArray("<CURVE>") + loc + "<LEFTMIN>true</LEFTMIN><MIN>100</MIN><MAX>0</MAX></CURVE>");
+    auto curve =
+        Read<TldCurve>(QByteArray("<CURVE>") + loc + "<LEFTMIN>true</LEFTMIN><MIN>100</MIN><MAX>0</MAX></CURVE>");
     EXPECT_EQ(curve->MinVal, 0);
     EXPECT_EQ(curve->MaxVal, 100);
     EXPECT_FALSE(curve->MinLeft);
@@ -822,8 +871,8 @@ TEST_F(ColumnElementsTest, ReversedScalesAreReadOrdered)
     EXPECT_FALSE(curve->MinLeft);
 
     // The bar graph is ordered the same way, so its bars keep running high to low.
-    const auto bars =
-        Read<TldHistogram>(QByteArray("<HISTOGRAM>") + loc + "<LEFTMIN>true</LEFTMIN><MIN>50</MIN><MAX>10</MAX></HISTOGRAM>");
+    const auto bars = Read<TldHistogram>(QByteArray("<HISTOGRAM>") + loc +
+                                         "<LEFTMIN>true</LEFTMIN><MIN>50</MIN><MAX>10</MAX></HISTOGRAM>");
     EXPECT_EQ(bars->minVal, 10);
     EXPECT_EQ(bars->maxVal, 50);
     EXPECT_FALSE(bars->minLeft);

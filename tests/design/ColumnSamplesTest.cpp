@@ -261,8 +261,8 @@ TEST_F(ColumnSamplesTest, VerticalTextArrowsAreHeadsOrBarsAsWideAsTheText)
     const std::vector<TPoint> arrow = headEnd(asArrow);
     const std::vector<TPoint> bar = headEnd(asBar);
     EXPECT_EQ(arrow[0], bar[0]);
-    EXPECT_EQ(bar[1].Y, bar[0].Y);           // flat
-    EXPECT_EQ(arrow[1].X, bar[1].X);         // as wide
+    EXPECT_EQ(bar[1].Y, bar[0].Y);                            // flat
+    EXPECT_EQ(arrow[1].X, bar[1].X);                          // as wide
     EXPECT_EQ(arrow[1].Y - arrow[0].Y, bar[0].X - bar[1].X);  // slanted by the same amount
     EXPECT_EQ(headEnd(asNoMargin), bar);
 
@@ -424,7 +424,7 @@ TEST_F(ColumnSamplesTest, DrawTadpoleStyles)
     lines = canvas.Shapes(TShapeKind::Line);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]->As<TShapeOp>()->Points, (std::vector<TPoint>{{43, 43}, {57, 57}}));  // Round(10 x 0.707)
-    EXPECT_EQ(lines[2]->As<TShapeOp>()->Points, (std::vector<TPoint>{{50, 30}, {50, 40}}));   // pointing up
+    EXPECT_EQ(lines[2]->As<TShapeOp>()->Points, (std::vector<TPoint>{{50, 30}, {50, 40}}));  // pointing up
 }
 
 TEST_F(ColumnSamplesTest, FractureRowsTakeTheirWidthsAndColoursWhenScaled)
@@ -441,9 +441,9 @@ TEST_F(ColumnSamplesTest, FractureRowsTakeTheirWidthsAndColoursWhenScaled)
     fracture.ScaleAperture = true;
     fracture.ColumnColor = true;
     const auto scaled = widthsAndColours(fracture);
-    const std::vector<std::pair<int, TColor>> expected = {
-        {1, clRed}, {3, clBlue}, {2, clGreen}, {5, clBlack}, {1, clGreen},
-        {2, clBlue}, {4, clRed}, {1, clBlack}, {3, clBlue}, {1, clGreen}};
+    const std::vector<std::pair<int, TColor>> expected = {{1, clRed},   {3, clBlue}, {2, clGreen}, {5, clBlack},
+                                                          {1, clGreen}, {2, clBlue}, {4, clRed},   {1, clBlack},
+                                                          {3, clBlue},  {1, clGreen}};
     EXPECT_EQ(scaled, expected);
 
     TldFracture fixed(nullptr, nullptr, liBody);
@@ -615,10 +615,12 @@ TEST_F(ColumnSamplesTest, DegenerateValuesLoadDrawAndAreKept)
          "<LEGEND><ENABLED>true</ENABLED><LABELS>1</LABELS><DECIMALS>-4</DECIMALS></LEGEND>",
          {"<MIN>5.0</MIN>", "<MAX>5.0</MAX>", "<LABELS>1</LABELS>", "<MAJ>-1</MAJ>"}},
         {"CURVE", "<MIN>abc</MIN><MAX>abc</MAX><SIZE>255</SIZE><STYLE>5</STYLE>", {"<SIZE>255</SIZE>"}},
-        {"HISTOGRAM", "<MIN>0</MIN><MAX>0</MAX><VALUECOLOR>true</VALUECOLOR><HORZGRID><PLOT>true</PLOT></HORZGRID>",
+        {"HISTOGRAM",
+         "<MIN>0</MIN><MAX>0</MAX><VALUECOLOR>true</VALUECOLOR><HORZGRID><PLOT>true</PLOT></HORZGRID>",
          {"<MIN>0.0</MIN>", "<MAX>0.0</MAX>"}},
         {"HISTOGRAMVALUE", "<DECIMALS>99</DECIMALS>", {"<DECIMALS>99</DECIMALS>"}},
-        {"WELL", "<DIAMETER>0</DIAMETER><SPLIT>-20</SPLIT><TEXT>true</TEXT><MARGINS>abc</MARGINS>",
+        {"WELL",
+         "<DIAMETER>0</DIAMETER><SPLIT>-20</SPLIT><TEXT>true</TEXT><MARGINS>abc</MARGINS>",
          {"<DIAMETER>0.0</DIAMETER>", "<SPLIT>-20</SPLIT>"}},
         {"TADPOLE", "<SIZE>0</SIZE><SCALE>true</SCALE><MIN>5</MIN><MAX>abc</MAX>", {"<SIZE>0.0</SIZE>"}},
         {"TEXT", "<MARGINS>abc</MARGINS><ALIGN>1024</ALIGN>", {"<ALIGN>1024</ALIGN>"}},
@@ -635,8 +637,7 @@ TEST_F(ColumnSamplesTest, DegenerateValuesLoadDrawAndAreKept)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        const XmlDoc doc =
-            XmlDoc::fromBytes(QByteArray("<") + c.tag + ">" + loc + c.children + "</" + c.tag + ">");
+        const XmlDoc doc = XmlDoc::fromBytes(QByteArray("<") + c.tag + ">" + loc + c.children + "</" + c.tag + ">");
         std::unique_ptr<TldBase> item = CreateItemOfKind(*KindOfTag(c.tag), nullptr, nullptr, liBody);
         ASSERT_TRUE(item->LoadFromXML(doc.root()));
         canvas.Clear();

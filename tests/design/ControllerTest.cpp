@@ -22,10 +22,7 @@ protected:
         c->OnRepaint = [this](TldSurface &) { ++repaints; };
         c->OnRubberBand = [this](const TldRubberBand &band) { bands.push_back(band); };
     }
-    void TearDown() override
-    {
-        c.reset();
-    }
+    void TearDown() override { c.reset(); }
 
     // A press well apart from the previous one (never a double click).
     void Press(TldBase &item, TPoint p, TShiftState shift = 0, TMouseButton button = mbLeft)
@@ -222,7 +219,7 @@ TEST_F(ControllerTest, APictureKeepsItsProportionsWhileResized)
     const TRect r = picture.GetScreenBounds();  // 192 x 96
     Press(picture, {r.Right, r.Bottom});
     c->MouseMove(picture, 0, {r.Right + 109, r.Bottom});  // 301 pixels wide
-    EXPECT_EQ(bands.back().Rect.Height(), 150);             // 150.5 to the even neighbour
+    EXPECT_EQ(bands.back().Rect.Height(), 150);           // 150.5 to the even neighbour
     picture.Stretch = true;
     c->MouseMove(picture, 0, {r.Right + 109, r.Bottom + 7});
     EXPECT_EQ(bands.back().Rect.Height(), 96 + 7);

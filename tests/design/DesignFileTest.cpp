@@ -125,7 +125,8 @@ TEST_F(DesignFileTest, UnknownElementsAreAskedAbout)
         EXPECT_EQ(ui->pendingReplies(), 0);
     }
     const auto &request = std::get<MessageRequest>(ui->requests().back());
-    EXPECT_TRUE(request.text.contains("Unidentified item [HEADER_FOO] will be skipped.\r\n\r\nDo you want to continue?"))
+    EXPECT_TRUE(
+        request.text.contains("Unidentified item [HEADER_FOO] will be skipped.\r\n\r\nDo you want to continue?"))
         << request.text.toStdString();
 }
 
@@ -133,8 +134,8 @@ TEST_F(DesignFileTest, AnItemWithoutLocationIsReportedAndSkipped)
 {
     ui->reply(mrOk);
     TldBaseList list(true);
-    list.LoadFromXml(XmlDoc::fromBytes(Design("<FOOTER_2><HEADER_PATTERN><INDEX>3</INDEX></HEADER_PATTERN>" + kRect +
-                                              "</FOOTER_2>")),
+    list.LoadFromXml(XmlDoc::fromBytes(
+                         Design("<FOOTER_2><HEADER_PATTERN><INDEX>3</INDEX></HEADER_PATTERN>" + kRect + "</FOOTER_2>")),
                      nullptr);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0]->ldID, ldHeadRect);

@@ -14,10 +14,7 @@ protected:
         DesignTest::SetUp();
         c = MakeController();
     }
-    void TearDown() override
-    {
-        c.reset();
-    }
+    void TearDown() override { c.reset(); }
     // A body column of a kind whose class is built elsewhere: the queries only read its kind.
     TestColumn &Column(DesignType kind, const QString &name, const QString &group = QString())
     {

@@ -16,10 +16,7 @@ protected:
         DesignTest::SetUp();
         c = MakeController();
     }
-    void TearDown() override
-    {
-        c.reset();
-    }
+    void TearDown() override { c.reset(); }
 
     std::vector<const TCanvasRecord *> Shapes(TShapeKind kind) const { return canvas.Shapes(kind); }
 
@@ -213,7 +210,7 @@ TEST_F(HeaderItemsDrawTest, TextsAtTheirAnchorOnTheirOwnCanvas)
     auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->Text, "Abc");
-    EXPECT_EQ(texts[0]->Origin, (TPoint{5, 5}));  // the anchor, inside the handle margin
+    EXPECT_EQ(texts[0]->Origin, (TPoint{5, 5}));        // the anchor, inside the handle margin
     EXPECT_TRUE(Shapes(TShapeKind::FillRect).empty());  // a static text is transparent
 
     // An edit text shows on silver; a filled text on its own colour.

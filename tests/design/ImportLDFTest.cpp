@@ -88,10 +88,7 @@ struct LdfFile {
     std::vector<QByteArray> records;  // each with its trailing data
     int announced = -1;               // the record count the header gives; -1: the true one
 
-    LdfFile()
-    {
-        settings.Int32(0, 125).Byte(4, 0).Byte(5, 1).Byte(6, 0).Double(7, 0.75).Byte(15, 1).Double(16, 3.25);
-    }
+    LdfFile() { settings.Int32(0, 125).Byte(4, 0).Byte(5, 1).Byte(6, 0).Double(7, 0.75).Byte(15, 1).Double(16, 3.25); }
     LdfFile &Add(const Block &record, const QByteArray &trailing = {})
     {
         records.push_back(record.bytes + trailing);
@@ -264,13 +261,37 @@ TEST_F(ImportLDFTest, ColumnRecordsFillTheirColumns)
     // A curve whose left value is the higher: plotted high to low.
     Block curve = Entity(ldCurve, liBody, QStringLiteral("Gamma"));
     curve.Int32(0, clRed).Single(120, 100).Single(124, 0).Byte(128, 0).Byte(129, psDash).Int16(130, 2);
-    curve.Int16(132, 8).Int16(134, 4).Int32(136, clBlue).Int32(140, clGreen).Byte(144, psDot).Byte(145, psDashDot)
-        .Int16(146, 1).Int16(148, 3).Byte(150, 0).Byte(151, 1);  // the value grid
-    curve.Raw(184, Real48(2.5)).Raw(190, Real48(10.0)).Int32(196, clTeal).Int32(200, clMaroon).Int16(204, 2)
-        .Int16(206, 1).Byte(208, psDash).Byte(209, psSolid).Byte(210, 1);  // the depth grid
+    curve.Int16(132, 8)
+        .Int16(134, 4)
+        .Int32(136, clBlue)
+        .Int32(140, clGreen)
+        .Byte(144, psDot)
+        .Byte(145, psDashDot)
+        .Int16(146, 1)
+        .Int16(148, 3)
+        .Byte(150, 0)
+        .Byte(151, 1);  // the value grid
+    curve.Raw(184, Real48(2.5))
+        .Raw(190, Real48(10.0))
+        .Int32(196, clTeal)
+        .Int32(200, clMaroon)
+        .Int16(204, 2)
+        .Int16(206, 1)
+        .Byte(208, psDash)
+        .Byte(209, psSolid)
+        .Byte(210, 1);  // the depth grid
     curve.Byte(243, 2).Byte(244, 5).Byte(245, 6).Byte(247, csCirClear).Int32(248, clPurple).Byte(252, 0).Byte(253, 1);
-    curve.Single(254, 250).Int16(258, 3).Short(260, QStringLiteral("Arial")).Int16(292, 9).Byte(294, 1)
-        .Int32(295, clOlive).Int16(299, 90).Byte(301, 1).Int16(302, 2).Byte(304, 0).Single(305, 7.5);  // value labels
+    curve.Single(254, 250)
+        .Int16(258, 3)
+        .Short(260, QStringLiteral("Arial"))
+        .Int16(292, 9)
+        .Byte(294, 1)
+        .Int32(295, clOlive)
+        .Int16(299, 90)
+        .Byte(301, 1)
+        .Int16(302, 2)
+        .Byte(304, 0)
+        .Single(305, 7.5);  // value labels
     curve.Byte(317, 1).Byte(318, 1).Int32(320, clLime).Int32(324, clFuchsia).Byte(328, 0).Byte(329, 1).Byte(330, 0);
     file.Add(curve);
 
@@ -290,18 +311,36 @@ TEST_F(ImportLDFTest, ColumnRecordsFillTheirColumns)
     Block scale = Entity(ldScaleBar, liBody, QStringLiteral("Depth"), {0.5, 0, 0.9, 10});
     scale.Byte(117, sbElevation).Single(120, 1.25).Single(124, -5).Single(128, 10).Single(132, -2).Single(136, 4);
     scale.Single(140, 50).Single(144, 10).Short(152, QStringLiteral("Verdana")).Int16(186, 10).Byte(188, 2);
-    scale.Int16(190, 1).Byte(195, 1).Int32(196, 3).Double(200, 0.5).Byte(208, llBoth).Byte(209, 2).Byte(210, 1)
+    scale.Int16(190, 1)
+        .Byte(195, 1)
+        .Int32(196, 3)
+        .Double(200, 0.5)
+        .Byte(208, llBoth)
+        .Byte(209, 2)
+        .Byte(210, 1)
         .Byte(211, 0);
     file.Add(scale);
 
     Block tadpole = Entity(ldTadpole, liBody, QStringLiteral("Dips"));
-    tadpole.Int32(0, clYellow).Double(120, 0.15).Byte(128, 1).Byte(240, 2).Byte(241, 1).Double(248, 0.05)
-        .Double(256, 0.3).Byte(264, 1).Int32(268, clMaroon);
+    tadpole.Int32(0, clYellow)
+        .Double(120, 0.15)
+        .Byte(128, 1)
+        .Byte(240, 2)
+        .Byte(241, 1)
+        .Double(248, 0.05)
+        .Double(256, 0.3)
+        .Byte(264, 1)
+        .Int32(268, clMaroon);
     file.Add(tadpole);
 
     Block text = Entity(ldTextCol, liBody, QStringLiteral("Notes"));
-    text.Int32(0, clBlue).Short(117, QStringLiteral("Courier New")).Int16(150, 12).Byte(152, 3).Byte(153, 0)
-        .Int32(156, 2).Double(160, 0.1);
+    text.Int32(0, clBlue)
+        .Short(117, QStringLiteral("Courier New"))
+        .Int16(150, 12)
+        .Byte(152, 3)
+        .Byte(153, 0)
+        .Int32(156, 2)
+        .Double(160, 0.1);
     file.Add(text);
 
     Block raster = Entity(ldBMPCol);
@@ -309,8 +348,14 @@ TEST_F(ImportLDFTest, ColumnRecordsFillTheirColumns)
     file.Add(raster);
 
     Block values = Entity(ldHistValues);
-    values.Short(117, QStringLiteral("Arial")).Int32(152, 11).Byte(156, 1).Int32(160, clRed).Byte(164, 0)
-        .Byte(165, 1).Byte(166, 0).Int32(168, 3);
+    values.Short(117, QStringLiteral("Arial"))
+        .Int32(152, 11)
+        .Byte(156, 1)
+        .Int32(160, clRed)
+        .Byte(164, 0)
+        .Byte(165, 1)
+        .Byte(166, 0)
+        .Int32(168, 3);
     file.Add(values);
 
     ASSERT_TRUE(Import(file.Bytes()));
@@ -441,8 +486,15 @@ TEST_F(ImportLDFTest, OlderVersionsFillInWhatTheirRecordsLack)
     };
     auto description = [] {
         Block r = Entity(ldLithDesc);
-        r.Short(117, QStringLiteral("Arial")).Byte(159, 0).Byte(160, 2).Double(168, 0.2).Byte(176, 1 | 2 | 8)
-            .Int32(180, 4).Short(184, QStringLiteral(";")).Byte(192, '[').Byte(193, ']');
+        r.Short(117, QStringLiteral("Arial"))
+            .Byte(159, 0)
+            .Byte(160, 2)
+            .Double(168, 0.2)
+            .Byte(176, 1 | 2 | 8)
+            .Int32(180, 4)
+            .Short(184, QStringLiteral(";"))
+            .Byte(192, '[')
+            .Byte(193, ']');
         return r;
     };
     auto raster = [] { return Entity(ldBMPCol).Byte(120, 1).Byte(121, 1); };
@@ -455,7 +507,9 @@ TEST_F(ImportLDFTest, OlderVersionsFillInWhatTheirRecordsLack)
             .Byte(211, 0);
     };
     auto symbol = [] { return Entity(ldHdrSym, liHeader1, QStringLiteral("Logo")).Int32(4, clRed).Byte(124, 1); };
-    auto curve = [] { return Entity(ldCurve).Single(120, 0).Single(124, 10).Byte(317, 1).Byte(318, 1).Byte(329, 1).Byte(330, 0); };
+    auto curve = [] {
+        return Entity(ldCurve).Single(120, 0).Single(124, 10).Byte(317, 1).Byte(318, 1).Byte(329, 1).Byte(330, 0);
+    };
 
     for (const char *version : {"LDF2001", "LDF2003", "LDF2004", "LDF2005"}) {
         SCOPED_TRACE(version);
@@ -509,7 +563,11 @@ TEST_F(ImportLDFTest, HeaderRecordsNotesAndPictures)
 {
     LdfFile file;
     Block text = Entity(ldStatText, liHeader1, QString(), {1.0, 0.5, 2.25, 3.0});
-    text.Int32(0, clRed).Short(128, QStringLiteral("Arial")).Int16(162, 14).Byte(166, 1).Int16(164, 90)
+    text.Int32(0, clRed)
+        .Short(128, QStringLiteral("Arial"))
+        .Int16(162, 14)
+        .Byte(166, 1)
+        .Int16(164, 90)
         .Short(167, QStringLiteral("Caf\u00e9"));
     file.Add(text);
 
@@ -528,8 +586,16 @@ TEST_F(ImportLDFTest, HeaderRecordsNotesAndPictures)
     const QByteArray noteText = EncodeWindows1252(QStringLiteral("Twelve \u20ac1234"));
     ASSERT_EQ(noteText.size(), 12);
     Block note = Entity(ldStaticNote, liFooter2, QString(), {0, 0, 3, 1});
-    note.Int16(118, 1).Short(120, QStringLiteral("Tahoma")).Int32(156, clNavy).Int16(160, 10).Byte(162, 4)
-        .Byte(163, 0b10110).Double(176, 0.05).Double(184, 0.02).Double(192, 0.1).Double(200, 0.125)
+    note.Int16(118, 1)
+        .Short(120, QStringLiteral("Tahoma"))
+        .Int32(156, clNavy)
+        .Int16(160, 10)
+        .Byte(162, 4)
+        .Byte(163, 0b10110)
+        .Double(176, 0.05)
+        .Double(184, 0.02)
+        .Double(192, 0.1)
+        .Double(200, 0.125)
         .Int32(168, int(noteText.size()));
     file.Add(note, noteText);
 
@@ -538,10 +604,23 @@ TEST_F(ImportLDFTest, HeaderRecordsNotesAndPictures)
     file.Add(picture, BitmapFile(6, 3, QColor(10, 200, 30)));
 
     Block legend = Entity(ldHLegend, liHeader1, QStringLiteral("Gamma"), {0, 0, 2, 1});
-    legend.Short(117, QStringLiteral("Gamma ray")).Short(178, QStringLiteral("API")).Byte(239, 0).Byte(240, 2)
-        .Short(241, QStringLiteral("Arial")).Short(274, QStringLiteral("Times New Roman")).Short(307, QStringLiteral("Verdana"))
-        .Byte(340, 1).Byte(341, 2).Byte(342, 4).Byte(343, 12).Byte(344, 10).Byte(345, 8).Int32(348, clRed)
-        .Int32(352, clGreen).Int32(356, clBlue).Byte(360, 0);
+    legend.Short(117, QStringLiteral("Gamma ray"))
+        .Short(178, QStringLiteral("API"))
+        .Byte(239, 0)
+        .Byte(240, 2)
+        .Short(241, QStringLiteral("Arial"))
+        .Short(274, QStringLiteral("Times New Roman"))
+        .Short(307, QStringLiteral("Verdana"))
+        .Byte(340, 1)
+        .Byte(341, 2)
+        .Byte(342, 4)
+        .Byte(343, 12)
+        .Byte(344, 10)
+        .Byte(345, 8)
+        .Int32(348, clRed)
+        .Int32(352, clGreen)
+        .Int32(356, clBlue)
+        .Byte(360, 0);
     file.Add(legend);
 
     Block pattern = Entity(ldHdrPat, liHeader2, QString(), {0, 0, 1, 1});
@@ -659,8 +738,8 @@ TEST_F(ImportLDFTest, TruncatedFilesAreRefusedAndTheDesignStaysAsItWas)
     file.Add(Entity(ldStaticNote, liHeader1).Int32(168, int(noteText.size())), noteText);
     const QByteArray whole = file.Bytes();
     const qsizetype pictureStart = 53 + 256 + 2 * 376;
-    const QString pictureClaims = QStringLiteral("the picture after entity 2 of 3 claims %1 bytes, 3000 remain")
-                                      .arg(bitmap.size());
+    const QString pictureClaims =
+        QStringLiteral("the picture after entity 2 of 3 claims %1 bytes, 3000 remain").arg(bitmap.size());
 
     const struct {
         qsizetype length;
@@ -697,8 +776,8 @@ TEST_F(ImportLDFTest, CorruptFieldsAreRefusedWithWhatIsWrong)
         const char *says;
     } cases[] = {
         {"a count far beyond the file", [](LdfFile &f) { f.announced = 1000000; }, "announces 1000000 entities"},
-        {"a name longer than its field",
-         [](LdfFile &f) { f.records[0][48] = char(200); }, "the text at offset 48 of entity 1 of 1 is 200 characters long, its field holds 64"},
+        {"a name longer than its field", [](LdfFile &f) { f.records[0][48] = char(200); },
+         "the text at offset 48 of entity 1 of 1 is 200 characters long, its field holds 64"},
         {"a font name longer than its field",
          [](LdfFile &f) {
              Block r = Entity(ldTextCol);
@@ -706,8 +785,7 @@ TEST_F(ImportLDFTest, CorruptFieldsAreRefusedWithWhatIsWrong)
              f.records = {r.bytes};
          },
          "the text at offset 117 of entity 1 of 1 is 40 characters long, its field holds 32"},
-        {"a negative note length",
-         [](LdfFile &f) { f.records = {Entity(ldNote, liHeader1).Int32(168, -5).bytes}; },
+        {"a negative note length", [](LdfFile &f) { f.records = {Entity(ldNote, liHeader1).Int32(168, -5).bytes}; },
          "the text of entity 1 of 1 claims -5 bytes"},
         {"a picture that is no bitmap",
          [](LdfFile &f) { f.records = {Entity(ldHeadPict, liHeader1).bytes + QByteArray(60, 'x')}; },
@@ -720,7 +798,8 @@ TEST_F(ImportLDFTest, CorruptFieldsAreRefusedWithWhatIsWrong)
              f.records = {Entity(ldHeadPict, liHeader1).bytes + bad};
          },
          "the picture after entity 1 of 1 cannot be read"},
-        {"a page width that is no length", [](LdfFile &f) { f.pageWidth = std::nan(""); }, "its page width is not a length"},
+        {"a page width that is no length", [](LdfFile &f) { f.pageWidth = std::nan(""); },
+         "its page width is not a length"},
         {"a negative header height", [](LdfFile &f) { f.header1 = -2; }, "its first header's height is not a length"},
     };
     for (const auto &c : cases) {

@@ -350,8 +350,9 @@ TEST_F(ItemElementsTest, NoteTextsKeepTheirLineBreaks)
 
 TEST_F(ItemElementsTest, OlderDecimalCoordinatesAreReadWhenTheDesignSaysSo)
 {
-    const XmlDoc doc = XmlDoc::fromBytes("<HEADER_RECTANGLE><LOCATION LEFT='1.5' TOP='0.25' RIGHT='2' BOTTOM='1,000.0005'/>"
-                                         "</HEADER_RECTANGLE>");
+    const XmlDoc doc =
+        XmlDoc::fromBytes("<HEADER_RECTANGLE><LOCATION LEFT='1.5' TOP='0.25' RIGHT='2' BOTTOM='1,000.0005'/>"
+                          "</HEADER_RECTANGLE>");
     TldRectangle item(nullptr, nullptr, liHeader1);
     item.QD8 = false;
     ASSERT_TRUE(item.LoadFromXML(doc.root()));
@@ -382,7 +383,8 @@ public:
     bool SaveToXML(XmlElement inode) const override
     {
         static const std::array<TldChildForm<FailingColumn>, 1> children = {{
-            {"BROKEN", nullptr, [](const FailingColumn &, XmlElement) { throw Exception(QStringLiteral("disk full")); }},
+            {"BROKEN", nullptr,
+             [](const FailingColumn &, XmlElement) { throw Exception(QStringLiteral("disk full")); }},
         }};
         return SaveItemElement(*this, inode, "FILL", children);
     }

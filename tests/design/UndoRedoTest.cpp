@@ -23,10 +23,7 @@ public:
         column = &AddItem<TestColumn>(*c, liBody, {1000, 0, 2000, 0});
         c->SetCurrentSurface(c->Surface(liHeader1));
     }
-    void TearDown() override
-    {
-        c.reset();
-    }
+    void TearDown() override { c.reset(); }
 
     // Everything an undo must bring back: the document (fields, places and
     // the stacking order of every section), the design list's order with the
@@ -104,15 +101,23 @@ TEST_F(UndoRedoScenarios, EveryActionUndoesAndRedoesExactly)
          }},
         // (A press on a handle brings the item to the front, which no undo
         // restores; the last item is already there.)
-        {"resize of one item", [](UndoRedoTest &t) { t.Drag(*t.items[5], 10, 9, {528, 48}); }},
+        {"resize of one item",
+         [](UndoRedoTest &t) {
+             t.Drag(*t.items[5], 10, 9, {528, 48});
+         }},
         {"move of a body column",
-         [](UndoRedoTest &t) { t.Drag(*t.column, -20, 0, {140, 100}); }},
+         [](UndoRedoTest &t) {
+             t.Drag(*t.column, -20, 0, {140, 100});
+         }},
         {"shift of the selection",
          [](UndoRedoTest &t) {
              t.Select({0, 5});
              t.c->ShiftSelected({12, -3});
          }},
-        {"shift of a section", [](UndoRedoTest &t) { t.c->ShiftAllInPanel({0, 30}, liHeader1); }},
+        {"shift of a section",
+         [](UndoRedoTest &t) {
+             t.c->ShiftAllInPanel({0, 30}, liHeader1);
+         }},
         {"delete of items apart",
          [](UndoRedoTest &t) {
              t.Select({3, 1});

@@ -28,8 +28,9 @@ TEST_F(XLDFHeaderTest, VersionRulesConvertOlderFiles)
 {
     const VersionCase cases[] = {
         // A "2007.0" page size in inches, unless it is the default length.
-        {"2007 inches", "<ID>2007.0</ID><PAGEHEIGHT>11</PAGEHEIGHT><PAGEWIDTH>8000</PAGEWIDTH><SNAP_GRID>250</SNAP_GRID>",
-         11000, 8000, 25},
+        {"2007 inches",
+         "<ID>2007.0</ID><PAGEHEIGHT>11</PAGEHEIGHT><PAGEWIDTH>8000</PAGEWIDTH><SNAP_GRID>250</SNAP_GRID>", 11000, 8000,
+         25},
         {"2007 default height", "<ID>2007.0</ID><PAGEHEIGHT>10050</PAGEHEIGHT><PAGEWIDTH>8.5</PAGEWIDTH>", 10050, 8500,
          250},
         // Before "8.0" the snap grid is ten times finer (a tenth, rounded to nearest).

@@ -124,8 +124,7 @@ TEST_F(BodyLineDlgTest, ControlsSetTheItemFields)
              EXPECT_EQ(s.ConvertIndex, 3);
              EXPECT_DOUBLE_EQ(s.CustomValue, 0.5);
          }},
-        {"scale bar labels", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(),
-         On<TScaleBarFrm>([](TScaleBarFrm &d) {
+        {"scale bar labels", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(), On<TScaleBarFrm>([](TScaleBarFrm &d) {
              d.PlotLabelsCb->setChecked(false);
              d.ColorBtn->SetColor(clRed);
              d.DecimalsEd->setValue(2);
@@ -142,8 +141,7 @@ TEST_F(BodyLineDlgTest, ControlsSetTheItemFields)
              EXPECT_EQ(s.LblLocation, llBoth);
              EXPECT_TRUE(s.LblAdjust);
          }},
-        {"scale bar ticks", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(),
-         On<TScaleBarFrm>([](TScaleBarFrm &d) {
+        {"scale bar ticks", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(), On<TScaleBarFrm>([](TScaleBarFrm &d) {
              d.Major.Inc->setText(QStringLiteral("5"));
              d.Major.TickSize->setValue(0.25);
              d.Major.BothRb->setChecked(true);
@@ -192,7 +190,8 @@ TEST_F(BodyLineDlgTest, ScaleBarTicksLoadAsTheirSideAndSize)
         TScaleBarFrm dialog(bar);
         const QRadioButton *sides[] = {dialog.Major.BothRb, dialog.Major.RightRb, dialog.Major.LeftRb};
         for (const QRadioButton *side : sides)
-            EXPECT_EQ(side->isChecked(), side->objectName() == QStringLiteral("Maj") + QLatin1String(k.side) + QStringLiteral("Rb"));
+            EXPECT_EQ(side->isChecked(),
+                      side->objectName() == QStringLiteral("Maj") + QLatin1String(k.side) + QStringLiteral("Rb"));
         EXPECT_NEAR(dialog.Major.TickSize->value(), k.size, 0.005);
         ASSERT_TRUE(dialog.Apply());
         EXPECT_NEAR(bar.MajTickLeft, k.left, 0.5);
@@ -222,9 +221,11 @@ TEST_F(BodyLineDlgTest, ScaleBarEnablesWhatTheStyleAndConversionAllow)
         QRadioButton *TScaleBarFrm::*conversion;
         bool survey, convertBox, conversions, custom;
     } const cases[] = {
-        {"depth, converting by a custom factor", &TScaleBarFrm::DepthRb, true, &TScaleBarFrm::CustomRb, false, true, true, true},
+        {"depth, converting by a custom factor", &TScaleBarFrm::DepthRb, true, &TScaleBarFrm::CustomRb, false, true,
+         true, true},
         {"depth, converting feet", &TScaleBarFrm::DepthRb, true, &TScaleBarFrm::Ft2MRb, false, true, true, false},
-        {"elevation, not converting", &TScaleBarFrm::ElevationRb, false, &TScaleBarFrm::CustomRb, false, true, false, false},
+        {"elevation, not converting", &TScaleBarFrm::ElevationRb, false, &TScaleBarFrm::CustomRb, false, true, false,
+         false},
         {"survey, convert ticked", &TScaleBarFrm::SurveyRb, true, &TScaleBarFrm::CustomRb, true, false, false, false},
     };
     for (const Case &k : cases) {
@@ -357,7 +358,8 @@ TEST_F(BodyLineDlgTest, CloseWritesNothingAndUndoRestoresWhatApplyWrote)
         bool (GraphicDialogTest::*edit)(TldBase &, const TDialogAct &);
         const char *edge;
     } const rows[] = {
-        {"vertical line", ldBodyLine, MakerOf<TLogLineDlg, TldVertLine>(), &GraphicDialogTest::EditAs<TLogLineDlg>, "XEd"},
+        {"vertical line", ldBodyLine, MakerOf<TLogLineDlg, TldVertLine>(), &GraphicDialogTest::EditAs<TLogLineDlg>,
+         "XEd"},
         {"horizontal line", ldHorzLine, MakerOf<THorzLnDlg, TldHorzLine>(), &GraphicDialogTest::EditAs<THorzLnDlg>,
          "LeftIe"},
         {"scale bar", ldScaleBar, MakerOf<TScaleBarFrm, TldScalebar>(), &GraphicDialogTest::EditAs<TScaleBarFrm>,

@@ -246,7 +246,7 @@ TEST_F(CurveDlgTest, EachGroupOfControlsWritesItsFields)
              const TCurveLegend &l = c.Legend;
              EXPECT_TRUE(l.enabled);
              EXPECT_DOUBLE_EQ(l.depth_interval, 25);  // stored positive
-             EXPECT_DOUBLE_EQ(l.offset, 4);            // 3.5 to the even 4
+             EXPECT_DOUBLE_EQ(l.offset, 4);           // 3.5 to the even 4
              EXPECT_EQ(l.labels, 4);
              EXPECT_FALSE(l.on_change);
              EXPECT_EQ(l.angle, -90);
@@ -603,7 +603,8 @@ TEST_F(CurveDlgTest, DoubleClickOpensTheCurveDialog)
     bool named = false;
     EXPECT_TRUE(EditThroughController<TCurveDlg>(*curve, [&](TCurveDlg &d) {
         onMain = d.Pages->currentIndex() == MainPage;
-        named = d.NameEd->currentText() == QStringLiteral("GR") && d.windowTitle() == QStringLiteral("Curve Column Setup");
+        named =
+            d.NameEd->currentText() == QStringLiteral("GR") && d.windowTitle() == QStringLiteral("Curve Column Setup");
         d.stSymbolRb->click();
         ASSERT_TRUE(d.Apply());
     }));

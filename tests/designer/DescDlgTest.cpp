@@ -84,8 +84,7 @@ TEST_F(DescDlgTest, EachGroupOfControlsWritesItsFields)
              EXPECT_EQ(c.IntPostfix, QStringLiteral("]"));
              EXPECT_EQ(c.ThickPrefix, QStringLiteral("th="));
          }},
-        {"font colour",
-         [](TDescSetupDlg &d) { d.ColorBtn->SetColor(clNavy); },
+        {"font colour", [](TDescSetupDlg &d) { d.ColorBtn->SetColor(clNavy); },
          [](const TldDescription &c) {
              EXPECT_EQ(c.Font.Color, clNavy);
              TFontDefaults remembered;
@@ -133,12 +132,18 @@ TEST_F(DescDlgTest, EachTreeEntryTurnsItsOwnFlag)
         bool TldDescription::*flag;
     };
     const std::vector<FlagCase> cases = {
-        {doTop, &TldDescription::IntTop},          {doBase, &TldDescription::IntBase},
-        {doThickness, &TldDescription::Thickness}, {doElevation, &TldDescription::Elevation},
-        {doParens, &TldDescription::PlotParens},   {doThickPrefix, &TldDescription::UseThickPrefix},
-        {doKeyword, &TldDescription::PlotKeyword}, {doColon, &TldDescription::PlotKeywordColon},
-        {doDescription, &TldDescription::PlotDescription}, {doOffset, &TldDescription::AutoOffset},
-        {doMoveUp, &TldDescription::MoveUp},       {doOutline, &TldDescription::Border},
+        {doTop, &TldDescription::IntTop},
+        {doBase, &TldDescription::IntBase},
+        {doThickness, &TldDescription::Thickness},
+        {doElevation, &TldDescription::Elevation},
+        {doParens, &TldDescription::PlotParens},
+        {doThickPrefix, &TldDescription::UseThickPrefix},
+        {doKeyword, &TldDescription::PlotKeyword},
+        {doColon, &TldDescription::PlotKeywordColon},
+        {doDescription, &TldDescription::PlotDescription},
+        {doOffset, &TldDescription::AutoOffset},
+        {doMoveUp, &TldDescription::MoveUp},
+        {doOutline, &TldDescription::Border},
         {doDividers, &TldDescription::DrawLines},
     };
     for (const FlagCase &row : cases) {

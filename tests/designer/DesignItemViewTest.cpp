@@ -79,12 +79,10 @@ TEST_F(DesignItemViewTest, UpAndDownStepThroughTheRows)
         int to;
         bool raised;
     } cases[] = {
-        {-1, true, 0, true},   // none selected: Down selects the first
-        {-1, false, -1, false},
-        {0, false, 0, false},  // Up on the first row stays
-        {2, true, 2, false},   // Down on the last row stays
-        {1, true, 2, true},
-        {1, false, 0, true},
+        {-1, true, 0, true},                           // none selected: Down selects the first
+        {-1, false, -1, false}, {0, false, 0, false},  // Up on the first row stays
+        {2, true, 2, false},                           // Down on the last row stays
+        {1, true, 2, true},     {1, false, 0, true},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(testing::Message() << k.from << (k.down ? " down" : " up"));

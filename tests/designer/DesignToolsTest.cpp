@@ -39,8 +39,8 @@ TEST(DesignToolTable, RowsReadAsTheToolsAreNamed)
 {
     const ToolRow rows[] = {
         {dtSelect, "Select_Action", "Select", "Select and edit", TToolBar::Both, ldUnknown, ""},
-        {dtStatText, "Header_Static_Text_Action", "Static Text", "Add a fixed text item", TToolBar::Header,
-         ldStatText, ""},
+        {dtStatText, "Header_Static_Text_Action", "Static Text", "Add a fixed text item", TToolBar::Header, ldStatText,
+         ""},
         {dtHdrNote, "Header_Edit_Note_Action", "Edit Note", "Add a linked note", TToolBar::Header, ldNote, "Note"},
         {dtHPatLegend, "Header_Pattern_Legend_Action", "Pattern Legend", "", TToolBar::Header, ldPatLegend, ""},
         {dtLithDesc, "Body_Description_Column", "Description",
@@ -52,8 +52,8 @@ TEST(DesignToolTable, RowsReadAsTheToolsAreNamed)
         {dtHistValue, "Body_Bar_Graph_Values_Action", "Bar Graph Values",
          "Insert a bar graph values column (Interval Data)", TToolBar::Body, ldHistValues, "Bargraph"},
         {dtAquifer, "Body_Aquifer_Action", "Water Level", "", TToolBar::Body, ldAquifer, "Water Levels"},
-        {dtFracture, "Body_Fracture_Action", "Fracture", "Insert a fractures column (Fracture Data)",
-         TToolBar::Body, ldFracture, "Fracture"},
+        {dtFracture, "Body_Fracture_Action", "Fracture", "Insert a fractures column (Fracture Data)", TToolBar::Body,
+         ldFracture, "Fracture"},
     };
     for (const ToolRow &row : rows) {
         SCOPED_TRACE(row.action);
@@ -111,9 +111,9 @@ TEST(DesignToolTable, BodyAndVerticalFollowSets)
         bool body;
         bool follows;
     } cases[] = {
-        {dtSelect, false, false},   {dtStatText, false, true}, {dtHSymLegend, false, true},
-        {dtLith, true, true},       {dtHistogram, true, true}, {dtTextCol, true, false},
-        {dtAquifer, true, false},   {dtFracture, true, false}, {dtHeadLine, false, true},
+        {dtSelect, false, false}, {dtStatText, false, true}, {dtHSymLegend, false, true},
+        {dtLith, true, true},     {dtHistogram, true, true}, {dtTextCol, true, false},
+        {dtAquifer, true, false}, {dtFracture, true, false}, {dtHeadLine, false, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsBodyTool(c.tool), c.body) << DesignToolInfo(c.tool).Action;
@@ -168,8 +168,8 @@ TEST_F(DesignToolsTest, NewNamesFollowTheItemCount)
         TDesignTool tool;
         const char *name;
     } cases[] = {
-        {dtCurve, "Curve12"},       {dtAquifer, "Water Levels12"}, {dtStatText, ""},
-        {dtHeadRect, ""},           {dtHistValue, "Bargraph12"},   {dtHdrNote, "Note12"},
+        {dtCurve, "Curve12"}, {dtAquifer, "Water Levels12"}, {dtStatText, ""},
+        {dtHeadRect, ""},     {dtHistValue, "Bargraph12"},   {dtHdrNote, "Note12"},
     };
     for (const auto &k : cases) {
         std::unique_ptr<TldBase> item = CreateToolItem(k.tool, *c, IsBodyTool(k.tool) ? liBody : liHeader2);

@@ -15,13 +15,11 @@ TEST(DesignUnits, SnapSizeShownAndStoredInEitherUnit)
         bool inches;
         std::optional<int> stored;
     } cases[] = {
-        {0.0625, true, 62},  // 62.5: half to even
+        {0.0625, true, 62},   // 62.5: half to even
         {0.1875, true, 188},  // 187.5: half to even, upward
         {0.5, false, 197},    // 196.85
-        {5.0, true, 5000},
-        {0.0, true, std::nullopt},
-        {-0.5, false, std::nullopt},
-        {0.0004, true, std::nullopt},  // would store a grid of 0
+        {5.0, true, 5000},           {0.0, true, std::nullopt},
+        {-0.5, false, std::nullopt}, {0.0004, true, std::nullopt},  // would store a grid of 0
     };
     for (const auto &c : cases)
         EXPECT_EQ(SnapSizeStored(c.value, c.inches), c.stored) << c.value << (c.inches ? " in" : " cm");
@@ -58,12 +56,12 @@ TEST(DesignUnits, NudgeOffsets)
     } cases[] = {
         {TNudgeKey::Left, false, 1, false, false, TPoint{-1, 0}},
         {TNudgeKey::Up, false, 2, false, false, TPoint{0, -2}},
-        {TNudgeKey::Right, true, 1, false, false, TPoint{6, 0}},   // one grid step, MulDiv(62, 96, 1000)
-        {TNudgeKey::Down, true, 2, false, false, TPoint{0, 12}},   // the step at zoom 1, times the zoom
-        {TNudgeKey::Right, true, 2, false, true, TPoint{12, 0}},   // body columns move sideways
-        {TNudgeKey::Up, false, 1, false, true, std::nullopt},      // but not up
-        {TNudgeKey::Down, true, 1, false, true, std::nullopt},     // or down
-        {TNudgeKey::Left, false, 1, true, false, std::nullopt},    // locked
+        {TNudgeKey::Right, true, 1, false, false, TPoint{6, 0}},  // one grid step, MulDiv(62, 96, 1000)
+        {TNudgeKey::Down, true, 2, false, false, TPoint{0, 12}},  // the step at zoom 1, times the zoom
+        {TNudgeKey::Right, true, 2, false, true, TPoint{12, 0}},  // body columns move sideways
+        {TNudgeKey::Up, false, 1, false, true, std::nullopt},     // but not up
+        {TNudgeKey::Down, true, 1, false, true, std::nullopt},    // or down
+        {TNudgeKey::Left, false, 1, true, false, std::nullopt},   // locked
     };
     for (const auto &c : cases) {
         const auto offset = NudgeOffset(c.key, c.ctrl, c.zoom, 62, 96, c.locked, c.body);

@@ -66,7 +66,9 @@ TEST_F(FillColDlgTest, EachGroupOfControlsWritesItsFields)
              EXPECT_EQ(c.ldBrush.Color, clTeal);
          }},
         {"a click past the strip keeps the style",
-         [](TFillColDlg &d) { ClickWidget(d.PatternPB, {8 * 28 + 2, 12}); },
+         [](TFillColDlg &d) {
+             ClickWidget(d.PatternPB, {8 * 28 + 2, 12});
+         },
          [](const TldFillColumn &c) { EXPECT_EQ(c.ldBrush.Style, bsSolid); }},
         {"outline and frame",
          [](TFillColDlg &d) {

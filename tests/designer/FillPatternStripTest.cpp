@@ -20,7 +20,7 @@ struct CellCase {
 };
 
 const std::vector<CellCase> Cells{
-    {1, bsSolid},   {2, bsBDiagonal},  {3, bsFDiagonal}, {4, bsCross},
+    {1, bsSolid},     {2, bsBDiagonal},  {3, bsFDiagonal}, {4, bsCross},
     {5, bsDiagCross}, {6, bsHorizontal}, {7, bsVertical},  {8, bsClear},
 };
 

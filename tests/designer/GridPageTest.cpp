@@ -72,8 +72,7 @@ TEST_F(GridPageTest, LoadingShowsMinorDivisionsPerMajorInterval)
          true, 2, false, true, 25.5, false, 0},
         {"no majors: the minors as they stand", ValueGrid(false, 0, 7), DepthGrid(true, 0, 2.5), false, false, 0, true,
          7, true, false, 0, true, 2.5},
-        {"no minors", ValueGrid(true, 3, 0), DepthGrid(true, -5, 5), true, true, 3, false, 0, true, false, 0, true,
-         5},
+        {"no minors", ValueGrid(true, 3, 0), DepthGrid(true, -5, 5), true, true, 3, false, 0, true, false, 0, true, 5},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -114,8 +113,8 @@ TEST_F(GridPageTest, SavingCountsMinorsAcrossTheColumnAndPlotsOnlyWithAnInterval
          true, 50, 10},
         {"no major divisions: minors as entered", true, true, 0, true, 7, false, true, true, 20, false, 4, true, 0, 7,
          true, 20, 0},
-        {"unchecked intervals store 0", true, false, 5, false, 3, false, true, false, 20, true, 4, false, 0, 0, true,
-         0, 4},
+        {"unchecked intervals store 0", true, false, 5, false, 3, false, true, false, 20, true, 4, false, 0, 0, true, 0,
+         4},
         {"a grid box without intervals is not plotted", true, false, 5, false, 3, false, true, false, 20, false, 4,
          false, 0, 0, false, 0, 0},
         {"grid boxes off", false, true, 2, true, 2, true, false, true, 20, true, 4, false, 2, 4, false, 20, 4},
@@ -174,17 +173,17 @@ TEST_F(GridPageTest, EnablingFollowsTheBoxesAndTheLogarithm)
     } const cases[] = {
         {"linear, everything on", true, true, true, true, true, true, false, true, true, true, true, true, true, true,
          true, true, true, true},
-        {"linear, minor value interval off", true, true, false, false, true, true, false, true, true, true, false,
-         true, false, true, false, false, false, true},
+        {"linear, minor value interval off", true, true, false, false, true, true, false, true, true, true, false, true,
+         false, true, false, false, false, true},
         {"both grids off", false, true, true, false, true, true, false, false, false, false, false, false, false, true,
          false, false, false, false},
-        {"depth grid only, minor off", false, false, false, true, true, false, false, false, false, false, false,
-         false, false, true, true, true, false, true},
+        {"depth grid only, minor off", false, false, false, true, true, false, false, false, false, false, false, false,
+         false, true, true, true, false, true},
         // A logarithmic grid checks both intervals and locks their counts.
         {"logarithmic value grid", true, false, false, false, false, false, true, false, false, true, true, true, true,
          false, false, false, false, true},
-        {"logarithmic without a value grid", false, false, false, false, false, false, true, false, false, false,
-         false, false, false, false, false, false, false, false},
+        {"logarithmic without a value grid", false, false, false, false, false, false, true, false, false, false, false,
+         false, false, false, false, false, false, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -335,17 +334,17 @@ TEST(SnapLogMaximumTest, TheMaximumLiesWholeDecadesFromTheMinimum)
     struct Case {
         double minimum, maximum, snapped;
     } const cases[] = {
-        {2, 150, 200},        // c = Round(1.875) = 2
-        {1, 1000, 1000},      // already on a decade
-        {1, 31.6, 10},        // c = Round(1.4997) = 1
-        {1, 40, 100},         // c = Round(1.602) = 2
-        {5, 5, 50},           // c = 0 counts as one decade
-        {5, 0, 0.5},          // a maximum of 0 counts as 1: c = Round(-0.7) = -1
-        {2, 0, 20},           // c = Round(-0.3) = 0, counted as one decade
-        {10, -3, 1},          // as does a negative one
-        {100, 2, 1},          // minimum above the maximum: c = -2, divided
-        {0.1, 1000, 1000},    // c = 4
-        {0, 150, 150},        // no logarithm of 0: left to the caller
+        {2, 150, 200},      // c = Round(1.875) = 2
+        {1, 1000, 1000},    // already on a decade
+        {1, 31.6, 10},      // c = Round(1.4997) = 1
+        {1, 40, 100},       // c = Round(1.602) = 2
+        {5, 5, 50},         // c = 0 counts as one decade
+        {5, 0, 0.5},        // a maximum of 0 counts as 1: c = Round(-0.7) = -1
+        {2, 0, 20},         // c = Round(-0.3) = 0, counted as one decade
+        {10, -3, 1},        // as does a negative one
+        {100, 2, 1},        // minimum above the maximum: c = -2, divided
+        {0.1, 1000, 1000},  // c = 4
+        {0, 150, 150},      // no logarithm of 0: left to the caller
         {-2, 150, 150},
     };
     for (const Case &k : cases) {

@@ -80,7 +80,8 @@ TEST_F(HeaderGraphicDlgTest, ControlsSetTheItemFields)
         TDialogAct change;
         std::function<void(TldBase &)> expect;
     } const rows[] = {
-        {"legend column, titles and options", ldHLegend, MakerOf<TLegendDlg, TldLegend>(), On<TLegendDlg>([](TLegendDlg &d) {
+        {"legend column, titles and options", ldHLegend, MakerOf<TLegendDlg, TldLegend>(),
+         On<TLegendDlg>([](TLegendDlg &d) {
              d.CrvHistCmb->setCurrentText(QStringLiteral("gr"));  // listed as GR
              d.PrimeEd->setText(QStringLiteral("Gamma"));
              d.SecondEd->setText(QStringLiteral("API"));
@@ -109,7 +110,9 @@ TEST_F(HeaderGraphicDlgTest, ControlsSetTheItemFields)
          }},
         {"legend edges", ldHLegend, MakerOf<TLegendDlg, TldLegend>(),
          On<TLegendDlg>([](TLegendDlg &d) { SetEdges(d.Position, 1, 0.5, 2, 0.8); }),
-         [](TldBase &b) { EXPECT_EQ(b.Location, (TRect{1000, 500, 2000, 800})); }},
+         [](TldBase &b) {
+             EXPECT_EQ(b.Location, (TRect{1000, 500, 2000, 800}));
+         }},
         {"line rising to the right", ldHeadLine, MakerOf<THedLinDlg, TldLine>(), On<THedLinDlg>([](THedLinDlg &d) {
              d.X1Ie->setValue(1);
              d.Y1Ie->setValue(0.5);
@@ -363,7 +366,8 @@ TEST_F(HeaderGraphicDlgTest, BoxesAcceptEqualEdges)
          [](TPropertyDialog &d) { return static_cast<THdrRectDlg &>(d).Position; }},
         {"symbol", ldHdrSym, MakerOf<THeaderSymDlg, TldSymbol>(),
          [](TPropertyDialog &d) { return static_cast<THeaderSymDlg &>(d).Position; }},
-        {"stretched picture", ldHeadPict, MakerOf<TPctDlg, TldPicture>(), [](TPropertyDialog &d) {
+        {"stretched picture", ldHeadPict, MakerOf<TPctDlg, TldPicture>(),
+         [](TPropertyDialog &d) {
              static_cast<TPctDlg &>(d).StretchCb->setChecked(true);
              return static_cast<TPctDlg &>(d).Position;
          }},
@@ -467,7 +471,8 @@ TEST_F(HeaderGraphicDlgTest, CloseWritesNothingAndUndoRestoresWhatApplyWrote)
         const char *firstEdge;
         bool asksForPicture;
     } const rows[] = {
-        {"legend", ldHLegend, MakerOf<TLegendDlg, TldLegend>(), &GraphicDialogTest::EditAs<TLegendDlg>, "LeftIe", false},
+        {"legend", ldHLegend, MakerOf<TLegendDlg, TldLegend>(), &GraphicDialogTest::EditAs<TLegendDlg>, "LeftIe",
+         false},
         {"line", ldHeadLine, MakerOf<THedLinDlg, TldLine>(), &GraphicDialogTest::EditAs<THedLinDlg>, "X1Ie", false},
         {"rectangle", ldHeadRect, MakerOf<THdrRectDlg, TldRectangle>(), &GraphicDialogTest::EditAs<THdrRectDlg>,
          "LeftIe", false},

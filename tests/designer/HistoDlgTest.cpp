@@ -300,8 +300,8 @@ TEST_F(HistoDlgTest, BargraphRefusesWhatTheColumnCannotUse)
          [](THistoDlg &d) { return d.MinValueRe; }},
         {"left edge not before the right one",
          [](THistoDlg &d) { d.Position->LeftIe->setValue(d.Position->RightIe->value()); },
-         QStringLiteral("The left edge value cannot be greater than the right edge value."), MessageKind::Warning,
-         main, [](THistoDlg &d) { return d.Position->LeftIe; }},
+         QStringLiteral("The left edge value cannot be greater than the right edge value."), MessageKind::Warning, main,
+         [](THistoDlg &d) { return d.Position->LeftIe; }},
         {"switched-on depth grid of no interval",
          [](THistoDlg &d) {
              d.GridPage->DepthGridCb->setChecked(true);
@@ -377,8 +377,7 @@ TEST_F(HistoDlgTest, BargraphValueControlsWriteTheirFields)
              EXPECT_FALSE(v.Border);
              EXPECT_EQ(v.Decimals, 3);
          }},
-        {"font colour from the colour button",
-         [](THistValueFrm &d) { d.ColorBtn->SetColor(clBlue); },
+        {"font colour from the colour button", [](THistValueFrm &d) { d.ColorBtn->SetColor(clBlue); },
          [](const TldHistText &v) {
              EXPECT_EQ(v.Font.Color, clBlue);
              EXPECT_EQ(v.Font.Name, QStringLiteral("Arial"));
@@ -502,7 +501,7 @@ TEST_F(HistoDlgTest, NameListsOfferTheBargraphColumnsAndTakeATypedName)
     THistValueFrm dialog(*values);
     dialog.show();
     TTypedNameCombo &names = *dialog.NameCmb;
-    EXPECT_GE(names.findText(QStringLiteral("SPT N")), 0);  // the bargraph's name
+    EXPECT_GE(names.findText(QStringLiteral("SPT N")), 0);     // the bargraph's name
     EXPECT_GE(names.findText(QStringLiteral("Moisture")), 0);  // its own, added
     EXPECT_EQ(names.currentText(), QStringLiteral("Moisture"));
 

@@ -17,12 +17,18 @@ protected:
     static TDesigner SectionOf(TLocId loc)
     {
         switch (loc) {
-        case liHeaderR: return dTitle;
-        case liHeader1: return dHeader1;
-        case liHeader2: return dHeader2;
-        case liFooter1: return dFooter1;
-        case liFooter2: return dFooter2;
-        default: return dBody;
+        case liHeaderR:
+            return dTitle;
+        case liHeader1:
+            return dHeader1;
+        case liHeader2:
+            return dHeader2;
+        case liFooter1:
+            return dFooter1;
+        case liFooter2:
+            return dFooter2;
+        default:
+            return dBody;
         }
     }
     // The class of the property dialog that opens while act runs (closed
@@ -76,7 +82,8 @@ TEST_F(ItemDialogKindsTest, EveryKindWithAnItemClassHasItsOwnDialog)
             continue;
         SCOPED_TRACE(DesignTypeName(kind).toStdString());
         const bool body = dynamic_cast<TldBody *>(CreateItemOfKind(kind, nullptr, nullptr, liBody).get()) != nullptr;
-        TldBase &item = body ? AddItem(kind, liBody, {4000, 0, 5000, 0}) : AddItem(kind, liHeader1, {500, 100, 2500, 600});
+        TldBase &item =
+            body ? AddItem(kind, liBody, {4000, 0, 5000, 0}) : AddItem(kind, liHeader1, {500, 100, 2500, 600});
         const QString opened = DialogOpenedBy([this, &item] { Controller().ModifyProperties(item); });
         EXPECT_FALSE(opened.isEmpty());
         EXPECT_NE(opened, QStringLiteral("TGenericItemDlg"));

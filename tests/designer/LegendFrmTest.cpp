@@ -105,7 +105,9 @@ TEST_F(LegendFrmTest, EachControlWritesItsField)
              d.RightIe->setValue(4.5);
              d.BottomIe->setValue(1.75);
          },
-         [](const TldPatternLegend &l) { EXPECT_EQ(l.Location, (TRect{1000, 250, 4500, 1750})); }},
+         [](const TldPatternLegend &l) {
+             EXPECT_EQ(l.Location, (TRect{1000, 250, 4500, 1750}));
+         }},
         {"margins",
          [](TTableLegendDlg &d) {
              d.LeftMrgnEd->setValue(0.05);
@@ -113,7 +115,9 @@ TEST_F(LegendFrmTest, EachControlWritesItsField)
              d.RightMrgnEd->setValue(0.15);
              d.BottomMrgnEd->setValue(0.2);
          },
-         [](const TldPatternLegend &l) { EXPECT_EQ(l.Margins, (TRect{50, 100, 150, 200})); }},
+         [](const TldPatternLegend &l) {
+             EXPECT_EQ(l.Margins, (TRect{50, 100, 150, 200}));
+         }},
         {"border",
          [](TTableLegendDlg &d) {
              d.OutlineCb->setChecked(false);
@@ -309,8 +313,8 @@ TEST_F(LegendFrmTest, AZeroRowHeightIsRefused)
 {
     for (DesignType kind : {ldPatLegend, ldSymLegend}) {
         SCOPED_TRACE(int(kind));
-        TldBase &legend = kind == ldPatLegend ? static_cast<TldBase &>(SampleLegend())
-                                              : NewLegend<TldSymbolLegend>(ldSymLegend);
+        TldBase &legend =
+            kind == ldPatLegend ? static_cast<TldBase &>(SampleLegend()) : NewLegend<TldSymbolLegend>(ldSymLegend);
         const QByteArray before = Snapshot(legend);
         std::unique_ptr<TTableLegendDlg> dialog;
         if (kind == ldPatLegend)
@@ -342,7 +346,8 @@ TEST_F(LegendFrmTest, SizeAsksThenWritesBackAndFitsTheLegendToItsTable)
     dialog.Size_Action_->trigger();
     EXPECT_TRUE(dialog.Applied());
     EXPECT_EQ(legend.Columns, 1);
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("Auto-sizing will apply your settings.\r\nDo you want to continue?"));
+    EXPECT_EQ(ui.messages().last(),
+              QStringLiteral("Auto-sizing will apply your settings.\r\nDo you want to continue?"));
     // One column of eight rows is taller and narrower than four columns of two.
     EXPECT_GT(legend.Location.Height(), before.Height());
     EXPECT_LT(legend.Location.Width(), before.Width());
@@ -381,11 +386,12 @@ TEST_F(LegendFrmTest, DoubleClickingALegendOpensItsOwnDialog)
         EXPECT_EQ(d.HelpTopic(), QStringLiteral("log_designer_header_footer_patlegends"));
         ASSERT_TRUE(d.Apply());
     }));
-    EXPECT_TRUE(EditThroughController<TSymbolLegendFrm>(NewLegend<TldSymbolLegend>(ldSymLegend), [](TSymbolLegendFrm &d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Symbol Legend"));
-        EXPECT_EQ(d.HelpTopic(), QStringLiteral("log_designer_header_footer_symlegends"));
-        ASSERT_TRUE(d.Apply());
-    }));
+    EXPECT_TRUE(
+        EditThroughController<TSymbolLegendFrm>(NewLegend<TldSymbolLegend>(ldSymLegend), [](TSymbolLegendFrm &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Symbol Legend"));
+            EXPECT_EQ(d.HelpTopic(), QStringLiteral("log_designer_header_footer_symlegends"));
+            ASSERT_TRUE(d.Apply());
+        }));
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ struct LithControlCase {
 TEST_F(LithColDlgTest, EachGroupOfControlsWritesItsFields)
 {
     const std::vector<LithControlCase> cases = {
-        {"name, trimmed",
-         [](TLithSetupDlg &d) { d.EntNamesCmb->setEditText(QStringLiteral("  Strata ")); },
+        {"name, trimmed", [](TLithSetupDlg &d) { d.EntNamesCmb->setEditText(QStringLiteral("  Strata ")); },
          [](const TldLithology &c) { EXPECT_EQ(c.EntName, QStringLiteral("Strata")); }},
         {"position",
          [](TLithSetupDlg &d) {
@@ -238,9 +237,9 @@ std::multiset<int> VerticalLineXs(const RecordingCanvas &canvas)
 {
     std::multiset<int> xs;
     for (const TCanvasRecord &record : canvas.Records())
-        if (const TShapeOp *shape = record.As<TShapeOp>();
-            shape && shape->Points.size() == 2 && shape->Points[0].X == shape->Points[1].X &&
-            shape->Points[0].Y != shape->Points[1].Y)
+        if (const TShapeOp *shape = record.As<TShapeOp>(); shape && shape->Points.size() == 2 &&
+                                                           shape->Points[0].X == shape->Points[1].X &&
+                                                           shape->Points[0].Y != shape->Points[1].Y)
             xs.insert(shape->Points[0].X);
     return xs;
 }

@@ -33,8 +33,8 @@ inline void ExpectRefusal(ScriptedUiServices &ui, TPropertyDialog &dialog, const
     EXPECT_FALSE(dialog.Apply());
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().startsWith(message)) << ui.messages().back().toStdString();
-    EXPECT_TRUE(FocusIsOn(dialog, focus)) << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString()
-                                                                      : std::string("no focus"));
+    EXPECT_TRUE(FocusIsOn(dialog, focus))
+        << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString() : std::string("no focus"));
     EXPECT_FALSE(dialog.Applied());
 }
 

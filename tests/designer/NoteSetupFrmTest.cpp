@@ -52,7 +52,9 @@ TEST_F(NoteSetupFrmTest, EachControlWritesItsField)
 {
     const std::vector<NoteCase> cases = {
         {"position", [](TNoteSetupFrm &d) { SetEdges(d, 1.0, 0.5, 3.25, 1.5); },
-         [](const TldStaticNote &n) { EXPECT_EQ(n.Location, (TRect{1000, 500, 3250, 1500})); }},
+         [](const TldStaticNote &n) {
+             EXPECT_EQ(n.Location, (TRect{1000, 500, 3250, 1500}));
+         }},
         {"margins",
          [](TNoteSetupFrm &d) {
              d.LeftMrgnEd->setValue(0.1);
@@ -60,7 +62,9 @@ TEST_F(NoteSetupFrmTest, EachControlWritesItsField)
              d.RightMrgnEd->setValue(0.2);
              d.BottomMrgnEd->setValue(0.15);
          },
-         [](const TldStaticNote &n) { EXPECT_EQ(n.Margins, (TRect{100, 50, 200, 150})); }},
+         [](const TldStaticNote &n) {
+             EXPECT_EQ(n.Margins, (TRect{100, 50, 200, 150}));
+         }},
         {"alignment and rotation",
          [](TNoteSetupFrm &d) {
              d.SetAlignIndex(2);

@@ -25,7 +25,8 @@ namespace {
 // must be positive.
 class TwoPageDialog final : public TPropertyDialog {
 public:
-    explicit TwoPageDialog(TldBase &item) : TPropertyDialog(item, QStringLiteral("Two Pages"), QStringLiteral("two_pages"))
+    explicit TwoPageDialog(TldBase &item)
+        : TPropertyDialog(item, QStringLiteral("Two Pages"), QStringLiteral("two_pages"))
     {
         Pages = new QTabWidget(this);
         auto *main = new QWidget;
@@ -98,7 +99,8 @@ TEST_F(PropertyDialogTest, TheEntryTellsWhetherAnyApplySucceeded)
     item.EntName = QStringLiteral("Box");
     {
         TwoPageDialog dialog(item);
-        EXPECT_FALSE(RunWith<TwoPageDialog>(dialog, [](TwoPageDialog &d) { d.NameEd->setText(QStringLiteral("Changed")); }));
+        EXPECT_FALSE(
+            RunWith<TwoPageDialog>(dialog, [](TwoPageDialog &d) { d.NameEd->setText(QStringLiteral("Changed")); }));
         EXPECT_EQ(item.EntName, QStringLiteral("Box"));
     }
     {

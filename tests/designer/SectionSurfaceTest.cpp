@@ -55,12 +55,12 @@ protected:
 
 TEST_F(SectionSurfaceTest, ItemsPaintAtTheirPlaceInStackingOrder)
 {
-    TldRectangle &red = AddFilled({1000, 500, 2000, 1500}, clRed);      // 96..192, 48..144
-    TldRectangle &blue = AddFilled({1500, 1000, 2500, 2000}, clBlue);   // 144..240, 96..192
+    TldRectangle &red = AddFilled({1000, 500, 2000, 1500}, clRed);     // 96..192, 48..144
+    TldRectangle &blue = AddFilled({1500, 1000, 2500, 2000}, clBlue);  // 144..240, 96..192
     QImage image = Paint();
     EXPECT_EQ(image.pixel(120, 70), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(220, 170), qRgb(0, 0, 255));
-    EXPECT_EQ(image.pixel(170, 120), qRgb(0, 0, 255));  // the later item lies on top
+    EXPECT_EQ(image.pixel(170, 120), qRgb(0, 0, 255));    // the later item lies on top
     EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));  // the rest of the surface is white
     controller.SetCurrentSurface(&surface.Model());
     surface.Model().BringToFront(&red);
@@ -108,7 +108,7 @@ TEST_F(SectionSurfaceTest, PageLinesAndTheGridFollowTheActiveSection)
         SCOPED_TRACE(k.active);
         surface.SetActive(k.active);
         const QImage image = Paint();
-        EXPECT_EQ(image.pixel(768, 10), qRgb(255, 0, 0));   // the page's right edge, always
+        EXPECT_EQ(image.pixel(768, 10), qRgb(255, 0, 0));  // the page's right edge, always
         EXPECT_EQ(image.pixel(500, 288) == qRgb(255, 0, 0), k.lengthLine);
         EXPECT_EQ(image.pixel(24, 24) == qRgb(255, 0, 0), k.grid);
         EXPECT_EQ(image.pixel(24 + 300, 24) == qRgb(255, 0, 0), k.grid);  // tiled beyond the first tile

@@ -160,18 +160,20 @@ protected:
 
 TEST_F(SnapMarginTest, OkReturnsTheEditAndCancelTheGivenMargin)
 {
-    EXPECT_DOUBLE_EQ(Run(0.25, [](TSnapMarginFrm &d) {
-                         EXPECT_EQ(d.windowTitle(), QStringLiteral("Alignment Snap Margin"));
-                         EXPECT_EQ(d.UnitsLbl->text(), QStringLiteral("Cm"));
-                         EXPECT_DOUBLE_EQ(d.SnapMarginEd->value(), 0.25);
-                         d.SnapMarginEd->setValue(0.4);
-                         d.OkBtn->click();
-                     }),
+    EXPECT_DOUBLE_EQ(Run(0.25,
+                         [](TSnapMarginFrm &d) {
+                             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alignment Snap Margin"));
+                             EXPECT_EQ(d.UnitsLbl->text(), QStringLiteral("Cm"));
+                             EXPECT_DOUBLE_EQ(d.SnapMarginEd->value(), 0.25);
+                             d.SnapMarginEd->setValue(0.4);
+                             d.OkBtn->click();
+                         }),
                      0.4);
-    EXPECT_DOUBLE_EQ(Run(0.25, [](TSnapMarginFrm &d) {
-                         d.SnapMarginEd->setValue(0.4);
-                         d.CancelBtn->click();
-                     }),
+    EXPECT_DOUBLE_EQ(Run(0.25,
+                         [](TSnapMarginFrm &d) {
+                             d.SnapMarginEd->setValue(0.4);
+                             d.CancelBtn->click();
+                         }),
                      0.25);
 }
 

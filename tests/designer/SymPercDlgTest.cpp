@@ -118,8 +118,7 @@ TEST_F(SymPercDlgTest, RefusalsNameTheFieldAndFocusIt)
          "The Entity Name can't be blank.", [](TSymPercSetupDlg &d) { return d.EntNameEd; }},
         {"name of blanks", [](TSymPercSetupDlg &d) { d.EntNameEd->setCurrentText(QStringLiteral("   ")); },
          "The Entity Name can't be blank.", [](TSymPercSetupDlg &d) { return d.EntNameEd; }},
-        {"equal edges",
-         [](TSymPercSetupDlg &d) { d.Position->RightIe->setValue(d.Position->LeftIe->value()); },
+        {"equal edges", [](TSymPercSetupDlg &d) { d.Position->RightIe->setValue(d.Position->LeftIe->value()); },
          "The left edge value cannot be greater than the right edge value.",
          [](TSymPercSetupDlg &d) { return d.Position->LeftIe; }},
     };
@@ -164,7 +163,8 @@ TEST_F(SymPercDlgTest, EditingEitherKindOpensThisDialog)
             item = &AddItem(kind, liBody, {8000, 0, 8800, 0});
         QString title;
         EditThroughController<TSymPercSetupDlg>(*item, [&title](TSymPercSetupDlg &d) { title = d.windowTitle(); });
-        EXPECT_EQ(title, kind == ldSymCol ? QStringLiteral("Symbol Column Setup") : QStringLiteral("Percent Column Setup"));
+        EXPECT_EQ(title,
+                  kind == ldSymCol ? QStringLiteral("Symbol Column Setup") : QStringLiteral("Percent Column Setup"));
     }
 }
 

@@ -211,8 +211,7 @@ TEST_F(TadpoleDlgTest, RefusalsShowTheirPageAndFocusTheirControl)
     };
     const Case cases[] = {
         {"blank name", [](TTadpoleOpsFrm &d) { d.NameEd->setText(QStringLiteral("   ")); },
-         QStringLiteral("The Entity Name can't be blank."), 0,
-         [](TTadpoleOpsFrm &d) -> QWidget * { return d.NameEd; }},
+         QStringLiteral("The Entity Name can't be blank."), 0, [](TTadpoleOpsFrm &d) -> QWidget * { return d.NameEd; }},
         {"edges crossed",
          [](TTadpoleOpsFrm &d) {
              d.Position->LeftIe->setValue(7.0);

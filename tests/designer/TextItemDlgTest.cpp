@@ -68,7 +68,11 @@ TEST_F(TextItemDlgTest, EachControlOfTheStaticTextWritesItsField)
     const std::vector<StaticTextCase> cases = {
         {"text", [](TSTxtSetupDlg &d) { d.StaticText->setText(QStringLiteral("Page #p of #t")); },
          [](const TldStaticText &t) { EXPECT_EQ(t.Text, QStringLiteral("Page #p of #t")); }},
-        {"anchor", [](TSTxtSetupDlg &d) { d.XEd->setValue(1.2346); d.YEd->setValue(0.5); },
+        {"anchor",
+         [](TSTxtSetupDlg &d) {
+             d.XEd->setValue(1.2346);
+             d.YEd->setValue(0.5);
+         },
          [](const TldStaticText &t) {
              EXPECT_EQ(t.Location.Left, 1235);  // typed to the thousandth, not to the pixel
              EXPECT_EQ(t.Location.Top, 500);
@@ -76,19 +80,29 @@ TEST_F(TextItemDlgTest, EachControlOfTheStaticTextWritesItsField)
          }},
         {"angle", [](TSTxtSetupDlg &d) { d.AngleIe->setValue(-45); },
          [](const TldStaticText &t) { EXPECT_EQ(t.Angle, -45); }},
-        {"right and bottom", [](TSTxtSetupDlg &d) { d.SetHorzIndex(2); d.SetVertIndex(1); },
+        {"right and bottom",
+         [](TSTxtSetupDlg &d) {
+             d.SetHorzIndex(2);
+             d.SetVertIndex(1);
+         },
          [](const TldStaticText &t) { EXPECT_EQ(t.TextAlign, 10); }},
-        {"centre and top", [](TSTxtSetupDlg &d) { d.SetHorzIndex(1); d.SetVertIndex(0); },
+        {"centre and top",
+         [](TSTxtSetupDlg &d) {
+             d.SetHorzIndex(1);
+             d.SetVertIndex(0);
+         },
          [](const TldStaticText &t) { EXPECT_EQ(t.TextAlign, 1); }},
-        {"opaque background", [](TSTxtSetupDlg &d) { d.OpaqueRb->setChecked(true); d.FillColorBtn->SetColor(clAqua); },
+        {"opaque background",
+         [](TSTxtSetupDlg &d) {
+             d.OpaqueRb->setChecked(true);
+             d.FillColorBtn->SetColor(clAqua);
+         },
          [](const TldStaticText &t) {
              EXPECT_TRUE(t.FillBG);
              EXPECT_EQ(t.Background, clAqua);
          }},
         {"font colour", [](TSTxtSetupDlg &d) { d.ColorBtn->SetColor(clRed); },
-         [](const TldStaticText &t) {
-             EXPECT_EQ(t.Font.Color, clRed);
-         }},
+         [](const TldStaticText &t) { EXPECT_EQ(t.Font.Color, clRed); }},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].controls);

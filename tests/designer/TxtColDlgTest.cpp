@@ -74,9 +74,7 @@ TEST_F(TxtColDlgTest, ControlsSetTheColumn)
              d.FontRow->FontBtn->click();
              d.FontRow->FontColorBtn->SetColor(0x808000);
          },
-         [](const TldTextColumn &c) {
-             return c.Font.Size() == 13 && c.Font.Color == 0x808000;
-         }},
+         [](const TldTextColumn &c) { return c.Font.Size() == 13 && c.Font.Color == 0x808000; }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);

@@ -107,9 +107,8 @@ TEST_F(TextColumnTest, VerticalTextCloseKeepsAndUndoRestores)
 {
     auto &item = NewColumn<TldVerticalText>(ldVertText);
     const QByteArray before = Snapshot(item);
-    EXPECT_FALSE(EditThroughController<TVertTextColFrm>(item, [](TVertTextColFrm &d) {
-        d.TextUpRb->setChecked(true);
-    }));
+    EXPECT_FALSE(
+        EditThroughController<TVertTextColFrm>(item, [](TVertTextColFrm &d) { d.TextUpRb->setChecked(true); }));
     EXPECT_EQ(Snapshot(item), before);
     EXPECT_TRUE(EditThroughController<TVertTextColFrm>(item, [](TVertTextColFrm &d) {
         d.TextUpRb->setChecked(true);

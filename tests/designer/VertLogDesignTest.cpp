@@ -90,9 +90,24 @@ TEST_F(ModifiedTest, EveryChangeOfTheDesignSetsModifiedAndSelectingDoesNot)
         {"arrow-key nudge", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.FormKeyDown(Qt::Key_Right, {}); }, true},
         {"delete", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.DeleteSelection(); }, true},
         {"cut", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.Cut(); }, true},
-        {"paste", [](T &t, W &w) { t.Select(1); w.Copy(); }, [](T &, W &w) { w.Paste(); }, true},
-        {"undo", [](T &t, W &w) { t.Select(1); w.FormKeyDown(Qt::Key_Left, {}); }, [](T &, W &w) { w.Undo(); }, true},
-        {"redo", [](T &t, W &w) { t.Select(1); w.FormKeyDown(Qt::Key_Left, {}); w.Undo(); },
+        {"paste",
+         [](T &t, W &w) {
+             t.Select(1);
+             w.Copy();
+         },
+         [](T &, W &w) { w.Paste(); }, true},
+        {"undo",
+         [](T &t, W &w) {
+             t.Select(1);
+             w.FormKeyDown(Qt::Key_Left, {});
+         },
+         [](T &, W &w) { w.Undo(); }, true},
+        {"redo",
+         [](T &t, W &w) {
+             t.Select(1);
+             w.FormKeyDown(Qt::Key_Left, {});
+             w.Undo();
+         },
          [](T &, W &w) { w.Redo(); }, true},
         {"bring to front", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.BringToFront(); }, true},
         {"send to back", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.SendToBack(); }, true},
@@ -115,9 +130,17 @@ TEST_F(ModifiedTest, EveryChangeOfTheDesignSetsModifiedAndSelectingDoesNot)
              w.EditItem();
          },
          true},
-        {"move with the mouse", [](T &t, W &w) { w.Set_Designer(dHeader1); (void)t; },
+        {"move with the mouse",
+         [](T &t, W &w) {
+             w.Set_Designer(dHeader1);
+             (void)t;
+         },
          [](T &t, W &) { t.Drag(Centre(t.Item()), Centre(t.Item()) + QPoint(12, 8)); }, true},
-        {"resize with a handle", [](T &t, W &w) { w.Set_Designer(dHeader1); (void)t; },
+        {"resize with a handle",
+         [](T &t, W &w) {
+             w.Set_Designer(dHeader1);
+             (void)t;
+         },
          [](T &t, W &) {
              const TRect r = t.Item(1).GetScreenBounds();
              const QPoint corner(r.Right, r.Bottom);
@@ -127,11 +150,16 @@ TEST_F(ModifiedTest, EveryChangeOfTheDesignSetsModifiedAndSelectingDoesNot)
         // Selecting, scrolling and zooming leave the design as it was.
         {"click on an item", [](T &, W &w) { w.Set_Designer(dHeader1); },
          [](T &t, W &) { QTest::mouseClick(&t.Surface(dHeader1), Qt::LeftButton, {}, Centre(t.Item(1))); }, false},
-        {"rubber band", [](T &, W &w) { w.Set_Designer(dHeader1); },
-         [](T &t, W &) { t.Drag(t.Empty(), QPoint(2, 2)); }, false},
+        {"rubber band", [](T &, W &w) { w.Set_Designer(dHeader1); }, [](T &t, W &) { t.Drag(t.Empty(), QPoint(2, 2)); },
+         false},
         {"select all", none, [](T &, W &w) { w.SelectAll(); }, false},
         {"item list row", none, [](T &t, W &w) { w.ItemView()->OnRowSelected(&t.Item()); }, false},
-        {"zoom in and out", none, [](T &, W &w) { w.SetZoomFactor(2); w.SetZoomFactor(1); }, false},
+        {"zoom in and out", none,
+         [](T &, W &w) {
+             w.SetZoomFactor(2);
+             w.SetZoomFactor(1);
+         },
+         false},
         {"scroll", none, [](T &, W &w) { w.HorizontalScrollBar()->setValue(40); }, false},
         {"copy", [](T &t, W &) { t.Select(1); }, [](T &, W &w) { w.Copy(); }, false},
         {"edit item cancelled", [](T &t, W &) { t.Select(1); },
@@ -429,7 +457,11 @@ TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAndTheHeadersShowTheirItems)
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(window->OpenLogDesign(copy));
         for (const QSize size : {QSize(1200, 820), QSize(1024, 576)}) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(QString::fromLatin1(sample)).arg(size.width()).arg(size.height()).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3")
+                             .arg(QString::fromLatin1(sample))
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
             window->resize(size);
             QApplication::processEvents();
             EXPECT_GE(window->Part(dBody).Panel->height(), 300);

@@ -77,9 +77,7 @@ TEST_F(WellColDlgTest, ControlsSetTheColumn)
              d.FontRow->FontBtn->click();
              d.FontRow->FontColorBtn->SetColor(0x0000C0);
          },
-         [](const TldWellColumn &c) {
-             return c.PlotText && c.Labels.Size() == 15 && c.Labels.Color == 0x0000C0;
-         }},
+         [](const TldWellColumn &c) { return c.PlotText && c.Labels.Size() == 15 && c.Labels.Color == 0x0000C0; }},
         {"leader line",
          [](TWellConstrDlg &d) {
              d.LabelsCb->setChecked(true);

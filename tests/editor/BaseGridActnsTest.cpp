@@ -44,8 +44,8 @@ TEST_F(BaseGridActnsTest, CopyGivesTabSeparatedLinesEachEndingInCrLf)
     FillRows(*grid, 1, {QStringLiteral("a"), QStringLiteral("1,234"), QStringLiteral("x")});
     FillRows(*grid, 2, {QStringLiteral("b"), QStringLiteral("a,b"), QString()});
     grid->SetSelection({1, 1, 2, 3});
-    EXPECT_EQ(CopyBlock(*grid), QStringLiteral("a\tb") + CRLF + QStringLiteral("1234\ta,b") + CRLF +
-                                    QStringLiteral("x\t") + CRLF);
+    EXPECT_EQ(CopyBlock(*grid),
+              QStringLiteral("a\tb") + CRLF + QStringLiteral("1234\ta,b") + CRLF + QStringLiteral("x\t") + CRLF);
     EXPECT_FALSE(grid->Modified());
 
     grid->SetCurrent({1, 1});
@@ -145,7 +145,8 @@ TEST_F(BaseGridActnsTest, TheEditActionGrowsTheGridToThePastedLinesFirst)
           TPasteRules::EditAction);
     // The selection's top row, the line ends of the trimmed text, and two more.
     EXPECT_EQ(grid->RowCount(), 2 + 2 + 2);
-    EXPECT_EQ(ColumnTexts(*grid, 0, 2, 4), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(ColumnTexts(*grid, 0, 2, 4),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST_F(BaseGridActnsTest, SelectAllLeavesOutTheFirstDataColumnAndTheActionDoesNot)
@@ -190,15 +191,15 @@ TEST_F(BaseGridActnsTest, SortsTextsByUpperCaseWithEmptyCellsFirstInBothDirectio
 TEST_F(BaseGridActnsTest, LaterKeysDecideBetweenRowsEqualInEarlierOnes)
 {
     auto grid = MakeGrid(3, 6);
-    FillRows(*grid, 1, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"),
-                        QStringLiteral("1")});
-    FillRows(*grid, 2, {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a"),
-                        QStringLiteral("b")});
+    FillRows(*grid, 1,
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")});
+    FillRows(*grid, 2,
+             {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")});
     SortRows(*grid, {{1, false, true}, {2, true, false}}, 1, 5, false);
     EXPECT_EQ(ColumnTexts(*grid, 1, 1, 5), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"),
-                                                       QStringLiteral("1"), QStringLiteral("1")}));
+                                                        QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(ColumnTexts(*grid, 2, 1, 5), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"),
-                                                       QStringLiteral("b"), QStringLiteral("c")}));
+                                                        QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST_F(BaseGridActnsTest, FixedColumnsMoveWithTheirRowsOnlyWhenAsked)
@@ -226,15 +227,15 @@ TEST_F(BaseGridActnsTest, NumbersInADecimalCommaFormatSortByTheirValue)
     FillRows(*grid, 0, {QStringLiteral("1.234,5"), QStringLiteral("3"), QStringLiteral("2.5"), QStringLiteral("2,75")});
     SortRows(*grid, {{0, true, true}}, 1, 4, false);
     EXPECT_EQ(ColumnTexts(*grid, 0, 1, 4), (QStringList{QStringLiteral("2.5"), QStringLiteral("2,75"),
-                                                       QStringLiteral("3"), QStringLiteral("1.234,5")}));
+                                                        QStringLiteral("3"), QStringLiteral("1.234,5")}));
 }
 
 TEST_F(BaseGridActnsTest, RowsAreDeletedAndInsertedAndTheTitleRowStays)
 {
     auto grid = MakeGrid(1, 6);
     grid->SetCell(0, 0, QStringLiteral("Depth"));
-    FillRows(*grid, 0, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                        QStringLiteral("5")});
+    FillRows(*grid, 0,
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     DeleteRows(*grid, 2, 3);
     EXPECT_EQ(ColumnTexts(*grid, 0, 0, grid->RowCount() - 1),
               (QStringList{QStringLiteral("Depth"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("5")}));

@@ -242,8 +242,9 @@ TEST_F(BaseGridTest, DraggingOutOfAnEditedCellSelectsARange)
     Go(1, 1);
     grid->SetGridMode(rgmEdit);
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
-    QMouseEvent move(QEvent::MouseMove, QPointF(CellCentre(2, 3)), grid->viewport()->mapToGlobal(QPointF(CellCentre(2, 3))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(CellCentre(2, 3)),
+                     grid->viewport()->mapToGlobal(QPointF(CellCentre(2, 3))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &move);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, CellCentre(2, 3));
     EXPECT_EQ(grid->GridMode(), rgmSelection);
@@ -334,8 +335,7 @@ TEST_F(BaseGridTest, TheKeywordPickerOpensBesideTheCellAndEscClosesIt)
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(picker.isVisible()) << where;
         EXPECT_EQ(picker.SelectedKeyword(), QStringLiteral("Sandstone")) << where;
-        EXPECT_FALSE(picker.frameGeometry().intersects(cell))
-            << where << ": the picker covers the cell being edited";
+        EXPECT_FALSE(picker.frameGeometry().intersects(cell)) << where << ": the picker covers the cell being edited";
         QTest::keyClick(target(), Qt::Key_Escape);
         EXPECT_FALSE(picker.isVisible()) << where;
     }

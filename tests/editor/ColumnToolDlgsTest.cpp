@@ -37,7 +37,8 @@ int ClickOk(QDialog &dialog)
     return dialog.result();
 }
 
-const TGridRows Table = {Texts({"Depth", "A", "B"}), Texts({"1", "10", "4"}), Texts({"2", "x", "2"}), Texts({"3", "6", "0"})};
+const TGridRows Table = {Texts({"Depth", "A", "B"}), Texts({"1", "10", "4"}), Texts({"2", "x", "2"}),
+                         Texts({"3", "6", "0"})};
 
 class ColumnToolDlgsTest : public ::testing::Test {
 protected:
@@ -192,10 +193,10 @@ TEST_F(ColumnToolDlgsTest, FillDialogRefusesBadValuesAndReturnsTheChoice)
     double interval = 0;
     int decimals = -1;
     ASSERT_TRUE(ShowFillDepthDlg(start, end, interval, decimals, QStringLiteral("Depth")));
-    EXPECT_EQ(home.ui.messages(), Texts({"The starting and ending values can't be equal.", "The interval cannot be 0.",
-                                     "The interval cannot be 0.",
-                                     "The interval is too small: it would make more than 10,000,000 rows.",
-                                     "'five' is not a valid floating point value."}));
+    EXPECT_EQ(home.ui.messages(),
+              Texts({"The starting and ending values can't be equal.", "The interval cannot be 0.",
+                     "The interval cannot be 0.", "The interval is too small: it would make more than 10,000,000 rows.",
+                     "'five' is not a valid floating point value."}));
     EXPECT_EQ(start, 10);
     EXPECT_EQ(end, 0);
     EXPECT_EQ(interval, 2.5);
@@ -271,7 +272,7 @@ TEST_F(ColumnToolDlgsTest, FilterLimitsFollowTheirBoxesAndOkChecksThem)
     EXPECT_EQ(dlg.edtLow()->selectedText(), "7.25");
     EXPECT_EQ(home.ui.messages(),
               Texts({"No filtering has been selected.",
-                 "The High-Pass/Low-Stop filter is greater or equal to the Low-Pass/High-Stop filter."}));
+                     "The High-Pass/Low-Stop filter is greater or equal to the Low-Pass/High-Stop filter."}));
     dlg.edtLow()->setText(QStringLiteral("5"));
     EXPECT_EQ(ClickOk(dlg), QDialog::Accepted);
 }
@@ -344,8 +345,9 @@ TEST_F(ColumnToolDlgsTest, ResampleProposesTheFirstStepAndRefusesAZeroInterval)
     });
     EXPECT_TRUE(ShowResampleDlg(*grid, qdPoint));
     EXPECT_EQ(home.ui.messages(), Texts({"The interval cannot be 0."}));
-    EXPECT_EQ(GridRows(*grid), (TGridRows{Texts({"Depth", "A", "B"}), Texts({"1.0", "10.0", "4.0"}),
-                                        Texts({"1.8", "", "2.0"}), Texts({"2.5", "6.0", "0.0"}), Texts({"", "", ""})}));
+    EXPECT_EQ(GridRows(*grid),
+              (TGridRows{Texts({"Depth", "A", "B"}), Texts({"1.0", "10.0", "4.0"}), Texts({"1.8", "", "2.0"}),
+                         Texts({"2.5", "6.0", "0.0"}), Texts({"", "", ""})}));
 }
 
 TEST_F(ColumnToolDlgsTest, ResampleCancelledLeavesTheGrid)

@@ -19,12 +19,8 @@ protected:
 
 // A table of depth, A and B: numbers, decimals, blanks and text cells.
 const TGridRows MathTable = {
-    Texts({"Depth", "A", "B", "Out"}),
-    Texts({"1", "10", "4", "old"}),
-    Texts({"2", "2.5", "", "old"}),
-    Texts({"3", "abc", "2", "old"}),
-    Texts({"4", " ", "0", ""}),
-    Texts({"5", "-7", "0", "old"}),
+    Texts({"Depth", "A", "B", "Out"}), Texts({"1", "10", "4", "old"}), Texts({"2", "2.5", "", "old"}),
+    Texts({"3", "abc", "2", "old"}),   Texts({"4", " ", "0", ""}),     Texts({"5", "-7", "0", "old"}),
 };
 
 struct MathCase {
@@ -71,7 +67,8 @@ TEST_F(ColumnToolsTest, ColumnMathWithoutNumbersReportsOnlyCellsItEmptied)
 TEST_F(ColumnToolsTest, NumbersAreReadAndWrittenInTheUserFormat)
 {
     SetLocalFormatSettings(DecimalCommaFormat());
-    auto grid = GridOf({Texts({"A", "B", "Out"}), Texts({"2,5", "1,25", ""}), Texts({"1.234,5", "0,5", ""}), Texts({"2.5", "1", ""})});
+    auto grid = GridOf(
+        {Texts({"A", "B", "Out"}), Texts({"2,5", "1,25", ""}), Texts({"1.234,5", "0,5", ""}), Texts({"2.5", "1", ""})});
     EXPECT_TRUE(ColumnMath(*grid, {0, moAdd, 1, 0, 2, 2}));
     // No thousands separators in what is written.
     EXPECT_EQ(ColumnOf(*grid, 2), Texts({"3,75", "1235,00", "3,50"}));
@@ -104,14 +101,21 @@ TEST_F(ColumnToolsTest, FillStepsFromStartTowardEnd)
     const FillCase cases[] = {
         // A part interval left over ends at End: nothing is written past it.
         {"up by 3", false, {0, 10, 3, 0}, 1, Texts({"0", "3", "6", "9", "10"}), Texts({"a", "b", "", "", ""})},
-        {"interval page with a part interval", true, {0, 15.5, 1, 1}, 1,
+        {"interval page with a part interval",
+         true,
+         {0, 15.5, 1, 1},
+         1,
          Texts({"0.0", "1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0", "10.0", "11.0", "12.0", "13.0",
                 "14.0", "15.0"}),
-         Texts({"1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0", "10.0", "11.0", "12.0", "13.0",
-                "14.0", "15.0", "15.5"})},
+         Texts({"1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0", "10.0", "11.0", "12.0", "13.0", "14.0",
+                "15.0", "15.5"})},
         // Down toward End, whatever the interval's sign.
         {"down", false, {10, 0, 2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}), Texts({"a", "b", "", "", ""})},
-        {"down, negative interval", false, {10, 0, -2.5, 1}, 1, Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}),
+        {"down, negative interval",
+         false,
+         {10, 0, -2.5, 1},
+         1,
+         Texts({"10.0", "7.5", "5.0", "2.5", "0.0"}),
          Texts({"a", "b", "", "", ""})},
         // Each base is the next row's top.
         {"interval page", true, {100, 110, 5, 0}, 1, Texts({"100", "105"}), Texts({"105", "110"})},
@@ -137,7 +141,7 @@ TEST_F(ColumnToolsTest, FillRowCountCountsAPartIntervalOnlyBeyondRoundingNoise)
     EXPECT_EQ(FillRowCount({0, 2.1, 0.3, 0}, false), 8);  // 2.1 / 0.3 is a hair over 7
     EXPECT_EQ(FillRowCount({0, 0.3, 0.1, 0}, false), 4);  // and 0.3 / 0.1 a hair under 3
     EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}, false), 5);
-    EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}, true), 4);      // intervals: one row fewer
+    EXPECT_EQ(FillRowCount({0, 1, 0.3, 0}, true), 4);  // intervals: one row fewer
 }
 
 TEST_F(ColumnToolsTest, UnusableIntervalsAreRefusedWithoutTouchingTheGrid)
@@ -177,7 +181,7 @@ TEST_F(ColumnToolsTest, PointKeyedKindsFillTheDepthColumnOnly)
 // ---------------------------------------------------------------------------
 TEST_F(ColumnToolsTest, FilterClampsValuesStrictlyPastTheLimits)
 {
-    const TGridRows table = {Texts({"Depth", "V"}), Texts({"1", "0"}),  Texts({"2", "-0.5"}), Texts({"3", "12"}),
+    const TGridRows table = {Texts({"Depth", "V"}), Texts({"1", "0"}), Texts({"2", "-0.5"}), Texts({"3", "12"}),
                              Texts({"4", "10"}),    Texts({"5", "x"}), Texts({"6", ""}),     Texts({"7", "5"})};
     struct Case {
         const char *name;
@@ -204,8 +208,9 @@ TEST_F(ColumnToolsTest, FilterClampsValuesStrictlyPastTheLimits)
 // ---------------------------------------------------------------------------
 TEST_F(ColumnToolsTest, SmoothAveragesTheNumbersAroundEachRow)
 {
-    const TGridRows table = {Texts({"Depth", "GR", "Out"}), Texts({"1", "10", "a"}), Texts({"2", "20", "b"}), Texts({"3", "", "c"}),
-                             Texts({"4", "40", "d"}),       Texts({"5", "x", "e"}), Texts({"6", "60", "f"})};
+    const TGridRows table = {Texts({"Depth", "GR", "Out"}), Texts({"1", "10", "a"}), Texts({"2", "20", "b"}),
+                             Texts({"3", "", "c"}),         Texts({"4", "40", "d"}), Texts({"5", "x", "e"}),
+                             Texts({"6", "60", "f"})};
     struct Case {
         const char *name;
         int inCol, outCol, halfWidth, decimals;

@@ -156,27 +156,28 @@ protected:
 TEST_F(DataEditorCommandsTest, MenusListTheirEntriesInOrder)
 {
     const QMenu *file = page->MenuBar()->actions()[0]->menu();
-    EXPECT_EQ(Entries(file),
-              (QStringList{"New Empty Editor", "&Open...", "Recent", "Save", "Save &As...", "Close",
-                           "Close All Editors with Save", "Close All Editors", "-", "New from a Template ...",
-                           "New from the Designer", "-", "Save As &Template...", "Save to Gantrelia DB", "-",
-                           "Import", "Export"}));
+    EXPECT_EQ(Entries(file), (QStringList{"New Empty Editor", "&Open...", "Recent", "Save", "Save &As...", "Close",
+                                          "Close All Editors with Save", "Close All Editors", "-",
+                                          "New from a Template ...", "New from the Designer", "-",
+                                          "Save As &Template...", "Save to Gantrelia DB", "-", "Import", "Export"}));
     EXPECT_EQ(Entries(Submenu(file, "Import")),
               (QStringList{"AGS ...", "DBF ...", "Excel ...", "Excel (Multi-sheet) ...", "LAS ...",
                            "Quendal7 dat file ...", "ZYrt Cloud Connect ...", "Text ..."}));
     EXPECT_EQ(Entries(Submenu(file, "Export")), (QStringList{"Excel ...", "LAS ..."}));
 
     const QMenu *edit = page->MenuBar()->actions()[1]->menu();
-    EXPECT_EQ(Entries(edit), (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "-", "Rows",
-                                          "Columns"}));
-    EXPECT_EQ(Entries(Submenu(edit, "Rows")), (QStringList{"&Append...", "&Insert...", "&Delete...", "-", "&Go to..."}));
+    EXPECT_EQ(Entries(edit), (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "-",
+                                          "Rows", "Columns"}));
+    EXPECT_EQ(Entries(Submenu(edit, "Rows")),
+              (QStringList{"&Append...", "&Insert...", "&Delete...", "-", "&Go to..."}));
     const QMenu *columns = Submenu(edit, "Columns");
-    EXPECT_EQ(Entries(columns), (QStringList{"Math", "Fill &Column ...", "&Resample...", "&Smooth...", "&Filter...",
-                                             "S&tatistics ..."}));
+    EXPECT_EQ(Entries(columns),
+              (QStringList{"Math", "Fill &Column ...", "&Resample...", "&Smooth...", "&Filter...", "S&tatistics ..."}));
     EXPECT_EQ(Entries(Submenu(columns, "Math")), (QStringList{"&Constant...", "C&olumn..."}));
 
     EXPECT_EQ(Entries(page->MenuBar()->actions()[3]->menu()),
-              (QStringList{"Create a Log ...", "Update Current Log", "Compile All Logs ...", "-", "Batch Compile ..."}));
+              (QStringList{"Create a Log ...", "Update Current Log", "Compile All Logs ...", "-",
+                           "Batch Compile ..."}));
     EXPECT_EQ(Entries(page->GridPopup()).mid(0, 8),
               (QStringList{"Cu&t", "&Copy", "&Paste", "&Delete", "-", "Rows", "Co&lumns", "-"}));
     EXPECT_EQ(Entries(page->GridPopup()).last(), "Delete Data Page");
@@ -768,7 +769,8 @@ TEST_F(DataEditorCommandsTest, TableImportsFillTheActivePageFromEachKindOfFile)
         QStringList depths;
     } cases[] = {
         {"Text ...", write(QStringLiteral("logs.csv"), "Depth,Gamma\n7.5,1\n8.5,2\n"), {"7.5", "8.5"}},
-        {"DBF ...", write(QStringLiteral("logs.dbf"), DbfImage({{"DEPTH", 'N', 6, 1}}, {{{"   7.5"}}, {{"   8.5"}}})),
+        {"DBF ...",
+         write(QStringLiteral("logs.dbf"), DbfImage({{"DEPTH", 'N', 6, 1}}, {{{"   7.5"}}, {{"   8.5"}}})),
          {"7.5", "8.5"}},
         {"Excel ...", workbook, {"7.5", "8.5"}},
     };

@@ -73,13 +73,12 @@ TEST_P(ProposedName, IsTheKindsNameUnlessTaken)
     EXPECT_EQ(asked.name, QString::fromUtf8(GetParam().proposed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ProposedName,
-    ::testing::Values(ProposalCase{"FirstPoint", qdPoint, false, "Point Data"},
-                      ProposalCase{"PointTaken", qdPoint, true, "Point Data 1"},
-                      ProposalCase{"Lithology", qdLithology, true, "Lithology"},
-                      ProposalCase{"Interbed", qdInterbed, false, "Interbed"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ProposedName,
+                         ::testing::Values(ProposalCase{"FirstPoint", qdPoint, false, "Point Data"},
+                                           ProposalCase{"PointTaken", qdPoint, true, "Point Data 1"},
+                                           ProposalCase{"Lithology", qdLithology, true, "Lithology"},
+                                           ProposalCase{"Interbed", qdInterbed, false, "Interbed"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NewDataPageTest, DesignNamesAlreadyInAPageAreNotOffered)
 {
@@ -94,7 +93,8 @@ TEST_F(NewDataPageTest, DesignNamesAlreadyInAPageAreNotOffered)
 TEST_F(NewDataPageTest, KindsOfOnePagePerTableOfferNoGroups)
 {
     doc.AddNewSheet(QStringLiteral("Rocks"), qdLithology);
-    NewDataItem(doc, qdLithology, {QStringLiteral("Rocks"), QStringLiteral("Soils")}, answer(QString(), QString(), false));
+    NewDataItem(doc, qdLithology, {QStringLiteral("Rocks"), QStringLiteral("Soils")},
+                answer(QString(), QString(), false));
     EXPECT_FALSE(asked.withGroups);
     EXPECT_EQ(asked.names, (QStringList{"Soils"}));
 }

@@ -53,20 +53,20 @@ TEST_P(DataSourceTexts, PanelTitleFileNameAndText)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DataSourceTexts,
-    ::testing::Values(
-        SourceCase{"untitled", "untitled", "untitled", "", ""},
-        SourceCase{"UnTitled", "untitled", "untitled", "", ""},
-        // Dots in the name: the title ends before the first one.
-        SourceCase{"/x/Bore.1.ldat8", "/x/Bore.1.ldat8", "Bore", "/x/Bore.1.ldat8", "/x/Bore.1.ldat8"},
-        // A previous-version file is shown as the data file beside it.
-        SourceCase{"/x/Bore.dat", "/x/Bore.ldat8", "Bore", "/x/Bore.ldat8", "/x/Bore.ldat8"},
-        SourceCase{"C:\\x\\Bore.dat", "C:\\x\\Bore.ldat8", "Bore", "C:\\x\\Bore.ldat8", "C:\\x\\Bore.ldat8"},
-        // A name that starts with a dot keeps it; a dotted folder is no extension.
-        SourceCase{"/x/.hidden", "/x/.ldat8", ".ldat8", "/x/.ldat8", "/x/.ldat8"},
-        SourceCase{"/a.b/Well", "/a.b/Well.ldat8", "Well", "/a.b/Well.ldat8", "/a.b/Well.ldat8"},
-        // A "$" in a folder's name is still a file.
-        SourceCase{"/data/a$b/Well.ldat8", "/data/a$b/Well.ldat8", "Well", "/data/a$b/Well.ldat8",
-                   "/data/a$b/Well.ldat8"}));
+    ::testing::Values(SourceCase{"untitled", "untitled", "untitled", "", ""},
+                      SourceCase{"UnTitled", "untitled", "untitled", "", ""},
+                      // Dots in the name: the title ends before the first one.
+                      SourceCase{"/x/Bore.1.ldat8", "/x/Bore.1.ldat8", "Bore", "/x/Bore.1.ldat8", "/x/Bore.1.ldat8"},
+                      // A previous-version file is shown as the data file beside it.
+                      SourceCase{"/x/Bore.dat", "/x/Bore.ldat8", "Bore", "/x/Bore.ldat8", "/x/Bore.ldat8"},
+                      SourceCase{"C:\\x\\Bore.dat", "C:\\x\\Bore.ldat8", "Bore", "C:\\x\\Bore.ldat8",
+                                 "C:\\x\\Bore.ldat8"},
+                      // A name that starts with a dot keeps it; a dotted folder is no extension.
+                      SourceCase{"/x/.hidden", "/x/.ldat8", ".ldat8", "/x/.ldat8", "/x/.ldat8"},
+                      SourceCase{"/a.b/Well", "/a.b/Well.ldat8", "Well", "/a.b/Well.ldat8", "/a.b/Well.ldat8"},
+                      // A "$" in a folder's name is still a file.
+                      SourceCase{"/data/a$b/Well.ldat8", "/data/a$b/Well.ldat8", "Well", "/data/a$b/Well.ldat8",
+                                 "/data/a$b/Well.ldat8"}));
 
 TEST(DataSource, BoreholeOfTheProjectDatabase)
 {
@@ -294,9 +294,9 @@ std::unique_ptr<TQDDataModule> GroupedModule()
         const char *name;
         const char *group;
         TQDData kind;
-    } tables[] = {{"GR", "A", qdPoint},          {"Rocks", "", qdLithology}, {"SP", "A", qdPoint},
-                  {"Caliper", "B", qdPoint},     {"Rocks 2", "", qdLithology}, {"Temp", "Default", qdPoint},
-                  {"Cond", "default", qdPoint},  {"pH", "", qdPoint},          {"Eh", "", qdPoint}};
+    } tables[] = {{"GR", "A", qdPoint},         {"Rocks", "", qdLithology},   {"SP", "A", qdPoint},
+                  {"Caliper", "B", qdPoint},    {"Rocks 2", "", qdLithology}, {"Temp", "Default", qdPoint},
+                  {"Cond", "default", qdPoint}, {"pH", "", qdPoint},          {"Eh", "", qdPoint}};
     for (const auto &t : tables) {
         TBaseDataList *list = data->AddNewList(QString::fromUtf8(t.name), QString::fromUtf8(t.group), t.kind);
         auto item = DataItemClasses[t.kind].NewItem();
@@ -335,8 +335,8 @@ TEST_F(DataEditorDocTest, GroupedKindsSharePagesByGroupOthersHaveOneEach)
     }
     tables.sort();
     // The two pages of one caption and kind come back as one table.
-    EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP",
-                                   "Point Data/B/Caliper", "Point Data/Point Data 1/pH", "Point Data/Point Data 2/Eh",
+    EXPECT_EQ(tables, (QStringList{"Lithology//Rocks", "Point Data/A/GR", "Point Data/A/SP", "Point Data/B/Caliper",
+                                   "Point Data/Point Data 1/pH", "Point Data/Point Data 2/Eh",
                                    "Point Data/Point Data/Cond", "Point Data/Point Data/Temp"}));
 }
 
@@ -478,14 +478,13 @@ TEST_P(CloseQuestion, ClosesOnlyWhenTheChangesAreSavedOrDropped)
     EXPECT_EQ(ui().pendingReplies(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CloseQuestion,
-    ::testing::Values(CloseCase{"Yes", mrYes, true, true, true, false},
-                      // A cancelled Save As keeps the page open with its changes.
-                      CloseCase{"YesCancelledSaveAs", mrYes, true, false, false, true},
-                      CloseCase{"No", mrNo, false, false, true, true},
-                      CloseCase{"Cancel", mrCancel, false, false, false, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
+                         ::testing::Values(CloseCase{"Yes", mrYes, true, true, true, false},
+                                           // A cancelled Save As keeps the page open with its changes.
+                                           CloseCase{"YesCancelledSaveAs", mrYes, true, false, false, true},
+                                           CloseCase{"No", mrNo, false, false, true, true},
+                                           CloseCase{"Cancel", mrCancel, false, false, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DataEditorDocTest, FailedSaveIsReportedAndKeepsThePageOpenAndModified)
 {

@@ -236,7 +236,8 @@ TEST_F(DataEditorTest, TheDepthUnitOnBhInfoAndOnTheBoreholePageAgree)
     TStringGrid *borehole = nullptr;
     int unitRow = -1;
     for (int i = 0; TBaseGrid *grid = page->GridPage(i); ++i)
-        if (grid->Grid().Tag == qdText && page->PageControl()->tabText(page->PageControl()->indexOf(grid)) == "Borehole")
+        if (grid->Grid().Tag == qdText &&
+            page->PageControl()->tabText(page->PageControl()->indexOf(grid)) == "Borehole")
             borehole = &grid->Grid();
     ASSERT_NE(borehole, nullptr);
     for (int row = borehole->FixedRows(); row < borehole->RowCount(); ++row)
@@ -311,8 +312,8 @@ TEST_F(DataEditorTest, TheSamplesShowMeasuredDecimalsAndTheEditTextPageByItsName
             captions << one.caption;
             for (const std::vector<QString> &column : one.cells)
                 for (const QString &cell : column)
-                    EXPECT_FALSE(longDecimals.match(cell).hasMatch()) << one.caption.toStdString() << ": "
-                                                                      << cell.toStdString();
+                    EXPECT_FALSE(longDecimals.match(cell).hasMatch())
+                        << one.caption.toStdString() << ": " << cell.toStdString();
         }
         EXPECT_FALSE(captions.contains(QStringLiteral("E-TEXT"))) << captions.join(u',').toStdString();
     }
@@ -414,9 +415,8 @@ TEST_F(DataEditorTest, EditCommandsShowThePictureOfWhatTheyDo)
     const struct {
         const char *name;
         const char *icon;
-    } commands[] = {{"cmdEditCut", "edit-cut"},     {"cmdEditCopy", "edit-copy"},
-                    {"cmdEditPaste", "edit-paste"}, {"cmdEditDelete", "edit-delete"},
-                    {"cmdEditUndo", "edit-undo"},   {"cmdEditorHelp", "help-contents"}};
+    } commands[] = {{"cmdEditCut", "edit-cut"},       {"cmdEditCopy", "edit-copy"}, {"cmdEditPaste", "edit-paste"},
+                    {"cmdEditDelete", "edit-delete"}, {"cmdEditUndo", "edit-undo"}, {"cmdEditorHelp", "help-contents"}};
     for (const auto &c : commands) {
         const QAction *action = page->Action(QString::fromLatin1(c.name));
         ASSERT_NE(action, nullptr) << c.name;
@@ -431,7 +431,8 @@ TEST_F(DataEditorTest, NewDataPageMenuFollowsTheKindOrderAndAddsAnActivePage)
     for (QAction *action : page->NewDataMenu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(entries.size(), 26);
-    EXPECT_EQ(entries.mid(0, 6), (QStringList{"Edit Note", "Edit Text", "Interval Text", "Point Text", "Vertical Text", "-"}));
+    EXPECT_EQ(entries.mid(0, 6),
+              (QStringList{"Edit Note", "Edit Text", "Interval Text", "Point Text", "Vertical Text", "-"}));
     EXPECT_EQ(entries.last(), "Scale Table");
 
     page->AskEntName = [](QString &name, QString &, const QStringList &, const QStringList *) {
@@ -775,8 +776,8 @@ TEST_F(DataEditorInMainWindow, OpenCommandOpensANewPageAndLeavesThisOne)
     start->ExecuteCommand(QStringLiteral("cmdFileOpen"));
     EXPECT_EQ(window->FindAllForms(pEditor).size(), 2u);
     EXPECT_EQ(home.ui.messages().last(), "The file '" + other +
-                                              "' does not have the correct file QD8 extension '.ldat8', try to "
-                                              "open it anyway?");
+                                             "' does not have the correct file QD8 extension '.ldat8', try to "
+                                             "open it anyway?");
 }
 
 // A file that cannot be read, opened by every road a user has: nothing that
@@ -804,10 +805,7 @@ TEST_F(DataEditorInMainWindow, AFileThatFailsToOpenChangesNothingThatWasOpen)
         std::function<void()> open;
     } roads[] = {
         {"opened by the main window", [&] { window->OpenAnyFile(damaged); }},
-        {"the editor's Open command",
-         [&] {
-             start->ExecuteCommand(QStringLiteral("cmdFileOpen"));
-         }},
+        {"the editor's Open command", [&] { start->ExecuteCommand(QStringLiteral("cmdFileOpen")); }},
     };
     for (const auto &road : roads) {
         const int tabs = window->MainPc()->count();

@@ -118,7 +118,8 @@ TEST_F(DataListing, TitleLineOfEveryKind)
     for (const Case &c : cases) {
         TBaseDataList *table = module.AddNewList(QStringLiteral("T%1").arg(int(c.kind)), QString(), c.kind);
         const QStringList lines = TableLines(*table);
-        const QString header = QStringLiteral("Type: %1 -- Table Name: \"%2\"").arg(DataTypeName(c.kind), table->TableName);
+        const QString header =
+            QStringLiteral("Type: %1 -- Table Name: \"%2\"").arg(DataTypeName(c.kind), table->TableName);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), header) << DataTypeNames[c.kind];
         EXPECT_EQ(lines.last(), QString::fromLatin1(c.titles)) << DataTypeNames[c.kind];
@@ -142,13 +143,15 @@ TEST_F(DataListing, ItemLinesOfTheFamilies)
     emptyLith->Top = Num("2.5");
     emptyLith->Base = Num("");  // an empty cell keeps its column's width
     lith->AddData(std::move(emptyLith));
-    EXPECT_EQ(TableLines(*lith), (QStringList{
-                                     QStringLiteral("Type: Lithology -- Table Name: \"Geology\""),
-                                     QStringLiteral(" row        Top       Base Lithology              Contact         Description"),
-                                     QStringLiteral("  1.          0        2.5 Sand                   Sharp           Fine brown sand, some silt"),
-                                     QStringLiteral("  2.        2.5            ") + QString().leftJustified(22) +
-                                         u' ' + QString().leftJustified(15) + u' ',
-                                 }));
+    EXPECT_EQ(TableLines(*lith),
+              (QStringList{
+                  QStringLiteral("Type: Lithology -- Table Name: \"Geology\""),
+                  QStringLiteral(" row        Top       Base Lithology              Contact         Description"),
+                  QStringLiteral(
+                      "  1.          0        2.5 Sand                   Sharp           Fine brown sand, some silt"),
+                  QStringLiteral("  2.        2.5            ") + QString().leftJustified(22) + u' ' +
+                      QString().leftJustified(15) + u' ',
+              }));
 
     auto *text = module.AddNewList(QStringLiteral("Notes"), QStringLiteral("Field"), qdIntervalText);
     auto textItem = std::make_unique<TIntervalTextData>();
@@ -156,12 +159,13 @@ TEST_F(DataListing, ItemLinesOfTheFamilies)
     textItem->Base = Num("3");
     textItem->Text = QStringLiteral("A text longer than the eighteen characters");
     text->AddData(std::move(textItem));
-    EXPECT_EQ(TableLines(*text), (QStringList{
-                                     QStringLiteral("Type: Interval Text -- Table Name: \"Notes\", Group Name: \"Field\""),
-                                     QStringLiteral("group: Field"),
-                                     QStringLiteral(" row        Top       Base Value             "),
-                                     QStringLiteral("  1.       1.25          3 A text longer than the eighteen characters"),
-                                 }));
+    EXPECT_EQ(TableLines(*text),
+              (QStringList{
+                  QStringLiteral("Type: Interval Text -- Table Name: \"Notes\", Group Name: \"Field\""),
+                  QStringLiteral("group: Field"),
+                  QStringLiteral(" row        Top       Base Value             "),
+                  QStringLiteral("  1.       1.25          3 A text longer than the eighteen characters"),
+              }));
 
     auto *fill = module.AddNewList(QStringLiteral("Fill"), QStringLiteral("G"), qdFill);
     auto fillItem = std::make_unique<TFillData>();
@@ -195,7 +199,8 @@ TEST_F(DataListing, ItemLinesOfTheFamilies)
     picture->FooterPixels = -1;
     picture->Filename = QStringLiteral("/data/scan one.png");
     bitmap->AddData(std::move(picture));
-    EXPECT_EQ(TableLines(*bitmap).last(), QStringLiteral("  1.          0         30      120       -1 /data/scan one.png"));
+    EXPECT_EQ(TableLines(*bitmap).last(),
+              QStringLiteral("  1.          0         30      120       -1 /data/scan one.png"));
 
     auto *entities = module.AddNewList(QString(), QString(), qdText);
     entities->AddData(std::make_unique<TEditData>(QStringLiteral("Site"), QStringLiteral("Driller"),
@@ -210,8 +215,7 @@ TEST_F(DataListing, ItemLinesOfTheFamilies)
     mark->Symbol.SetNumber(22);
     mark->Symbol.SetColor(255);
     symbols->AddData(std::move(mark));
-    EXPECT_EQ(TableLines(*symbols).last(),
-              QStringLiteral("  1.          7 Water strike                       22/255"));
+    EXPECT_EQ(TableLines(*symbols).last(), QStringLiteral("  1.          7 Water strike                       22/255"));
 }
 
 TEST_F(DataListing, PercentageColumnsFollowTheTable)
@@ -240,8 +244,9 @@ TEST_F(DataListing, ModuleListsTablesInOrderAfterAnEmptyLine)
     module.AddNewList(QStringLiteral("B"), QString(), qdScales);
     const QStringList lines = DataModuleReport(module);
     ASSERT_EQ(lines.size(), 10 + 3 + 3);
-    EXPECT_EQ(lines.mid(9, 4), (QStringList{QString(), QString(), QStringLiteral("Type: Point Data -- Table Name: \"A\""),
-                                            QStringLiteral(" row      Depth    Value")}));
+    EXPECT_EQ(lines.mid(9, 4),
+              (QStringList{QString(), QString(), QStringLiteral("Type: Point Data -- Table Name: \"A\""),
+                           QStringLiteral(" row      Depth    Value")}));
     EXPECT_EQ(lines[13], QString());
     EXPECT_EQ(lines[14], QStringLiteral("Type: Scale Table -- Table Name: \"B\""));
 }

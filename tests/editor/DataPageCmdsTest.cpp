@@ -521,8 +521,8 @@ TEST_F(ColumnsOnAPage, RenamingFromAKeyColumnRenamesTheFirstValueColumn)
 
 TEST_F(ColumnsOnAPage, KeyColumnsCannotBeDeleted)
 {
-    for (const auto &[grid, col, title] : {std::tuple{&logs, 0, "Depth"}, {&core, 0, "Top"}, {&core, 1, "Base"},
-                                          {&core, 2, "Sample Date"}}) {
+    for (const auto &[grid, col, title] :
+         {std::tuple{&logs, 0, "Depth"}, {&core, 0, "Top"}, {&core, 1, "Base"}, {&core, 2, "Sample Date"}}) {
         Activate(*grid, col, 1);
         home.ui.reply(mrOk);
         ColumnCommand(*page, TNameCmd::Delete);

@@ -85,25 +85,24 @@ TEST_P(DataTemplateKindTest, ItemGivesOneEmptyTableOfItsKind)
     EXPECT_EQ(table->Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DataTemplateKindTest,
-    ::testing::Values(ItemCase{ldCurve, qdPoint, true, {80, 80}},
-                      ItemCase{ldHistogram, qdInterval, true, {80, 80, 80}},
-                      ItemCase{ldFillCol, qdFill, true, {80, 80, 400}},
-                      ItemCase{ldTextCol, qdPointText, true, {80, 240}},
-                      ItemCase{ldVertText, qdVerticalText, true, {80, 80, 400}},
-                      ItemCase{ldIntervalText, qdIntervalText, true, {80, 80, 400}},
-                      ItemCase{ldLith, qdLithology, false, {80, 80, 80, 80, 400}},
-                      ItemCase{ldLithDesc, qdLithology, false, {80, 80, 80, 80, 400}},
-                      ItemCase{ldPatPerc, qdPercentage, false, {80, 80, 80, 80, 80, 80, 80}},
-                      ItemCase{ldSymCol, qdSymbol, false, {80, 80, 80, 80}},
-                      ItemCase{ldBMPCol, qdBitmap, false, {80, 80}},
-                      ItemCase{ldWellCol, qdWellConstruction, false, {80, 80, 80, 80, 80, 80, 80}},
-                      ItemCase{ldHorzLine, qdHorzLine, false, {80, 80, 80}},
-                      ItemCase{ldTadpole, qdTadpole, false, {80, 80, 80, 80, 80}},
-                      ItemCase{ldUserScale, qdScales, false, {80, 80, 80, 80}},
-                      ItemCase{ldAquifer, qdWaterLevel, false, {80, 80, 80, 80}},
-                      ItemCase{ldFracture, qdFracture, false, {80, 80, 80, 80, 80, 80}}));
+INSTANTIATE_TEST_SUITE_P(Kinds, DataTemplateKindTest,
+                         ::testing::Values(ItemCase{ldCurve, qdPoint, true, {80, 80}},
+                                           ItemCase{ldHistogram, qdInterval, true, {80, 80, 80}},
+                                           ItemCase{ldFillCol, qdFill, true, {80, 80, 400}},
+                                           ItemCase{ldTextCol, qdPointText, true, {80, 240}},
+                                           ItemCase{ldVertText, qdVerticalText, true, {80, 80, 400}},
+                                           ItemCase{ldIntervalText, qdIntervalText, true, {80, 80, 400}},
+                                           ItemCase{ldLith, qdLithology, false, {80, 80, 80, 80, 400}},
+                                           ItemCase{ldLithDesc, qdLithology, false, {80, 80, 80, 80, 400}},
+                                           ItemCase{ldPatPerc, qdPercentage, false, {80, 80, 80, 80, 80, 80, 80}},
+                                           ItemCase{ldSymCol, qdSymbol, false, {80, 80, 80, 80}},
+                                           ItemCase{ldBMPCol, qdBitmap, false, {80, 80}},
+                                           ItemCase{ldWellCol, qdWellConstruction, false, {80, 80, 80, 80, 80, 80, 80}},
+                                           ItemCase{ldHorzLine, qdHorzLine, false, {80, 80, 80}},
+                                           ItemCase{ldTadpole, qdTadpole, false, {80, 80, 80, 80, 80}},
+                                           ItemCase{ldUserScale, qdScales, false, {80, 80, 80, 80}},
+                                           ItemCase{ldAquifer, qdWaterLevel, false, {80, 80, 80, 80}},
+                                           ItemCase{ldFracture, qdFracture, false, {80, 80, 80, 80, 80, 80}}));
 
 TEST_F(DataTemplateTest, EmptyDesignGivesEmptyModuleWithoutDepthsOfItsOwn)
 {

@@ -37,10 +37,7 @@ protected:
         return loader;
     }
 
-    static void Fill(TBaseDataList &table, TStringGrid &grid)
-    {
-        Loader(table.TableType())->FillDataSheet(table, grid);
-    }
+    static void Fill(TBaseDataList &table, TStringGrid &grid) { Loader(table.TableType())->FillDataSheet(table, grid); }
 
     static std::unique_ptr<TQDDataModule> Save(TQDData kind, const QString &caption, TStringGrid &grid,
                                                bool copyData = true)
@@ -75,7 +72,8 @@ protected:
         return rows;
     }
 
-    static TPointDataList &Points(TQDDataModule &module, const QString &name, const QString &group, TQDData kind = qdPoint)
+    static TPointDataList &Points(TQDDataModule &module, const QString &name, const QString &group,
+                                  TQDData kind = qdPoint)
     {
         return dynamic_cast<TPointDataList &>(*module.AddNewList(name, group, kind));
     }
@@ -97,7 +95,8 @@ protected:
         table.AddData(std::move(item));
     }
 
-    static void AddEntity(TBaseDataList &table, const QString &group, const QString &name, const QString &text, int order)
+    static void AddEntity(TBaseDataList &table, const QString &group, const QString &name, const QString &text,
+                          int order)
     {
         table.AddData(std::make_unique<TEditData>(group, name, text, order));
     }
@@ -191,8 +190,8 @@ TEST_F(FormLoaderTest, RowCountsFollowTheItemCount)
         int rows;
     };
     const RowCase cases[] = {
-        {qdLithology, 3, 10},  {qdLithology, 20, 25}, {qdWaterLevel, 20, 24},
-        {qdFracture, 20, 26},  {qdInterval, 3, 10},   {qdInterval, 20, 25},
+        {qdLithology, 3, 10}, {qdLithology, 20, 25}, {qdWaterLevel, 20, 24},
+        {qdFracture, 20, 26}, {qdInterval, 3, 10},   {qdInterval, 20, 25},
     };
     for (const RowCase &c : cases) {
         SCOPED_TRACE(DataTypeName(c.kind).toStdString() + " " + std::to_string(c.items));
@@ -408,8 +407,7 @@ TEST_F(FormLoaderTest, IntervalsMatchOnTopAndBase)
     TStringGrid page;
     Fill(a, page);
     Fill(b, page);
-    const Rows expected = {
-        {"Top", "Base", "A", "B"}, {"0", "1", "5", ""}, {"0", "2", "", "7"}, {"1", "2", "6", "8"}};
+    const Rows expected = {{"Top", "Base", "A", "B"}, {"0", "1", "5", ""}, {"0", "2", "", "7"}, {"1", "2", "6", "8"}};
     EXPECT_EQ(Cells(page, 4), expected);
 
     const auto saved = Save(qdInterval, QStringLiteral("G"), page);
@@ -468,7 +466,8 @@ TEST_F(FormLoaderTest, TimeIntervalsAreKeyedByTheirDatesToo)
     EXPECT_GE(page.RowCount(), 7);
 
     const auto saved = Save(qdTmInterval, QStringLiteral("W"), page);
-    auto &ph = dynamic_cast<TTmIntervalDataList &>(*saved->FindDataList(QStringLiteral("pH"), TQDDataSet{qdTmInterval}));
+    auto &ph =
+        dynamic_cast<TTmIntervalDataList &>(*saved->FindDataList(QStringLiteral("pH"), TQDDataSet{qdTmInterval}));
     ASSERT_EQ(ph.Count(), 2);
     EXPECT_DOUBLE_EQ(ph.GetData(0)->SampleDate, may);
     EXPECT_DOUBLE_EQ(ph.GetData(1)->SampleDate, june);
@@ -549,7 +548,8 @@ TEST_F(FormLoaderTest, PercentagePageColumnsAreTheTablesFields)
     TStringGrid typed;
     Lay(typed, {"Top", "Base", "Sand", "Clay"}, {{"0", "1", "60", "40"}, {"1", "2", "", "100"}});
     const auto module = Save(qdPercentage, QStringLiteral("Rock"), typed);
-    auto &rock = dynamic_cast<TPercentDataList &>(*module->FindDataList(QStringLiteral("Rock"), TQDDataSet{qdPercentage}));
+    auto &rock =
+        dynamic_cast<TPercentDataList &>(*module->FindDataList(QStringLiteral("Rock"), TQDDataSet{qdPercentage}));
     EXPECT_EQ(rock.Fields, QStringList({"Sand", "Clay"}));
     ASSERT_EQ(rock.Count(), 2);
     EXPECT_EQ(rock.Columns.size(), 4);

@@ -48,7 +48,7 @@ void PrintTo(const TSnapshot &snap, std::ostream *os)
 }
 
 const TGridRows Table = {Texts({"Depth", "A", "Flag"}), Texts({"1", "10", "0"}), Texts({"2", "x", "1"}),
-                         Texts({"3", "6", "0"}),         Texts({"4", "8", "1"})};
+                         Texts({"3", "6", "0"}), Texts({"4", "8", "1"})};
 
 class GridHistoryTest : public ::testing::Test {
 protected:
@@ -100,17 +100,32 @@ const ActionCase Actions[] = {
          g.SetSelection({1, 1, 2, 4});
          DeleteBlock(g);
      }},
-    {"ticking booleans", [](TStringGrid &g) { g.ToggleBooleans({2, 1, 2, 3}); }},
-    {"column math", [](TStringGrid &g) { ColumnMath(g, TColumnMath{1, moMultiply, -1, 2.5, 1, 1}); }},
+    {"ticking booleans",
+     [](TStringGrid &g) {
+         g.ToggleBooleans({2, 1, 2, 3});
+     }},
+    {"column math",
+     [](TStringGrid &g) {
+         ColumnMath(g, TColumnMath{1, moMultiply, -1, 2.5, 1, 1});
+     }},
     {"filling depths",
      [](TStringGrid &g) {
          g.SetCurrent({0, 1});
          FillDepth(g, false, TDepthFill{0, 10, 2, 1});
      }},
-    {"filtering", [](TStringGrid &g) { FilterColumn(g, 1, {true, 7, QStringLiteral("low")}, {}); }},
+    {"filtering",
+     [](TStringGrid &g) {
+         FilterColumn(g, 1, {true, 7, QStringLiteral("low")}, {});
+     }},
     {"smoothing", [](TStringGrid &g) { SmoothColumn(g, 0, 1, 1, 2); }},
-    {"resampling", [](TStringGrid &g) { ResampleData(g, false, TResampleChoice{1, 0.5, 2, rmInterpolate}); }},
-    {"sorting", [](TStringGrid &g) { SortRows(g, {TSortCol{0, false, true}}, 1, 4, true); }},
+    {"resampling",
+     [](TStringGrid &g) {
+         ResampleData(g, false, TResampleChoice{1, 0.5, 2, rmInterpolate});
+     }},
+    {"sorting",
+     [](TStringGrid &g) {
+         SortRows(g, {TSortCol{0, false, true}}, 1, 4, true);
+     }},
     {"inserting rows", [](TStringGrid &g) { InsertRows(g, 2, 2); }},
     {"deleting rows", [](TStringGrid &g) { DeleteRows(g, 1, 2); }},
     {"adding a column",

@@ -37,12 +37,23 @@ TEST(GridNumbersTest, DecimalCommaReadsFullStopsAsGroupsOnlyInThrees)
 {
     const TFormatSettings comma = GermanFormatSettings();
     const NumberCase cases[] = {
-        {"1.234,5", true, 1234.5},     {"12.345.678", true, 12345678}, {"-1.234,5", true, -1234.5},
-        {"1.234", true, 1234},         {"2.5", true, 2.5},             {"1.2345", true, 1.2345},
-        {"0.001", true, 0.001},        {"0,5", true, 0.5},             {" 7,25 ", true, 7.25},
-        {"1E3", true, 1000},           {"2.5E3", true, 2500},          {"12.34.5", false, 0},
-        {"1.2.3", false, 0},           {"abc", false, 0},              {"", false, 0},
-        {"  ", false, 0},              {"1.234,5.6", false, 0},
+        {"1.234,5", true, 1234.5},
+        {"12.345.678", true, 12345678},
+        {"-1.234,5", true, -1234.5},
+        {"1.234", true, 1234},
+        {"2.5", true, 2.5},
+        {"1.2345", true, 1.2345},
+        {"0.001", true, 0.001},
+        {"0,5", true, 0.5},
+        {" 7,25 ", true, 7.25},
+        {"1E3", true, 1000},
+        {"2.5E3", true, 2500},
+        {"12.34.5", false, 0},
+        {"1.2.3", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"1.234,5.6", false, 0},
     };
     ExpectNumbers(cases, comma);
 }
@@ -51,7 +62,10 @@ TEST(GridNumbersTest, DecimalPointFormatKeepsItsThousandsSeparatorAndFallsBackTo
 {
     const TFormatSettings point = TFormatSettings::Invariant();
     const NumberCase cases[] = {
-        {"1,234.5", true, 1234.5}, {"2.5", true, 2.5}, {"-0.125", true, -0.125}, {"x1", false, 0},
+        {"1,234.5", true, 1234.5},
+        {"2.5", true, 2.5},
+        {"-0.125", true, -0.125},
+        {"x1", false, 0},
     };
     ExpectNumbers(cases, point);
 }
@@ -75,9 +89,26 @@ TEST(GridNumbersTest, CellValueKindsFollowTheText)
 // Pages are filled through a faster path than AsText; it must give the same texts.
 TEST(GridNumbersTest, CellTextsOfNumbersAreTheUsersAsText)
 {
-    std::vector<double> values = {0,       -0.0,   1,       -1,      0.1,         0.0001,   0.00009999,
-                                  1e-5,    1.5e-7, 123.456, -98.7654, 1e14,       999999999999999.0,
-                                  1e15,    1.5e20, -2.5e300, 1.0 / 3, 2.0 / 3 * 1e-4, 1234567.891, 0.30000000000000004};
+    std::vector<double> values = {0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.1,
+                                  0.0001,
+                                  0.00009999,
+                                  1e-5,
+                                  1.5e-7,
+                                  123.456,
+                                  -98.7654,
+                                  1e14,
+                                  999999999999999.0,
+                                  1e15,
+                                  1.5e20,
+                                  -2.5e300,
+                                  1.0 / 3,
+                                  2.0 / 3 * 1e-4,
+                                  1234567.891,
+                                  0.30000000000000004};
     std::mt19937 random(7);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-8, 17);

@@ -39,12 +39,10 @@ TEST(GroupChanges, SearchesSeeOnlyVisibleEntriesByCurrentName)
         int index, row;
     };
     const NameCase names[] = {
-        {"gamma", 0, 0},   // the current name, letter case ignored
+        {"gamma", 0, 0},    // the current name, letter case ignored
         {"Alpha", -1, -1},  // the old name of a renamed entry
         {"Beta", -1, -1},   // deleted
-        {"DELTA", 2, 1},
-        {"added", 3, 2},
-        {"", -1, -1},
+        {"DELTA", 2, 1},   {"added", 3, 2}, {"", -1, -1},
     };
     for (const NameCase &c : names) {
         EXPECT_EQ(changes.IndexOfName(QString::fromLatin1(c.text)), c.index) << c.text;
@@ -166,8 +164,9 @@ TEST(NameGroups, GroupOperations)
 
 TEST(NameGroups, ChangeCaseRenamesTheMember)
 {
-    const std::pair<TCaseChange, const char *> cases[] = {
-        {TCaseChange::Upper, "SPT N-VALUE"}, {TCaseChange::Lower, "spt n-value"}, {TCaseChange::Title, "Spt N-Value"}};
+    const std::pair<TCaseChange, const char *> cases[] = {{TCaseChange::Upper, "SPT N-VALUE"},
+                                                          {TCaseChange::Lower, "spt n-value"},
+                                                          {TCaseChange::Title, "Spt N-Value"}};
     for (const auto &[change, want] : cases) {
         TItemInfo entry(QStringLiteral("spt N-value"), eaNone);
         TNameGroups::ChangeCase(entry, change);
@@ -387,9 +386,9 @@ protected:
 
 TEST_F(PercentApply, ColumnsFollowTheListRenamedKeepValuesAddedAreEmpty)
 {
-    move(2, 0);                                         // Clay first
-    changes[1]->Rename(QStringLiteral("Fine Sand"));    // Sand
-    changes.Delete(*changes[2]);                        // Silt
+    move(2, 0);                                       // Clay first
+    changes[1]->Rename(QStringLiteral("Fine Sand"));  // Sand
+    changes.Delete(*changes[2]);                      // Silt
     changes.Add(QStringLiteral("Peat"), eaAdd).Rename(QStringLiteral("Gravel"));
     ApplyPercentChanges(table, changes);
     EXPECT_EQ(columns(), (QStringList{"Clay=12,22", "Fine Sand=10,20", "Gravel=-,-"}));

@@ -39,7 +39,8 @@ std::unique_ptr<TQDDataModule> SampleModule()
         table.AddData(std::move(item));
     };
     auto percent = [&](const char *name, QStringList columns) {
-        auto &table = dynamic_cast<TPercentDataList &>(*module->AddNewList(QString::fromLatin1(name), {}, qdPercentage));
+        auto &table =
+            dynamic_cast<TPercentDataList &>(*module->AddNewList(QString::fromLatin1(name), {}, qdPercentage));
         for (const QString &column : columns)
             table.AddCol(column);
         auto item = std::make_unique<TPercentData>(int(columns.size()));

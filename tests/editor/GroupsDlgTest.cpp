@@ -232,8 +232,8 @@ TEST_F(GroupsDialog, AddToANewGroupShowsItOnTheRight)
 
 TEST_F(GroupsDialog, RenameActsOnTheSelectedMemberEvenWhenAnotherHasItsName)
 {
-    open({{QStringLiteral("Job"), {QStringLiteral("Client")}}, {QStringLiteral("Site"), {QStringLiteral("Client")}}},
-         0, qdText);
+    open({{QStringLiteral("Job"), {QStringLiteral("Client")}}, {QStringLiteral("Site"), {QStringLiteral("Client")}}}, 0,
+         qdText);
     answers = {{"Owner", {}}};
     clickRow(dialog.lstDst(), 0);
     trigger("Names", "Rename an Edit Text");

@@ -52,7 +52,7 @@ protected:
         ScopedDialogRunner runner([&, typed](QDialog &dialog) -> int {
             if (auto *stub = dynamic_cast<TGetStubForm *>(&dialog)) {
                 prompts.push_back(stub->edtDepth()->isVisibleTo(stub) ? stub->lblDepth()->text()
-                                                                       : stub->lblDepth()->text() + u'*');
+                                                                      : stub->lblDepth()->text() + u'*');
                 promptDepths.push_back(stub->edtDepth()->text());
                 const size_t n = prompts.size() - 1;
                 if (n >= typed.size() || !typed[n])

@@ -39,15 +39,14 @@ TEST_P(LogCalibrationClip, GivesTheFourValues)
     EXPECT_EQ(cal.FooterPixels(), c.footer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, LogCalibrationClip,
-    testing::Values(ClipCase{"CurrentPoints", csCurrPts, 0, 0, 10, 20, 100, 1100},
-                    // Half a depth unit above and below: kept, not rounded to whole units.
-                    ClipCase{"HalfUnitOutside", csNewPts, 50, 1150, 9.5, 20.5, 50, 1150},
-                    ClipCase{"WholeUnitsOutside", csNewPts, 0, 1300, 9, 22, 0, 1300},
-                    ClipCase{"Inside", csNewPts, 125, 1075, 10.25, 19.75, 125, 1075},
-                    ClipCase{"NoClipping", csNoClip, 0, 0, 9, 29, 0, 2000}),
-    [](const testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, LogCalibrationClip,
+                         testing::Values(ClipCase{"CurrentPoints", csCurrPts, 0, 0, 10, 20, 100, 1100},
+                                         // Half a depth unit above and below: kept, not rounded to whole units.
+                                         ClipCase{"HalfUnitOutside", csNewPts, 50, 1150, 9.5, 20.5, 50, 1150},
+                                         ClipCase{"WholeUnitsOutside", csNewPts, 0, 1300, 9, 22, 0, 1300},
+                                         ClipCase{"Inside", csNewPts, 125, 1075, 10.25, 19.75, 125, 1075},
+                                         ClipCase{"NoClipping", csNoClip, 0, 0, 9, 29, 0, 2000}),
+                         [](const testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
 
 TEST(LogCalibration, FractionalDepthsFollowTheScale)
 {

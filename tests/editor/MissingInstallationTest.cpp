@@ -68,14 +68,11 @@ TEST(MissingInstallation, EachInterfaceAskedForUninstalledIsReported)
         std::function<void()> install;
     };
     const Case cases[] = {
-        {"the data editor's imports, exports, compiles and batch",
-         [] { return InstalledDataEditorReach() != nullptr; },
+        {"the data editor's imports, exports, compiles and batch", [] { return InstalledDataEditorReach() != nullptr; },
          [] { InstallDataEditorReach(std::make_unique<TNoCommands>()); }},
-        {"reading and writing boreholes of a project database",
-         [] { return InstalledBoreholeDatabase() != nullptr; },
+        {"reading and writing boreholes of a project database", [] { return InstalledBoreholeDatabase() != nullptr; },
          [] { InstallBoreholeDatabase(std::make_unique<TNoDatabase>()); }},
-        {"reading keywords from a project database",
-         [] { return InstalledProjectDatabaseProbe() != nullptr; },
+        {"reading keywords from a project database", [] { return InstalledProjectDatabaseProbe() != nullptr; },
          [] { InstallProjectDatabaseProbe(std::make_unique<TNoProbe>()); }},
     };
     for (const Case &c : cases) {
@@ -110,15 +107,16 @@ TEST(MissingInstallation, AnEditorPageBuiltAloneSaysWhatItLacks)
     ReportsOfMissing missing;
     TDataEditorFrm page;
     const std::function<void()> commands[] = {
-        [&] { page.ImportAgsExecute(); },       [&] { page.ImportLasExecute(); },
+        [&] { page.ImportAgsExecute(); },           [&] { page.ImportLasExecute(); },
         [&] { page.ImportExcelWorkbookExecute(); }, [&] { page.ExportExcelExecute(); },
-        [&] { page.ExportLasExecute(); },       [&] { page.CompileAllLogsExecute(); },
+        [&] { page.ExportLasExecute(); },           [&] { page.CompileAllLogsExecute(); },
         [&] { page.BatchCompileExecute(); },
     };
     for (const auto &command : commands) {
         missing.Reports.clear();
         command();
-        EXPECT_EQ(missing.Reports, QStringList{QStringLiteral("the data editor's imports, exports, compiles and batch")});
+        EXPECT_EQ(missing.Reports,
+                  QStringList{QStringLiteral("the data editor's imports, exports, compiles and batch")});
     }
 }
 

@@ -152,11 +152,7 @@ TEST(CheckDataReport, NamesWhatEachSideLacks)
          {{qdInterval, "Recovery"}},
          {"Recovery - Interval Text"},
          {"Recovery - Interval Data"}},
-        {"point data meets a design's point text",
-         {{qdPoint, "Remarks"}},
-         {{qdPointText, "remarks"}},
-         {},
-         {}},
+        {"point data meets a design's point text", {{qdPoint, "Remarks"}}, {{qdPointText, "remarks"}}, {}, {}},
         {"entries compared one by one",
          {{qdNote, "", {"Client", "Driller"}}, {qdText, "", {"Site"}}},
          {{qdNote, "", {"CLIENT", "Logger"}}},
@@ -265,7 +261,7 @@ TEST_F(PageNamesTest, MembersInUseAreTheValueColumnsOrEntriesOfEveryPageOfTheKin
 
 TEST_F(PageNamesTest, FirstValueColumnComesAfterTheKeyColumns)
 {
-    const std::pair<TQDData, int> cases[] = {{qdPoint, 1},        {qdPointText, 1}, {qdInterval, 2},
+    const std::pair<TQDData, int> cases[] = {{qdPoint, 1},        {qdPointText, 1},  {qdInterval, 2},
                                              {qdIntervalText, 2}, {qdTmInterval, 3}, {qdPercentage, 2},
                                              {qdLithology, -1},   {qdNote, -1}};
     for (const auto &[kind, first] : cases)

@@ -124,8 +124,8 @@ TEST(DateDialog, DisplayFormatFollowsTheUserSettings)
         const TFormatSettings &settings;
         const char *qt;
     };
-    for (const Case &c : {Case{invariant, "M/d/yyyy h:mm:ss AP"},
-                          Case{german, "dd.MM.yyyy hh:mm:ss"}, Case{iso, "yyyy-MM-dd h:mm:ss AP"}})
+    for (const Case &c : {Case{invariant, "M/d/yyyy h:mm:ss AP"}, Case{german, "dd.MM.yyyy hh:mm:ss"},
+                          Case{iso, "yyyy-MM-dd h:mm:ss AP"}})
         EXPECT_EQ(QtDateTimeFormat(c.settings), QString::fromLatin1(c.qt));
 }
 

@@ -30,10 +30,7 @@ protected:
                                         {{"    4.00", "", "?"}},
                                         {{"   10.00", "Rock", "Y"}}}));
     }
-    QString text(int row, int column) const
-    {
-        return view.Grid()->model()->index(row, column).data().toString();
-    }
+    QString text(int row, int column) const { return view.Grid()->model()->index(row, column).data().toString(); }
     QString title(int column) const
     {
         return view.Grid()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -78,7 +75,8 @@ TEST_F(DbfViewTest, ColumnsFitTheirWidestTextButNeverNarrowerThanTheDefault)
         return widest < TdlgDBFView::DefaultColWidth ? TdlgDBFView::DefaultColWidth : widest + 8;
     };
     EXPECT_EQ(view.Grid()->columnWidth(0), fitted({"Rec No.", "1", "2", "3", "4"}));
-    EXPECT_EQ(view.Grid()->columnWidth(2), fitted({"DESCRIPTION", "Brown silty clay with some gravel", "Sand", "Rock"}));
+    EXPECT_EQ(view.Grid()->columnWidth(2),
+              fitted({"DESCRIPTION", "Brown silty clay with some gravel", "Sand", "Rock"}));
     EXPECT_EQ(view.Grid()->columnWidth(3), fitted({"OK", "True", "False"}));
     EXPECT_GT(view.Grid()->columnWidth(2), view.Grid()->columnWidth(3));
 }
@@ -114,7 +112,8 @@ TEST_F(DbfViewTest, AnEmptyTableShowsTitlesOnlyAndABadOneRaises)
     EXPECT_EQ(view.Grid()->model()->rowCount(), 0);
     EXPECT_EQ(view.Grid()->model()->columnCount(), 2);
 
-    const QString bad = WriteFileBytes(dir.filePath(QStringLiteral("bad.dbf")), QByteArray("\x01not a table at all......................"));
+    const QString bad = WriteFileBytes(dir.filePath(QStringLiteral("bad.dbf")),
+                                       QByteArray("\x01not a table at all......................"));
     try {
         view.SetFilename(bad);
         ADD_FAILURE() << "no exception";

@@ -102,8 +102,7 @@ TEST_F(ExcelReaderTest, ASheetsCellsAsTheUserReadsThem)
     reader.ExpectedBlocks = QStringList{"Logs=data", "Comments=NOTES", "Nothing=Empty", "Shifted=offset"};
     ASSERT_TRUE(reader.NextBlock());
     EXPECT_EQ(reader.Block().Title, QStringLiteral("Logs"));
-    EXPECT_EQ(Contents(reader.Block()),
-              (QStringList{"Depth|GR|Column C|Wet", "1,5|52,25|sand|True", "2|||False"}));
+    EXPECT_EQ(Contents(reader.Block()), (QStringList{"Depth|GR|Column C|Wet", "1,5|52,25|sand|True", "2|||False"}));
     ASSERT_TRUE(reader.NextBlock());
     EXPECT_EQ(Contents(reader.Block()), QStringList{"Remarks"});
     ASSERT_TRUE(reader.NextBlock());

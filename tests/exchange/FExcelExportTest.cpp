@@ -79,9 +79,9 @@ TEST_F(ExcelExportDialogTest, OptionsPreselectTheChoicesAndComeBackFromThem)
 {
     struct Case {
         bool templateOnly, multiLogs, asDepth;  // given
-        int shownItem, shownDepth;               // preselected
-        int chosenItem, chosenDepth;             // clicked
-        bool outTemplate, outMulti, outDepth;    // returned
+        int shownItem, shownDepth;              // preselected
+        int chosenItem, chosenDepth;            // clicked
+        bool outTemplate, outMulti, outDepth;   // returned
     };
     const Case cases[] = {
         {true, false, true, 0, 0, 1, 0, true, true, true},
@@ -129,8 +129,8 @@ TEST(UniqueBoreName, FirstFreeNameFromTheFileName)
     for (const char *name : {"BH1", "untitled"})
         taken.Add(std::make_unique<TBore>()).Name = QString::fromLatin1(name);
     const std::pair<const char *, const char *> cases[] = {
-        {"/data/BH2.ldat8", "BH2"},      {"/data/BH1.ldat8", "BH100"},   {"/data/bh1.old.ldat8", "bh100"},
-        {"C:\\logs\\MW-3.ldat8", "MW-3"}, {"", "untitled00"},             {"/data/.ldat8", "untitled00"},
+        {"/data/BH2.ldat8", "BH2"},       {"/data/BH1.ldat8", "BH100"}, {"/data/bh1.old.ldat8", "bh100"},
+        {"C:\\logs\\MW-3.ldat8", "MW-3"}, {"", "untitled00"},           {"/data/.ldat8", "untitled00"},
     };
     for (const auto &[file, expected] : cases)
         EXPECT_EQ(UniqueBoreName(QString::fromUtf8(file), taken), QString::fromUtf8(expected)) << file;
@@ -349,7 +349,8 @@ TEST_F(ExcelCommandsTest, AbortUnreadableAndWarnedImportsAreReported)
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     home.ui.reply(mrOk);
     ImportExcelFile(*window, skipped);
-    EXPECT_TRUE(home.ui.messages().last().startsWith("Worksheet [HST_Sand] was skipped")) << home.ui.messages().last().toStdString();
+    EXPECT_TRUE(home.ui.messages().last().startsWith("Worksheet [HST_Sand] was skipped"))
+        << home.ui.messages().last().toStdString();
 }
 
 }  // namespace

@@ -254,8 +254,8 @@ TEST_F(FImportDlgTest, TaggedFileGivesAnEmptyBlockAndTheUnmatchedTagNotice)
 struct StartRowCase {
     int startRow;
     int skip;
-    int rowCount;    // of the page afterwards
-    int firstNew;    // first row written
+    int rowCount;  // of the page afterwards
+    int firstNew;  // first row written
     int lastNew;
 };
 
@@ -574,7 +574,8 @@ TEST_F(FImportDlgTest, OldWorkbookFormatIsRefusedWithTheReadersMessage)
     dlg->SetReader(QStringLiteral("excel"));
     dlg->show();
     home.ui.reply(mrOk);
-    dlg->edtFilename()->setText(write(QStringLiteral("old.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')));
+    dlg->edtFilename()->setText(
+        write(QStringLiteral("old.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')));
 
     ASSERT_EQ(home.ui.messages().size(), 1);
     EXPECT_TRUE(home.ui.messages().constFirst().contains("(.xls)")) << home.ui.messages().constFirst().toStdString();

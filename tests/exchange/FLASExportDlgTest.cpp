@@ -52,7 +52,10 @@ QString cell(const QTableWidget *grid, int col, int row)
     return item ? item->text() : QString();
 }
 
-void setCell(QTableWidget *grid, int col, int row, const QString &text) { grid->item(row - 1, col)->setText(text); }
+void setCell(QTableWidget *grid, int col, int row, const QString &text)
+{
+    grid->item(row - 1, col)->setText(text);
+}
 
 void addPoints(TQDDataModule &module, const QString &name, const QString &group, double from, double to,
                double step = 1)
@@ -453,7 +456,8 @@ TEST_F(LasExportDlgTest, SettingsAreKeptInTheLasSectionInTheirOrder)
     EXPECT_EQ(saved.ReadSection(QStringLiteral("LAS")),
               QStringList({"Windows", "ClosestPt", "PositiveDepth", "ColumnWidth", "FixedColumnWidth", "ExportNull",
                            "DepthDec", "Decimals", "UnknownStep"}));
-    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownStep"), QString()), QStringLiteral("0.25"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("LAS"), QStringLiteral("UnknownStep"), QString()),
+              QStringLiteral("0.25"));
 
     const auto again = open(module);
     EXPECT_FALSE(again->rbFeet->isChecked() || again->rbMeters->isChecked() || again->rbOtherUnits->isChecked());
@@ -486,8 +490,8 @@ TEST_F(LasExportDlgTest, AddFieldsAddsEachMnemonicOnce)
     for (int row = 16; row <= wizard->grdWellInfo->rowCount(); ++row)
         added << cell(wizard->grdWellInfo, 0, row) + u'=' + cell(wizard->grdWellInfo, 3, row);
     EXPECT_EQ(added, QStringList({"PROV=Province", "LIC=License Number", "LATI=Latitude", "LONG=Longitude",
-                                  "GDAT=Geodetic Datum", "X=X or East-West coordinate",
-                                  "Y=Y or North South coordinate", "HZCS=Horizontal Co-ordinate System"}));
+                                  "GDAT=Geodetic Datum", "X=X or East-West coordinate", "Y=Y or North South coordinate",
+                                  "HZCS=Horizontal Co-ordinate System"}));
 }
 
 TEST_F(LasExportDlgTest, MnemonicFilesRoundTripAndAppendUnknownMnemonics)
@@ -781,8 +785,8 @@ TEST_F(LasExportDlgTest, EachSampleExportsInItsOwnUnitStepAndNameAndReadsBackThe
         const QString sample = QString::fromLatin1(c.sample);
         SCOPED_TRACE(c.sample);
         std::unique_ptr<TQDDataModule> module;
-        ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(sample + QStringLiteral(".ldat8")),
-                                 module));
+        ASSERT_TRUE(
+            LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(sample + QStringLiteral(".ldat8")), module));
         const auto wizard = open(*module);
         const QString path = outPath(sample + QStringLiteral(".las"));
         wizard->edtLASName->setText(path);
@@ -976,7 +980,10 @@ TEST_F(LasExportDlgTest, AMnemonicFileThatCannotBeSavedIsReportedAndTheOldOneKep
     ASSERT_TRUE(WriteTestFile(file, "old"));
     const auto wizard = open(module);
     struct FaultyRename {
-        FaultyRename() { SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Rename ? EXDEV : 0; }); }
+        FaultyRename()
+        {
+            SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Rename ? EXDEV : 0; });
+        }
         ~FaultyRename() { SetWriteFaultHook({}); }
     };
     {
@@ -985,7 +992,8 @@ TEST_F(LasExportDlgTest, AMnemonicFileThatCannotBeSavedIsReportedAndTheOldOneKep
         ui->reply(mrOk);
         wizard->btnSave->click();
     }
-    EXPECT_TRUE(ui->messages().value(0).startsWith(QStringLiteral("Cannot save"))) << ui->messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui->messages().value(0).startsWith(QStringLiteral("Cannot save")))
+        << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(ReadTestFile(file), QByteArray("old"));
 }
 
@@ -1035,7 +1043,8 @@ TEST_F(LasExportDlgTest, KestrelExportReadsBackAsTheSameCurves)
         for (int row = 0; row < count; row += 97) {
             const auto *item = static_cast<const TPointData *>(tables[t]->Items(row));
             EXPECT_DOUBLE_EQ(rows[size_t(row) * width], item->Depth.Value());
-            EXPECT_NEAR(rows[size_t(row) * width + 1 + t], item->Value.Value(), 5e-7) << names[int(t) + 1].toStdString();
+            EXPECT_NEAR(rows[size_t(row) * width + 1 + t], item->Value.Value(), 5e-7)
+                << names[int(t) + 1].toStdString();
         }
     }
     // The survey holds each station's values down to the next.

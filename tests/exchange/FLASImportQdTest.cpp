@@ -691,7 +691,8 @@ TEST_F(LasImportWizardTest, FinishImportsTheChosenCurvesAndVariables)
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_TRUE(home.ui.messages().isEmpty()) << home.ui.messages().join('|').toStdString();
     const auto *gr = dynamic_cast<TPointDataList *>(module->FindDataList(QStringLiteral("gr"), TQDDataSet{qdPoint}));
-    const auto *rhob = dynamic_cast<TPointDataList *>(module->FindDataList(QStringLiteral("Rhob"), TQDDataSet{qdPoint}));
+    const auto *rhob =
+        dynamic_cast<TPointDataList *>(module->FindDataList(QStringLiteral("Rhob"), TQDDataSet{qdPoint}));
     ASSERT_TRUE(gr && rhob);
     EXPECT_EQ(gr->Count(), 2);  // the null row left out
     EXPECT_EQ(rhob->Count(), 3);
@@ -769,7 +770,8 @@ TEST_F(LasImportWizardTest, HelpOpensTheLasImportTopic)
     Open();
     wizard.btnHelp->click();
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://help.example/quendal8/WebHelp/data_editor_import_las.htm")));
+    EXPECT_EQ(catcher.urls[0],
+              QUrl(QStringLiteral("https://help.example/quendal8/WebHelp/data_editor_import_las.htm")));
 }
 
 TEST_F(LasImportWizardTest, DataEditorPageShowsTheImportedTables)
@@ -778,8 +780,8 @@ TEST_F(LasImportWizardTest, DataEditorPageShowsTheImportedTables)
     DNA().ProjectFolder = folder.path();
     TDataEditorFrm page;
     page.resize(900, 600);
-    ASSERT_TRUE(page.OpenDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("Kestrel-1.ldat8")),
-                                  false));
+    ASSERT_TRUE(
+        page.OpenDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("Kestrel-1.ldat8")), false));
     page.SaveEditor();
     page.ClearEditor(false);
     TLASQdImportDlg run;

@@ -96,10 +96,13 @@ TEST_F(DbfReaderTest, TablesAreReadOrRefusedByTheirKind)
 // the field.
 TEST_F(DbfReaderTest, VisualFoxProTablesWithPlainFields)
 {
-    const std::vector<DbfFieldSpec> fields = {
-        {"DEPTH", 'N', 8, 2}, {"NOTES", 'M', 4}, {"_NullFlags", '0', 1, 0, 0x01}, {"KEY", 'C', 6}};
-    ASSERT_EQ(openError(DbfImage(fields, {{{"   12.50", QByteArray("\x07\0\0\0", 4), "\x00", "Sand"}},
-                                          {{"    3.00", QByteArray(4, '\0'), "\x00", "Clay"}}},
+    const std::vector<DbfFieldSpec> fields = {{"DEPTH", 'N', 8, 2},
+                                              {"NOTES", 'M', 4},
+                                              {"_NullFlags", '0', 1, 0, 0x01},
+                                              {"KEY", 'C', 6}};
+    ASSERT_EQ(openError(DbfImage(fields,
+                                 {{{"   12.50", QByteArray("\x07\0\0\0", 4), "\x00", "Sand"}},
+                                  {{"    3.00", QByteArray(4, '\0'), "\x00", "Clay"}}},
                                  0x30)),
               QString());
     ASSERT_EQ(reader.FieldCount, 3);
@@ -149,9 +152,8 @@ TEST_F(DbfReaderTest, StructureFieldsAndTheirTypeNames)
 QString AppendedText(TDbfReader &reader, QChar decimalSeparator, TDbfReader::TCellFault &fault)
 {
     TTextBuilder text;
-    reader.ForEachRecord([&](const char *record, uint32_t) {
-        fault = reader.AppendFieldText(record, 0, decimalSeparator, text);
-    });
+    reader.ForEachRecord(
+        [&](const char *record, uint32_t) { fault = reader.AppendFieldText(record, 0, decimalSeparator, text); });
     return text.Take();
 }
 
@@ -348,7 +350,8 @@ TEST_F(DbfReaderTest, DamagedStructuresAreRefusedAndLeaveTheReaderClosed)
         reader.Open();
         ADD_FAILURE() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file. (%1)").arg(dir.filePath(QStringLiteral("missing.dbf"))));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot open file. (%1)").arg(dir.filePath(QStringLiteral("missing.dbf"))));
     }
 }
 

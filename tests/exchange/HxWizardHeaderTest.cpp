@@ -106,8 +106,8 @@ TEST_F(HxWizardHeaderTest, CaptionSitsTopLeftAndCommentIsCentredBelowIt)
     EXPECT_EQ(texts[0]->Origin, (TPoint{20, 8}));
     EXPECT_EQ(texts[1]->Origin, (TPoint{40, 23 + (55 - 39) / 2}));
     const auto &records = painted.Records();
-    const auto caption = std::find_if(records.begin(), records.end(),
-                                      [](const TCanvasRecord &r) { return r.As<TTextOp>() != nullptr; });
+    const auto caption =
+        std::find_if(records.begin(), records.end(), [](const TCanvasRecord &r) { return r.As<TTextOp>() != nullptr; });
     EXPECT_EQ(caption->State.Font.Color, clHotLight);
     EXPECT_TRUE(caption->State.Font.Style.Contains(fsBold));
     EXPECT_EQ(Fills(clWindow).front(), (TRect{0, 0, 400, 60}));
@@ -311,9 +311,16 @@ TEST(HxBitmapRoutines, LayoutsPlaceAndSizeThePicture)
         {blStretch, {{102, 51, 127, 61}}},
         {blProportional, {{102, 51, 127, 61}}},  // ratio min(2.5, 2.5)
         // Tiles from the offset point, the last column and row clipped.
-        {blTile, {{102, 51, 112, 55}, {102, 55, 112, 59}, {102, 59, 112, 60},
-                  {112, 51, 122, 55}, {112, 55, 122, 59}, {112, 59, 122, 60},
-                  {122, 51, 125, 55}, {122, 55, 125, 59}, {122, 59, 125, 60}}},
+        {blTile,
+         {{102, 51, 112, 55},
+          {102, 55, 112, 59},
+          {102, 59, 112, 60},
+          {112, 51, 122, 55},
+          {112, 55, 122, 59},
+          {112, 59, 122, 60},
+          {122, 51, 125, 55},
+          {122, 55, 125, 59},
+          {122, 59, 125, 60}}},
     };
     QImage picture(10, 4, QImage::Format_ARGB32);
     picture.fill(Qt::blue);

@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         SetLocalFormatSettings(TFormatSettings::Invariant());
-        TErrorObj &reporter = SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("ImportError.log"))));
+        TErrorObj &reporter =
+            SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("ImportError.log"))));
         reporter.SetMode(elmFile);
         ZardozCancelled() = false;
     }
@@ -117,11 +118,9 @@ TEST(InputBlockTest, RowsWrittenInPlaceReadOnceTheirTextIsClosed)
     block.OpenRow(8);
     block.AddCell({0, 2});
     block.CloseRows(QStringLiteral("Silt7Mud??"));
-    EXPECT_EQ(Rows(block, 3), (QList<QStringList>{{"Sand", "", ""},
-                                                 {"Cla", "y1", ""},
-                                                 {"Silt", "7", ""},
-                                                 {"", "Mud", ""},
-                                                 {"??", "", ""}}));
+    EXPECT_EQ(
+        Rows(block, 3),
+        (QList<QStringList>{{"Sand", "", ""}, {"Cla", "y1", ""}, {"Silt", "7", ""}, {"", "Mud", ""}, {"??", "", ""}}));
 }
 
 TEST(InputBlockTest, TheTwentySixthCellWidensTheBlockAndKeepsEarlierRows)
@@ -391,7 +390,9 @@ TEST_F(AsciiReaderTest, TestDelimiterProposesTheFirstCandidateOfTheSampleLine)
         {"Depth Value,Unit\n", u'\t', false, u','},
         {"Depth/m\tValue\n", u';', false, u'\t'},
         {"Top\\Base\n", u',', false, u'\\'},
-        {"Top\xC2\xA6" "Base\n", u',', false, QChar(0x00A6)},
+        {"Top\xC2\xA6"
+         "Base\n",
+         u',', false, QChar(0x00A6)},
         {"Top Base\n", u',', false, u' '},
         {"TopBase\n", u',', false, u','},
         {"<A>\n</A>\n", u';', false, u';'},
@@ -563,7 +564,8 @@ TEST_F(AsciiReaderTest, AMissingFileIsReportedAndAbortsSilently)
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(reports(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("Import error")));
-    EXPECT_TRUE(log().contains(QStringLiteral(" file does not exist \"") + dir.filePath(QStringLiteral("nothing.txt")) + u'"'));
+    EXPECT_TRUE(
+        log().contains(QStringLiteral(" file does not exist \"") + dir.filePath(QStringLiteral("nothing.txt")) + u'"'));
 }
 
 TEST_F(AsciiReaderTest, CancelStopsEveryFurtherBlock)
@@ -602,10 +604,10 @@ TEST_F(DbfBlockReaderTest, TheTableIsOneBlockOfItsLiveRecords)
     TFormatSettings european = TFormatSettings::Invariant();
     european.DecimalSeparator = u',';
     SetLocalFormatSettings(european);
-    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 8, 2}, {"KEY", 'C', 10}, {"WET", 'L', 1}},
-                                      {{{"   12.50", "Sand", "Y"}}, {{"   13.00", "Gone", "N"}, true},
-                                       {{"    4.25", "Caf\xE9", "F"}}}),
-                             QStringLiteral("lith.dbf")));
+    reader.SetFilename(write(
+        DbfImage({{"DEPTH", 'N', 8, 2}, {"KEY", 'C', 10}, {"WET", 'L', 1}},
+                 {{{"   12.50", "Sand", "Y"}}, {{"   13.00", "Gone", "N"}, true}, {{"    4.25", "Caf\xE9", "F"}}}),
+        QStringLiteral("lith.dbf")));
     reader.GetAvailableBlocks();
     EXPECT_EQ(reader.AvailableBlocks, QStringList{"Data"});
     EXPECT_TRUE(reader.FindBlock(QStringLiteral("data")));
@@ -624,31 +626,31 @@ TEST_F(DbfBlockReaderTest, TheTableIsOneBlockOfItsLiveRecords)
 // field.
 TEST_F(DbfBlockReaderTest, CellsThatDoNotReadAsTheirTypeKeepTheirTextAndAreListed)
 {
-    reader.SetFilename(write(DbfImage({{"DEPTH", 'N', 8}, {"GR", 'F', 6}, {"WHEN", 'D', 8}},
-                                      {{{"*****", "1", "20170316"}},
-                                       {{"2", "x", "20171399"}},
-                                       {{"123,420", "4", ""}},
-                                       {{"4", "5", "ERR"}, true},
-                                       {{"ERR", "6", "16.03.17"}},
-                                       {{"6", "ERR", "20170316"}},
-                                       {{"7", "1.5", "2017"}}}),
-                             QStringLiteral("stars.dbf")));
+    reader.SetFilename(
+        write(DbfImage({{"DEPTH", 'N', 8}, {"GR", 'F', 6}, {"WHEN", 'D', 8}}, {{{"*****", "1", "20170316"}},
+                                                                               {{"2", "x", "20171399"}},
+                                                                               {{"123,420", "4", ""}},
+                                                                               {{"4", "5", "ERR"}, true},
+                                                                               {{"ERR", "6", "16.03.17"}},
+                                                                               {{"6", "ERR", "20170316"}},
+                                                                               {{"7", "1.5", "2017"}}}),
+              QStringLiteral("stars.dbf")));
     ASSERT_TRUE(reader.NextBlock());
     EXPECT_EQ(Rows(reader.Block(), 3), (QList<QStringList>{{"*****", "1", "3/16/2017"},
-                                                         {"2", "x", "20171399"},
-                                                         {"123,420", "4", ""},
-                                                         {"ERR", "6", "16.03.17"},
-                                                         {"6", "ERR", "3/16/2017"},
-                                                         {"7", "1.5", "2017"}}));
+                                                           {"2", "x", "20171399"},
+                                                           {"123,420", "4", ""},
+                                                           {"ERR", "6", "16.03.17"},
+                                                           {"6", "ERR", "3/16/2017"},
+                                                           {"7", "1.5", "2017"}}));
     EXPECT_EQ(reports(), 1);
-    EXPECT_TRUE(log().contains(QStringLiteral(
-        "8 cells of \"stars.dbf\" do not read as their field's type and keep their text as stored:\r\n"
-        " record 1, field DEPTH: \"*****\" is no number\r\n"
-        " record 2, field GR: \"x\" is no number\r\n"
-        " record 2, field WHEN: \"20171399\" is no date\r\n"
-        " record 3, field DEPTH: \"123,420\" is no number\r\n"
-        " record 5, field DEPTH: \"ERR\" is no number\r\n"
-        " and 3 more.")))
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("8 cells of \"stars.dbf\" do not read as their field's type and keep their text as stored:\r\n"
+                       " record 1, field DEPTH: \"*****\" is no number\r\n"
+                       " record 2, field GR: \"x\" is no number\r\n"
+                       " record 2, field WHEN: \"20171399\" is no date\r\n"
+                       " record 3, field DEPTH: \"123,420\" is no number\r\n"
+                       " record 5, field DEPTH: \"ERR\" is no number\r\n"
+                       " and 3 more.")))
         << log().toStdString();
 }
 
@@ -728,23 +730,22 @@ TEST_F(DbfBlockReaderTest, EachFieldKindIsConvertedIntoItsCell)
         EXPECT_EQ(block.Cell(0, int(i)), cases[i].cell);
         EXPECT_EQ(block.Cell(1, int(i)), cases[i].cell);
     }
-    EXPECT_TRUE(log().contains(QStringLiteral(
-        "4 cells of \"kinds.dbf\" do not read as their field's type and keep their text as stored:\r\n"
-        " record 1, field F12: \"ERR\" is no number\r\n"
-        " record 1, field F16: \"2017031x\" is no date\r\n"
-        " record 3, field F12: \"ERR\" is no number\r\n"
-        " record 3, field F16: \"2017031x\" is no date")))
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("4 cells of \"kinds.dbf\" do not read as their field's type and keep their text as stored:\r\n"
+                       " record 1, field F12: \"ERR\" is no number\r\n"
+                       " record 1, field F16: \"2017031x\" is no date\r\n"
+                       " record 3, field F12: \"ERR\" is no number\r\n"
+                       " record 3, field F16: \"2017031x\" is no date")))
         << log().toStdString();
 }
 
 // A Visual FoxPro memo field holds the memo's block number in binary.
 TEST_F(DbfBlockReaderTest, BinaryMemoReferencesBecomeTheirBlockNumbers)
 {
-    reader.SetFilename(write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}},
-                                      {{{QByteArray("\x0C\x01\0\0", 4), "Sand"}},
-                                       {{QByteArray(4, '\0'), "Clay"}}},
-                                      0x30),
-                             QStringLiteral("memo.dbf")));
+    reader.SetFilename(
+        write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}},
+                       {{{QByteArray("\x0C\x01\0\0", 4), "Sand"}}, {{QByteArray(4, '\0'), "Clay"}}}, 0x30),
+              QStringLiteral("memo.dbf")));
     ASSERT_TRUE(reader.NextBlock());
     EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"268", "Sand"}, {"", "Clay"}}));
 }
@@ -843,7 +844,8 @@ TEST_F(DbfBlockReaderTest, ARefusedTableLeavesTheReaderClosed)
         reader.NextBlock();
         ADD_FAILURE() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The table \"seven.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("The table \"seven.dbf\" is a dBASE 7 table; dBASE 7 tables are not supported."));
     }
     EXPECT_FALSE(reader.IsOpen());
     reader.SetFilename(dir.filePath(QStringLiteral("none.dbf")));

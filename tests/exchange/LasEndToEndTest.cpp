@@ -23,7 +23,8 @@ protected:
     // Every page of the module compiled with the design, drawn at 96 dpi.
     std::unique_ptr<RecordingCanvas> CompileAndDraw(TQDDataModule &module)
     {
-        TQDCompiler compiler(module, window->OList(), LogCompileSettingsOf(DNA()), dir.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
+        TQDCompiler compiler(module, window->OList(), LogCompileSettingsOf(DNA()),
+                             dir.filePath(QStringLiteral("LAS well.ldat8")), nullptr);
         EXPECT_TRUE(compiler.Process());
         std::unique_ptr<RecordingCanvas> canvas = DrawPages(compiler.TakeLog());
         return canvas ? std::move(canvas) : std::make_unique<RecordingCanvas>(96);
@@ -36,7 +37,8 @@ protected:
         size_t points = 0;
         for (const TCanvasRecord &record : canvas.Records()) {
             if (const TShapeOp *shape = record.As<TShapeOp>()) {
-                if ((shape->Kind == TShapeKind::Polyline || shape->Kind == TShapeKind::Line) && record.State.Pen.Color == pen)
+                if ((shape->Kind == TShapeKind::Polyline || shape->Kind == TShapeKind::Line) &&
+                    record.State.Pen.Color == pen)
                     points += shape->Points.size();
             } else if (const TSmoothOp *smooth = record.As<TSmoothOp>()) {
                 if (smooth->Pen.Color == pen)
@@ -62,7 +64,10 @@ TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
     QStringList rows;
     for (int i = 0; i <= 120; ++i) {
         const double depth = 10 + i * 0.5;
-        rows << QStringLiteral("%1 %2 %3").arg(depth).arg(75 + 45 * std::sin(i / 6.0)).arg(i % 10 == 0 ? -999.25 : 20.0 + i % 7);
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(depth)
+                    .arg(75 + 45 * std::sin(i / 6.0))
+                    .arg(i % 10 == 0 ? -999.25 : 20.0 + i % 7);
     }
     QByteArray text = las_test::LasText(rows, false, {"GR.GAPI : Gamma ray", "ILD.OHMM : Deep resistivity"});
     text.replace("STRT.M  100.0", "STRT.M  10.0").replace("STOP.M  102.0", "STOP.M  70.0");

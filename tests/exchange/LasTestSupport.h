@@ -30,7 +30,8 @@ inline QByteArray LasText(const QStringList &dataLines, bool wrapped = false,
     QStringList lines = {
         QStringLiteral("~Version Information"),
         QStringLiteral(" VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0"),
-        wrapped ? QStringLiteral(" WRAP.   YES : Many lines per depth step") : QStringLiteral(" WRAP.   NO : One line per depth step"),
+        wrapped ? QStringLiteral(" WRAP.   YES : Many lines per depth step")
+                : QStringLiteral(" WRAP.   NO : One line per depth step"),
         QStringLiteral("~Well Information"),
         QStringLiteral(" STRT.M  100.0 :"),
         QStringLiteral(" STOP.M  102.0 :"),

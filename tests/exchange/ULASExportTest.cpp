@@ -225,13 +225,11 @@ TEST_F(LasExportTest, GridRowsRunFromStartTowardsStopAndNeverPastIt)
         int rows;
         double first, second, last;
     } cases[] = {
-        {0, 100, 10, 11, 0, 10, 100},
-        {0, 100, 30, 4, 0, 30, 90},       // 120 would lie past Stop
-        {0, -100, 10, 11, 0, -10, -100},  // a data file of negative depths
-        {100, 0, 10, 11, 100, 90, 0},     // an upward grid
-        {0, 100, -10, 11, 0, 10, 100},    // the step's sign does not matter
-        {0, 0.3, 0.1, 4, 0, 0.1, 0.3},
-        {400, 1800, 0.25, 5601, 400, 400.25, 1800},
+        {0, 100, 10, 11, 0, 10, 100},    {0, 100, 30, 4, 0, 30, 90},  // 120 would lie past Stop
+        {0, -100, 10, 11, 0, -10, -100},                              // a data file of negative depths
+        {100, 0, 10, 11, 100, 90, 0},                                 // an upward grid
+        {0, 100, -10, 11, 0, 10, 100},                                // the step's sign does not matter
+        {0, 0.3, 0.1, 4, 0, 0.1, 0.3},   {400, 1800, 0.25, 5601, 400, 400.25, 1800},
     };
     for (const Case &c : cases) {
         TLASExport writer(path(), 2, 2);
@@ -261,7 +259,8 @@ TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
     for (const Case &c : cases) {
         TLASExport writer(path(), 2, 2);
         try {
-            writer.InitData(c.start, c.stop, c.step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), c.cols);
+            writer.InitData(c.start, c.stop, c.step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"),
+                            c.cols);
             ADD_FAILURE() << "accepted " << c.stop << " " << c.step;
         } catch (const Exception &e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
@@ -269,7 +268,8 @@ TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
         EXPECT_TRUE(writer.Output.empty());
     }
     TLASExport writer(path(), 2, 2);
-    writer.InitData(0, 9'999'999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"), 1);  // exactly the most rows allowed
+    writer.InitData(0, 9'999'999, 1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"),
+                    1);  // exactly the most rows allowed
     EXPECT_EQ(writer.OutRowCnt, 10'000'000);
 }
 
@@ -280,7 +280,8 @@ TEST_F(LasExportTest, GridsThatCannotBeBuiltAreRefusedBeforeAllocating)
 TEST_F(LasExportTest, PointColumnsTakeTheNearestOrInterpolatedValueInsideTheSampledRangeOnly)
 {
     TQDDataModule module;
-    addPoints(module, QStringLiteral("GR"), QStringLiteral("Logs"), {{5.0, 10.0}, {none, 99.0}, {15.0, 30.0}, {17.5, 50.0}});
+    addPoints(module, QStringLiteral("GR"), QStringLiteral("Logs"),
+              {{5.0, 10.0}, {none, 99.0}, {15.0, 30.0}, {17.5, 50.0}});
     // Rows 0, 2.5, ... 20: above the first sample, on it, between, on the last, below it.
     const std::vector<double> closest = {NoValue, NoValue, 10, 10, 30, 30, 30, 50, NoValue};
     const std::vector<double> interpolated = {NoValue, NoValue, 10, 15, 20, 25, 30, 50, NoValue};
@@ -351,7 +352,8 @@ TEST_F(LasExportTest, RowsInAGapWiderThanTheTablesOwnSpacingGetNoValue)
     }
     // Steps that vary around the usual spacing are no gap.
     TQDDataModule uneven;
-    addPoints(uneven, QStringLiteral("GR"), QString(), {{0.0, 0.0}, {1.0, 10.0}, {2.2, 22.0}, {3.0, 30.0}, {4.3, 43.0}});
+    addPoints(uneven, QStringLiteral("GR"), QString(),
+              {{0.0, 0.0}, {1.0, 10.0}, {2.2, 22.0}, {3.0, 30.0}, {4.3, 43.0}});
     const std::vector<double> rows = column(*run(uneven, list, 0, 4.3, 1.3, false), 1);
     const std::vector<double> expected = {0, 13, 26, 39};
     ASSERT_EQ(rows.size(), expected.size());
@@ -363,7 +365,8 @@ TEST_F(LasExportTest, IntervalAndPercentageColumnsTakeTheFirstIntervalHoldingThe
 {
     TQDDataModule module;
     addIntervals(module, QStringLiteral("Porosity"), {{0, 10, 1}, {10, 20, 2}, {5, 25, 3}});
-    auto *percent = static_cast<TPercentDataList *>(module.AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
+    auto *percent =
+        static_cast<TPercentDataList *>(module.AddNewList(QStringLiteral("Grain"), QString(), qdPercentage));
     for (const char *field : {"Sand", "Silt", "Clay"})
         percent->AddCol(QString::fromLatin1(field));
     for (const IntervalRow &row : {IntervalRow{0, 0.3, 0}, IntervalRow{0.3, 20, 0}}) {
@@ -374,11 +377,10 @@ TEST_F(LasExportTest, IntervalAndPercentageColumnsTakeTheFirstIntervalHoldingThe
             item->Values[i].SetValue(row.top * 100 + 10 * (i + 1), fkReal);
         percent->AddData(std::move(item));
     }
-    const auto writer = run(module,
-                            curves({{"Clay", "Grain", qdPercentage},
-                                    {"Porosity", "", qdInterval},
-                                    {"Sand", "Grain", qdPercentage}}),
-                            0, 30, 5);
+    const auto writer =
+        run(module,
+            curves({{"Clay", "Grain", qdPercentage}, {"Porosity", "", qdInterval}, {"Sand", "Grain", qdPercentage}}), 0,
+            30, 5);
     EXPECT_EQ(column(*writer, 1), (std::vector<double>{30, 60, 60, 60, 60, NoValue, NoValue}));
     EXPECT_EQ(column(*writer, 2), (std::vector<double>{1, 1, 1, 2, 2, 3, NoValue}));
     EXPECT_EQ(column(*writer, 3), (std::vector<double>{10, 40, 40, 40, 40, NoValue, NoValue}));
@@ -438,16 +440,15 @@ TEST_F(LasExportTest, OrientationPairHoldsTheLastStationAtOrAboveEachRow)
         survey->AddData(std::move(station));
     }
     // A grid starting below several stations takes the right one at once.
-    const auto writer = run(module,
-                            curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}),
-                            65, 100, 10);
+    const auto writer =
+        run(module, curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}), 65, 100, 10);
     EXPECT_EQ(column(*writer, 1), (std::vector<double>{61, 61, 61, 91}));
     EXPECT_EQ(column(*writer, 2), (std::vector<double>{6, 6, 6, 9}));
 
     TQDDataModule empty;
     empty.AddNewList(QStringLiteral("Survey"), QString(), qdOrientation);
-    const auto nothing = run(empty, curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}),
-                             0, 10, 10);
+    const auto nothing =
+        run(empty, curves({{"Azimuth", "Survey", qdOrientation}, {"Dip", "Survey", qdOrientation}}), 0, 10, 10);
     EXPECT_EQ(column(*nothing, 1), (std::vector<double>{NoValue, NoValue}));
 }
 
@@ -639,7 +640,7 @@ TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
         {-0.5, 1.0, true, {"-0.50", "0.00", "0.50", "1.00"}},  // a hole starting above ground
         {-0.5, 1.0, false, {"0.50", "0.00", "-0.50", "-1.00"}},
         {1.0, -0.5, true, {"1.00", "0.50", "0.00", "-0.50"}},  // the same upwards
-        {0, -1.0, true, {"0.00", "0.50", "1.00"}},              // depths kept as negative numbers
+        {0, -1.0, true, {"0.00", "0.50", "1.00"}},             // depths kept as negative numbers
         {0, -1.0, false, {"0.00", "-0.50", "-1.00"}},
         {0.5, -1.0, true, {"0.50", "0.00", "-0.50", "-1.00"}},  // across 0: as they are
     };
@@ -712,7 +713,8 @@ TEST_F(LasExportTest, ANullValueThatIsNotOneNumberAndAnUnknownDepthUnitAreRefuse
     TLASExport writer(path(), 2, 2);
     for (const char *bad : {"", " ", "-999 25", "none", "nan", "inf", "1,5", "-999.25 "}) {
         EXPECT_FALSE(IsLasNullValue(QString::fromLatin1(bad))) << '"' << bad << '"';
-        EXPECT_THROW(writer.InitData(0, 1, 0.5, QString::fromLatin1(bad), true, true, QStringLiteral("M"), 1), Exception)
+        EXPECT_THROW(writer.InitData(0, 1, 0.5, QString::fromLatin1(bad), true, true, QStringLiteral("M"), 1),
+                     Exception)
             << '"' << bad << '"';
     }
     for (const char *good : {"-999.25", "0", "-9999", "1e30"}) {
@@ -751,7 +753,7 @@ TEST_F(LasExportTest, TheLastDepthIsTheLastRowShortOfStop)
     struct Case {
         double start, stop, step, last;
     } cases[] = {
-        {0, 15.5, 1, 15},  {0, 100, 30, 90},   {100, 0, 30, 10},     {0, -100, 30, -90},
+        {0, 15.5, 1, 15},   {0, 100, 30, 90},      {100, 0, 30, 10},        {0, -100, 30, -90},
         {0, 0.3, 0.1, 0.3}, {0, 15.5, 0.45, 15.3}, {400, 1800, 0.25, 1800}, {0, 100, -10, 100},
     };
     for (const Case &c : cases) {
@@ -778,9 +780,8 @@ TEST(LasOtherLinesTest, CommentsAreWrappedAtTheLastBlankBefore78Characters)
         {QStringLiteral("  <br>ab<BR>  "), QString()},
         {QStringLiteral("Line A<br>Line B"), QStringLiteral("Line A\nLine B\n")},
         {QStringLiteral("Sand &amp; gravel"), QStringLiteral("Sand & gravel\n")},
-        {words,
-         QStringLiteral("Grey shale with thin sand beds and a coal seam near the base of the interval,\n"
-                        "logged in February.\n")},
+        {words, QStringLiteral("Grey shale with thin sand beds and a coal seam near the base of the interval,\n"
+                               "logged in February.\n")},
         {QString(80, u'x') + QStringLiteral(" end"), QString(78, u'x') + QStringLiteral("\nxx end\n")},
         {QStringLiteral("Short<br>") + words,
          QStringLiteral("Short\nGrey shale with thin sand beds and a coal seam near the base of the interval,\n"

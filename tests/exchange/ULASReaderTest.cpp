@@ -76,41 +76,49 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
 {
     const QStringList curve = {"~Curve", "DEPT.M : depth", "GR.GAPI : gamma"};
     const HeaderCase cases[] = {
-        {"a plain 2.0 file", QStringList{"~Version", "VERS. 2.0 :", "WRAP. YES :", "~Well", "STRT.M 10 :", "STOP.M 20 :",
-                                         "STEP.M 0.5 :", "NULL. -9999 :", "WELL. ALPHA 1 : name"} + curve,
+        {"a plain 2.0 file",
+         QStringList{"~Version", "VERS. 2.0 :", "WRAP. YES :", "~Well",
+                     "STRT.M 10 :", "STOP.M 20 :", "STEP.M 0.5 :", "NULL. -9999 :", "WELL. ALPHA 1 : name"} +
+             curve,
          0, 2.0, 10, 20, 0.5, -9999, true, tuMeters, "ALPHA 1", 2},
         {"a 3.0 file is read on purpose, without its wrap line",
-         QStringList{"~Version", "VERS. 3.0 :", "WRAP. YES :", "~Well", "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :",
-                     "WELL. BETA :"} + curve,
+         QStringList{"~Version", "VERS. 3.0 :", "WRAP. YES :", "~Well",
+                     "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :", "WELL. BETA :"} +
+             curve,
          0, 3.0, 10, 20, 1, -999.25, false, tuMeters, "BETA", 2},
         {"a later version is read on without its wrap line",
-         QStringList{"~Version", "VERS. 4.0 :", "WRAP. YES :", "~Well", "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :",
-                     "WELL. BETA :"} + curve,
+         QStringList{"~Version", "VERS. 4.0 :", "WRAP. YES :", "~Well",
+                     "STRT.F 10 :", "STOP.F 20 :", "STEP.F 1 :", "WELL. BETA :"} +
+             curve,
          1, 4.0, 10, 20, 1, -999.25, false, tuMeters, "BETA", 2},
-        {"a version that is no number", QStringList{"~Version", "VERS. two :", "~Well", "WELL. G :"} + curve, 1, 0, 0, 0, 0,
-         -999.25, false, tuMeters, "G", 2},
+        {"a version that is no number", QStringList{"~Version", "VERS. two :", "~Well", "WELL. G :"} + curve, 1, 0, 0,
+         0, 0, -999.25, false, tuMeters, "G", 2},
         {"version 1.2 swaps value and description, not for LAT or STRT",
-         QStringList{"~Version", "VERS. 1.2 :", "~Well", "STRT.M 5 : START", "STOP.M 6 :", "STEP.M 1 :",
-                     "LAT. 51.5 : LATITUDE", "WELL. WELL: ANY ET AL 12-34"} + curve,
+         QStringList{"~Version", "VERS. 1.2 :", "~Well", "STRT.M 5 : START",
+                     "STOP.M 6 :", "STEP.M 1 :", "LAT. 51.5 : LATITUDE", "WELL. WELL: ANY ET AL 12-34"} +
+             curve,
          0, 1.2, 5, 6, 1, -999.25, false, tuMeters, "ANY ET AL 12-34", 2},
-        {"no STEP line: the units differ", QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 9 :", "WELL. W :"} + curve,
-         5, 2.0, 1, 9, 0, -999.25, false, tuMeters, "W", 2},
-        {"a step that is no number", QStringList{"~Version", "VERS. 2.0 :", "~Well", "STEP. x :", "WELL. W :"} + curve, 3, 2.0, 0, 0, 0,
-         -999.25, false, tuMeters, "W", 2},
+        {"no STEP line: the units differ",
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 9 :", "WELL. W :"} + curve, 5, 2.0, 1, 9,
+         0, -999.25, false, tuMeters, "W", 2},
+        {"a step that is no number", QStringList{"~Version", "VERS. 2.0 :", "~Well", "STEP. x :", "WELL. W :"} + curve,
+         3, 2.0, 0, 0, 0, -999.25, false, tuMeters, "W", 2},
         {"a null value that is no number, beyond the double range",
-         QStringList{"~Version", "VERS. 2.0 :", "~Well", "NULL. 1e999 :", "WELL. W :"} + curve, 4, 2.0, 0, 0, 0, -999.25,
-         false, tuMeters, "W", 2},
-        {"UWI names the well when WELL is empty", QStringList{"~Version", "VERS. 2.0 :", "~Well", "WELL. :", "UWI. 100/01 :"} + curve,
-         0, 2.0, 0, 0, 0, -999.25, false, tuMeters, "100/01", 2},
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "NULL. 1e999 :", "WELL. W :"} + curve, 4, 2.0, 0, 0, 0,
+         -999.25, false, tuMeters, "W", 2},
+        {"UWI names the well when WELL is empty",
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "WELL. :", "UWI. 100/01 :"} + curve, 0, 2.0, 0, 0, 0, -999.25,
+         false, tuMeters, "100/01", 2},
         {"no name at all", QStringList{"~Version", "VERS. 2.0 :", "~Well", "COMP. ACME :"} + curve, 6, 2.0, 0, 0, 0,
          -999.25, false, tuMeters, nullptr, 2},
         {"the depth curve's unit wins over the well section's",
-         QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :", "WELL. W :", "~Curve",
-                     "DEPT.FT : depth", "GR.GAPI : gamma", "SP.MV : sp"},
+         QStringList{"~Version", "VERS. 2.0 :", "~Well", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :", "WELL. W :",
+                     "~Curve", "DEPT.FT : depth", "GR.GAPI : gamma", "SP.MV : sp"},
          0, 2.0, 1, 2, 1, -999.25, false, tuFeet, "W", 3},
         {"tabs, comments and unknown sections",
          QStringList{"# written by hand", "~Version", "VERS.\t2.0\t:", "", "~Xtra", "whatever . this : is", "~Well",
-                     "#STRT.M nonsense", "WELL.\tTAB WELL\t: name"} + curve,
+                     "#STRT.M nonsense", "WELL.\tTAB WELL\t: name"} +
+             curve,
          0, 2.0, 0, 0, 0, -999.25, false, tuMeters, "TAB WELL", 2},
     };
     for (const HeaderCase &c : cases) {
@@ -128,7 +136,8 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
         if (c.wellName) {
             EXPECT_EQ(reader.WellName, c.wellName);
         } else {
-            EXPECT_TRUE(QRegularExpression("^W\\d{1,10}$").match(reader.WellName).hasMatch()) << reader.WellName.toStdString();
+            EXPECT_TRUE(QRegularExpression("^W\\d{1,10}$").match(reader.WellName).hasMatch())
+                << reader.WellName.toStdString();
         }
         ASSERT_EQ(int(reader.DataCols.size()), c.curves);
         EXPECT_TRUE(reader.DataCols[0]->Include);
@@ -141,12 +150,12 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
 TEST_F(LasHeaderTest, SectionsFillTheirLists)
 {
     TLASReader reader;
-    reader.SetFilename(Write(QStringList{"~VERSION", "VERS. 2.0 :", "~WELL", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :",
-                                         "WELL. W :", "~PARAMETER", "BHT.DEGC 35.5 : Bottom hole temperature",
-                                         "~CURVE", "DEPT.M :", "GR.GAPI :", "~OTHER", "First remark", "  Second: remark  ",
-                                         "~ASCII", "1 2"}
-                                 .join("\r\n")
-                                 .toUtf8()));
+    reader.SetFilename(
+        Write(QStringList{"~VERSION", "VERS. 2.0 :", "~WELL", "STRT.M 1 :", "STOP.M 2 :", "STEP.M 1 :", "WELL. W :",
+                          "~PARAMETER", "BHT.DEGC 35.5 : Bottom hole temperature", "~CURVE",
+                          "DEPT.M :", "GR.GAPI :", "~OTHER", "First remark", "  Second: remark  ", "~ASCII", "1 2"}
+                  .join("\r\n")
+                  .toUtf8()));
     ASSERT_EQ(reader.WellIdent.size(), 5u);
     EXPECT_EQ(reader.WellIdent[0]->Section, "Well");
     EXPECT_EQ(reader.WellIdent[0]->Desc, "Starting Depth");
@@ -183,7 +192,8 @@ TEST_F(LasHeaderTest, FatalFindingsNameTheLine)
         {"a bad start with a unit stays fatal",
          {"~Version", "VERS. 2.0 :", "~Well", "STRT.M abc :", "STOP.M 10 :", "~Curve", "DEPT.M :", "~A"},
          "Fatal Error: Missing or Invalid Start on line 5 of import file."},
-        {"a bad stop", {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :", "STOP. 1,5 :"},
+        {"a bad stop",
+         {"~Version", "VERS. 2.0 :", "~Well", "WELL. X :", "STOP. 1,5 :"},
          "Fatal Error: Missing or Invalid Stop on line 6 of import file."},
     };
     for (const FatalCase &c : cases) {
@@ -229,8 +239,9 @@ TEST_F(LasHeaderTest, MissingFileAndTheSameNameTwice)
 
 TEST_F(LasHeaderTest, EncodingsAndLineEndsReadAlike)
 {
-    const QByteArray plain = "~Version\nVERS. 2.0 :\n~Well\nWELL. W :\n~Curve\nDEPT.M :\nDIP.DEG : dip \xC2\xB0 angle\n~A\n"
-                             "1 2\n3 4\n";
+    const QByteArray plain =
+        "~Version\nVERS. 2.0 :\n~Well\nWELL. W :\n~Curve\nDEPT.M :\nDIP.DEG : dip \xC2\xB0 angle\n~A\n"
+        "1 2\n3 4\n";
     struct Case {
         const char *what;
         QByteArray bytes;
@@ -290,26 +301,40 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
     const double N = -999.25;
     const auto none = [](TLASReader &) {};
     const ExtractCase cases[] = {
-        {"blanks and tabs", {"100.0  20.5\t2.31", "\t100.5\t21 2.4 ", "101.0 -999.25 2.5"}, false, none,
+        {"blanks and tabs",
+         {"100.0  20.5\t2.31", "\t100.5\t21 2.4 ", "101.0 -999.25 2.5"},
+         false,
+         none,
          {100, 20.5, 2.31, 100.5, 21, 2.4, 101, N, 2.5}},
         {"decreasing depths, values run together, words",
-         {"12 1.5-3 2", "11 x 2.5e1", "10 +4 .5"}, false, none, {12, N, 2, 11, N, 25, 10, 4, 0.5}},
+         {"12 1.5-3 2", "11 x 2.5e1", "10 +4 .5"},
+         false,
+         none,
+         {12, N, 2, 11, N, 25, 10, 4, 0.5}},
         {"a short row is left out, its values never moved", {"100.0 2.5", "101", "102 3 4"}, false, none, {102, 3, 4}},
         {"a comma-delimited row is one token: left out", {"100.0,2.5,3"}, false, none, {}},
-        {"blank and comment lines, also at the end", {"", "1 2 3", "# note", "   ", "4 5 6", "#", ""}, false, none,
+        {"blank and comment lines, also at the end",
+         {"", "1 2 3", "# note", "   ", "4 5 6", "#", ""},
+         false,
+         none,
          {1, 2, 3, 4, 5, 6}},
         {"null replacement of values; a row whose depth is the null value has no depth",
-         {"-999.25 1 -999.25", "5 -999.25 2"}, false,
+         {"-999.25 1 -999.25", "5 -999.25 2"},
+         false,
          [](TLASReader &r) {
              r.ConvertNullVals = true;
              r.NullConversion = 0;
          },
          {5, 0, 2}},
         {"decimation counts data lines from the first",
-         {"1 0 0", "2 0 0", "", "3 0 0", "4 0 0", "5 0 0", "6 0 0", "# x", "7 0 0", "8 0 0", "9 0 0", "10 0 0", "11 0 0", "12 0 0"},
-         false, [](TLASReader &r) { r.DecimateInterval = 5; }, {1, 0, 0, 6, 0, 0, 11, 0, 0}},
+         {"1 0 0", "2 0 0", "", "3 0 0", "4 0 0", "5 0 0", "6 0 0", "# x", "7 0 0", "8 0 0", "9 0 0", "10 0 0",
+          "11 0 0", "12 0 0"},
+         false,
+         [](TLASReader &r) { r.DecimateInterval = 5; },
+         {1, 0, 0, 6, 0, 0, 11, 0, 0}},
         {"the window applies to converted depths",
-         {"900 1 1", "1000 2 2"}, false,
+         {"900 1 1", "1000 2 2"},
+         false,
          [](TLASReader &r) {
              r.ConvertDepths = true;
              r.DepthConversion = 0.3048;
@@ -318,11 +343,18 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
              r.FilterMax = 300;
          },
          {900 * 0.3048, 1, 1}},
-        {"only some curves", {"1 2 3", "4 5 6"}, false, [](TLASReader &r) { r.DataCols[1]->Include = false; }, {1, 3, 4, 6}},
+        {"only some curves",
+         {"1 2 3", "4 5 6"},
+         false,
+         [](TLASReader &r) { r.DataCols[1]->Include = false; },
+         {1, 3, 4, 6}},
         {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
         {"a wrapped row cut short by the end of the file is left out", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3}},
         {"wrapped: every row begins on a new line; one with a value too many keeps its curves",
-         {"1 2 3 99", "4 5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
+         {"1 2 3 99", "4 5", "6"},
+         true,
+         none,
+         {1, 2, 3, 4, 5, 6}},
     };
     for (const ExtractCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,7 +398,8 @@ TEST_F(LasDataTest, FailuresAreShownAndTheRowsSoFarKept)
     ui->reply(mrOk);
     EXPECT_EQ(reader.ExtractData(rows), 0);
     ASSERT_EQ(ui->messages().size(), 2);
-    EXPECT_TRUE(ui->messages()[1].contains(" Unable to read the LAS data.Cannot open file")) << ui->messages()[1].toStdString();
+    EXPECT_TRUE(ui->messages()[1].contains(" Unable to read the LAS data.Cannot open file"))
+        << ui->messages()[1].toStdString();
     EXPECT_THROW(reader.GetMinMaxVals(false), Exception);
 }
 
@@ -436,11 +469,21 @@ QStringList AwkwardDataLines()
     for (int row = 0; row < 12000; ++row) {
         QString line;
         switch (row % 17) {
-        case 3: line = ""; break;
-        case 5: line = "# a remark 1 2 3"; break;
-        case 7: line = QString::number(row * 0.25); break;  // depth only
-        case 11: line = QString::number(row * 0.25) + "\t-999.25\t" + QString::number(random() % 1000) + ".5"; break;
-        case 13: line = "-999.25 1 2"; break;  // an index that is null
+        case 3:
+            line = "";
+            break;
+        case 5:
+            line = "# a remark 1 2 3";
+            break;
+        case 7:
+            line = QString::number(row * 0.25);
+            break;  // depth only
+        case 11:
+            line = QString::number(row * 0.25) + "\t-999.25\t" + QString::number(random() % 1000) + ".5";
+            break;
+        case 13:
+            line = "-999.25 1 2";
+            break;  // an index that is null
         default:
             line = QString::number(row * 0.25) + "  " + QString::number(int(random() % 2000) - 1000) + "." +
                    QString::number(random() % 10000) + " " + QString::number(random() % 3) + ".25";
@@ -573,16 +616,19 @@ TEST_F(LasDataTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
         header.SetFilename(longHeader);
         ADD_FAILURE() << "the header was read";
     } catch (const ELineTooLong &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Line 9 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longHeader));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Line 9 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longHeader));
     }
 
     // A data line one byte longer: the ranges raise, the extraction shows it.
-    const QString longData = Write(LasText(rows.replaceInStrings(QRegularExpression("^15000 .*"), overLimit)), "data.las");
+    const QString longData =
+        Write(LasText(rows.replaceInStrings(QRegularExpression("^15000 .*"), overLimit)), "data.las");
     TLASReader data;
     data.ThreadCount = 4;
     data.SetFilename(longData);
     data.DataCols[1]->Include = true;
-    const QString message = QStringLiteral("Line 15014 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longData);
+    const QString message =
+        QStringLiteral("Line 15014 of \"%1\" is longer than 64 bytes; the file is not read.").arg(longData);
     try {
         data.GetMinMaxVals(false);
         ADD_FAILURE() << "the data was read";
@@ -592,7 +638,8 @@ TEST_F(LasDataTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
     ui->reply(mrOk);
     data.ExtractData(values);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].contains(" Unable to read the LAS data." + message)) << ui->messages()[0].toStdString();
+    EXPECT_TRUE(ui->messages()[0].contains(" Unable to read the LAS data." + message))
+        << ui->messages()[0].toStdString();
 }
 
 TEST_F(LasDataTest, HostileDataSectionsAreReadOrRefusedInBoundedMemory)
@@ -729,9 +776,9 @@ TEST_F(LasHeaderTest, Las3SectionsAreTakenByTheirWholeNameIndexAndAssociation)
 
     // A data section that belongs to another log set is not the log's data.
     const QString other = Write("~Version\nVERS. 3.0 :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n"
-                                     "WELL. W :\n~Log_Definition[2]\nDEPT.M : depth\nGR.GAPI : gamma\n"
-                                     "~Log_Data[1] | Log_Definition[1]\n1 10\n2 20\n"
-                                     "~Log_Data[2] | Log_Definition[2]\n1 30\n2 40\n",
+                                "WELL. W :\n~Log_Definition[2]\nDEPT.M : depth\nGR.GAPI : gamma\n"
+                                "~Log_Data[1] | Log_Definition[1]\n1 10\n2 20\n"
+                                "~Log_Data[2] | Log_Definition[2]\n1 30\n2 40\n",
                                 QStringLiteral("second-run-first.las"));
     TLASReader second;
     second.SetFilename(other);
@@ -762,28 +809,35 @@ TEST_F(LasHeaderTest, EveryLas3SetIsReadOrNamed)
         {"parameters without an index, definition and data with one",
          "~Log_Parameter\nBHT.DEGC 61 :\n~Log_Definition[1]\nDEPT.M :\nGR.GAPI :\n~Log_Data[1] | Log_Definition[1]\n"
          "1 10\n2 20\n",
-         {"DEPT", "GR"}, {1, 10, 2, 20}, {}},
+         {"DEPT", "GR"},
+         {1, 10, 2, 20},
+         {}},
         {"definition and data without an index, indexed parameters",
          "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Parameter[1]\nBHT.DEGC 61 :\n~Log_Data\n1 10\n2 20\n",
-         {"DEPT", "GR"}, {1, 10, 2, 20}, {}},
+         {"DEPT", "GR"},
+         {1, 10, 2, 20},
+         {}},
         {"a second run after the first",
          "~Log_Definition[1]\nDEPT.M :\nGR.GAPI :\n~Log_Data[1] | Log_Definition[1]\n1 10\n2 20\n"
          "~Log_Parameter[2]\nBHT.DEGC 64 :\n~Log_Definition[2]\nDEPT.M :\nRT.OHMM :\n~Log_Data[2] | Log_Definition[2]\n"
          "1 5\n",
-         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"DEPT", "GR"},
+         {1, 10, 2, 20},
          {"Line 16: the section ~Log_Parameter[2] is not read; " + logSet,
           "Line 18: the section ~Log_Definition[2] is not read; " + logSet,
           "Line 21: the section ~Log_Data[2] is not read; " + logSet}},
         {"a second run without indexes",
          "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data\n1 10\n2 20\n~Log_Definition\nDEPT.M :\nRT.OHMM :\n"
          "~Log_Data\n1 5\n",
-         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"DEPT", "GR"},
+         {1, 10, 2, 20},
          {"Line 16: the section ~Log_Definition is not read; " + logSet,
           "Line 19: the section ~Log_Data is not read; " + logSet}},
         {"core sections after the log data",
          "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data | Log_Definition\n1 10\n2 20\n"
          "~Core_Definition\nCORETOP.M :\n~Core_Data | Core_Definition\n1.5\n",
-         {"DEPT", "GR"}, {1, 10, 2, 20},
+         {"DEPT", "GR"},
+         {1, 10, 2, 20},
          {"Line 16: the section ~Core_Definition is not read; " + logOnly,
           "Line 18: the section ~Core_Data is not read; " + logOnly}},
     };
@@ -829,8 +883,8 @@ TEST_F(LasHeaderTest, EveryLas3SetIsReadOrNamed)
     }
 
     // Versions read on purpose are no finding; others are.
-    for (const auto &[version, warned] : {std::pair{"1.2", false}, {"2.0", false}, {"3.0", false}, {"2.5", true},
-                                          {"4.0", true}, {"0", true}}) {
+    for (const auto &[version, warned] :
+         {std::pair{"1.2", false}, {"2.0", false}, {"3.0", false}, {"2.5", true}, {"4.0", true}, {"0", true}}) {
         QByteArray text = head + "~Log_Definition\nDEPT.M :\nGR.GAPI :\n~Log_Data\n1 10\n";
         text.replace("VERS. 3.0", "VERS. " + QByteArray(version));
         TLASReader reader;
@@ -849,11 +903,12 @@ TEST_F(LasHeaderTest, Las3SectionsOfOtherDataAreNoCurvesAndAreTold)
     ASSERT_EQ(reader.WellIdent.size(), 6u);
     EXPECT_EQ(reader.WellIdent.back()->Name, "BHT");
     EXPECT_EQ(reader.WellIdent.back()->Section, "Params");
-    EXPECT_EQ(reader.HeaderWarnings,
-              (QStringList{"Line 11: the section ~Core_Definition is not read; only the log curves of the file are imported.",
-                           "Line 14: the section ~Core_Data is not read; only the log curves of the file are imported.",
-                           "Line 25: the section ~Tops_Definition is not read; only the log curves of the file are imported.",
-                           "Line 27: the section ~Tops_Data is not read; only the log curves of the file are imported."}));
+    EXPECT_EQ(
+        reader.HeaderWarnings,
+        (QStringList{"Line 11: the section ~Core_Definition is not read; only the log curves of the file are imported.",
+                     "Line 14: the section ~Core_Data is not read; only the log curves of the file are imported.",
+                     "Line 25: the section ~Tops_Definition is not read; only the log curves of the file are imported.",
+                     "Line 27: the section ~Tops_Data is not read; only the log curves of the file are imported."}));
 
     // The log's own data section, up to the next section.
     reader.DataCols[1]->Include = true;
@@ -964,7 +1019,8 @@ TEST(LasDataFindingsTest, ManyFindingsListTheFirstLinesInTheirOrder)
     first.Append(later, 100);
     EXPECT_EQ(first.Count(TLASDataFindings::dfValueNotNumber), 7);
     EXPECT_EQ(first.Lines(TLASDataFindings::dfValueNotNumber), (std::vector<int64_t>{3, 8, 9, 101, 102}));
-    EXPECT_EQ(first.Texts(3), QStringList{"7 values that are not numbers are read as missing: lines 3, 8, 9, 101, 102, ..."});
+    EXPECT_EQ(first.Texts(3),
+              QStringList{"7 values that are not numbers are read as missing: lines 3, 8, 9, 101, 102, ..."});
 }
 
 }  // namespace

@@ -104,28 +104,33 @@ TEST_F(LasWriterTest, NullValuesAndConvertedDepths)
         Points gamma, density;
     };
     const Case cases[] = {
-        {"null values left out, curve by curve", [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; },
-         {{100, 20}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101.5, 2.7}}},
+        {"null values left out, curve by curve",
+         [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; },
+         {{100, 20}, {101, 22}, {101.5, 23}},
+         {{100, 2.5}, {100.5, 2.6}, {101.5, 2.7}}},
         {"replaced null values are values",
          [](TLASReader &r, TLASWriter &w) {
              w.IgnoreNullVals = true;
              r.ConvertNullVals = true;
              r.NullConversion = 0;
          },
-         {{100, 20}, {100.5, 0}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101, 0}, {101.5, 2.7}}},
+         {{100, 20}, {100.5, 0}, {101, 22}, {101.5, 23}},
+         {{100, 2.5}, {100.5, 2.6}, {101, 0}, {101.5, 2.7}}},
         {"converted depths in the items and in the header",
          [](TLASReader &r, TLASWriter &) {
              r.ConvertDepths = true;
              r.DepthConversion = 2;
              r.DecimateInterval = 2;
          },
-         {{200, 20}, {202, 22}}, {{200, 2.5}, {202, Missing}}},
+         {{200, 20}, {202, 22}},
+         {{200, 2.5}, {202, Missing}}},
         {"null values replaced by the null value itself stay missing",
          [](TLASReader &r, TLASWriter &) {
              r.ConvertNullVals = true;
              r.NullConversion = r.NullVal;
          },
-         {{100, 20}, {100.5, Missing}, {101, 22}, {101.5, 23}}, {{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}},
+         {{100, 20}, {100.5, Missing}, {101, 22}, {101.5, 23}},
+         {{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,20 +157,23 @@ TEST_F(LasWriterTest, DepthsGoIntoTheDataFileInTheUnitItHolds)
         const char *file;  // the file's depth unit
         bool convert;      // converted to the other unit
         TUnits held;
-        double first;      // the first depth imported, of the file's 100
+        double first;  // the first depth imported, of the file's 100
         TUnits kept;
         bool told;
     } cases[] = {
-        {"M", false, tuUnknown, 100, tuMeters, false}, {"M", true, tuUnknown, 100 / ft, tuFeet, false},
-        {"M", false, tuMeters, 100, tuMeters, false},  {"M", true, tuMeters, 100, tuMeters, true},
-        {"M", false, tuFeet, 100 / ft, tuFeet, true},  {"M", true, tuFeet, 100 / ft, tuFeet, false},
-        {"FT", false, tuUnknown, 100, tuFeet, false},  {"FT", true, tuUnknown, 100 * ft, tuMeters, false},
+        {"M", false, tuUnknown, 100, tuMeters, false},     {"M", true, tuUnknown, 100 / ft, tuFeet, false},
+        {"M", false, tuMeters, 100, tuMeters, false},      {"M", true, tuMeters, 100, tuMeters, true},
+        {"M", false, tuFeet, 100 / ft, tuFeet, true},      {"M", true, tuFeet, 100 / ft, tuFeet, false},
+        {"FT", false, tuUnknown, 100, tuFeet, false},      {"FT", true, tuUnknown, 100 * ft, tuMeters, false},
         {"FT", false, tuMeters, 100 * ft, tuMeters, true}, {"FT", true, tuMeters, 100 * ft, tuMeters, false},
-        {"FT", false, tuFeet, 100, tuFeet, false},     {"FT", true, tuFeet, 100, tuFeet, true},
+        {"FT", false, tuFeet, 100, tuFeet, false},         {"FT", true, tuFeet, 100, tuFeet, true},
     };
     for (const Case &c : cases) {
         const QString unit = QString::fromLatin1(c.file);
-        SCOPED_TRACE(QStringLiteral("%1, %2, held %3").arg(unit, c.convert ? "converted" : "as it is").arg(int(c.held)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1, %2, held %3")
+                         .arg(unit, c.convert ? "converted" : "as it is")
+                         .arg(int(c.held))
+                         .toStdString());
         TQDDataModule module;
         SetModuleDepthUnit(module, c.held);
         QByteArray text = LasText(kRows);
@@ -186,7 +194,8 @@ TEST_F(LasWriterTest, DepthsGoIntoTheDataFileInTheUnitItHolds)
         EXPECT_NEAR(gamma.front().first, c.first, 1e-9);
         EXPECT_NEAR(module.TopDepth, c.first, 1e-9);
         EXPECT_EQ(ModuleDepthUnit(module), c.kept);
-        EXPECT_EQ(writer->Warnings().join(u'\n').contains(QStringLiteral("imported in %1").arg(DepthUnitWord(c.kept))), c.told)
+        EXPECT_EQ(writer->Warnings().join(u'\n').contains(QStringLiteral("imported in %1").arg(DepthUnitWord(c.kept))),
+                  c.told)
             << writer->Warnings().join(u'\n').toStdString();
         EXPECT_EQ(reader->ConvertDepths, c.convert) << "the reader's own choice is given back";
     }
@@ -246,8 +255,7 @@ TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
     Import(module, LasText(kRows));
     if (const TEditList *units = EditList(module)) {
         for (int i = 0; i < units->Count(); ++i)
-            EXPECT_TRUE(units->GetData(i)->Group == kColumnInfoGroup ||
-                        units->GetData(i)->FieldName == kDepthUnitEntry)
+            EXPECT_TRUE(units->GetData(i)->Group == kColumnInfoGroup || units->GetData(i)->FieldName == kDepthUnitEntry)
                 << units->GetData(i)->FieldName.toStdString();
     }
     EXPECT_EQ(Tables(module, qdPoint).size(), 2u);
@@ -291,12 +299,16 @@ TEST_F(LasWriterTest, OrientationTable)
         std::vector<std::array<double, 3>> items;  // depth, azimuth, dip
     };
     const Case cases[] = {
-        {"vertical holes dip -90; null rows give nothing", 1, 90,
+        {"vertical holes dip -90; null rows give nothing",
+         1,
+         90,
          {{20, 45, -90}, {30, 90, -80}, {50, 180, 0}, {60, 225, -60}}},
         {"decimation 0 reads every row", 0, 90, {{20, 45, -90}, {30, 90, -80}, {50, 180, 0}, {60, 225, -60}}},
         {"every fifth row", 5, 90, {{60, 225, -60}}},
         {"dips in the program's own convention stay", 1, 0, {{20, 45, 0}, {30, 90, 10}, {50, 180, 90}, {60, 225, 30}}},
-        {"dips from the horizontal, downwards positive", 1, 180,
+        {"dips from the horizontal, downwards positive",
+         1,
+         180,
          {{20, 45, 0}, {30, 90, -10}, {50, 180, -90}, {60, 225, -30}}},
     };
     for (const Case &c : cases) {
@@ -411,9 +423,13 @@ TEST_F(LasWriterTest, RowsThatDoNotHoldEveryCurveAddNothingAndAreTold)
         const char *finding;
     };
     const Case cases[] = {
-        {"rows of two values", {"1 10", "2 20"}, false,
+        {"rows of two values",
+         {"1 10", "2 20"},
+         false,
          "2 rows that do not hold one value for each of the 5 curves are left out: lines 17, 18."},
-        {"a wrapped file that ends inside its only row", {"1", "10"}, true,
+        {"a wrapped file that ends inside its only row",
+         {"1", "10"},
+         true,
          "1 row that does not hold one value for each of the 5 curves is left out: line 17."},
     };
     for (const Case &c : cases) {
@@ -424,7 +440,8 @@ TEST_F(LasWriterTest, RowsThatDoNotHoldEveryCurveAddNothingAndAreTold)
         EXPECT_TRUE(Tables(module, qdPoint).empty());
         EXPECT_EQ(writer->ItemsAdded(), 0);
         ASSERT_FALSE(ui->messages().isEmpty());
-        EXPECT_EQ(NoticeText(ui->messages().last()), "No data was imported from " + reader->Filename() + ".\n" + c.finding);
+        EXPECT_EQ(NoticeText(ui->messages().last()),
+                  "No data was imported from " + reader->Filename() + ".\n" + c.finding);
     }
 }
 
@@ -460,7 +477,10 @@ TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
     const Case cases[] = {
         {"the kelly bushing before the ground", {"EKB .M 312.4 :", "EGL .M 306.0 :"}, 312.4, {}},
         {"ELEV first", {"EGL .M 306.0 :", "ELEV.M 310.0 :"}, 310.0, {}},
-        {"the log measured from ground level", {"LMF . GL : Log measured from", "EKB .M 312.4 :", "EGL .M 306.0 :"}, 306.0, {}},
+        {"the log measured from ground level",
+         {"LMF . GL : Log measured from", "EKB .M 312.4 :", "EGL .M 306.0 :"},
+         306.0,
+         {}},
         {"an elevation in feet beside depths in metres", {"EKB .FT 1000 :"}, 304.8, {}},
         {"converted as the depths are",
          {"EKB .M 100 :"},
@@ -470,7 +490,9 @@ TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
              r.DepthConversion = 3.280839895;
          }},
         {"no number: the module's own stays", {"EKB .M unknown :"}, 7, {}},
-        {"not updating the borehole information", {"EKB .M 312.4 :"}, 7,
+        {"not updating the borehole information",
+         {"EKB .M 312.4 :"},
+         7,
          [](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = false; }},
     };
     for (const Case &c : cases) {
@@ -492,9 +514,12 @@ TEST_F(LasWriterTest, AnImportThatBringsNothingSaysSo)
         std::function<void(TLASReader &, TLASWriter &)> setup;
     };
     const Case cases[] = {
-        {"only the depth chosen", kRows, [](TLASReader &r, TLASWriter &) { r.DataCols[1]->Include = r.DataCols[2]->Include = false; }},
+        {"only the depth chosen", kRows,
+         [](TLASReader &r, TLASWriter &) { r.DataCols[1]->Include = r.DataCols[2]->Include = false; }},
         {"no data rows", {"# none"}, {}},
-        {"only null values, left out", {"1 -999.25 -999.25"}, [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; }},
+        {"only null values, left out",
+         {"1 -999.25 -999.25"},
+         [](TLASReader &, TLASWriter &w) { w.IgnoreNullVals = true; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

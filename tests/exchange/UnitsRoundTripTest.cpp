@@ -41,7 +41,10 @@
 namespace {
 
 // The key a table keeps through a LAS file, whose mnemonics are identifiers.
-QString mnemonicOf(const QString &name) { return MakeIdentifier(name).toUpper(); }
+QString mnemonicOf(const QString &name)
+{
+    return MakeIdentifier(name).toUpper();
+}
 
 const TBaseDataList *pointTable(const TQDDataModule &module, const QString &name)
 {

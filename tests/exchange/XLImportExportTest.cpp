@@ -75,7 +75,7 @@ std::unique_ptr<TStringGrid> Grid(TQDData kind, const TRows &rows, std::vector<i
     grid->Tag = kind;
     for (int c = 0; c < grid->ColCount(); ++c)
         grid->SetColTypes(c, std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end() ? ctString
-                                                                                                     : ctNumber);
+                                                                                                       : ctNumber);
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
             grid->SetCell(c, r, QString::fromUtf8(rows[size_t(r)][size_t(c)]));
@@ -262,7 +262,8 @@ TEST_F(XLImportExportTest, SetupSheetComesFirstWithTitlesAndPlainDepths)
     ASSERT_NE(book, nullptr) << error.toStdString();
     const TXlWorksheet &setup = *book->Sheet(1);
     EXPECT_EQ(setup.Name(), "SETUPGRD");
-    const QStringList titles = {"Bore", "Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation"};
+    const QStringList titles = {"Bore",     "Start Depth", "End Depth",       "Easting",
+                                "Northing", "Elevation",   "Collar Elevation"};
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(Text(setup, 1, c), titles[c - 1]);
     EXPECT_EQ(setup.Cell(2, 3), TXlValue::FromNumber(well->doc.BhValue(bfEnd)));  // a depth, not an elevation
@@ -332,7 +333,7 @@ TEST_F(XLImportExportTest, SheetsGetTextColumnsTitlesAndOnlyRowsWithAFirstCell)
     EXPECT_EQ(Text(sheet, 1, 6), "Description");
     EXPECT_EQ(sheet.UsedRows(), 3);  // the row without a top is left out
     EXPECT_EQ(sheet.Cell(2, 2), TXlValue::FromNumber(0));
-    EXPECT_EQ(sheet.Cell(2, 6), TXlValue::FromText("12"));  // a text column keeps "12" as text
+    EXPECT_EQ(sheet.Cell(2, 6), TXlValue::FromText("12"));       // a text column keeps "12" as text
     EXPECT_EQ(sheet.Cell(3, 6), TXlValue::FromText("'quoted"));  // a string column's own quote stays
 }
 
@@ -366,9 +367,9 @@ TEST_F(XLImportExportTest, TablesWhoseNamesAgreeAfterTrimmingGetSheetsOfTheirOwn
     ui().reply(mrYes).reply(mrYes);
     exporter.AddSheet(*a, first, QStringLiteral("B1"), 0);
     exporter.AddSheet(*b, second, QStringLiteral("B1"), 0);
-    EXPECT_EQ(ui().messages().first(),
-              "\"CRV_" + first + "\" exceeds Excel's limit  for sheet names of 31 characters.\n\n"
-                                 "Do you want to trim the name?");
+    EXPECT_EQ(ui().messages().first(), "\"CRV_" + first +
+                                           "\" exceeds Excel's limit  for sheet names of 31 characters.\n\n"
+                                           "Do you want to trim the name?");
     const QString cut = QStringLiteral("CRV_Gamma ray counts of the run");
     EXPECT_EQ(SheetNames(exporter.Workbook()), (QStringList{"SETUPGRD", cut, cut.left(29) + "~2"}));
 
@@ -400,7 +401,8 @@ TEST_F(XLImportExportTest, CharactersASheetNameCannotHoldAreDroppedOnRequest)
     ui().reply(mrYes).reply(mrYes);
     EXPECT_TRUE(TXLExport::CheckSheetName(name));
     EXPECT_EQ(name, "CRV_abc");
-    EXPECT_EQ(ui().messages().first(), "\"/\" cannot be used as an Excel sheet name.\n\nDo you want to trim the character?");
+    EXPECT_EQ(ui().messages().first(),
+              "\"/\" cannot be used as an Excel sheet name.\n\nDo you want to trim the character?");
 
     name = QStringLiteral("CRV_[x]");
     ui().reply(mrNo);
@@ -417,14 +419,21 @@ TEST_F(XLImportExportTest, SheetNamesGiveKindAndTableName)
     // The names this program writes keep their letters; those of the
     // previous version's upper-cased sheet names come back in title case.
     const Case cases[] = {
-        {"CRV_Gamma_Ray", qdPoint, "Gamma Ray"}, {"HSTGRD_SAND", qdInterval, "Sand"},
-        {"HST_GRID_Sand", qdInterval, "Sand"},   {"LTH", qdLithology, "Lithology"},
-        {"LTH_", qdLithology, " "},              {"setup", qdBase, "BH Info"},
-        {"MCR_logs", qdPoint, "Logs"},           {"MHS_x", qdInterval, "X"},
-        {"H20_levels", qdWaterLevel, "levels"},  {"vtx_note", qdVerticalText, "note"},
-        {"EDT_E-TEXT", qdText, "E-TEXT"},        {"CRV_GR", qdPoint, "GR"},
+        {"CRV_Gamma_Ray", qdPoint, "Gamma Ray"},
+        {"HSTGRD_SAND", qdInterval, "Sand"},
+        {"HST_GRID_Sand", qdInterval, "Sand"},
+        {"LTH", qdLithology, "Lithology"},
+        {"LTH_", qdLithology, " "},
+        {"setup", qdBase, "BH Info"},
+        {"MCR_logs", qdPoint, "Logs"},
+        {"MHS_x", qdInterval, "X"},
+        {"H20_levels", qdWaterLevel, "levels"},
+        {"vtx_note", qdVerticalText, "note"},
+        {"EDT_E-TEXT", qdText, "E-TEXT"},
+        {"CRV_GR", qdPoint, "GR"},
         {"LTH_Strata of McLeod", qdLithology, "Strata of McLeod"},
-        {"CRV_Bkgrd counts", qdPoint, "Bkgrd counts"}, {"HST_Fill_Grid_Sand", qdInterval, "Fill Grid Sand"},
+        {"CRV_Bkgrd counts", qdPoint, "Bkgrd counts"},
+        {"HST_Fill_Grid_Sand", qdInterval, "Fill Grid Sand"},
     };
     for (const Case &c : cases) {
         QString name = QString::fromLatin1(c.sheet);
@@ -442,15 +451,17 @@ TEST_F(XLImportExportTest, SheetNamesGiveKindAndTableName)
 TEST_F(XLImportExportTest, ForeignMultiBoreholeWorkbookIsSortedAndSplitByBorehole)
 {
     const QString path = file(QStringLiteral("foreign.xlsx"));
-    WriteWorkbook(path, {{"CRV_Gamma_Ray", {{"Bore", "Depth", "Gamma"},
-                                            {"b2", "#20", "#7"},
-                                            {"B1", "#2", "#5"},
-                                            {"B1", "#1", "#4"},
-                                            {"B2", "#10", "#6"}}},
+    WriteWorkbook(path, {{"CRV_Gamma_Ray",
+                          {{"Bore", "Depth", "Gamma"},
+                           {"b2", "#20", "#7"},
+                           {"B1", "#2", "#5"},
+                           {"B1", "#1", "#4"},
+                           {"B2", "#10", "#6"}}},
                          {"Summary", {{"x"}}},
-                         {"SETUPGRD", {{"bore", "Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
-                                       {"B2", "#5", "#-45", "#1", "#2", "#3"},
-                                       {"B1", "#0", "#0", "#4", "#5", "#6"}}}});
+                         {"SETUPGRD",
+                          {{"bore", "Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
+                           {"B2", "#5", "#-45", "#1", "#2", "#3"},
+                           {"B1", "#0", "#0", "#4", "#5", "#6"}}}});
     ui().reply(mrIgnore);
     TXLImport importer(path);
     ASSERT_TRUE(importer.ImportSheets());
@@ -486,8 +497,9 @@ TEST_F(XLImportExportTest, ForeignMultiBoreholeWorkbookIsSortedAndSplitByBorehol
 TEST_F(XLImportExportTest, SheetsWhoseTitlesCannotCarryTheirKindAreReportedAndSkipped)
 {
     const QString single = file(QStringLiteral("layout1.xlsx"));
-    WriteWorkbook(single, {{"SETUPGRD", {{"Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
-                                         {"#0", "#10", "#0", "#0", "#0"}}},
+    WriteWorkbook(single, {{"SETUPGRD",
+                            {{"Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
+                             {"#0", "#10", "#0", "#0", "#0"}}},
                            {"LTH_Log", {{"Top"}, {"#1"}}},
                            {"HST_Sand", {{"Top", "", "Sand"}, {"#1", "#2", "#3"}}},
                            {"CRV_Bored", {{"Bore", "Depth", "Gamma"}, {"B1", "#1", "#2"}}},
@@ -497,14 +509,16 @@ TEST_F(XLImportExportTest, SheetsWhoseTitlesCannotCarryTheirKindAreReportedAndSk
     const TQDDataModule &module = *importer.Modules()[0];
     ASSERT_EQ(module.Count(), 1);
     EXPECT_EQ(module.Items(0)->GroupName, "Fine");
-    EXPECT_EQ(importer.Warnings,
-              (QStringList{"Worksheet [LTH_Log] was skipped: its title row holds 1 of the 2 columns its rows need.",
-                           "Worksheet [HST_Sand] was skipped: the title of column 2 is blank.",
-                           "Worksheet [CRV_Bored] was skipped: it has a \"Bore\" column, but the setup sheet has none."}));
+    EXPECT_EQ(
+        importer.Warnings,
+        (QStringList{"Worksheet [LTH_Log] was skipped: its title row holds 1 of the 2 columns its rows need.",
+                     "Worksheet [HST_Sand] was skipped: the title of column 2 is blank.",
+                     "Worksheet [CRV_Bored] was skipped: it has a \"Bore\" column, but the setup sheet has none."}));
 
     const QString multi = file(QStringLiteral("layout2.xlsx"));
-    WriteWorkbook(multi, {{"SETUPGRD", {{"Bore", "Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
-                                        {"B1", "#0", "#10", "#0", "#0", "#0"}}},
+    WriteWorkbook(multi, {{"SETUPGRD",
+                           {{"Bore", "Start Depth", "End Depth", "Easting", "Northing", "Elevation"},
+                            {"B1", "#0", "#10", "#0", "#0", "#0"}}},
                           {"CRV_Plain", {{"Depth", "Gamma"}, {"#1", "#2"}}}});
     TXLImport second(multi);
     ASSERT_TRUE(second.ImportSheets());
@@ -612,8 +626,9 @@ TEST_F(XLImportExportTest, RowsASheetCannotHoldAreRefusedBeforeWriting)
     EXPECT_FALSE(exporter.Finish());
     ASSERT_FALSE(ui().messages().isEmpty());
     EXPECT_EQ(ui().messages().last(),
-              "Unable to write [" + path + "] - The table \"CRV_Gamma\" has 1048576 rows; a worksheet holds at most "
-              "1048575 below its titles.\nNothing was written: export fewer boreholes or a shorter table.");
+              "Unable to write [" + path +
+                  "] - The table \"CRV_Gamma\" has 1048576 rows; a worksheet holds at most "
+                  "1048575 below its titles.\nNothing was written: export fewer boreholes or a shorter table.");
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -629,12 +644,15 @@ TEST_F(XLImportExportTest, TextsLongerThanACellHoldsAreRefusedNamingTheirCells)
         QStringList named;         // the lines of the refusal; empty: written
     } cases[] = {
         {"at the limit", {limit, 10}, {}},
-        {"one past it", {10, limit + 1},
+        {"one past it",
+         {10, limit + 1},
          {"The cell B3 of the sheet \"CRV_Notes\" holds a text of 32768 characters; a cell holds at most 32767."}},
-        {"a description of 40,000 and one of 32,768", {40000, 5, limit + 1},
+        {"a description of 40,000 and one of 32,768",
+         {40000, 5, limit + 1},
          {"The cell B2 of the sheet \"CRV_Notes\" holds a text of 40000 characters; a cell holds at most 32767.",
           "The cell B4 of the sheet \"CRV_Notes\" holds a text of 32768 characters; a cell holds at most 32767."}},
-        {"more than are named", std::vector<int>(7, limit + 2),
+        {"more than are named",
+         std::vector<int>(7, limit + 2),
          {"The cell B2 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
           "The cell B3 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
           "The cell B4 of the sheet \"CRV_Notes\" holds a text of 32769 characters; a cell holds at most 32767.",
@@ -690,15 +708,17 @@ TEST_F(XLImportExportTest, AWorkbookThatLostCellsPastItsGridIsNotWritten)
     EXPECT_FALSE(QFile::exists(path));
 
     TXlWorkbook fits;
-    fits.AddSheet(QStringLiteral("Data")).SetCell(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols, TXlValue::FromNumber(1));
+    fits.AddSheet(QStringLiteral("Data"))
+        .SetCell(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols, TXlValue::FromNumber(1));
     EXPECT_TRUE(fits.SaveAs(path, error)) << error.toStdString();
 }
 
 TEST(OnePathComponent, NamesFromFilesBecomeOneFileName)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"BH-1", "BH-1"},         {"../../etc/passwd", "_.._etc_passwd"}, {"a/b\\c", "a_b_c"},
-        {"  .hidden ", "hidden"}, {"", "untitled"},                       {"..", "untitled"},
+        {"BH-1", "BH-1"},    {"../../etc/passwd", "_.._etc_passwd"},
+        {"a/b\\c", "a_b_c"}, {"  .hidden ", "hidden"},
+        {"", "untitled"},    {"..", "untitled"},
         {"C:x", "C_x"},
     };
     for (const auto &[name, expected] : cases)

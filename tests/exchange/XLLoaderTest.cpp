@@ -128,7 +128,9 @@ TEST_F(XLLoaderTest, EditTextSheetsFeedTheOneUnnamedTableNumberedPerSheet)
     const struct {
         const char *group, *field, *text;
         int order;
-    } expected[] = {{"Site", "Driller", "J. Smith", 0}, {"Site", "Rig", "CME-55", 1}, {"Project", "Client", "Council", 0}};
+    } expected[] = {{"Site", "Driller", "J. Smith", 0},
+                    {"Site", "Rig", "CME-55", 1},
+                    {"Project", "Client", "Council", 0}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list.GetData(i)->Group, expected[i].group);
         EXPECT_EQ(list.GetData(i)->FieldName, expected[i].field);
@@ -182,7 +184,8 @@ TEST_F(XLLoaderTest, PercentageSheetNamesItsColumnsFromTheTitles)
 TEST_F(XLLoaderTest, SetupRowSetsTheHeaderByTitle)
 {
     const TRows titles = {{"Start Depth", "End Depth", "Easting", "Northing", "Elevation", "Collar Elevation"}};
-    EXPECT_TRUE(read(qdBase, titles, {{"", "#45", "#100.5", "junk", "300", "310"}, {"9", "9", "9", "9", "9", "9"}}, ""));
+    EXPECT_TRUE(
+        read(qdBase, titles, {{"", "#45", "#100.5", "junk", "300", "310"}, {"9", "9", "9", "9", "9", "9"}}, ""));
     EXPECT_EQ(module.TopDepth, 0);
     EXPECT_EQ(module.BaseDepth, 45);
     EXPECT_EQ(module.Easting, 100.5);
@@ -229,25 +232,32 @@ TEST_F(XLLoaderTest, EveryKindReadsItsColumns)
         std::function<void(const TBaseData &)> check;
     };
     const Case cases[] = {
-        {qdTmInterval, {"1", "2", "3/4/2021", "7"},
+        {qdTmInterval,
+         {"1", "2", "3/4/2021", "7"},
          [](const TBaseData &d) {
              auto &i = static_cast<const TTmIntervalData &>(d);
              EXPECT_EQ(i.SampleDate, EncodeDate(2021, 3, 4));
              EXPECT_EQ(i.Value.Value(), 7);
          }},
-        {qdVerticalText, {"1", "2", "up the hole"},
+        {qdVerticalText,
+         {"1", "2", "up the hole"},
          [](const TBaseData &d) { EXPECT_EQ(static_cast<const TIntervalTextData &>(d).Text, "up the hole"); }},
-        {qdFill, {"1", "2", "Clay"}, [](const TBaseData &d) { EXPECT_EQ(static_cast<const TFillData &>(d).Key, "Clay"); }},
-        {qdPointText, {"1", "a note"},
+        {qdFill,
+         {"1", "2", "Clay"},
+         [](const TBaseData &d) { EXPECT_EQ(static_cast<const TFillData &>(d).Key, "Clay"); }},
+        {qdPointText,
+         {"1", "a note"},
          [](const TBaseData &d) { EXPECT_EQ(static_cast<const TPointTextData &>(d).Text, "a note"); }},
-        {qdLithology, {"1", "2", "Sand", "0/1/0/0", "fine grained"},
+        {qdLithology,
+         {"1", "2", "Sand", "0/1/0/0", "fine grained"},
          [](const TBaseData &d) {
              auto &l = static_cast<const TLithologyData &>(d);
              EXPECT_EQ(l.Key, "Sand");
              EXPECT_EQ(l.Contact, "0/1/0/0");
              EXPECT_EQ(l.Description, "fine grained");
          }},
-        {qdWellConstruction, {"1", "2", "8", "4", "Grout", "0.5", "cement"},
+        {qdWellConstruction,
+         {"1", "2", "8", "4", "Grout", "0.5", "cement"},
          [](const TBaseData &d) {
              auto &w = static_cast<const TWellConstructionData &>(d);
              EXPECT_EQ(w.OuterDiam.Value(), 8);
@@ -256,39 +266,47 @@ TEST_F(XLLoaderTest, EveryKindReadsItsColumns)
              EXPECT_EQ(w.Offset.Value(), 0.5);
              EXPECT_EQ(w.Description, "cement");
          }},
-        {qdInterbed, {"1", "2", "Coal"}, [](const TBaseData &d) { EXPECT_EQ(static_cast<const TInterbedData &>(d).Key, "Coal"); }},
-        {qdSymbol, {"1", "2", "12/255", "3"},
+        {qdInterbed,
+         {"1", "2", "Coal"},
+         [](const TBaseData &d) { EXPECT_EQ(static_cast<const TInterbedData &>(d).Key, "Coal"); }},
+        {qdSymbol,
+         {"1", "2", "12/255", "3"},
          [](const TBaseData &d) {
              auto &s = static_cast<const TSymbolData &>(d);
              EXPECT_EQ(s.Symbol.Number(), 12);
              EXPECT_EQ(s.Symbol.Color(), 255);
              EXPECT_EQ(s.Size.Value(), 3);
          }},
-        {qdPtSymbol, {"1", "7/0", "marker"},
+        {qdPtSymbol,
+         {"1", "7/0", "marker"},
          [](const TBaseData &d) {
              auto &s = static_cast<const TPtSymbolData &>(d);
              EXPECT_EQ(s.Symbol.Number(), 7);
              EXPECT_EQ(s.Text, "marker");
          }},
-        {qdOrientation, {"1", "120", "35"},
+        {qdOrientation,
+         {"1", "120", "35"},
          [](const TBaseData &d) {
              auto &o = static_cast<const TOrientationData &>(d);
              EXPECT_EQ(o.Azimuth.Value(), 120);
              EXPECT_EQ(o.Dip.Value(), 35);
          }},
-        {qdScales, {"1", "2", "0", "150"},
+        {qdScales,
+         {"1", "2", "0", "150"},
          [](const TBaseData &d) {
              auto &s = static_cast<const TScaleData &>(d);
              EXPECT_EQ(s.MinValue.Value(), 0);
              EXPECT_EQ(s.MaxValue.Value(), 150);
          }},
-        {qdTadpole, {"1", "120", "35", "$FF", "2"},
+        {qdTadpole,
+         {"1", "120", "35", "$FF", "2"},
          [](const TBaseData &d) {
              auto &t = static_cast<const TTadpoleData &>(d);
              EXPECT_EQ(t.Color, 255);
              EXPECT_EQ(t.Value.Value(), 2);
          }},
-        {qdFracture, {"1", "120", "35", "16", "0.2", "4"},
+        {qdFracture,
+         {"1", "120", "35", "16", "0.2", "4"},
          [](const TBaseData &d) {
              auto &f = static_cast<const TFractureData &>(d);
              EXPECT_EQ(f.Dip.Value(), 35);
@@ -296,7 +314,8 @@ TEST_F(XLLoaderTest, EveryKindReadsItsColumns)
              EXPECT_EQ(f.Aperture().Value(), 0.2);
              EXPECT_EQ(f.Radius.Value(), 4);
          }},
-        {qdBitmap, {"1", "2", "40", "junk", "core.png"},
+        {qdBitmap,
+         {"1", "2", "40", "junk", "core.png"},
          [](const TBaseData &d) {
              auto &b = static_cast<const TBitmapData &>(d);
              EXPECT_EQ(b.HeaderPixels, 40);

@@ -21,13 +21,19 @@ const QString &DictionaryFolder()
     static const bool written = [] {
         TAgsDictionaryContent content;
         content.Groups = {
-            {QStringLiteral("LOCA"), QStringLiteral("Location Details"), QString(),
+            {QStringLiteral("LOCA"),
+             QStringLiteral("Location Details"),
+             QString(),
              {{QStringLiteral("LOCA_ID"), QStringLiteral("KEY"), QStringLiteral("ID"), QString(),
                QStringLiteral("Location identifier"), QStringLiteral("BH1")}}},
-            {QStringLiteral("HOLE"), QStringLiteral("Hole Information"), QString(),
+            {QStringLiteral("HOLE"),
+             QStringLiteral("Hole Information"),
+             QString(),
              {{QStringLiteral("HOLE_ID"), QStringLiteral("KEY"), QString(), QString(),
                QStringLiteral("Exploratory hole number"), QStringLiteral("BH1")}}},
-            {QStringLiteral("GEOL"), QStringLiteral("Field Geological Descriptions"), QString(),
+            {QStringLiteral("GEOL"),
+             QStringLiteral("Field Geological Descriptions"),
+             QString(),
              {{QStringLiteral("GEOL_TOP"), QStringLiteral("KEY"), QStringLiteral("2DP"), QStringLiteral("m"),
                QStringLiteral("Depth to the top of stratum"), QStringLiteral("1.20")}}},
         };
@@ -152,7 +158,8 @@ ReaderOutcome ReadAgsImportTemplate(const QByteArray &bytes)
         while (at < first.size() && at < second.size() && first[at] == second[at])
             ++at;
         throw RoundTripFailure("import template: written, read and written again, the text differs at byte " +
-                               std::to_string(at) + ":\n first: " + first.mid(std::max<qsizetype>(0, at - 40), 80).toStdString() +
+                               std::to_string(at) +
+                               ":\n first: " + first.mid(std::max<qsizetype>(0, at - 40), 80).toStdString() +
                                "\n second: " + second.mid(std::max<qsizetype>(0, at - 40), 80).toStdString());
     }
     return {};

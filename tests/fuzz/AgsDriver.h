@@ -3,6 +3,6 @@
 
 #include "fuzz/ReaderDrivers.h"
 
-ReaderOutcome ReadAgs3File(const QByteArray &bytes);        // detection, listing, every group
-ReaderOutcome ReadAgs4File(const QByteArray &bytes);        // the same for AGS 4
+ReaderOutcome ReadAgs3File(const QByteArray &bytes);           // detection, listing, every group
+ReaderOutcome ReadAgs4File(const QByteArray &bytes);           // the same for AGS 4
 ReaderOutcome ReadAgsImportTemplate(const QByteArray &bytes);  // parsed, written, parsed again

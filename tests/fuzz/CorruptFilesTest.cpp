@@ -73,7 +73,8 @@ TEST_P(ReaderInput, CorruptFilesGiveTheirRecordedOutcome)
             continue;
         }
         EXPECT_TRUE(outcome->Refused);
-        EXPECT_EQ(outcome->Error.trimmed().toStdString(), QString::fromUtf8(Contents(errorFile)).trimmed().toStdString());
+        EXPECT_EQ(outcome->Error.trimmed().toStdString(),
+                  QString::fromUtf8(Contents(errorFile)).trimmed().toStdString());
         EXPECT_FALSE(outcome->Error.trimmed().isEmpty());
     }
 }
@@ -94,6 +95,8 @@ TEST_P(ReaderInput, FuzzCorpusAndSamplesReplayWithoutFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderInput, ::testing::ValuesIn(ReaderDrivers().begin(), ReaderDrivers().end()),
-                         [](const ::testing::TestParamInfo<ReaderDriver> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<ReaderDriver> &info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace

@@ -30,8 +30,8 @@ void ExportAndReadAgain(TQDDataModule &module)
                                               QStringLiteral("Depth"), QStringLiteral("C")));
     for (const TBaseDataList *table : tables) {
         columns.push_back(std::make_unique<TDataRec>(table->TableName, table->GroupName, qdPoint));
-        info.push_back(std::make_unique<TMNEMRec>(table->TableName, QString(), QString(), table->TableName,
-                                                  QStringLiteral("C")));
+        info.push_back(
+            std::make_unique<TMNEMRec>(table->TableName, QString(), QString(), table->TableName, QStringLiteral("C")));
     }
     const double step = base > top ? (base - top) / 999 : 1;
     const QString path = SandboxFile(QStringLiteral("again.las"), QByteArray());

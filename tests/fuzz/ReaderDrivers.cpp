@@ -94,7 +94,10 @@ struct Sandbox {
 };
 
 Sandbox *g_sandbox = nullptr;  // the sandbox of the run in progress
-Sandbox &Box() { return *g_sandbox; }
+Sandbox &Box()
+{
+    return *g_sandbox;
+}
 
 // The second read of what was written: the program's own exceptions there are
 // round-trip failures, not refusals.
@@ -103,8 +106,8 @@ QByteArray ReadBack(const char *what, const std::function<QByteArray()> &readAnd
     try {
         return readAndWriteAgain();
     } catch (const Exception &e) {
-        throw RoundTripFailure(std::string(what) + ": what was written does not read back: " +
-                               e.Message().toStdString());
+        throw RoundTripFailure(std::string(what) +
+                               ": what was written does not read back: " + e.Message().toStdString());
     }
 }
 
@@ -187,7 +190,10 @@ ReaderOutcome ReadPreviousDataFile(const QByteArray &bytes)
 }
 
 // --- designs ---------------------------------------------------------------------
-QByteArray DesignBytes(TldController &controller) { return controller.BuildDocument().toBytes(); }
+QByteArray DesignBytes(TldController &controller)
+{
+    return controller.BuildDocument().toBytes();
+}
 
 void DesignRoundTrip(TldController &controller)
 {

@@ -73,7 +73,8 @@ void ExpectSameValues(const TXlWorkbook &first, const TXlWorkbook &second)
         a.ForEachCell([&](int row, int col, const TXlValue &value) { expected.push_back({row, col, value}); });
         b.ForEachCell([&](int row, int col, const TXlValue &value) { got.push_back({row, col, value}); });
         if (expected.size() != got.size())
-            throw RoundTripFailure("workbook: the sheet '" + a.Name().toStdString() + "' holds another number of cells");
+            throw RoundTripFailure("workbook: the sheet '" + a.Name().toStdString() +
+                                   "' holds another number of cells");
         for (size_t i = 0; i < expected.size(); ++i) {
             const TPlaced &x = expected[i];
             const TPlaced &y = got[i];
@@ -120,11 +121,10 @@ constexpr char kPackageRels[] =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
     R"(</Relationships>)";
-constexpr char kWorkbook[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+constexpr char kWorkbook[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                             R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                             R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 constexpr char kWorkbookRels[] =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -212,7 +212,8 @@ ReaderOutcome ReadXlsxWorkbookParts(const QByteArray &bytes)
 ReaderOutcome ReadXlsxWorkbook(const QByteArray &bytes)
 {
     QString error;
-    const std::unique_ptr<TXlWorkbook> first = TXlWorkbook::Open(SandboxFile(QStringLiteral("input.xlsx"), bytes), error);
+    const std::unique_ptr<TXlWorkbook> first =
+        TXlWorkbook::Open(SandboxFile(QStringLiteral("input.xlsx"), bytes), error);
     if (!first)
         return {true, error};
     if (!Writable(*first))

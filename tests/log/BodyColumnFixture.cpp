@@ -13,15 +13,27 @@ bool SameOp(const TTextOp &a, const TTextOp &b)
            a.Clip == b.Clip && a.Opaque == b.Opaque;
 }
 
-bool SameOp(const TRegionOp &a, const TRegionOp &b) { return a.Region == b.Region; }
-bool SameOp(const TImageOp &a, const TImageOp &b) { return a.Dest == b.Dest && a.Image == b.Image; }
-bool SameOp(const TSmoothOp &a, const TSmoothOp &b) { return a.Points == b.Points && a.Pen == b.Pen; }
-bool SameOp(const TPixelOp &a, const TPixelOp &b) { return a.At == b.At && a.Color == b.Color; }
+bool SameOp(const TRegionOp &a, const TRegionOp &b)
+{
+    return a.Region == b.Region;
+}
+bool SameOp(const TImageOp &a, const TImageOp &b)
+{
+    return a.Dest == b.Dest && a.Image == b.Image;
+}
+bool SameOp(const TSmoothOp &a, const TSmoothOp &b)
+{
+    return a.Points == b.Points && a.Pen == b.Pen;
+}
+bool SameOp(const TPixelOp &a, const TPixelOp &b)
+{
+    return a.At == b.At && a.Color == b.Color;
+}
 
 bool SameState(const TCanvasState &a, const TCanvasState &b)
 {
-    return a.Pen == b.Pen && a.Brush == b.Brush && a.Font == b.Font && a.BkMode == b.BkMode &&
-           a.BkColor == b.BkColor && a.TextAlign == b.TextAlign && a.Transform == b.Transform && a.Clip == b.Clip;
+    return a.Pen == b.Pen && a.Brush == b.Brush && a.Font == b.Font && a.BkMode == b.BkMode && a.BkColor == b.BkColor &&
+           a.TextAlign == b.TextAlign && a.Transform == b.Transform && a.Clip == b.Clip;
 }
 
 }  // namespace

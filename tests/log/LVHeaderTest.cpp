@@ -114,10 +114,11 @@ TEST(TLVPages, HeadersAndFootersThatLeaveNoBodyAreRefusedInTheUsersUnit)
             pages.CalculatePages();
             ADD_FAILURE() << "no error";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("The header and footer height must be less than the page size.\r\n"
-                                                  "The combined Header + Footer height is ") +
-                                       QString::fromUtf8(c.height) +
-                                       QStringLiteral("\r\nModify the page length settings or the design and recompile."));
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("The header and footer height must be less than the page size.\r\n"
+                                     "The combined Header + Footer height is ") +
+                          QString::fromUtf8(c.height) +
+                          QStringLiteral("\r\nModify the page length settings or the design and recompile."));
         }
     }
 }
@@ -293,9 +294,11 @@ TEST(TLVHeader, BlocksThatAreNotAHeaderAreRefused)
         EXPECT_EQ(e.Message().toStdString(), "Invalid proprty flag encountered (5): qdBrush (offset 5)");
     }
     // A page style beyond the enumeration.
-    EXPECT_THROW(ReadFrom(Hex("8A 8C 02 07 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }), EQDReadError);
+    EXPECT_THROW(ReadFrom(Hex("8A 8C 02 07 0E"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }),
+                 EQDReadError);
     // Truncated inside the block.
-    EXPECT_THROW(ReadFrom(Hex("8A 8B 03 40"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }), EQDReadError);
+    EXPECT_THROW(ReadFrom(Hex("8A 8B 03 40"), [&](TQDReader &r) { return h.Load(r, TLogLibraryFilesSource()); }),
+                 EQDReadError);
 }
 
 TEST(TLVHeader, AssignSharesTheLibrariesAndKeepsItsOwnFactor)

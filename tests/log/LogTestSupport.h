@@ -84,8 +84,8 @@ inline std::vector<std::string> RecordingText(const RecordingCanvas &canvas)
         QTextStream out(&line);
         const TCanvasState &s = record.State;
         out << "pen " << s.Pen.Color << '/' << s.Pen.Width << '/' << int(s.Pen.Style) << '/' << int(s.Pen.Mode)
-            << " brush " << s.Brush.Color << '/' << int(s.Brush.Style) << (s.Brush.Bitmap ? "/bitmap" : "")
-            << " bk " << int(s.BkMode) << '/' << s.BkColor << " align " << s.TextAlign;
+            << " brush " << s.Brush.Color << '/' << int(s.Brush.Style) << (s.Brush.Bitmap ? "/bitmap" : "") << " bk "
+            << int(s.BkMode) << '/' << s.BkColor << " align " << s.TextAlign;
         const QTransform &t = s.Transform;
         out << " xf " << t.m11() << ',' << t.m12() << ',' << t.m21() << ',' << t.m22() << ',' << t.dx() << ','
             << t.dy();
@@ -100,8 +100,8 @@ inline std::vector<std::string> RecordingText(const RecordingCanvas &canvas)
                 out << ' ' << p.X << ',' << p.Y;
         } else if (const TTextOp *text = record.As<TTextOp>()) {
             out << " text '" << text->Text << "' at " << text->Origin.X << ',' << text->Origin.Y << " align "
-                << text->Align << " font " << s.Font.Name << '/' << s.Font.Height << '/' << s.Font.Style.Bits()
-                << '/' << s.Font.Color << '/' << s.Font.Escapement;
+                << text->Align << " font " << s.Font.Name << '/' << s.Font.Height << '/' << s.Font.Style.Bits() << '/'
+                << s.Font.Color << '/' << s.Font.Escapement;
         } else if (const TImageOp *image = record.As<TImageOp>()) {
             const QImage argb = image->Image.convertToFormat(QImage::Format_ARGB32);
             out << " image " << QString::fromStdString(RectText(image->Dest)) << ' ' << argb.width() << 'x'

@@ -48,8 +48,8 @@ TEST_F(BodyRect, CheckLimitsPlacesIntervalsAgainstThePage)
         TCheckLimit expected;
     };
     const Case cases[] = {
-        {120, 150, clInside},  {80, 150, clTopCut},     {150, 250, clBaseCut}, {50, 250, clTopBaseCut},
-        {50, 100, clOutside},  {200, 250, clOutside},   {100, 200, clInside},
+        {120, 150, clInside}, {80, 150, clTopCut},   {150, 250, clBaseCut}, {50, 250, clTopBaseCut},
+        {50, 100, clOutside}, {200, 250, clOutside}, {100, 200, clInside},
     };
     for (const Case &c : cases)
         EXPECT_EQ(column.CheckLimits(c.top, c.base, draw), c.expected) << c.top << ".." << c.base;
@@ -63,7 +63,9 @@ TEST_F(BodyRect, FrameTopAndBaseFollowThePageStyle)
         bool continuous, topPage, lastPage;
         int lines;  // sides, plus base and top when drawn
     };
-    const Case cases[] = {{false, false, false, 4}, {true, false, false, 2}, {true, true, false, 3},
+    const Case cases[] = {{false, false, false, 4},
+                          {true, false, false, 2},
+                          {true, true, false, 3},
                           {true, false, true, 3}};
     for (const Case &c : cases) {
         draw.Continuous = c.continuous;
@@ -177,11 +179,11 @@ TEST_F(BodyRect, TextLinesWithLineBreaksAreKeptOnOneLine)
 TEST_F(BodyRect, EveryBodyClassIsRegistered)
 {
     const QStringList names = TQDClassRegistry::instance().ClassNames();
-    for (const char *name : {"TQDFracture", "TqdAquifer", "TQDVertLine", "TQDLithologyPattern",
-                             "TQDLithologyDescription", "TQDWellColumn", "TQDScaleBar", "TQDCurve", "TQDCrossFill",
-                             "TQDHistogram", "TQDVerticalText", "TQDHistText", "TQDFillColumn", "TQDPercent",
-                             "TQDTextColumn", "TQDSymbolColumn", "TQDBitmapColumn", "TQDHorzLIne", "TQDTadpole",
-                             "TQDIntervaltext"}) {
+    for (const char *name :
+         {"TQDFracture",     "TqdAquifer",      "TQDVertLine",   "TQDLithologyPattern", "TQDLithologyDescription",
+          "TQDWellColumn",   "TQDScaleBar",     "TQDCurve",      "TQDCrossFill",        "TQDHistogram",
+          "TQDVerticalText", "TQDHistText",     "TQDFillColumn", "TQDPercent",          "TQDTextColumn",
+          "TQDSymbolColumn", "TQDBitmapColumn", "TQDHorzLIne",   "TQDTadpole",          "TQDIntervaltext"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
         EXPECT_EQ(TQDClassRegistry::instance().CreateObjectByName(QString::fromLatin1(name))->ClassName(),
                   QString::fromLatin1(name));

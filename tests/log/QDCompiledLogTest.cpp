@@ -73,7 +73,8 @@ TEST_F(CompiledLog, PagesShowTheirSectionsOnly)
     BuildLog(log);
     const auto lines = DrawAllPages(log, 96);
     auto count = [&](const std::string &needle) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(needle) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string &l) { return l.find(needle) != std::string::npos; });
     };
     // A title page and three data pages of 85 depth units. The title page's
     // picture once; the header text on each data page with its own page
@@ -156,7 +157,8 @@ TEST_F(CompiledLog, DamagedFilesAreRefusedWithWhatAndWhere)
     QByteArray unknownTag = good;
     unknownTag.insert(record + 14, char(200));
     EXPECT_EQ(LoadError(unknownTag).toStdString(),
-              Format(QStringLiteral("Invalid proprty flag encountered (200): 200 out of range (class TQDRectangle, offset %d)"),
+              Format(QStringLiteral(
+                         "Invalid proprty flag encountered (200): 200 out of range (class TQDRectangle, offset %d)"),
                      {static_cast<long long>(record + 14)})
                   .toStdString());
 
@@ -348,8 +350,7 @@ TEST_F(CompiledLog, ALogTooLargeForTheMemoryIsToldOnceAndItsMemoryGivenBack)
                   },
                   1ll << 34),
               TCappedOutcome::Finished);
-    const QString size =
-        QLocale::c().formattedDataSize(QFileInfo(path).size(), 2, QLocale::DataSizeTraditionalFormat);
+    const QString size = QLocale::c().formattedDataSize(QFileInfo(path).size(), 2, QLocale::DataSizeTraditionalFormat);
     constexpr long long cap = 12ll << 20;
     for (long long extra : {cap, cap / 2}) {
         auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
@@ -427,10 +428,9 @@ TEST_F(CompiledLog, RegistryMakesOnlyTheFileClasses)
     const QStringList names = registry.ClassNames();
     EXPECT_EQ(names.mid(0, 9), QStringList({"TQDBase", "TQDRectangle", "TQDLine", "TQDArrow", "TQDPolyline",
                                             "TQDPolygon", "TQDTextRect", "TQDText", "TQDSymbol"}));
-    EXPECT_EQ(names.mid(9, 12),
-              QStringList({"TQDStaticText", "TQDEditText", "TQDHeaderRectangle", "TQDHeaderLine", "TQDPicture",
-                           "TQDHeaderSymbol", "TQDPattern", "TQDStaticNote", "TQDEditNote", "TQDLegend",
-                           "TQDPatternLegend", "TQDSymbolLegend"}));
+    EXPECT_EQ(names.mid(9, 12), QStringList({"TQDStaticText", "TQDEditText", "TQDHeaderRectangle", "TQDHeaderLine",
+                                             "TQDPicture", "TQDHeaderSymbol", "TQDPattern", "TQDStaticNote",
+                                             "TQDEditNote", "TQDLegend", "TQDPatternLegend", "TQDSymbolLegend"}));
     for (const QString &name : names)
         EXPECT_EQ(registry.CreateObjectByName(name)->ClassName(), name);
     EXPECT_EQ(registry.CreateObjectByName(QStringLiteral("tqdheaderline"))->GType(), TQDGType::gHeaderLine);

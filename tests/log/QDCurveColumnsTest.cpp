@@ -34,8 +34,8 @@ TEST_F(CurveColumns, ValuesBeyondTheScaleFollowTheWrapStyle)
         QStringList lines;
     };
     const Case cases[] = {
-        {0, {"180,450-600,550"}},                    // runs past the edge, cut by the clip
-        {1, {"180,450-300,550"}},                    // pinned to the edge
+        {0, {"180,450-600,550"}},                     // runs past the edge, cut by the clip
+        {1, {"180,450-300,550"}},                     // pinned to the edge
         {2, {"180,450-300,550", "100,550-200,550"}},  // 250 wraps twice: drawn at 50
         {3, {"180,450-300,550", "100,550-150,550"}},  // on the range 0..1000, wrapped once
     };
@@ -86,7 +86,7 @@ TEST_F(CurveColumns, AScaleTableFillsItsGapsWithTheManualScale)
     AppendScaleRow(curve->UserScale, {80, 100, 0, 1000});
     const TScaleSegments segments = curve->Segments(draw);
     ASSERT_EQ(segments.Rows.size(), 4u);
-    EXPECT_EQ(segments.Rows[1].Top, 0);   // the filler before the second row
+    EXPECT_EQ(segments.Rows[1].Top, 0);  // the filler before the second row
     EXPECT_EQ(segments.Rows[1].Base, 80);
     EXPECT_EQ(segments.Rows[3].Top, 100);  // and after the last one
     EXPECT_EQ(segments.Rows[3].Base, 300);

@@ -55,8 +55,12 @@ TEST_F(DescriptionColumn, BlockTextsFollowTheLabelOptions)
         {"a colon before a description", [](auto &c) { c.PlotKeywordColon = true; }, 0, "SAND: fine"},
         {"no colon without one", [](auto &c) { c.PlotKeywordColon = true; }, 2, "CLAY "},
         {"a question mark is never written", [](auto &) {}, 1, "unsure"},
-        {"top and base", [](auto &c) { c.IntTop = c.IntBase = true; c.IntSeparator = "-"; }, 0,
-         "10.0-12.5 SAND fine"},
+        {"top and base",
+         [](auto &c) {
+             c.IntTop = c.IntBase = true;
+             c.IntSeparator = "-";
+         },
+         0, "10.0-12.5 SAND fine"},
         {"in parentheses with the thickness",
          [](auto &c) {
              c.IntTop = c.PlotParens = c.Thickness = c.UseThickPrefix = true;
@@ -124,8 +128,7 @@ TEST_F(DescriptionColumn, ElevationLabelsBelowTheDatumKeepTheirSign)
         column->DText.clear();
         AddRecord(c.top, c.base, QString(), QString());
         Recording(*column);
-        EXPECT_EQ(DrawnText().trimmed(), QString::fromLatin1(c.expected))
-            << c.kb << ": " << c.top << " to " << c.base;
+        EXPECT_EQ(DrawnText().trimmed(), QString::fromLatin1(c.expected)) << c.kb << ": " << c.top << " to " << c.base;
     }
 }
 
@@ -133,8 +136,8 @@ TEST(DescriptionLayout, TallTextsPushLaterBlocksDownOrBorrowRoomAbove)
 {
     auto blocks = [] {
         std::vector<TLithItem> items{TLithItem(100, 200), TLithItem(200, 220)};
-        items[0].TextHt = 60;   // 40 pixels to spare
-        items[1].TextHt = 50;   // 30 pixels short
+        items[0].TextHt = 60;  // 40 pixels to spare
+        items[1].TextHt = 50;  // 30 pixels short
         return items;
     };
     std::vector<TLithItem> plain = blocks();
@@ -215,8 +218,8 @@ TEST_F(DescriptionColumn, EveryDescriptionIsDrawnWholeOnceOrNamedAsUnplaced)
             if (a.Y != b.Y)
                 continue;
             for (const pageaudit::TDrawnText &text : texts)
-                EXPECT_FALSE(a.Y > text.Box.top() && a.Y < text.Box.bottom() &&
-                             std::max(a.X, b.X) > text.Box.left() && std::min(a.X, b.X) < text.Box.right())
+                EXPECT_FALSE(a.Y > text.Box.top() && a.Y < text.Box.bottom() && std::max(a.X, b.X) > text.Box.left() &&
+                             std::min(a.X, b.X) < text.Box.right())
                     << "a line at row " << a.Y << " through " << text.Text.toStdString();
         }
     }

@@ -100,8 +100,8 @@ std::vector<std::string> DrawOnly(TQDBaseList &log, int i, int dpi)
 {
     for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
         if (before[i] != after[i])
-            return ::testing::AssertionFailure() << "primitive " << i << " was\n  " << before[i] << "\nand is\n  "
-                                                 << after[i];
+            return ::testing::AssertionFailure()
+                   << "primitive " << i << " was\n  " << before[i] << "\nand is\n  " << after[i];
     if (before.size() != after.size())
         return ::testing::AssertionFailure() << before.size() << " primitives before, " << after.size() << " after";
     return ::testing::AssertionSuccess();

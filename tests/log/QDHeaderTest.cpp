@@ -464,7 +464,7 @@ TEST_F(Legends, CurveSampleDrawsLineSymbolsOrBoth)
     for (const auto &c : cases) {
         canvas.Clear();
         auto made = Legend(true);
-    TQDLegend &legend = *made;
+        TQDLegend &legend = *made;
         legend.Style = c.style;
         legend.Symbol = csSqSolid;
         legend.SymbolSize = 5;
@@ -505,12 +505,8 @@ TEST_F(Legends, ScaleEndsShowTheirDecimalsWithoutTrailingZeros)
         int decimals;
         const char *left, *right;
     } cases[] = {
-        {0.2, 2000, 1, "0.2", "2000"},
-        {1.95, 2.95, 2, "1.95", "2.95"},
-        {0, 150, 0, "0", "150"},
-        {0.45, -0.15, 2, "0.45", "-0.15"},
-        {-0.001, 1.5, 2, "0", "1.5"},
-        {10, 100, 3, "10", "100"},
+        {0.2, 2000, 1, "0.2", "2000"},     {1.95, 2.95, 2, "1.95", "2.95"}, {0, 150, 0, "0", "150"},
+        {0.45, -0.15, 2, "0.45", "-0.15"}, {-0.001, 1.5, 2, "0", "1.5"},    {10, 100, 3, "10", "100"},
     };
     for (const auto &c : cases) {
         legend.min = c.min;
@@ -537,8 +533,8 @@ TEST_F(Legends, PatternTableFillsRowsByColumnsWithTheWidestCaption)
     legend.LocID = liHeader1;
     legend.SetRect({0, 0, 4000, 2000});
     legend.LegFont = Font10();
-    legend.RowHeight = 250;    // 24 px; swatch 36 px
-    legend.RowMargin = 50;     // 5 px
+    legend.RowHeight = 250;     // 24 px; swatch 36 px
+    legend.RowMargin = 50;      // 5 px
     legend.ColumnMargin = 100;  // 10 px
     legend.Columns = 2;
     for (const char *caption : {"a", "bbbb", "cc", "d", "e"})
@@ -587,10 +583,11 @@ TEST_F(Legends, TablesRoundTripAndRefuseTheOtherTablesRows)
     EXPECT_EQ(back.Columns, 3);
 
     TQDPatternLegend patterns;
-    EXPECT_THROW(ReadFrom(bytes, [&](TQDReader &r) {
-                     r.ReadString();
-                     return patterns.Load(r);
-                 }),
+    EXPECT_THROW(ReadFrom(bytes,
+                          [&](TQDReader &r) {
+                              r.ReadString();
+                              return patterns.Load(r);
+                          }),
                  EQDReadError);
 }
 

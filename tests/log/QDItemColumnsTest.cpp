@@ -34,9 +34,9 @@ TEST_F(ItemColumns, PointTextsOnTheBodyEdgesAreDrawnWholeAndAlignedOnTheirDepth)
     draw.TotalDepth = 100;
     SetPage(0, 100);
     auto texts = Column<TQDTextColumn>();
-    AppendDouble(texts->Data, 0);      // on the body's top row
-    AppendDouble(texts->Data, -0.1);   // one row above it
-    AppendDouble(texts->Data, 100);    // on the body's bottom row
+    AppendDouble(texts->Data, 0);     // on the body's top row
+    AppendDouble(texts->Data, -0.1);  // one row above it
+    AppendDouble(texts->Data, 100);   // on the body's bottom row
     texts->DText << QStringLiteral("top") << QStringLiteral("above") << QStringLiteral("bottom");
     for (int align : {0, 1, 2}) {
         texts->DepthAlign = align;
@@ -140,7 +140,7 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     EXPECT_EQ(back.Number(), 3);
     EXPECT_FALSE(back.Bitmapped);
     EXPECT_EQ(quint8(symbols->Data[16 + 12]), 3);  // Number at offset 12 of the symbol
-    Recording(*symbols);  // symbols the library lacks draw nothing, and nothing fails
+    Recording(*symbols);                           // symbols the library lacks draw nothing, and nothing fails
 }
 
 TEST_F(ItemColumns, APointSymbolSitsAtItsDepthOnEveryPageItReachesCutByTheBody)
@@ -161,12 +161,9 @@ TEST_F(ItemColumns, APointSymbolSitsAtItsDepthOnEveryPageItReachesCutByTheBody)
         std::vector<int> pages;  // those that show it
     };
     const Case cases[] = {
-        {"at the log's top depth", 0, {0}},
-        {"inside a page", 50, {0}},
-        {"just above a page boundary", 99.9, {0, 1}},
-        {"on a page boundary", 100, {0, 1}},
-        {"at the log's base depth", 300, {2}},
-        {"below the log", 300.5, {}},
+        {"at the log's top depth", 0, {0}},           {"inside a page", 50, {0}},
+        {"just above a page boundary", 99.9, {0, 1}}, {"on a page boundary", 100, {0, 1}},
+        {"at the log's base depth", 300, {2}},        {"below the log", 300.5, {}},
     };
     for (const Case &c : cases) {
         column->Data.clear();
@@ -235,7 +232,7 @@ TEST(PictureRows, MinusOneMeansTheWholePicture)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::white);
     EXPECT_EQ(PictureRows(picture, -1, -1).size(), QSize(40, 30));
-    EXPECT_EQ(PictureRows(picture, 0, 30).size(), QSize(40, 30));  // the height itself: no cut
+    EXPECT_EQ(PictureRows(picture, 0, 30).size(), QSize(40, 30));   // the height itself: no cut
     EXPECT_EQ(PictureRows(picture, 5, 14).size(), QSize(40, 10));   // rows 5 to 14, every column
     EXPECT_EQ(PictureRows(picture, 20, 10).size(), QSize(40, 30));  // no band: the whole picture
 }
@@ -250,10 +247,10 @@ TEST_F(ItemColumns, KeptPicturesAreReadOnlyInsideTheKeptData)
     const qint64 n = png.size();
     pictures->AddRecord(10, 20, -1, -1, 0, 0, n);
     pictures->AddRecord(20, 30, -1, -1, 1, n, n);
-    pictures->AddRecord(30, 40, -1, -1, 2, n + 1, n);          // runs past the end
-    pictures->AddRecord(40, 50, -1, -1, 3, -5, 10);             // before the start
+    pictures->AddRecord(30, 40, -1, -1, 2, n + 1, n);            // runs past the end
+    pictures->AddRecord(40, 50, -1, -1, 3, -5, 10);              // before the start
     pictures->AddRecord(50, 60, -1, -1, 4, 0, qint64(1) << 62);  // absurd length
-    pictures->AddRecord(60, 70, -1, -1, 5, 3, 20);              // bytes of no picture
+    pictures->AddRecord(60, 70, -1, -1, 5, 3, 20);               // bytes of no picture
     EXPECT_FALSE(pictures->Picture(0).isNull());
     EXPECT_FALSE(pictures->Picture(1).isNull());
     for (int i = 2; i < 6; ++i)
@@ -281,7 +278,8 @@ TEST_F(ItemColumns, AKeptPictureThatCannotBeLoadedIsReportedOnce)
     }
     const QStringList lines = ZardozGlobal().Lines().mid(before);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith("WARNING: The picture 2 of a bitmap column was not loaded: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("WARNING: The picture 2 of a bitmap column was not loaded: "))
+        << lines[0].toStdString();
 }
 
 // Picture files are read by the program's picture loader, GIF included; one

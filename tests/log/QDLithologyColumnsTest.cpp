@@ -132,9 +132,9 @@ TEST_F(LithologyColumns, PercentageSharesMeetWithoutGapsOrOverlaps)
         std::vector<int> edges;  // left of the first share, then the right of each
     };
     const Case cases[] = {
-        {{33.25, 33.25, 33.5}, {100, 166, 233, 300}},  // halves that round down would leave a gap
-        {{0.75, 0.75, 98.5}, {100, 102, 103, 300}},    // halves that round up would run past the edge
-        {{10.25, 10.25, 10.25}, {100, 120, 141, 162}}, // a short sum ends where its total rounds to
+        {{33.25, 33.25, 33.5}, {100, 166, 233, 300}},   // halves that round down would leave a gap
+        {{0.75, 0.75, 98.5}, {100, 102, 103, 300}},     // halves that round up would run past the edge
+        {{10.25, 10.25, 10.25}, {100, 120, 141, 162}},  // a short sum ends where its total rounds to
     };
     for (const Case &c : cases) {
         auto percent = Column<TQDPercent>();

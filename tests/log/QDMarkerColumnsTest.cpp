@@ -77,13 +77,13 @@ TEST_F(MarkerColumns, FractureTracesShowTheApparentDip)
 {
     auto fractures = Column<TQDFracture>(100, 300);
     fractures->FixedWidth = 1;
-    AddFracture(*fractures, 20, 0, 0, QDNull, QDNull);    // level: across the whole width
-    AddFracture(*fractures, 40, 0, 45, QDNull, QDNull);   // in the section of its own azimuth
+    AddFracture(*fractures, 20, 0, 0, QDNull, QDNull);   // level: across the whole width
+    AddFracture(*fractures, 40, 0, 45, QDNull, QDNull);  // in the section of its own azimuth
     fractures->ProjectedAzi = 0;
     Recording(*fractures);
     EXPECT_EQ(Lines()[0], QStringLiteral("100,250-300,250"));
     EXPECT_EQ(Lines()[1], QStringLiteral("129,379-271,521"));  // 45 degrees
-    fractures->ProjectedAzi = 90;  // at right angles to the dip direction: level
+    fractures->ProjectedAzi = 90;                              // at right angles to the dip direction: level
     Recording(*fractures);
     EXPECT_EQ(Lines()[1], QStringLiteral("100,450-300,450"));
 }
@@ -161,7 +161,8 @@ TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
         std::vector<double> levels;
         std::vector<int> hidden;
     } cases[] = {
-        {"twelve levels in 5.5 units", {10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5},
+        {"twelve levels in 5.5 units",
+         {10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {"levels apart", {10, 20, 30}, {}},
         {"one in the lower half of the mark above, out of order", {40, 36, 20}, {0}},

@@ -176,7 +176,8 @@ TEST_F(ScaleColumns, LabelsFallOnRoundStepsOfTheScale)
             for (const TTextOp *op : canvas.Texts())
                 values.push_back(op->Text.toDouble());
             ASSERT_GE(values.size(), 4u);
-            std::vector<double> inner(values.begin() + 1, values.end() - 1);  // the page's edges are labelled as they are
+            std::vector<double> inner(values.begin() + 1,
+                                      values.end() - 1);  // the page's edges are labelled as they are
             const double step = std::fabs(inner[1] - inner[0]);
             const long long ticks = std::llround(step / c.inc);
             bool round = false;
@@ -219,7 +220,8 @@ TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
             labels << op->Text;
         EXPECT_EQ(labels, c.labels);
         const QRect page(0, 0, 850, draw.CurrPageRect.Bottom);
-        EXPECT_TRUE(pageaudit::CutTexts(canvas, page).isEmpty()) << pageaudit::CutTexts(canvas, page).join(u' ').toStdString();
+        EXPECT_TRUE(pageaudit::CutTexts(canvas, page).isEmpty())
+            << pageaudit::CutTexts(canvas, page).join(u' ').toStdString();
     }
 }
 

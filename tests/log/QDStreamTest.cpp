@@ -60,9 +60,16 @@ TEST(QDWriter, WritesEveryValueFormAsTheFileExpects)
         {"white", [](TQDWriter &w) { w.WriteInteger(clWhite); }, "04 FF FF FF 00"},
         {"system colour", [](TQDWriter &w) { w.WriteInteger(clWindowText); }, "04 08 00 00 FF"},
         {"font", [&](TQDWriter &w) { w.SaveFont(arial); }, "04 06 05 41 72 69 61 6C 02 0A 02 01 02 00"},
-        {"rect", [](TQDWriter &w) { w.SaveRect(TQDFlag::qdBoundRect, {0, 0, 1000, 500}); },
+        {"rect",
+         [](TQDWriter &w) {
+             w.SaveRect(TQDFlag::qdBoundRect, {0, 0, 1000, 500});
+         },
          "0C 00 00 00 00 00 00 00 00 E8 03 00 00 F4 01 00 00"},
-        {"vertex", [](TQDWriter &w) { w.SaveVertice(TQDFlag::qdVertice, {1, -300}); }, "11 02 01 03 D4 FE"},
+        {"vertex",
+         [](TQDWriter &w) {
+             w.SaveVertice(TQDFlag::qdVertice, {1, -300});
+         },
+         "11 02 01 03 D4 FE"},
         {"brush style", [](TQDWriter &w) { w.SaveBrushStyle(TQDFlag::qdBrushStyle, bsClear); }, "0B 01"},
         {"pattern", [](TQDWriter &w) { w.WritePattern(MakePatternRec(3, 1.0, clWhite, clBlack, 0)); },
          "02 03 05 00 00 00 00 00 00 00 80 FF 3F 04 FF FF FF 00 02 00 02 00"},
@@ -88,8 +95,7 @@ TEST(QDWriter, SymbolsKeepOnlyTheFieldsOfTheirKind)
     vector.Bitmapped = false;
     vector.SetNumber(14);
     vector.SetColor(clBlue);
-    EXPECT_EQ(Spaced(WriteBytes([&](TQDWriter &w) { w.WriteSymbol(vector); })),
-              Spaced(Hex("08 02 0E 04 00 00 FF 00")));
+    EXPECT_EQ(Spaced(WriteBytes([&](TQDWriter &w) { w.WriteSymbol(vector); })), Spaced(Hex("08 02 0E 04 00 00 FF 00")));
 }
 
 TEST(QDWriter, ShortAndLongAsciiStrings)
@@ -136,7 +142,7 @@ TEST(Extended80, RoundTripsEveryClassOfDouble)
 TEST(Extended80, SubnormalDoublesAreNormalised)
 {
     const TExtended80 e = DoubleToExtended(std::numeric_limits<double>::denorm_min());  // 2^-1074
-    EXPECT_EQ(e[7], 0x80);  // integer bit set
+    EXPECT_EQ(e[7], 0x80);                                                              // integer bit set
     const int exponent = e[8] | (e[9] << 8);
     EXPECT_EQ(exponent, 16383 - 1074);
 }
@@ -243,7 +249,11 @@ TEST(QDReader, RefusesBadValuesWithTheirOffset)
         {"huge block", "13 00 00 00 00 00 00 00 40 00", [](TQDReader &r) { r.ReadBlock(); },
          "Stream read error (offset 9)"},
         {"negative block", "02 FF", [](TQDReader &r) { r.ReadBlock(); }, "Stream read error (offset 2)"},
-        {"pen style beyond the enumeration", "02 00 09 02 01", [](TQDReader &r) { TPen p; r.ReadPen(p); },
+        {"pen style beyond the enumeration", "02 00 09 02 01",
+         [](TQDReader &r) {
+             TPen p;
+             r.ReadPen(p);
+         },
          "Invalid property value (offset 2)"},
         {"brush style beyond the enumeration", "08", [](TQDReader &r) { r.ReadBrushStyle(); },
          "Invalid property value (offset 0)"},

@@ -148,8 +148,8 @@ TEST_F(TextColumns, IntervalTextsWithoutOffsetRunOnBelowTheirIntervalsWhereTheCo
         // short for a line with the column free below it; one too short whose
         // line would run into the next text; that text; and one at the log's
         // base with no room below it.
-        const std::pair<double, double> intervals[] = {{10, 13}, {11, 14}, {20, 20.5}, {40, 40.5}, {41, 43},
-                                                       {299.5, 299.9}};
+        const std::pair<double, double> intervals[] = {{10, 13},   {11, 14}, {20, 20.5},
+                                                       {40, 40.5}, {41, 43}, {299.5, 299.9}};
         for (const auto &[top, base] : intervals)
             AppendDoubles(texts->Data, {top, base});
         texts->DText << QStringLiteral("first") << QStringLiteral("second") << QStringLiteral("third")

@@ -36,10 +36,8 @@ TEST_F(WellColumn, DiametersScaleToTheWellsWidth)
     AddRow(20, 30, 4, 8, 0, QStringLiteral("CEMENT"));   // walls round a bore
     AddRow(30, 40, 0, 8, 2, QStringLiteral("CEMENT"));   // shifted 20 pixels to the right
     Recording(*well);
-    EXPECT_EQ(Fills(), (std::vector<TRect>{{100, 150, 220, 250},
-                                           {120, 250, 140, 350},
-                                           {180, 250, 200, 350},
-                                           {140, 350, 220, 450}}));
+    EXPECT_EQ(Fills(), (std::vector<TRect>{
+                           {100, 150, 220, 250}, {120, 250, 140, 350}, {180, 250, 200, 350}, {140, 350, 220, 450}}));
 }
 
 TEST_F(WellColumn, AKeywordNotInTheTableHasNoFillAndNoBorder)
@@ -130,7 +128,7 @@ TEST(WellDescriptions, LaidOutBelowOneAnother)
     // the bottom of the one before.
     EXPECT_EQ(descriptions[0].AdjTop, 50);
     EXPECT_EQ(descriptions[0].AdjBase, 80);
-    EXPECT_EQ(descriptions[1].AdjTop, 95);    // centre 110: 95..125, clear of 80
+    EXPECT_EQ(descriptions[1].AdjTop, 95);   // centre 110: 95..125, clear of 80
     EXPECT_EQ(descriptions[2].AdjTop, 125);  // centre 130: 115 overlaps 125, so from 125
     EXPECT_EQ(descriptions[2].AdjBase, 155);
 }

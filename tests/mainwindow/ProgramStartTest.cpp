@@ -89,8 +89,8 @@ StartResult StartWith(const TestHome &home, const QStringList &arguments)
     installUiServices(std::make_unique<HeadlessUiServices>());
     StartSettings();
     TDNA &dna = DNA();
-    return {Zardoz() && QFileInfo::exists(Zardoz()->Log_File_Path), QFileInfo::exists(dna.DocFolder + DiagReportFileName),
-            QFileInfo(dna.UsrData).isDir()};
+    return {Zardoz() && QFileInfo::exists(Zardoz()->Log_File_Path),
+            QFileInfo::exists(dna.DocFolder + DiagReportFileName), QFileInfo(dna.UsrData).isDir()};
 }
 
 }  // namespace

@@ -69,8 +69,6 @@
 
 namespace {
 
-
-
 // The main window on a sample project with the design of the samples remembered.
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -229,7 +227,7 @@ TEST_F(MainWindowTest, StartWithoutArgumentShowsTheDesignAndNewDataFromIt)
     EXPECT_EQ(w.MainPc()->currentIndex(), 1);
     auto *editor = dynamic_cast<TFakeEditor *>(w.FindForm(pEditor));
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->IsEmpty());  // data in its "grids" only: replaced by the next opened file
+    EXPECT_TRUE(editor->IsEmpty());       // data in its "grids" only: replaced by the next opened file
     EXPECT_GT(editor->ShownTables(), 0);  // the design's tables
     EXPECT_TRUE(w.windowTitle().startsWith("Quendal 8 - 64 bit - "));
 }
@@ -262,13 +260,12 @@ TEST_P(MainWindowOpens, DoubleClickOpensTheFileIntoItsPage)
         EXPECT_EQ(w.Pages().Pages().size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MainWindowOpens,
-    ::testing::Values(OpenCase{"MW-3.ldat8", pEditor, "MW-3.ldat8"},
-                      OpenCase{"MW-3 template.ldat8x", pEditor, "Untitled Data"},
-                      OpenCase{"Old well.dat", pEditor, "Old well.dat"},
-                      OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
-                      OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, MainWindowOpens,
+                         ::testing::Values(OpenCase{"MW-3.ldat8", pEditor, "MW-3.ldat8"},
+                                           OpenCase{"MW-3 template.ldat8x", pEditor, "Untitled Data"},
+                                           OpenCase{"Old well.dat", pEditor, "Old well.dat"},
+                                           OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
+                                           OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}));
 
 // Two pages on one file would each save over the other's changes: a file
 // already open is shown in its page, whichever way and by whichever name
@@ -440,7 +437,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenByKindAndSetTheLastDroppedKind)
     w.OpenDroppedFiles({QUrl::fromLocalFile(project.filePath(QStringLiteral("Run.btc8")))});
     EXPECT_EQ(LastDroppedFileType(), ftBTC);
     EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);  // nothing was run
-    EXPECT_TRUE(scripted().asked().isEmpty());        // the batch dialog only showed it
+    EXPECT_TRUE(scripted().asked().isEmpty());       // the batch dialog only showed it
 }
 
 TEST_F(MainWindowTest, ClosingAsksEveryPageWithChangesAndTheFirstRefusalKeepsEverything)
@@ -505,10 +502,8 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
         int changedPages;
         bool closes;
     } cases[] = {
-        {"Cancel", mrCancel, 1, false},
-        {"Save", mrYes, 1, true},
-        {"Discard", mrNo, 1, true},
-        {"Save All", mrYesToAll, 2, true},
+        {"Cancel", mrCancel, 1, false},      {"Save", mrYes, 1, true},
+        {"Discard", mrNo, 1, true},          {"Save All", mrYesToAll, 2, true},
         {"Discard All", mrNoToAll, 2, true},
     };
     const ShippedLibraries libraries;
@@ -529,8 +524,7 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
             EXPECT_EQ(w.LeftForTheNextStart(), QStringList{handed});
             // Handed over once the close is done: for the next start too.
             w.OpenHandedFiles({project.filePath(QStringLiteral("Old well.dat"))});
-            EXPECT_EQ(w.LeftForTheNextStart(),
-                      (QStringList{handed, project.filePath(QStringLiteral("Old well.dat"))}));
+            EXPECT_EQ(w.LeftForTheNextStart(), (QStringList{handed, project.filePath(QStringLiteral("Old well.dat"))}));
             EXPECT_EQ(PageOfFile(w.Pages(), handed), nullptr);
         } else {
             EXPECT_TRUE(w.LeftForTheNextStart().isEmpty());
@@ -679,12 +673,9 @@ TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirDialogExists)
         const char *caption;
         bool enabled;
     } cases[] = {
-        {w.OptionsMenu(), "Keyword Editor ...", true},
-        {w.OptionsMenu(), "Pattern Editor ...", true},
-        {w.OptionsMenu(), "Symbol Editor ...", true},
-        {w.OptionsMenu(), "System Files ...", true},
-        {w.OptionsMenu(), "System Settings ...", true},
-        {w.HelpMenu(), "Check For Updates", true},
+        {w.OptionsMenu(), "Keyword Editor ...", true},  {w.OptionsMenu(), "Pattern Editor ...", true},
+        {w.OptionsMenu(), "Symbol Editor ...", true},   {w.OptionsMenu(), "System Files ...", true},
+        {w.OptionsMenu(), "System Settings ...", true}, {w.HelpMenu(), "Check For Updates", true},
         {w.HelpMenu(), "About Quendal 8", true},
     };
     for (const auto &c : cases) {
@@ -789,8 +780,8 @@ TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
     const struct {
         const char *step;
         std::function<void()> run;
-        bool busy;     // gauge and Cancel shown
-        int gauge;     // the gauge's value while shown
+        bool busy;  // gauge and Cancel shown
+        int gauge;  // the gauge's value while shown
         const char *caption;
     } steps[] = {
         {"a status line alone", [] { ZardozStatus(QStringLiteral("Compiling MW-3")); }, false, 0,
@@ -798,7 +789,12 @@ TEST_F(MainWindowTest, TheStatusBarShowsAGaugeAndCancelOnlyWhileWorkRuns)
         {"half done", [] { ZardozProgress(1, 2); }, true, 50, "Processing 50%"},
         {"all done", [] { ZardozProgress(2, 2); }, true, 100, "Processing 100%"},
         {"closed", [] { ZardozClose(); }, false, 0, "Please stand by ..."},
-        {"cleared after progress", [] { ZardozProgress(1, 1); ZardozClear(); }, false, 0, "Please stand by ..."},
+        {"cleared after progress",
+         [] {
+             ZardozProgress(1, 1);
+             ZardozClear();
+         },
+         false, 0, "Please stand by ..."},
         {"a warning after the work", [] { ZardozStatus(QStringLiteral("Warning: overlap")); }, false, 0,
          "Please stand by ..."},
     };
@@ -881,7 +877,8 @@ TEST_F(MainWindowTest, WatcherRefillsTheTreeForProgramFilesBatchFilesIncluded)
     created.close();
     EXPECT_TRUE(WaitFor([&] { return batches->childCount() == 2; }));
 
-    ASSERT_TRUE(QFile::rename(project.filePath(QStringLiteral("notes.txt")), project.filePath(QStringLiteral("B.ldat8"))));
+    ASSERT_TRUE(
+        QFile::rename(project.filePath(QStringLiteral("notes.txt")), project.filePath(QStringLiteral("B.ldat8"))));
     EXPECT_TRUE(WaitFor([&] { return w.ProjectTree()->Section(psDataFiles)->childCount() == 2; }));
 }
 
@@ -926,8 +923,9 @@ protected:
         const int gamma = TProjectDbSchema::TypeId(database, QStringLiteral("PointType"), QStringLiteral("Gamma"));
         for (int row = 0; row < 3; ++row)
             TProjectDbSchema::Exec(database,
-                                   QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
-                                                  "VALUES (?, ?, ?, ?)"),
+                                   QStringLiteral(
+                                       "INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") "
+                                       "VALUES (?, ?, ?, ?)"),
                                    {second, gamma, row * 2.0, 50.0 + row});
         QDir().mkpath(DNA().PrgData);
         QFile::copy(TestPaths::Share() + QStringLiteral("LocFields.sqlite"),
@@ -986,10 +984,12 @@ TEST_F(MainWindowDatabaseTest, ABoreholePageIsSavedBackIntoTheDatabase)
     EXPECT_TRUE(editor->FileSaveExecute());
     EXPECT_FALSE(editor->Modified());
     EXPECT_EQ(editor->Caption(), QStringLiteral("Data - BH-2"));
-    const QList<QVariantList> rows = TProjectDbSchema::Rows(
-        database, QStringLiteral("SELECT \"Easting\", (SELECT COUNT(*) FROM \"Point\" WHERE \"Point\".\"BhId\" = "
-                                 "\"Location\".\"BhId\") FROM \"Location\" WHERE \"Name\" = ?"),
-        {QStringLiteral("BH-2")});
+    const QList<QVariantList> rows =
+        TProjectDbSchema::Rows(database,
+                               QStringLiteral(
+                                   "SELECT \"Easting\", (SELECT COUNT(*) FROM \"Point\" WHERE \"Point\".\"BhId\" = "
+                                   "\"Location\".\"BhId\") FROM \"Location\" WHERE \"Name\" = ?"),
+                               {QStringLiteral("BH-2")});
     ASSERT_EQ(rows.size(), 1);  // updated in place, not added again
     EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 99);
     EXPECT_EQ(rows[0][1].toInt(), 3);
@@ -1065,8 +1065,7 @@ TEST_F(MainWindowArrivalTest, FilesArrivingWhileAFileLoadsOpenAfterItInOrder)
     TQd8MainFrm &w = open();
     w.show();
     ArrivingDuringLoadView view(w);
-    view.arrivals = {[&] { w.OpenHandedFiles({handed}); },
-                     [&] { w.OpenDroppedFiles({QUrl::fromLocalFile(dropped)}); },
+    view.arrivals = {[&] { w.OpenHandedFiles({handed}); }, [&] { w.OpenDroppedFiles({QUrl::fromLocalFile(dropped)}); },
                      [&] { w.OpenHandedFiles({handedLater}); }};
 
     EXPECT_EQ(w.OpenAnyFile(first), ftDat8);

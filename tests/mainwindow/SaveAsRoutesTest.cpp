@@ -75,13 +75,15 @@ protected:
     TSaver ImportedData(const QString &borehole)
     {
         TDataEditorPage *page = nullptr;
-        window->OpenInNewEditor([&](TDataEditorPage &made) {
-            auto data = std::make_unique<TQDDataModule>();
-            data->Name = borehole;
-            made.LoadEditor(std::move(data));
-            page = &made;
-            return true;
-        }, false);
+        window->OpenInNewEditor(
+            [&](TDataEditorPage &made) {
+                auto data = std::make_unique<TQDDataModule>();
+                data->Name = borehole;
+                made.LoadEditor(std::move(data));
+                page = &made;
+                return true;
+            },
+            false);
         auto *editor = dynamic_cast<TDataEditorFrm *>(page);
         if (!editor)
             throw std::runtime_error("no new editor");
@@ -123,17 +125,17 @@ TEST_F(SaveAsRoutesTest, ASaveOntoAFileAnotherPageHoldsIsRefusedAndNamesThatPage
     const struct {
         const char *route;
         std::function<TSaver()> saver;
-        const char *heldFile;       // open in another page
-        const char *proposedBefore; // what the chooser proposes
+        const char *heldFile;        // open in another page
+        const char *proposedBefore;  // what the chooser proposes
     } cases[] = {
-        {"data editor Save As", [this] { return DataEditorOf(QStringLiteral("MW-3.ldat8")); },
-         "Kestrel-1.ldat8", "MW-3.ldat8"},
-        {"Save of imported data", [this] { return ImportedData(QStringLiteral("Kestrel-1")); },
-         "Kestrel-1.ldat8", "Kestrel-1 (2).ldat8"},
-        {"design Save As", [this] { return DesignOf(QStringLiteral("Lithology1.LDFX8")); },
-         "Kestrel-1.ldat8", "Lithology1.LDFX8"},
-        {"compiled log Save As", [this] { return CompiledLogOf(QStringLiteral("MW-3.ldat8")); },
-         "MW-3.QDT8", "MW-3 (2).QDT8"},
+        {"data editor Save As", [this] { return DataEditorOf(QStringLiteral("MW-3.ldat8")); }, "Kestrel-1.ldat8",
+         "MW-3.ldat8"},
+        {"Save of imported data", [this] { return ImportedData(QStringLiteral("Kestrel-1")); }, "Kestrel-1.ldat8",
+         "Kestrel-1 (2).ldat8"},
+        {"design Save As", [this] { return DesignOf(QStringLiteral("Lithology1.LDFX8")); }, "Kestrel-1.ldat8",
+         "Lithology1.LDFX8"},
+        {"compiled log Save As", [this] { return CompiledLogOf(QStringLiteral("MW-3.ldat8")); }, "MW-3.QDT8",
+         "MW-3 (2).QDT8"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.route);

@@ -47,8 +47,9 @@ TEST(ApplicationBusService, OpenOnTheSessionBusHandsTheFilesOver)
         env.insert(QStringLiteral("QUENDAL_UNDER_TEST_BUS"), QStringLiteral("1"));
         inner.setProcessEnvironment(env);
         inner.setProcessChannelMode(QProcess::MergedChannels);
-        inner.start(runSession, {QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                                 QStringLiteral("--gtest_filter=ApplicationBusService.OpenOnTheSessionBusHandsTheFilesOver")});
+        inner.start(runSession,
+                    {QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=ApplicationBusService.OpenOnTheSessionBusHandsTheFilesOver")});
         ASSERT_TRUE(inner.waitForFinished(60000));
         const QString output = QString::fromUtf8(inner.readAll());
         EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
@@ -60,9 +61,9 @@ TEST(ApplicationBusService, OpenOnTheSessionBusHandsTheFilesOver)
     TApplicationBusService service(handOff);
     ASSERT_TRUE(service.Register());
 
-    QDBusMessage open = QDBusMessage::createMethodCall(ApplicationBusName, ApplicationBusPath,
-                                                       QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Open"));
+    QDBusMessage open =
+        QDBusMessage::createMethodCall(ApplicationBusName, ApplicationBusPath,
+                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
     open << QStringList{QStringLiteral("file:///data/Well%201.ldat8"), QStringLiteral("file:///data/Run.btc8")}
          << QVariantMap();
     // A call to this process may be answered before it returns.
@@ -71,9 +72,9 @@ TEST(ApplicationBusService, OpenOnTheSessionBusHandsTheFilesOver)
     EXPECT_EQ(delivered.takeFirst().at(0).toStringList(),
               (QStringList{QStringLiteral("/data/Well 1.ldat8"), QStringLiteral("/data/Run.btc8")}));
 
-    QDBusMessage activate = QDBusMessage::createMethodCall(ApplicationBusName, ApplicationBusPath,
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("Activate"));
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(ApplicationBusName, ApplicationBusPath,
+                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     activate << QVariantMap();
     QDBusConnection::sessionBus().asyncCall(activate);
     ASSERT_TRUE(!delivered.isEmpty() || delivered.wait(10000));

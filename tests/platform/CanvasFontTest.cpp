@@ -12,10 +12,14 @@ namespace {
 TEST(CanvasFont, WindowsFacesMapToMetricCompatibleFaces)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Arial", "Liberation Sans"},          {"segoe ui", "Liberation Sans"},
-        {"Tahoma", "Liberation Sans"},         {"Verdana", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},  {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},    {"DejaVu Sans", "DejaVu Sans"},
+        {"Arial", "Liberation Sans"},
+        {"segoe ui", "Liberation Sans"},
+        {"Tahoma", "Liberation Sans"},
+        {"Verdana", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"DejaVu Sans", "DejaVu Sans"},
         {"", "Liberation Sans"},
     };
     for (const auto &[windowsFace, face] : cases)

@@ -11,17 +11,17 @@ struct MulDivCase {
 TEST(CompatArithmetic, MulDivRoundsHalfAwayFromZeroAndFlagsFailures)
 {
     const MulDivCase cases[] = {
-        {10, 3, 4, 8},          // 7.5 -> 8
-        {-10, 3, 4, -8},        // -7.5 -> -8
+        {10, 3, 4, 8},    // 7.5 -> 8
+        {-10, 3, 4, -8},  // -7.5 -> -8
         {10, -3, 4, -8},
         {10, 3, -4, -8},
         {-10, -3, 4, 8},
-        {5, 1, 3, 2},           // 1.67 -> 2
-        {4, 1, 3, 1},           // 1.33 -> 1
-        {12, 300, 72, 50},      // 10 pt at 300 ppi
-        {100000, 100000, 1, -1},  // overflows 32 bits
+        {5, 1, 3, 2},                    // 1.67 -> 2
+        {4, 1, 3, 1},                    // 1.33 -> 1
+        {12, 300, 72, 50},               // 10 pt at 300 ppi
+        {100000, 100000, 1, -1},         // overflows 32 bits
         {2000000000, 2, 2, 2000000000},  // 64-bit intermediate
-        {7, 5, 0, -1},          // zero divisor
+        {7, 5, 0, -1},                   // zero divisor
     };
     for (const auto &c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
@@ -30,8 +30,8 @@ TEST(CompatArithmetic, MulDivRoundsHalfAwayFromZeroAndFlagsFailures)
 
 TEST(CompatArithmetic, RoundTiesToEvenTruncTowardZero)
 {
-    const std::pair<double, int64_t> rounds[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
-                                                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    const std::pair<double, int64_t> rounds[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {-0.5, 0},
+                                                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (auto [value, expected] : rounds)
         EXPECT_EQ(Round(value), expected) << value;
     EXPECT_EQ(Trunc(-2.7), -2);

@@ -30,9 +30,8 @@ TDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 TEST(CompatDate, EncodeGivesDaysSince18991230)
 {
     const std::tuple<int, int, int, double> cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1900, 3, 1, 61},
-        {1899, 12, 29, -1}, {1800, 1, 1, -36522}, {2000, 2, 29, 36585}, {2024, 3, 5, 45356},
-        {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},    {1899, 12, 31, 1},    {1900, 1, 1, 2},     {1900, 3, 1, 61},   {1899, 12, 29, -1},
+        {1800, 1, 1, -36522}, {2000, 2, 29, 36585}, {2024, 3, 5, 45356}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (auto [y, m, d, expected] : cases) {
         TDateTime value = -1e9;
@@ -67,7 +66,7 @@ TEST(CompatDate, RoundTripsAreExactToTheMillisecond)
 {
     const TFormatSettings inv = TFormatSettings::Invariant();
     const std::array<int, 7> stamps[] = {
-        {2024, 3, 5, 23, 59, 59, 999}, {1899, 12, 30, 0, 0, 0, 1}, {1850, 6, 15, 13, 14, 15, 16},
+        {2024, 3, 5, 23, 59, 59, 999}, {1899, 12, 30, 0, 0, 0, 1},      {1850, 6, 15, 13, 14, 15, 16},
         {1, 1, 1, 0, 0, 0, 0},         {9999, 12, 31, 23, 59, 59, 999}, {1970, 1, 1, 12, 0, 0, 500},
     };
     for (const auto &t : stamps) {
@@ -309,10 +308,9 @@ TEST(CompatDate, SettingsFromALocale)
     EXPECT_EQ(Format("%m", {-12.5}, de), QStringLiteral("-12,50 €"));
 
     // A 12-hour locale reads back what it writes; so does one whose am/pm comes first.
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::Korean, QLocale::SouthKorea),
-                                  QLocale(QLocale::Finnish, QLocale::Finland),
-                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Korean, QLocale::SouthKorea),
+          QLocale(QLocale::Finnish, QLocale::Finland), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
         const TFormatSettings s = TFormatSettings::FromLocale(locale);
         const QString text = DateTimeToStr(v, s);
         TDateTime back = 0;
@@ -346,12 +344,8 @@ TEST(CompatDateTest, QtDatePatternsGiveTheTextOfTheSettingsPatterns)
         const char *pattern;
         const char *qt;
     } cases[] = {
-        {"dd/mm/yyyy", "dd.MM.yyyy"},
-        {"M/d/yy", "M.d.yy"},
-        {"yyyy-mm-dd", "yyyy-MM-dd"},
-        {"d mmm yyyy", "d MMM yyyy"},
-        {"h:nn:ss AMPM", "h:mm:ss AP"},
-        {"hh:nn 'Uhr'", "hh:mm 'Uhr'"},
+        {"dd/mm/yyyy", "dd.MM.yyyy"}, {"M/d/yy", "M.d.yy"},           {"yyyy-mm-dd", "yyyy-MM-dd"},
+        {"d mmm yyyy", "d MMM yyyy"}, {"h:nn:ss AMPM", "h:mm:ss AP"}, {"hh:nn 'Uhr'", "hh:mm 'Uhr'"},
         {"hh:mm", "hh:mm"},
     };
     for (const auto &c : cases)

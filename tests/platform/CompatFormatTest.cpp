@@ -85,7 +85,7 @@ TEST(CompatFormat, FloatConversions)
         {"3", Format("%.0f", {3.14159})},
         {"0.13 0.3 3", Format("%.2f %.1f %.0f", {0.125, 0.25, 2.5})},  // halves away from zero
         {"-0.13", Format("%.2f", {-0.125})},
-        {"2.67", Format("%.2f", {2.675})},  // 2.675 is really 2.67499999...
+        {"2.67", Format("%.2f", {2.675})},   // 2.675 is really 2.67499999...
         {"0.00", Format("%.2f", {-0.001})},  // no negative zero
         {"1,234.500", Format("%.*n", {3, 1234.5})},
         {"-1,234,567.89", Format("%n", {-1234567.891})},

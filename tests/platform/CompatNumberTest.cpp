@@ -105,19 +105,29 @@ TEST(CompatNumber, IntegerText)
 TEST(CompatNumber, IntegerParsing)
 {
     const std::pair<const char *, int> good[] = {
-        {"0", 0}, {"12", 12}, {"+12", 12}, {"-12", -12}, {"  12", 12}, {"007", 7},
-        {"$FF", 255}, {"$ff", 255}, {"0x1F", 31}, {"0X1f", 31}, {"-$10", -16},
+        {"0", 0},
+        {"12", 12},
+        {"+12", 12},
+        {"-12", -12},
+        {"  12", 12},
+        {"007", 7},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
         {"$FFFFFFFF", -1},  // hexadecimal uses all 32 bits
         {"$80000005", int(0x80000005u)},
-        {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
     };
     for (auto [text, expected] : good) {
         int value = -99;
         EXPECT_TRUE(TryStrToInt(QString::fromLatin1(text), value)) << text;
         EXPECT_EQ(value, expected) << text;
     }
-    const char *bad[] = {"", " ", "+", "-", "$", "0x", "12 ", "1 2", "1.0", "1e3", "12x", "2147483648",
-                         "-2147483649", "$100000000", "$G", "１２"};
+    const char *bad[] = {"",    " ",   "+",   "-",          "$",           "0x",         "12 ", "1 2",
+                         "1.0", "1e3", "12x", "2147483648", "-2147483649", "$100000000", "$G",  "１２"};
     for (const char *text : bad) {
         int value = -99;
         EXPECT_FALSE(TryStrToInt(QString::fromUtf8(text), value)) << text;
@@ -153,33 +163,21 @@ TEST(CompatNumber, FloatParsing)
         double value;
     };
     const Case cases[] = {
-        {"1.5", &inv, true, 1.5},
-        {"-1.5", &inv, true, -1.5},
-        {"+2", &inv, true, 2},
-        {" 1e5 ", &inv, true, 1e5},
-        {"1E-3", &inv, true, 1e-3},
-        {"2.5e+2", &inv, true, 250},
-        {".5", &inv, true, 0.5},
-        {"5.", &inv, true, 5},
-        {"0.1", &inv, true, 0.1},  // correctly rounded
+        {"1.5", &inv, true, 1.5},   {"-1.5", &inv, true, -1.5},
+        {"+2", &inv, true, 2},      {" 1e5 ", &inv, true, 1e5},
+        {"1E-3", &inv, true, 1e-3}, {"2.5e+2", &inv, true, 250},
+        {".5", &inv, true, 0.5},    {"5.", &inv, true, 5},
+        {"0.1", &inv, true, 0.1},   // correctly rounded
         {"1e-400", &inv, true, 0},  // too small: zero
-        {"1,5", &comma, true, 1.5},
-        {"-,25", &comma, true, -0.25},
-        {"1,5", &inv, false, 0},    // only the settings' separator
-        {"1.5", &comma, false, 0},
-        {"1,234.5", &inv, false, 0},  // no thousands separators
-        {"", &inv, false, 0},
-        {"   ", &inv, false, 0},
-        {".", &inv, false, 0},
-        {"e5", &inv, false, 0},
-        {"1e", &inv, false, 0},
-        {"1e+", &inv, false, 0},
-        {"- 1", &inv, false, 0},
-        {"1.2.3", &inv, false, 0},
-        {"0x10", &inv, false, 0},
-        {"INF", &inv, false, 0},
-        {"NAN", &inv, false, 0},
-        {"1e400", &inv, false, 0},  // beyond the double range
+        {"1,5", &comma, true, 1.5}, {"-,25", &comma, true, -0.25},
+        {"1,5", &inv, false, 0},                                  // only the settings' separator
+        {"1.5", &comma, false, 0},  {"1,234.5", &inv, false, 0},  // no thousands separators
+        {"", &inv, false, 0},       {"   ", &inv, false, 0},
+        {".", &inv, false, 0},      {"e5", &inv, false, 0},
+        {"1e", &inv, false, 0},     {"1e+", &inv, false, 0},
+        {"- 1", &inv, false, 0},    {"1.2.3", &inv, false, 0},
+        {"0x10", &inv, false, 0},   {"INF", &inv, false, 0},
+        {"NAN", &inv, false, 0},    {"1e400", &inv, false, 0},  // beyond the double range
     };
     for (const Case &c : cases) {
         double value = -99;

@@ -133,8 +133,9 @@ TEST_P(DbConnectionTest, CommandsBindEachRowAndNullsKeepTheirType)
 {
     const int bh = TProjectDbSchema::AddBorehole(m_file, QStringLiteral("B"));
     TDbCommand insert(*m_conn);
-    insert.SetSQL(QStringLiteral("INSERT INTO {id Point} ({id BhId}, {id Depth}, {id Value}) VALUES (%1, :Depth, :Value)")
-                      .arg(bh));
+    insert.SetSQL(
+        QStringLiteral("INSERT INTO {id Point} ({id BhId}, {id Depth}, {id Value}) VALUES (%1, :Depth, :Value)")
+            .arg(bh));
     insert.SetParamType(QStringLiteral("Value"), TDbFieldType::Float);
     for (int row = 0; row < 3; ++row) {
         insert.Bind(QStringLiteral("Depth"), row * 1.5);
@@ -265,15 +266,17 @@ TEST_P(DbConnectionTest, RowEditorInsertsAndUpdatesCheckedColumns)
     editor.SetValue(QStringLiteral("Easting"), 12.5);
     editor.SetValue(QStringLiteral("ShowOnMap"), true);
     const qint64 id = editor.Post();
-    EXPECT_EQ(id, TProjectDbSchema::Scalar(m_file, QStringLiteral("SELECT MAX(\"BhId\") FROM \"Location\"")).toLongLong());
+    EXPECT_EQ(id,
+              TProjectDbSchema::Scalar(m_file, QStringLiteral("SELECT MAX(\"BhId\") FROM \"Location\"")).toLongLong());
     EXPECT_EQ(m_conn->LastInsertId(), id);
 
     editor.BeginEdit(id);
     editor.SetValue(QStringLiteral("Easting"), 13.0);
     editor.SetNull(QStringLiteral("ShowOnMap"));
     EXPECT_EQ(editor.Post(), id);
-    const QVariantList row = TProjectDbSchema::Rows(m_file, QStringLiteral("SELECT \"Name\", \"Easting\", \"ShowOnMap\" "
-                                                                           "FROM \"Location\" WHERE \"BhId\" = ?"),
+    const QVariantList row = TProjectDbSchema::Rows(m_file,
+                                                    QStringLiteral("SELECT \"Name\", \"Easting\", \"ShowOnMap\" "
+                                                                   "FROM \"Location\" WHERE \"BhId\" = ?"),
                                                     {id})
                                  .value(0);
     ASSERT_EQ(row.size(), 3);
@@ -310,9 +313,8 @@ TEST_P(DbConnectionTest, TablesAndColumnsInTheDatabasesSpelling)
                               Expected{"Location", "ShowOnMap", TDbFieldType::Boolean, 0},
                               Expected{"TmInterval", "SampleDate", TDbFieldType::DateTime, 0}}) {
         const auto columns = m_conn->Columns(QString::fromUtf8(e.table));
-        const auto found = std::find_if(columns.begin(), columns.end(), [&](const TDbColumnInfo &c) {
-            return c.Name == QString::fromUtf8(e.column);
-        });
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [&](const TDbColumnInfo &c) { return c.Name == QString::fromUtf8(e.column); });
         ASSERT_NE(found, columns.end()) << e.column;
         EXPECT_EQ(found->Type, e.type) << e.column;
         EXPECT_EQ(found->Size, e.size) << e.column;
@@ -420,9 +422,8 @@ TEST_P(DbConnectionTest, ClosingDropsPreparedStatements)
 {
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        warnings << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
     {
         auto conn = std::make_unique<TDbConnection>(ParamsFor(m_file));
         TDbCommand command(*conn);
@@ -532,10 +533,10 @@ TEST(DbConnectionEngines, SqlServerThatRefusesOrNeverAnswersSaysSoOnce)
     for (const Case &c : {Case{"refused", refusingPort, "refused the connection on port"},
                           Case{"never answers", silent.serverPort(), "timed out"}}) {
         SCOPED_TRACE(c.name);
-        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"),
-                                                 QStringLiteral("Server=127.0.0.1,%1").arg(c.port),
-                                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
-                                                 QStringLiteral("Password=pw"), QStringLiteral("LoginTimeout=2")}));
+        TDbConnection conn(
+            TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=127.0.0.1,%1").arg(c.port),
+                                  QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
+                                  QStringLiteral("Password=pw"), QStringLiteral("LoginTimeout=2")}));
         QElapsedTimer clock;
         clock.start();
         try {
@@ -579,8 +580,8 @@ TEST(DbConnectionEngines, SqlServerNamedByInstanceIsProbedWithinTheLoginLimit)
                 return;
             QUdpSocket socket;
             listening = socket.bind(host, 1434);
-            const QByteArray text = "ServerName;TEST;InstanceName;WELLS;IsClustered;No;Version;16.0;tcp;"
-                                    + QByteArray::number(instancePort) + ";;";
+            const QByteArray text = "ServerName;TEST;InstanceName;WELLS;IsClustered;No;Version;16.0;tcp;" +
+                                    QByteArray::number(instancePort) + ";;";
             while (!stop)
                 if (socket.waitForReadyRead(50))
                     while (socket.hasPendingDatagrams()) {

@@ -6,7 +6,10 @@
 
 namespace {
 
-TDbField FieldOf(const QVariant &value) { return TDbField(QStringLiteral("F"), TDbFieldType::Unknown, value); }
+TDbField FieldOf(const QVariant &value)
+{
+    return TDbField(QStringLiteral("F"), TDbFieldType::Unknown, value);
+}
 
 // Values as the engines hand them over: native types, or texts SQLite kept.
 struct ConversionCase {
@@ -27,16 +30,15 @@ TEST_P(DbFieldConversionTest, ConvertsInTheInvariantForm)
     EXPECT_EQ(field.AsInteger(), c.asInteger);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DbFieldConversionTest,
-    ::testing::Values(ConversionCase{QVariant(2.5), "2.5", 2.5, 2},  // halves to even
-                      ConversionCase{QVariant(3.5), "3.5", 3.5, 4},
-                      ConversionCase{QVariant(1e-5), "1E-5", 1e-5, 0},
-                      ConversionCase{QVariant(qlonglong(-42)), "-42", -42, -42},
-                      ConversionCase{QVariant(QStringLiteral(" 12 ")), " 12 ", 12, 12},
-                      ConversionCase{QVariant(true), "True", 1, 1},
-                      ConversionCase{QVariant(QMetaType::fromType<double>()), "", 0, 0},
-                      ConversionCase{QVariant(), "", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Values, DbFieldConversionTest,
+                         ::testing::Values(ConversionCase{QVariant(2.5), "2.5", 2.5, 2},  // halves to even
+                                           ConversionCase{QVariant(3.5), "3.5", 3.5, 4},
+                                           ConversionCase{QVariant(1e-5), "1E-5", 1e-5, 0},
+                                           ConversionCase{QVariant(qlonglong(-42)), "-42", -42, -42},
+                                           ConversionCase{QVariant(QStringLiteral(" 12 ")), " 12 ", 12, 12},
+                                           ConversionCase{QVariant(true), "True", 1, 1},
+                                           ConversionCase{QVariant(QMetaType::fromType<double>()), "", 0, 0},
+                                           ConversionCase{QVariant(), "", 0, 0}));
 
 TEST(DbFieldConversion, TextThatIsNotANumberRaisesConvertError)
 {
@@ -50,9 +52,13 @@ TEST(DbFieldConversion, TextThatIsNotANumberRaisesConvertError)
 TEST(DbFieldConversion, BooleansFromNumbersAndTexts)
 {
     const std::pair<QVariant, bool> cases[] = {
-        {QVariant(qlonglong(1)), true}, {QVariant(qlonglong(-1)), true}, {QVariant(qlonglong(0)), false},
-        {QVariant(QStringLiteral("True")), true}, {QVariant(QStringLiteral("yes")), true},
-        {QVariant(QStringLiteral("0")), false}, {QVariant(QStringLiteral("false")), false},
+        {QVariant(qlonglong(1)), true},
+        {QVariant(qlonglong(-1)), true},
+        {QVariant(qlonglong(0)), false},
+        {QVariant(QStringLiteral("True")), true},
+        {QVariant(QStringLiteral("yes")), true},
+        {QVariant(QStringLiteral("0")), false},
+        {QVariant(QStringLiteral("false")), false},
         {QVariant(QMetaType::fromType<bool>()), false},
     };
     for (const auto &[value, expected] : cases)

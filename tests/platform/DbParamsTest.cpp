@@ -52,9 +52,9 @@ TEST(DbParams, SecretsAreMaskedInReports)
 // What Open hands the driver, per driver id
 
 struct TranslationCase {
-    const char *lines;     // "|"-separated parameter lines
+    const char *lines;  // "|"-separated parameter lines
     const char *qtDriver;
-    const char *odbc;      // the ODBC string with the password masked
+    const char *odbc;  // the ODBC string with the password masked
 };
 
 class DbConnectionStringTest : public ::testing::TestWithParam<TranslationCase> {};

@@ -33,16 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{TDbEngine::SQLite, "a\"b", "\"a\"\"b\""},
                       QuoteCase{TDbEngine::SQLite, "a]b", "\"a]b\""},
                       QuoteCase{TDbEngine::ODBC, "x\"; DROP TABLE y; --", "\"x\"\"; DROP TABLE y; --\""},
-                      QuoteCase{TDbEngine::MSSQL, "G-Value", "[G-Value]"},
-                      QuoteCase{TDbEngine::MSSQL, "a]b", "[a]]b]"},
+                      QuoteCase{TDbEngine::MSSQL, "G-Value", "[G-Value]"}, QuoteCase{TDbEngine::MSSQL, "a]b", "[a]]b]"},
                       QuoteCase{TDbEngine::MSSQL, "a\"b", "[a\"b]"},
                       QuoteCase{TDbEngine::MSAccess, "Sample Date", "[Sample Date]"},
-                      QuoteCase{TDbEngine::MSAccess, "a]b", nullptr},
-                      QuoteCase{TDbEngine::SQLite, "", nullptr},
-                      QuoteCase{TDbEngine::MSSQL, "", nullptr},
-                      QuoteCase{TDbEngine::SQLite, "a\nb", nullptr},
+                      QuoteCase{TDbEngine::MSAccess, "a]b", nullptr}, QuoteCase{TDbEngine::SQLite, "", nullptr},
+                      QuoteCase{TDbEngine::MSSQL, "", nullptr}, QuoteCase{TDbEngine::SQLite, "a\nb", nullptr},
                       QuoteCase{TDbEngine::MSSQL, "a\tb", nullptr},
-                      QuoteCase{TDbEngine::MSAccess, QString::fromUtf8("a\x7f" "b"), nullptr},
+                      QuoteCase{TDbEngine::MSAccess,
+                                QString::fromUtf8("a\x7f"
+                                                  "b"),
+                                nullptr},
                       QuoteCase{TDbEngine::SQLite, QString(QChar(0)) + QStringLiteral("x"), nullptr}));
 
 TEST(DbQuoteString, DoublesQuotesAndRefusesControlCharacters)
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ALTER TABLE \"Lithology\" ADD \"LineAmp\" FLOAT NULL ;"},
         // Only the one blank after the keyword separates; the rest is text.
         ExpandCase{TDbEngine::SQLite, "{s  two}", "' two'"},
-        ExpandCase{TDbEngine::SQLite, "{id G-Value}", "\"G-Value\""},
-        ExpandCase{TDbEngine::SQLite, "{s}", "''"},
+        ExpandCase{TDbEngine::SQLite, "{id G-Value}", "\"G-Value\""}, ExpandCase{TDbEngine::SQLite, "{s}", "''"},
         ExpandCase{TDbEngine::SQLite, "WHERE x = {s O'Brien}", "WHERE x = 'O''Brien'"},
         ExpandCase{TDbEngine::SQLite, "{ID Name}", "\"Name\""},
         // Braces inside quoted texts and quoted names are no escapes.
@@ -180,28 +179,24 @@ TEST_P(DbEngineTextTest, TextsOfTheEngine)
     EXPECT_THROW(profile.SelectFirstRow(QString()), EDbError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engines, DbEngineTextTest,
-    ::testing::Values(EngineTextCase{TDbEngine::SQLite, "SELECT * FROM \"Lith Table\" LIMIT 1", "NVARCHAR (40) NULL",
-                                     "SELECT last_insert_rowid()", "1", false},
-                      EngineTextCase{TDbEngine::MSSQL, "SELECT TOP 1 * FROM [Lith Table]", "NVARCHAR (40) NULL",
-                                     "SELECT @@IDENTITY", "1", false},
-                      EngineTextCase{TDbEngine::MSAccess, "SELECT TOP 1 * FROM [Lith Table]", "TEXT (40) NULL",
-                                     "SELECT @@IDENTITY", "True", true},
-                      EngineTextCase{TDbEngine::ODBC, "SELECT TOP 1 * FROM \"Lith Table\"", "NVARCHAR (40) NULL",
-                                     "SELECT @@IDENTITY", "1", false}));
+INSTANTIATE_TEST_SUITE_P(Engines, DbEngineTextTest,
+                         ::testing::Values(EngineTextCase{TDbEngine::SQLite, "SELECT * FROM \"Lith Table\" LIMIT 1",
+                                                          "NVARCHAR (40) NULL", "SELECT last_insert_rowid()", "1",
+                                                          false},
+                                           EngineTextCase{TDbEngine::MSSQL, "SELECT TOP 1 * FROM [Lith Table]",
+                                                          "NVARCHAR (40) NULL", "SELECT @@IDENTITY", "1", false},
+                                           EngineTextCase{TDbEngine::MSAccess, "SELECT TOP 1 * FROM [Lith Table]",
+                                                          "TEXT (40) NULL", "SELECT @@IDENTITY", "True", true},
+                                           EngineTextCase{TDbEngine::ODBC, "SELECT TOP 1 * FROM \"Lith Table\"",
+                                                          "NVARCHAR (40) NULL", "SELECT @@IDENTITY", "1", false}));
 
 TEST(DbProfile, EngineOfAnOdbcDriverByItsName)
 {
     const std::pair<const char *, TDbEngine> cases[] = {
-        {"SQLite3", TDbEngine::SQLite},
-        {"SQLite3 ODBC Driver", TDbEngine::SQLite},
-        {"FreeTDS", TDbEngine::MSSQL},
-        {"ODBC Driver 18 for SQL Server", TDbEngine::MSSQL},
-        {"MDBTools", TDbEngine::MSAccess},
-        {"Microsoft Access Driver (*.mdb, *.accdb)", TDbEngine::MSAccess},
-        {"PostgreSQL Unicode", TDbEngine::ODBC},
-        {"", TDbEngine::ODBC},
+        {"SQLite3", TDbEngine::SQLite},          {"SQLite3 ODBC Driver", TDbEngine::SQLite},
+        {"FreeTDS", TDbEngine::MSSQL},           {"ODBC Driver 18 for SQL Server", TDbEngine::MSSQL},
+        {"MDBTools", TDbEngine::MSAccess},       {"Microsoft Access Driver (*.mdb, *.accdb)", TDbEngine::MSAccess},
+        {"PostgreSQL Unicode", TDbEngine::ODBC}, {"", TDbEngine::ODBC},
     };
     for (const auto &[name, engine] : cases)
         EXPECT_EQ(TDbProfile::EngineOfOdbcDriver(QString::fromUtf8(name)), engine) << name;

@@ -65,13 +65,15 @@ TEST(DbSelect, PartsForTheAccessDriverHaveNoJoinAndNoOrder)
     TDbSelect names(QStringLiteral("Location"), {QStringLiteral("Name")});
     names.OrderBy(QStringLiteral("Name"));
     TDbSelect info(QStringLiteral("ProjectInfo"), {QStringLiteral("Value")});
-    info.Where(QStringLiteral("Item"), QStringLiteral("Item")).Where(QStringLiteral("Category"), QStringLiteral("Category"));
+    info.Where(QStringLiteral("Item"), QStringLiteral("Item"))
+        .Where(QStringLiteral("Category"), QStringLiteral("Category"));
     const struct {
         TDbSelect select;
         const char *table;
         const char *lookup;
     } cases[] = {
-        {PointsOfBorehole(), "SELECT * FROM [Point] WHERE [BhId] = :BhId", "SELECT [PointTypeId], [Name] FROM [PointType]"},
+        {PointsOfBorehole(), "SELECT * FROM [Point] WHERE [BhId] = :BhId",
+         "SELECT [PointTypeId], [Name] FROM [PointType]"},
         {strata, "SELECT * FROM [Stratigraphy] WHERE [BhId] = :BhId",
          "SELECT [StratTypeId], [Name], [GValue] FROM [StratType]"},
         {names, "SELECT [Name] FROM [Location]", ""},

@@ -72,8 +72,8 @@ TEST(DesktopIntegration, ExecLinePointsAtTheExecutable)
 TEST(DesktopIntegration, ShippedTypesCoverEveryDocumentKindWhateverTheCase)
 {
     const auto globs = MimeGlobs(ReadText(JoinPath(kShare, MimeTypesFile)));
-    const QStringList entryTypes =
-        EntryValue(ReadText(JoinPath(kShare, DesktopEntryFile)), QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+    const QStringList entryTypes = EntryValue(ReadText(JoinPath(kShare, DesktopEntryFile)), QStringLiteral("MimeType"))
+                                       .split(u';', Qt::SkipEmptyParts);
     EXPECT_EQ(entryTypes.size(), qsizetype(globs.size()));
     for (const QString &type : entryTypes)
         EXPECT_TRUE(globs.count(type)) << type.toStdString();

@@ -29,8 +29,7 @@ TEST(DesktopViewers, TheKindOfAFileOrAnAddress)
 {
     EXPECT_EQ(ViewerTypeOf(QStringLiteral("/logs/Well.pdf")), QStringLiteral("application/pdf"));
     EXPECT_EQ(ViewerTypeOf(QStringLiteral("C:/logs/WELL.PNG")), QStringLiteral("image/png"));
-    EXPECT_EQ(ViewerTypeOf(QStringLiteral("https://help.example/index.htm")),
-              QStringLiteral("x-scheme-handler/https"));
+    EXPECT_EQ(ViewerTypeOf(QStringLiteral("https://help.example/index.htm")), QStringLiteral("x-scheme-handler/https"));
     EXPECT_TRUE(ViewerTypeOf(QStringLiteral("/logs/no-extension")).isEmpty());
 }
 
@@ -38,8 +37,8 @@ TEST(DesktopViewers, AProgramCountsWhenItsEntryNamesTheTypeAndItIsThere)
 {
     struct Case {
         const char *what;
-        QByteArray entry;       // the desktop entry's lines
-        QByteArray userChoices; // the user's mimeapps.list
+        QByteArray entry;        // the desktop entry's lines
+        QByteArray userChoices;  // the user's mimeapps.list
         bool hasViewer;
     };
     const Case cases[] = {

@@ -37,7 +37,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
         f.write(data);
     }
-    bool logHas(const QString &entry) { return WaitFor([&] { return log.contains(entry); }); }
+    bool logHas(const QString &entry)
+    {
+        return WaitFor([&] { return log.contains(entry); });
+    }
 
     QTemporaryDir folder;
     TDirMon mon;

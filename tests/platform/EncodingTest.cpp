@@ -68,7 +68,8 @@ TEST(Encoding, Windows1252EncodesLossyAndRoundTripsEveryByte)
         all.append(char(b));
     EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
 
-    EXPECT_EQ(EncodeWindows1252(QStringLiteral("\u20AC 5 \u00E9\u2014\u0160")), bytesOf({0x80, ' ', '5', ' ', 0xE9, 0x97, 0x8A}));
+    EXPECT_EQ(EncodeWindows1252(QStringLiteral("\u20AC 5 \u00E9\u2014\u0160")),
+              bytesOf({0x80, ' ', '5', ' ', 0xE9, 0x97, 0x8A}));
     // Greek, CJK and a character beyond the BMP (one '?', not two) cannot be held.
     EXPECT_EQ(EncodeWindows1252(QStringLiteral("a\u03A9\u4E00") + QString::fromUtf8("\xF0\x9F\x98\x80") + u'z'),
               QByteArray("a???z"));
@@ -96,16 +97,16 @@ struct CodePageCase {
 TEST(Encoding, CodePagesConvertBothWays)
 {
     const CodePageCase cases[] = {
-        {1250, bytesOf({0x8A, 0xE8}), QStringLiteral("\u0160\u010D")},   // Central European
-        {1251, bytesOf({0xC4, 0xE9}), QStringLiteral("\u0414\u0439")},   // Cyrillic
+        {1250, bytesOf({0x8A, 0xE8}), QStringLiteral("\u0160\u010D")},  // Central European
+        {1251, bytesOf({0xC4, 0xE9}), QStringLiteral("\u0414\u0439")},  // Cyrillic
         {1252, bytesOf({0x80, 0xE9}), QStringLiteral("\u20AC\u00E9")},
-        {1253, bytesOf({0xD9}), QStringLiteral("\u03A9")},               // Greek
-        {437, bytesOf({0x82, 0xB0}), QStringLiteral("\u00E9\u2591")},    // DOS box drawing
+        {1253, bytesOf({0xD9}), QStringLiteral("\u03A9")},             // Greek
+        {437, bytesOf({0x82, 0xB0}), QStringLiteral("\u00E9\u2591")},  // DOS box drawing
         {850, bytesOf({0x82, 0x9B}), QStringLiteral("\u00E9\u00F8")},
-        {932, bytesOf({0x82, 0xA0, 'a'}), QStringLiteral("\u3042a")},    // Shift-JIS
-        {936, bytesOf({0xB0, 0xA1}), QStringLiteral("\u554A")},          // GBK
-        {949, bytesOf({0xB0, 0xA1}), QStringLiteral("\uAC00")},          // Korean
-        {950, bytesOf({0xA4, 0x40}), QStringLiteral("\u4E00")},          // Big5
+        {932, bytesOf({0x82, 0xA0, 'a'}), QStringLiteral("\u3042a")},  // Shift-JIS
+        {936, bytesOf({0xB0, 0xA1}), QStringLiteral("\u554A")},        // GBK
+        {949, bytesOf({0xB0, 0xA1}), QStringLiteral("\uAC00")},        // Korean
+        {950, bytesOf({0xA4, 0x40}), QStringLiteral("\u4E00")},        // Big5
         {65001, bytesOf({0xC3, 0xA9}), QStringLiteral("\u00E9")},
         {1200, bytesOf({'A', 0}), QStringLiteral("A")},
     };
@@ -130,8 +131,8 @@ TEST(Encoding, CodePageConversionSubstitutesAndRefusesUnknownPages)
 TEST(Encoding, CodePageFromNameKnowsTheCommonLabels)
 {
     const std::pair<const char *, int> cases[] = {
-        {"windows-1252", 1252}, {"Windows-1250", 1250}, {"CP1251", 1251}, {"cp437", 437}, {"IBM850", 850},
-        {"ISO-8859-1", 28591},  {"iso-8859-15", 28605}, {"Shift_JIS", 932}, {"GBK", 936},  {"Big5", 950},
+        {"windows-1252", 1252}, {"Windows-1250", 1250}, {"CP1251", 1251},   {"cp437", 437},      {"IBM850", 850},
+        {"ISO-8859-1", 28591},  {"iso-8859-15", 28605}, {"Shift_JIS", 932}, {"GBK", 936},        {"Big5", 950},
         {" UTF-8 ", 65001},     {"us-ascii", 20127},    {"klingon", 0},     {"windows-9999", 0}, {"", 0},
     };
     for (const auto &[label, codePage] : cases)

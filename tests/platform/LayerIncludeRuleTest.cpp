@@ -32,19 +32,8 @@ using Floor = QStringList;
 const std::vector<Floor> &SourceFloors()
 {
     static const std::vector<Floor> floors = {
-        {"platform"},
-        {"shell"},
-        {"resources"},
-        {"design"},
-        {"data"},
-        {"log"},
-        {"designer"},
-        {"editor"},
-        {"exchange"},
-        {"ags"},
-        {"projectdb"},
-        {"compile"},
-        {"mainwindow"},
+        {"platform"}, {"shell"},    {"resources"}, {"design"},    {"data"},    {"log"},        {"designer"},
+        {"editor"},   {"exchange"}, {"ags"},       {"projectdb"}, {"compile"}, {"mainwindow"},
     };
     return floors;
 }
@@ -173,11 +162,15 @@ TEST(LayerIncludeRule, FindsIncludesThatBreakTheFloors)
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/base/Ground.h"), "#pragma once\n"));
-    ASSERT_TRUE(WriteTestFile(tree.filePath("src/base/Ground.cpp"), "#include \"base/Ground.h\"\n#include \"Ground.moc\"\n"));
+    ASSERT_TRUE(
+        WriteTestFile(tree.filePath("src/base/Ground.cpp"), "#include \"base/Ground.h\"\n#include \"Ground.moc\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/Left.h"), "#pragma once\n#include \"base/Ground.h\"\n"));
-    ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/ui/View.cpp"), "#include \"left/Left.h\"\n  #  include \"right/Right.h\"\n"));
-    ASSERT_TRUE(WriteTestFile(tree.filePath("src/right/Right.h"), "#pragma once\n#include \"top/Top.h\"\n#include \"../tools/Tool.h\"\n"));
-    ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Top.cpp"), "#include \"left/Left.h\"\n#include \"right/Right.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/left/ui/View.cpp"),
+                              "#include \"left/Left.h\"\n  #  include \"right/Right.h\"\n"));
+    ASSERT_TRUE(WriteTestFile(tree.filePath("src/right/Right.h"),
+                              "#pragma once\n#include \"top/Top.h\"\n#include \"../tools/Tool.h\"\n"));
+    ASSERT_TRUE(
+        WriteTestFile(tree.filePath("src/top/Top.cpp"), "#include \"left/Left.h\"\n#include \"right/Right.h\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/top/Below.cpp"), "#include \"base/Ground.h\"\n"));
     ASSERT_TRUE(WriteTestFile(tree.filePath("src/stray/Stray.cpp"), "#include \"top/Top.h\"\n"));
     const std::vector<Floor> floors = {{"base"}, {"left", "right"}, {"top"}};

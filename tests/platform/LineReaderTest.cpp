@@ -60,7 +60,9 @@ TEST_F(LineReaderTest, ALineLongerThanTheLimitIsRefusedWithItsNumber)
         int refusedLine;  // 0: every line reads
         std::vector<std::string> lines;
     } cases[] = {
-        {"lines of the limit read", text({eight, "\r\n", eight, "\r", eight, "\n", eight}), 0,
+        {"lines of the limit read",
+         text({eight, "\r\n", eight, "\r", eight, "\n", eight}),
+         0,
          {eight, eight, eight, eight}},
         {"the first line", text({nine, "\nok\n"}), 1, {}},
         {"after CR LF, lone CR and LF", text({"a\r\nb\rc\n", nine, "\n"}), 4, {"a", "b", "c"}},
@@ -174,7 +176,8 @@ TEST_F(LineReaderTest, TheTextOfAFileWithAnOverlongLineIsRefused)
             ReadTextFileByLines(path);
             ADD_FAILURE() << "the line was read";
         } catch (const ELineTooLong &error) {
-            EXPECT_EQ(error.Message(), QStringLiteral("Line 3 of \"%1\" is longer than 16 bytes; the file is not read.").arg(path));
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Line 3 of \"%1\" is longer than 16 bytes; the file is not read.").arg(path));
         }
     }
 }

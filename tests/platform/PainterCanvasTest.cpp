@@ -120,12 +120,9 @@ TEST_F(PainterCanvasTest, LineToLeavesItsEndPixelAndMovesThePen)
         TPoint from, to, lastPainted;
     };
     const LineCase cases[] = {
-        {"right", {5, 5}, {15, 5}, {14, 5}},
-        {"left", {15, 5}, {5, 5}, {6, 5}},
-        {"down", {5, 5}, {5, 15}, {5, 14}},
-        {"up", {5, 15}, {5, 5}, {5, 6}},
-        {"diagonal", {5, 5}, {15, 15}, {14, 14}},
-        {"diagonal back", {15, 15}, {5, 5}, {6, 6}},
+        {"right", {5, 5}, {15, 5}, {14, 5}},      {"left", {15, 5}, {5, 5}, {6, 5}},
+        {"down", {5, 5}, {5, 15}, {5, 14}},       {"up", {5, 15}, {5, 5}, {5, 6}},
+        {"diagonal", {5, 5}, {15, 15}, {14, 14}}, {"diagonal back", {15, 15}, {5, 5}, {6, 6}},
         {"one pixel", {5, 5}, {6, 5}, {5, 5}},
     };
     for (const LineCase &line : cases) {

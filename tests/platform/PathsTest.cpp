@@ -38,7 +38,8 @@ TEST(Paths, SplitsWithBothDelimitersAndDriveLetters)
         {"C:\\y.dat", "C:", "C:\\", "C:\\", "y.dat", ".dat", "y"},
         {"/home/u/a.tar.gz", "", "/home/u/", "/home/u", "a.tar.gz", ".gz", "a.tar"},
         {"/y", "", "/", "/", "y", "", "y"},
-        {"\\\\srv\\share\\d\\f.txt", "\\\\srv\\share", "\\\\srv\\share\\d\\", "\\\\srv\\share\\d", "f.txt", ".txt", "f"},
+        {"\\\\srv\\share\\d\\f.txt", "\\\\srv\\share", "\\\\srv\\share\\d\\", "\\\\srv\\share\\d", "f.txt", ".txt",
+         "f"},
         {"dir.v2/noext", "", "dir.v2/", "dir.v2", "noext", "", "noext"},  // a dot in the folder is no extension
         {"plain", "", "", "", "plain", "", "plain"},
         {"a:b.txt", "a:", "a:", "a:", "b.txt", ".txt", "b"},
@@ -57,7 +58,8 @@ TEST(Paths, SplitsWithBothDelimitersAndDriveLetters)
 
 TEST(Paths, ChangesAndJoins)
 {
-    EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\x.v1\\y.ldf"), QStringLiteral(".LDFX8")), QStringLiteral("C:\\x.v1\\y.LDFX8"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\x.v1\\y.ldf"), QStringLiteral(".LDFX8")),
+              QStringLiteral("C:\\x.v1\\y.LDFX8"));
     EXPECT_EQ(ChangeFileExt(QStringLiteral("x.v1/noext"), QStringLiteral(".bak")), QStringLiteral("x.v1/noext.bak"));
     EXPECT_EQ(ChangeFileExt(QStringLiteral("a.b.c"), QString()), QStringLiteral("a.b"));
     EXPECT_EQ(ChangeFilePath(QStringLiteral("C:\\old\\f.dat"), QStringLiteral("/new")), QStringLiteral("/new/f.dat"));
@@ -86,11 +88,14 @@ TEST(Paths, StoredWindowsPathsBecomeLocalAndResolveBesideTheirFile)
     SaveFileAtomic(dir.filePath(QStringLiteral("Data/a.ldat8")), "x");
     SaveFileAtomic(dir.filePath(QStringLiteral("b.ldat8")), "x");
     // Relative to the referring file's folder.
-    EXPECT_EQ(ResolveStoredPath(QStringLiteral("Data\\a.ldat8"), dir.path()), dir.filePath(QStringLiteral("Data/a.ldat8")));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("Data\\a.ldat8"), dir.path()),
+              dir.filePath(QStringLiteral("Data/a.ldat8")));
     // A Windows path that does not exist here: the file of that name beside the referring file.
-    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\Users\\x\\b.ldat8"), dir.path()), dir.filePath(QStringLiteral("b.ldat8")));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\Users\\x\\b.ldat8"), dir.path()),
+              dir.filePath(QStringLiteral("b.ldat8")));
     // Nothing found: the path as stored, made local.
-    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\nowhere\\c.ldat8"), dir.path()), QStringLiteral("/nowhere/c.ldat8"));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("C:\\nowhere\\c.ldat8"), dir.path()),
+              QStringLiteral("/nowhere/c.ldat8"));
     EXPECT_EQ(ResolveStoredPath(QString(), dir.path()), QString());
 }
 
@@ -230,8 +235,10 @@ TEST(Paths, TempFolderIsNeverANameInTheSharedTemporaryFolder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const EnvironmentScope environment{
-            {"QUENDAL_HOME", QString()}, {"TMPDIR", shared}, {"XDG_RUNTIME_DIR", c.runtime}, {"XDG_CACHE_HOME", cache}};
+        const EnvironmentScope environment{{"QUENDAL_HOME", QString()},
+                                           {"TMPDIR", shared},
+                                           {"XDG_RUNTIME_DIR", c.runtime},
+                                           {"XDG_CACHE_HOME", cache}};
         QString folder;
         ASSERT_NO_THROW(folder = TempFolder());
         EXPECT_EQ(folder, c.expected);
@@ -407,7 +414,8 @@ TEST_F(AtomicSave, EachFailingStepReportsTheSystemsReason)
             message = e.Message();
         }
         SetWriteFaultHook({});
-        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(m_path, QString::fromLocal8Bit(std::strerror(c.error))));
+        EXPECT_EQ(message,
+                  QStringLiteral("Cannot save \"%1\": %2").arg(m_path, QString::fromLocal8Bit(std::strerror(c.error))));
         EXPECT_FALSE(message.contains(QStringLiteral("Unknown error")));
         EXPECT_EQ(contents(), QByteArray("old contents"));
         EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Well.ldat8")});

@@ -132,8 +132,8 @@ TEST(SingleInstance, SocketFolderIsPrivate)
     const std::pair<QString, QString> cases[] = {
         {privateRuntime, privateRuntime},
         {QString(), fallback},
-        {openRuntime, fallback},                 // others may enter it
-        {link, fallback},                        // a link could be moved under us
+        {openRuntime, fallback},  // others may enter it
+        {link, fallback},         // a link could be moved under us
         {dir.filePath("missing"), fallback},
     };
     for (const auto &[runtime, expected] : cases) {

@@ -36,8 +36,7 @@ const Allowed kAllowed[] = {
     {R"(^src/platform/CheckPrevious\.cpp$)",
      "the single-instance record, 16 bytes updated in place under a lock by every start"},
     {R"(^src/compile/CmdLineBatch\.cpp$)", "probes that a folder takes new files with an empty file removed at once"},
-    {R"(^src/[^/]+/ui/[^/]*Screens\.cpp$)",
-     "sample files of the screenshot tool in its own scratch folder"},
+    {R"(^src/[^/]+/ui/[^/]*Screens\.cpp$)", "sample files of the screenshot tool in its own scratch folder"},
 };
 
 bool IsAllowed(const QString &relativePath)
@@ -58,7 +57,8 @@ struct WriterKind {
 const WriterKind kWriterKinds[] = {
     {"QSaveFile", R"(\bQSaveFile\b)"},
     {"file opened for writing", R"(\b(?!%2\b)\w+(\.|->)open\s*\(.*\b(WriteOnly|ReadWrite|Append|NewOnly)\b)"},
-    {"system call creating or writing a file", R"(::open\s*\(.*\bO_(WRONLY|RDWR|CREAT)\b|\bcreat\s*\(|\bmk(o)?stemps?\s*\()"},
+    {"system call creating or writing a file",
+     R"(::open\s*\(.*\bO_(WRONLY|RDWR|CREAT)\b|\bcreat\s*\(|\bmk(o)?stemps?\s*\()"},
     {"C or C++ file stream", R"(\bfopen\s*\(|\bstd::(o)?fstream\b)"},
     {"copy by name", R"(\bQFile::copy\s*\(|\b(%1)\.copy\s*\()"},
     {"zip archive written by name", R"(\bzip_open\s*\((?!.*ZIP_RDONLY))"},
@@ -70,7 +70,8 @@ const WriterKind kWriterKinds[] = {
 // Names the file declares with one of the types, joined as alternatives.
 QString DeclaredNames(const QString &text, const char *types)
 {
-    const QRegularExpression declaration(QStringLiteral(R"(\b(?:%1)\s*[&*]?\s+(\w+)\s*[;({=])").arg(QLatin1String(types)));
+    const QRegularExpression declaration(
+        QStringLiteral(R"(\b(?:%1)\s*[&*]?\s+(\w+)\s*[;({=])").arg(QLatin1String(types)));
     QStringList names;
     for (auto it = declaration.globalMatch(text); it.hasNext();)
         names << it.next().captured(1);
@@ -99,7 +100,8 @@ void ScanFile(const QString &path, const QString &relative, QStringList &violati
         const QString code = lines[i].left(lines[i].indexOf(QStringLiteral("//")));
         for (size_t k = 0; k < kinds.size(); ++k)
             if (kinds[k].match(code).hasMatch())
-                violations << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(QLatin1String(kWriterKinds[k].name));
+                violations
+                    << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(QLatin1String(kWriterKinds[k].name));
     }
 }
 
@@ -133,30 +135,28 @@ TEST(SingleWriterRule, FindsWritersOfTheirOwn)
 {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
-    WriteFile(tree.filePath("src/data/Saver.cpp"),
-              "#include <QSaveFile>\n"
-              "void f() {\n"
-              "    QFile out(name);\n"
-              "    out.open(QIODevice::WriteOnly | QIODevice::Truncate);\n"
-              "    QFile in(name);\n"
-              "    in.open(QIODevice::ReadOnly);  // reading is no writing\n"
-              "    QBuffer memory;\n"
-              "    memory.open(QIODevice::WriteOnly);\n"
-              "    log->open(QIODevice::Append);\n"
-              "}\n");
-    WriteFile(tree.filePath("src/data/Export.cpp"),
-              "zip_t *z = zip_open(name, ZIP_CREATE, &e);\n"
-              "zip_t *r = zip_open(name, ZIP_RDONLY, &e);\n"
-              "lxw_workbook *b = workbook_new_opt(path, &o);\n"
-              "FILE *f = fopen(path, \"wb\");\n"
-              "int fd = ::open(path, O_WRONLY | O_CREAT, 0600);\n"
-              "int rd = ::open(path, O_RDONLY);\n"
-              "QFile::copy(a, b);\n"
-              "FreeImage_SaveToMemory(fif, dib, memory, 0);\n"
-              "QImage picture(10, 10, QImage::Format_RGB32);\n"
-              "picture.save(path);\n"
-              "painter.save();\n"
-              "printer.setOutputFileName(path);\n");
+    WriteFile(tree.filePath("src/data/Saver.cpp"), "#include <QSaveFile>\n"
+                                                   "void f() {\n"
+                                                   "    QFile out(name);\n"
+                                                   "    out.open(QIODevice::WriteOnly | QIODevice::Truncate);\n"
+                                                   "    QFile in(name);\n"
+                                                   "    in.open(QIODevice::ReadOnly);  // reading is no writing\n"
+                                                   "    QBuffer memory;\n"
+                                                   "    memory.open(QIODevice::WriteOnly);\n"
+                                                   "    log->open(QIODevice::Append);\n"
+                                                   "}\n");
+    WriteFile(tree.filePath("src/data/Export.cpp"), "zip_t *z = zip_open(name, ZIP_CREATE, &e);\n"
+                                                    "zip_t *r = zip_open(name, ZIP_RDONLY, &e);\n"
+                                                    "lxw_workbook *b = workbook_new_opt(path, &o);\n"
+                                                    "FILE *f = fopen(path, \"wb\");\n"
+                                                    "int fd = ::open(path, O_WRONLY | O_CREAT, 0600);\n"
+                                                    "int rd = ::open(path, O_RDONLY);\n"
+                                                    "QFile::copy(a, b);\n"
+                                                    "FreeImage_SaveToMemory(fif, dib, memory, 0);\n"
+                                                    "QImage picture(10, 10, QImage::Format_RGB32);\n"
+                                                    "picture.save(path);\n"
+                                                    "painter.save();\n"
+                                                    "printer.setOutputFileName(path);\n");
     WriteFile(tree.filePath("src/platform/Paths.cpp"), "#include <QSaveFile>\n");
     WriteFile(tree.filePath("src/shell/ErrorUnit.cpp"), "fFile.open(QIODevice::WriteOnly | QIODevice::Append);\n");
     WriteFile(tree.filePath("app/main.cpp"), "std::ofstream out(\"x\");\n");

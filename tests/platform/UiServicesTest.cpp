@@ -39,7 +39,8 @@ MessageRequest question(DialogButtons buttons, std::vector<CommandButton> comman
 TEST_F(UiServicesTest, HeadlessAnswersEveryMessageWithItsSafeDefault)
 {
     using B = DialogButton;
-    const std::vector<CommandButton> transfer = {{200, QStringLiteral("Options"), {}}, {201, QStringLiteral("Backup"), {}}};
+    const std::vector<CommandButton> transfer = {{200, QStringLiteral("Options"), {}},
+                                                 {201, QStringLiteral("Backup"), {}}};
     const std::vector<CommandButton> notice = {{mrOk, QStringLiteral("Continue"), {}},
                                                {mrAbort, QStringLiteral("Halt (Terminate Program)"), {}}};
     struct Case {
@@ -73,7 +74,8 @@ TEST_F(UiServicesTest, HeadlessAnswersEveryMessageWithItsSafeDefault)
     }
     ASSERT_EQ(logged.size(), qsizetype(std::size(cases)));
     EXPECT_EQ(logged[1], QStringLiteral("Confirm: Deletion Warning - 'Lith': Delete the page 'Lith'? -> No"));
-    EXPECT_EQ(logged[0], QStringLiteral("Confirm: Deletion Warning - 'Lith': Delete the page 'Lith'?"));  // nothing to choose
+    EXPECT_EQ(logged[0],
+              QStringLiteral("Confirm: Deletion Warning - 'Lith': Delete the page 'Lith'?"));  // nothing to choose
     EXPECT_TRUE(logged[10].endsWith(QStringLiteral(" -> Backup"))) << logged[10].toStdString();
 }
 
@@ -113,17 +115,22 @@ TEST_F(UiServicesTest, HeadlessChoosesNothingCancelsInputsAndDialogsAndLogsEach)
     EXPECT_TRUE(file.path.isEmpty());
     EXPECT_EQ(file.filterIndex, 2);
 
-    const FileAnswer folder = headless.chooseFolder({QStringLiteral("Select Project Folder"), QStringLiteral("/data"), true});
+    const FileAnswer folder =
+        headless.chooseFolder({QStringLiteral("Select Project Folder"), QStringLiteral("/data"), true});
     EXPECT_FALSE(folder.accepted);
     EXPECT_TRUE(folder.path.isEmpty());
 
-    const TextAnswer text = headless.inputQuery({QStringLiteral("Backup File Description"), QStringLiteral("Description"),
-                                                 QStringLiteral("before transfer")});
+    const TextAnswer text = headless.inputQuery(
+        {QStringLiteral("Backup File Description"), QStringLiteral("Description"), QStringLiteral("before transfer")});
     EXPECT_FALSE(text.accepted);
     EXPECT_EQ(text.text, QStringLiteral("before transfer"));
 
     bool shown = false;
-    EXPECT_EQ(headless.runPropertyDialog({QStringLiteral("Log Body Line Setup"), [&shown] { shown = true; return mrOk; }}),
+    EXPECT_EQ(headless.runPropertyDialog({QStringLiteral("Log Body Line Setup"),
+                                          [&shown] {
+                                              shown = true;
+                                              return mrOk;
+                                          }}),
               mrCancel);
     EXPECT_FALSE(shown);
 
@@ -142,12 +149,14 @@ TEST_F(UiServicesTest, HeadlessChoosesNothingCancelsInputsAndDialogsAndLogsEach)
 TEST_F(UiServicesTest, ProgramStartsHeadlessAndTakesAnInstalledImplementation)
 {
     EXPECT_NE(dynamic_cast<HeadlessUiServices *>(&uiServices()), nullptr);
-    EXPECT_FALSE(uiServices().confirm(QStringLiteral("Save warning ..."), QStringLiteral("Do you want to save changes?")));
+    EXPECT_FALSE(
+        uiServices().confirm(QStringLiteral("Save warning ..."), QStringLiteral("Do you want to save changes?")));
 
     auto &scripted = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
     scripted.reply(mrYes);
     EXPECT_EQ(&uiServices(), &scripted);
-    EXPECT_TRUE(uiServices().confirm(QStringLiteral("Save warning ..."), QStringLiteral("Do you want to save changes?")));
+    EXPECT_TRUE(
+        uiServices().confirm(QStringLiteral("Save warning ..."), QStringLiteral("Do you want to save changes?")));
 
     installUiServices(nullptr);
     EXPECT_NE(dynamic_cast<HeadlessUiServices *>(&uiServices()), nullptr);
@@ -173,13 +182,18 @@ TEST_F(UiServicesTest, ScriptedRepliesInOrderAndRecordsWhatWasAsked)
     open.title = QStringLiteral("Open a Keyword File");
     EXPECT_EQ(scripted.chooseFile(open).path, QStringLiteral("/logs/a.QDT8"));
     MessageRequest transfer = question(DialogButton::OK | DialogButton::Cancel);
-    transfer.radios = {{300, QStringLiteral("Base import on data file")}, {301, QStringLiteral("Base import on XML template file")}};
+    transfer.radios = {{300, QStringLiteral("Base import on data file")},
+                       {301, QStringLiteral("Base import on XML template file")}};
     const MessageAnswer chosen = scripted.ask(transfer);
     EXPECT_EQ(chosen.radio, 301);
     EXPECT_TRUE(chosen.checkBoxChecked);
     EXPECT_EQ(scripted.inputQuery({QStringLiteral("Backup File Description"), {}, {}}).text, QStringLiteral("weekly"));
     bool shown = false;
-    EXPECT_EQ(scripted.runPropertyDialog({QStringLiteral("Log Body Line Setup"), [&shown] { shown = true; return mrCancel; }}),
+    EXPECT_EQ(scripted.runPropertyDialog({QStringLiteral("Log Body Line Setup"),
+                                          [&shown] {
+                                              shown = true;
+                                              return mrCancel;
+                                          }}),
               mrOk);
     EXPECT_FALSE(shown);  // the script stands for the user: no window is run
 
@@ -217,8 +231,8 @@ TEST_F(UiServicesTest, ScriptedFailsLoudlyOnQuestionsItHasNoFittingReplyFor)
 
 TEST_F(UiServicesTest, FileFiltersSplitIntoDescriptionsAndMasks)
 {
-    const std::vector<FileFilter> filters = parseFileFilter(
-        QStringLiteral("All Raster Images|*.bmp;*.jpg; *.png|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|Broken"));
+    const std::vector<FileFilter> filters =
+        parseFileFilter(QStringLiteral("All Raster Images|*.bmp;*.jpg; *.png|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|Broken"));
     ASSERT_EQ(filters.size(), 2u);  // the description without masks is dropped
     EXPECT_EQ(filters[0].description, QStringLiteral("All Raster Images"));
     EXPECT_EQ(filters[0].masks, (QStringList{"*.bmp", "*.jpg", "*.png"}));
@@ -233,16 +247,18 @@ TEST_F(UiServicesTest, QtImplementationConstructsAndBuildsNameFilters)
 {
     auto &qt = installUiServices(std::make_unique<QtUiServices>());
     EXPECT_NE(dynamic_cast<QtUiServices *>(&qt), nullptr);
-    EXPECT_EQ(QtUiServices::nameFilters(QStringLiteral(
-                  "Logs (*.Qdt8)|*.Qdt8|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|All Raster Images|*.bmp;*.png|All Files (*.*)|*.*")),
-              (QStringList{"Logs (*.Qdt8)", "JPEG (*.jpeg *.jpg)", "All Raster Images (*.bmp *.png)", "All Files (*)"}));
+    EXPECT_EQ(
+        QtUiServices::nameFilters(QStringLiteral(
+            "Logs (*.Qdt8)|*.Qdt8|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|All Raster Images|*.bmp;*.png|All Files (*.*)|*.*")),
+        (QStringList{"Logs (*.Qdt8)", "JPEG (*.jpeg *.jpg)", "All Raster Images (*.bmp *.png)", "All Files (*)"}));
 }
 
 TEST_F(UiServicesTest, QtMessageDialogAnswersWithTheButtonPressedAndItsCheckBox)
 {
     MessageRequest request = question(DialogButton::Yes | DialogButton::No | DialogButton::Cancel, {}, mrNo);
     request.checkBoxText = QStringLiteral("Hide warnings.");
-    request.radios = {{300, QStringLiteral("Base import on data file")}, {301, QStringLiteral("Base import on XML template file")}};
+    request.radios = {{300, QStringLiteral("Base import on data file")},
+                      {301, QStringLiteral("Base import on XML template file")}};
     request.defaultRadio = 300;
 
     QtMessageDialog dialog(request);

@@ -32,7 +32,10 @@ struct LineCase {
     QPoint shift;                 // of the origin, whole pixels
 };
 
-void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name << " at width " << c.width; }
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name << " at width " << c.width;
+}
 
 std::vector<TPoint> Noise(int count, int rowsPerPoint, int pointsPerRow, unsigned seed)
 {
@@ -78,10 +81,16 @@ std::vector<TPoint> LongAndShort()
     return points;
 }
 
-QRegion PageBody() { return QRegion(QRect(0, 60, PictureWidth, 200)); }
+QRegion PageBody()
+{
+    return QRegion(QRect(0, 60, PictureWidth, 200));
+}
 
 // A body with a box cut out of it, as a column's legend leaves one.
-QRegion BodyWithAHole() { return PageBody().subtracted(QRegion(QRect(150, 100, 90, 40))); }
+QRegion BodyWithAHole()
+{
+    return PageBody().subtracted(QRegion(QRect(150, 100, 90, 40)));
+}
 
 const LineCase kLines[] = {
     {"flat runs", 3, Flat, std::nullopt, {}},

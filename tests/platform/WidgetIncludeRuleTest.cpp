@@ -87,17 +87,10 @@ TEST(WidgetIncludeRule, FolderTable)
         bool allowed;
     };
     const Case cases[] = {
-        {"src/shell/ui/MainWindow.cpp", true},
-        {"src/platform/ui/QtUiServices.h", true},
-        {"app/main.cpp", true},
-        {"tools/Screens.cpp", true},
-        {"tests/shell/SomeTest.cpp", true},
-        {"src/shell/QdDna.cpp", false},
-        {"src/shell/ui.cpp", false},
-        {"src/shell/sub/ui/Deep.cpp", false},
-        {"src/ui/Top.cpp", false},
-        {"bench/LogViewBench.cpp", true},
-        {"fuzz/ReaderFuzzer.cpp", false},
+        {"src/shell/ui/MainWindow.cpp", true}, {"src/platform/ui/QtUiServices.h", true}, {"app/main.cpp", true},
+        {"tools/Screens.cpp", true},           {"tests/shell/SomeTest.cpp", true},       {"src/shell/QdDna.cpp", false},
+        {"src/shell/ui.cpp", false},           {"src/shell/sub/ui/Deep.cpp", false},     {"src/ui/Top.cpp", false},
+        {"bench/LogViewBench.cpp", true},      {"fuzz/ReaderFuzzer.cpp", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MayIncludeWidgets(QString::fromLatin1(c.path)), c.allowed) << c.path;
@@ -125,7 +118,6 @@ TEST(WidgetIncludeRule, FindsWidgetsHeadersOutsideTheWindowLayer)
 TEST(WidgetIncludeRule, TheSourcesKeepIt)
 {
     ASSERT_TRUE(QFileInfo::exists(TestPaths::QtWidgetsIncludeDir() + QStringLiteral("/QWidget")));
-    const QStringList violations =
-        WidgetIncludeViolations(TestPaths::SourceDir(), TestPaths::QtWidgetsIncludeDir());
+    const QStringList violations = WidgetIncludeViolations(TestPaths::SourceDir(), TestPaths::QtWidgetsIncludeDir());
     EXPECT_TRUE(violations.isEmpty()) << violations.join(u'\n').toStdString();
 }

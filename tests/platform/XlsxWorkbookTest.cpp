@@ -34,10 +34,22 @@ namespace {
 
 using Parts = std::vector<std::pair<std::string, std::string>>;
 
-TXlValue Num(double v) { return TXlValue::FromNumber(v); }
-TXlValue Txt(const char *s) { return TXlValue::FromText(QString::fromUtf8(s)); }
-TXlValue Bool(bool b) { return TXlValue::FromBoolean(b); }
-TXlValue Err(const char *code) { return TXlValue::FromError(QString::fromUtf8(code)); }
+TXlValue Num(double v)
+{
+    return TXlValue::FromNumber(v);
+}
+TXlValue Txt(const char *s)
+{
+    return TXlValue::FromText(QString::fromUtf8(s));
+}
+TXlValue Bool(bool b)
+{
+    return TXlValue::FromBoolean(b);
+}
+TXlValue Err(const char *code)
+{
+    return TXlValue::FromError(QString::fromUtf8(code));
+}
 const TXlValue Empty;
 
 QByteArray ReadAll(const QString &path)
@@ -49,12 +61,13 @@ QByteArray ReadAll(const QString &path)
 std::string Describe(const TXlValue &v)
 {
     static const char *kinds[] = {"empty", "number", "text", "boolean", "error"};
-    return std::string(kinds[v.Kind]) + "(" + (v.Kind == TXlValue::xvText || v.Kind == TXlValue::xvError
-                                                   ? v.Text.toStdString()
-                                                   : std::to_string(v.Number)) + ")";
+    return std::string(kinds[v.Kind]) + "(" +
+           (v.Kind == TXlValue::xvText || v.Kind == TXlValue::xvError ? v.Text.toStdString()
+                                                                      : std::to_string(v.Number)) +
+           ")";
 }
 
-#define EXPECT_CELL(sheet, row, col, expected) \
+#define EXPECT_CELL(sheet, row, col, expected)                                                                         \
     EXPECT_EQ(Describe((sheet).Cell(row, col)), Describe(expected)) << "cell " << (row) << "," << (col)
 
 class XlsxWorkbookTest : public ::testing::Test {
@@ -141,8 +154,8 @@ std::string Workbook(const std::string &sheets, const std::string &pr = {})
 
 std::string Sheet(const std::string &sheetData, const std::string &before = {})
 {
-    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + before +
-           "<sheetData>" + sheetData + "</sheetData></worksheet>";
+    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + before + "<sheetData>" +
+           sheetData + "</sheetData></worksheet>";
 }
 
 // One sheet "Data" at xl/worksheets/sheet1.xml with the given cells.
@@ -220,8 +233,11 @@ TEST_F(XlsxWorkbookTest, AFarCornerCellCostsNoGridOfEmptyCells)
     std::vector<std::pair<int, int>> cells;
     sheet.ForEachCell([&cells](int row, int col, const TXlValue &) { cells.emplace_back(row, col); });
     EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}, {TXlWorksheet::MaxRows, TXlWorksheet::MaxCols}}));
-    EXPECT_EQ(sheet.Range(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols - 1, TXlWorksheet::MaxRows + 5,
-                          TXlWorksheet::MaxCols).Cols(), 2);
+    EXPECT_EQ(sheet
+                  .Range(TXlWorksheet::MaxRows, TXlWorksheet::MaxCols - 1, TXlWorksheet::MaxRows + 5,
+                         TXlWorksheet::MaxCols)
+                  .Cols(),
+              2);
 }
 
 TEST_F(XlsxWorkbookTest, CellsWrittenOutOfColumnOrderReadInOrder)
@@ -244,12 +260,15 @@ TEST_F(XlsxWorkbookTest, SortBelowHeaderOrdersAsTheSpreadsheet)
         std::vector<int> expectedOrder;  // the column-2 tags after sorting
     };
     const std::vector<Case> cases = {
-        {"numbers, then texts ignoring case, empty last", false,
-         {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2), Txt("alpha")}, {5, 2, 4, 6, 1, 3}},
-        {"descending keeps empty last", true,
-         {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2)}, {1, 4, 2, 5, 3}},
-        {"logical values after texts, errors after them", false,
-         {Err("#N/A"), Bool(true), Txt("z"), Bool(false), Num(1)}, {5, 3, 4, 2, 1}},
+        {"numbers, then texts ignoring case, empty last",
+         false,
+         {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2), Txt("alpha")},
+         {5, 2, 4, 6, 1, 3}},
+        {"descending keeps empty last", true, {Txt("beta"), Num(10), Empty, Txt("Alpha"), Num(-2)}, {1, 4, 2, 5, 3}},
+        {"logical values after texts, errors after them",
+         false,
+         {Err("#N/A"), Bool(true), Txt("z"), Bool(false), Num(1)},
+         {5, 3, 4, 2, 1}},
         {"equal keys keep their order", false, {Txt("B"), Txt("a"), Txt("b"), Txt("A")}, {2, 4, 1, 3}},
     };
     for (const Case &c : cases) {
@@ -276,7 +295,8 @@ TEST_F(XlsxWorkbookTest, SortBelowHeaderUsesTheFurtherKeysOnTies)
     // One borehole's rows gather together, depths descending within it.
     TXlWorkbook book;
     TXlWorksheet &sheet = book.AddSheet(QStringLiteral("S"));
-    const std::vector<std::pair<const char *, double>> rows = {{"BH2", 1}, {"bh1", 5}, {"BH1", 7}, {"BH2", 3}, {"BH1", 6}};
+    const std::vector<std::pair<const char *, double>> rows = {
+        {"BH2", 1}, {"bh1", 5}, {"BH1", 7}, {"BH2", 3}, {"BH1", 6}};
     sheet.SetCell(1, 1, Txt("Bore"));
     for (size_t i = 0; i < rows.size(); ++i) {
         sheet.SetCell(int(i) + 2, 1, Txt(rows[i].first));
@@ -295,7 +315,8 @@ TEST_F(XlsxWorkbookTest, MoveSheetPlacesItBeforeTheOther)
         int index, before;
         const char *expected;
     };
-    for (const Case &c : {Case{3, 1, "CAB"}, Case{1, 3, "BAC"}, Case{2, 2, "ABC"}, Case{1, 4, "ABC"}, Case{0, 1, "ABC"}}) {
+    for (const Case &c :
+         {Case{3, 1, "CAB"}, Case{1, 3, "BAC"}, Case{2, 2, "ABC"}, Case{1, 4, "ABC"}, Case{0, 1, "ABC"}}) {
         TXlWorkbook book;
         for (const char *name : {"A", "B", "C"})
             book.AddSheet(QString::fromLatin1(name));
@@ -316,10 +337,22 @@ TEST_F(XlsxWorkbookTest, MoveSheetPlacesItBeforeTheOther)
 TEST(XlsxDates, DateFormatsAreRecognisedOutsideQuotesAndBrackets)
 {
     const std::vector<std::tuple<int, const char *, bool>> cases = {
-        {14, "", true},         {22, "", true},           {45, "", true},           {13, "", false},
-        {0, "", false},         {49, "", false},          {164, "dd/mm/yyyy", true}, {164, "h:mm", true},
-        {164, "0.00", false},   {164, "\"days\" 0", false}, {164, "[Red]0.0", false}, {164, "#,##0\\d", false},
-        {164, "General", false}, {14, "0.00", false},      {164, "[$-409]mmm yy", true}, {164, "0_m", false},
+        {14, "", true},
+        {22, "", true},
+        {45, "", true},
+        {13, "", false},
+        {0, "", false},
+        {49, "", false},
+        {164, "dd/mm/yyyy", true},
+        {164, "h:mm", true},
+        {164, "0.00", false},
+        {164, "\"days\" 0", false},
+        {164, "[Red]0.0", false},
+        {164, "#,##0\\d", false},
+        {164, "General", false},
+        {14, "0.00", false},
+        {164, "[$-409]mmm yy", true},
+        {164, "0_m", false},
     };
     for (const auto &[id, code, isDate] : cases)
         EXPECT_EQ(XlIsDateFormat(id, QString::fromUtf8(code)), isDate) << id << " " << code;
@@ -358,7 +391,7 @@ TEST(XlsxDates, DurationFormatsShowElapsedTime)
         {"[H]:MM:SS", hms255, "255:10:10"},
         {"[hh]:mm", 0.5, "12:00"},
         {"[h]:mm", (1 * 3600 + 30 * 60 + 40) / 86400.0, "1:30"},  // minutes shown: seconds cut
-        {"[h]:mm:ss", (59.6) / 86400.0, "0:01:00"},                // seconds shown: rounded
+        {"[h]:mm:ss", (59.6) / 86400.0, "0:01:00"},               // seconds shown: rounded
         {"[mm]:ss", hms255, "15310:10"},
         {"[s]", 1.0, "86400"},
         {"[h]:mm:ss.00", 1.234 / 86400.0, "0:00:01.23"},
@@ -380,7 +413,10 @@ TEST(XlsxText, EscapesRoundTripAndLiteralEscapeShapesSurvive)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},
-        {std::string("a\x01" "b", 3), "a_x0001_b"},
+        {std::string("a\x01"
+                     "b",
+                     3),
+         "a_x0001_b"},
         {"tab\tand\nline", "tab\tand\nline"},
         {"cr\r", "cr_x000D_"},
         {"_x0041_", "_x005F_x0041_"},
@@ -424,7 +460,7 @@ TEST_F(XlsxWorkbookTest, ReadsWhatTheWriterLibraryWrites)
     worksheet_write_boolean(first, 1, 1, 1, nullptr);
     worksheet_write_formula_num(first, 1, 2, "=A2*2", nullptr, 25);
     worksheet_write_formula_str(first, 1, 3, "=\"a\"&\"b\"", nullptr, "ab");
-    worksheet_write_formula(first, 1, 4, "=A2", nullptr);  // no cached value written: reads as its 0
+    worksheet_write_formula(first, 1, 4, "=A2", nullptr);    // no cached value written: reads as its 0
     worksheet_write_number(first, 4, 0, 45000, dateFormat);  // rows 3 and 4 stay empty
     worksheet_write_number(first, 4, 1, 45000.25, dateTimeFormat);
     worksheet_merge_range(first, 5, 0, 6, 2, "merged", nullptr);
@@ -507,15 +543,18 @@ TEST_F(XlsxWorkbookTest, NumbersAndTimesReadAlikeUnderACommaDecimalLocale)
     ASSERT_TRUE(comma.Active()) << "the locale de_DE.UTF-8 is missing: run scripts/deps";
     for (const bool date1904 : {false, true}) {
         SCOPED_TRACE(date1904 ? "1904 system" : "1900 system");
-        Parts parts = MinimalPackage(
-            Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)",
-                     date1904 ? R"(<workbookPr date1904="1"/>)" : ""),
-            Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
-                 Rel("rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml")));
-        parts.emplace_back("xl/styles.xml",
-                           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                           R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="h:mm"/></numFmts>)"
-                           R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="20"/></cellXfs></styleSheet>)");
+        Parts parts =
+            MinimalPackage(Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)",
+                                    date1904 ? R"(<workbookPr date1904="1"/>)" : ""),
+                           Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
+                                Rel("rId3",
+                                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                                    "styles.xml")));
+        parts.emplace_back(
+            "xl/styles.xml",
+            R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+            R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="h:mm"/></numFmts>)"
+            R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="20"/></cellXfs></styleSheet>)");
         parts.emplace_back("xl/worksheets/sheet1.xml",
                            Sheet(R"(<row r="1"><c r="A1"><v>1.79769313486232E+308</v></c><c r="B1"><v>2.5E-3</v></c>)"
                                  R"(<c r="C1"><v>-1.5e+400</v></c><c r="D1"><v>1e-400</v></c>)"
@@ -630,11 +669,11 @@ TEST_F(XlsxWorkbookTest, ElapsedTimesInExcelNinetySevenWorkbooksKeepTheirDays)
     };
     const auto cell = [](uint16_t row, uint16_t col, uint16_t xf) { return Le(row, 2) + Le(col, 2) + Le(xf, 2); };
     QByteArray cells;
-    cells += BiffRecord(0x0203, cell(0, 0, 1) + LeDouble(36.5 / 24));                 // 36:30 as "[h]:mm"
-    cells += BiffRecord(0x027E, cell(1, 0, 2) + Le(rk(51.0 / 24), 4));              // 51:00:00
+    cells += BiffRecord(0x0203, cell(0, 0, 1) + LeDouble(36.5 / 24));   // 36:30 as "[h]:mm"
+    cells += BiffRecord(0x027E, cell(1, 0, 2) + Le(rk(51.0 / 24), 4));  // 51:00:00
     cells += BiffRecord(0x00BD, Le(2, 2) + Le(0, 2) + Le(1, 2) + Le(rk(1.0), 4) + Le(3, 2) + Le((7 << 2) | 2, 4) +
-                                    Le(1, 2));                                       // 24:00, then 7 in General
-    cells += BiffRecord(0x0203, cell(3, 0, 0) + LeDouble(0.5));                      // a plain number stays one
+                                    Le(1, 2));                   // 24:00, then 7 in General
+    cells += BiffRecord(0x0203, cell(3, 0, 0) + LeDouble(0.5));  // a plain number stays one
     cells += BiffRecord(0x0006, cell(4, 0, 2) + LeDouble(30.25) + Le(0, 2) + Le(0, 4) + Le(0, 2));  // 726:00:00
     const QString path = WriteBytes("elapsed.xls", CompoundFile(BiffWorkbook(cells, 5, 2)));
     const auto book = OpenOk(path);
@@ -678,7 +717,8 @@ TEST_F(XlsxWorkbookTest, ExcelNinetySevenWorkbooksReadAsTheirSources)
             const TXlWorksheet &want = *xlsx->Sheet(index);
             EXPECT_EQ(xls->Sheet(index)->UsedRows(), want.UsedRows());
             EXPECT_EQ(xls->Sheet(index)->UsedCols(), want.UsedCols());
-            want.ForEachCell([&](int row, int col, const TXlValue &value) { EXPECT_CELL(*xls->Sheet(index), row, col, value); });
+            want.ForEachCell(
+                [&](int row, int col, const TXlValue &value) { EXPECT_CELL(*xls->Sheet(index), row, col, value); });
         }
     }
 }
@@ -697,15 +737,17 @@ TEST_F(XlsxWorkbookTest, ReadsHandWrittenPartsOfOtherWriters)
              Rel("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings",
                  "sharedStrings.xml") +
              Rel("rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml")));
-    parts.emplace_back("xl/sharedStrings.xml",
-                       R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                       R"(<si><t>plain</t></si>)"
-                       R"(<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space="preserve"> part</t></r><rPh><t>ignored</t></rPh></si>)"
-                       R"(<si><t>a_x000D_b_x005F_x0041_</t></si></sst>)");
-    parts.emplace_back("xl/styles.xml",
-                       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                       R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd"/></numFmts>)"
-                       R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="49"/></cellXfs></styleSheet>)");
+    parts.emplace_back(
+        "xl/sharedStrings.xml",
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>plain</t></si>)"
+        R"(<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space="preserve"> part</t></r><rPh><t>ignored</t></rPh></si>)"
+        R"(<si><t>a_x000D_b_x005F_x0041_</t></si></sst>)");
+    parts.emplace_back(
+        "xl/styles.xml",
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd"/></numFmts>)"
+        R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="49"/></cellXfs></styleSheet>)");
     parts.emplace_back(
         "xl/worksheets/logs.xml",
         R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
@@ -755,7 +797,8 @@ TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
         zipBytes = file.readAll();
     }
     const QString xls = WriteBytes("old.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
-    const QString xlsNamed = WriteBytes("renamed.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    const QString xlsNamed =
+        WriteBytes("renamed.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
     const QString text = WriteBytes("notes.xlsx", "Depth;Value\n1;2\n");
     const QString empty = WriteBytes("empty.xlsx", "");
     const QString truncated = WriteBytes("truncated.xlsx", zipBytes.left(zipBytes.size() / 2));
@@ -765,28 +808,33 @@ TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
     const QString noRels = WriteZip("norels.xlsx", without("xl/_rels/workbook.xml.rels"));
     const QString badXml = WriteZip("badxml.xlsx", OneSheetPackage("<worksheet><sheetData><row>"));
     const QString farRow = WriteZip("farrow.xlsx", OneSheetPackage(Sheet(R"(<row r="1048577"><c><v>1</v></c></row>)")));
-    const QString farCol = WriteZip("farcol.xlsx", OneSheetPackage(Sheet(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")));
+    const QString farCol =
+        WriteZip("farcol.xlsx", OneSheetPackage(Sheet(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")));
     const QString noSheets = WriteZip("nosheets.xlsx", MinimalPackage(Workbook(""), Rels("")));
 
     const auto expectStarts = [](const QString &error, const QString &start) {
         EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
     };
     // A compound file that holds no workbook, whatever its name.
-    EXPECT_TRUE(OpenError(xls).startsWith(QStringLiteral("The Excel 97-2003 workbook (.xls) '%1' cannot be read: ").arg(xls)))
+    EXPECT_TRUE(
+        OpenError(xls).startsWith(QStringLiteral("The Excel 97-2003 workbook (.xls) '%1' cannot be read: ").arg(xls)))
         << OpenError(xls).toStdString();
     EXPECT_TRUE(OpenError(xlsNamed).contains(QLatin1String("Excel 97-2003")));
     const QString textNamedXls = WriteBytes("notes.xls", "Depth;Value\n1;2\n");
-    EXPECT_EQ(OpenError(textNamedXls), QStringLiteral("The file '%1' is not an Excel workbook (.xls or .xlsx).").arg(textNamedXls));
+    EXPECT_EQ(OpenError(textNamedXls),
+              QStringLiteral("The file '%1' is not an Excel workbook (.xls or .xlsx).").arg(textNamedXls));
     for (const QString &junk : {text, empty, truncated, noWorkbook, noTypes})
         EXPECT_EQ(OpenError(junk), QStringLiteral("The file '%1' is not an Excel workbook (.xlsx).").arg(junk));
     const QString damaged = QStringLiteral("The workbook '%1' is damaged: ");
-    expectStarts(OpenError(noSheet), damaged.arg(noSheet) + QLatin1String("the part 'xl/worksheets/sheet1.xml' is missing"));
+    expectStarts(OpenError(noSheet),
+                 damaged.arg(noSheet) + QLatin1String("the part 'xl/worksheets/sheet1.xml' is missing"));
     expectStarts(OpenError(noRels), damaged.arg(noRels));
     expectStarts(OpenError(badXml), damaged.arg(badXml));
     expectStarts(OpenError(farRow), damaged.arg(farRow) + QLatin1String("the worksheet 'Data' has a row outside"));
     expectStarts(OpenError(farCol), damaged.arg(farCol) + QLatin1String("the worksheet 'Data' has a cell outside"));
     expectStarts(OpenError(noSheets), damaged.arg(noSheets) + QLatin1String("it holds no worksheet"));
-    expectStarts(OpenError(Path("missing.xlsx")), QStringLiteral("The file '%1' cannot be opened").arg(Path("missing.xlsx")));
+    expectStarts(OpenError(Path("missing.xlsx")),
+                 QStringLiteral("The file '%1' cannot be opened").arg(Path("missing.xlsx")));
 }
 
 TEST_F(XlsxWorkbookTest, RefusesWorkbooksUnpackingPastTheCap)
@@ -912,9 +960,9 @@ TEST_F(XlsxWorkbookTest, ManyColumnRangesMarkEachColumnOnce)
     parts.emplace_back("xl/styles.xml",
                        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
                        R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="49"/></cellXfs></styleSheet>)");
-    parts[3].second = Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
-                           Rel("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                               "styles.xml"));
+    parts[3].second =
+        Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
+             Rel("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml"));
     const QString path = WriteZip("cols.xlsx", parts);
     const int64_t marksBefore = TXlSheetStore::TextColumnMarks;
     const auto book = OpenOk(path);
@@ -1033,7 +1081,9 @@ QByteArray SaveUnderFileSizeLimit(const TXlWorkbook &book, const QString &path, 
     if (child == 0) {
         ::close(channel[0]);
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small {limit, limit};
+        struct rlimit small {
+            limit, limit
+        };
         ::setrlimit(RLIMIT_FSIZE, &small);
         QString error;
         const QByteArray answer = book.SaveAs(path, error) ? QByteArray("saved") : error.toUtf8();

@@ -75,21 +75,20 @@ protected:
 
 TEST_F(XmlChildStreamTest, HandsOutTheChildrenTheWholeDocumentHas)
 {
-    const QByteArray document =
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<!-- a comment with <tags> -->\n"
-        "<!DOCTYPE data [ <!ENTITY e \"x>y\"> <!-- ] --> ]>\n"
-        "<?style sheet?>\n"
-        "<data version=\"1\" note='a > b'>\r\n"
-        "\t<empty/>\n"
-        "\t<empty attribute=\"/>\" />\n"
-        "\ttext between children\n"
-        "\t<table><name>T</name><item><item>nested, same name</item></item></table>\n"
-        "\t<rows><![CDATA[1\t2\r\n</rows> <b> ]] > ]]]]><![CDATA[>\r\n]]></rows>\n"
-        "\t<!-- <table>commented out</table> -->\n"
-        "\t<note><?pi inside?>caf\xC3\xA9 &amp; &#233; &lt;x&gt;</note>\n"
-        "\t<last\n  a='1'\n></last>\n"
-        "</data>\n";
+    const QByteArray document = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                "<!-- a comment with <tags> -->\n"
+                                "<!DOCTYPE data [ <!ENTITY e \"x>y\"> <!-- ] --> ]>\n"
+                                "<?style sheet?>\n"
+                                "<data version=\"1\" note='a > b'>\r\n"
+                                "\t<empty/>\n"
+                                "\t<empty attribute=\"/>\" />\n"
+                                "\ttext between children\n"
+                                "\t<table><name>T</name><item><item>nested, same name</item></item></table>\n"
+                                "\t<rows><![CDATA[1\t2\r\n</rows> <b> ]] > ]]]]><![CDATA[>\r\n]]></rows>\n"
+                                "\t<!-- <table>commented out</table> -->\n"
+                                "\t<note><?pi inside?>caf\xC3\xA9 &amp; &#233; &lt;x&gt;</note>\n"
+                                "\t<last\n  a='1'\n></last>\n"
+                                "</data>\n";
     const QString path = write(document);
     const std::vector<std::string> expected = childrenOfWhole(path);
     ASSERT_EQ(expected.size(), 6u);
@@ -117,7 +116,6 @@ TEST_F(XmlChildStreamTest, TheDocumentTypeEndsWhereTheParserEndsIt)
     }
 }
 
-
 // A long section is read in many pieces, and its end is looked for only in
 // what each piece adds: an end cut in two between pieces, or one that starts
 // inside a run of its own first characters, is found all the same. The
@@ -129,26 +127,38 @@ TEST_F(XmlChildStreamTest, LongSectionsEndWhereTheirTerminatorIs)
     for (int length = 0; length < 48; ++length) {
         filler += "]-?"[length % 3];
         // The first piece of a file is read at once: the sections come after it.
-        const QByteArray document = "<data>\n\t<first>" + QByteArray(600, 'x') + "</first>\n"
-                                    "\t<rows><![CDATA[" + filler + "]]]]></rows>\n"
-                                    "\t<!-- " + filler + "--->\n"
-                                    "\t<?pi " + filler + "?\?>\n"
-                                    "\ttext " + filler + "\n"
-                                    "\t<last>" + filler + "</last>\n"
+        const QByteArray document = "<data>\n\t<first>" + QByteArray(600, 'x') +
+                                    "</first>\n"
+                                    "\t<rows><![CDATA[" +
+                                    filler +
+                                    "]]]]></rows>\n"
+                                    "\t<!-- " +
+                                    filler +
+                                    "--->\n"
+                                    "\t<?pi " +
+                                    filler +
+                                    "?\?>\n"
+                                    "\ttext " +
+                                    filler +
+                                    "\n"
+                                    "\t<last>" +
+                                    filler +
+                                    "</last>\n"
                                     "</data>\n";
         const QString path = write(document);
         const std::vector<std::string> expected = childrenOfWhole(path);
         ASSERT_EQ(expected.size(), 3u) << document.constData();
         for (qsizetype chunkSize : ChunkSizes)
-            EXPECT_EQ(childrenOfStream(path, chunkSize), expected) << "chunk size " << chunkSize << " of " << document.constData();
+            EXPECT_EQ(childrenOfStream(path, chunkSize), expected)
+                << "chunk size " << chunkSize << " of " << document.constData();
     }
 }
 
 TEST_F(XmlChildStreamTest, RootsWithoutChildrenAndWhatFollowsTheRoot)
 {
-    for (const QByteArray &document : {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),
-                                       QByteArray("<data version='2'>  </data>  <!-- after -->"),
-                                       QByteArray("<data version='2'/>\n<more/> text")}) {
+    for (const QByteArray &document :
+         {QByteArray("<data version='2'/>"), QByteArray("<data version='2'></data>"),
+          QByteArray("<data version='2'>  </data>  <!-- after -->"), QByteArray("<data version='2'/>\n<more/> text")}) {
         const QString path = write(document);
         for (qsizetype chunkSize : ChunkSizes) {
             XmlChildStream stream(path, chunkSize);
@@ -166,7 +176,8 @@ TEST_F(XmlChildStreamTest, FilesOfOtherEncodingsAreReadWhole)
         utf16.append(char(c.unicode() & 0xFF));
         utf16.append(char(c.unicode() >> 8));
     }
-    const QByteArray windows1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><data><a>caf\xE9</a><b x='\xFC'/></data>";
+    const QByteArray windows1252 =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><data><a>caf\xE9</a><b x='\xFC'/></data>";
     for (const QByteArray &document : {utf16, windows1252}) {
         const QString path = write(document);
         const std::vector<std::string> expected = childrenOfWhole(path);
@@ -217,9 +228,9 @@ TEST_F(XmlChildStreamTest, SyntaxErrorsAreReportedAsTheWholeDocumentReportsThem)
 // does the stream.
 TEST_F(XmlChildStreamTest, AZeroByteInsideTheRootEndsTheText)
 {
-    for (const QByteArray &document : {QByteArray("<data>\n<a/>\0<b/></data>", 22),
-                                       QByteArray("<data><a/><!-- \0 --></data>", 27),
-                                       QByteArray("<data><a>\0</a></data>", 21)}) {
+    for (const QByteArray &document :
+         {QByteArray("<data>\n<a/>\0<b/></data>", 22), QByteArray("<data><a/><!-- \0 --></data>", 27),
+          QByteArray("<data><a>\0</a></data>", 21)}) {
         const QString path = write(document);
         ASSERT_NE(errorOf([&] { XmlDoc::fromFile(path); }), QStringLiteral("(no error)"));
         for (qsizetype chunkSize : ChunkSizes)
@@ -286,11 +297,8 @@ TEST_F(XmlChildStreamTest, EnteredChildrenHandOutTheirOwnChildren)
 TEST_F(XmlChildStreamTest, DevicesReportSyntaxErrorsAndTheirOwnFailures)
 {
     const char *documents[] = {
-        "<ws><data><row></data></ws>",
-        "<ws><data a='1><row/></data></ws>",
-        "<ws><data><row/></dat></ws>",
-        "<ws><data><row/></data>",
-        "<ws><data><row/><row></row></ws>",
+        "<ws><data><row></data></ws>", "<ws><data a='1><row/></data></ws>", "<ws><data><row/></dat></ws>",
+        "<ws><data><row/></data>",     "<ws><data><row/><row></row></ws>",
     };
     for (const char *document : documents) {
         for (qsizetype chunkSize : ChunkSizes) {
@@ -305,14 +313,16 @@ TEST_F(XmlChildStreamTest, DevicesReportSyntaxErrorsAndTheirOwnFailures)
         }
     }
     QBuffer closed;  // never opened: every read fails
-    EXPECT_TRUE(errorOf([&] { XmlChildStream stream(closed, QStringLiteral("part")); })
-                    .startsWith(QStringLiteral("Cannot read \"part\"")));
+    EXPECT_TRUE(errorOf([&] {
+                    XmlChildStream stream(closed, QStringLiteral("part"));
+                }).startsWith(QStringLiteral("Cannot read \"part\"")));
 }
 
 TEST_F(XmlChildStreamTest, UnreadableFilesAreNamed)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.xml"));
-    EXPECT_TRUE(errorOf([&] { XmlChildStream stream(missing); }).startsWith(QStringLiteral("Cannot read \"%1\"").arg(missing)));
+    EXPECT_TRUE(
+        errorOf([&] { XmlChildStream stream(missing); }).startsWith(QStringLiteral("Cannot read \"%1\"").arg(missing)));
     EXPECT_TRUE(errorOf([&] { XmlChildStream stream(m_folder.path()); }).contains(QLatin1String("it is a folder")));
 }
 

@@ -19,8 +19,8 @@ XmlDoc parse(const char *text)
 
 TEST(XmlDoc, FindsChildrenAndAttributesIgnoringCaseFirstMatchWins)
 {
-    const XmlDoc doc = parse(
-        "<LDFX><Header Id='8.0' id='ignored'/><body><Curve NAME='a'/><curve name='b'/><Lith/><CURVE name='c'/></body></LDFX>");
+    const XmlDoc doc = parse("<LDFX><Header Id='8.0' id='ignored'/><body><Curve NAME='a'/><curve "
+                             "name='b'/><Lith/><CURVE name='c'/></body></LDFX>");
     const XmlElement root = doc.root();
     EXPECT_TRUE(root.nameIs("ldfx"));
     EXPECT_EQ(root.child("HEADER").attr("ID").toString(), QStringLiteral("8.0"));
@@ -49,9 +49,9 @@ TEST(XmlDoc, NamedValuesTakeTheAttributeThenTheChildElement)
 
 TEST(XmlDoc, TypedReadsTakeDefaultsOrRaiseWhenChecked)
 {
-    const XmlDoc doc = parse(
-        "<v i='42' neg='-7' plus='+3' big='99999999999' f='.5' e='1.5E-3' comma='1,5' bad='x' blank=''"
-        " t='TRUE' f0='0' f1='1' no='False' yes='yes' inf='inf' nan='nan' wide='1e400' hex='0x10'/>");
+    const XmlDoc doc =
+        parse("<v i='42' neg='-7' plus='+3' big='99999999999' f='.5' e='1.5E-3' comma='1,5' bad='x' blank=''"
+              " t='TRUE' f0='0' f1='1' no='False' yes='yes' inf='inf' nan='nan' wide='1e400' hex='0x10'/>");
     const XmlElement v = doc.root();
     EXPECT_EQ(v.attr("i").toInt(0), 42);
     EXPECT_EQ(v.attr("neg").toInt(0), -7);
@@ -110,15 +110,14 @@ TEST(XmlDoc, WritesDeclarationIndentationAndReadsItBack)
     header.appendChild("empty");
 
     const QByteArray bytes = doc.toBytes();
-    EXPECT_EQ(bytes,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-              "<QuendalData xsi:noNamespaceSchemaLocation=\"Quendal8.xsd\">\r\n"
-              "\t<version>1</version>\r\n"
-              "\t<header>\r\n"
-              "\t\t<comments>a &lt; b &amp; \xC3\xA9</comments>\r\n"
-              "\t\t<empty />\r\n"
-              "\t</header>\r\n"
-              "</QuendalData>\r\n");
+    EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                     "<QuendalData xsi:noNamespaceSchemaLocation=\"Quendal8.xsd\">\r\n"
+                     "\t<version>1</version>\r\n"
+                     "\t<header>\r\n"
+                     "\t\t<comments>a &lt; b &amp; \xC3\xA9</comments>\r\n"
+                     "\t\t<empty />\r\n"
+                     "\t</header>\r\n"
+                     "</QuendalData>\r\n");
 
     XmlWriteOptions options;
     options.encodingLabel.clear();
@@ -222,11 +221,8 @@ TEST(XmlDoc, ParseErrorsNameTheSourceLineAndColumn)
         const char *text;
         const char *where;
     } cases[] = {
-        {"<a>\n  <b x='1'>\n</a>", "line 3, column"},
-        {"<a>\n<b x='1 />\n</a>", "line 2"},
-        {"", "no root element"},
-        {"<!-- only a comment -->", "no root element"},
-        {"<a>&bogus;</a", "line 1"},
+        {"<a>\n  <b x='1'>\n</a>", "line 3, column"},   {"<a>\n<b x='1 />\n</a>", "line 2"}, {"", "no root element"},
+        {"<!-- only a comment -->", "no root element"}, {"<a>&bogus;</a", "line 1"},
     };
     for (const auto &c : cases) {
         try {
@@ -279,7 +275,8 @@ TEST(XmlDoc, ReadsUtf16AndByteOrderMarkedDocuments)
 // part of it.
 TEST(XmlDoc, AValueLedByAZeroWidthNoBreakSpaceKeepsIt)
 {
-    const XmlDoc doc = XmlDoc::fromBytes("\xEF\xBB\xBF<r a=\"\xEF\xBB\xBFx\"><![CDATA[\xEF\xBB\xBF\xEF\xBB\xBFy]]></r>");
+    const XmlDoc doc =
+        XmlDoc::fromBytes("\xEF\xBB\xBF<r a=\"\xEF\xBB\xBFx\"><![CDATA[\xEF\xBB\xBF\xEF\xBB\xBFy]]></r>");
     EXPECT_EQ(doc.root().attr("a").toString(), QStringLiteral("\uFEFFx"));
     EXPECT_EQ(doc.root().text().toString(), QStringLiteral("\uFEFF\uFEFFy"));
 }
@@ -296,7 +293,8 @@ TEST(XmlDoc, ReadsDocumentsDeclaredInAWindowsCodePage)
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"x\">Caf\xC3\xA9</r>", "Caf\xC3\xA9"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(XmlDoc::fromBytes(QByteArray(c.bytes)).root().text().toString(), QString::fromUtf8(c.utf8)) << c.bytes;
+        EXPECT_EQ(XmlDoc::fromBytes(QByteArray(c.bytes)).root().text().toString(), QString::fromUtf8(c.utf8))
+            << c.bytes;
     EXPECT_EQ(XmlDoc::fromBytes(QByteArray(cases[0].bytes)).root().attr("a").toString(), QStringLiteral("\u20AC"));
 }
 

@@ -12,17 +12,18 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace {
 
 class ZipArchiveWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto &[name, content] : std::map<QString, QByteArray>{
-                 {"System/AMenus.ini", "[Menu]\n"}, {"System/bmenus.INI", "[Other]\n"},
-                 {"System/Table.xml", "<Table/>"}, {"System/notes.txt", "not wanted"},
-                 {"Project.sqlite", QByteArray(20000, 'd')}, {"Other/x.xml", "<x/>"}})
+        for (const auto &[name, content] : std::map<QString, QByteArray>{{"System/AMenus.ini", "[Menu]\n"},
+                                                                         {"System/bmenus.INI", "[Other]\n"},
+                                                                         {"System/Table.xml", "<Table/>"},
+                                                                         {"System/notes.txt", "not wanted"},
+                                                                         {"Project.sqlite", QByteArray(20000, 'd')},
+                                                                         {"Other/x.xml", "<x/>"}})
             ASSERT_TRUE(WriteTestFile(root(name), content));
         QDir().mkpath(out.path());
     }
@@ -52,7 +53,9 @@ struct SpecCase {
 TEST_F(ZipArchiveWriterTest, FilePatternsChooseTheEntries)
 {
     const SpecCase cases[] = {
-        {{"System\\*Menus.ini", "System\\*.xml", "Project.sqlite"}, true, zrOk,
+        {{"System\\*Menus.ini", "System\\*.xml", "Project.sqlite"},
+         true,
+         zrOk,
          {"Project.sqlite", "System/AMenus.ini", "System/Table.xml", "System/bmenus.INI"}},
         // Folder and mask match without regard to case; without folder names only the file name stays.
         {{"system/*.XML"}, false, zrOk, {"Table.xml"}},
@@ -132,8 +135,8 @@ TEST_F(ZipArchiveWriterTest, AFullDiskIsReportedAndLeavesNoArchive)
         const int result = zip.Add();
         SetWriteFaultHook({});
         EXPECT_EQ(result, zrWriteError);
-        EXPECT_EQ(zip.ErrMessage(),
-                  QStringLiteral("Cannot save \"%1\": %2").arg(archive(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_EQ(zip.ErrMessage(), QStringLiteral("Cannot save \"%1\": %2")
+                                        .arg(archive(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
         EXPECT_TRUE(zip.AddedEntries().isEmpty());
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

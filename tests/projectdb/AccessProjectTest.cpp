@@ -34,7 +34,10 @@
 
 namespace {
 
-QString FixtureFile(const QString &name) { return TestPaths::Fixtures() + QStringLiteral("/projectdb/access/") + name; }
+QString FixtureFile(const QString &name)
+{
+    return TestPaths::Fixtures() + QStringLiteral("/projectdb/access/") + name;
+}
 
 // A project folder holding a copy of one of the two fixture databases; the
 // folder search finds it by its extension.
@@ -100,7 +103,7 @@ TEST_F(AccessProjectTest, TheProjectTreeListsTheBoreholesInNameOrder)
     const QStringList names = DB_BoreholeNames(access.Folder());
     EXPECT_EQ(names, DB_BoreholeNames(sqlite.Folder()));
     EXPECT_EQ(names, (QStringList{QStringLiteral("GB-12"), QStringLiteral("Kestrel-1"), QStringLiteral("MW-3"),
-                              QStringLiteral("ZZ-Order")}));
+                                  QStringLiteral("ZZ-Order")}));
 }
 
 TEST_F(AccessProjectTest, EveryBoreholeReadsAsFromSQLite)
@@ -153,7 +156,8 @@ TEST_F(AccessProjectTest, AWriteIsRefusedBeforeAnythingIsAsked)
     EXPECT_FALSE(loader.DB_Write(settings, *module));
     const QStringList asked = home.ui.asked();
     ASSERT_EQ(asked.size(), 2) << asked.join(u'\n').toStdString();
-    EXPECT_TRUE(asked.first().contains(QStringLiteral("can only be read on this system"))) << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("can only be read on this system")))
+        << asked.first().toStdString();
     QFile log(access.FilePath(QStringLiteral("ImportError.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("can only be read on this system")));
@@ -167,7 +171,7 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
     ScriptedHome home;
     struct Case {
         const char *name;
-        const char *fixture;   // a fixture file, or nullptr for the bytes below
+        const char *fixture;  // a fixture file, or nullptr for the bytes below
         QByteArray bytes;
         const char *expected;
     };
@@ -176,7 +180,9 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
         {"a database without tables", "Empty.mdb", {}, "holds no tables: it is empty"},
         {"a database protected by a password", "Protected.accdb", {}, "is protected by a password the Access driver"},
         {"a database whose pages are encoded", "Keyed.mdb", {}, "is not a project database: it has no Location table"},
-        {"a database protected by a password whose database page carries a key", "KeyedProtected.accdb", {},
+        {"a database protected by a password whose database page carries a key",
+         "KeyedProtected.accdb",
+         {},
          "is protected by a password the Access driver"},
         {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
         {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
@@ -184,7 +190,8 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("Site.") + QFileInfo(QLatin1String(c.fixture ? c.fixture : "x.mdb")).suffix());
+        const QString file = folder.filePath(QStringLiteral("Site.") +
+                                             QFileInfo(QLatin1String(c.fixture ? c.fixture : "x.mdb")).suffix());
         if (c.fixture) {
             ASSERT_TRUE(QFile::copy(FixtureFile(QLatin1String(c.fixture)), file));
         } else {
@@ -221,8 +228,8 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
 // not the saved queries, which the driver lists as views but cannot run.
 TEST(AccessFilesThatAreNoProjects, SavedQueriesAreNotTables)
 {
-    TDbConnection conn(
-        TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + FixtureFile(QStringLiteral("Other.mdb"))}));
+    TDbConnection conn(TDbParams::FromLines(
+        {QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + FixtureFile(QStringLiteral("Other.mdb"))}));
     EXPECT_EQ(conn.Tables(), QStringList{QStringLiteral("Customers")});
     EXPECT_EQ(conn.BaseTables(), QStringList{QStringLiteral("Customers")});
 }
@@ -289,10 +296,12 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
     ASSERT_EQ(query.RecordCount(), expected.size() - 1);
 
     enum class Kind { Integer, Single, Double, Exact, Date, Text, Boolean };
-    const std::pair<const char *, Kind> columns[] = {
-        {"SampleId", Kind::Integer}, {"Tray", Kind::Integer}, {"Box", Kind::Integer},   {"Easting", Kind::Single},
-        {"Depth", Kind::Double},     {"Cost", Kind::Exact},   {"Grade", Kind::Exact},   {"Taken", Kind::Date},
-        {"Label", Kind::Text},       {"Notes", Kind::Text},   {"Checked", Kind::Boolean}};
+    const std::pair<const char *, Kind> columns[] = {{"SampleId", Kind::Integer}, {"Tray", Kind::Integer},
+                                                     {"Box", Kind::Integer},      {"Easting", Kind::Single},
+                                                     {"Depth", Kind::Double},     {"Cost", Kind::Exact},
+                                                     {"Grade", Kind::Exact},      {"Taken", Kind::Date},
+                                                     {"Label", Kind::Text},       {"Notes", Kind::Text},
+                                                     {"Checked", Kind::Boolean}};
     // The driver hands over this much of a text and no more: a longer one is
     // read as its start and marked as cut, every other value whole.
     constexpr int kDriverTextLimit = TDbOdbcDirect::TextLimitBytes;
@@ -316,17 +325,27 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
                 continue;
             }
             switch (kind) {
-            case Kind::Integer: EXPECT_EQ(field.AsInteger(), want.toLongLong()); break;
+            case Kind::Integer:
+                EXPECT_EQ(field.AsInteger(), want.toLongLong());
+                break;
             case Kind::Single:
                 EXPECT_NEAR(field.AsFloat(), want.toDouble(), std::abs(want.toDouble()) * 1e-6);
                 break;
-            case Kind::Double: EXPECT_DOUBLE_EQ(field.AsFloat(), want.toDouble()); break;
-            case Kind::Exact: EXPECT_EQ(field.AsString(), want); break;
+            case Kind::Double:
+                EXPECT_DOUBLE_EQ(field.AsFloat(), want.toDouble());
+                break;
+            case Kind::Exact:
+                EXPECT_EQ(field.AsString(), want);
+                break;
             case Kind::Date:
                 EXPECT_EQ(field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), want);
                 break;
-            case Kind::Text: EXPECT_EQ(field.AsString(), want); break;
-            case Kind::Boolean: EXPECT_EQ(field.AsBoolean(), want == QStringLiteral("1")); break;
+            case Kind::Text:
+                EXPECT_EQ(field.AsString(), want);
+                break;
+            case Kind::Boolean:
+                EXPECT_EQ(field.AsBoolean(), want == QStringLiteral("1"));
+                break;
             }
         }
     }
@@ -435,9 +454,10 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     const QString text = QString::fromUtf8(log.readAll());
     for (const auto &[table, column] : {std::pair{"Location", "Comments"}, std::pair{"Lithology", "Comment"}}) {
         SCOPED_TRACE(table);
-        const QString warning = QStringLiteral("Borehole \"MW-3\": the text in the column \"%1\" of the table \"%2\" is "
-                                               "longer than the Access driver of this system hands over")
-                                    .arg(QLatin1String(column), QLatin1String(table));
+        const QString warning =
+            QStringLiteral("Borehole \"MW-3\": the text in the column \"%1\" of the table \"%2\" is "
+                           "longer than the Access driver of this system hands over")
+                .arg(QLatin1String(column), QLatin1String(table));
         EXPECT_EQ(text.count(warning), 1) << text.toStdString();
     }
 

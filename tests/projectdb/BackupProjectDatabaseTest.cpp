@@ -169,9 +169,11 @@ TEST_F(BackupProjectDatabaseTest, ArchiveHoldsDatabaseAndSettings)
     EXPECT_EQ(proposed, expected);
     EXPECT_EQ(ui->dialogs, QStringList{"Backup File Description"});
     ASSERT_EQ(Archives(), QStringList{expected});
-    EXPECT_EQ(ZipEntryNames(backup(expected)), (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
+    EXPECT_EQ(ZipEntryNames(backup(expected)),
+              (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().at(0).contains(QStringLiteral("A backup was saved as :\r\n \"") + backup(expected) + u'"'))
+    EXPECT_TRUE(
+        ui->messages().at(0).contains(QStringLiteral("A backup was saved as :\r\n \"") + backup(expected) + u'"'))
         << ui->messages().at(0).toStdString();
 
     TdlgRestore index;
@@ -202,7 +204,8 @@ TEST_F(DeepProjectBackupTest, APathPastTwoHundredAndSixtyCharactersIsBackedUp)
     BackupProjectDatabase(project(), project("Alpha.sqlite"));
 
     ASSERT_EQ(Archives(), QStringList{QStringLiteral("Alpha") + Today() + QStringLiteral(".zip")});
-    EXPECT_EQ(ZipEntryNames(backup(Archives().at(0))), (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
+    EXPECT_EQ(ZipEntryNames(backup(Archives().at(0))),
+              (QStringList{"Alpha.sqlite", "System/AlphaMenus.ini", "System/Table.xml"}));
 }
 
 TEST_F(BackupProjectDatabaseTest, WithoutDatabaseFileOnlySettingsAndTheServerNotice)
@@ -360,12 +363,15 @@ TEST_F(BackupProjectDatabaseTest, ArchiveHoldsRowsAnotherProgramCommittedToTheLo
 
     ASSERT_EQ(Archives().size(), 1);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().at(0).contains(QStringLiteral("A backup was saved"))) << ui->messages().at(0).toStdString();
+    EXPECT_TRUE(ui->messages().at(0).contains(QStringLiteral("A backup was saved")))
+        << ui->messages().at(0).toStdString();
     QTemporaryDir restored;
     ASSERT_TRUE(ExtractZip(backup(Archives().at(0)), restored.path()).Ok);
     const QString copy = restored.filePath(QStringLiteral("Alpha.sqlite"));
-    EXPECT_EQ(TProjectDbSchema::Scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(TProjectDbSchema::Scalar(copy, QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name LIKE 'BH-committed-%'"))
+    EXPECT_EQ(TProjectDbSchema::Scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(TProjectDbSchema::Scalar(copy,
+                                       QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name LIKE 'BH-committed-%'"))
                   .toInt(),
               2);
 }

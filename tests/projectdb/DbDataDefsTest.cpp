@@ -41,9 +41,9 @@ TEST_P(AddFieldStatementsTest, TypedForTheEngine)
     fields.Add(QStringLiteral("Checked"), QStringLiteral("Checked"), lfBoolean, 1);
     const TDbProfile &profile = TDbProfile::For(GetParam().engine);
     QStringList sql;
-    for (const QString &statement : fields.AddFieldStatements(profile, QStringLiteral("Lithology"),
-                                                              {QStringLiteral("BhId"), QStringLiteral("linestyle"),
-                                                               QStringLiteral("LINECOLOR")}))
+    for (const QString &statement :
+         fields.AddFieldStatements(profile, QStringLiteral("Lithology"),
+                                   {QStringLiteral("BhId"), QStringLiteral("linestyle"), QStringLiteral("LINECOLOR")}))
         sql << profile.Expand(statement);
     EXPECT_EQ(sql, GetParam().expected);
 }
@@ -85,7 +85,8 @@ protected:
     QStringList Columns(const QString &table) const
     {
         QStringList names;
-        for (const QVariantList &row : TProjectDbSchema::Rows(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        for (const QVariantList &row :
+             TProjectDbSchema::Rows(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
             names << row.at(1).toString();
         return names;
     }

@@ -64,7 +64,10 @@ private:
     QStringList *m_offered;
 };
 
-QString Num(const TFloatValue &value) { return QString::number(value.Value(), 'g', 10); }
+QString Num(const TFloatValue &value)
+{
+    return QString::number(value.Value(), 'g', 10);
+}
 
 // What of an item the database keeps, as one text.
 QString Signature(const TBaseData &item)
@@ -138,40 +141,46 @@ struct KindCase {
 std::vector<KindCase> KindCases()
 {
     return {
-        {qdPoint, "Moisture", "", [](int row) {
+        {qdPoint, "Moisture", "",
+         [](int row) {
              auto item = std::make_unique<TPointData>();
              item->Depth.SetValue(1.5 + row, fkReal);
              item->Value.SetValue(12.25 * (row + 1), fkReal);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdInterval, "Recovery", "", [](int row) {
+        {qdInterval, "Recovery", "",
+         [](int row) {
              auto item = std::make_unique<TIntervalData>();
              SetDepths(*item, row * 2.0, row * 2.0 + 1.5);
              item->Value.SetValue(80 + row, fkReal);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdTmInterval, "Benzene", "", [](int row) {
+        {qdTmInterval, "Benzene", "",
+         [](int row) {
              auto item = std::make_unique<TTmIntervalData>();
              SetDepths(*item, row * 2.0, row * 2.0 + 1.0);
              item->Value.SetValue(0.5 + row, fkReal);
              item->SampleDate = TDateTime(45000 + row);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdLithology, "Lithology", "Lithology", [](int row) {
+        {qdLithology, "Lithology", "Lithology",
+         [](int row) {
              auto item = std::make_unique<TLithologyData>();
              SetDepths(*item, row * 3.0, row * 3.0 + 3.0);
              item->Key = row == 0 ? QStringLiteral("Sand") : QStringLiteral("Clay");
              item->Description = QStringLiteral("Layer %1").arg(row + 1);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdWaterLevel, "Water Levels", "", [](int row) {
+        {qdWaterLevel, "Water Levels", "",
+         [](int row) {
              auto item = std::make_unique<TWaterLevelData>();
              SetDepths(*item, 4.0 + row, 6.0 + row);
              item->Key = QStringLiteral("Static");
              item->SampleDate = TDateTime(44000 + row);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdWellConstruction, "Construction", "", [](int row) {
+        {qdWellConstruction, "Construction", "",
+         [](int row) {
              auto item = std::make_unique<TWellConstructionData>();
              SetDepths(*item, row * 5.0, row * 5.0 + 5.0);
              item->Key = row == 0 ? QStringLiteral("Casing") : QStringLiteral("Screen");
@@ -181,27 +190,31 @@ std::vector<KindCase> KindCases()
              item->Description = QStringLiteral("PVC");
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdIntervalText, "Notes", "", [](int row) {
+        {qdIntervalText, "Notes", "",
+         [](int row) {
              auto item = std::make_unique<TIntervalTextData>();
              SetDepths(*item, row * 1.0, row * 1.0 + 0.5);
              item->Text = QStringLiteral("note %1").arg(row);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdPtSymbol, "Samples", "", [](int row) {
+        {qdPtSymbol, "Samples", "",
+         [](int row) {
              auto item = std::make_unique<TPtSymbolData>();
              item->Depth.SetValue(2.5 + row, fkReal);
              item->Symbol.SetSymbol(QStringLiteral("%1,255").arg(3 + row), u',');
              item->Text = QStringLiteral("S-%1").arg(row + 1);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdOrientation, "Survey", "", [](int row) {
+        {qdOrientation, "Survey", "",
+         [](int row) {
              auto item = std::make_unique<TOrientationData>();
              item->Depth.SetValue(10.0 * (row + 1), fkReal);
              item->Azimuth.SetValue(45 + row, fkReal);
              item->Dip.SetValue(80 - row, fkReal);
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdTadpole, "Dips", "", [](int row) {
+        {qdTadpole, "Dips", "",
+         [](int row) {
              auto item = std::make_unique<TTadpoleData>();
              item->Depth.SetValue(3.0 + row, fkReal);
              item->Azimuth.SetValue(120 + row, fkReal);
@@ -210,7 +223,8 @@ std::vector<KindCase> KindCases()
              item->Color = 0x0000FF;
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdFracture, "Joints", "", [](int row) {
+        {qdFracture, "Joints", "",
+         [](int row) {
              auto item = std::make_unique<TFractureData>();
              item->Depth.SetValue(7.0 + row, fkReal);
              item->Azimuth.SetValue(200 + row, fkReal);
@@ -220,13 +234,15 @@ std::vector<KindCase> KindCases()
              item->Color = 0xFF0000;
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdFill, "Fill", "", [](int row) {
+        {qdFill, "Fill", "",
+         [](int row) {
              auto item = std::make_unique<TFillData>();
              SetDepths(*item, row * 4.0, row * 4.0 + 2.0);
              item->Key = QStringLiteral("Gravel");
              return std::unique_ptr<TBaseData>(std::move(item));
          }},
-        {qdPointText, "Remarks", "", [](int row) {
+        {qdPointText, "Remarks", "",
+         [](int row) {
              auto item = std::make_unique<TPointTextData>();
              item->Depth.SetValue(0.5 + row, fkReal);
              item->Text = QStringLiteral("remark %1").arg(row);
@@ -331,10 +347,7 @@ protected:
     {
         return TProjectDbSchema::Scalar(project->DbFile(), sql, values);
     }
-    int Count(const QString &table)
-    {
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
-    }
+    int Count(const QString &table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt(); }
     int BhIdOf(const QString &name)
     {
         const QVariant id = Scalar(QStringLiteral("SELECT BhId FROM Location WHERE Name = ?"), {name});
@@ -512,7 +525,7 @@ TEST_P(DbDataLoaderTest, MappedEntriesFillTheirColumnsAndProblemsAreWarnedAbout)
     AddEntry(*module, QStringLiteral("Empty"), QString());
     AddEntry(*module, QStringLiteral("Name"), QStringLiteral("Renamed"));
     home.ui.reply(mrOk).reply(mrOk).reply(mrOk);  // truncation, missing field, protected field
-    home.ui.reply(mrNo);                            // no review of the log
+    home.ui.reply(mrNo);                          // no review of the log
 
     ASSERT_TRUE(Write(*module, QStringLiteral("OF-3")));
 
@@ -520,8 +533,8 @@ TEST_P(DbDataLoaderTest, MappedEntriesFillTheirColumnsAndProblemsAreWarnedAbout)
     EXPECT_TRUE(offered.contains(QStringLiteral("Driller")));
     EXPECT_FALSE(offered.contains(QStringLiteral("dd_lon")));
     EXPECT_FALSE(offered.contains(QStringLiteral("Easting")));
-    const auto row = TProjectDbSchema::Rows(project->DbFile(),
-                                            QStringLiteral("SELECT Name, dd_lon, Driller, Client FROM Location"));
+    const auto row =
+        TProjectDbSchema::Rows(project->DbFile(), QStringLiteral("SELECT Name, dd_lon, Driller, Client FROM Location"));
     ASSERT_EQ(row.size(), 1);
     EXPECT_EQ(row[0][0].toString(), QStringLiteral("OF-3"));
     EXPECT_DOUBLE_EQ(row[0][1].toDouble(), -71.5);
@@ -555,12 +568,13 @@ TEST_P(DbDataLoaderTest, ColumnsThatAreNoTextKeepTheirBytesThroughAReadAndAWrite
         const QString column = QStringLiteral("Geom%1").arg(++n);
         const QString name = QStringLiteral("GIS-%1").arg(n);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(column, QLatin1String(c.declared)).toStdString());
-        TProjectDbSchema::Exec(project->DbFile(),
-                               QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" %2").arg(column, QLatin1String(c.declared)));
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" %2")
+                                                      .arg(column, QLatin1String(c.declared)));
         const int id = TProjectDbSchema::AddBorehole(project->DbFile(), name);
-        TProjectDbSchema::Exec(project->DbFile(),
-                               QStringLiteral("UPDATE Location SET \"%1\" = ?, Driller = 'Acme' WHERE BhId = ?").arg(column),
-                               {c.stored, id});
+        TProjectDbSchema::Exec(
+            project->DbFile(),
+            QStringLiteral("UPDATE Location SET \"%1\" = ?, Driller = 'Acme' WHERE BhId = ?").arg(column),
+            {c.stored, id});
         auto module = Read(name);
         ASSERT_TRUE(module);
         auto lists = module->FindDataLists({qdText});
@@ -573,10 +587,12 @@ TEST_P(DbDataLoaderTest, ColumnsThatAreNoTextKeepTheirBytesThroughAReadAndAWrite
         AddEntry(*module, column, QStringLiteral("POINT (1 2)"));
         home.ui.reply(mrOk).reply(mrNo);  // the field kept; no review of the log
         ASSERT_TRUE(Write(*module, name));
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT hex(\"%1\") FROM Location WHERE BhId = ?").arg(column), {id}).toString(),
-                  QString::fromLatin1(c.stored.toByteArray().toHex().toUpper()));
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT hex(\"%1\") FROM Location WHERE BhId = ?").arg(column), {id}).toString(),
+            QString::fromLatin1(c.stored.toByteArray().toHex().toUpper()));
         EXPECT_TRUE(LogText().contains(QStringLiteral("The field \"%1\" of the Gantrelia Location table holds values "
-                                                      "this program cannot carry as text").arg(column)))
+                                                      "this program cannot carry as text")
+                                           .arg(column)))
             << LogText().toStdString();
     }
 }
@@ -585,8 +601,9 @@ TEST_P(DbDataLoaderTest, ColumnsThatAreNoTextKeepTheirBytesThroughAReadAndAWrite
 // of that name, and written back into the same column.
 TEST_P(DbDataLoaderTest, ColumnNamesWithQuotesAndBracesReadAndWriteBackUnderTheirOwnName)
 {
-    const QStringList columns = {QStringLiteral("Quote\"d"), QStringLiteral("Brace{d}"), QStringLiteral("Semi;colon"),
-                                 QStringLiteral("Two  blanks"), QStringLiteral("Apos'trophe"), QStringLiteral("Lith_1")};
+    const QStringList columns = {QStringLiteral("Quote\"d"),    QStringLiteral("Brace{d}"),
+                                 QStringLiteral("Semi;colon"),  QStringLiteral("Two  blanks"),
+                                 QStringLiteral("Apos'trophe"), QStringLiteral("Lith_1")};
     for (const QString &column : columns) {
         QString quoted = column;
         TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" VARCHAR(40)")
@@ -595,8 +612,9 @@ TEST_P(DbDataLoaderTest, ColumnNamesWithQuotesAndBracesReadAndWriteBackUnderThei
     const int id = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("Q-1"));
     for (const QString &column : columns) {
         QString quoted = column;
-        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET \"%1\" = ? WHERE BhId = ?")
-                                                      .arg(quoted.replace(u'"', QStringLiteral("\"\""))),
+        TProjectDbSchema::Exec(project->DbFile(),
+                               QStringLiteral("UPDATE Location SET \"%1\" = ? WHERE BhId = ?")
+                                   .arg(quoted.replace(u'"', QStringLiteral("\"\""))),
                                {QStringLiteral("was ") + column, id});
     }
     auto module = Read(QStringLiteral("Q-1"));
@@ -711,7 +729,8 @@ TEST_P(DbDataLoaderTest, AFullDiskEndsTheWriteWithTheDatabaseAsItWas)
     EXPECT_FALSE(QFileInfo::exists(project->DbFile() + QStringLiteral("-journal")));
     EXPECT_EQ(QFileInfo(project->DbFile()).size(), sizeBefore);
     EXPECT_EQ(Content(), before);
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"Big-1\" was not saved; the database was left as it was.")))
+    EXPECT_TRUE(
+        LogText().contains(QStringLiteral("Borehole \"Big-1\" was not saved; the database was left as it was.")))
         << LogText().toStdString();
 }
 
@@ -750,8 +769,9 @@ TEST_P(DbDataLoaderTest, ANewRowGetsTheDefaultSymbolAndTrueInEveryBooleanColumn)
 {
     auto module = Module(QStringLiteral("NB-1"));
     ASSERT_TRUE(Write(*module, QStringLiteral("NB-1")));
-    const auto row = TProjectDbSchema::Rows(project->DbFile(),
-                                            QStringLiteral("SELECT SymbolTypeId, Color, ShowOnMap, Plotted FROM Location"));
+    const auto row =
+        TProjectDbSchema::Rows(project->DbFile(),
+                               QStringLiteral("SELECT SymbolTypeId, Color, ShowOnMap, Plotted FROM Location"));
     ASSERT_EQ(row.size(), 1);
     EXPECT_EQ(row[0][0].toInt(), 7);
     EXPECT_EQ(row[0][1].toInt(), 0x00FF00);
@@ -785,8 +805,8 @@ TEST_P(DbDataLoaderTest, SkipWritesNothing)
     AddPoints(*module, QStringLiteral("Moisture"), 3);
     EXPECT_FALSE(Write(*module, QStringLiteral("SK-1")));
     EXPECT_EQ(Content(), before);
-    EXPECT_TRUE(LogText().contains(
-        QStringLiteral("Borehole \"SK-1\" exists in the database, saving data was skipped.")));
+    EXPECT_TRUE(
+        LogText().contains(QStringLiteral("Borehole \"SK-1\" exists in the database, saving data was skipped.")));
 }
 
 // Replace keeps the borehole's key: the Location row is updated in place
@@ -823,11 +843,12 @@ TEST_P(DbDataLoaderTest, ReplaceRewritesTheBoreholeUnderItsOwnKey)
 void AddUserTables(const QString &dbFile)
 {
     TProjectDbSchema::ExecAll(
-        dbFile, {QStringLiteral("CREATE TABLE LabTest (LabTestId INTEGER PRIMARY KEY, BhId INTEGER, Result TEXT)"),
-                 QStringLiteral("CREATE TABLE \"Site {Visits}\" (VisitId INTEGER PRIMARY KEY, bhid INTEGER, Note TEXT)"),
-                 QStringLiteral("CREATE TABLE Contractor (ContractorId INTEGER PRIMARY KEY, Name TEXT)"),
-                 QStringLiteral("CREATE VIEW LabSummary AS SELECT BhId, COUNT(*) AS Tests FROM LabTest GROUP BY BhId"),
-                 QStringLiteral("INSERT INTO Contractor (Name) VALUES ('Acme')")});
+        dbFile,
+        {QStringLiteral("CREATE TABLE LabTest (LabTestId INTEGER PRIMARY KEY, BhId INTEGER, Result TEXT)"),
+         QStringLiteral("CREATE TABLE \"Site {Visits}\" (VisitId INTEGER PRIMARY KEY, bhid INTEGER, Note TEXT)"),
+         QStringLiteral("CREATE TABLE Contractor (ContractorId INTEGER PRIMARY KEY, Name TEXT)"),
+         QStringLiteral("CREATE VIEW LabSummary AS SELECT BhId, COUNT(*) AS Tests FROM LabTest GROUP BY BhId"),
+         QStringLiteral("INSERT INTO Contractor (Name) VALUES ('Acme')")});
 }
 
 void AddUserRows(const QString &dbFile, int bhId, const QString &mark)
@@ -885,9 +906,8 @@ TEST_P(DbDataLoaderTest, AReplaceTheDatabaseRefusesKeepsTheOldBoreholeAndSaysWhy
     AddEntry(*first, QStringLiteral("Driller"), QStringLiteral("Acme"));
     ASSERT_TRUE(Write(*first, QStringLiteral("RP-3")));
     AddUserRows(project->DbFile(), BhIdOf(QStringLiteral("RP-3")), QStringLiteral("old"));
-    TProjectDbSchema::Exec(project->DbFile(),
-                           QStringLiteral("CREATE TRIGGER KeepPoints BEFORE DELETE ON Point "
-                                          "BEGIN SELECT RAISE(ABORT, 'points are locked'); END"));
+    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("CREATE TRIGGER KeepPoints BEFORE DELETE ON Point "
+                                                             "BEGIN SELECT RAISE(ABORT, 'points are locked'); END"));
     const QStringList before = Content();
 
     auto second = Module(QStringLiteral("RP-3"));
@@ -927,8 +947,9 @@ TEST_P(DbDataLoaderTest, UpdateEditsTheRowAndReplacesSharedRowsInsteadOfDoubling
 
     EXPECT_EQ(BhIdOf(QStringLiteral("UP-1")), id);
     EXPECT_EQ(Count(QStringLiteral("Symbol")), symbolRows);
-    const auto row = TProjectDbSchema::Rows(project->DbFile(),
-                                            QStringLiteral("SELECT Northing, SymbolTypeId, Color, Plotted FROM Location"));
+    const auto row =
+        TProjectDbSchema::Rows(project->DbFile(),
+                               QStringLiteral("SELECT Northing, SymbolTypeId, Color, Plotted FROM Location"));
     EXPECT_DOUBLE_EQ(row[0][0].toDouble(), 77);
     EXPECT_EQ(row[0][1].toInt(), 42);
     EXPECT_EQ(row[0][2].toInt(), 5);
@@ -986,7 +1007,8 @@ TEST_P(DbDataLoaderTest, IntervalSymbolSheetsRoundTrip)
         for (TBaseDataList *list : module.FindDataLists({qdSymbol}))
             for (int i = 0; i < list->Count(); ++i) {
                 const auto &item = static_cast<const TSymbolData &>(*list->Items(i));
-                rows << Num(item.Top) + u'|' + Num(item.Base) + u'|' + Num(item.Size) + u'|' + item.Symbol.AsString(u',');
+                rows << Num(item.Top) + u'|' + Num(item.Base) + u'|' + Num(item.Size) + u'|' +
+                            item.Symbol.AsString(u',');
             }
         return rows;
     };
@@ -1184,8 +1206,8 @@ bool DropRoot()
 {
     if (geteuid() != 0)
         return true;
-    return setgroups(0, nullptr) == 0 && setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0
-           && setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0;
+    return setgroups(0, nullptr) == 0 && setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0 &&
+           setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) == 0;
 }
 
 TEST(ReadOnlyProjectFolderChild, WriteOneBorehole)
@@ -1218,10 +1240,10 @@ TEST(DbDataLoaderReadOnlyFolder, WriteSaysTheFolderIsReadOnly)
     TestHome home;
     TestProjectFolder project(TProjectAccess::Native);
     const QString folder = project.Folder();
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(project.DbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(project.DbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1260,8 +1282,7 @@ TEST_P(DbDataLoaderTest, BoreholeNamesComeInNameOrder)
     EXPECT_TRUE(DB_BoreholeNames(empty.path()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessPaths, DbDataLoaderTest,
-                         ::testing::Values(TProjectAccess::Native, TProjectAccess::Odbc),
+INSTANTIATE_TEST_SUITE_P(AccessPaths, DbDataLoaderTest, ::testing::Values(TProjectAccess::Native, TProjectAccess::Odbc),
                          [](const ::testing::TestParamInfo<TProjectAccess> &info) {
                              return info.param == TProjectAccess::Native ? "Native" : "Odbc";
                          });

@@ -39,7 +39,8 @@ TEST_F(DbFillBoreholeNodeTest, ChildrenAreReplacedByTheBoreholeNamesInNameOrder)
     for (const char *name : {"MW-2", "MW-10", "BH-1"})
         TProjectDbSchema::AddBorehole(project.DbFile(), QString::fromLatin1(name));
     DB_FillBoreholeNode(node, project.Folder());
-    EXPECT_EQ(ChildTexts(*node), (QStringList{QStringLiteral("BH-1"), QStringLiteral("MW-10"), QStringLiteral("MW-2")}));
+    EXPECT_EQ(ChildTexts(*node),
+              (QStringList{QStringLiteral("BH-1"), QStringLiteral("MW-10"), QStringLiteral("MW-2")}));
     EXPECT_TRUE(home.ui.requests().empty());
 }
 
@@ -67,7 +68,8 @@ TEST_F(DbFillBoreholeNodeTest, ADatabaseThatCannotBeReadShowsTheLoadFailure)
     const auto &box = std::get<MessageRequest>(home.ui.requests()[0]);
     EXPECT_EQ(box.caption, QStringLiteral("Data Load Failure"));
     EXPECT_EQ(box.kind, MessageKind::Error);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Unable to open Gantrelia database in \"%1\".\r").arg(folder.path())))
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Unable to open Gantrelia database in \"%1\".\r").arg(folder.path())))
         << box.text.toStdString();
 }
 

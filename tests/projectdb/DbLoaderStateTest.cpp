@@ -91,8 +91,8 @@ TEST_F(LoaderState, UnreadableKeywordFileLeavesNoTable)
 
 TEST_F(LoaderState, PatternToKeywordAnswersTheFirstEntryOfThePattern)
 {
-    UseKeywordFile(keyFile, {{QStringLiteral("Sand"), kSand}, {QStringLiteral("Clay"), kClay},
-                             {QStringLiteral("Loam"), kClay}});
+    UseKeywordFile(keyFile,
+                   {{QStringLiteral("Sand"), kSand}, {QStringLiteral("Clay"), kClay}, {QStringLiteral("Loam"), kClay}});
     QString keyword = QStringLiteral("old");
     EXPECT_TRUE(PatternToKeyword(kClay, keyword));
     EXPECT_EQ(keyword, QStringLiteral("Clay")) << "table order is name order";

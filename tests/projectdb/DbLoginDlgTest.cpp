@@ -29,8 +29,8 @@ struct LoginScript {
     bool seenRemember = false;
     QString seenDatabase;
     QString seenReason;
-    QString typeUser;       // replaces the user name when not null
-    QString typePassword;   // replaces the password when not null
+    QString typeUser;      // replaces the user name when not null
+    QString typePassword;  // replaces the password when not null
     bool clickRemember = false;
     bool accept = true;
 };

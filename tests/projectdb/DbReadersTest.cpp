@@ -28,9 +28,12 @@ namespace {
 QString CellText(const TFloatValue &cell)
 {
     switch (cell.FloatKind()) {
-    case fkEmpty: return QStringLiteral("-");
-    case fkReal: return QString::number(cell.Value(), 'g', 15);
-    default: return cell.Text();
+    case fkEmpty:
+        return QStringLiteral("-");
+    case fkReal:
+        return QString::number(cell.Value(), 'g', 15);
+    default:
+        return cell.Text();
     }
 }
 
@@ -63,7 +66,10 @@ public:
     }
 
     void exec(const QString &sql, const QVariantList &values = {}) { TProjectDbSchema::Exec(file, sql, values); }
-    int typeId(const QString &typeTable, const QString &name) { return TProjectDbSchema::TypeId(file, typeTable, name); }
+    int typeId(const QString &typeTable, const QString &name)
+    {
+        return TProjectDbSchema::TypeId(file, typeTable, name);
+    }
 
     TDbParams params() const
     {
@@ -143,8 +149,9 @@ TEST_P(DbReadersTest, TrackKindsListRowsPerTypeName)
         const QString table = QString::fromLatin1(c.table);
         const QString typeTable = QString::fromLatin1(c.typeTable);
         const QString insert =
-            c.interval ? QStringLiteral("INSERT INTO \"%1\" (\"BhId\", \"%2\", \"Depth1\", \"Depth2\") VALUES (?, ?, ?, ?)")
-                       : QStringLiteral("INSERT INTO \"%1\" (\"BhId\", \"%2\", \"Depth\") VALUES (?, ?, ?)");
+            c.interval
+                ? QStringLiteral("INSERT INTO \"%1\" (\"BhId\", \"%2\", \"Depth1\", \"Depth2\") VALUES (?, ?, ?, ?)")
+                : QStringLiteral("INSERT INTO \"%1\" (\"BhId\", \"%2\", \"Depth\") VALUES (?, ?, ?)");
         const auto row = [&](int bh, int type, double depth) {
             QVariantList values{bh, type, depth};
             if (c.interval)
@@ -187,7 +194,8 @@ TEST_P(DbReadersTest, RowsWithoutTypeNameFormAListNamedAfterTheKind)
     fx.exec(QStringLiteral("INSERT INTO \"PointType\" (\"PointTypeId\", \"Name\") VALUES (50, NULL), (51, '')"));
     const int gamma = fx.typeId(QStringLiteral("PointType"), QStringLiteral("Gamma"));
     for (const auto &[type, depth] : {std::pair{50, 3.0}, std::pair{51, 1.0}, std::pair{gamma, 2.0}})
-        fx.exec(QStringLiteral("INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") VALUES (?, ?, ?, 1)"),
+        fx.exec(QStringLiteral(
+                    "INSERT INTO \"Point\" (\"BhId\", \"PointTypeId\", \"Depth\", \"Value\") VALUES (?, ?, ?, 1)"),
                 {fx.bhId, type, depth});
 
     TQDDataModule module;
@@ -212,7 +220,10 @@ TDescribe Describe(QString (*f)(const Item &))
     return [f](const TBaseData &item) { return f(dynamic_cast<const Item &>(item)); };
 }
 
-QString Joined(const QStringList &parts) { return parts.join(u'|'); }
+QString Joined(const QStringList &parts)
+{
+    return parts.join(u'|');
+}
 
 QString Dates(TDateTime date)
 {
@@ -220,17 +231,21 @@ QString Dates(TDateTime date)
                      : FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), date, TFormatSettings::Invariant());
 }
 
-const TDescribe PointFields =
-    Describe<TPointData>([](const TPointData &d) { return Joined({CellText(d.Depth), CellText(d.Value)}); });
-const TDescribe IntervalFields = Describe<TIntervalData>(
-    [](const TIntervalData &d) { return Joined({CellText(d.Top), CellText(d.Base), CellText(d.Value)}); });
+const TDescribe PointFields = Describe<TPointData>([](const TPointData &d) {
+    return Joined({CellText(d.Depth), CellText(d.Value)});
+});
+const TDescribe IntervalFields = Describe<TIntervalData>([](const TIntervalData &d) {
+    return Joined({CellText(d.Top), CellText(d.Base), CellText(d.Value)});
+});
 const TDescribe TimeFields = Describe<TTmIntervalData>([](const TTmIntervalData &d) {
     return Joined({CellText(d.Top), CellText(d.Base), Dates(d.SampleDate), CellText(d.Value)});
 });
-const TDescribe IntervalTextFields = Describe<TIntervalTextData>(
-    [](const TIntervalTextData &d) { return Joined({CellText(d.Top), CellText(d.Base), d.Text}); });
-const TDescribe PointTextFields =
-    Describe<TPointTextData>([](const TPointTextData &d) { return Joined({CellText(d.Depth), d.Text}); });
+const TDescribe IntervalTextFields = Describe<TIntervalTextData>([](const TIntervalTextData &d) {
+    return Joined({CellText(d.Top), CellText(d.Base), d.Text});
+});
+const TDescribe PointTextFields = Describe<TPointTextData>([](const TPointTextData &d) {
+    return Joined({CellText(d.Depth), d.Text});
+});
 const TDescribe LithologyFields = Describe<TLithologyData>([](const TLithologyData &d) {
     return Joined({CellText(d.Top), CellText(d.Base), d.Key, d.Description, d.Contact});
 });
@@ -238,8 +253,8 @@ const TDescribe WaterLevelFields = Describe<TWaterLevelData>([](const TWaterLeve
     return Joined({CellText(d.Top), CellText(d.Base), d.Key, Dates(d.SampleDate)});
 });
 const TDescribe WellConstructionFields = Describe<TWellConstructionData>([](const TWellConstructionData &d) {
-    return Joined({CellText(d.Top), CellText(d.Base), CellText(d.InnerDiam), CellText(d.OuterDiam),
-                   CellText(d.Offset), d.Key, d.Description});
+    return Joined({CellText(d.Top), CellText(d.Base), CellText(d.InnerDiam), CellText(d.OuterDiam), CellText(d.Offset),
+                   d.Key, d.Description});
 });
 const TDescribe SymbolFields = Describe<TSymbolData>([](const TSymbolData &d) {
     return Joined({CellText(d.Top), CellText(d.Base), CellText(d.Size),
@@ -249,19 +264,20 @@ const TDescribe SymbolFields = Describe<TSymbolData>([](const TSymbolData &d) {
 const TDescribe PtSymbolFields = Describe<TPtSymbolData>([](const TPtSymbolData &d) {
     return Joined({CellText(d.Depth), d.Text, QString::number(d.Symbol.Number()), QString::number(d.Symbol.Color())});
 });
-const TDescribe OrientationFields = Describe<TOrientationData>(
-    [](const TOrientationData &d) { return Joined({CellText(d.Depth), CellText(d.Azimuth), CellText(d.Dip)}); });
+const TDescribe OrientationFields = Describe<TOrientationData>([](const TOrientationData &d) {
+    return Joined({CellText(d.Depth), CellText(d.Azimuth), CellText(d.Dip)});
+});
 const TDescribe TadpoleFields = Describe<TTadpoleData>([](const TTadpoleData &d) {
     return Joined(
         {CellText(d.Depth), CellText(d.Azimuth), CellText(d.Dip), QString::number(d.Color), CellText(d.Value)});
 });
 const TDescribe FractureFields = Describe<TFractureData>([](const TFractureData &d) {
-    return Joined({CellText(d.Depth), CellText(d.Azimuth), CellText(d.Dip), CellText(d.Aperture()),
-                   CellText(d.Radius), QString::number(d.Color)});
+    return Joined({CellText(d.Depth), CellText(d.Azimuth), CellText(d.Dip), CellText(d.Aperture()), CellText(d.Radius),
+                   QString::number(d.Color)});
 });
 const TDescribe BitmapFields = Describe<TBitmapData>([](const TBitmapData &d) {
-    return Joined({CellText(d.Top), CellText(d.Base), QString::number(d.HeaderPixels),
-                   QString::number(d.FooterPixels), d.Filename});
+    return Joined({CellText(d.Top), CellText(d.Base), QString::number(d.HeaderPixels), QString::number(d.FooterPixels),
+                   d.Filename});
 });
 
 // One row of a kind's table and what its item holds.
@@ -288,14 +304,16 @@ const RowCase FieldCases[] = {
     {"interval text", qdIntervalText, "IText",
      "INSERT INTO IText (BhId, ITextTypeId, Depth1, Depth2, Value) VALUES (?1, ?2, 3, 4, 'Firm <b>clay</b>')",
      "ITextType", IntervalTextFields, "3|4|Firm <b>clay</b>"},
-    {"point text", qdPointText, "PText", "INSERT INTO PText (BhId, PTextTypeId, Depth, Value) VALUES (?1, ?2, 6, 'note')",
-     "PTextType", PointTextFields, "6|note"},
+    {"point text", qdPointText, "PText",
+     "INSERT INTO PText (BhId, PTextTypeId, Depth, Value) VALUES (?1, ?2, 6, 'note')", "PTextType", PointTextFields,
+     "6|note"},
     {"lithology", qdLithology, "Lithology",
      "INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2, Comment, LineStyle, LineWidth, LineColor, LineAmp) "
      "VALUES (?1, ?2, 0, 1.5, 'Brown clay', 2, 1, 255, 0)",
      "LithType", LithologyFields, "0|1.5|Type A|Brown clay|2/1/255/0"},
     {"water level", qdWaterLevel, "Aquifer",
-     "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1, Depth2, SampleDate) VALUES (?1, ?2, 4, 5, '2023-11-02 08:00:00')",
+     "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1, Depth2, SampleDate) VALUES (?1, ?2, 4, 5, '2023-11-02 "
+     "08:00:00')",
      "AquiferType", WaterLevelFields, "4|5|Type A|2023-11-02 08:00"},
     {"well construction", qdWellConstruction, "WellConstruction",
      "INSERT INTO WellConstruction (BhId, WellConstTypeId, Depth1, Depth2, Diameter1, Diameter2, Offset, Comment) "
@@ -333,8 +351,8 @@ const RowCase NullCases[] = {
      "TmIntervalType", TimeFields, "-|-|nodate|-"},
     {"lithology", qdLithology, "Lithology", "INSERT INTO Lithology (BhId, LithTypeId, Depth1) VALUES (?1, ?2, 3)",
      "LithType", LithologyFields, "3|-|Type A||"},
-    {"water level", qdWaterLevel, "Aquifer", "INSERT INTO Aquifer (BhId, AquiferTypeId) VALUES (?1, ?2)",
-     "AquiferType", WaterLevelFields, "-|-|Type A|nodate"},
+    {"water level", qdWaterLevel, "Aquifer", "INSERT INTO Aquifer (BhId, AquiferTypeId) VALUES (?1, ?2)", "AquiferType",
+     WaterLevelFields, "-|-|Type A|nodate"},
     {"well construction", qdWellConstruction, "WellConstruction",
      "INSERT INTO WellConstruction (BhId, WellConstTypeId) VALUES (?1, ?2)", "WellConstructionType",
      WellConstructionFields, "-|-|-|-|-|Type A|"},
@@ -375,9 +393,15 @@ void ExpectRowsRead(TDbAccess access, const RowCase *cases, size_t count)
     }
 }
 
-TEST_P(DbReadersTest, ColumnsReadIntoItemFields) { ExpectRowsRead(GetParam(), FieldCases, std::size(FieldCases)); }
+TEST_P(DbReadersTest, ColumnsReadIntoItemFields)
+{
+    ExpectRowsRead(GetParam(), FieldCases, std::size(FieldCases));
+}
 
-TEST_P(DbReadersTest, NullColumnsReadAsEmpty) { ExpectRowsRead(GetParam(), NullCases, std::size(NullCases)); }
+TEST_P(DbReadersTest, NullColumnsReadAsEmpty)
+{
+    ExpectRowsRead(GetParam(), NullCases, std::size(NullCases));
+}
 
 // What the writers store for a value an item does not have reads back as
 // none: the default line of a layer without a contact, and the top as the
@@ -388,7 +412,8 @@ const RowCase StoredForNoValueCases[] = {
      "VALUES (?1, ?2, 0, 1.5, 'Brown clay', 0, 1, 0, 0)",
      "LithType", LithologyFields, "0|1.5|Type A|Brown clay|"},
     {"water level at one depth", qdWaterLevel, "Aquifer",
-     "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1, Depth2, SampleDate) VALUES (?1, ?2, 4, 4, '2023-11-02 08:00:00')",
+     "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1, Depth2, SampleDate) VALUES (?1, ?2, 4, 4, '2023-11-02 "
+     "08:00:00')",
      "AquiferType", WaterLevelFields, "4|-|Type A|2023-11-02 08:00"},
 };
 
@@ -430,7 +455,8 @@ TEST_P(DbReadersTest, StratigraphyFollowsTheGValueOrder)
         TProjectDbOptions options;
         options.Version = c.version;
         ReaderFixture fx(GetParam(), options);
-        const QString setG = QStringLiteral("UPDATE \"StratType\" SET \"%1\" = ? WHERE \"Name\" = ?").arg(QLatin1String(c.gValueColumn));
+        const QString setG =
+            QStringLiteral("UPDATE \"StratType\" SET \"%1\" = ? WHERE \"Name\" = ?").arg(QLatin1String(c.gValueColumn));
         const int upper = fx.typeId(QStringLiteral("StratType"), QStringLiteral("Upper"));
         const int lower = fx.typeId(QStringLiteral("StratType"), QStringLiteral("Lower"));
         const int middle = fx.typeId(QStringLiteral("StratType"), QStringLiteral("Middle"));
@@ -466,12 +492,14 @@ TEST_P(DbReadersTest, LithologyContactFromTheLineColumns)
         options.LithLineColumns = lineColumns;
         ReaderFixture fx(GetParam(), options);
         const int clay = fx.typeId(QStringLiteral("LithType"), QStringLiteral("Clay"));
-        const QString insert = QStringLiteral("INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, ?, ?)");
+        const QString insert = QStringLiteral(
+            "INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, ?, ?)");
         fx.exec(insert, {fx.bhId, clay, 0, 1});
         fx.exec(insert, {fx.bhId, clay, 1, 2});
         if (lineColumns)
-            fx.exec(QStringLiteral("UPDATE \"Lithology\" SET \"LineStyle\" = 1, \"LineWidth\" = 3, \"LineColor\" = 128, "
-                                   "\"LineAmp\" = 0.5 WHERE \"Depth1\" = 0"));
+            fx.exec(
+                QStringLiteral("UPDATE \"Lithology\" SET \"LineStyle\" = 1, \"LineWidth\" = 3, \"LineColor\" = 128, "
+                               "\"LineAmp\" = 0.5 WHERE \"Depth1\" = 0"));
 
         TQDDataModule module;
         fx.read(qdLithology, QStringLiteral("Lithology"), module);
@@ -490,10 +518,12 @@ TEST_P(DbReadersTest, LayerNamesReachTheKeywordTable)
 {
     ReaderFixture fx(GetParam());
     const int clay = fx.typeId(QStringLiteral("LithType"), QStringLiteral("Clay"));
-    fx.exec(QStringLiteral("UPDATE \"LithType\" SET \"PatternTypeId\" = 17, \"PatternSize\" = 2.5, \"Background\" = 255, "
-                           "\"Foreground\" = 0, \"PatternThick\" = 2 WHERE \"LithTypeId\" = ?"),
+    fx.exec(QStringLiteral(
+                "UPDATE \"LithType\" SET \"PatternTypeId\" = 17, \"PatternSize\" = 2.5, \"Background\" = 255, "
+                "\"Foreground\" = 0, \"PatternThick\" = 2 WHERE \"LithTypeId\" = ?"),
             {clay});
-    fx.exec(QStringLiteral("INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, 0, 1)"),
+    fx.exec(QStringLiteral(
+                "INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, 0, 1)"),
             {fx.bhId, clay});
 
     TQDDataModule module;
@@ -528,9 +558,10 @@ TEST_P(DbReadersTest, FillKeywordFromThePattern)
     LoaderKeyList()->AddKeyWord(std::move(gravel), true);
     double top = 0;
     for (const FillCase &c : cases) {
-        fx.exec(QStringLiteral("INSERT INTO \"Pattern\" (\"BhId\", \"Depth1\", \"Depth2\", \"Comment\", \"PatternTypeId\", "
-                               "\"PatternSize\", \"Background\", \"Foreground\", \"PatternThick\") "
-                               "VALUES (?, ?, ?, 'from comment', ?, ?, ?, ?, ?)"),
+        fx.exec(QStringLiteral(
+                    "INSERT INTO \"Pattern\" (\"BhId\", \"Depth1\", \"Depth2\", \"Comment\", \"PatternTypeId\", "
+                    "\"PatternSize\", \"Background\", \"Foreground\", \"PatternThick\") "
+                    "VALUES (?, ?, ?, 'from comment', ?, ?, ?, ?, ?)"),
                 {fx.bhId, top, top + 1, c.pattern.Number, c.pattern.Size, c.pattern.Background, c.pattern.Foreground,
                  c.pattern.Thickness});
         top += 1;
@@ -617,7 +648,8 @@ protected:
     QString readPicture(const QString &stored)
     {
         fx.exec(QStringLiteral("DELETE FROM \"Bitmap\""));
-        fx.exec(QStringLiteral("INSERT INTO \"Bitmap\" (\"BhId\", \"Depth1\", \"Depth2\", \"Filename\") VALUES (?, 0, 1, ?)"),
+        fx.exec(QStringLiteral(
+                    "INSERT INTO \"Bitmap\" (\"BhId\", \"Depth1\", \"Depth2\", \"Filename\") VALUES (?, 0, 1, ?)"),
                 {fx.bhId, stored});
         TQDDataModule module;
         fx.read(qdBitmap, QStringLiteral("Bitmap"), module);
@@ -685,7 +717,8 @@ TEST_P(DbReadersTest, KindThatIsNotTransferredIsSkippedWithANotice)
     fx.read(qdPercentage, QStringLiteral("Orientation"), module);
     EXPECT_EQ(module.Count(), 0);
     EXPECT_TRUE(fx.log().contains(QStringLiteral("The table \"Orientation\" was skipped")));
-    for (const TQDData kind : {qdBase, qdNote, qdText, qdPercentage, qdScales, qdHorzLine, qdInterbed, qdVerticalText}) {
+    for (const TQDData kind :
+         {qdBase, qdNote, qdText, qdPercentage, qdScales, qdHorzLine, qdInterbed, qdVerticalText}) {
         TDbConnection conn(fx.params());
         EXPECT_FALSE(CreateDBReader(kind, fx.settings, conn)->IsTransferred()) << int(kind);
     }
@@ -698,7 +731,8 @@ TEST_P(DbReadersTest, TableNameMustBeATableOfTheDatabase)
     ReaderFixture fx(GetParam());
     fx.exec(QStringLiteral("INSERT INTO \"Orientation\" (\"BhId\", \"Depth\") VALUES (?, 1)"), {fx.bhId});
     TQDDataModule module;
-    EXPECT_THROW(fx.read(qdOrientation, QStringLiteral("Orientation\" WHERE 1=1; DROP TABLE \"Point"), module), EDbError);
+    EXPECT_THROW(fx.read(qdOrientation, QStringLiteral("Orientation\" WHERE 1=1; DROP TABLE \"Point"), module),
+                 EDbError);
     EXPECT_EQ(module.Count(), 0);
     EXPECT_TRUE(TProjectDbSchema::Scalar(fx.file, QStringLiteral("SELECT count(*) FROM \"Point\"")).isValid());
 
@@ -717,8 +751,10 @@ TEST_P(DbReadersTest, NumbersDoNotDependOnTheUsersFormat)
     comma.ThousandSeparator = u'.';
     SetLocalFormatSettings(comma);
     const int clay = fx.typeId(QStringLiteral("LithType"), QStringLiteral("Clay"));
-    fx.exec(QStringLiteral("INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, 12.5, 'n/a')"),
-            {fx.bhId, clay});
+    fx.exec(
+        QStringLiteral(
+            "INSERT INTO \"Lithology\" (\"BhId\", \"LithTypeId\", \"Depth1\", \"Depth2\") VALUES (?, ?, 12.5, 'n/a')"),
+        {fx.bhId, clay});
 
     TQDDataModule module;
     fx.read(qdLithology, QStringLiteral("Lithology"), module);

@@ -53,15 +53,15 @@ protected:
         options.Version = version;
         TProjectDbSchema::Create(dbFile, options);
         SetColumnNamesForVersion(version);
-        conn = std::make_unique<TDbConnection>(TDbParams::FromLines(
-            GetParam() == Access::Native ? TProjectDbSchema::NativeParamLines(dbFile)
-                                         : TProjectDbSchema::OdbcParamLines(dbFile)));
+        conn = std::make_unique<TDbConnection>(TDbParams::FromLines(GetParam() == Access::Native
+                                                                        ? TProjectDbSchema::NativeParamLines(dbFile)
+                                                                        : TProjectDbSchema::OdbcParamLines(dbFile)));
     }
     void SetUp() override
     {
-        UseKeywordFile(home.filePath(QStringLiteral("Transfer.qdkey")),
-                       {{QStringLiteral("Clay"), kClayQd}, {QStringLiteral("Sand"), kSandQd},
-                        {QStringLiteral("Photo"), kClayQd}});
+        UseKeywordFile(home.filePath(QStringLiteral("Transfer.qdkey")), {{QStringLiteral("Clay"), kClayQd},
+                                                                         {QStringLiteral("Sand"), kSandQd},
+                                                                         {QStringLiteral("Photo"), kClayQd}});
         auto scripted = std::make_unique<ScriptedChooser>();
         chooser = scripted.get();
         SetPatternChooser(std::move(scripted));
@@ -81,12 +81,13 @@ protected:
     }
     Pattern_Rec StoredPattern(const QString &table, const QString &name)
     {
-        const QList<QVariantList> rows = TProjectDbSchema::Rows(
-            dbFile,
-            QStringLiteral("SELECT \"PatternTypeId\", \"PatternSize\", \"Background\", \"Foreground\", "
-                           "\"PatternThick\" FROM \"%1\" WHERE \"Name\" = ?")
-                .arg(table),
-            {name});
+        const QList<QVariantList> rows =
+            TProjectDbSchema::Rows(dbFile,
+                                   QStringLiteral(
+                                       "SELECT \"PatternTypeId\", \"PatternSize\", \"Background\", \"Foreground\", "
+                                       "\"PatternThick\" FROM \"%1\" WHERE \"Name\" = ?")
+                                       .arg(table),
+                                   {name});
         EXPECT_EQ(rows.size(), 1) << name.toStdString();
         if (rows.size() != 1)
             return {};
@@ -118,11 +119,12 @@ TEST_P(TypeTables, NameTablesChooseTheLookupTable)
         int kind;
         const char *lookup;
     };
-    for (const Case &c : {Case{"Point", true, dttPData, "PointType"}, Case{"tminterval", true, dttTData, "TmIntervalType"},
-                          Case{"IText", true, dttIText, "ITextType"}, Case{"Lithology", false, lttLith, "LithType"},
-                          Case{"STRATIGRAPHY", false, lttStrat, "StratType"},
-                          Case{"WellConstruction", false, lttWellConst, "WellConstructionType"},
-                          Case{"Symbol", true, dttUnknown, "UnknownType"}, Case{"Pattern", false, lttUnknown, "Unknown"}}) {
+    for (const Case &c :
+         {Case{"Point", true, dttPData, "PointType"}, Case{"tminterval", true, dttTData, "TmIntervalType"},
+          Case{"IText", true, dttIText, "ITextType"}, Case{"Lithology", false, lttLith, "LithType"},
+          Case{"STRATIGRAPHY", false, lttStrat, "StratType"},
+          Case{"WellConstruction", false, lttWellConst, "WellConstructionType"},
+          Case{"Symbol", true, dttUnknown, "UnknownType"}, Case{"Pattern", false, lttUnknown, "Unknown"}}) {
         SCOPED_TRACE(c.table);
         if (c.track) {
             TDBTrackTbl tbl(*conn, QString::fromLatin1(c.table));

@@ -25,8 +25,14 @@ namespace {
 
 enum class Access { Native, Odbc };
 
-void SetReal(TFloatValue &value, double number) { value.SetValue(number, fkReal); }
-void SetEmpty(TFloatValue &value) { value.SetValue(0, fkEmpty); }
+void SetReal(TFloatValue &value, double number)
+{
+    value.SetValue(number, fkReal);
+}
+void SetEmpty(TFloatValue &value)
+{
+    value.SetValue(0, fkEmpty);
+}
 
 template <class Item>
 Item &AddItem(TBaseDataList &list)
@@ -71,10 +77,7 @@ protected:
         conn = std::make_unique<TDbConnection>(TDbParams::FromLines(lines));
     }
 
-    TBaseDataList &list(TQDData kind, const QString &name)
-    {
-        return *module.AddNewList(name, QString(), kind);
-    }
+    TBaseDataList &list(TQDData kind, const QString &name) { return *module.AddNewList(name, QString(), kind); }
 
     void write(TQDData kind, const QString &table, TBaseDataList &data, const TCheckIncludeField &include = {})
     {
@@ -126,9 +129,15 @@ TEST_P(DbWritersTest, PointListReplacesOnlyItsTrack)
     const int moisture = typeId(QStringLiteral("PointType"), QStringLiteral("Moisture"));
     const int density = typeId(QStringLiteral("PointType"), QStringLiteral("Density"));
     TProjectDbSchema::ExecAll(
-        db, {QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 11)").arg(bhId).arg(moisture),
-             QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 99)").arg(bhId).arg(density),
-             QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 77)").arg(otherBhId).arg(moisture)});
+        db, {QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 11)")
+                 .arg(bhId)
+                 .arg(moisture),
+             QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 99)")
+                 .arg(bhId)
+                 .arg(density),
+             QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 77)")
+                 .arg(otherBhId)
+                 .arg(moisture)});
 
     TBaseDataList &points = list(qdPoint, QStringLiteral("Moisture"));
     auto &first = AddItem<TPointData>(points);
@@ -139,7 +148,8 @@ TEST_P(DbWritersTest, PointListReplacesOnlyItsTrack)
     noValue.Value.SetValue(QStringLiteral("n/a"));
     write(qdPoint, QStringLiteral("Point"), points);
 
-    EXPECT_EQ(rows(QStringLiteral("SELECT BhId, PointTypeId, Depth, Value FROM Point ORDER BY BhId, PointTypeId, Depth")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT BhId, PointTypeId, Depth, Value FROM Point ORDER BY BhId, PointTypeId, Depth")),
               (QStringList{QStringLiteral("%1|%2|2.5|20").arg(bhId).arg(moisture),
                            QStringLiteral("%1|%2|4|NULL").arg(bhId).arg(moisture),
                            QStringLiteral("%1|%2|1|99").arg(bhId).arg(density),
@@ -155,18 +165,21 @@ TEST_P(DbWritersTest, FailingRowFailsTheWholeWrite)
 {
     settings.BhName = QStringLiteral("BH-1");
     const int moisture = typeId(QStringLiteral("PointType"), QStringLiteral("Moisture"));
-    TProjectDbSchema::ExecAll(
-        db, {QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 11)").arg(bhId).arg(moisture),
-             QStringLiteral("CREATE TRIGGER NoDeep BEFORE INSERT ON Point WHEN NEW.Depth > 100 "
-                            "BEGIN SELECT RAISE(ABORT, 'too deep'); END")});
+    TProjectDbSchema::ExecAll(db, {QStringLiteral(
+                                       "INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 11)")
+                                       .arg(bhId)
+                                       .arg(moisture),
+                                   QStringLiteral("CREATE TRIGGER NoDeep BEFORE INSERT ON Point WHEN NEW.Depth > 100 "
+                                                  "BEGIN SELECT RAISE(ABORT, 'too deep'); END")});
     struct Case {
         const char *name;
         double secondDepth;  // NaN: the row has no depth
         const char *expected;
     };
     for (const Case &c : {Case{"engine refuses", 500, "row 2 (depth 500) of the table \"Point\" could not be written"},
-                          Case{"no depth", std::nan(""), "row 2 of the table \"Point\" could not be written "
-                                                           "(Depth must have a value)"}}) {
+                          Case{"no depth", std::nan(""),
+                               "row 2 of the table \"Point\" could not be written "
+                               "(Depth must have a value)"}}) {
         SCOPED_TRACE(c.name);
         ResetClearedTables();
         TBaseDataList &points = list(qdPoint, QStringLiteral("Moisture"));
@@ -184,7 +197,8 @@ TEST_P(DbWritersTest, FailingRowFailsTheWholeWrite)
             transaction.Commit();
             ADD_FAILURE() << "the write succeeded";
         } catch (const Exception &e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("Borehole \"BH-1\" was not saved"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Borehole \"BH-1\" was not saved")))
+                << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
             if (!std::isnan(c.secondDepth)) {
                 EXPECT_TRUE(e.Message().contains(QStringLiteral("too deep"))) << e.Message().toStdString();
@@ -202,7 +216,8 @@ TEST_P(DbWritersTest, NewTrackNameAddsItsTypeRow)
 
     const QStringList types = rows(QStringLiteral("SELECT PointTypeId FROM PointType WHERE Name = 'Gamma'"));
     ASSERT_EQ(types.size(), 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT PointTypeId, Depth FROM Point")), QStringList{types[0] + QStringLiteral("|1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT PointTypeId, Depth FROM Point")),
+              QStringList{types[0] + QStringLiteral("|1")});
 }
 
 // A track the transfer options leave out is reported and nothing of its
@@ -210,7 +225,8 @@ TEST_P(DbWritersTest, NewTrackNameAddsItsTypeRow)
 TEST_P(DbWritersTest, ExcludedTrackIsSkipped)
 {
     const int gamma = typeId(QStringLiteral("PointType"), QStringLiteral("Gamma"));
-    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?, ?, 1)"), {bhId, gamma});
+    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?, ?, 1)"),
+                           {bhId, gamma});
     TBaseDataList &points = list(qdPoint, QStringLiteral("Gamma"));
     SetReal(AddItem<TPointData>(points).Depth, 5);
     write(qdPoint, QStringLiteral("Point"), points, [](TQDData, const QString &, QString &) { return false; });
@@ -285,12 +301,15 @@ TEST_P(DbWritersTest, IntervalTracksWriteTheirColumns)
     pointText.Text = QStringLiteral("water strike");
     write(qdPointText, QStringLiteral("PText"), pointTexts);
 
-    EXPECT_EQ(rows(QStringLiteral("SELECT Depth1, Depth2, Value FROM Interval")), QStringList{QStringLiteral("3|3|80")});
-    const QStringList timedRows = rows(QStringLiteral("SELECT Depth1, Depth2, SampleDate, Value FROM TmInterval ORDER BY Depth1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Depth1, Depth2, Value FROM Interval")),
+              QStringList{QStringLiteral("3|3|80")});
+    const QStringList timedRows =
+        rows(QStringLiteral("SELECT Depth1, Depth2, SampleDate, Value FROM TmInterval ORDER BY Depth1"));
     ASSERT_EQ(timedRows.size(), 2);
     EXPECT_TRUE(timedRows[0].startsWith(QStringLiteral("1|2|2024-03-05"))) << timedRows[0].toStdString();
     EXPECT_EQ(timedRows[1], QStringLiteral("2|3|NULL|0.7"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Depth1, Depth2, Value FROM IText")), QStringList{QStringLiteral("5|6|fractured")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Depth1, Depth2, Value FROM IText")),
+              QStringList{QStringLiteral("5|6|fractured")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Depth, Value FROM PText")), QStringList{QStringLiteral("7|water strike")});
 }
 
@@ -325,8 +344,9 @@ TEST_P(DbWritersTest, LayerDepthsDescriptionsAndLines)
         EXPECT_EQ(rows(QStringLiteral("SELECT l.Depth1, l.Depth2, t.Name, l.Comment, l.LineStyle, l.LineWidth, "
                                       "l.LineColor, l.LineAmp FROM %1 l JOIN %2 t ON t.%3 = l.%3 ORDER BY l.Depth2")
                            .arg(table, QLatin1String(c.typeTable), QLatin1String(c.typeColumn))),
-                  (QStringList{QStringLiteral("%1|2|Clay|stiff & grey\r\nwith sand!|1|3|255|0.5").arg(QLatin1String(c.emptyTop)),
-                               QStringLiteral("2|4|Undefined|NULL|0|1|0|0")}));
+                  (QStringList{
+                      QStringLiteral("%1|2|Clay|stiff & grey\r\nwith sand!|1|3|255|0.5").arg(QLatin1String(c.emptyTop)),
+                      QStringLiteral("2|4|Undefined|NULL|0|1|0|0")}));
     }
 }
 
@@ -467,8 +487,9 @@ TEST_P(DbWritersTest, TadpolesFracturesWaterLevelsAndWells)
     EXPECT_EQ(rows(QStringLiteral("SELECT a.Depth1, a.Depth2, t.Name, a.SampleDate FROM Aquifer a "
                                   "JOIN AquiferType t ON t.AquiferTypeId = a.AquiferTypeId")),
               QStringList{QStringLiteral("4|4|Perched|NULL")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT w.Depth2, t.Name, w.Diameter1, w.Diameter2, w.Offset, w.Comment FROM "
-                                  "WellConstruction w JOIN WellConstructionType t ON t.WellConstTypeId = w.WellConstTypeId")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT w.Depth2, t.Name, w.Diameter1, w.Diameter2, w.Offset, w.Comment FROM "
+                  "WellConstruction w JOIN WellConstructionType t ON t.WellConstTypeId = w.WellConstTypeId")),
               QStringList{QStringLiteral("10|Casing|0.1|0.15|NULL|PVC\r\nslotted")});
 }
 
@@ -515,7 +536,8 @@ TEST_P(DbWritersTest, SymbolsReportDataLossOnce)
     write(qdPtSymbol, QStringLiteral("Symbol"), pointSymbols);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT Depth, Color, SymbolTypeId, Comment FROM Symbol ORDER BY Depth")),
-              (QStringList{QStringLiteral("1|255|12|NULL"), QStringLiteral("3|0|1|NULL"), QStringLiteral("5|128|7|seep")}));
+              (QStringList{QStringLiteral("1|255|12|NULL"), QStringLiteral("3|0|1|NULL"),
+                           QStringLiteral("5|128|7|seep")}));
     EXPECT_EQ(log().count(QStringLiteral("Data loss")), 1);
 }
 
@@ -606,8 +628,9 @@ TEST_P(DbWriteBitmapTest, PictureOutsideTheProjectIsCopiedIn)
     write(qdBitmap, QStringLiteral("Bitmap"), pictureList(source));
 
     EXPECT_TRUE(QFileInfo::exists(project.filePath(QStringLiteral("core.png"))));
-    EXPECT_EQ(rows(QStringLiteral("SELECT b.Depth1, b.Depth2, t.Name, b.Filename, b.Header, b.Footer, b.BitmapHeight, "
-                                  "b.BitmapWidth, b.DataOk FROM Bitmap b JOIN BitmapType t ON t.BitmapTypeId = b.BitmapTypeId")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT b.Depth1, b.Depth2, t.Name, b.Filename, b.Header, b.Footer, b.BitmapHeight, "
+                  "b.BitmapWidth, b.DataOk FROM Bitmap b JOIN BitmapType t ON t.BitmapTypeId = b.BitmapTypeId")),
               QStringList{QStringLiteral("5|15|Core photos|core.png|10|110|110|20|1")});
 }
 
@@ -626,7 +649,8 @@ TEST_P(DbWriteBitmapTest, PictureNeverReplacesAnotherFile)
     QFile kept(project.filePath(QStringLiteral("core.png")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), before);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Filename, BitmapHeight FROM Bitmap")), QStringList{QStringLiteral("core_1.png|110")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Filename, BitmapHeight FROM Bitmap")),
+              QStringList{QStringLiteral("core_1.png|110")});
 }
 
 TEST_P(DbWriteBitmapTest, MissingPictureIsNotStored)
@@ -659,7 +683,8 @@ TEST(DbWriterClasses, UntransferredKindsHaveTheBaseWriter)
     TProjectDbSchema::Create(file);
     TDbConnection conn(TDbParams::FromLines(TProjectDbSchema::NativeParamLines(file)));
     TLoaderSettings settings;
-    const TQDDataSet untransferred{qdBase, qdNote, qdText, qdPercentage, qdScales, qdHorzLine, qdInterbed, qdVerticalText};
+    const TQDDataSet untransferred{qdBase,   qdNote,     qdText,     qdPercentage,
+                                   qdScales, qdHorzLine, qdInterbed, qdVerticalText};
     for (TQDData kind : AllQDData)
         EXPECT_EQ(CreateDBWriter(kind, settings, conn)->IsTransferred(), !untransferred.Contains(kind)) << int(kind);
 }

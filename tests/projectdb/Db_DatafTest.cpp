@@ -49,7 +49,10 @@ protected:
     QString folder = dir.filePath(QStringLiteral("Wells"));
 };
 
-QString DatabaseOf(const TDBBaseData &data) { return data.Conn ? data.Conn->Params().Value(QStringLiteral("Database")) : QString(); }
+QString DatabaseOf(const TDBBaseData &data)
+{
+    return data.Conn ? data.Conn->Params().Value(QStringLiteral("Database")) : QString();
+}
 
 // ---------------------------------------------------------------------------
 // Finding the database in the folder
@@ -97,18 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 struct ConnParamsCase {
     const char *name;
-    const char *database;    // the stored "Database"; "<folder>" and "<other>" are replaced
+    const char *database;  // the stored "Database"; "<folder>" and "<other>" are replaced
     const char *driverId;
     bool fixed;
-    QStringList files;       // in the project folder
-    const char *expected;    // "<folder>/..." or "<other>/..."; empty: no connection
+    QStringList files;     // in the project folder
+    const char *expected;  // "<folder>/..." or "<other>/..."; empty: no connection
 };
 
 class ConnParamsTest : public ProjectFolderTest, public ::testing::WithParamInterface<ConnParamsCase> {
 protected:
     QString Expand(const char *text) const
     {
-        return QString::fromUtf8(text).replace(QStringLiteral("<folder>"), folder).replace(QStringLiteral("<other>"), other.path());
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("<folder>"), folder)
+            .replace(QStringLiteral("<other>"), other.path());
     }
     QTemporaryDir other;
 };
@@ -137,21 +142,33 @@ TEST_P(ConnParamsTest, DatabaseStaysInTheProjectFolder)
 INSTANTIATE_TEST_SUITE_P(
     Sources, ConnParamsTest,
     ::testing::Values(
-        ConnParamsCase{"MovedTakesFolderName", "<other>/Old.sqlite", "SQLite", true, {"Wells.sqlite"},
-                       "<folder>/Wells.sqlite"},
-        ConnParamsCase{"MovedTakesSecondExtension", "<other>/Old.sqlite", "SQLite", true, {"Wells.sdb"},
-                       "<folder>/Wells.sdb"},
-        ConnParamsCase{"MovedNameInAnyCase", "<other>/Old.sqlite", "SQLite", true, {"WELLS.SQLite"},
-                       "<folder>/WELLS.SQLite"},
+        ConnParamsCase{
+            "MovedTakesFolderName", "<other>/Old.sqlite", "SQLite", true, {"Wells.sqlite"}, "<folder>/Wells.sqlite"},
+        ConnParamsCase{
+            "MovedTakesSecondExtension", "<other>/Old.sqlite", "SQLite", true, {"Wells.sdb"}, "<folder>/Wells.sdb"},
+        ConnParamsCase{
+            "MovedNameInAnyCase", "<other>/Old.sqlite", "SQLite", true, {"WELLS.SQLite"}, "<folder>/WELLS.SQLite"},
         ConnParamsCase{"MovedWithoutFileHasNoConnection", "<other>/Old.sqlite", "SQLite", true, {"Other.sqlite"}, ""},
-        ConnParamsCase{"WindowsPathOfMovedAccessProject", "C:\\Projects\\Wells\\Wells.mdb", "MSAcc", true,
-                       {"Wells.accdb"}, "<folder>/Wells.accdb"},
-        ConnParamsCase{"InFolderPrefersSqliteForm", "<folder>/Site.sdb", "SQLite", true, {"Site.sdb", "Site.sqlite"},
+        ConnParamsCase{"WindowsPathOfMovedAccessProject",
+                       "C:\\Projects\\Wells\\Wells.mdb",
+                       "MSAcc",
+                       true,
+                       {"Wells.accdb"},
+                       "<folder>/Wells.accdb"},
+        ConnParamsCase{"InFolderPrefersSqliteForm",
+                       "<folder>/Site.sdb",
+                       "SQLite",
+                       true,
+                       {"Site.sdb", "Site.sqlite"},
                        "<folder>/Site.sqlite"},
-        ConnParamsCase{"InFolderKeepsItsName", "<folder>/Site.sdb", "SQLite", true, {"Site.sdb", "Wells.sqlite"},
+        ConnParamsCase{"InFolderKeepsItsName",
+                       "<folder>/Site.sdb",
+                       "SQLite",
+                       true,
+                       {"Site.sdb", "Wells.sqlite"},
                        "<folder>/Site.sdb"},
-        ConnParamsCase{"NotFixedKeepsAnyPath", "<other>/Old.sqlite", "SQLite", false, {"Wells.sqlite"},
-                       "<other>/Old.sqlite"},
+        ConnParamsCase{
+            "NotFixedKeepsAnyPath", "<other>/Old.sqlite", "SQLite", false, {"Wells.sqlite"}, "<other>/Old.sqlite"},
         ConnParamsCase{"NotFixedKeepsMissingFile", "<other>/Gone.sqlite", "SQLite", false, {}, "<other>/Gone.sqlite"},
         ConnParamsCase{"ServerIsNeverFixed", "Site", "MSSQL", true, {}, "Site"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -162,8 +179,8 @@ TEST_F(ProjectFolderTest, ConnParamsAreTakenOneByOneWithTheLoginPrompt)
               QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=Srv"), QStringLiteral("Database=Site")});
     TDBBaseData data(folder);
     ASSERT_NE(data.Conn, nullptr);
-    EXPECT_EQ(data.Conn->Params().Lines(),
-              QStringList({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=Srv"), QStringLiteral("Database=Site")}));
+    EXPECT_EQ(data.Conn->Params().Lines(), QStringList({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=Srv"),
+                                                        QStringLiteral("Database=Site")}));
     EXPECT_TRUE(data.Conn->LoginPrompt);
 }
 
@@ -175,7 +192,7 @@ struct AdoCase {
     const char *dataSource;  // "<folder>" replaced
     bool loginPrompt;
     QStringList files;
-    QStringList expected;    // parameter lines, "<folder>" replaced; {"none"}: no connection
+    QStringList expected;  // parameter lines, "<folder>" replaced; {"none"}: no connection
 };
 
 class AdoStringTest : public ProjectFolderTest, public ::testing::WithParamInterface<AdoCase> {};
@@ -185,9 +202,10 @@ TEST_P(AdoStringTest, ParametersFromTheAdoString)
     const AdoCase &c = GetParam();
     for (const QString &name : c.files)
         Touch(File(name));
-    WriteIni({QStringLiteral("[GENERAL]"),
-              QStringLiteral("DATA_SOURCE=") + QString::fromUtf8(c.dataSource).replace(QStringLiteral("<folder>"), folder),
-              QStringLiteral("LOGIN_PROMPT=%1").arg(c.loginPrompt ? 1 : 0)});
+    WriteIni(
+        {QStringLiteral("[GENERAL]"),
+         QStringLiteral("DATA_SOURCE=") + QString::fromUtf8(c.dataSource).replace(QStringLiteral("<folder>"), folder),
+         QStringLiteral("LOGIN_PROMPT=%1").arg(c.loginPrompt ? 1 : 0)});
     TDBBaseData data(folder);
     if (c.expected == QStringList{QStringLiteral("none")}) {
         EXPECT_EQ(data.Conn, nullptr);
@@ -205,27 +223,41 @@ TEST_P(AdoStringTest, ParametersFromTheAdoString)
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, AdoStringTest,
-    ::testing::Values(
-        AdoCase{"SqlServerWindowsLogin",
-                "Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=Site;Data Source=Srv",
-                false,
-                {},
-                {"Database=Site", "Server=Srv", "DriverId=MSSQL", "OSAuthent=Yes"}},
-        AdoCase{"SqlServerLoginPrompt",
-                "Provider=SQLNCLI11;Data Source=Srv\\SQLEXPRESS;Initial Catalog=Site",
-                true,
-                {},
-                {"Database=Site", "Server=Srv\\SQLEXPRESS", "DriverId=MSSQL"}},
-        AdoCase{"OdbcProviderIsSqlServer", "Provider=msdasql;Data Source=Srv;Initial Catalog=Site", false, {},
-                {"Database=Site", "Server=Srv", "DriverId=MSSQL", "OSAuthent=Yes"}},
-        AdoCase{"AccessFileThatExists", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<folder>/Data.mdb", false,
-                {"Data.mdb", "Wells.sqlite"}, {"Database=<folder>/Data.mdb", "DriverId=MSAcc"}},
-        AdoCase{"AccessWindowsPathFoundByName", "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=D:\\Old\\Data.accdb",
-                false, {"Data.accdb"}, {"Database=<folder>/Data.accdb", "DriverId=MSAcc"}},
-        AdoCase{"AccessMissingSearchesFolder", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=D:\\Old\\Gone.mdb", false,
-                {"Wells.sdb"}, {"Database=<folder>/Wells.sdb", "DriverId=SQLite", "LockingMode=Normal"}},
-        AdoCase{"AccessMissingEmptyFolder", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=D:\\Old\\Gone.mdb", false,
-                {}, {"none"}}),
+    ::testing::Values(AdoCase{"SqlServerWindowsLogin",
+                              "Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=Site;Data Source=Srv",
+                              false,
+                              {},
+                              {"Database=Site", "Server=Srv", "DriverId=MSSQL", "OSAuthent=Yes"}},
+                      AdoCase{"SqlServerLoginPrompt",
+                              "Provider=SQLNCLI11;Data Source=Srv\\SQLEXPRESS;Initial Catalog=Site",
+                              true,
+                              {},
+                              {"Database=Site", "Server=Srv\\SQLEXPRESS", "DriverId=MSSQL"}},
+                      AdoCase{"OdbcProviderIsSqlServer",
+                              "Provider=msdasql;Data Source=Srv;Initial Catalog=Site",
+                              false,
+                              {},
+                              {"Database=Site", "Server=Srv", "DriverId=MSSQL", "OSAuthent=Yes"}},
+                      AdoCase{"AccessFileThatExists",
+                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<folder>/Data.mdb",
+                              false,
+                              {"Data.mdb", "Wells.sqlite"},
+                              {"Database=<folder>/Data.mdb", "DriverId=MSAcc"}},
+                      AdoCase{"AccessWindowsPathFoundByName",
+                              "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=D:\\Old\\Data.accdb",
+                              false,
+                              {"Data.accdb"},
+                              {"Database=<folder>/Data.accdb", "DriverId=MSAcc"}},
+                      AdoCase{"AccessMissingSearchesFolder",
+                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=D:\\Old\\Gone.mdb",
+                              false,
+                              {"Wells.sdb"},
+                              {"Database=<folder>/Wells.sdb", "DriverId=SQLite", "LockingMode=Normal"}},
+                      AdoCase{"AccessMissingEmptyFolder",
+                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=D:\\Old\\Gone.mdb",
+                              false,
+                              {},
+                              {"none"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct UndefinedCase {
@@ -239,8 +271,8 @@ class UndefinedSourceTest : public ProjectFolderTest, public ::testing::WithPara
 TEST_P(UndefinedSourceTest, FoundDatabaseIsRecordedOnlyWhenConfirmed)
 {
     Touch(File(QStringLiteral("Wells.sqlite")));
-    const QString ini = WriteIni({QStringLiteral("[GENERAL]"),
-                                  QStringLiteral("DATA_SOURCE=") + QLatin1String(GetParam().dataSource)});
+    const QString ini =
+        WriteIni({QStringLiteral("[GENERAL]"), QStringLiteral("DATA_SOURCE=") + QLatin1String(GetParam().dataSource)});
     ui.reply(GetParam().confirm ? mrYes : mrNo);
     {
         TDBBaseData data(folder);
@@ -360,17 +392,16 @@ TEST_P(VersionTest, VersionNames)
     EXPECT_EQ(data.GantreliaVersion(), QLatin1String(GetParam().expectedName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, VersionTest,
-    ::testing::Values(VersionCase{"NoProjectInfo", false, 17, 31, 0, "Gantrelia2006"},
-                      VersionCase{"V14", true, 4, 4, 4, "Gantrelia14"},
-                      VersionCase{"V15", true, 5, 4, 5, "Gantrelia15"},
-                      VersionCase{"V15Top", true, 16, 16, 16, "Gantrelia15"},
-                      VersionCase{"V16", true, 16, 30, 16, "Gantrelia16"},
-                      VersionCase{"V17", true, 17, 31, 17, "Gantrelia17"},
-                      VersionCase{"SchemaTooNew", true, 17, 32, 17, "unknown"},
-                      VersionCase{"DatabaseTooNew", true, 32, 31, 32, "unknown"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, VersionTest,
+                         ::testing::Values(VersionCase{"NoProjectInfo", false, 17, 31, 0, "Gantrelia2006"},
+                                           VersionCase{"V14", true, 4, 4, 4, "Gantrelia14"},
+                                           VersionCase{"V15", true, 5, 4, 5, "Gantrelia15"},
+                                           VersionCase{"V15Top", true, 16, 16, 16, "Gantrelia15"},
+                                           VersionCase{"V16", true, 16, 30, 16, "Gantrelia16"},
+                                           VersionCase{"V17", true, 17, 31, 17, "Gantrelia17"},
+                                           VersionCase{"SchemaTooNew", true, 17, 32, 17, "unknown"},
+                                           VersionCase{"DatabaseTooNew", true, 32, 31, 32, "unknown"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DictVersion, UnknownWithoutLocationRowOrAnySource)
 {
@@ -462,8 +493,12 @@ TEST_P(ProjectInfoTest, ReadWriteAndUpdate)
     data.WriteString(QStringLiteral("General"), QStringLiteral("Units"), QStringLiteral("Feet"));
     data.WriteString(QStringLiteral("Other"), QStringLiteral("Units"), QStringLiteral("x'); DROP TABLE Location;--"));
     EXPECT_EQ(data.ReadString(QStringLiteral("General"), QStringLiteral("Units"), QString()), "Feet");
-    EXPECT_EQ(TProjectDbSchema::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM \"ProjectInfo\" WHERE \"Item\" = 'Units'")).toInt(), 2);
-    EXPECT_EQ(data.ReadString(QStringLiteral("Other"), QStringLiteral("Units"), QString()), "x'); DROP TABLE Location;--");
+    EXPECT_EQ(TProjectDbSchema::Scalar(db,
+                                       QStringLiteral("SELECT COUNT(*) FROM \"ProjectInfo\" WHERE \"Item\" = 'Units'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(data.ReadString(QStringLiteral("Other"), QStringLiteral("Units"), QString()),
+              "x'); DROP TABLE Location;--");
     EXPECT_EQ(data.DBVersion(), 17);
 }
 
@@ -501,7 +536,8 @@ TEST(TableExists, MissingAndUnopenableDatabases)
     TUSIniFile ini(dir.filePath(QStringLiteral("System/Menus.Ini")));
     ini.WriteString(QStringLiteral("GENERAL"), QStringLiteral("DATA_SOURCE_FIXED"), QStringLiteral("0"));
     ini.WriteString(QStringLiteral("CONNPARAMS"), QStringLiteral("DriverId"), QStringLiteral("SQLite"));
-    ini.WriteString(QStringLiteral("CONNPARAMS"), QStringLiteral("Database"), dir.filePath(QStringLiteral("Gone.sqlite")));
+    ini.WriteString(QStringLiteral("CONNPARAMS"), QStringLiteral("Database"),
+                    dir.filePath(QStringLiteral("Gone.sqlite")));
     ini.UpdateFile();
     TDBBaseData broken(dir.path());
     ASSERT_NE(broken.Conn, nullptr);
@@ -529,7 +565,8 @@ TEST(Report, ListsVersionsAndMasksThePassword)
     const QString report = data.Report();
     EXPECT_TRUE(report.startsWith(QStringLiteral("Folder: ") + dir.path() +
                                   QStringLiteral("\rDatabase: 17\rDictionary: 31\rGantrelia: Gantrelia17\rConnection "
-                                                 "Params:\rDriverId=SQLite\rDatabase=") + db))
+                                                 "Params:\rDriverId=SQLite\rDatabase=") +
+                                  db))
         << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("s3cret")));
     EXPECT_TRUE(report.contains(QStringLiteral("Password=")));
@@ -543,10 +580,11 @@ TEST(Report, ListsVersionsAndMasksThePassword)
 // ---------------------------------------------------------------------------
 TEST(DatabaseKinds, DisplayNamesAndDriverIdsTranslateExactly)
 {
-    const std::pair<const char *, const char *> kinds[] = {
-        {"SQLite", "SQLite"},           {"Microsoft SQL Server", "MSSQL"}, {"MS Access", "MSAcc"},
-        {"IBM DB2 Server", "DB2"},      {"Oracle", "Ora"},                 {"InterBase", "IBLite"},
-        {"PostgreSQL", "PG"},           {"Teradata", "TData"},             {"Other", "ODBC"}};
+    const std::pair<const char *, const char *> kinds[] = {{"SQLite", "SQLite"},   {"Microsoft SQL Server", "MSSQL"},
+                                                           {"MS Access", "MSAcc"}, {"IBM DB2 Server", "DB2"},
+                                                           {"Oracle", "Ora"},      {"InterBase", "IBLite"},
+                                                           {"PostgreSQL", "PG"},   {"Teradata", "TData"},
+                                                           {"Other", "ODBC"}};
     for (const auto &[display, id] : kinds) {
         EXPECT_EQ(TDBBaseData::Driver(QLatin1String(display)), QLatin1String(id));
         EXPECT_EQ(TDBBaseData::RDBMS(QLatin1String(id)), QLatin1String(display));
@@ -564,7 +602,8 @@ TEST(DatabaseKinds, DisplayNamesAndDriverIdsTranslateExactly)
 
     QStringList list{QStringLiteral("old")};
     TDBBaseData::GetRDBMS(list);
-    EXPECT_EQ(list, QStringList({QStringLiteral("SQLite"), QStringLiteral("MS Access"), QStringLiteral("Microsoft SQL Server")}));
+    EXPECT_EQ(list, QStringList({QStringLiteral("SQLite"), QStringLiteral("MS Access"),
+                                 QStringLiteral("Microsoft SQL Server")}));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ struct SetRowCase {
     bool answer;
     bool rowIncluded;
     const char *rowTarget;
-    QStringList asked;            // what the handler was given
-    std::optional<QString> added; // the target added to the offered ones
+    QStringList asked;             // what the handler was given
+    std::optional<QString> added;  // the target added to the offered ones
 };
 
 class SetRowTest : public ::testing::TestWithParam<SetRowCase> {
@@ -95,11 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetRowCase{"None", "<none>", true, Handler::Accept, true, false, "", {}, std::nullopt},
         SetRowCase{"NoneAnyCase", "<NONE>", true, Handler::Accept, true, false, "", {}, std::nullopt},
-        SetRowCase{"AddAccepted", "<add a new track>", true, Handler::Accept, true, true, "Density",
-                   {"Density|Density"}, QStringLiteral("Density")},
-        SetRowCase{"AddAcceptedRenamed", "<Add A New Track>", true, Handler::AcceptRenamed, true, true, "Density_g",
-                   {"Density|Density"}, QStringLiteral("Density_g")},
-        SetRowCase{"AddRefused", "<add a new track>", true, Handler::Refuse, false, false, "", {"Density|Density"},
+        SetRowCase{"AddAccepted",
+                   "<add a new track>",
+                   true,
+                   Handler::Accept,
+                   true,
+                   true,
+                   "Density",
+                   {"Density|Density"},
+                   QStringLiteral("Density")},
+        SetRowCase{"AddAcceptedRenamed",
+                   "<Add A New Track>",
+                   true,
+                   Handler::AcceptRenamed,
+                   true,
+                   true,
+                   "Density_g",
+                   {"Density|Density"},
+                   QStringLiteral("Density_g")},
+        SetRowCase{"AddRefused",
+                   "<add a new track>",
+                   true,
+                   Handler::Refuse,
+                   false,
+                   false,
+                   "",
+                   {"Density|Density"},
                    std::nullopt},
         SetRowCase{"AddWithoutHandler", "<add a new track>", true, Handler::None, false, false, "", {}, std::nullopt},
         SetRowCase{"ValueIncluded", "Gamma", true, Handler::None, true, true, "Gamma", {}, std::nullopt},
@@ -199,9 +220,9 @@ TEST(FieldSelectorModelTest, CheckIncludeFieldOfAnEntity)
     };
     TFieldSelectorModel grid = ThreeRows();
     grid.Rows.push_back({true, QStringLiteral("Gamma"), QString()});
-    for (const Case c : {Case{"Moisture", true, "Water"}, Case{"MOISTURE", true, "Water"},
-                         Case{"Density", false, "Density"}, Case{"Gamma", true, "Gamma"},
-                         Case{"Unlisted", true, "Unlisted"}, Case{"  ", false, "untouched"}}) {
+    for (const Case c :
+         {Case{"Moisture", true, "Water"}, Case{"MOISTURE", true, "Water"}, Case{"Density", false, "Density"},
+          Case{"Gamma", true, "Gamma"}, Case{"Unlisted", true, "Unlisted"}, Case{"  ", false, "untouched"}}) {
         SCOPED_TRACE(c.entity);
         QString target = QStringLiteral("untouched");
         EXPECT_EQ(grid.CheckIncludeField(QString::fromUtf8(c.entity), target), c.answer);

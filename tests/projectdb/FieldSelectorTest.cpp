@@ -89,7 +89,8 @@ TEST_F(FieldSelectorTest, TheCaptionRowAndTheEntityColumnNeitherToggleNorSelect)
         {"caption of the targets",
          [&] { ClickWidget(grd()->horizontalHeader(), QPoint(grd()->columnViewportPosition(2) + 10, 5)); }},
         {"entity cell", [&] { ClickCell(0, 1); }},
-        {"entity cell, twice", [&] {
+        {"entity cell, twice",
+         [&] {
              ClickCell(2, 1);
              ClickCell(2, 1);
          }},

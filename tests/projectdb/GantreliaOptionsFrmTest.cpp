@@ -367,8 +367,8 @@ TEST_F(GantreliaOptionsFrmTest, TheSummaryPageNamesTheChoices)
     form->pcOptions()->setCurrentIndex(TfrmGantreliaOptions::pgSummary);
     const QString summary = form->memStatus()->toPlainText();
     for (const char *line : {"Duplicate Borehole Handling: Skip", "Saving \"Lith A\" to Gantrelia \"Lithology\" table",
-                             "Saving \"Strat B\" to Gantrelia \"Stratigraphy\" table", "Saving to Gantrelia: Point Data",
-                             "  - \"Moisture\" save to \"Moisture\""})
+                             "Saving \"Strat B\" to Gantrelia \"Stratigraphy\" table",
+                             "Saving to Gantrelia: Point Data", "  - \"Moisture\" save to \"Moisture\""})
         EXPECT_TRUE(summary.contains(QString::fromLatin1(line))) << line << "\n" << summary.toStdString();
     EXPECT_TRUE(form->memStatus()->isReadOnly());
 }

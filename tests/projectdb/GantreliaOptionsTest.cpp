@@ -47,8 +47,8 @@ QStringList Snapshot(const TGantreliaOptions &o)
     rows("PT", o.PTGrd);
     rows("IT", o.ITGrd);
     rows("TD", o.TDGrd);
-    for (const TOptsChoice *choice : {&o.cbLith, &o.cbStrat, &o.cbAquifer, &o.cbWellConst, &o.cbOrientation,
-                                      &o.cbVectors, &o.cbFractures}) {
+    for (const TOptsChoice *choice :
+         {&o.cbLith, &o.cbStrat, &o.cbAquifer, &o.cbWellConst, &o.cbOrientation, &o.cbVectors, &o.cbFractures}) {
         const QStringList offered = choice->Items.size() > 1 ? choice->Items : QStringList();
         lines << choice->Name + QStringLiteral(": ") + offered.join(u',') + QStringLiteral(" -> ") +
                      (offered.isEmpty() ? QString() : choice->Text());
@@ -64,7 +64,10 @@ QStringList Snapshot(const TGantreliaOptions &o)
                  .arg(o.MultiplyDepths && o.DepthMultiplier != 1)
                  .arg(o.MultiplyDepths ? o.DepthMultiplier : 1);
     lines << QStringLiteral("inclination %1").arg(o.NewInclination);
-    lines << QStringLiteral("symbol %1/%2, pattern %3").arg(o.fSymbol_Number).arg(o.fSymbol_Color).arg(o.Pattern.AsString());
+    lines << QStringLiteral("symbol %1/%2, pattern %3")
+                 .arg(o.fSymbol_Number)
+                 .arg(o.fSymbol_Color)
+                 .arg(o.Pattern.AsString());
     return lines;
 }
 
@@ -134,38 +137,37 @@ TEST_P(OptionsFileRoundTripTest, SavedOptionsLoadBackEqual)
     EXPECT_TRUE(home.ui.requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, OptionsFileRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"Full", [](TGantreliaOptions &) {}},
-        RoundTripCase{"Defaults", [](TGantreliaOptions &o) { o = TGantreliaOptions(); }},
-        RoundTripCase{"SkipMapMultiplierOne",
-                      [](TGantreliaOptions &o) {
-                          o.ReplaceOpts = lroSkip;
-                          o.FieldMap = ofmMap;
-                          o.DepthMultiplier = 1;
-                          o.NewInclination = 180;
-                      }},
-        RoundTripCase{"CreateNewIgnoreNoneChosen",
-                      [](TGantreliaOptions &o) {
-                          o.ReplaceOpts = lroCreate;
-                          o.FieldMap = ofmIgnore;
-                          o.MultiplyDepths = false;
-                          o.NewInclination = 0;
-                          o.cbOrientation.ItemIndex = 0;
-                          o.cbStrat.ItemIndex = 0;
-                      }},
-        RoundTripCase{"UpdateStratOnlyTracksEverywhere",
-                      [](TGantreliaOptions &o) {
-                          o.ReplaceOpts = lroUpdate;
-                          o.DepthMultiplier = 0.3048;
-                          o.cbLith.ItemIndex = 0;
-                          o.IDGrd.Rows = {{true, "Recovery", "Core Recovery"}};
-                          o.ITGrd.Rows = {{false, "Notes", ""}};
-                          o.PTGrd.Rows = {{true, "Remarks", "Remarks"}};
-                          SetCheckList(o.clbBitmaps, {"Photos"});
-                      }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, OptionsFileRoundTripTest,
+                         ::testing::Values(RoundTripCase{"Full", [](TGantreliaOptions &) {}},
+                                           RoundTripCase{"Defaults",
+                                                         [](TGantreliaOptions &o) { o = TGantreliaOptions(); }},
+                                           RoundTripCase{"SkipMapMultiplierOne",
+                                                         [](TGantreliaOptions &o) {
+                                                             o.ReplaceOpts = lroSkip;
+                                                             o.FieldMap = ofmMap;
+                                                             o.DepthMultiplier = 1;
+                                                             o.NewInclination = 180;
+                                                         }},
+                                           RoundTripCase{"CreateNewIgnoreNoneChosen",
+                                                         [](TGantreliaOptions &o) {
+                                                             o.ReplaceOpts = lroCreate;
+                                                             o.FieldMap = ofmIgnore;
+                                                             o.MultiplyDepths = false;
+                                                             o.NewInclination = 0;
+                                                             o.cbOrientation.ItemIndex = 0;
+                                                             o.cbStrat.ItemIndex = 0;
+                                                         }},
+                                           RoundTripCase{"UpdateStratOnlyTracksEverywhere",
+                                                         [](TGantreliaOptions &o) {
+                                                             o.ReplaceOpts = lroUpdate;
+                                                             o.DepthMultiplier = 0.3048;
+                                                             o.cbLith.ItemIndex = 0;
+                                                             o.IDGrd.Rows = {{true, "Recovery", "Core Recovery"}};
+                                                             o.ITGrd.Rows = {{false, "Notes", ""}};
+                                                             o.PTGrd.Rows = {{true, "Remarks", "Remarks"}};
+                                                             SetCheckList(o.clbBitmaps, {"Photos"});
+                                                         }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OptionsFileTest, FileLayoutFollowsTheOptions)
 {
@@ -323,7 +325,8 @@ TEST(OptionsFileTest, AnotherRootChangesNothing)
     const auto &request = std::get<MessageRequest>(home.ui.requests()[0]);
     EXPECT_EQ(request.caption, QStringLiteral("Data Load Failure"));
     EXPECT_EQ(request.kind, MessageKind::Error);
-    EXPECT_EQ(request.text, QStringLiteral("The file \"%1\" is not in the correct format (GantreliaOptions).").arg(file));
+    EXPECT_EQ(request.text,
+              QStringLiteral("The file \"%1\" is not in the correct format (GantreliaOptions).").arg(file));
 }
 
 // A file without the Edit-Text element leaves that grid alone; a track grid
@@ -387,10 +390,7 @@ class ExecuteTest : public ::testing::Test {
 protected:
     void SetUp() override { base = std::make_unique<TDBBaseData>(project.Folder()); }
 
-    bool Execute()
-    {
-        return options.Execute(*module, *base, {AddFieldEntry, NoneEntry, QStringLiteral("Driller")});
-    }
+    bool Execute() { return options.Execute(*module, *base, {AddFieldEntry, NoneEntry, QStringLiteral("Driller")}); }
     MessageRequest Request(size_t index) const { return std::get<MessageRequest>(home.ui.requests().at(index)); }
     // Saves a template in the project folder that skips existing boreholes.
     QString SaveTemplate()
@@ -495,8 +495,9 @@ TEST_F(ExecuteTest, WithoutTheDialogTheOptionsComeFromTemplateOrData)
         TLocReplaceOpts replace;
         const char *lith;
     };
-    for (const Case c : {Case{"Template", true, true, lroSkip, "Lith B"}, Case{"NoTemplateFile", true, false, lroUpdate, "Lith A"},
-                         Case{"Data", false, true, lroUpdate, "Lith A"}}) {
+    for (const Case c :
+         {Case{"Template", true, true, lroSkip, "Lith B"}, Case{"NoTemplateFile", true, false, lroUpdate, "Lith A"},
+          Case{"Data", false, true, lroUpdate, "Lith A"}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(project.FilePath(QStringLiteral("GantreliaOptions.xml")));
         if (c.templateExists)
@@ -595,7 +596,7 @@ TEST(AddTargetTest, CheckIncludeFieldAsksTheGridOfTheKind)
 {
     TGantreliaOptions options;
     const std::vector<std::pair<TQDData, TFieldSelectorModel *>> grids = {
-        {qdText, &options.ETGrd},       {qdPoint, &options.PDGrd},          {qdInterval, &options.IDGrd},
+        {qdText, &options.ETGrd},       {qdPoint, &options.PDGrd},        {qdInterval, &options.IDGrd},
         {qdTmInterval, &options.TDGrd}, {qdIntervalText, &options.ITGrd}, {qdPointText, &options.PTGrd}};
     for (const auto &[kind, grid] : grids)
         grid->Rows = {{true, "Entity", QStringLiteral("Target %1").arg(int(kind))}, {false, "Off", ""}};
@@ -774,7 +775,9 @@ TEST(GantreliaOptionsWriteTest, TransferFollowsTheTemplate)
     for (int i = 0; i < read->Count(); ++i) {
         const TBaseDataList &sheet = *read->Items(i);
         if (sheet.TableType() != qdText && sheet.Count() > 0)
-            sheets << QStringLiteral("%1:%2@%3").arg(DataTypeName(sheet.TableType()), sheet.TableName).arg(FirstDepth(sheet));
+            sheets << QStringLiteral("%1:%2@%3")
+                          .arg(DataTypeName(sheet.TableType()), sheet.TableName)
+                          .arg(FirstDepth(sheet));
     }
     sheets.sort();
     EXPECT_EQ(sheets, (QStringList{"Lithology:Lithology@8", "Orientation:Orientation@10", "Point Data:Moist@2"}));

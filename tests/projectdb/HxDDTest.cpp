@@ -43,9 +43,10 @@ protected:
 TEST_F(HxDDTest, SuiteFieldsAreKnownWithoutRegardToCase)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"BhId", true},     {"easting", true},      {"COLLARELEVATION", true}, {"CollarOffset", true},
-        {"dd_lon", true},   {"ShowOnMap", true},    {"Depth1", true},          {"Driller", false},
-        {"Client", false},  {"Contractor", false},  {"", false}};
+        {"BhId", true},         {"easting", true},  {"COLLARELEVATION", true},
+        {"CollarOffset", true}, {"dd_lon", true},   {"ShowOnMap", true},
+        {"Depth1", true},       {"Driller", false}, {"Client", false},
+        {"Contractor", false},  {"", false}};
     for (const auto &[name, known] : cases) {
         QString desc = QStringLiteral("stale");
         EXPECT_EQ(shipped.IsHxField(QLatin1String(name), desc), known) << name;
@@ -55,10 +56,11 @@ TEST_F(HxDDTest, SuiteFieldsAreKnownWithoutRegardToCase)
 
 TEST_F(HxDDTest, TablesGiveTheirKinds)
 {
-    const std::pair<const char *, TQDData> cases[] = {
-        {"Point", qdPoint},         {"stratigraphy", qdLithology}, {"Lithology", qdLithology},
-        {"Aquifer", qdWaterLevel},  {"SYMBOL", qdPtSymbol},        {"Vector", qdTadpole},
-        {"Pattern", qdFill},        {"PText", qdPointText},        {"Bitmap", qdBitmap}};
+    const std::pair<const char *, TQDData> cases[] = {{"Point", qdPoint},         {"stratigraphy", qdLithology},
+                                                      {"Lithology", qdLithology}, {"Aquifer", qdWaterLevel},
+                                                      {"SYMBOL", qdPtSymbol},     {"Vector", qdTadpole},
+                                                      {"Pattern", qdFill},        {"PText", qdPointText},
+                                                      {"Bitmap", qdBitmap}};
     for (const auto &[table, kind] : cases) {
         TQDData found = qdBase;
         EXPECT_TRUE(shipped.QdDataType(QLatin1String(table), found)) << table;
@@ -93,8 +95,10 @@ TEST_F(HxDDTest, SingleTableAndNamedLithologyNeedNoQuestion)
 TEST_F(HxDDTest, SeveralTablesAreChosenByTheUser)
 {
     // Sorted by name the lithology tables lie among rows of other kinds.
-    TDataDict dict(DictionaryWith({{"Geology", "qdLithology"}, {"Interval", "qdInterval"},
-                                   {"Lithology", "qdLithology"}, {"Point", "qdPoint"},
+    TDataDict dict(DictionaryWith({{"Geology", "qdLithology"},
+                                   {"Interval", "qdInterval"},
+                                   {"Lithology", "qdLithology"},
+                                   {"Point", "qdPoint"},
                                    {"Stratigraphy", "qdLithology"}}));
     ui.reply(201);
     EXPECT_EQ(dict.HxTablename(QStringLiteral("Lith Units"), qdLithology), "Lithology");
@@ -106,8 +110,10 @@ TEST_F(HxDDTest, SeveralTablesAreChosenByTheUser)
     EXPECT_TRUE(request.commandLinks);
     EXPECT_EQ(request.buttons, DialogButtons{});
     ASSERT_EQ(request.commands.size(), 4u);
-    const std::pair<int, const char *> buttons[] = {{200, "Geology"}, {201, "Lithology"}, {202, "Stratigraphy"},
-                                                     {203, "Skip"}};
+    const std::pair<int, const char *> buttons[] = {{200, "Geology"},
+                                                    {201, "Lithology"},
+                                                    {202, "Stratigraphy"},
+                                                    {203, "Skip"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(request.commands[i].id, buttons[i].first);
         EXPECT_EQ(request.commands[i].caption, QLatin1String(buttons[i].second));
@@ -135,7 +141,8 @@ TEST_F(HxDDTest, UnansweredChoiceKeepsTheLastMatch)
 TEST_F(HxDDTest, DefaultDictionaryIsTheProgramDataCopy)
 {
     QDir().mkpath(DNA().PrgData);
-    ASSERT_TRUE(QFile::copy(ShippedLibraries::File("LocFields.sqlite"), DNA().PrgData + QStringLiteral("LocFields.sqlite")));
+    ASSERT_TRUE(
+        QFile::copy(ShippedLibraries::File("LocFields.sqlite"), DNA().PrgData + QStringLiteral("LocFields.sqlite")));
     TDataDict dict;
     QString desc;
     EXPECT_TRUE(dict.IsHxField(QStringLiteral("TotalDepth"), desc));

@@ -56,7 +56,10 @@ QStringList ItemTexts(const TOptsCheckList &list)
     return items;
 }
 
-double FirstDip(const TBaseDataList &list) { return static_cast<const TOrientationData *>(list.Items(0))->Dip.Value(); }
+double FirstDip(const TBaseDataList &list)
+{
+    return static_cast<const TOrientationData *>(list.Items(0))->Dip.Value();
+}
 
 // ---------------------------------------------------------------------------
 // Filling from the data
@@ -143,7 +146,7 @@ TEST(ConvertOptsVisitorTest, RenamesDropsAndConvertsEachKeptSheetOnce)
     auto options = FromData(*module);
     options->PDGrd.Rows = {{true, QStringLiteral("Moisture"), QStringLiteral("  Water Content ")},
                            {false, QStringLiteral("Density"), QString()}};
-    options->IDGrd.ClearGrd();  // "Recovery" is named by no row
+    options->IDGrd.ClearGrd();                     // "Recovery" is named by no row
     options->clbSymbols.Items[1].Checked = false;  // "Samples"
     options->MultiplyDepths = true;
     options->DepthMultiplier = 2.5;
@@ -154,13 +157,18 @@ TEST(ConvertOptsVisitorTest, RenamesDropsAndConvertsEachKeptSheetOnce)
         const char *group;  // nullptr: dropped
         double depth;
     };
-    const std::map<QString, Expected> expected = {
-        {"Moisture", {"Water Content", 2.5}},  {"Density", {nullptr, 0}},
-        {"Recovery", {"", 7.5}},               {"Lith A", {"Lithology", 10}},
-        {"Lith B", {"Stratigraphy", 12.5}},    {"Water Levels", {"Aquifer", 15}},
-        {"Survey 1", {"Orientation", 17.5}},   {"Survey 2", {"Orientation", 20}},
-        {"Symbols", {"Symbol", 22.5}},         {"Samples", {nullptr, 0}},
-        {"Fill", {"Pattern", 27.5}},           {"Percent", {"", 30}}};
+    const std::map<QString, Expected> expected = {{"Moisture", {"Water Content", 2.5}},
+                                                  {"Density", {nullptr, 0}},
+                                                  {"Recovery", {"", 7.5}},
+                                                  {"Lith A", {"Lithology", 10}},
+                                                  {"Lith B", {"Stratigraphy", 12.5}},
+                                                  {"Water Levels", {"Aquifer", 15}},
+                                                  {"Survey 1", {"Orientation", 17.5}},
+                                                  {"Survey 2", {"Orientation", 20}},
+                                                  {"Symbols", {"Symbol", 22.5}},
+                                                  {"Samples", {nullptr, 0}},
+                                                  {"Fill", {"Pattern", 27.5}},
+                                                  {"Percent", {"", 30}}};
     for (const auto &[name, want] : expected) {
         SCOPED_TRACE(name.toStdString());
         const TBaseDataList *sheet = Sheet(*module, name);
@@ -228,9 +236,9 @@ TEST(ConvertOptsVisitorTest, LithologyGoesToTheTwoChosenTables)
         const char *groupA;  // nullptr: dropped
         const char *groupB;
     };
-    for (const Case c : {Case{"Lith A", "Lith B", "Lithology", "Stratigraphy"},
-                         Case{"Lith B", "<none>", nullptr, "Lithology"},
-                         Case{"<none>", "Lith A", "Stratigraphy", nullptr}, Case{"<none>", "<none>", nullptr, nullptr}}) {
+    for (const Case c :
+         {Case{"Lith A", "Lith B", "Lithology", "Stratigraphy"}, Case{"Lith B", "<none>", nullptr, "Lithology"},
+          Case{"<none>", "Lith A", "Stratigraphy", nullptr}, Case{"<none>", "<none>", nullptr, nullptr}}) {
         SCOPED_TRACE(std::string(c.lith) + " / " + c.strat);
         auto module = TransferModule();
         auto options = FromData(*module);
@@ -258,10 +266,10 @@ TEST(ConvertOptsVisitorTest, DepthFactorReachesEverySheetOnce)
         bool reverse;
         double factor;
     };
-    for (const Case c : {Case{false, 2.5, 0, 20, false, 1}, Case{true, 2.5, 0, 20, false, 2.5},
-                         Case{true, 1, 0, 20, false, 1}, Case{false, 1, 20, 0, true, -1},
-                         Case{false, 1, 20, 0, false, 1}, Case{true, 2, 20, 0, true, -2},
-                         Case{true, 2, 0, 20, true, 2}}) {
+    for (const Case c :
+         {Case{false, 2.5, 0, 20, false, 1}, Case{true, 2.5, 0, 20, false, 2.5}, Case{true, 1, 0, 20, false, 1},
+          Case{false, 1, 20, 0, true, -1}, Case{false, 1, 20, 0, false, 1}, Case{true, 2, 20, 0, true, -2},
+          Case{true, 2, 0, 20, true, 2}}) {
         SCOPED_TRACE(testing::Message() << c.multiply << " " << c.multiplier << " " << c.top << "/" << c.base << " "
                                         << c.reverse);
         auto module = TransferModule();
@@ -300,8 +308,8 @@ TEST(ConvertOptsVisitorTest, ModuleNameLosesFolderAndExtension)
         const char *name;
         const char *expected;
     };
-    for (const Case c : {Case{"Bore-1.ldat8", "Bore-1"}, Case{"/data/wells/MW-7.ldat8", "MW-7"},
-                         Case{"A.b.c", "A"}, Case{".hidden", ".hidden"}, Case{"Plain", "Plain"}}) {
+    for (const Case c : {Case{"Bore-1.ldat8", "Bore-1"}, Case{"/data/wells/MW-7.ldat8", "MW-7"}, Case{"A.b.c", "A"},
+                         Case{".hidden", ".hidden"}, Case{"Plain", "Plain"}}) {
         auto module = TransferModule({});
         module->Name = QString::fromUtf8(c.name);
         TGantreliaOptions options;
@@ -328,34 +336,33 @@ TEST(SummarizeOptsVisitorTest, SummaryNamesEveryChoice)
     options->DepthMultiplier = 2.5;
     options->NewInclination = 90;
 
-    const QStringList expected = {
-        "Files to Import:",
-        "  - Bore-1.ldat8",
-        "",
-        "Duplicate Borehole Handling: Replace Existing",
-        "Depths will be multiplied by 2.5.",
-        "Edit Text items will be Mapped to Optional Fields:",
-        "  - \"Driller\" save to \"Contractor\"",
-        "",
-        "Saving to Gantrelia: Point Data",
-        "  - \"Moisture\" save to \"Water\"",
-        "",
-        "Saving \"Lith A\" to Gantrelia \"Lithology\" table",
-        "",
-        "Saving \"Lith B\" to Gantrelia \"Stratigraphy\" table",
-        "",
-        "Saving \"Water Levels\" to Gantrelia \"Water Levels\" table",
-        "",
-        "Saving \"Survey 1\" to Gantrelia \"Orientation\" table",
-        "  Inclination/Dip will be changed by new Dip = Dip + 90°",
-        "",
-        "Saving to Gantrelia table \"Symbols\":",
-        "  - Symbols",
-        "",
-        "Saving to Gantrelia table \"Patterns\":",
-        "  - Fill",
-        "",
-        QString(40, u'~')};
+    const QStringList expected = {"Files to Import:",
+                                  "  - Bore-1.ldat8",
+                                  "",
+                                  "Duplicate Borehole Handling: Replace Existing",
+                                  "Depths will be multiplied by 2.5.",
+                                  "Edit Text items will be Mapped to Optional Fields:",
+                                  "  - \"Driller\" save to \"Contractor\"",
+                                  "",
+                                  "Saving to Gantrelia: Point Data",
+                                  "  - \"Moisture\" save to \"Water\"",
+                                  "",
+                                  "Saving \"Lith A\" to Gantrelia \"Lithology\" table",
+                                  "",
+                                  "Saving \"Lith B\" to Gantrelia \"Stratigraphy\" table",
+                                  "",
+                                  "Saving \"Water Levels\" to Gantrelia \"Water Levels\" table",
+                                  "",
+                                  "Saving \"Survey 1\" to Gantrelia \"Orientation\" table",
+                                  "  Inclination/Dip will be changed by new Dip = Dip + 90°",
+                                  "",
+                                  "Saving to Gantrelia table \"Symbols\":",
+                                  "  - Symbols",
+                                  "",
+                                  "Saving to Gantrelia table \"Patterns\":",
+                                  "  - Fill",
+                                  "",
+                                  QString(40, u'~')};
     EXPECT_EQ(options->SummaryLines(), expected);
 }
 
@@ -372,14 +379,32 @@ TEST(SummarizeOptsVisitorTest, EditTextAndDepthLines)
         QStringList lines;  // from the line after "Duplicate Borehole Handling"
     };
     const std::vector<Case> cases = {
-        {"Comments", ofmComment, true, false, 1, false, false,
+        {"Comments",
+         ofmComment,
+         true,
+         false,
+         1,
+         false,
+         false,
          {"Edit Text items will be Added to Comments:", "  - \"Driller\"", ""}},
         {"IgnoreWithRows", ofmIgnore, true, false, 1, false, false, {"Edit Text items will be Ignored", ""}},
         {"NothingIncluded", ofmMap, false, false, 1, false, false, {"Edit Text items will be Ignored."}},
-        {"Reversed", ofmMap, false, false, 1, true, true,
+        {"Reversed",
+         ofmMap,
+         false,
+         false,
+         1,
+         true,
+         true,
          {"Depths will be multiplied by -1 (the top depth is below the base depth).",
           "Edit Text items will be Ignored."}},
-        {"ReversedAndMultiplied", ofmMap, false, true, 2, true, true,
+        {"ReversedAndMultiplied",
+         ofmMap,
+         false,
+         true,
+         2,
+         true,
+         true,
          {"Depths will be multiplied by -2 (the top depth is below the base depth).",
           "Edit Text items will be Ignored."}},
         {"TopBelowBaseNotReversed", ofmMap, false, false, 1, true, false, {"Edit Text items will be Ignored."}},
@@ -409,8 +434,7 @@ TEST(SummarizeOptsVisitorTest, DipChangeTexts)
     };
     for (const Case c : {Case{0, 0, ""}, Case{0, 90, "new Dip = Dip + 90°"}, Case{0, 180, "new Dip = -1 * Dip"},
                          Case{90, 0, "new Dip = Dip - 90°"}, Case{90, 180, "new Dip = 90° - Dip"},
-                         Case{180, 0, "new Dip = -1 * Dip"}, Case{180, 90, "new Dip = 90° - Dip"},
-                         Case{90, 90, ""}})
+                         Case{180, 0, "new Dip = -1 * Dip"}, Case{180, 90, "new Dip = 90° - Dip"}, Case{90, 90, ""}})
         EXPECT_EQ(DipChangeText(c.current, c.target), QString::fromUtf8(c.text)) << c.current << " " << c.target;
     try {
         DipChangeText(45, 0);

@@ -12,8 +12,8 @@ namespace {
 
 QList<QVariantList> Content(const QString &file, const char *table, const char *order)
 {
-    return TProjectDbSchema::Rows(file, QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"%2\"")
-                                            .arg(QLatin1String(table), QLatin1String(order)));
+    return TProjectDbSchema::Rows(
+        file, QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"%2\"").arg(QLatin1String(table), QLatin1String(order)));
 }
 
 TEST(LocFieldsDictionary, ShippedFileIsWhatTheGeneratorWrites)

@@ -23,8 +23,8 @@ enum class Path { Native, Odbc };
 
 QStringList ParamLines(Path path, const QString &db, double lockWaitSeconds)
 {
-    QStringList lines = path == Path::Native ? TProjectDbSchema::NativeParamLines(db)
-                                             : TProjectDbSchema::OdbcParamLines(db);
+    QStringList lines =
+        path == Path::Native ? TProjectDbSchema::NativeParamLines(db) : TProjectDbSchema::OdbcParamLines(db);
     lines << QStringLiteral("LockWait=%1").arg(lockWaitSeconds);
     return lines;
 }
@@ -252,7 +252,10 @@ constexpr int kRowsPerBorehole = 200;
 constexpr int kExitStored = 0;
 constexpr int kExitInUse = 3;
 
-QByteArray EnvValue(const char *name) { return qgetenv(name); }
+QByteArray EnvValue(const char *name)
+{
+    return qgetenv(name);
+}
 
 // The engine's words for the failures a user can act on.
 TEST(DbFailureOfTest, EngineWordsToKinds)
@@ -314,7 +317,8 @@ class ProjectDbTwoWritersTest : public ::testing::TestWithParam<Path> {};
 TEST_P(ProjectDbTwoWritersTest, EveryBoreholeIsStoredWholeOrRefusedInTime)
 {
     TestHome home;
-    const int rounds = std::max(1, EnvValue("QUENDAL_LOCK_ROUNDS").isEmpty() ? 2 : EnvValue("QUENDAL_LOCK_ROUNDS").toInt());
+    const int rounds =
+        std::max(1, EnvValue("QUENDAL_LOCK_ROUNDS").isEmpty() ? 2 : EnvValue("QUENDAL_LOCK_ROUNDS").toInt());
     const double lockWait = EnvValue("QUENDAL_LOCK_WAIT").isEmpty() ? 10 : EnvValue("QUENDAL_LOCK_WAIT").toDouble();
     int stored = 0;
     int refused = 0;
@@ -347,11 +351,13 @@ TEST_P(ProjectDbTwoWritersTest, EveryBoreholeIsStoredWholeOrRefusedInTime)
             ASSERT_TRUE(writer.waitForFinished(int(lockWait * 1000) + 60000));
             const qint64 elapsed = clocks[i].elapsed();
             const QString message = QString::fromUtf8(writer.readAllStandardError());
-            const int points = TProjectDbSchema::Scalar(
-                                   db, QStringLiteral("SELECT COUNT(*) FROM Point p JOIN Location l ON l.BhId = p.BhId "
-                                                      "WHERE l.Name = ?"),
-                                   {names[i]})
-                                   .toInt();
+            const int points =
+                TProjectDbSchema::Scalar(db,
+                                         QStringLiteral(
+                                             "SELECT COUNT(*) FROM Point p JOIN Location l ON l.BhId = p.BhId "
+                                             "WHERE l.Name = ?"),
+                                         {names[i]})
+                    .toInt();
             const int locations =
                 TProjectDbSchema::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name = ?"), {names[i]})
                     .toInt();

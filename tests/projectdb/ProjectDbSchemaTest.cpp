@@ -25,7 +25,8 @@ TEST_P(ProjectDbSchemaTest, ColumnNamesFollowTheVersion)
 
     const auto columnsOf = [&](const QString &table) {
         QStringList names;
-        for (const QVariantList &row : TProjectDbSchema::Rows(file, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        for (const QVariantList &row :
+             TProjectDbSchema::Rows(file, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
             names << row.at(1).toString();
         return names;
     };

@@ -46,7 +46,8 @@ TEST_F(ChoosePattern, FormHasItsCaptionsAndSize)
     // Every control lies inside the client area and the two previews do not overlap.
     for (QWidget *w : std::initializer_list<QWidget *>{form.gbDBPreview(), form.gbQDPreview(), form.cbForAll(),
                                                        form.btnUseDB(), form.btnUseQD()})
-        EXPECT_TRUE(form.rect().contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+        EXPECT_TRUE(form.rect().contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
     EXPECT_FALSE(form.gbDBPreview()->geometry().intersects(form.gbQDPreview()->geometry()));
 }
 

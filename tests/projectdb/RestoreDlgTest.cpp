@@ -267,7 +267,8 @@ TEST_F(RestoreDlgTest, AFailedIndexSaveIsReportedAndKeepsTheOldIndex)
         message = e.Message();
     }
     SetWriteFaultHook({});
-    EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(index.IndexFile(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2")
+                           .arg(index.IndexFile(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_EQ(ReadTestFile(index.IndexFile()), saved);
 }
 

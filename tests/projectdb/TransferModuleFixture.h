@@ -28,11 +28,12 @@ struct TSheetSpec {
 // texts "Driller" and "Permit No".
 inline const std::vector<TSheetSpec> &StandardSheets()
 {
-    static const std::vector<TSheetSpec> sheets = {
-        {qdPoint, "Moisture", 1},         {qdPoint, "Density", 2},       {qdInterval, "Recovery", 3},
-        {qdLithology, "Lith A", 4},       {qdLithology, "Lith B", 5},    {qdWaterLevel, "Water Levels", 6},
-        {qdOrientation, "Survey 1", 7},   {qdOrientation, "Survey 2", 8}, {qdSymbol, "Symbols", 9},
-        {qdPtSymbol, "Samples", 10},      {qdFill, "Fill", 11},          {qdPercentage, "Percent", 12}};
+    static const std::vector<TSheetSpec> sheets = {{qdPoint, "Moisture", 1},       {qdPoint, "Density", 2},
+                                                   {qdInterval, "Recovery", 3},    {qdLithology, "Lith A", 4},
+                                                   {qdLithology, "Lith B", 5},     {qdWaterLevel, "Water Levels", 6},
+                                                   {qdOrientation, "Survey 1", 7}, {qdOrientation, "Survey 2", 8},
+                                                   {qdSymbol, "Symbols", 9},       {qdPtSymbol, "Samples", 10},
+                                                   {qdFill, "Fill", 11},           {qdPercentage, "Percent", 12}};
     return sheets;
 }
 

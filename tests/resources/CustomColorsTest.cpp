@@ -32,9 +32,9 @@ TEST(CustomColors, ReadingSkipsWhatIsNotAPlainColourOfAKnownName)
     };
     const Case cases[] = {
         {"ColorA=FF8000\r\n", 0xFF8000},
-        {"colora = ff8000\n", 0xFF8000},         // any case, blanks and LF ends
-        {"ColorA=00ff8000\r\n", 0xFF8000},       // eight digits of a 32-bit value
-        {"ColorA=ffffffff\r\n", std::nullopt},   // not a plain RGB value
+        {"colora = ff8000\n", 0xFF8000},        // any case, blanks and LF ends
+        {"ColorA=00ff8000\r\n", 0xFF8000},      // eight digits of a 32-bit value
+        {"ColorA=ffffffff\r\n", std::nullopt},  // not a plain RGB value
         {"ColorA=zz\r\n", std::nullopt},
         {"ColorA=\r\n", std::nullopt},
         {"ColorQ=123456\r\n", std::nullopt},

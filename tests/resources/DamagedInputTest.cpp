@@ -74,7 +74,8 @@ TEST_F(DamagedInput, ReadersTakeArbitraryBytes)
         TPatternList imported;
         ASSERT_TRUE(imported.ImportPatternFile(WriteTestFile(dir, QStringLiteral("noise.pat"), bytes)));
         for (int n = 1; n < imported.Count(); n += 97)
-            imported.Draw_Pattern(canvas, MakePatternRec(n, 1.0, clWhite, clBlack, 1), Rect(0, 0, 60, 60), true, true, 96, 96);
+            imported.Draw_Pattern(canvas, MakePatternRec(n, 1.0, clWhite, clBlack, 1), Rect(0, 0, 60, 60), true, true,
+                                  96, 96);
     }
 }
 

@@ -41,15 +41,18 @@ TEST_F(DefaultLibraries, PatternsLoadAndEveryTileLooksDifferent)
         image.fill(Qt::white);
         {
             PainterCanvas canvas(image);
-            library.Draw_Pattern(canvas, MakePatternRec(n, 1.0, clWhite, clBlack, 1), Rect(0, 0, 192, 192), false, true, 320, 320);
+            library.Draw_Pattern(canvas, MakePatternRec(n, 1.0, clWhite, clBlack, 1), Rect(0, 0, 192, 192), false, true,
+                                 320, 320);
         }
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ink += image.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_GT(ink, 100) << "pattern " << n << " draws next to nothing";
-        const QByteArray hash = QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()), QCryptographicHash::Sha1);
+        const QByteArray hash =
+            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(image.constBits()),
+                                                    image.sizeInBytes()),
+                                     QCryptographicHash::Sha1);
         const auto [at, added] = seen.emplace(hash, n);
         EXPECT_TRUE(added) << "patterns " << at->second << " and " << n << " look the same";
     }
@@ -66,7 +69,8 @@ TEST_F(DefaultLibraries, SymbolsLoadWithinTheirRecords)
         const symbol_type &record = library.List()[size_t(n)];
         EXPECT_LE(record.total_segments, symbol_type::MaxSegments) << n;
         for (int i = 0; i < record.UsedSegments(); ++i)
-            for (int v : {record.segment[size_t(i)].x1, record.segment[size_t(i)].y1, record.segment[size_t(i)].x2, record.segment[size_t(i)].y2})
+            for (int v : {record.segment[size_t(i)].x1, record.segment[size_t(i)].y1, record.segment[size_t(i)].x2,
+                          record.segment[size_t(i)].y2})
                 EXPECT_TRUE(v >= -10 && v <= 10) << "symbol " << n;
         drawn += record.UsedSegments() > 0;
     }

@@ -100,7 +100,7 @@ TEST_F(StyledLinePixels, FilledRectangleAndVerticalClipping)
 
     int phase = 0;
     DrawStyledLine(50, -10, 50, 100, 40, phase, *canvas, psDash, clBlack, 1);
-    EXPECT_EQ(phase, 40);   // walked from row 0 to row 40 only
+    EXPECT_EQ(phase, 40);     // walked from row 0 to row 40 only
     EXPECT_TRUE(Ink(50, 0));  // the pattern starts at the clipped top
     EXPECT_FALSE(Ink(50, 7));
     EXPECT_FALSE(Ink(50, 48));
@@ -122,7 +122,8 @@ TEST(StyledLineStoredPixels, MatchThePaintersPixels)
         {"scaled", [](Canvas &c) { c.SetWorldTransform(QTransform::fromScale(2, 2)); }},
         {"clipped to two rectangles",
          [](Canvas &c) {
-             c.SelectClipRegion(Canvas::RectRegion(Rect(0, 0, 40, 30)).united(Canvas::RectRegion(Rect(60, 20, 110, 55))));
+             c.SelectClipRegion(
+                 Canvas::RectRegion(Rect(0, 0, 40, 30)).united(Canvas::RectRegion(Rect(60, 20, 110, 55))));
          }},
         {"shifted and clipped",
          [](Canvas &c) {
@@ -169,7 +170,7 @@ TEST(DrawingToolsTest, WideDotsAreRectanglesOrCirclesWithoutOutline)
     EXPECT_EQ(ellipses.front()->State.Brush.Color, clBlue);
     EXPECT_EQ(ellipses.front()->State.Brush.Style, bsSolid);
     EXPECT_EQ(ellipses.back()->As<TShapeOp>()->Box().Left, 54 - 2);  // point 54 = 36 + 18
-    EXPECT_EQ(canvas.Pen().Style, psDash);  // the pen gets its style back
+    EXPECT_EQ(canvas.Pen().Style, psDash);                           // the pen gets its style back
 
     canvas.Clear();
     phase = 0;

@@ -106,13 +106,10 @@ protected:
     }
 
     // The texts of the notices shown so far.
-    QStringList Notices() const
-    {
-        return ui->messages();
-    }
+    QStringList Notices() const { return ui->messages(); }
 
-    bool Save(const QString &name, const QImage &image, TPixelFormat bmp = pf24bit,
-              TTiffCompression tiff = tcNone, TImageFormat tiffFormat = ifTrueColor)
+    bool Save(const QString &name, const QImage &image, TPixelFormat bmp = pf24bit, TTiffCompression tiff = tcNone,
+              TImageFormat tiffFormat = ifTrueColor)
     {
         return SaveGraphicToFile(Path(name), image, 90, ifTrueColor, tiff, tiffFormat, bmp);
     }
@@ -127,10 +124,21 @@ TEST_F(EnRasterToolsTest, KindFromExtensionIgnoresCase)
         const char *name;
         TGraphicKind kind;
     } cases[] = {
-        {"a.bmp", gkBmp},   {"a.BMP", gkBmp},       {"x.Emf", gkEmf},          {"x.gif", gkGif},
-        {"p.jpg", gkJpeg},  {"p.JPEG", gkJpeg},     {"p.pcx", gkPcx},          {"p.png", gkPng},
-        {"p.tga", gkTga},   {"p.tif", gkTiff},      {"p.TIFF", gkTiff},        {"p.wmf", gkWmf},
-        {"p.jpe", gkUnknown}, {"noextension", gkUnknown}, {"dir.png/file", gkUnknown},
+        {"a.bmp", gkBmp},
+        {"a.BMP", gkBmp},
+        {"x.Emf", gkEmf},
+        {"x.gif", gkGif},
+        {"p.jpg", gkJpeg},
+        {"p.JPEG", gkJpeg},
+        {"p.pcx", gkPcx},
+        {"p.png", gkPng},
+        {"p.tga", gkTga},
+        {"p.tif", gkTiff},
+        {"p.TIFF", gkTiff},
+        {"p.wmf", gkWmf},
+        {"p.jpe", gkUnknown},
+        {"noextension", gkUnknown},
+        {"dir.png/file", gkUnknown},
         {"C:\\Logs\\core.png", gkPng},
     };
     for (const auto &c : cases)
@@ -169,7 +177,7 @@ TEST_F(EnRasterToolsTest, KindFromFirstBytes)
     ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
     stream.seek(5);
     EXPECT_EQ(GraphicKindFromStream(stream), gkPng);  // read from the start
-    EXPECT_EQ(stream.pos(), 10);                       // and left after the ten bytes
+    EXPECT_EQ(stream.pos(), 10);                      // and left after the ten bytes
 }
 
 TEST_F(EnRasterToolsTest, SwapRedBlueExchangesOnlyRedAndBlue)
@@ -478,8 +486,8 @@ TEST_F(EnRasterToolsTest, HugeDimensionsAreRefusedBeforeDecoding)
     // FreeImage reads no GIF header alone: the frame's own size is checked.
     const QByteArray gif = HandMadeGif(60000, 60000, SmallGifPalette(), {0});
 
-    for (const auto &[name, bytes] : {std::pair{"huge.bmp", bmp}, std::pair{"huge.tga", tga}, std::pair{"huge.pcx", pcx},
-                                      std::pair{"huge.gif", gif}}) {
+    for (const auto &[name, bytes] : {std::pair{"huge.bmp", bmp}, std::pair{"huge.tga", tga},
+                                      std::pair{"huge.pcx", pcx}, std::pair{"huge.gif", gif}}) {
         Write(QString::fromUtf8(name), bytes);
         ui->reply(mrOk);
         const qsizetype before = Notices().size();
@@ -577,7 +585,8 @@ TEST_F(EnRasterToolsTest, EmbeddedPicturesThatCannotBeLoadedAreReportedByNumber)
             EXPECT_TRUE(EmbeddedFromBytes(c.bytes).isNull());
             ++number;
             const QString line = ZardozGlobal().Lines().last();
-            EXPECT_TRUE(line.startsWith(QStringLiteral("WARNING: The embedded picture %1 was not loaded: ").arg(number)))
+            EXPECT_TRUE(
+                line.startsWith(QStringLiteral("WARNING: The embedded picture %1 was not loaded: ").arg(number)))
                 << line.toStdString();
             EXPECT_TRUE(line.contains(QLatin1String(c.reason))) << line.toStdString();
             if (batch) {
@@ -613,7 +622,8 @@ TEST_F(EnRasterToolsTest, EmbeddedPicturesAreCappedInTotal)
     EXPECT_EQ(document.NotLoaded(), QList<int>({2, 4}));
     const QStringList lines = ZardozGlobal().Lines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith("WARNING: The embedded picture 2 was not loaded: with its 20x10 pixels"))
+    EXPECT_TRUE(
+        lines[lines.size() - 2].startsWith("WARNING: The embedded picture 2 was not loaded: with its 20x10 pixels"))
         << lines[lines.size() - 2].toStdString();
 
     {

@@ -325,7 +325,7 @@ TEST_F(GridSettingsTest, LogarithmicLegendAndTurnedLabels)
     const TCanvasRecord &first = canvas.Records().front();
     EXPECT_EQ(first.State.Font.Escapement, -900);
     EXPECT_EQ(texts[0]->Origin.X, canvas.TextHeight(QStringLiteral("0")));
-    EXPECT_EQ(texts[3]->Origin.X, 299);  // no width subtracted for a turned label
+    EXPECT_EQ(texts[3]->Origin.X, 299);      // no width subtracted for a turned label
     EXPECT_EQ(canvas.Font().Escapement, 0);  // the turned font is given up again
 }
 

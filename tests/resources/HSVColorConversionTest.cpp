@@ -17,15 +17,10 @@ TEST(HSVColorConversionTest, ColoursToHsvAndBack)
         TColor colour;
         int h, s, v;
     } cases[] = {
-        {clWhite, 0, 0, 255},
-        {clBlack, 0, 0, 0},
-        {0x00808080, 0, 0, 128},  // greys have hue 0
-        {clRed, 0, 255, 255},
-        {clYellow, 60, 255, 255},  // red and green tie: red's formula
-        {clLime, 120, 255, 255},
-        {clAqua, 180, 255, 255},   // green and blue tie: green's formula
-        {clBlue, 240, 255, 255},
-        {clFuchsia, 300, 255, 255},  // a negative hue gets 360 added
+        {clWhite, 0, 0, 255},       {clBlack, 0, 0, 0},         {0x00808080, 0, 0, 128},  // greys have hue 0
+        {clRed, 0, 255, 255},       {clYellow, 60, 255, 255},    // red and green tie: red's formula
+        {clLime, 120, 255, 255},    {clAqua, 180, 255, 255},     // green and blue tie: green's formula
+        {clBlue, 240, 255, 255},    {clFuchsia, 300, 255, 255},  // a negative hue gets 360 added
         {0x00336699, 30, 170, 153},
     };
     for (const auto &c : cases) {
@@ -40,10 +35,10 @@ TEST(HSVColorConversionTest, ColoursToHsvAndBack)
 
 TEST(HSVColorConversionTest, HsvEdgeValues)
 {
-    EXPECT_EQ(HSVToColor(200, 0, 300), 0x002C2C2C);    // no saturation: the grey of V's low byte
-    EXPECT_EQ(HSVToColor(480, 255, 255), clLime);      // hue taken modulo 360
-    EXPECT_EQ(HSVToColor(-70, 100, 100), clBlack);     // a negative sector gives black
-    EXPECT_EQ(HSVToColor(0, 400, 300), clRed);         // S and V clamped to 255
+    EXPECT_EQ(HSVToColor(200, 0, 300), 0x002C2C2C);  // no saturation: the grey of V's low byte
+    EXPECT_EQ(HSVToColor(480, 255, 255), clLime);    // hue taken modulo 360
+    EXPECT_EQ(HSVToColor(-70, 100, 100), clBlack);   // a negative sector gives black
+    EXPECT_EQ(HSVToColor(0, 400, 300), clRed);       // S and V clamped to 255
 }
 
 // A ramp painted on a white picture; pixels are read back.
@@ -124,7 +119,7 @@ TEST_F(RampTest, PolygonShowsTheRampOnlyInside)
     ramp.DrawPolygon(triangle, Rect(0, 0, 240, 30));
     EXPECT_EQ(At(10, 2), ramp.ColorAt(10));
     EXPECT_EQ(At(120, 2), clLime);
-    EXPECT_EQ(At(200, 25), clWhite);  // outside the triangle
+    EXPECT_EQ(At(200, 25), clWhite);                 // outside the triangle
     EXPECT_FALSE(canvas->ClipRegion().has_value());  // the clip is removed again
 }
 

@@ -104,7 +104,7 @@ TEST_F(HtmlLayoutTest, LinesFollowEachOtherWithoutGaps)
 TEST_F(HtmlLayoutTest, LineBottomsCountEmptyLinesBetweenRunsButNotAfterThem)
 {
     EXPECT_EQ(Draw(QStringLiteral("a<b>b</b><br><br>c<br><br>"), Rect(0, 0, 200, 200)), 30);
-    EXPECT_EQ(runs, std::vector<int>({10, 10, 30}));  // one per run
+    EXPECT_EQ(runs, std::vector<int>({10, 10, 30}));   // one per run
     EXPECT_EQ(lines, std::vector<int>({10, 20, 30}));  // one per line
 }
 

@@ -52,7 +52,8 @@ public:
         for (const auto &item : p.Doc()) {
             switch (item->ItemType()) {
             case hitPara:
-                items << (static_cast<const TBreakFormat &>(*item).IsParEnd() ? QStringLiteral("P/") : QStringLiteral("P"));
+                items << (static_cast<const TBreakFormat &>(*item).IsParEnd() ? QStringLiteral("P/")
+                                                                              : QStringLiteral("P"));
                 break;
             case hitBreak:
                 items << QStringLiteral("B");
@@ -126,33 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlParseCases,
     ::testing::Values(
         // Blanks and line ends of the source.
-        ParseCase{"a\r\nb", "P 'ab'"},
-        ParseCase{"a  b", "P 'a b'"},
-        ParseCase{"a <b> b</b>", "P 'a ' ' b'b"},
+        ParseCase{"a\r\nb", "P 'ab'"}, ParseCase{"a  b", "P 'a b'"}, ParseCase{"a <b> b</b>", "P 'a ' ' b'b"},
         // Character references.
-        ParseCase{"&amp;lt;", "P '&lt;'"},
-        ParseCase{"&#65;&#x41;&#X41;", "P 'AAA'"},
-        ParseCase{"&LT;&nbsp;&euro;&trade;&frac12;", "P '<\u00a0\u20ac\u2122\u00bd'"},
-        ParseCase{"&zz;", ""},
-        ParseCase{"& x", "P '& x'"},
-        ParseCase{"&toolongname;", "P '&toolongname;'"},
-        ParseCase{"&a;", "P 'a;'"},
+        ParseCase{"&amp;lt;", "P '&lt;'"}, ParseCase{"&#65;&#x41;&#X41;", "P 'AAA'"},
+        ParseCase{"&LT;&nbsp;&euro;&trade;&frac12;", "P '<\u00a0\u20ac\u2122\u00bd'"}, ParseCase{"&zz;", ""},
+        ParseCase{"& x", "P '& x'"}, ParseCase{"&toolongname;", "P '&toolongname;'"}, ParseCase{"&a;", "P 'a;'"},
         ParseCase{"&#x1F600;", "P '&#x1F600;'"},
         // Tags.
         ParseCase{"<b>x<q>y</b>", "P 'xy'b"},
         ParseCase{"<B>b</B><EM>i</EM><ins>u</ins><del>s</del>", "P 'b'b 'i'i 'u'u 's's"},
-        ParseCase{"<b><i>x</b>y</i>", "P 'x'bi 'y'i"},
-        ParseCase{"<b><b>x</b>y</b>", "P 'x'b 'y'"},
-        ParseCase{"H<sub>2</sub>O x<sup>2</sup>", "P 'H' '2'_ 'O x' '2'^"},
-        ParseCase{"<br/>", ""},
-        ParseCase{"a<br/>b", "P 'ab'"},
-        ParseCase{"<br />", "P B"},
-        ParseCase{"a<br>b</br>", "P 'a' B 'b' B"},
-        ParseCase{"<p>a</p><p>b</p>", "P 'a' P 'b' P/"},
-        ParseCase{"<div>a</div>b", "P 'a' P/ 'b'"},
-        ParseCase{"", ""},
-        ParseCase{"<b></b>", ""},
-        ParseCase{"<html><head>t</head><body><b>x</b></body></html>", "P 't' 'x'b"},
+        ParseCase{"<b><i>x</b>y</i>", "P 'x'bi 'y'i"}, ParseCase{"<b><b>x</b>y</b>", "P 'x'b 'y'"},
+        ParseCase{"H<sub>2</sub>O x<sup>2</sup>", "P 'H' '2'_ 'O x' '2'^"}, ParseCase{"<br/>", ""},
+        ParseCase{"a<br/>b", "P 'ab'"}, ParseCase{"<br />", "P B"}, ParseCase{"a<br>b</br>", "P 'a' B 'b' B"},
+        ParseCase{"<p>a</p><p>b</p>", "P 'a' P 'b' P/"}, ParseCase{"<div>a</div>b", "P 'a' P/ 'b'"}, ParseCase{"", ""},
+        ParseCase{"<b></b>", ""}, ParseCase{"<html><head>t</head><body><b>x</b></body></html>", "P 't' 'x'b"},
         ParseCase{"<head><b>x</b></head>", "P 'x'"},
         // Font stack.
         ParseCase{"<span color=red>x</font>y", "P 'x'@0000ff 'y'"},
@@ -166,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<span style=\"color:rgb(1,2)\">c</span>", "P 'c'"},
         ParseCase{"<font face=Arial size=3 color=red>c</font>", "P 'c'@0000ff"},
         // An unknown attribute swallows the rest unless a ':' follows.
-        ParseCase{"<font class=x color=red>c</font>", "P 'c'"},
-        ParseCase{"<p align=center>c</p>", "P 'c' P/"}),
+        ParseCase{"<font class=x color=red>c</font>", "P 'c'"}, ParseCase{"<p align=center>c</p>", "P 'c' P/"}),
     IndexedName<ParseCase>);
 
 // Colours the platform cannot read never make a text undrawable: blanks are
@@ -175,13 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
 // in force.
 INSTANTIATE_TEST_SUITE_P(
     BadColours, HtmlParseCases,
-    ::testing::Values(
-        ParseCase{"<span style=\"color: rgb(1, 2, 3)\">c</span>", "P 'c'@030201"},
-        ParseCase{"<font color='rgb( 10 , 20 , 30 )'>c</font>", "P 'c'@1e140a"},
-        ParseCase{"<font color=nosuchcolour>c</font>", "P 'c'"},
-        ParseCase{"<font color=blue><font color=bluish>c</font></font>", "P 'c'@ff0000"},
-        ParseCase{"<font color=red><font color='#12345z'>c</font></font>", "P 'c'@0000ff"},
-        ParseCase{"<font color=red><font color='rgb(1,,3)'>c</font></font>", "P 'c'@0000ff"}),
+    ::testing::Values(ParseCase{"<span style=\"color: rgb(1, 2, 3)\">c</span>", "P 'c'@030201"},
+                      ParseCase{"<font color='rgb( 10 , 20 , 30 )'>c</font>", "P 'c'@1e140a"},
+                      ParseCase{"<font color=nosuchcolour>c</font>", "P 'c'"},
+                      ParseCase{"<font color=blue><font color=bluish>c</font></font>", "P 'c'@ff0000"},
+                      ParseCase{"<font color=red><font color='#12345z'>c</font></font>", "P 'c'@0000ff"},
+                      ParseCase{"<font color=red><font color='rgb(1,,3)'>c</font></font>", "P 'c'@0000ff"}),
     IndexedName<ParseCase>);
 
 struct ErrorCase {
@@ -207,14 +193,13 @@ TEST_P(HtmlParseErrors, RaisesWithItsMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HtmlParseErrors,
-    ::testing::Values(ErrorCase{"a<b", "Missing '>' to close tag"},
-                      ErrorCase{"</span>", "Font Stack underflow error"},
-                      ErrorCase{"<p>a</p></p>", "Font Stack underflow error"},
-                      ErrorCase{"<font color=   >x</font>", "Parsing error for end of string"},
-                      ErrorCase{"<span style=   >", "Parsing error for end of string"}),
-    IndexedName<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, HtmlParseErrors,
+                         ::testing::Values(ErrorCase{"a<b", "Missing '>' to close tag"},
+                                           ErrorCase{"</span>", "Font Stack underflow error"},
+                                           ErrorCase{"<p>a</p></p>", "Font Stack underflow error"},
+                                           ErrorCase{"<font color=   >x</font>", "Parsing error for end of string"},
+                                           ErrorCase{"<span style=   >", "Parsing error for end of string"}),
+                         IndexedName<ErrorCase>);
 
 TEST_F(HtmlParserTest, ErrorsAreParserErrorsAndKeepTheRunsReadSoFar)
 {

@@ -64,7 +64,8 @@ TEST_F(HtmlRichTextTest, ParagraphsAreTwoParControlWords)
 TEST_F(HtmlRichTextTest, TextIsEscapedAndWideCharactersAreUnicodeControlWords)
 {
     EXPECT_EQ(Rtf(QStringLiteral("\\{x}\u00e9\u20ac")),
-              kArialHeader + QStringLiteral("\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs24\\f0 \\\\\\{x\\}\u00e9\\u8364?}"));
+              kArialHeader +
+                  QStringLiteral("\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs24\\f0 \\\\\\{x\\}\u00e9\\u8364?}"));
 }
 
 TEST_F(HtmlRichTextTest, StylesScriptsAndFontsChangeOnlyWhereTheyDiffer)

@@ -203,7 +203,6 @@ TEST_P(ImportDBKeyWordTest, SavedFileLoadsAsAKeywordFile)
     EXPECT_EQ(keys.Items(0)->PercentWidth, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessPaths, ImportDBKeyWordTest, ::testing::Values(Access::Native, Access::Odbc),
-                         AccessName);
+INSTANTIATE_TEST_SUITE_P(AccessPaths, ImportDBKeyWordTest, ::testing::Values(Access::Native, Access::Odbc), AccessName);
 
 }  // namespace

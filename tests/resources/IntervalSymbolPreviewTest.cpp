@@ -13,14 +13,12 @@ TEST(IntervalSymbolPreview, GridNumbersCellsRowByRow)
     struct Case {
         int panelWidth;
         int columns;
-        int lastRowOf30;     // the row (from 0) holding symbol 30, when reachable
-        int reachable;       // symbols the 10 rows can show
+        int lastRowOf30;  // the row (from 0) holding symbol 30, when reachable
+        int reachable;    // symbols the 10 rows can show
     };
     const Case cases[] = {
-        {20 + 4 * 52, 4, 7, 30},
-        {20 + 2 * 52 + 51, 2, -1, 20},
-        {20 + 6 * 52, 6, 4, 30},
-        {40, 1, -1, 10},  // a squeezed panel keeps one column
+        {20 + 4 * 52, 4, 7, 30}, {20 + 2 * 52 + 51, 2, -1, 20},
+        {20 + 6 * 52, 6, 4, 30}, {40, 1, -1, 10},  // a squeezed panel keeps one column
         {0, 1, -1, 10},
     };
     for (const Case &c : cases) {
@@ -54,12 +52,12 @@ TEST(IntervalSymbolPreview, SliderStretchesTheSymbolAroundTheCentre)
     // Tall 100 x 200: b = 47, centre (50, 100). Wide 300 x 100: b = 47, centre (150, 50).
     const Case cases[] = {
         {"tall, square", {0, 0, 100, 200}, 0, {3, 53, 97, 147}},
-        {"tall, narrowest", {0, 0, 100, 200}, -100, {50, 53, 50, 147}},    // 1/100 of b rounds to 0
-        {"tall, narrower", {0, 0, 100, 200}, -51, {26, 53, 74, 147}},      // fx = .5
-        {"tall, flattest", {0, 0, 100, 200}, 100, {3, 77, 97, 123}},       // fy = 100/201
+        {"tall, narrowest", {0, 0, 100, 200}, -100, {50, 53, 50, 147}},  // 1/100 of b rounds to 0
+        {"tall, narrower", {0, 0, 100, 200}, -51, {26, 53, 74, 147}},    // fx = .5
+        {"tall, flattest", {0, 0, 100, 200}, 100, {3, 77, 97, 123}},     // fy = 100/201
         {"wide, square", {0, 0, 300, 100}, 0, {103, 3, 197, 97}},
-        {"wide, widest", {0, 0, 300, 100}, -100, {56, 3, 244, 97}},        // fx = 2.01
-        {"wide, tallest", {0, 0, 300, 100}, 100, {103, -44, 197, 144}},    // fy = 2.01
+        {"wide, widest", {0, 0, 300, 100}, -100, {56, 3, 244, 97}},      // fx = 2.01
+        {"wide, tallest", {0, 0, 300, 100}, 100, {103, -44, 197, 144}},  // fy = 2.01
         {"offset square", {10, 20, 110, 120}, 0, {13, 23, 107, 117}},
     };
     for (const Case &c : cases) {

@@ -81,7 +81,7 @@ TEST(IntervalSymbolSelectorFrame, PickingAColourAndACellShowsTheSymbolAndGivesIt
     const int columns = grid->ColCount();
     EXPECT_EQ(columns, IntervalGridColumns(frame.findChild<QWidget *>("Central_Panel")->width()));
     const QPoint cell7 = grid->CellRect(7).center();
-        ClickWidget(grid, cell7);
+    ClickWidget(grid, cell7);
     EXPECT_EQ(frame.Active_Symbol, 7);
     EXPECT_EQ(frame.Status_Label()->text(), "Interval Symbol #7");
     MovePointer(grid, cell7);

@@ -88,7 +88,8 @@ TEST_F(KeyEditDlgTest, OpensOnTheSettingsTableAndShowsTheEntry)
 {
     TKeyEditDlg dlg;
     EXPECT_TRUE(ui->requests().empty());
-    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), keyFile)) << dlg.windowTitle().toStdString();
+    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), keyFile))
+        << dlg.windowTitle().toStdString();
     EXPECT_EQ(Rows(dlg), 4);
     EXPECT_EQ(CurrentName(dlg), QStringLiteral("Clay"));
     EXPECT_EQ(dlg.lblPat()->text(), QStringLiteral("Index: 1, Density: 2.0"));
@@ -248,7 +249,8 @@ TEST_F(KeyEditDlgTest, ImportOfAPreviousTableThroughTheFileMenu)
     EXPECT_EQ(Rows(dlg), 2);
     EXPECT_EQ(CurrentName(dlg), QStringLiteral("Coal"));
     EXPECT_EQ(DNA().StoredQdKeyWords(), target);
-    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), target)) << dlg.windowTitle().toStdString();
+    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), target))
+        << dlg.windowTitle().toStdString();
     EXPECT_FALSE(dlg.Modified());
     EXPECT_TRUE(ReadTestFile(target).startsWith("\xEF\xBB\xBF<KEY2.0>\r\nCoal\t7/1.50/"));
 }
@@ -279,7 +281,8 @@ TEST_F(KeyEditDlgTest, OpenOfAFileThatIsNoTableReloadsThePreviousOne)
     EXPECT_TRUE(Asked<MessageRequest>(1).text.contains(QStringLiteral("Unable to load keyword file: ") + bad));
     EXPECT_EQ(DNA().StoredQdKeyWords(), keyFile);
     EXPECT_EQ(Rows(dlg), 4);
-    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), keyFile)) << dlg.windowTitle().toStdString();
+    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), keyFile))
+        << dlg.windowTitle().toStdString();
 }
 
 TEST_F(KeyEditDlgTest, ViewAsTextWritesTheListingAndOpensIt)

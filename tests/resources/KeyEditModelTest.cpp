@@ -32,7 +32,10 @@ protected:
         model.Keys().AssignNamesToList(names);
         return names;
     }
-    QString SelectedName() const { return model.SelectedEntry() ? model.SelectedEntry()->Name : QStringLiteral("<none>"); }
+    QString SelectedName() const
+    {
+        return model.SelectedEntry() ? model.SelectedEntry()->Name : QStringLiteral("<none>");
+    }
     void SelectName(const QString &name) { model.Select(model.Keys().IndexOfName(name)); }
 
     QTemporaryDir dir;
@@ -64,24 +67,50 @@ TEST_F(KeyEditModelTest, NamingActions)
         const char *selectedAfter;
         bool modified;
     };
-    const auto add = [](const char *name) { return [=](TKeyEditModel &m) { return m.AddKey(QString::fromUtf8(name)); }; };
+    const auto add = [](const char *name) {
+        return [=](TKeyEditModel &m) { return m.AddKey(QString::fromUtf8(name)); };
+    };
     const auto rename = [](const char *name) {
         return [=](TKeyEditModel &m) { return m.RenameSelected(QString::fromUtf8(name)); };
     };
     const QStringList unchanged{"Clay", "Gravel", "sand", "Silt"};
     const Case cases[] = {
-        {"add a new name", "Clay", add("Peat"), TKeyNameResult::Accepted, {"Clay", "Gravel", "Peat", "sand", "Silt"}, "Peat", true},
-        {"add at the end", "Clay", add("Till"), TKeyNameResult::Accepted, {"Clay", "Gravel", "sand", "Silt", "Till"}, "Till", true},
-        {"add a name differing in case only", "Gravel", add("SAND"), TKeyNameResult::Exists, unchanged, "Gravel", false},
+        {"add a new name",
+         "Clay",
+         add("Peat"),
+         TKeyNameResult::Accepted,
+         {"Clay", "Gravel", "Peat", "sand", "Silt"},
+         "Peat",
+         true},
+        {"add at the end",
+         "Clay",
+         add("Till"),
+         TKeyNameResult::Accepted,
+         {"Clay", "Gravel", "sand", "Silt", "Till"},
+         "Till",
+         true},
+        {"add a name differing in case only", "Gravel", add("SAND"), TKeyNameResult::Exists, unchanged, "Gravel",
+         false},
         {"add an empty name", "Gravel", add(""), TKeyNameResult::Exists, unchanged, "Gravel", false},
-        {"rename to its own name in another case", "sand", rename("Sand"), TKeyNameResult::Accepted,
-         {"Clay", "Gravel", "Sand", "Silt"}, "Sand", true},
+        {"rename to its own name in another case",
+         "sand",
+         rename("Sand"),
+         TKeyNameResult::Accepted,
+         {"Clay", "Gravel", "Sand", "Silt"},
+         "Sand",
+         true},
         {"rename to another's name", "sand", rename("clay"), TKeyNameResult::Exists, unchanged, "sand", false},
         {"rename to the same text", "sand", rename("sand"), TKeyNameResult::Unchanged, unchanged, "sand", false},
         {"rename to nothing", "sand", rename(""), TKeyNameResult::Exists, unchanged, "sand", false},
-        {"rename moves the entry into order", "Silt", rename("Alluvium"), TKeyNameResult::Accepted,
-         {"Alluvium", "Clay", "Gravel", "sand"}, "Alluvium", true},
-        {"rename without a selection", "<none>", rename("Peat"), TKeyNameResult::NoSelection, unchanged, "<none>", false},
+        {"rename moves the entry into order",
+         "Silt",
+         rename("Alluvium"),
+         TKeyNameResult::Accepted,
+         {"Alluvium", "Clay", "Gravel", "sand"},
+         "Alluvium",
+         true},
+        {"rename without a selection", "<none>", rename("Peat"), TKeyNameResult::NoSelection, unchanged, "<none>",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,8 +187,8 @@ TEST_F(KeyEditModelTest, FindAfterARenameSeesTheNewOrder)
 
 TEST_F(KeyEditModelTest, MergeWithoutAppendReplacesTheTable)
 {
-    const QString other = WriteTestFile(dir, QStringLiteral("other.qdkey"),
-                                        "<KEY2.0>\r\nMarl\t9/1.50/255/0/60/N/2/1.00\r\nClay\t8\r\n");
+    const QString other =
+        WriteTestFile(dir, QStringLiteral("other.qdkey"), "<KEY2.0>\r\nMarl\t9/1.50/255/0/60/N/2/1.00\r\nClay\t8\r\n");
     SelectName(QStringLiteral("Silt"));
     ASSERT_TRUE(model.Merge(other, false));
     EXPECT_EQ(Names(), (QStringList{"Clay", "Marl"}));
@@ -176,8 +205,8 @@ TEST_F(KeyEditModelTest, AppendKeepsTheEditedEntryAndCountsAsAChange)
     model.Save(dir.filePath(QStringLiteral("edited.qdkey")));
     ASSERT_FALSE(model.Modified());
 
-    const QString other = WriteTestFile(dir, QStringLiteral("other.qdkey"),
-                                        "<KEY2.0>\r\nSAND\t9/1.50/255/0/60/N/2/1.00\r\nMarl\t5\r\n");
+    const QString other =
+        WriteTestFile(dir, QStringLiteral("other.qdkey"), "<KEY2.0>\r\nSAND\t9/1.50/255/0/60/N/2/1.00\r\nMarl\t5\r\n");
     ASSERT_TRUE(model.Merge(other, true));
     EXPECT_EQ(Names(), (QStringList{"Clay", "Gravel", "Marl", "sand", "Silt"}));
     const TKeyPattern *sand = model.Keys().Items(model.Keys().IndexOfName(QStringLiteral("sand")));
@@ -232,8 +261,8 @@ TEST(KeyEditSaveQuestion, DecisionFollowsTheAnswer)
         TSaveDecision decision;
     };
     const Case cases[] = {
-        {false, mrNone, TSaveDecision::Proceed},         {true, mrYes, TSaveDecision::SaveThenProceed},
-        {true, mrNo, TSaveDecision::Proceed},            {true, mrCancel, TSaveDecision::Stop},
+        {false, mrNone, TSaveDecision::Proceed}, {true, mrYes, TSaveDecision::SaveThenProceed},
+        {true, mrNo, TSaveDecision::Proceed},    {true, mrCancel, TSaveDecision::Stop},
         {true, mrNone, TSaveDecision::Stop},  // the question closed without an answer
     };
     for (const Case &c : cases)

@@ -77,7 +77,8 @@ TEST_F(KeyPicker, DisplaySelectsTheGivenKeyword)
         TfrmKeySelect picker;
         picker.Display(QString::fromLatin1(c.keyword));
         EXPECT_TRUE(picker.isVisible());
-        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Keyword Selector"), keyFile)) << picker.windowTitle().toStdString();
+        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Keyword Selector"), keyFile))
+            << picker.windowTitle().toStdString();
         EXPECT_EQ(picker.SelectedKeyword(), QString::fromLatin1(c.selected)) << c.keyword;
         EXPECT_TRUE(picker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }

@@ -43,8 +43,8 @@ public:
                                               "\"Background\", \"Foreground\", \"FillPercent\", \"PatternThick\", "
                                               "\"%2\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                    .arg(KeyTypeTable(type), gValueColumn()),
-                               {row.name, row.pattern, row.size, row.background, row.foreground, row.fill,
-                                row.thick, row.gValue});
+                               {row.name, row.pattern, row.size, row.background, row.foreground, row.fill, row.thick,
+                                row.gValue});
     }
     // One row of the given name with default values in each table.
     void AddOnePerTable() const

@@ -97,12 +97,13 @@ TEST_F(KeywordDbImportCommandTest, NewFileHoldsTheChosenTablesInDatabaseOrder)
     EXPECT_EQ(shownFolder, project.folder());
     EXPECT_EQ(shownKeyFile, keyFile);
     // Aquifers, then lithologies (by name), then well construction.
-    EXPECT_EQ(FileLines(newFile), (QStringList{"<KEY2.0>", "Aquitard\t4/3/16777215/0/100/Y/1/1",
-                                               "Peat\t5/1.5/16777215/0/100/Y/1/1", "SAND\t9/4/16777215/0/100/Y/1/1",
-                                               "Bentonite\t6/3/16777215/0/100/Y/1/1"}));
+    EXPECT_EQ(FileLines(newFile),
+              (QStringList{"<KEY2.0>", "Aquitard\t4/3/16777215/0/100/Y/1/1", "Peat\t5/1.5/16777215/0/100/Y/1/1",
+                           "SAND\t9/4/16777215/0/100/Y/1/1", "Bentonite\t6/3/16777215/0/100/Y/1/1"}));
     EXPECT_TRUE(ReadTestFile(newFile).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(DNA().StoredQdKeyWords(), newFile);
-    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), newFile)) << dlg.windowTitle().toStdString();
+    EXPECT_TRUE(TitleNames(dlg.windowTitle(), QStringLiteral("Keyword/Attribute Editor"), newFile))
+        << dlg.windowTitle().toStdString();
     // The table is the new file's, sorted by the load, with nothing pending.
     EXPECT_EQ(Names(dlg), (QStringList{"Aquitard", "Bentonite", "Peat", "SAND"}));
     EXPECT_FALSE(dlg.Modified());

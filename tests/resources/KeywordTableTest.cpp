@@ -101,7 +101,8 @@ TEST_F(KeywordTable, WritesBomHeaderAndInvariantFields)
     table.SaveKeysToFile(path);
     EXPECT_FALSE(table.Modified);
     EXPECT_TRUE(table.CurrFile.isEmpty());
-    EXPECT_EQ(ReadTestFile(path), Utf8Bom("<KEY2.0>\r\nClay\t1/2.13/0/0/100/N/1/0.13\r\nSand\t1/3.00/16777215/0/100/Y/1/1.00\r\n"));
+    EXPECT_EQ(ReadTestFile(path),
+              Utf8Bom("<KEY2.0>\r\nClay\t1/2.13/0/0/100/N/1/0.13\r\nSand\t1/3.00/16777215/0/100/Y/1/1.00\r\n"));
     EXPECT_EQ(table.Items(0)->Background, 0);  // AsString clamps the entry itself
 }
 
@@ -111,8 +112,8 @@ TEST_F(KeywordTable, ReadsUtf8AnsiAndUtf16Files)
     const QString text = QStringLiteral("<KEY2.0>\r\n") + name + QStringLiteral("\t3\r\n");
     const QByteArray forms[] = {
         Utf8Bom(text.toUtf8()),
-        text.toUtf8(),                                      // UTF-8 without a mark
-        EncodeWindows1252(text),                            // the previous version's 8-bit files
+        text.toUtf8(),            // UTF-8 without a mark
+        EncodeWindows1252(text),  // the previous version's 8-bit files
         EncodeText(text, TextEncoding::Utf16LE, true),
         EncodeText(text, TextEncoding::Utf16BE, true),
     };

@@ -93,7 +93,8 @@ TEST_F(LegacyPatterns, MissingFileChangesNothing)
         pattern_object object(dir.filePath(QStringLiteral("none.pat")));
         ADD_FAILURE();
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Error 1034, Loading Pattern File \"%1\"").arg(dir.filePath(QStringLiteral("none.pat"))));
+        EXPECT_EQ(e.Message(), QStringLiteral("Error 1034, Loading Pattern File \"%1\"")
+                                   .arg(dir.filePath(QStringLiteral("none.pat"))));
     }
 }
 
@@ -111,7 +112,8 @@ TEST_F(LegacyPatterns, ConversionMapsTheGridOntoTheDesignersTile)
     ASSERT_EQ(wide->Count(), 2);
     EXPECT_EQ(wide->Items(0)->gType, gxLine);
     EXPECT_EQ(wide->Items(0)->VertexArray(), (TPoints{{0, 0}, {1500, 1000}}));
-    EXPECT_EQ(wide->Items(1)->VertexArray(), (TPoints{{MulDiv(5, 15, 30) * 100, 300}, {MulDiv(11, 15, 30) * 100, 300}}));
+    EXPECT_EQ(wide->Items(1)->VertexArray(),
+              (TPoints{{MulDiv(5, 15, 30) * 100, 300}, {MulDiv(11, 15, 30) * 100, 300}}));
     EXPECT_EQ(wide->Items(1)->LineWidth, 1);
     EXPECT_FALSE(static_cast<TPatLine *>(wide->Items(1))->CatMull);
 }
@@ -185,7 +187,8 @@ TEST_F(LegacyPatterns, SaveWritesTheRecordAndPadsToIt)
 
 TEST_F(LegacyPatterns, DrawsARecordTileByTile)
 {
-    const QString path = WriteTestFile(dir, QStringLiteral("draw.pat"), File(2, {{1, Record({{0, 0, 10, 0}, {5, 5, 5, 5}}, 10, 10)}}));
+    const QString path =
+        WriteTestFile(dir, QStringLiteral("draw.pat"), File(2, {{1, Record({{0, 0, 10, 0}, {5, 5, 5, 5}}, 10, 10)}}));
     pattern_object object(path);
     RecordingCanvas canvas;
     // Size 1 at 96 ppi: s = 1.92 pixels per grid unit, tiles 19.2 pixels.

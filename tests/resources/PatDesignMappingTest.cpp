@@ -13,8 +13,8 @@ TEST(PatDesignMapping, SnapRoundsToTheNearestHundredWithHalvesToEven)
     const struct {
         int units;
         int snapped;
-    } cases[] = {{0, 0},     {49, 0},     {50, 0},     {51, 100},   {150, 200},  {250, 200},
-                 {350, 400}, {-50, 0},    {-150, -200}, {1449, 1400}, {1450, 1400}, {1550, 1600}};
+    } cases[] = {{0, 0},     {49, 0},  {50, 0},      {51, 100},    {150, 200},   {250, 200},
+                 {350, 400}, {-50, 0}, {-150, -200}, {1449, 1400}, {1450, 1400}, {1550, 1600}};
     for (const auto &c : cases)
         EXPECT_EQ(SnapToGrid(c.units), c.snapped) << c.units;
 }

@@ -20,10 +20,18 @@ TBaseGraphic *AddGraphic(TPattern &pattern, TGx kind, TPoints vertices)
 {
     std::unique_ptr<TBaseGraphic> graphic;
     switch (kind) {
-    case gxLine: graphic = std::make_unique<TPatLine>(&pattern); break;
-    case gxPoly: graphic = std::make_unique<TPatPoly>(&pattern); break;
-    case gxCircle: graphic = std::make_unique<TPatCircle>(&pattern); break;
-    case gxRect: graphic = std::make_unique<TPatRect>(&pattern); break;
+    case gxLine:
+        graphic = std::make_unique<TPatLine>(&pattern);
+        break;
+    case gxPoly:
+        graphic = std::make_unique<TPatPoly>(&pattern);
+        break;
+    case gxCircle:
+        graphic = std::make_unique<TPatCircle>(&pattern);
+        break;
+    case gxRect:
+        graphic = std::make_unique<TPatRect>(&pattern);
+        break;
     }
     for (const TPoint &v : vertices)
         graphic->AddPoint(v);

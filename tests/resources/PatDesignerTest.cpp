@@ -35,10 +35,18 @@ std::unique_ptr<TPattern> PatternOf(TGx kind, TPoints vertices, TBrushStyle fill
     auto pattern = std::make_unique<TPattern>();
     std::unique_ptr<TBaseGraphic> graphic;
     switch (kind) {
-    case gxLine: graphic = std::make_unique<TPatLine>(pattern.get()); break;
-    case gxPoly: graphic = std::make_unique<TPatPoly>(pattern.get()); break;
-    case gxCircle: graphic = std::make_unique<TPatCircle>(pattern.get()); break;
-    case gxRect: graphic = std::make_unique<TPatRect>(pattern.get()); break;
+    case gxLine:
+        graphic = std::make_unique<TPatLine>(pattern.get());
+        break;
+    case gxPoly:
+        graphic = std::make_unique<TPatPoly>(pattern.get());
+        break;
+    case gxCircle:
+        graphic = std::make_unique<TPatCircle>(pattern.get());
+        break;
+    case gxRect:
+        graphic = std::make_unique<TPatRect>(pattern.get());
+        break;
     }
     for (const TPoint &v : vertices)
         graphic->AddPoint(v);
@@ -273,9 +281,9 @@ TEST_F(PatDesignerTest, ArrowKeysMoveTheSelection)
         Qt::KeyboardModifiers mods;
         TPoint delta;
     } cases[] = {
-        {Qt::Key_Up, Qt::NoModifier, {0, 10}},       {Qt::Key_Down, Qt::NoModifier, {0, -10}},
-        {Qt::Key_Left, Qt::NoModifier, {-10, 0}},    {Qt::Key_Right, Qt::NoModifier, {10, 0}},
-        {Qt::Key_Up, Qt::ControlModifier, {0, 50}},  {Qt::Key_Right, Qt::AltModifier, {100, 0}},
+        {Qt::Key_Up, Qt::NoModifier, {0, 10}},      {Qt::Key_Down, Qt::NoModifier, {0, -10}},
+        {Qt::Key_Left, Qt::NoModifier, {-10, 0}},   {Qt::Key_Right, Qt::NoModifier, {10, 0}},
+        {Qt::Key_Up, Qt::ControlModifier, {0, 50}}, {Qt::Key_Right, Qt::AltModifier, {100, 0}},
     };
     TBaseGraphic *line = Pat().Items(0);
     // Nothing selected: the keys move nothing.
@@ -372,7 +380,8 @@ TEST_F(PatDesignerTest, ImportAsksAgainAfterAnInvalidIndex)
     const auto &warning = std::get<MessageRequest>(ui->requests()[1]);
     EXPECT_EQ(warning.kind, MessageKind::Warning);
     EXPECT_EQ(warning.text, QStringLiteral("\"7\" is not a valid pattern index."));
-    EXPECT_EQ(std::get<MessageRequest>(ui->requests()[3]).text, QStringLiteral("\"two\" is not a valid pattern index."));
+    EXPECT_EQ(std::get<MessageRequest>(ui->requests()[3]).text,
+              QStringLiteral("\"two\" is not a valid pattern index."));
 
     ASSERT_EQ(Pat().Count(), 1);
     EXPECT_EQ(Pat().Items(0)->gType, gxRect);
@@ -498,8 +507,8 @@ TEST_F(EditLibraryPatternTest, OkWritesTheEditBackAndCancelLeavesTheLibrary)
         EXPECT_EQ(caption, QStringLiteral("Pattern Index 2"));
         EXPECT_EQ(edited, answer == QDialog::Accepted);
         ASSERT_EQ(library.Items(2)->Count(), 1);
-        const TPoints expected = answer == QDialog::Accepted ? TPoints{{300, 400}, {900, 700}}
-                                                             : TPoints{{300, 300}, {900, 600}};
+        const TPoints expected =
+            answer == QDialog::Accepted ? TPoints{{300, 400}, {900, 700}} : TPoints{{300, 300}, {900, 600}};
         EXPECT_EQ(library.Items(2)->Items(0)->VertexArray(), expected);
         EXPECT_EQ(library.Items(2)->Items(0)->FillStyle, bsSolid);
         EXPECT_EQ(library.Items(2)->Items(0)->Owner, library.Items(2));

@@ -98,9 +98,9 @@ TEST_F(PatGraphics, ClickSelectsALineWithinTwiceTheTriangleArea)
 {
     TPattern pattern;
     TPatLine *line = AddGraphic<TPatLine>(pattern, {{0, 0}, {1000, 0}});
-    EXPECT_TRUE(line->InsideRect(Rect(500, 10, 500, 10)));   // 10 x 1000 = 10000
+    EXPECT_TRUE(line->InsideRect(Rect(500, 10, 500, 10)));  // 10 x 1000 = 10000
     EXPECT_FALSE(line->InsideRect(Rect(500, 11, 500, 11)));
-    EXPECT_FALSE(line->InsideRect(Rect(1100, 0, 1100, 0)));  // beyond the segment's x range
+    EXPECT_FALSE(line->InsideRect(Rect(1100, 0, 1100, 0)));     // beyond the segment's x range
     EXPECT_TRUE(line->InsideRect(Rect(900, 100, 1200, -100)));  // a band over its end
 }
 
@@ -211,7 +211,7 @@ TEST_F(PatGraphics, CatmullRomCurvePointsFollowTheCubic)
     const TPoints curve = line.CalculateCatmull();
     ASSERT_EQ(curve.size(), 21u);  // 10 n - 9
     EXPECT_EQ(curve[0], Point(0, 0));
-    EXPECT_EQ(curve[1], Point(10, 3));    // -200 t^3 + 300 t^2 at t = 0.1: 2.8
+    EXPECT_EQ(curve[1], Point(10, 3));  // -200 t^3 + 300 t^2 at t = 0.1: 2.8
     EXPECT_EQ(curve[5], Point(50, 50));
     EXPECT_EQ(curve[10], Point(100, 100));
     EXPECT_EQ(curve[19], Point(190, 3));  // the reflected end point mirrors the start

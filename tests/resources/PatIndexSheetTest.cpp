@@ -136,8 +136,8 @@ TEST(PatIndexSheet, PrintsPageAfterPageIntoAPdf)
         bool skipEmpty;
         int pages;
     } cases[] = {
-        {true, 8},     // 90 cells, twelve to a page
-        {false, 84},   // 1000 cells
+        {true, 8},    // 90 cells, twelve to a page
+        {false, 84},  // 1000 cells
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("index-%1.pdf").arg(c.skipEmpty));
@@ -166,8 +166,7 @@ TEST(PatIndexSheet, RefusesToPrintWhatCannotBePrinted)
         int perRow;
         const char *message;
     } cases[] = {
-        {&empty, 4, "nothing to print"},
-        {&some, 1, "too large for the page"},  // one cell is 1.2 pages tall
+        {&empty, 4, "nothing to print"}, {&some, 1, "too large for the page"},  // one cell is 1.2 pages tall
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("refused.pdf"));

@@ -15,15 +15,12 @@ TEST(PatPickerGrid, LayoutFollowsGridAndWindowWidth)
         int gridWidth, windowWidth, count;
         int columns, rows;
     } cases[] = {
-        {290, 300, 65, 5, 13},  // Trunc(290 / 51); 300 is not less than 5 x 50 + 10
-        {290, 259, 65, 4, 17},  // a window narrower than 5 x 50 + 10 drops a column
-        {290, 260, 65, 5, 13},
-        {306, 400, 65, 6, 11},  // exactly six pitches of 51
-        {305, 400, 65, 5, 13},
-        {290, 300, 10, 5, 2},
-        {290, 300, 0, 5, 0},    // an empty library has no rows
-        {30, 40, 65, 1, 65},    // never fewer than one column
-        {60, 40, 3, 1, 3},      // one column dropped, one kept
+        {290, 300, 65, 5, 13},                         // Trunc(290 / 51); 300 is not less than 5 x 50 + 10
+        {290, 259, 65, 4, 17},                         // a window narrower than 5 x 50 + 10 drops a column
+        {290, 260, 65, 5, 13}, {306, 400, 65, 6, 11},  // exactly six pitches of 51
+        {305, 400, 65, 5, 13}, {290, 300, 10, 5, 2},  {290, 300, 0, 5, 0},  // an empty library has no rows
+        {30, 40, 65, 1, 65},                                                // never fewer than one column
+        {60, 40, 3, 1, 3},                                                  // one column dropped, one kept
         {0, 0, 1, 1, 1},
     };
     for (const auto &c : cases) {
@@ -53,17 +50,13 @@ TEST(PatPickerGrid, PointsHitTheCellTheyLieIn)
         int x, y, topRow;
         std::optional<TPatGridCell> cell;
     } cases[] = {
-        {0, 0, 0, TPatGridCell{0, 0}},
-        {49, 49, 0, TPatGridCell{0, 0}},
+        {0, 0, 0, TPatGridCell{0, 0}},     {49, 49, 0, TPatGridCell{0, 0}},
         {50, 50, 0, TPatGridCell{0, 0}},  // the grid line after a cell is the cell's
-        {51, 0, 0, TPatGridCell{1, 0}},
-        {254, 0, 0, TPatGridCell{4, 0}},
-        {255, 0, 0, std::nullopt},  // right of the last column
-        {10, 60, 3, TPatGridCell{0, 4}},  // rows count from the first row shown
-        {10, 51, 11, TPatGridCell{0, 12}},
-        {10, 51 * 2, 11, std::nullopt},  // below the last row
-        {-1, 10, 0, std::nullopt},
-        {10, -1, 0, std::nullopt},
+        {51, 0, 0, TPatGridCell{1, 0}},    {254, 0, 0, TPatGridCell{4, 0}},
+        {255, 0, 0, std::nullopt},                                          // right of the last column
+        {10, 60, 3, TPatGridCell{0, 4}},                                    // rows count from the first row shown
+        {10, 51, 11, TPatGridCell{0, 12}}, {10, 51 * 2, 11, std::nullopt},  // below the last row
+        {-1, 10, 0, std::nullopt},         {10, -1, 0, std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(grid.CellAt(c.x, c.y, c.topRow), c.cell) << c.x << "," << c.y << " from row " << c.topRow;
@@ -75,13 +68,11 @@ TEST(PatPickerGrid, ScrollingToTheChoiceGoesByPagesOfOneRowLessThanShown)
         int number, columns, visibleRows;
         int topRow;
     } cases[] = {
-        {0, 5, 4, 0},
-        {14, 5, 4, 0},   // row 2: still on the first page of three rows
-        {15, 5, 4, 3},   // row 3: one page down
-        {64, 5, 4, 12},  // row 12: four pages of three rows
-        {64, 5, 2, 12},
-        {63, 4, 3, 14},  // row 15: seven pages of two rows
-        {64, 5, 1, 12},  // a single row shown: the chosen row itself
+        {0, 5, 4, 0},   {14, 5, 4, 0},   // row 2: still on the first page of three rows
+        {15, 5, 4, 3},                   // row 3: one page down
+        {64, 5, 4, 12},                  // row 12: four pages of three rows
+        {64, 5, 2, 12}, {63, 4, 3, 14},  // row 15: seven pages of two rows
+        {64, 5, 1, 12},                  // a single row shown: the chosen row itself
         {64, 5, 0, 12},
     };
     for (const auto &c : cases)

@@ -32,10 +32,10 @@
 
 namespace {
 
-const QString EditWarning = QStringLiteral(
-    "Pattern #0 cannot be edited.\r"
-    "It is reserved for filling regions without plotting a pattern (just the background color).\r"
-    "Note: A white background color will be interpreted as transparent.");
+const QString EditWarning =
+    QStringLiteral("Pattern #0 cannot be edited.\r"
+                   "It is reserved for filling regions without plotting a pattern (just the background color).\r"
+                   "Note: A white background color will be interpreted as transparent.");
 
 class PatPickerTest : public ::testing::Test {
 protected:
@@ -76,7 +76,8 @@ TEST_F(PatPickerTest, SelectPatternAndDrawReturnsTheChoiceOnOkOnly)
         auto &picker = dynamic_cast<TPatPickerFrm &>(dialog);
         picker.show();
         // Filled from the record it was given.
-        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), libraryPath)) << picker.windowTitle().toStdString();
+        EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), libraryPath))
+            << picker.windowTitle().toStdString();
         EXPECT_EQ(picker.PatternNumber(), 3);
         EXPECT_EQ(picker.NumberLabel()->text(), QStringLiteral("3"));
         EXPECT_DOUBLE_EQ(picker.DensityEdit()->value(), 2.5);
@@ -154,7 +155,7 @@ TEST_F(PatPickerTest, TheGridShowsTheLibraryAndMarksTheChoice)
     const auto pixel = [&](int number, int dx, int dy) {
         return QColor(cells.pixel(CellCentre(picker, number) + QPoint(dx, dy)));
     };
-    EXPECT_EQ(pixel(4, 0, 0), QColor(Qt::red));                            // the choice's mark
+    EXPECT_EQ(pixel(4, 0, 0), QColor(Qt::red));                                  // the choice's mark
     EXPECT_EQ(pixel(3, -PatCellSize / 2, -PatCellSize / 2), QColor(Qt::black));  // a swatch's border
     EXPECT_NE(pixel(3, 0, 0), QColor(Qt::red));
     const int pastTheEnd = grid.Rows * grid.Columns - 1;
@@ -297,7 +298,8 @@ TEST_F(PatPickerTest, SaveWritesALibraryFileInPlaceAndAnythingElseAsANewOne)
             EXPECT_EQ(request.defaultExt, QStringLiteral("HxPat"));
             EXPECT_TRUE(request.overwritePrompt);
             EXPECT_EQ(picker.PatternTable(), chosen);
-            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), chosen)) << picker.windowTitle().toStdString();
+            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), chosen))
+                << picker.windowTitle().toStdString();
             EXPECT_EQ(DNA().StoredQdPatterns(), chosen);
         }
     }
@@ -340,7 +342,8 @@ TEST_F(PatPickerTest, OpenLoadsAnotherLibraryAndKeepsTheCurrentOneOnFailure)
             EXPECT_EQ(library->Count(), 20);
             EXPECT_EQ(library->Filename, c.file);
             EXPECT_EQ(DNA().StoredQdPatterns(), c.file);
-            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), c.file)) << picker.windowTitle().toStdString();
+            EXPECT_TRUE(TitleNames(picker.windowTitle(), QStringLiteral("Select Pattern"), c.file))
+                << picker.windowTitle().toStdString();
         } else {
             ASSERT_EQ(ui->requests().size(), asked + 2);
             EXPECT_EQ(Asked<MessageRequest>(asked + 1).kind, MessageKind::Error);
@@ -395,7 +398,8 @@ TEST_F(PatPickerTest, ImportingSelectedPatternsAsksFirstAndLeavesTheFileToTheUse
         picker.ImportSelectedClick();
 
         const MessageRequest &question = Asked<MessageRequest>(asked);
-        EXPECT_EQ(question.text, QStringLiteral("Do you wish to first save the existing Patterns file, before importing?"));
+        EXPECT_EQ(question.text,
+                  QStringLiteral("Do you wish to first save the existing Patterns file, before importing?"));
         EXPECT_EQ(question.buttons, DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
         EXPECT_EQ(importRuns, c.answer == mrCancel ? 0 : 1);
         EXPECT_EQ(library->Count(), c.count);

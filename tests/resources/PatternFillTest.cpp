@@ -46,8 +46,8 @@ protected:
     {
         std::vector<TRect> boxes;
         for (const TCanvasRecord *record : canvas.Shapes(TShapeKind::Rectangle))
-            if (record->State.Pen.Color == foreground && record->State.Brush.Style == bsClear
-                && record->State.Pen.Width == 1)
+            if (record->State.Pen.Color == foreground && record->State.Brush.Style == bsClear &&
+                record->State.Pen.Width == 1)
                 boxes.push_back(record->As<TShapeOp>()->Box());
         return boxes;
     }
@@ -136,7 +136,7 @@ TEST_F(PatternFill, AdjacentClippedFillsJoinSeamlessly)
     int inked = 0;
     for (int y = 15; y < 390; ++y)
         inked += one.pixel(60, y) == qRgb(0, 0, 0);
-    EXPECT_GE(inked, 20);  // two lines per 37-pixel tile
+    EXPECT_GE(inked, 20);                               // two lines per 37-pixel tile
     EXPECT_EQ(one.pixel(60, 10), qRgb(255, 255, 255));  // nothing above the rectangle
 }
 
@@ -169,8 +169,9 @@ TEST_F(PatternFill, BackgroundAndBorderRules)
 
 TEST_F(PatternFill, NothingButBackgroundAndBorderWithoutAUsableTile)
 {
-    for (const Pattern_Rec &rec : {MakePatternRec(0, 1.0, clYellow, clRed, 1), MakePatternRec(-1, 1.0, clYellow, clRed, 1),
-                                   MakePatternRec(3, 1.0, clYellow, clRed, 1), MakePatternRec(1, 0.01, clYellow, clRed, 1)}) {
+    for (const Pattern_Rec &rec :
+         {MakePatternRec(0, 1.0, clYellow, clRed, 1), MakePatternRec(-1, 1.0, clYellow, clRed, 1),
+          MakePatternRec(3, 1.0, clYellow, clRed, 1), MakePatternRec(1, 0.01, clYellow, clRed, 1)}) {
         RecordingCanvas canvas;
         library.Draw_Pattern(canvas, rec, Rect(0, 0, 500, 500), true, true, 96, 96);
         EXPECT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u) << rec.Number;

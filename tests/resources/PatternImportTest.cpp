@@ -33,10 +33,14 @@ TEST(PatternFileKinds, TheExtensionTellsTheKindInAnyCase)
         const char *name;
         TPatternFileKind kind;
     } cases[] = {
-        {"/a/lib.HxPat", TPatternFileKind::Library}, {"/a/LIB.HXPAT", TPatternFileKind::Library},
-        {"C:\\a\\lib.hxpat", TPatternFileKind::Library}, {"/a/old.pat", TPatternFileKind::Legacy},
-        {"/a/OLD.PAT", TPatternFileKind::Legacy},       {"/a/lib.sym", TPatternFileKind::Other},
-        {"/a/lib.HxPat.bak", TPatternFileKind::Other},  {"/a.pat/lib", TPatternFileKind::Other},
+        {"/a/lib.HxPat", TPatternFileKind::Library},
+        {"/a/LIB.HXPAT", TPatternFileKind::Library},
+        {"C:\\a\\lib.hxpat", TPatternFileKind::Library},
+        {"/a/old.pat", TPatternFileKind::Legacy},
+        {"/a/OLD.PAT", TPatternFileKind::Legacy},
+        {"/a/lib.sym", TPatternFileKind::Other},
+        {"/a/lib.HxPat.bak", TPatternFileKind::Other},
+        {"/a.pat/lib", TPatternFileKind::Other},
         {"", TPatternFileKind::Other},
     };
     for (const auto &c : cases)
@@ -92,7 +96,7 @@ TEST_F(PatternImport, ALegacyFileIsConvertedAndOnlyRead)
 {
     // Three records of 206 bytes; record 2 holds one segment.
     QByteArray bytes(3 * pattern_type::RecordSize, '\0');
-    bytes[2 * pattern_type::RecordSize] = 1;      // one segment
+    bytes[2 * pattern_type::RecordSize] = 1;       // one segment
     bytes[2 * pattern_type::RecordSize + 2] = 10;  // width
     bytes[2 * pattern_type::RecordSize + 4] = 10;  // height
     bytes[2 * pattern_type::RecordSize + 8] = 9;   // x2

@@ -44,12 +44,9 @@ TEST_F(ImportPatternsWindow, OkNeedsAnExistingFile)
         QString name;
         bool enabled;
     } cases[] = {
-        {library, true},
-        {library + QStringLiteral("x"), false},
-        {legacy, true},
-        {dir.path(), false},  // a folder is no file
-        {QString(), false},
-        {dir.filePath(QStringLiteral("other.HxPat")), false},
+        {library, true},    {library + QStringLiteral("x"), false},
+        {legacy, true},     {dir.path(), false},  // a folder is no file
+        {QString(), false}, {dir.filePath(QStringLiteral("other.HxPat")), false},
     };
     for (const auto &c : cases) {
         form.FileNameEdit()->setText(c.name);
@@ -63,8 +60,9 @@ TEST_F(ImportPatternsWindow, OkNeedsAnExistingFile)
 TEST_F(ImportPatternsWindow, AChosenPathShowsFromItsStart)
 {
     QDir(dir.path()).mkpath(QStringLiteral("Halvorix/Quendal8/Libraries/Patterns/Imported"));
-    const QString source = WriteTestFile(
-        dir, QStringLiteral("Halvorix/Quendal8/Libraries/Patterns/Imported/Geotechnical.HxPat"), "<PATTERNS/>");
+    const QString source =
+        WriteTestFile(dir, QStringLiteral("Halvorix/Quendal8/Libraries/Patterns/Imported/Geotechnical.HxPat"),
+                      "<PATTERNS/>");
     TImportPatternsXFrm form;
     form.show();
     ui->reply(FileAnswer{true, source, 1});

@@ -81,7 +81,8 @@ TEST_F(PatternLibrary, FileRoundTripKeepsEveryPatternAndTheEmptyOnes)
     }
     EXPECT_EQ(expected, 4);
     const QByteArray text = ReadTestFile(path);
-    EXPECT_TRUE(text.contains("<POLY>\r\n\t\t\t<CATMULL>1</CATMULL>\r\n\t\t\t<FILLSTYLE>0</FILLSTYLE>\r\n\t\t\t<LINEWIDTH>3</LINEWIDTH>"));
+    EXPECT_TRUE(text.contains(
+        "<POLY>\r\n\t\t\t<CATMULL>1</CATMULL>\r\n\t\t\t<FILLSTYLE>0</FILLSTYLE>\r\n\t\t\t<LINEWIDTH>3</LINEWIDTH>"));
 
     TPatternList back;
     EXPECT_EQ(back.LoadFromFile(path), 4);
@@ -160,23 +161,30 @@ TEST_F(PatternLibrary, OddEntriesArePassedOverAndTold)
     const Case cases[] = {
         {"<PATTERN PINDEX=\"0\"/><PATTERN PINDEX=\"0070\">" + rect + "</PATTERN>", {70}, QString()},
         {"<PATTERN PINDEX=\" 1\">" + rect + "</PATTERN>", {1}, QString()},
-        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"-1\"/>", {1},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"-1\"/>",
+         {1},
          QStringLiteral("PATTERN element 2 has PINDEX \"-1\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"100000\"/>", {1},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><PATTERN PINDEX=\"100000\"/>",
+         {1},
          QStringLiteral("PATTERN element 2 has PINDEX \"100000\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"0\"/><PATTERN>" + rect + "</PATTERN><PATTERN PINDEX=\"2\">" + rect + "</PATTERN>", {2},
+        {"<PATTERN PINDEX=\"0\"/><PATTERN>" + rect + "</PATTERN><PATTERN PINDEX=\"2\">" + rect + "</PATTERN>",
+         {2},
          QStringLiteral("PATTERN element 2 has no PINDEX")},
-        {"<PATTERN PINDEX=\"2\">" + rect + "</PATTERN><PATTERN PINDEX=\"0\"/><pattern PINDEX=\"2\"/>", {2},
+        {"<PATTERN PINDEX=\"2\">" + rect + "</PATTERN><PATTERN PINDEX=\"0\"/><pattern PINDEX=\"2\"/>",
+         {2},
          QStringLiteral("PATTERN element 3 has PINDEX 2, as element 1 before it, which is kept")},
-        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><SYMBOL PINDEX=\"2\"/>", {1},
+        {"<PATTERN PINDEX=\"1\">" + rect + "</PATTERN><SYMBOL PINDEX=\"2\"/>",
+         {1},
          QStringLiteral("element 2 of the library is <SYMBOL>, not <PATTERN>")},
-        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><BLOB/>" + rect + "</PATTERN>", {0, 1},
+        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><BLOB/>" + rect + "</PATTERN>",
+         {0, 1},
          QStringLiteral("pattern 1 holds the element <BLOB>, which is no part of a pattern")},
     };
     for (const Case &c : cases) {
         const QByteArray text = "<PATTERNS>" + c.body + "</PATTERNS>";
         SCOPED_TRACE(text.toStdString());
-        TErrorObj &reporter = SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("errors.log"))));
+        TErrorObj &reporter =
+            SetErrorObj(std::make_unique<TErrorObj>(QString(), dir.filePath(QStringLiteral("errors.log"))));
         reporter.SetMode(elmFile);
         TPatternList list;
         const QString path = WriteTestFile(dir, QStringLiteral("odd.HxPat"), text);
@@ -216,7 +224,8 @@ TEST_F(PatternLibrary, ALibraryWithoutAReadablePatternIsRefused)
         {"<PATTERN>" + rect + "</PATTERN><PATTERN PINDEX=\"x\"/>",
          QStringLiteral("the library holds no readable pattern: PATTERN element 1 has no PINDEX; "
                         "PATTERN element 2 has PINDEX \"x\", which is no pattern number (0 to 99999)")},
-        {"<PATTERN PINDEX=\"0\">" + rect + "</PATTERN><PATTERN PINDEX=\"1\"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN>",
+        {"<PATTERN PINDEX=\"0\">" + rect +
+             "</PATTERN><PATTERN PINDEX=\"1\"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN>",
          QStringLiteral("Unable to load pattern - error loading PATTERN (pattern 1)")},
     };
     for (const Case &c : cases) {
@@ -229,7 +238,8 @@ TEST_F(PatternLibrary, ALibraryWithoutAReadablePatternIsRefused)
             list.LoadFromFile(path);
             ADD_FAILURE() << text.constData();
         } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Could not open the Pattern file\r") + path + QStringLiteral(": ") + c.reason);
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Could not open the Pattern file\r") + path + QStringLiteral(": ") + c.reason);
         }
 
         QBuffer embedded;
@@ -255,7 +265,8 @@ TEST_F(PatternLibrary, RefusesBadElementsWithItsMessages)
     };
     const Case cases[] = {
         {"<SPLINE/>", "Unable to load pattern - invalid name [SPLINE]"},
-        {"<LINE><VERTICES><VERTEX X=\"1\" Y=\"1\"/></VERTICES></LINE>", "Unable to load pattern - error loading PATTERN"},
+        {"<LINE><VERTICES><VERTEX X=\"1\" Y=\"1\"/></VERTICES></LINE>",
+         "Unable to load pattern - error loading PATTERN"},
     };
     for (const Case &c : cases) {
         XmlDoc doc = XmlDoc::fromBytes(QByteArray("<PATTERN>") + c.body + "</PATTERN>");
@@ -271,7 +282,8 @@ TEST_F(PatternLibrary, RefusesBadElementsWithItsMessages)
 
 TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
 {
-    const QByteArray bad = R"(<PATTERNS><PATTERN PINDEX="0"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN></PATTERNS>)";
+    const QByteArray bad =
+        R"(<PATTERNS><PATTERN PINDEX="0"><LINE><VERTICES><VERTEX/></VERTICES></LINE></PATTERN></PATTERNS>)";
     struct Case {
         const char *name;
         QString message;
@@ -290,8 +302,8 @@ TEST_F(PatternLibrary, LoadFailuresAreNamedByTheFilesExtension)
             ADD_FAILURE() << c.name;
         } catch (const Exception &e) {
             // The file and what is wrong with it follow the opening words.
-            EXPECT_EQ(e.Message(),
-                      c.message + QStringLiteral("\r") + path + QStringLiteral(": Unable to load pattern - error loading PATTERN (pattern 0)"));
+            EXPECT_EQ(e.Message(), c.message + QStringLiteral("\r") + path +
+                                       QStringLiteral(": Unable to load pattern - error loading PATTERN (pattern 0)"));
         }
         EXPECT_EQ(list.Filename, QStringLiteral("before"));
     }

@@ -109,7 +109,8 @@ TEST_F(RichDialogTest, OpenEditAndOk)
 
     dialog->accept();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(Stored(), QStringLiteral("<b>x</b> <span style=\"color:#FF0000\"><i>plain</i></span> end<br>two<br>three<br>"));
+    EXPECT_EQ(Stored(),
+              QStringLiteral("<b>x</b> <span style=\"color:#FF0000\"><i>plain</i></span> end<br>two<br>three<br>"));
 }
 
 TEST_F(RichDialogTest, AnUnchangedTextComesBackAsItWent)
@@ -123,8 +124,9 @@ TEST_F(RichDialogTest, AnUnchangedTextComesBackAsItWent)
 
 TEST_F(RichDialogTest, ColourMenuItemsColourTheSelection)
 {
-    const QStringList captions{"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver",
-                               "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White", "Automatic", "Custom"};
+    const QStringList captions{"Black", "Maroon",  "Green",  "Olive", "Navy",      "Purple",
+                               "Teal",  "Gray",    "Silver", "Red",   "Lime",      "Yellow",
+                               "Blue",  "Fuchsia", "Aqua",   "White", "Automatic", "Custom"};
     QStringList shown;
     for (QAction *item : dialog->ColorMenu()->actions())
         shown << item->text();
@@ -134,11 +136,8 @@ TEST_F(RichDialogTest, ColourMenuItemsColourTheSelection)
         const char *caption;
         QColor color;
     } cases[] = {
-        {"Maroon", QColor(0x80, 0, 0)},
-        {"Navy", QColor(0, 0, 0x80)},
-        {"Teal", QColor(0, 0x80, 0x80)},
-        {"Yellow", QColor(0xFF, 0xFF, 0)},
-        {"Automatic", QColor(Qt::black)},
+        {"Maroon", QColor(0x80, 0, 0)},    {"Navy", QColor(0, 0, 0x80)},     {"Teal", QColor(0, 0x80, 0x80)},
+        {"Yellow", QColor(0xFF, 0xFF, 0)}, {"Automatic", QColor(Qt::black)},
     };
     dialog->LoadFormattedText(QStringLiteral("abc<br>"), 300);
     for (const auto &c : cases) {

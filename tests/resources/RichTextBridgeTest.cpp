@@ -46,7 +46,9 @@ protected:
             } else if (item.ItemType() == hitChar) {
                 const QString format = QStringLiteral("{%1%2 %3 %4}")
                                            .arg(item.FontStyle.Bits())
-                                           .arg(item.IsSub() ? "_" : item.IsSuper() ? "^" : "")
+                                           .arg(item.IsSub()     ? "_"
+                                                : item.IsSuper() ? "^"
+                                                                 : "")
                                            .arg(item.FontColor, 6, 16, QLatin1Char('0'))
                                            .arg(item.FontName);
                 if (format == lastFormat && !items.isEmpty())
@@ -146,7 +148,7 @@ TEST_F(RichTextBridgeTest, TypedLineBreaksSurviveTheWayBack)
     LoadFormattedText(document, QStringLiteral("a"), 300);
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();                         // Enter
+    cursor.insertBlock();  // Enter
     cursor.insertText(QStringLiteral("b"));
     cursor.insertText(QString(QChar::LineSeparator));  // Shift+Enter
     cursor.insertText(QStringLiteral("c"));
@@ -183,11 +185,12 @@ TEST_F(RichTextBridgeTest, AFailedConversionKeepsTheOriginalTextAndSaysSo)
     EXPECT_FALSE(StoreConvertedText(text, failed));
     EXPECT_EQ(text, QStringLiteral("<b>kept</b><br>"));
     ASSERT_EQ(ui->asked().size(), 1);
-    EXPECT_TRUE(ui->asked().front().contains(QStringLiteral("original text is kept"))) << ui->asked().front().toStdString();
+    EXPECT_TRUE(ui->asked().front().contains(QStringLiteral("original text is kept")))
+        << ui->asked().front().toStdString();
     EXPECT_TRUE(ui->asked().front().contains(failed.error)) << ui->asked().front().toStdString();
 
-    const FormattedTextConversion good = ConvertRtfToFormattedText(
-        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0 new\\par}"));
+    const FormattedTextConversion good =
+        ConvertRtfToFormattedText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0 new\\par}"));
     EXPECT_TRUE(StoreConvertedText(text, good));
     EXPECT_EQ(text, QStringLiteral("new<br>"));
 }

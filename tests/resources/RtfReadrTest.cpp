@@ -23,10 +23,7 @@ protected:
 
     std::unique_ptr<TestHome> settings;
 
-    static void RememberFont(const QString &name, TColor color)
-    {
-        SetDefaultFont(name, 12, color, TFontStyles());
-    }
+    static void RememberFont(const QString &name, TColor color) { SetDefaultFont(name, 12, color, TFontStyles()); }
 
     static QString Html(const QString &rtf)
     {
@@ -104,16 +101,16 @@ TEST_F(RtfReadrTest, DoubleByteCharactersAreReadFromTheirTwoBytes)
 
 TEST_F(RtfReadrTest, AUnicodeCharacterPassesOverAHexadecimalReplacement)
 {
-    const QString rtf = QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset204 Arial Cyr;}}\\pard\\f0 \\u1081\\'e9\\u1081\\par}");
+    const QString rtf =
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset204 Arial Cyr;}}\\pard\\f0 \\u1081\\'e9\\u1081\\par}");
     EXPECT_EQ(Html(rtf), QStringLiteral("\u0439\u0439<br>"));
 }
 
 TEST_F(RtfReadrTest, FontsAndColoursBecomeSpans)
 {
-    const QString rtf = QStringLiteral(
-        "{\\rtf1{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Courier New;}}"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
-        "\\pard\\cf2 a\\cf1 b\\cf2 c\\f1 d\\f0 e}");
+    const QString rtf = QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Courier New;}}"
+                                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
+                                       "\\pard\\cf2 a\\cf1 b\\cf2 c\\f1 d\\f0 e}");
     // The remembered black is entry 2: black text needs no span.
     EXPECT_EQ(Html(rtf), QStringLiteral("a<span style=\"color:#FF0000\">b</span>c"
                                         "<span style=\"font-family:'Courier New'\">d</span>e"));

@@ -105,8 +105,9 @@ protected:
 TEST_F(SymbolRecordEdit, LoadRefusesMissingFilesAndNumbers)
 {
     TSymbolRecordEdit edit;
-    EXPECT_EQ(edit.Load(dir.filePath(QStringLiteral("none.sym")), 5),
-              QStringLiteral("The file [") + dir.filePath(QStringLiteral("none.sym")) + QStringLiteral("] doesn't exist."));
+    EXPECT_EQ(edit.Load(dir.filePath(QStringLiteral("none.sym")), 5), QStringLiteral("The file [") +
+                                                                          dir.filePath(QStringLiteral("none.sym")) +
+                                                                          QStringLiteral("] doesn't exist."));
     const QString file = Library(20);
     EXPECT_TRUE(edit.Load(file, 20).contains(QLatin1String("Symbol 20 is not in this symbol file")));
     EXPECT_TRUE(edit.Load(file, -1).contains(QLatin1String("Symbol -1 is not")));

@@ -79,7 +79,7 @@ TEST_F(SymbolEditor, ShowsTheSymbolOnTheDesignTemplate)
     EXPECT_EQ(editor.SegmentCounter(), 1);
     EXPECT_EQ(editor.SegmentLbl()->text(), QStringLiteral("1"));
     const QImage &image = editor.UCell()->Image();
-    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));      // a design dot
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));  // a design dot
     EXPECT_EQ(image.pixelColor(205, 205), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(103, 105), QColor(0, 0, 128));  // the navy cross over the purple one
     EXPECT_EQ(image.pixelColor(109, 105), QColor(0, 0, 128));

@@ -26,12 +26,12 @@ TEST(SymbolGrid, ColumnsFollowThePageAndTheWindow)
         int windowWidth;
         int columns;
     } cases[] = {
-        {20 + 20 * 36, 2000, 20},      // the page holds exactly 20 columns
-        {20 + 20 * 36 + 35, 2000, 20}, // a part of a column does not count
+        {20 + 20 * 36, 2000, 20},       // the page holds exactly 20 columns
+        {20 + 20 * 36 + 35, 2000, 20},  // a part of a column does not count
         {20 + 21 * 36, 2000, 21},
         {20 + 20 * 36, 20 * 36 + 9, 19},  // 20 columns and 10 pixels are wider than the window
         {20 + 20 * 36, 20 * 36 + 10, 20},
-        {10, 10, 1},                   // never less than one column
+        {10, 10, 1},  // never less than one column
     };
     for (const auto &c : cases) {
         const TSymbolGridSize size = SymbolGridSize(c.pageWidth, c.windowWidth);
@@ -47,7 +47,7 @@ TEST(SymbolGrid, CellsAreNumberedRowByRow)
         int number;
         int column;
         int row;
-    } cases[] = {{20, 1, 0, 0}, {20, 20, 19, 0}, {20, 21, 0, 1}, {20, 1000, 19, 49},
+    } cases[] = {{20, 1, 0, 0},      {20, 20, 19, 0},    {20, 21, 0, 1},    {20, 1000, 19, 49},
                  {21, 1000, 12, 47}, {21, 1001, 13, 47}, {21, 1008, 20, 47}};
     for (const auto &c : cases) {
         const TSymbolCell cell = CellOfSymbol(c.number, c.columns);

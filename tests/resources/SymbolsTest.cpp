@@ -144,7 +144,8 @@ TEST_F(Symbols, StretchedModeFillsTheRectangleOnBothAxes)
 
 TEST_F(Symbols, NumbersOutsideTheLibraryDrawNothing)
 {
-    TSymbolList list = LibraryOf({SymbolRecord({}), SymbolRecord({{1, 1, 2, 2}}, 51), SymbolRecord({{1, 1, 2, 2}}, 65535)});
+    TSymbolList list =
+        LibraryOf({SymbolRecord({}), SymbolRecord({{1, 1, 2, 2}}, 51), SymbolRecord({{1, 1, 2, 2}}, 65535)});
     RecordingCanvas canvas;
     for (int number : {-1, 0, 3, 1000, INT32_MAX, INT32_MIN})
         list.DrawSymbol(canvas, Rect(0, 0, 40, 40), number, clBlack, 0, false, true);
@@ -227,7 +228,8 @@ TEST_F(Symbols, LibraryFileRoutinesDrawFromTheFile)
     DrawVectorSymbol(canvas, Rect(0, 0, 21, 21), QStringLiteral("1/255"), path, false);
     EXPECT_EQ(canvas.Shapes(TShapeKind::Line).size(), 1u);
     canvas.Clear();
-    DrawLibrarySymbol(canvas, Rect(0, 0, 21, 21), QStringLiteral("1/255"), dir.filePath(QStringLiteral("none.sym")), false, false);
+    DrawLibrarySymbol(canvas, Rect(0, 0, 21, 21), QStringLiteral("1/255"), dir.filePath(QStringLiteral("none.sym")),
+                      false, false);
     EXPECT_TRUE(canvas.Records().empty());
     DrawLibrarySymbol(canvas, Rect(0, 0, 100, 60), QStringLiteral("B/18/255/65535/N"), path, false, false);
     ASSERT_EQ(canvas.Shapes(TShapeKind::FillRect).size(), 1u);

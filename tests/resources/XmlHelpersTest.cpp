@@ -100,8 +100,8 @@ TEST_F(XmlHelpersTest, FontsRoundTripAndReadOnlyWhatIsThere)
     font.Style = {fsBold, fsStrikeOut};
     font.Color = clMaroon;
     SaveFontToXML(Fresh("FONT"), font);
-    EXPECT_TRUE(doc.toBytes().contains(
-        "<FONTSTYLE Bold=\"true\" Italic=\"false\" Underline=\"false\" Strikeout=\"true\""));
+    EXPECT_TRUE(
+        doc.toBytes().contains("<FONTSTYLE Bold=\"true\" Italic=\"false\" Underline=\"false\" Strikeout=\"true\""));
     TFont loaded;
     LoadFontFromXML(Reparsed(), loaded);
     EXPECT_EQ(loaded.Name, font.Name);
@@ -133,10 +133,12 @@ TEST_F(XmlHelpersTest, LocationsInThousandthsOrDecimalInches)
 
     // Older designs: decimal inches, thousands separators allowed, halves to even.
     section = 2;
-    EXPECT_TRUE(LoadLocationFromXML(Parse("<L LEFT=\"1\" TOP=\"0.5\" RIGHT=\"3\" BOTTOM=\"1.5\"/>"), read, section, false));
+    EXPECT_TRUE(
+        LoadLocationFromXML(Parse("<L LEFT=\"1\" TOP=\"0.5\" RIGHT=\"3\" BOTTOM=\"1.5\"/>"), read, section, false));
     EXPECT_EQ(read, rect);
     EXPECT_EQ(section, 2);  // no LOCID: the caller's section stays
-    LoadLocationFromXML(Parse("<L LEFT=\"1,000\" TOP=\"0.0005\" RIGHT=\"0.0015\" BOTTOM=\"0.0025\"/>"), read, section, false);
+    LoadLocationFromXML(Parse("<L LEFT=\"1,000\" TOP=\"0.0005\" RIGHT=\"0.0015\" BOTTOM=\"0.0025\"/>"), read, section,
+                        false);
     EXPECT_EQ(read, (TRect{1000000, 0, 2, 2}));
 
     try {
@@ -157,7 +159,8 @@ TEST_F(XmlHelpersTest, SetsOfFlagsRoundTrip)
 {
     const TNoteOptionsSet options{noAutoWrap, noBorder};
     SaveNoteOptionsToXML(Fresh("NOTE"), options);
-    EXPECT_TRUE(doc.toBytes().contains("AutoSize=\"false\" AutoWarp=\"true\" CLIP=\"false\" Border=\"true\" Opaque=\"false\""));
+    EXPECT_TRUE(
+        doc.toBytes().contains("AutoSize=\"false\" AutoWarp=\"true\" CLIP=\"false\" Border=\"true\" Opaque=\"false\""));
     EXPECT_EQ(LoadNoteOptionsFromXML(Reparsed()), options);
     EXPECT_EQ(LoadNoteOptionsFromXML(Parse("<N clip=\"TRUE\" opaque=\"0\"/>")), TNoteOptionsSet({noClip}));
     EXPECT_THROW(LoadNoteOptionsFromXML(Parse("<N CLIP=\"yes\"/>")), EConvertError);

@@ -60,26 +60,56 @@ QTableView *TableWithHeaders(QWidget &window, QRect at, const QStringList &heade
 }
 
 const FitCase kCases[] = {
-    {"label wider than its room", [](QWidget &w) { Place<QLabel>(w, {0, 0, 60, 20}, kLong); }, true},
-    {"label with room", [](QWidget &w) { Place<QLabel>(w, {0, 0, 300, 20}, QStringLiteral("Depth")); }, false},
-    {"label cut by the window edge", [](QWidget &w) { Place<QLabel>(w, {250, 0, 300, 20}, kLong); }, true},
+    {"label wider than its room",
+     [](QWidget &w) {
+         Place<QLabel>(w, {0, 0, 60, 20}, kLong);
+     },
+     true},
+    {"label with room",
+     [](QWidget &w) {
+         Place<QLabel>(w, {0, 0, 300, 20}, QStringLiteral("Depth"));
+     },
+     false},
+    {"label cut by the window edge",
+     [](QWidget &w) {
+         Place<QLabel>(w, {250, 0, 300, 20}, kLong);
+     },
+     true},
     {"label with a line below its height",
-     [](QWidget &w) { Place<QLabel>(w, {0, 0, 300, 16}, QStringLiteral("one\ntwo\nthree")); }, true},
+     [](QWidget &w) {
+         Place<QLabel>(w, {0, 0, 300, 16}, QStringLiteral("one\ntwo\nthree"));
+     },
+     true},
     {"wrapping label with room for its lines",
-     [](QWidget &w) { Place<QLabel>(w, {0, 0, 120, 120}, kLong)->setWordWrap(true); }, false},
+     [](QWidget &w) {
+         Place<QLabel>(w, {0, 0, 120, 120}, kLong)->setWordWrap(true);
+     },
+     false},
     {"wrapping label short of its last line",
-     [](QWidget &w) { Place<QLabel>(w, {0, 0, 120, 18}, kLong)->setWordWrap(true); }, true},
+     [](QWidget &w) {
+         Place<QLabel>(w, {0, 0, 120, 18}, kLong)->setWordWrap(true);
+     },
+     true},
     {"label elided by the program",
      [](QWidget &w) {
          auto *label = Place<QLabel>(w, {0, 0, 80, 20});
          label->setText(label->fontMetrics().elidedText(kLong, Qt::ElideMiddle, 70));
      },
      true},
-    {"push button shorter than its caption", [](QWidget &w) { Place<QPushButton>(w, {0, 0, 50, 24}, kLong); },
+    {"push button shorter than its caption",
+     [](QWidget &w) {
+         Place<QPushButton>(w, {0, 0, 50, 24}, kLong);
+     },
      true},
     {"push button caption with a mnemonic",
-     [](QWidget &w) { Place<QPushButton>(w, {0, 0, 90, 24}, QStringLiteral("&Help")); }, false},
-    {"check box shorter than its caption", [](QWidget &w) { Place<QCheckBox>(w, {0, 0, 90, 24}, kLong); },
+     [](QWidget &w) {
+         Place<QPushButton>(w, {0, 0, 90, 24}, QStringLiteral("&Help"));
+     },
+     false},
+    {"check box shorter than its caption",
+     [](QWidget &w) {
+         Place<QCheckBox>(w, {0, 0, 90, 24}, kLong);
+     },
      true},
     {"tool button showing text",
      [](QWidget &w) {
@@ -95,10 +125,16 @@ const FitCase kCases[] = {
          button->setToolButtonStyle(Qt::ToolButtonIconOnly);
      },
      false},
-    {"group box title wider than the box", [](QWidget &w) { Place<QGroupBox>(w, {0, 0, 80, 60}, kLong); },
+    {"group box title wider than the box",
+     [](QWidget &w) {
+         Place<QGroupBox>(w, {0, 0, 80, 60}, kLong);
+     },
      true},
     {"group box with room for its title",
-     [](QWidget &w) { Place<QGroupBox>(w, {0, 0, 300, 60}, QStringLiteral("Curves")); }, false},
+     [](QWidget &w) {
+         Place<QGroupBox>(w, {0, 0, 300, 60}, QStringLiteral("Curves"));
+     },
+     false},
     {"header section narrower than its caption",
      [](QWidget &w) {
          TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Min/Max value"), QStringLiteral("Unit")})
@@ -106,12 +142,13 @@ const FitCase kCases[] = {
      },
      true},
     {"header sections that fit",
-     [](QWidget &w) { TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Min"), QStringLiteral("Max")}); },
+     [](QWidget &w) {
+         TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("Min"), QStringLiteral("Max")});
+     },
      false},
     {"header section off the window's edge",
      [](QWidget &w) {
-         QTableView *view =
-             TableWithHeaders(w, {0, 0, 500, 120}, {QStringLiteral("Curve"), QStringLiteral("Section")});
+         QTableView *view = TableWithHeaders(w, {0, 0, 500, 120}, {QStringLiteral("Curve"), QStringLiteral("Section")});
          view->setColumnWidth(0, 250);
          view->setColumnWidth(1, 150);
      },
@@ -124,9 +161,15 @@ const FitCase kCases[] = {
      },
      true},
     {"self-painted text lower than it needs",
-     [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 60}); }, true},
+     [](QWidget &w) {
+         Place<SelfPaintedText>(w, {0, 0, 300, 60});
+     },
+     true},
     {"self-painted text with its height",
-     [](QWidget &w) { Place<SelfPaintedText>(w, {0, 0, 300, 90}); }, false},
+     [](QWidget &w) {
+         Place<SelfPaintedText>(w, {0, 0, 300, 90});
+     },
+     false},
     {"grid cell wider than its column",
      [](QWidget &w) {
          QTableView *view = TableWithHeaders(w, {0, 0, 300, 120}, {QStringLiteral("File"), QStringLiteral("Top")});
@@ -161,9 +204,15 @@ const FitCase kCases[] = {
      },
      true},
     {"combo box narrower than its choice",
-     [](QWidget &w) { Place<QComboBox>(w, {0, 0, 90, 24})->addItem(kLong); }, true},
+     [](QWidget &w) {
+         Place<QComboBox>(w, {0, 0, 90, 24})->addItem(kLong);
+     },
+     true},
     {"combo box with room for its choice",
-     [](QWidget &w) { Place<QComboBox>(w, {0, 0, 200, 24})->addItem(QStringLiteral("Feet")); }, false},
+     [](QWidget &w) {
+         Place<QComboBox>(w, {0, 0, 200, 24})->addItem(QStringLiteral("Feet"));
+     },
+     false},
     {"line edit scrolled so that its start is hidden",
      [](QWidget &w) {
          Place<QLineEdit>(w, {0, 0, 120, 24}, QStringLiteral("/home/user/Quendal8/Samples/Patterns.qdpat8"));
@@ -175,7 +224,10 @@ const FitCase kCases[] = {
          edit->setCursorPosition(0);
      },
      false},
-    {"line edit with room", [](QWidget &w) { Place<QLineEdit>(w, {0, 0, 200, 24}, QStringLiteral("GB-12")); },
+    {"line edit with room",
+     [](QWidget &w) {
+         Place<QLineEdit>(w, {0, 0, 200, 24}, QStringLiteral("GB-12"));
+     },
      false},
     {"empty line edit narrower than its example",
      [](QWidget &w) {

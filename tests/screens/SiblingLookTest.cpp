@@ -73,8 +73,8 @@ Window Fields(const QStringList &labels, const std::function<void(QDialog &, QVB
     auto *layout = new QVBoxLayout(window.get());
     for (const QString &text : labels)
         layout->addWidget(new QLabel(text));
-    layout->addWidget(NewDialogButtonRow(window.get(),
-                                         {{new QPushButton(QStringLiteral("OK")), QDialogButtonBox::AcceptRole},
+    layout->addWidget(
+        NewDialogButtonRow(window.get(), {{new QPushButton(QStringLiteral("OK")), QDialogButtonBox::AcceptRole},
                                           {new QPushButton(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole}}));
     if (shape)
         shape(*window, *layout);
@@ -343,9 +343,7 @@ const TextCase kTextCases[] = {
      },
      true},
     {"a caption in quotes",
-     [](QDialog &, QVBoxLayout &layout) {
-         layout.addWidget(new QGroupBox(QStringLiteral("\"Location Details\"")));
-     },
+     [](QDialog &, QVBoxLayout &layout) { layout.addWidget(new QGroupBox(QStringLiteral("\"Location Details\""))); },
      true},
     {"a date in the user's format",
      [](QDialog &, QVBoxLayout &layout) {

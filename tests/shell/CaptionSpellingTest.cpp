@@ -66,4 +66,4 @@ TEST(CaptionSpelling, OldMisspellingsAreGoneAndTheMendedTextsAreShown)
     }
 }
 
-} // namespace
+}  // namespace

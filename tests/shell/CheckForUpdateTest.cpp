@@ -29,9 +29,9 @@ const QString kInstallerUrl = kSite + QStringLiteral("files/Q8Setup.exe");
 // What the fake site answers for one address.
 struct FakeAnswer {
     QByteArray body;
-    QString error;       // the transfer fails with this message
-    QString redirectTo;  // answered with a redirect instead
-    bool hold = false;   // delivers a first part, then waits for ever (a slow download)
+    QString error;         // the transfer fails with this message
+    QString redirectTo;    // answered with a redirect instead
+    bool hold = false;     // delivers a first part, then waits for ever (a slow download)
     bool endless = false;  // sends the body again and again, of no stated size, until stopped
     bool cut = false;      // ends without an error after the first part of the size announced
 };
@@ -163,8 +163,7 @@ private:
 
 QByteArray versionAnswer(const char *date = "2017-03-16 10:22 16 3 2017")
 {
-    return QByteArray("<html><body>FileName: Q8Setup.exe<br>FileSize: 24<br>FileDate: ") + date +
-           "<br></body></html>";
+    return QByteArray("<html><body>FileName: Q8Setup.exe<br>FileSize: 24<br>FileDate: ") + date + "<br></body></html>";
 }
 
 class UrlGrabberTest : public ::testing::Test {
@@ -174,7 +173,8 @@ protected:
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         site->answers[kVersionUrl] = served(versionAnswer());
         site->answers[kLocationUrl] = served("<p><a href=\"/files/q8setup.EXE\">Download</a></p>");
-        site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] = served("installer bytes 0123456789");
+        site->answers[QStringLiteral("https://updates.halvorix.example/files/q8setup.EXE")] =
+            served("installer bytes 0123456789");
         grabber = std::make_unique<TUrlGrabber>(std::make_unique<FakeTransport>(site));
         site->grabber = grabber.get();
         grabber->SiteBase = kSite;
@@ -200,10 +200,7 @@ protected:
         }
     }
 
-    QStringList messages() const
-    {
-        return ui->messages();
-    }
+    QStringList messages() const { return ui->messages(); }
 
     TestHome home;
     ScriptedUiServices *ui = nullptr;
@@ -318,7 +315,8 @@ TEST_F(UrlGrabberTest, InstallerAddressesOffTheSiteAreRefused)
     settle();
     EXPECT_EQ(site->requested, (QStringList{kVersionUrl, kLocationUrl}));
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("The address is not on the update site"))) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("The address is not on the update site")))
+        << messages()[0].toStdString();
     EXPECT_EQ(grabber->State(), gsIdle);
 }
 
@@ -387,7 +385,10 @@ TEST_F(UrlGrabberTest, OverLongAndEndlessTransfersAreStoppedAndReported)
     const TTransferLimits shortTime{MaxUpdateAnswerBytes, MaxUpdateDownloadBytes, 50};
     const TTransferLimits smallDownload{MaxUpdateAnswerBytes, 64 * 1024, 60000};
     const Case cases[] = {
-        {"answer larger than an update's", kVersionUrl, served(QByteArray(MaxUpdateAnswerBytes + 1, 'x')), {},
+        {"answer larger than an update's",
+         kVersionUrl,
+         served(QByteArray(MaxUpdateAnswerBytes + 1, 'x')),
+         {},
          "is larger than 1048576 bytes"},
         {"answer without end", kVersionUrl, endless(QByteArray(64 * 1024, 'x')), {}, "is larger than 1048576 bytes"},
         {"answer that never completes", kVersionUrl, held(versionAnswer()), shortTime, "for 0.05 seconds"},
@@ -495,7 +496,8 @@ TEST_F(UrlGrabberTest, DownloadOnRequestIntoItsDestination)
     grabber->DownloadAFile(QStringLiteral("QD8WebHelp.zip"), url, destination);
     EXPECT_EQ(grabber->State(), gsGetOther);
     settle();
-    EXPECT_EQ(grabber->DestList, QStringList{QStringLiteral("QD8WebHelp.zip=") + home.path() + QStringLiteral("/help")});
+    EXPECT_EQ(grabber->DestList,
+              QStringList{QStringLiteral("QD8WebHelp.zip=") + home.path() + QStringLiteral("/help")});
     const QString file = home.path() + QStringLiteral("/help/QD8WebHelp.zip");
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Download is complete, do you wish to open it?\r") + file});

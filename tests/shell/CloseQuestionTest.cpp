@@ -58,8 +58,8 @@ TEST_F(CloseQuestionTest, SaveAllAndDiscardAllAreOfferedOnlyWhileOtherChangedDoc
 
 TEST_F(CloseQuestionTest, AnAnswerForAllStandsForTheRestOfTheRound)
 {
-    for (const auto &[all, expected] : {std::pair{mrYesToAll, TCloseAnswer::Save},
-                                        std::pair{mrNoToAll, TCloseAnswer::Discard}}) {
+    for (const auto &[all, expected] :
+         {std::pair{mrYesToAll, TCloseAnswer::Save}, std::pair{mrNoToAll, TCloseAnswer::Discard}}) {
         ScriptedUiServices &ui = script();
         ui.reply(all).reply(mrCancel);
         {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr TDateTime kDay = 43466;           // 1 January 2019
+constexpr TDateTime kDay = 43466;                            // 1 January 2019
 constexpr TDateTime kAfternoon = kDay + 0.6458333333333334;  // 15:30
 
 class DateFilterTest : public ::testing::Test {

@@ -24,16 +24,15 @@ protected:
         AppContext::instance().reset();
         ui = &static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
         SetQuitHandler([this](int code) { quitCodes.push_back(code); });
-        writeFile(table(),
-                  "Header text outside entries\n"
-                  "=====\n"
-                  "#12 Bad Depth\n"
-                  "The depth is out of range.\n"
-                  "\n"
-                  "Check the collar.\n"
-                  "=====\n"
-                  "#3 Other\n"
-                  "x\n");
+        writeFile(table(), "Header text outside entries\n"
+                           "=====\n"
+                           "#12 Bad Depth\n"
+                           "The depth is out of range.\n"
+                           "\n"
+                           "Check the collar.\n"
+                           "=====\n"
+                           "#3 Other\n"
+                           "x\n");
     }
     void TearDown() override { AppContext::instance().reset(); }
 
@@ -82,18 +81,17 @@ TEST_F(ErrorUnitTest, ScreenModeShowsAndWritesNothingToDisk)
 TEST_F(ErrorUnitTest, SeveritiesAreCountedShownAndLoggedByTheirRank)
 {
     auto r = reporter(elmScreenAndFile);
-    r->ReportError(esNone, "N", "nothing", 0);        // not counted, shown or logged
-    r->ReportError(esLow, "L", "low", 0);             // logged only
+    r->ReportError(esNone, "N", "nothing", 0);  // not counted, shown or logged
+    r->ReportError(esLow, "L", "low", 0);       // logged only
     ui->reply(mrOk).reply(mrOk);
-    r->ReportError(esInformation, "", "info", 0);     // counted, shown, logged without a title
+    r->ReportError(esInformation, "", "info", 0);  // counted, shown, logged without a title
     r->ReportError(esError, "E", "two\nlines", 0);
     EXPECT_EQ(r->ErrorCount, 2);
     EXPECT_EQ(r->HighestSeverity, esError);
     EXPECT_EQ(ui->requests().size(), 2u);
     EXPECT_EQ(lastMessage().kind, MessageKind::Error);
     r->CloseErrFile();
-    EXPECT_EQ(readFile(log()), "Infomation - L: " + stamp() + "\nlow\n\n" +
-                                   "Infomation: " + stamp() + "\ninfo\n\n" +
+    EXPECT_EQ(readFile(log()), "Infomation - L: " + stamp() + "\nlow\n\n" + "Infomation: " + stamp() + "\ninfo\n\n" +
                                    "Error - E: " + stamp() + "\ntwo\nlines\n\n");
 }
 
@@ -103,10 +101,11 @@ TEST_F(ErrorUnitTest, NumberedReportsTakeTitleAndTextFromTheTable)
     r->ReportError(esWarning, "ignored caption", "depth 12.5", 12);
     r->ReportError(esWarning, "cap", "m", 99);
     r->CloseErrFile();
-    EXPECT_EQ(readFile(log()),
-              "Warning - Bad Depth: " + stamp() + "\nThe depth is out of range.\n\nCheck the collar.\n  depth 12.5\n\n" +
-                  "Warning - Undefined Error: " + stamp() + "\nError # 99 not defined within error table file (" +
-                  table() + ").\nm\n Please contact Halvorix.\n\n");
+    EXPECT_EQ(readFile(log()), "Warning - Bad Depth: " + stamp() +
+                                   "\nThe depth is out of range.\n\nCheck the collar.\n  depth 12.5\n\n" +
+                                   "Warning - Undefined Error: " + stamp() +
+                                   "\nError # 99 not defined within error table file (" + table() +
+                                   ").\nm\n Please contact Halvorix.\n\n");
 
     QString title;
     const QString text = LookupErrorMessage(5, "msg", title, dir.filePath("missing.err"));
@@ -146,7 +145,7 @@ TEST_F(ErrorUnitTest, WhenEveryRotatedNameIsTakenTheOldestMakesRoom)
     writeFile(log(), QByteArray(200, 'c'));
     auto r = reporter(elmFile);
     r->LogError(esInformation, QStringLiteral("c"), QStringLiteral("first entry"));  // the log is made now
-    EXPECT_EQ(readFile(dir.filePath("ImportError4321.log")), QString(200, 'c'));  // the current log kept
+    EXPECT_EQ(readFile(dir.filePath("ImportError4321.log")), QString(200, 'c'));     // the current log kept
     EXPECT_EQ(readFile(dir.filePath("ImportError4320.log")), "old");
     EXPECT_TRUE(readFile(log()).contains(QStringLiteral("first entry"))) << readFile(log()).toStdString();
     EXPECT_FALSE(readFile(log()).contains(QStringLiteral("ccc")));

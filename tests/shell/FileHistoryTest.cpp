@@ -91,7 +91,8 @@ TEST_F(FileHistoryTest, MenuItemsCarryAcceleratorsAndAnswerWithTheirIndex)
     const QString b = touch("Second.ldat8");
     writeList({b, a});
     int clicked = -1;
-    THistoryList list(8, [&](int index) { clicked = index; }, listFile());
+    THistoryList list(
+        8, [&](int index) { clicked = index; }, listFile());
     EXPECT_EQ(list.MenuCaption(0), "&1. Second.ldat8");
     EXPECT_EQ(list.MenuCaption(1), "&2. A&&B.ldat8");
 

@@ -72,8 +72,8 @@ TEST_F(HXFilesOsTest, CopyFileReplaceReportsAMissingSourceAndAFailedCopy)
     ui->reply(mrOk).reply(mrOk);
     CopyFileReplace(missing, target);
     EXPECT_EQ(lastMessage().caption, "No Source");
-    EXPECT_EQ(lastMessage().text, "Unable to copy " + missing + " file to " + target + ".  " + missing +
-                                      " file does not exist.");
+    EXPECT_EQ(lastMessage().text,
+              "Unable to copy " + missing + " file to " + target + ".  " + missing + " file does not exist.");
     EXPECT_EQ(lastMessage().kind, MessageKind::Error);
 
     const QString source = write("a.txt", "new");

@@ -17,8 +17,7 @@ TEST(HXMath, AzimuthIsCompassBearing)
         double dx, dy, expected;
     };
     const Case cases[] = {
-        {0, 0, 0},   {1, 0, 90},    {-1, 0, 270}, {-1, 1, 315},
-        {0, -1, 180}, {0, 1, 0},    {1, 1, 45},   {1, -1, 135},
+        {0, 0, 0}, {1, 0, 90}, {-1, 0, 270}, {-1, 1, 315}, {0, -1, 180}, {0, 1, 0}, {1, 1, 45}, {1, -1, 135},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(Azimuth(c.dx, c.dy), c.expected, 1e-12) << c.dx << ", " << c.dy;
@@ -95,8 +94,7 @@ TEST(HXMath, SegmentIntersection)
     };
     for (const auto &c : cases) {
         double x = -99, y = -99;
-        EXPECT_EQ(SegmentIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, x, y), c.crosses)
-            << c.name;
+        EXPECT_EQ(SegmentIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, x, y), c.crosses) << c.name;
         if (c.crosses) {
             EXPECT_NEAR(x, c.x, 1e-12) << c.name;
             EXPECT_NEAR(y, c.y, 1e-12) << c.name;
@@ -137,10 +135,14 @@ TEST(HXMath, PointNearLineAndOnSegment)
         {"100-inch diagonal, tight", {0, 0}, {100000, 100000}, {50000, 50001}, 99999, false, false},
         {"far from a long line", {0, 0}, {3000000, 0}, {1500000, 2000}, 500000, false, false},
         // The area of far-apart 32-bit points exceeds every Integer tolerance.
-        {"extreme coordinates", {-2000000000, -2000000000}, {2000000000, 2000000000}, {0, 1}, INT_MAX, false,
-         false},
-        {"extreme coordinates, on the line", {-2000000000, -2000000000}, {2000000000, 2000000000}, {7, 7}, 0,
-         true, true},
+        {"extreme coordinates", {-2000000000, -2000000000}, {2000000000, 2000000000}, {0, 1}, INT_MAX, false, false},
+        {"extreme coordinates, on the line",
+         {-2000000000, -2000000000},
+         {2000000000, 2000000000},
+         {7, 7},
+         0,
+         true,
+         true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(PointNearLine(c.p1, c.p2, c.p, c.tolerance), c.nearLine) << c.name;
@@ -158,7 +160,7 @@ TEST(HXMath, FloorInt)
         int expected;
     };
     const Case cases[] = {
-        {-2.5, -3}, {-2.0, -2}, {2.7, 2}, {0.0, 0}, {-0.1, -1}, {2147483646.5, 2147483646},
+        {-2.5, -3},     {-2.0, -2},      {2.7, 2}, {0.0, 0}, {-0.1, -1}, {2147483646.5, 2147483646},
         {3e9, INT_MAX}, {-3e9, INT_MIN}, {NAN, 0},
     };
     for (const auto &c : cases)

@@ -54,8 +54,7 @@ TEST_F(PictHintTest, OtherHintsStayText)
 {
     const QString png = folder.filePath(QStringLiteral("well.png"));
     QImage(5, 5, QImage::Format_RGB32).save(png, "PNG");
-    const QString cases[] = {folder.filePath(QStringLiteral("missing.jpg")), png,
-                             QStringLiteral("Open the data file")};
+    const QString cases[] = {folder.filePath(QStringLiteral("missing.jpg")), png, QStringLiteral("Open the data file")};
     for (const QString &text : cases) {
         EXPECT_FALSE(IsPictureHint(text)) << text.toStdString();
         hint.ActivateHint(QRect(0, 0, 10, 10), text);

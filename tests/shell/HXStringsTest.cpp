@@ -43,12 +43,8 @@ TEST(HXStrings, MakeIdentifier)
         const char *text, *expected;
     };
     const Case cases[] = {
-        {"2 Ohm-m", "Ohmm"},
-        {"123", "_123"},
-        {"_a b", "_ab"},
-        {"Größe [m]", "Größem"},
-        {"Δt (ms)", "Δtms"},
-        {"1 x2", "x2"},
+        {"2 Ohm-m", "Ohmm"},     {"123", "_123"},     {"_a b", "_ab"},
+        {"Größe [m]", "Größem"}, {"Δt (ms)", "Δtms"}, {"1 x2", "x2"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MakeIdentifier(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
@@ -75,8 +71,7 @@ TEST(HXStrings, DotLeaderAndPadStr)
         const char *expected;
     };
     const LeaderCase leaders[] = {
-        {"Name", 10, "Name .... "}, {"Name", 7, "Name . "}, {"Name", 6, "Name "},
-        {"Name", 4, "Nam "},        {"Name", 0, " "},
+        {"Name", 10, "Name .... "}, {"Name", 7, "Name . "}, {"Name", 6, "Name "}, {"Name", 4, "Nam "}, {"Name", 0, " "},
     };
     for (const auto &c : leaders)
         EXPECT_EQ(DotLeader(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.expected))
@@ -165,7 +160,7 @@ TEST(HXStrings, ValueAfterKey)
     };
     const Case cases[] = {
         {"KEY=VALUE;X", "KEY", ';', "VALUE"},
-        {"A:1", "A", ';', "1"},            // to the end without a stop character
+        {"A:1", "A", ';', "1"},             // to the end without a stop character
         {"XKEY=1;KEY=2", "KEY", ';', "1"},  // the first occurrence
         {"KEY=", "KEY", ';', ""},
         {"OTHER=1", "KEY", ';', ""},
@@ -209,11 +204,14 @@ TEST(HXStringsNumbers, StrToIntSafeRemovesTheUsersThousandsSeparator)
 {
     constexpr int Default = -999;
     const IntCase invariant[] = {
-        {"1,234", 1234}, {" 42 ", 42}, {"$1F", 31}, {"-7", -7},
+        {"1,234", 1234},  {" 42 ", 42},  {"$1F", 31},      {"-7", -7},
         {"12x", Default}, {"", Default}, {"   ", Default}, {"1.234", Default},
     };
     const IntCase german[] = {
-        {"1.234", 1234}, {"-1.000.000", -1000000}, {"1,234", Default}, {"12x", Default},
+        {"1.234", 1234},
+        {"-1.000.000", -1000000},
+        {"1,234", Default},
+        {"12x", Default},
     };
     {
         LocalFormatScope scope(USFormatSettings());
@@ -248,22 +246,16 @@ TEST(HXStringsNumbers, TryStrToFloatFmt)
         double expected;
     };
     const Case cases[] = {
-        {"1,234.5", false, true, 1234.5},
-        {"-0.25", false, true, -0.25},
-        {"1.5e3", false, true, 1500},
-        {"", false, false, -1.7e308},
-        {"abc", false, false, -1.7e308},
-        {"2,5", false, true, 25},  // "," is a thousands separator there
-        {"1.234,5", true, true, 1234.5},
-        {"2,5", true, true, 2.5},
-        {"1,5e3", true, true, 1500},
-        {"2,5x", true, false, -1.7e308},
+        {"1,234.5", false, true, 1234.5}, {"-0.25", false, true, -0.25},
+        {"1.5e3", false, true, 1500},     {"", false, false, -1.7e308},
+        {"abc", false, false, -1.7e308},  {"2,5", false, true, 25},  // "," is a thousands separator there
+        {"1.234,5", true, true, 1234.5},  {"2,5", true, true, 2.5},
+        {"1,5e3", true, true, 1500},      {"2,5x", true, false, -1.7e308},
     };
     const TFormatSettings german = GermanFormatSettings();
     for (const auto &c : cases) {
         double value = 0;
-        EXPECT_EQ(TryStrToFloatFmt(QString::fromUtf8(c.text), value, c.german ? german : USFormatSettings()),
-                  c.ok)
+        EXPECT_EQ(TryStrToFloatFmt(QString::fromUtf8(c.text), value, c.german ? german : USFormatSettings()), c.ok)
             << c.text;
         EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
     }

@@ -69,7 +69,8 @@ bool IsObjectName(const QString &code, qsizetype offset)
 
 void CollectFromSource(const QString &path, const QString &relative, bool windowCode, TopicSources &topics)
 {
-    static const QRegularExpression helpCall(QStringLiteral(R"(\b(?:ShowHelpTopic|HelpTopicUrl)\s*\(([^;{}]*?)\)\s*;)"));
+    static const QRegularExpression helpCall(
+        QStringLiteral(R"(\b(?:ShowHelpTopic|HelpTopicUrl)\s*\(([^;{}]*?)\)\s*;)"));
     static const QRegularExpression topicName(
         QStringLiteral(R"(^[a-z][a-z0-9]*(?:_[a-z0-9]+)+(?:\.htm(?:#[A-Za-z0-9_-]+)?)?$)"));
     const QString code = ReadText(path);
@@ -87,8 +88,8 @@ TopicSources TopicsTheProgramNames()
 {
     TopicSources topics;
     const QDir root(TestPaths::SourceDir());
-    QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);

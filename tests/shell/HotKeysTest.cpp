@@ -25,10 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HotKeyCase{"Ctrl+V", pLogview, ""}, HotKeyCase{"Ctrl+V", pVertDesigner, "Edit_Paste_Action_"},
                       HotKeyCase{"Ctrl+Shift+Z", pEditor, "cmdEditRedo"},
                       HotKeyCase{"Ctrl+Shift+Z", pVertDesigner, "Edit_Redo_Action_"},
-                      HotKeyCase{"Ctrl+N", pEditor, "New_Editor_Action_"},
-                      HotKeyCase{"Ctrl+F4", pLogview, "alClose_"}, HotKeyCase{"Ctrl+F4", pVertDesigner, ""},
-                      HotKeyCase{"Alt+L", pEditor, "cmdUpdateLog"}, HotKeyCase{"F12", pHorzDesigner, ""},
-                      HotKeyCase{"Ctrl+Q", pEditor, ""}));
+                      HotKeyCase{"Ctrl+N", pEditor, "New_Editor_Action_"}, HotKeyCase{"Ctrl+F4", pLogview, "alClose_"},
+                      HotKeyCase{"Ctrl+F4", pVertDesigner, ""}, HotKeyCase{"Alt+L", pEditor, "cmdUpdateLog"},
+                      HotKeyCase{"F12", pHorzDesigner, ""}, HotKeyCase{"Ctrl+Q", pEditor, ""}));
 
 TEST(HotKeys, EveryKeyOfTheTableIsAValidDistinctShortcut)
 {

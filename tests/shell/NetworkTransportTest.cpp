@@ -98,7 +98,8 @@ TEST(NetworkTransportTest, TheAnnouncedSizeIsReportedWithTheHeadersBeforeAnyData
     qint64 announced = -1;
     qint64 received = 0;
     QObject::connect(transfer.get(), &TUrlTransfer::Progress, [&](qint64, qint64 total) { announced = total; });
-    QObject::connect(transfer.get(), &TUrlTransfer::DataReceived, [&](const QByteArray &chunk) { received += chunk.size(); });
+    QObject::connect(transfer.get(), &TUrlTransfer::DataReceived,
+                     [&](const QByteArray &chunk) { received += chunk.size(); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return announced >= 0; }, 5000));
     EXPECT_EQ(announced, 5000000000LL);
     EXPECT_EQ(received, 0);

@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, OpenAnyFileKinds,
                                            KindCase{"Design.ldfx8", ftDesign}, KindCase{"Design.LDFX8", ftDesign},
                                            KindCase{"list.btc8", ftBTC}, KindCase{"notes.txt", ftFailed},
                                            KindCase{"Design.LDFX8H", ftFailed}, KindCase{"ldat8", ftFailed},
-                                           KindCase{"archive.ldat8.zip", ftFailed},
-                                           KindCase{"a.b.ldat8", ftDat8}));
+                                           KindCase{"archive.ldat8.zip", ftFailed}, KindCase{"a.b.ldat8", ftDat8}));
 
 TEST(OpenAnyFile, MissingFileOrFolderOpensNothing)
 {

@@ -46,10 +46,10 @@ struct ControlCase {
     const char *control;
     const char *section;
     const char *key;
-    const char *stored;  // INI text before the dialog opens
-    QVariant shown;      // what the control shows
-    QVariant entered;    // what the user leaves in it
-    const char *written; // INI text after OK
+    const char *stored;   // INI text before the dialog opens
+    QVariant shown;       // what the control shows
+    QVariant entered;     // what the user leaves in it
+    const char *written;  // INI text after OK
 };
 
 class OptionsDialogControls : public ::testing::TestWithParam<ControlCase> {
@@ -73,26 +73,26 @@ TEST_P(OptionsDialogControls, ShowsAndStoresItsKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OptionsDialogControls,
-    ::testing::Values(
-        ControlCase{"ShowHxOptionsDlgCb", "GANTRELIA", "ShowHxOptionsDlg", "0", false, true, "1"},
-        ControlCase{"MonitorCb", "PROJECT_MANAGER", "MONITOR_FOLDER", "1", true, false, "0"},
-        ControlCase{"Resolve_Proxy_Locally", "SYS", "USE_PROXY", "1", false, true, "0"},
-        ControlCase{"Use_System_Proxy", "SYS", "USE_PROXY", "2", false, true, "1"},
-        ControlCase{"Use_Manual_Proxy", "SYS", "USE_PROXY", "0", false, true, "2"},
-        ControlCase{"Proxy_Address", "SYS", "PROXY_ADDRESSES", "http=http://p:1", QStringLiteral("http=http://p:1"),
-                    QStringLiteral("https=http://10.1.1.1:3128"), "https=http://10.1.1.1:3128"},
-        ControlCase{"Proxy_Ignore_List", "SYS", "PROXY_IGNORELIST", "<local>", QStringLiteral("<local>"),
-                    QStringLiteral("*.corp"), "*.corp"},
-        ControlCase{"Proxy_User_Name", "SYS", "PROXY_USERNAME", "ann", QStringLiteral("ann"), QStringLiteral("bob"),
-                    "bob"},
-        ControlCase{"Update_Site", "SYS", "UPDATE_SITE", "", QString(), QStringLiteral("https://u.example/q"),
-                    "https://u.example/q/"},
-        ControlCase{"Help_Folder", "SYS", "HELP_FOLDER", "/srv/help/", QStringLiteral("/srv/help/"),
-                    QStringLiteral("/srv/typed"), "/srv/typed/"},
-        ControlCase{"Help_From_Folder", "SYS", "HELP_FROM_INTERNET", "1", false, true, "0"},
-        ControlCase{"Help_Built_In", "SYS", "HELP_FROM_INTERNET", "0", false, true, "1"},
-        ControlCase{"Help_Site", "SYS", "HELP_SITE", "", QString(), QStringLiteral("https://help.example/q8"),
-                    "https://help.example/q8/"}),
+    ::testing::Values(ControlCase{"ShowHxOptionsDlgCb", "GANTRELIA", "ShowHxOptionsDlg", "0", false, true, "1"},
+                      ControlCase{"MonitorCb", "PROJECT_MANAGER", "MONITOR_FOLDER", "1", true, false, "0"},
+                      ControlCase{"Resolve_Proxy_Locally", "SYS", "USE_PROXY", "1", false, true, "0"},
+                      ControlCase{"Use_System_Proxy", "SYS", "USE_PROXY", "2", false, true, "1"},
+                      ControlCase{"Use_Manual_Proxy", "SYS", "USE_PROXY", "0", false, true, "2"},
+                      ControlCase{"Proxy_Address", "SYS", "PROXY_ADDRESSES", "http=http://p:1",
+                                  QStringLiteral("http=http://p:1"), QStringLiteral("https=http://10.1.1.1:3128"),
+                                  "https=http://10.1.1.1:3128"},
+                      ControlCase{"Proxy_Ignore_List", "SYS", "PROXY_IGNORELIST", "<local>", QStringLiteral("<local>"),
+                                  QStringLiteral("*.corp"), "*.corp"},
+                      ControlCase{"Proxy_User_Name", "SYS", "PROXY_USERNAME", "ann", QStringLiteral("ann"),
+                                  QStringLiteral("bob"), "bob"},
+                      ControlCase{"Update_Site", "SYS", "UPDATE_SITE", "", QString(),
+                                  QStringLiteral("https://u.example/q"), "https://u.example/q/"},
+                      ControlCase{"Help_Folder", "SYS", "HELP_FOLDER", "/srv/help/", QStringLiteral("/srv/help/"),
+                                  QStringLiteral("/srv/typed"), "/srv/typed/"},
+                      ControlCase{"Help_From_Folder", "SYS", "HELP_FROM_INTERNET", "1", false, true, "0"},
+                      ControlCase{"Help_Built_In", "SYS", "HELP_FROM_INTERNET", "0", false, true, "1"},
+                      ControlCase{"Help_Site", "SYS", "HELP_SITE", "", QString(),
+                                  QStringLiteral("https://help.example/q8"), "https://help.example/q8/"}),
     [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.control); });
 
 struct ProxyCase {
@@ -157,8 +157,9 @@ TEST(OptionsDialog, TheStartUpCheckIsTickedOnlyWithAnUpdateSite)
         if (c.untick)
             box->setChecked(false);
         dialog.btnOKClick();
-        EXPECT_EQ(TUSIniFile(DNA().IniFileName()).ReadString(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), {}),
-                  QLatin1String(c.written));
+        EXPECT_EQ(
+            TUSIniFile(DNA().IniFileName()).ReadString(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), {}),
+            QLatin1String(c.written));
     }
 }
 
@@ -181,8 +182,10 @@ TEST(OptionsDialog, ResetDefaultsReloadsTheControls)
     EXPECT_TRUE(dialog.Control<QCheckBox>(QStringLiteral("ShowHintsCb"))->isChecked());
     dialog.btnOKClick();
     EXPECT_TRUE(DNA().ShowHints) << "OK keeps the reset";
-    EXPECT_TRUE(TUSIniFile(DNA().IniFileName()).ReadBool(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), false));
-    EXPECT_TRUE(TUSIniFile(DNA().IniFileName()).ReadBool(QStringLiteral("GANTRELIA"), QStringLiteral("ShowHxOptionsDlg"), false));
+    EXPECT_TRUE(
+        TUSIniFile(DNA().IniFileName()).ReadBool(QStringLiteral("SYS"), QStringLiteral("CHECK_VERSION"), false));
+    EXPECT_TRUE(TUSIniFile(DNA().IniFileName())
+                    .ReadBool(QStringLiteral("GANTRELIA"), QStringLiteral("ShowHxOptionsDlg"), false));
 }
 
 TEST(OptionsDialog, CancelStoresNothing)
@@ -225,8 +228,8 @@ TEST(OptionsDialog, HelpSystemControls)
     for (const auto &c : choices) {
         dialog.Control<QRadioButton>(QLatin1String(c.choice))->setChecked(true);
         EXPECT_EQ(site->isEnabled(), c.siteEnabled) << c.choice;
-        for (QWidget *control : {static_cast<QWidget *>(download), static_cast<QWidget *>(test),
-                                 static_cast<QWidget *>(folder)})
+        for (QWidget *control :
+             {static_cast<QWidget *>(download), static_cast<QWidget *>(test), static_cast<QWidget *>(folder)})
             EXPECT_EQ(control->isEnabled(), c.folderEnabled) << c.choice << " " << control->objectName().toStdString();
     }
 

@@ -24,10 +24,10 @@ struct IniCase {
     const char *control;
     const char *section;
     const char *key;
-    const char *stored;      // INI text before loading; nullptr: key missing
-    QVariant loaded;         // the control's value after loading
-    QVariant entered;        // the control's value on OK
-    const char *written;     // INI text after storing
+    const char *stored;   // INI text before loading; nullptr: key missing
+    QVariant loaded;      // the control's value after loading
+    QVariant entered;     // the control's value on OK
+    const char *written;  // INI text after storing
 };
 
 class OptionsIniMapping : public ::testing::TestWithParam<IniCase> {
@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("https=http://10.0.0.1:3128"), "https=http://10.0.0.1:3128"},
         IniCase{"Proxy_Ignore_List", "SYS", "PROXY_IGNORELIST", nullptr, QStringLiteral("<local>"),
                 QStringLiteral("intranet"), "intranet"},
-        IniCase{"Proxy_User_Name", "SYS", "PROXY_USERNAME", nullptr, QString(),
-                QStringLiteral("ann"), "ann"},
+        IniCase{"Proxy_User_Name", "SYS", "PROXY_USERNAME", nullptr, QString(), QStringLiteral("ann"), "ann"},
         IniCase{"Update_Site", "SYS", "UPDATE_SITE", nullptr, QString(),
                 QStringLiteral(" https://updates.halvorix.example/q8 "), "https://updates.halvorix.example/q8/"},
         IniCase{"Help_Folder", "SYS", "HELP_FOLDER", "/srv/help/", QStringLiteral("/srv/help/"),
@@ -181,8 +180,8 @@ TEST(OptionsSettings, TheHelpChosenIsInForceAfterOk)
         values[QStringLiteral("Help_Folder")] = folder;
         StoreOptionValues(dna, {}, values);
         EXPECT_EQ(dna.HelpBaseUrl, c.location.isEmpty() ? dna.BuiltInHelpFolder() : c.location) << c.source;
-        EXPECT_EQ(TUSIniFile(dna.IniFileName()).ReadString(QStringLiteral("SYS"), QStringLiteral("HELP_FROM_SITE"),
-                                                           QString()),
+        EXPECT_EQ(TUSIniFile(dna.IniFileName())
+                      .ReadString(QStringLiteral("SYS"), QStringLiteral("HELP_FROM_SITE"), QString()),
                   QLatin1String(c.fromSite));
         EXPECT_EQ(dna.QdINI->ReadString(QStringLiteral("SYS"), QStringLiteral("HELP_SITE"), QString()),
                   QStringLiteral("https://help.example/q8/"))

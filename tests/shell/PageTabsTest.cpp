@@ -14,8 +14,8 @@
 
 namespace {
 
-const char *const kPageNames[] = {"BH Info", "E-TEXT", "Strata", "Interval Data 1", "Samples", "Point Text 1",
-                                  "Groundwater"};
+const char *const kPageNames[] = {"BH Info", "E-TEXT",       "Strata",     "Interval Data 1",
+                                  "Samples", "Point Text 1", "Groundwater"};
 
 // A window of the data editor's shape: pages stacked down the left side,
 // more of them than the side holds.

@@ -104,7 +104,8 @@ TEST(PrgDiagnostics, FactsThatCannotBeHadLeaveNoLine)
     };
     const Case cases[] = {
         {"local session", [](FakeSystemInfo &i) { i.client = QString(); }, "operating system", "wts client"},
-        {"processors", [](FakeSystemInfo &i) { i.processors = 8; }, "processors       : 8x Test CPU\n", "processor        :"},
+        {"processors", [](FakeSystemInfo &i) { i.processors = 8; }, "processors       : 8x Test CPU\n",
+         "processor        :"},
         {"unnamed processor", [](FakeSystemInfo &i) { i.processor = QString(); }, "display mode", "processor"},
         {"count unknown", [](FakeSystemInfo &i) { i.processors.reset(); }, "display mode", "processor"},
         {"no admin", [](FakeSystemInfo &i) { i.admin = false; }, "64 bit\n\n\n", "admin rights"},
@@ -171,8 +172,8 @@ TEST(PrgDiagnostics, ShownInTheViewerWhenAsked)
 TEST(SystemInfo, UpTimeText)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "00:00:00"}, {59, "00:00:59"}, {3661, "01:01:01"}, {86399, "23:59:59"},
-        {86400, "1 day 00:00:00"}, {3 * 86400 + 4 * 3600 + 5 * 60 + 6, "3 days 04:05:06"},
+        {0, "00:00:00"},     {59, "00:00:59"},          {3661, "01:01:01"},
+        {86399, "23:59:59"}, {86400, "1 day 00:00:00"}, {3 * 86400 + 4 * 3600 + 5 * 60 + 6, "3 days 04:05:06"},
     };
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(FormatUpTime(seconds), QString::fromLatin1(text)) << seconds;

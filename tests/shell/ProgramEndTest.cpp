@@ -34,7 +34,9 @@ TEST(ProgramEnd, AnEarlyEndOffersToSaveFirstAndFailsTheRun)
     };
     const Case cases[] = {
         {"halt", [] { HaltProgram(HaltExitCode); }, {"close queries", "halt 1"}, HaltExitCode},
-        {"catastrophic error", [] { QuitApplication(CatastrophicExitCode); }, {"close queries", "quit 1"},
+        {"catastrophic error",
+         [] { QuitApplication(CatastrophicExitCode); },
+         {"close queries", "quit 1"},
          CatastrophicExitCode},
         {"ordinary quit", [] { QuitApplication(0); }, {"quit 0"}, 0},
     };

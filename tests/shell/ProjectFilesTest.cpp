@@ -17,8 +17,8 @@ void Touch(const QString &path)
 TEST(FillSection, ListsFilesOfTheExtensionWhateverTheCaseSortedWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    for (const char *name : {"b.ldat8", "A.LDAT8", "c.Ldat8", ".hidden.ldat8", "d.ldat8x", "e.ldat8.bak",
-                             "ldat8", "f.txt"})
+    for (const char *name :
+         {"b.ldat8", "A.LDAT8", "c.Ldat8", ".hidden.ldat8", "d.ldat8x", "e.ldat8.bak", "ldat8", "f.txt"})
         Touch(dir.filePath(QString::fromUtf8(name)));
     QDir(dir.path()).mkdir(QStringLiteral("folder.ldat8"));
 

@@ -133,7 +133,9 @@ TEST_F(QdDnaTest, WithoutIniEveryFieldHoldsItsDefault)
 
 TEST_F(QdDnaTest, ANewFileIsWrittenInTheSectionAndKeyOrder)
 {
-    { TDNA dna(startup()); }
+    {
+        TDNA dna(startup());
+    }
     const QString text = readFile(iniFile());
     QStringList sections, sysKeys, compileKeys;
     QString current;
@@ -149,9 +151,9 @@ TEST_F(QdDnaTest, ANewFileIsWrittenInTheSectionAndKeyOrder)
     }
     EXPECT_EQ(sections, QStringList({"[QUENDAL]", "[SYS]", "[PROJECT_MANAGER]", "[LOGEDIT]", "[LOG_DESIGN]", "[PAGE]",
                                      "[COMPILE]", "[LOGVIEW]", "[EXPORT]"}));
-    EXPECT_EQ(sysKeys, QStringList({"SHOW_HINTS", "CREATE_LDF_PREVIEW", "SHOW_LDF_PREVIEW", "MAIN_FRM_LEFT",
-                                    "MAIN_FRM_TOP", "MAIN_FRM_RIGHT", "MAIN_FRM_BOTTOM", "WIN_STATE",
-                                    "FILE_BACKUP_LIMIT"}));
+    EXPECT_EQ(sysKeys,
+              QStringList({"SHOW_HINTS", "CREATE_LDF_PREVIEW", "SHOW_LDF_PREVIEW", "MAIN_FRM_LEFT", "MAIN_FRM_TOP",
+                           "MAIN_FRM_RIGHT", "MAIN_FRM_BOTTOM", "WIN_STATE", "FILE_BACKUP_LIMIT"}));
     EXPECT_EQ(compileKeys.mid(0, 4), QStringList({"SCALE_X", "SCALE_Y", "PLOT_REPORT", "PAGE_NUMBER"}));
     EXPECT_TRUE(text.contains("HEADER_MARGIN=0.25\n"));
     EXPECT_TRUE(text.contains("EXACT_DATE=39127\n"));
@@ -215,10 +217,10 @@ TEST_F(QdDnaTest, CommandLineSwitches)
     const Case cases[] = {
         {{"/diag", "/project", "/x"}, false, true, fallback},  // Diag comes first
         {{"-PROJECT:/wells/x"}, false, false, "/wells/x"},
-        {{"-Project", "/Temp"}, false, false, "/Temp"},         // a path, though it begins with '/'
+        {{"-Project", "/Temp"}, false, false, "/Temp"},  // a path, though it begins with '/'
         {{"-project", "/wells/y"}, false, false, "/wells/y"},
-        {{"-Project", "-diag"}, false, true, fallback},         // the next argument is a switch
-        {{"-Project", "/Diag"}, false, true, fallback},         // and so is a switch name after '/'
+        {{"-Project", "-diag"}, false, true, fallback},  // the next argument is a switch
+        {{"-Project", "/Diag"}, false, true, fallback},  // and so is a switch name after '/'
         {{"/Project", "wells/z"}, false, false, QDir::current().absoluteFilePath("wells/z")},  // stored absolute
         {{"-regserver", "-diag"}, true, false, fallback},
         {{"/UNREGSERVER"}, true, false, fallback},
@@ -348,7 +350,8 @@ TEST_F(QdDnaTest, AHelpWebSiteIsUsedOnlyWhenChosenWithItsAddress)
         {"[SYS]\nHELP_FROM_SITE=1\nHELP_SITE= http://intranet/help/ \n", "http://intranet/help/"},
         {"[SYS]\nHELP_FROM_SITE=1\nHELP_SITE=help.example/q8\n", QString()},
         {"[SYS]\nHELP_FROM_SITE=1\n", QString()},
-        {"[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=" + folder.toUtf8() + "\nHELP_FROM_SITE=1\nHELP_SITE=https://h.example\n",
+        {"[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=" + folder.toUtf8() +
+             "\nHELP_FROM_SITE=1\nHELP_SITE=https://h.example\n",
          folder},
         {"[SYS]\nHELP_FROM_INTERNET=0\nHELP_FOLDER=/no/such/help\nHELP_FROM_SITE=1\nHELP_SITE=https://h.example\n",
          "https://h.example/"},
@@ -374,7 +377,8 @@ TEST_F(QdDnaTest, RevisionHelpLocationAndFolderReport)
     EXPECT_EQ(dna.RevisionStr(), "Revision 2017.3.16");
 
     const QString report = dna.FolderReport();
-    EXPECT_TRUE(report.startsWith("           Variable Name        \n--------------------------------\nProgram Files\n"));
+    EXPECT_TRUE(
+        report.startsWith("           Variable Name        \n--------------------------------\nProgram Files\n"));
     EXPECT_TRUE(report.contains("\n  Quendal PrgData Folder ....... " + prgData + "\n"));
     EXPECT_TRUE(report.contains("\n     CopyTutorials is .......... (2) Do not write Tutorials files\n"));
     EXPECT_TRUE(report.contains("\n DataHistory ................... " + prgData + "DataHistory.txt\n"));

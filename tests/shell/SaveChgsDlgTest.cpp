@@ -42,10 +42,15 @@ TEST_F(SaveChgsDlgTest, NamedFileIsAskedOnlyWhenForcedAndThenShowsItsPath)
 
 TEST_F(SaveChgsDlgTest, MessageTextsAndUntitledNames)
 {
-    EXPECT_EQ(SaveChangesMessage(QStringLiteral("Untitled2"), QString()), QStringLiteral("Do you want to save changes?"));
+    EXPECT_EQ(SaveChangesMessage(QStringLiteral("Untitled2"), QString()),
+              QStringLiteral("Do you want to save changes?"));
     const std::pair<const char *, bool> names[] = {
-        {"untitled", true}, {"/x/UNTITLED3.ldat8", true}, {"MyUntitledLog.LDFX8", true},
-        {"/untitled/well.ldat8", false}, {"well.ldat8", false}, {"", false},
+        {"untitled", true},
+        {"/x/UNTITLED3.ldat8", true},
+        {"MyUntitledLog.LDFX8", true},
+        {"/untitled/well.ldat8", false},
+        {"well.ldat8", false},
+        {"", false},
     };
     for (const auto &[name, untitled] : names)
         EXPECT_EQ(IsUntitledFile(QString::fromLatin1(name)), untitled) << name;

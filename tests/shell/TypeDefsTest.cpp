@@ -50,11 +50,11 @@ TEST(LType, SetLineReadsTextFormsWithDefaults)
 {
     const LineCase cases[] = {
         {"DASH/2/$0000FF/1.2", psDash, 2, clRed, 1.2},
-        {"dash//255", psDash, 1, clBlack, 0.0},        // empty width stops the parse
-        {"3", psSolid, 1, clBlack, 0.0},                // no "/": default line
+        {"dash//255", psDash, 1, clBlack, 0.0},  // empty width stops the parse
+        {"3", psSolid, 1, clBlack, 0.0},         // no "/": default line
         {"", psSolid, 1, clBlack, 0.0},
-        {"/2/255/1", psSolid, 1, clBlack, 0.0},         // empty style stops at once
-        {"7/1/0/0", psSolid, 1, clBlack, 0.0},          // styles above 4 read as solid
+        {"/2/255/1", psSolid, 1, clBlack, 0.0},  // empty style stops at once
+        {"7/1/0/0", psSolid, 1, clBlack, 0.0},   // styles above 4 read as solid
         {"CLEAR/3/0/0", psSolid, 3, clBlack, 0.0},
         {"InsideFrame/3/0/0", psSolid, 3, clBlack, 0.0},
         {"nostyle/3/0/0", psSolid, 3, clBlack, 0.0},
@@ -62,14 +62,14 @@ TEST(LType, SetLineReadsTextFormsWithDefaults)
         {"$4/1/0/0", psDashDotDot, 1, clBlack, 0.0},    // hexadecimal style
         {"dashdot/x/0/0", psDashDot, 1, clBlack, 0.0},  // width that is no number
         {"DOT/3", psDot, 3, clBlack, 0.0},
-        {"1/2/RED/0.5", psDash, 2, clRed, 0.5},         // colour name without "cl"
+        {"1/2/RED/0.5", psDash, 2, clRed, 0.5},  // colour name without "cl"
         {"1/2/blue", psDash, 2, clBlue, 0.0},
         {"1/2/nocolour/3", psDash, 2, clBlack, 3.0},
         {"1/2/$FF00/0", psDash, 2, 0xFF00, 0.0},
         {"1/2/-16777201/0", psDash, 2, clBtnFace, 0.0},  // system colours are negative
         {"1/2/255/1,5", psDash, 2, clRed, 0.0},          // the amplitude is invariant
         {"1/2/255/wave", psDash, 2, clRed, 0.0},
-        {"1/2//7", psDash, 2, clBlack, 0.0},             // empty colour stops the parse
+        {"1/2//7", psDash, 2, clBlack, 0.0},  // empty colour stops the parse
     };
     for (const auto &c : cases) {
         LType line;
@@ -102,9 +102,20 @@ TEST(LType, TextFormRoundTripsUnderDecimalCommaLocale)
 {
     LocalFormatScope german(GermanFormatSettings());
     const LType lines[] = {
-        [] { LType l; return l; }(),
-        [] { LType l; l.SetLine(clRed, 2, psDash, 1.2); return l; }(),
-        [] { LType l; l.SetLine(clBtnFace, 5, psDashDotDot, 0.07); return l; }(),
+        [] {
+            LType l;
+            return l;
+        }(),
+        [] {
+            LType l;
+            l.SetLine(clRed, 2, psDash, 1.2);
+            return l;
+        }(),
+        [] {
+            LType l;
+            l.SetLine(clBtnFace, 5, psDashDotDot, 0.07);
+            return l;
+        }(),
     };
     for (const LType &original : lines) {
         LType copy;
@@ -148,7 +159,7 @@ struct PatternCase {
 TEST(Pattern_Rec, SetPatternReadsTextFormsWithDefaultsAndRange)
 {
     const PatternCase cases[] = {
-        {"5/25/255", MakePatternRec(5, 10.0, 255, 0, 1)},  // size lowered to 10
+        {"5/25/255", MakePatternRec(5, 10.0, 255, 0, 1)},    // size lowered to 10
         {"x/0.01", MakePatternRec(1, 0.1, 0xFFFFFF, 0, 1)},  // size raised to 0.1
         {"", MakePatternRec(1, 3.0, 0xFFFFFF, 0, 1)},
         {"2/1.5/0/255/3", MakePatternRec(2, 1.5, 0, 255, 3)},
@@ -161,8 +172,7 @@ TEST(Pattern_Rec, SetPatternReadsTextFormsWithDefaultsAndRange)
         Pattern_Rec pattern = MakePatternRec(9, 9.0, 9, 9, 9);
         pattern.SetPattern(QString::fromUtf8(c.text));
         EXPECT_TRUE(pattern == c.expected)
-            << c.text << " -> " << qPrintable(pattern.AsString()) << " expected "
-            << qPrintable(c.expected.AsString());
+            << c.text << " -> " << qPrintable(pattern.AsString()) << " expected " << qPrintable(c.expected.AsString());
     }
 }
 

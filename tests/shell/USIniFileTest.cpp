@@ -40,43 +40,41 @@ TEST_F(USIniFileTest, MissingFileGivesEmptyIniAndDefaults)
 
 TEST_F(USIniFileTest, IgnoresCaseAndKeepsUnknownSectionsKeysAndCommentsInOrder)
 {
-    writeAll(path(),
-             "\xEF\xBB\xBF"
-             "[Unknown]\r\n"
-             "; a remark the user wrote\r\n"
-             "Zeta = last \r\n"
-             "Alpha=first\r\n"
-             "\r\n"
-             "[sys]\r\n"
-             "show_hints=0\r\n"
-             "[LAS]\r\n"
-             "Mode=2\r\n");
+    writeAll(path(), "\xEF\xBB\xBF"
+                     "[Unknown]\r\n"
+                     "; a remark the user wrote\r\n"
+                     "Zeta = last \r\n"
+                     "Alpha=first\r\n"
+                     "\r\n"
+                     "[sys]\r\n"
+                     "show_hints=0\r\n"
+                     "[LAS]\r\n"
+                     "Mode=2\r\n");
     TUSIniFile ini(path());
     EXPECT_FALSE(ini.ReadBool("SYS", "SHOW_HINTS", true));
     EXPECT_EQ(ini.ReadString("UNKNOWN", "zeta", ""), "last");  // trimmed
     EXPECT_EQ(ini.ReadSection("Unknown"), QStringList({"Zeta", "Alpha"}));
 
-    ini.WriteBool("SYS", "SHOW_HINTS", true);       // existing key keeps its spelling and place
+    ini.WriteBool("SYS", "SHOW_HINTS", true);         // existing key keeps its spelling and place
     ini.WriteInteger("SYS", "FILE_BACKUP_LIMIT", 6);  // new key at the end of its section
-    ini.WriteString("NEW", "Key", "v");             // new section at the end
+    ini.WriteString("NEW", "Key", "v");               // new section at the end
     ini.UpdateFile();
 
-    EXPECT_EQ(readAll(path()),
-              "[Unknown]\n"
-              "; a remark the user wrote\n"
-              "Zeta=last\n"
-              "Alpha=first\n"
-              "\n"
-              "[sys]\n"
-              "show_hints=1\n"
-              "FILE_BACKUP_LIMIT=6\n"
-              "\n"
-              "[LAS]\n"
-              "Mode=2\n"
-              "\n"
-              "[NEW]\n"
-              "Key=v\n"
-              "\n");
+    EXPECT_EQ(readAll(path()), "[Unknown]\n"
+                               "; a remark the user wrote\n"
+                               "Zeta=last\n"
+                               "Alpha=first\n"
+                               "\n"
+                               "[sys]\n"
+                               "show_hints=1\n"
+                               "FILE_BACKUP_LIMIT=6\n"
+                               "\n"
+                               "[LAS]\n"
+                               "Mode=2\n"
+                               "\n"
+                               "[NEW]\n"
+                               "Key=v\n"
+                               "\n");
 }
 
 TEST_F(USIniFileTest, FloatsUseThePointWhateverTheLocale)
@@ -98,8 +96,8 @@ TEST_F(USIniFileTest, FloatsUseThePointWhateverTheLocale)
         double expected;
     };
     const Case cases[] = {
-        {"1.5", 1.5},   {"1,5", -9.0},  // a comma is no decimal separator here
-        {"", -9.0},     {"abc", -9.0},   {" 2.75 ", 2.75}, {"-1E3", -1000.0},
+        {"1.5", 1.5}, {"1,5", -9.0},  // a comma is no decimal separator here
+        {"", -9.0},   {"abc", -9.0}, {" 2.75 ", 2.75}, {"-1E3", -1000.0},
     };
     for (const Case &c : cases) {
         ini.WriteString("F", "V", c.text);
@@ -117,8 +115,8 @@ TEST_F(USIniFileTest, IntegersAndBooleans)
         bool asBool;    // default true
     };
     const Case cases[] = {
-        {"0", 0, false}, {"1", 1, true},   {"-3", -3, true},   {"2", 2, true},
-        {"$1F", 31, true}, {"0x10", 16, true}, {"yes", 5, true}, {"", 5, true}, {"1.5", 5, true},
+        {"0", 0, false},    {"1", 1, true},   {"-3", -3, true}, {"2", 2, true},   {"$1F", 31, true},
+        {"0x10", 16, true}, {"yes", 5, true}, {"", 5, true},    {"1.5", 5, true},
     };
     for (const Case &c : cases) {
         ini.WriteString("S", "K", c.text);

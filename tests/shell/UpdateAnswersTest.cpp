@@ -34,25 +34,27 @@ TEST_P(VersionAnswerTest, ReadsNameSizeAndDate)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, VersionAnswerTest,
-    ::testing::Values(
-        VersionCase{"html", "<html><body>FileName: Quendal8Setup.exe<br>FileSize: 48213504<br>"
-                            "FileDate: 2017-03-16 10:22 16 3 2017<br></body></html>",
-                    "Quendal8Setup.exe", 48213504, 2017, 3, 16, true},
-        VersionCase{"date to the end", "FileName: Q8.exe<br>FileDate: Thu Mar 16 3 2017", "Q8.exe", 0, 2017, 3,
-                    16, true},
-        VersionCase{"full address as name",
-                    "FileName: https://updates.halvorix.example/files/Q8Setup.exe<br>FileSize: 1<br>"
-                    "FileDate: 2020-01-02 xx 2 1 2020<br>",
-                    "Q8Setup.exe", 1, 2020, 1, 2, true},
-        VersionCase{"windows path as name", "FileName: C:\\dist\\Q8.exe <br>FileDate: aaaa bbbb 5 6 2019<br>",
-                    "Q8.exe", 0, 2019, 6, 5, true},
-        VersionCase{"date value too short", "FileName: Q8.exe<br>FileDate: 1 1 16 3 17<br>", "Q8.exe", 0, 0, 0, 0,
-                    false},
-        VersionCase{"not a date", "FileName: Q8.exe<br>FileDate: 2017-03-16 10:22 31 2 2017<br>", "Q8.exe", 0, 0, 0,
-                    0, false},
-        VersionCase{"unknown name", "FileName: unknown.exe<br>FileSize: x<br>FileDate: 2017-03-16 10:22 16 3 2017",
-                    "unknown.exe", 0, 2017, 3, 16, false},
-        VersionCase{"empty answer", "", "", 0, 0, 0, 0, false}),
+    ::testing::Values(VersionCase{"html",
+                                  "<html><body>FileName: Quendal8Setup.exe<br>FileSize: 48213504<br>"
+                                  "FileDate: 2017-03-16 10:22 16 3 2017<br></body></html>",
+                                  "Quendal8Setup.exe", 48213504, 2017, 3, 16, true},
+                      VersionCase{"date to the end", "FileName: Q8.exe<br>FileDate: Thu Mar 16 3 2017", "Q8.exe", 0,
+                                  2017, 3, 16, true},
+                      VersionCase{"full address as name",
+                                  "FileName: https://updates.halvorix.example/files/Q8Setup.exe<br>FileSize: 1<br>"
+                                  "FileDate: 2020-01-02 xx 2 1 2020<br>",
+                                  "Q8Setup.exe", 1, 2020, 1, 2, true},
+                      VersionCase{"windows path as name",
+                                  "FileName: C:\\dist\\Q8.exe <br>FileDate: aaaa bbbb 5 6 2019<br>", "Q8.exe", 0, 2019,
+                                  6, 5, true},
+                      VersionCase{"date value too short", "FileName: Q8.exe<br>FileDate: 1 1 16 3 17<br>", "Q8.exe", 0,
+                                  0, 0, 0, false},
+                      VersionCase{"not a date", "FileName: Q8.exe<br>FileDate: 2017-03-16 10:22 31 2 2017<br>",
+                                  "Q8.exe", 0, 0, 0, 0, false},
+                      VersionCase{"unknown name",
+                                  "FileName: unknown.exe<br>FileSize: x<br>FileDate: 2017-03-16 10:22 16 3 2017",
+                                  "unknown.exe", 0, 2017, 3, 16, false},
+                      VersionCase{"empty answer", "", "", 0, 0, 0, 0, false}),
     [](const ::testing::TestParamInfo<VersionCase> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -85,19 +87,19 @@ TEST_P(LocationAnswerTest, FindsTheInstallerAddress)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, LocationAnswerTest,
-    ::testing::Values(
-        LocationCase{"absolute", "<a href=\"https://updates.halvorix.example/files/Q8Setup.exe\">get</a>",
-                     "Q8Setup.exe", "https://updates.halvorix.example/files/Q8Setup.exe"},
-        LocationCase{"other case in page", "<a href='https://updates.halvorix.example/f/q8setup.EXE'>get</a>",
-                     "Q8Setup.exe", "https://updates.halvorix.example/f/q8setup.EXE"},
-        LocationCase{"rooted relative", "<a href=\"/files/Q8Setup.exe\">", "Q8Setup.exe",
-                     "https://updates.halvorix.example/files/Q8Setup.exe"},
-        LocationCase{"relative", "<a href=\"files/Q8Setup.exe\">", "Q8Setup.exe",
-                     "https://updates.halvorix.example/files/Q8Setup.exe"},
-        LocationCase{"nearest quote", "<a title=\"x\" href='dl/Q8Setup.exe'>", "Q8Setup.exe",
-                     "https://updates.halvorix.example/dl/Q8Setup.exe"},
-        LocationCase{"name missing", "<a href=\"files/Other.exe\">", "Q8Setup.exe", ""},
-        LocationCase{"no quote before", "Q8Setup.exe \"", "Q8Setup.exe", ""}),
+    ::testing::Values(LocationCase{"absolute", "<a href=\"https://updates.halvorix.example/files/Q8Setup.exe\">get</a>",
+                                   "Q8Setup.exe", "https://updates.halvorix.example/files/Q8Setup.exe"},
+                      LocationCase{"other case in page",
+                                   "<a href='https://updates.halvorix.example/f/q8setup.EXE'>get</a>", "Q8Setup.exe",
+                                   "https://updates.halvorix.example/f/q8setup.EXE"},
+                      LocationCase{"rooted relative", "<a href=\"/files/Q8Setup.exe\">", "Q8Setup.exe",
+                                   "https://updates.halvorix.example/files/Q8Setup.exe"},
+                      LocationCase{"relative", "<a href=\"files/Q8Setup.exe\">", "Q8Setup.exe",
+                                   "https://updates.halvorix.example/files/Q8Setup.exe"},
+                      LocationCase{"nearest quote", "<a title=\"x\" href='dl/Q8Setup.exe'>", "Q8Setup.exe",
+                                   "https://updates.halvorix.example/dl/Q8Setup.exe"},
+                      LocationCase{"name missing", "<a href=\"files/Other.exe\">", "Q8Setup.exe", ""},
+                      LocationCase{"no quote before", "Q8Setup.exe \"", "Q8Setup.exe", ""}),
     [](const ::testing::TestParamInfo<LocationCase> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -98,7 +98,8 @@ TEST(UpdateCheck, SiteAndProxyFromTheSettings)
     grabber.CheckforUpdate(true, UpdateQueryText(), QString());
     ASSERT_EQ(requests.size(), 1u);
     grabber.Stop();
-    EXPECT_EQ(requests[0].Url.toString(), QStringLiteral("https://u.example/q8/downloads/directtm.php?Quendal864&id=8"));
+    EXPECT_EQ(requests[0].Url.toString(),
+              QStringLiteral("https://u.example/q8/downloads/directtm.php?Quendal864&id=8"));
     EXPECT_EQ(requests[0].Proxy.Mode, pmManual);
     EXPECT_EQ(requests[0].Proxy.Addresses, QStringLiteral("https=http://px:3128"));
     EXPECT_EQ(requests[0].Proxy.Password, QStringLiteral("kept"));

@@ -56,8 +56,8 @@ protected:
 TEST_F(ZardozTest, LogHeaderAndEntriesWithAFixedClock)
 {
     const QStringList header = logLines().mid(0, 5);
-    EXPECT_EQ(header[0], DateTimeToStr(kStart, LocalFormatSettings()) + ": log created for: " +
-                             QCoreApplication::applicationFilePath());
+    EXPECT_EQ(header[0], DateTimeToStr(kStart, LocalFormatSettings()) +
+                             ": log created for: " + QCoreApplication::applicationFilePath());
     EXPECT_EQ(header[1], "");
     EXPECT_EQ(header[2], "time (hours:minutes:seconds) -");
     EXPECT_EQ(header[3], "elapsed time (hours:minutes:seconds:milliseconds): message");
@@ -68,10 +68,8 @@ TEST_F(ZardozTest, LogHeaderAndEntriesWithAFixedClock)
     now += 0.25 / 86400.0;
     ZardozLog("");  // a text without lines writes nothing
     ZardozLogFmt("value %d", {7});
-    EXPECT_EQ(entries(), QStringList({"11:22:33 - 1:02:03:004: first line",
-                                      QString(26, ' ') + "second",
-                                      QString(26, ' ') + "third",
-                                      "11:22:33 - 0:00:00:250: value 7"}));
+    EXPECT_EQ(entries(), QStringList({"11:22:33 - 1:02:03:004: first line", QString(26, ' ') + "second",
+                                      QString(26, ' ') + "third", "11:22:33 - 0:00:00:250: value 7"}));
 }
 
 // The log is started whole through the checked writer: a failure names the
@@ -219,7 +217,7 @@ TEST(ZardozHeadless, NoticesNeverWaitAndGoToTheLog)
     QTemporaryDir dir;
     CreateZardoz(dir.filePath("none.err"), dir.filePath("log.txt"));
     EXPECT_FALSE(ZardozConfirm("Delete everything?"));  // the cautious answer, at once
-    ZardozError("disk full", 0);                         // Continue: nothing cancelled
+    ZardozError("disk full", 0);                        // Continue: nothing cancelled
     EXPECT_FALSE(ZardozCancelled());
     QFile file(dir.filePath("log.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

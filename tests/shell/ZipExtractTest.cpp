@@ -65,8 +65,8 @@ TEST(ExtractZip, WritesSafeEntriesWithTheirFoldersAndRefusesTraversal)
 
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_EQ(result.FilesWritten, 2);
-    EXPECT_EQ(result.Refused, (QStringList{"../outside.txt", "/tmp/absolute-quendal-test.txt",
-                                           "WebHelp/../../up.txt"}));
+    EXPECT_EQ(result.Refused,
+              (QStringList{"../outside.txt", "/tmp/absolute-quendal-test.txt", "WebHelp/../../up.txt"}));
     EXPECT_EQ(ReadFile(target + "/WebHelp/index.htm"), "index");
     EXPECT_EQ(ReadFile(target + "/top.txt"), "top");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("outside.txt"))));
@@ -94,8 +94,8 @@ TEST(ExtractZip, NeverWritesThroughALinkThatLeavesTheTarget)
     const TZipExtractResult result = ExtractZip(archive, target);
 
     EXPECT_TRUE(result.Ok);
-    EXPECT_EQ(result.Refused, (QStringList{"link/escaped.txt", "link/made/escaped.txt", "link/deep/er/escaped.txt",
-                                           "link/folder/"}));
+    EXPECT_EQ(result.Refused,
+              (QStringList{"link/escaped.txt", "link/made/escaped.txt", "link/deep/er/escaped.txt", "link/folder/"}));
     // Nothing is made at the link's far end: no file, no folder.
     EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
         << QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();

@@ -63,9 +63,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::array<std::pair<const char *, QByteArray>, 4> m_saved{{{"XDG_DATA_HOME", {}},
-                                                               {"XDG_DATA_DIRS", {}},
-                                                               {"XDG_CONFIG_HOME", {}},
-                                                               {"XDG_CONFIG_DIRS", {}}}};
+    std::array<std::pair<const char *, QByteArray>, 4> m_saved{
+        {{"XDG_DATA_HOME", {}}, {"XDG_DATA_DIRS", {}}, {"XDG_CONFIG_HOME", {}}, {"XDG_CONFIG_DIRS", {}}}};
     std::array<bool, 4> m_wasSet{};
 };

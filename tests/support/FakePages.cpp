@@ -41,7 +41,9 @@ bool Guarded(const QString &fileName, Load load)
 
 // ---------------------------------------------------------------------------
 
-TFakeEditor::TFakeEditor() : m_caption(QStringLiteral("Untitled Data")) {}
+TFakeEditor::TFakeEditor() : m_caption(QStringLiteral("Untitled Data"))
+{
+}
 
 TFakeEditor::~TFakeEditor() = default;
 

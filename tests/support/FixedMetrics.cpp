@@ -4,10 +4,16 @@
 #include <limits>
 
 namespace {
-int Em(int emPixels) { return std::max(1, emPixels); }
+int Em(int emPixels)
+{
+    return std::max(1, emPixels);
+}
 }  // namespace
 
-int FixedMetrics::GlyphWidth(int emPixels) { return (Em(emPixels) + 1) / 2; }
+int FixedMetrics::GlyphWidth(int emPixels)
+{
+    return (Em(emPixels) + 1) / 2;
+}
 
 TTextMetric FixedMetrics::Metrics(int emPixels)
 {

@@ -60,19 +60,26 @@ TCappedOutcome RunWithMemoryCap(const std::function<void()> &work, long long ext
     if (!WIFEXITED(status))
         return TCappedOutcome::Failed;
     switch (WEXITSTATUS(status)) {
-    case 0: return TCappedOutcome::Finished;
-    case 2: return TCappedOutcome::OutOfMemory;
-    default: return TCappedOutcome::Failed;
+    case 0:
+        return TCappedOutcome::Finished;
+    case 2:
+        return TCappedOutcome::OutOfMemory;
+    default:
+        return TCappedOutcome::Failed;
     }
 }
 
 const char *CappedOutcomeName(TCappedOutcome outcome)
 {
     switch (outcome) {
-    case TCappedOutcome::Finished: return "finished";
-    case TCappedOutcome::OutOfMemory: return "out of memory";
-    case TCappedOutcome::Failed: return "failed";
-    case TCappedOutcome::Unsupported: return "unsupported";
+    case TCappedOutcome::Finished:
+        return "finished";
+    case TCappedOutcome::OutOfMemory:
+        return "out of memory";
+    case TCappedOutcome::Failed:
+        return "failed";
+    case TCappedOutcome::Unsupported:
+        return "unsupported";
     }
     return "?";
 }

@@ -2,7 +2,9 @@
 
 #include "support/FixedMetrics.h"
 
-RecordingCanvas::RecordingCanvas(int dpiX, int dpiY) : Canvas(dpiX, dpiY) {}
+RecordingCanvas::RecordingCanvas(int dpiX, int dpiY) : Canvas(dpiX, dpiY)
+{
+}
 
 std::vector<const TCanvasRecord *> RecordingCanvas::Shapes(TShapeKind kind) const
 {
@@ -29,7 +31,13 @@ TSize RecordingCanvas::MeasureText(const QString &text)
     return FixedMetrics::TextExtent(text, FontPixelHeight());
 }
 
-TTextMetric RecordingCanvas::MeasureFont() { return FixedMetrics::Metrics(FontPixelHeight()); }
+TTextMetric RecordingCanvas::MeasureFont()
+{
+    return FixedMetrics::Metrics(FontPixelHeight());
+}
 
 // A recording has no edges; this is far beyond any page at any resolution.
-QRect RecordingCanvas::DeviceBounds() const { return m_deviceBounds; }
+QRect RecordingCanvas::DeviceBounds() const
+{
+    return m_deviceBounds;
+}

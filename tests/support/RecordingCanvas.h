@@ -15,7 +15,10 @@ struct TCanvasRecord {
 
     // The primitive as one kind, nullptr when it is another.
     template <class T>
-    const T *As() const { return std::get_if<T>(&Op); }
+    const T *As() const
+    {
+        return std::get_if<T>(&Op);
+    }
     bool IsShape(TShapeKind kind) const
     {
         const TShapeOp *shape = As<TShapeOp>();

@@ -35,7 +35,8 @@ public:
             SaveDataTemplate(filePath(QStringLiteral("MW-3 template.ldat8x")), *data, DNA().StartDepth, DNA().EndDepth);
             TldBaseList design(true);
             if (design.LoadFromXMLFile(filePath(QStringLiteral("Lithology1.LDFX8")))) {
-                TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), filePath(QStringLiteral("MW-3.ldat8")), nullptr);
+                TQDCompiler compiler(*data, design, LogCompileSettingsOf(DNA()), filePath(QStringLiteral("MW-3.ldat8")),
+                                     nullptr);
                 if (compiler.Process())
                     compiler.SaveLog(filePath(QStringLiteral("MW-3.QDT8")));
             }

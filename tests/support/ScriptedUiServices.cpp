@@ -9,11 +9,20 @@ namespace {
 template <class R>
 const char *replyName();
 template <>
-const char *replyName<MessageAnswer>() { return "a message answer"; }
+const char *replyName<MessageAnswer>()
+{
+    return "a message answer";
+}
 template <>
-const char *replyName<FileAnswer>() { return "a file answer"; }
+const char *replyName<FileAnswer>()
+{
+    return "a file answer";
+}
 template <>
-const char *replyName<TextAnswer>() { return "a text answer"; }
+const char *replyName<TextAnswer>()
+{
+    return "a text answer";
+}
 
 }  // namespace
 
@@ -56,8 +65,8 @@ R ScriptedUiServices::take(const Q &request)
     Reply next = std::move(m_replies.front());
     m_replies.pop_front();
     if (!std::holds_alternative<R>(next))
-        throw Exception(QStringLiteral("The scripted reply is not ") + QLatin1String(replyName<R>())
-                        + QStringLiteral(" for: ") + describe(request));
+        throw Exception(QStringLiteral("The scripted reply is not ") + QLatin1String(replyName<R>()) +
+                        QStringLiteral(" for: ") + describe(request));
     return std::get<R>(next);
 }
 
@@ -65,14 +74,14 @@ MessageAnswer ScriptedUiServices::ask(const MessageRequest &request)
 {
     const MessageAnswer answer = take<MessageAnswer>(request);
     if (!request.offers(answer.result))
-        throw Exception(QStringLiteral("The scripted reply ") + resultCaption(request, answer.result)
-                        + QStringLiteral(" is not a button of: ") + describe(request));
-    const bool radioOffered = answer.radio == -1
-        || std::any_of(request.radios.begin(), request.radios.end(),
-                       [&answer](const RadioChoice &radio) { return radio.id == answer.radio; });
+        throw Exception(QStringLiteral("The scripted reply ") + resultCaption(request, answer.result) +
+                        QStringLiteral(" is not a button of: ") + describe(request));
+    const bool radioOffered =
+        answer.radio == -1 || std::any_of(request.radios.begin(), request.radios.end(),
+                                          [&answer](const RadioChoice &radio) { return radio.id == answer.radio; });
     if (!radioOffered)
-        throw Exception(QStringLiteral("The scripted radio button ") + QString::number(answer.radio)
-                        + QStringLiteral(" is not offered by: ") + describe(request));
+        throw Exception(QStringLiteral("The scripted radio button ") + QString::number(answer.radio) +
+                        QStringLiteral(" is not offered by: ") + describe(request));
     return answer;
 }
 

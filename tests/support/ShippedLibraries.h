@@ -9,10 +9,7 @@
 #include <QString>
 
 struct ShippedLibraries {
-    static QString File(const char *name)
-    {
-        return TestPaths::Share() + QString::fromLatin1(name);
-    }
+    static QString File(const char *name) { return TestPaths::Share() + QString::fromLatin1(name); }
     ShippedLibraries()
     {
         DNA().SetQdKeyWords(File("Quendal8.qdkey"));

@@ -7,9 +7,9 @@
 #include <QString>
 
 namespace TestPaths {
-QString SourceDir();          // the top of the source tree
-QString Fixtures();           // tests/fixtures
-QString Share();              // share/quendal8, with a trailing '/'
-QString Executable();         // the built quendal program
-QString QtWidgetsIncludeDir(); // where the QtWidgets headers are
-} // namespace TestPaths
+QString SourceDir();            // the top of the source tree
+QString Fixtures();             // tests/fixtures
+QString Share();                // share/quendal8, with a trailing '/'
+QString Executable();           // the built quendal program
+QString QtWidgetsIncludeDir();  // where the QtWidgets headers are
+}  // namespace TestPaths

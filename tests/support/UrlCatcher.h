@@ -38,8 +38,8 @@ private:
     // reaches the handlers above as well.
     ScopedDesktopShow m_show{[](const QString &target) {
         const QUrl address(target);
-        const QUrl url = address.scheme().size() > 1 ? address
-                                                      : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+        const QUrl url =
+            address.scheme().size() > 1 ? address : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
         return QDesktopServices::openUrl(url) ? TShowResult::Shown : TShowResult::NotStarted;
     }};
 };

@@ -53,14 +53,23 @@ struct Location {
 inline const std::vector<Location> &Locations()
 {
     static const std::vector<Location> locations = {
-        {"GB-14", 433142.50, 5871301.20, 46.62, 16.00, 11, 13, "North abutment, chainage 1+250",
-         {{0.00, 0.35, "Made Ground", "MADE GROUND", "Dark brown sandy gravelly TOPSOIL with brick fragments and roots."},
+        {"GB-14",
+         433142.50,
+         5871301.20,
+         46.62,
+         16.00,
+         11,
+         13,
+         "North abutment, chainage 1+250",
+         {{0.00, 0.35, "Made Ground", "MADE GROUND",
+           "Dark brown sandy gravelly TOPSOIL with brick fragments and roots."},
           {0.35, 2.20, "Sandy Clay", "ALLUVIUM", "Soft becoming firm, brown, slightly gravelly sandy CLAY."},
           {2.20, 4.80, "Silty Sand", "ALLUVIUM", "Loose, brown, silty fine to medium SAND with occasional shell."},
           {4.80, 6.10, "Peat", "ALLUVIUM", "Very soft, dark brown, fibrous spongy PEAT. Strong organic odour."},
           {6.10, 10.20, "Sandy Gravel", "RIVER TERRACE DEPOSITS",
            "Medium dense becoming dense, grey, sandy fine to coarse subrounded GRAVEL of flint."},
-          {10.20, 13.60, "Clay", "FENMOOR CLAY", "Stiff to very stiff, fissured, blue-grey CLAY with rare pyrite nodules."},
+          {10.20, 13.60, "Clay", "FENMOOR CLAY",
+           "Stiff to very stiff, fissured, blue-grey CLAY with rare pyrite nodules."},
           {13.60, 16.00, "Mudstone", "HARROW MUDSTONE",
            "Weak, grey, thinly bedded MUDSTONE, recovered as gravel-size lithorelicts."}},
          {{1.20, 1, 5},
@@ -77,10 +86,29 @@ inline const std::vector<Location> &Locations()
           {12.50, 7, 33},
           {13.50, 10, 47},
           {14.50, 12, 50}},
-         {{0.30, "B", 1},  {1.00, "U", 2},  {1.20, "D", 3},  {2.00, "U", 4},   {2.50, "D", 5},
-          {3.50, "D", 6},  {5.00, "U", 7},  {6.50, "D", 8},  {7.00, "B", 9},   {8.50, "D", 10},
-          {10.00, "U", 11}, {11.50, "D", 12}, {13.00, "U", 13}, {14.50, "D", 14}, {15.60, "W", 15}}},
-        {"GB-15", 433188.10, 5871342.70, 45.90, 14.50, 14, 15, "South abutment, chainage 1+300",
+         {{0.30, "B", 1},
+          {1.00, "U", 2},
+          {1.20, "D", 3},
+          {2.00, "U", 4},
+          {2.50, "D", 5},
+          {3.50, "D", 6},
+          {5.00, "U", 7},
+          {6.50, "D", 8},
+          {7.00, "B", 9},
+          {8.50, "D", 10},
+          {10.00, "U", 11},
+          {11.50, "D", 12},
+          {13.00, "U", 13},
+          {14.50, "D", 14},
+          {15.60, "W", 15}}},
+        {"GB-15",
+         433188.10,
+         5871342.70,
+         45.90,
+         14.50,
+         14,
+         15,
+         "South abutment, chainage 1+300",
          {{0.00, 0.30, "Made Ground", "MADE GROUND", "Dark brown clayey TOPSOIL with rootlets."},
           {0.30, 1.80, "Sandy Clay", "ALLUVIUM", "Firm, mottled brown and grey, sandy CLAY."},
           {1.80, 3.90, "Silty Sand", "ALLUVIUM", "Loose to medium dense, brown, silty fine SAND."},
@@ -102,9 +130,20 @@ inline const std::vector<Location> &Locations()
           {11.50, 8, 34},
           {12.50, 10, 45},
           {13.50, 12, 50}},
-         {{0.20, "B", 1},  {0.90, "U", 2},  {1.20, "D", 3},  {2.20, "D", 4},   {3.00, "U", 5},
-          {4.20, "D", 6},  {5.50, "D", 7},  {6.00, "B", 8},  {7.50, "D", 9},   {9.00, "U", 10},
-          {10.50, "D", 11}, {12.00, "U", 12}, {13.50, "D", 13}, {14.20, "W", 14}}},
+         {{0.20, "B", 1},
+          {0.90, "U", 2},
+          {1.20, "D", 3},
+          {2.20, "D", 4},
+          {3.00, "U", 5},
+          {4.20, "D", 6},
+          {5.50, "D", 7},
+          {6.00, "B", 8},
+          {7.50, "D", 9},
+          {9.00, "U", 10},
+          {10.50, "D", 11},
+          {12.00, "U", 12},
+          {13.50, "D", 13},
+          {14.20, "W", 14}}},
     };
     return locations;
 }
@@ -178,21 +217,21 @@ inline std::vector<Group> Groups(bool ags4)
     }
     groups.push_back(proj);
 
-    groups.push_back({QStringLiteral("TRAN"),
-                      {{QStringLiteral("TRAN_ISNO"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_DATE"), dateUnit, QStringLiteral("DT")},
-                       {QStringLiteral("TRAN_PROD"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_STAT"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_DESC"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_AGS"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_RECV"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_DLIM"), {}, QStringLiteral("X")},
-                       {QStringLiteral("TRAN_RCON"), {}, QStringLiteral("X")}},
-                      {{QStringLiteral("1"), Date(29, true), QStringLiteral("Quarrel & Sons Site Investigation"),
-                        QStringLiteral("FINAL"), QStringLiteral("Factual data of the abutment boreholes"),
-                        QStringLiteral("4.1"), QStringLiteral("Halvorix Geotechnical"), QStringLiteral("|"),
-                        QStringLiteral("+")}},
-                      true});
+    groups.push_back(
+        {QStringLiteral("TRAN"),
+         {{QStringLiteral("TRAN_ISNO"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_DATE"), dateUnit, QStringLiteral("DT")},
+          {QStringLiteral("TRAN_PROD"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_STAT"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_DESC"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_AGS"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_RECV"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_DLIM"), {}, QStringLiteral("X")},
+          {QStringLiteral("TRAN_RCON"), {}, QStringLiteral("X")}},
+         {{QStringLiteral("1"), Date(29, true), QStringLiteral("Quarrel & Sons Site Investigation"),
+           QStringLiteral("FINAL"), QStringLiteral("Factual data of the abutment boreholes"), QStringLiteral("4.1"),
+           QStringLiteral("Halvorix Geotechnical"), QStringLiteral("|"), QStringLiteral("+")}},
+         true});
 
     Group units{QStringLiteral("UNIT"),
                 {{QStringLiteral("UNIT_UNIT"), {}, QStringLiteral("X")},
@@ -222,8 +261,8 @@ inline std::vector<Group> Groups(bool ags4)
     if (!ags4)
         abbr.rows[0][0] = QStringLiteral("HOLE_TYPE");
     for (const SampleType &type : SampleTypes())
-        abbr.rows.push_back({QStringLiteral("SAMP_TYPE"), QString::fromLatin1(type.code),
-                             QString::fromLatin1(type.description)});
+        abbr.rows.push_back(
+            {QStringLiteral("SAMP_TYPE"), QString::fromLatin1(type.code), QString::fromLatin1(type.description)});
     groups.push_back(abbr);
 
     // The user headings of the sample.
@@ -295,8 +334,8 @@ inline std::vector<Group> Groups(bool ags4)
                {}};
     for (const Location &l : Locations()) {
         const QString id = QString::fromLatin1(l.id);
-        loca.rows.push_back({id, QStringLiteral("CP"), Number(l.easting, 2), Number(l.northing, 2),
-                             Number(l.ground, 2), Number(l.depth, 2), Date(l.startDay, ags4), Date(l.endDay, ags4),
+        loca.rows.push_back({id, QStringLiteral("CP"), Number(l.easting, 2), Number(l.northing, 2), Number(l.ground, 2),
+                             Number(l.depth, 2), Date(l.startDay, ags4), Date(l.endDay, ags4),
                              QString::fromLatin1(l.remark)});
         for (const Stratum &s : l.strata)
             geol.rows.push_back({id, Number(s.top, 2), Number(s.base, 2), QString::fromLatin1(s.description),
@@ -403,7 +442,8 @@ inline TAgsDictionaryContent SampleDictionary(int edition)
             if (h.user)
                 continue;
             const QString name = ags4 ? h.name : Ags3Name(h.name);
-            const QString status = name.endsWith(QLatin1String("_ID")) ? QStringLiteral("KEY") : QStringLiteral("COMMON");
+            const QString status =
+                name.endsWith(QLatin1String("_ID")) ? QStringLiteral("KEY") : QStringLiteral("COMMON");
             group.Headings.push_back(
                 {name, status, ags4 ? h.type : QString(), h.unit, HeadingDescription(name), QString()});
         }
@@ -461,7 +501,9 @@ inline QString Ags3Text()
 // edition's group and heading names when ags4 is false.
 inline std::unique_ptr<IXMLImportTemplateType> Template(bool ags4, const QString &agsFile)
 {
-    auto name = [ags4](const char *text) { return ags4 ? QString::fromLatin1(text) : Ags3Name(QString::fromLatin1(text)); };
+    auto name = [ags4](const char *text) {
+        return ags4 ? QString::fromLatin1(text) : Ags3Name(QString::fromLatin1(text));
+    };
     auto importTemplate = NewImportTemplate();
     if (!agsFile.isEmpty())
         importTemplate->SetConnectionString(agsFile);
@@ -481,9 +523,9 @@ inline std::unique_ptr<IXMLImportTemplateType> Template(bool ags4, const QString
           {"Base", "GEOL_BASE"},
           {"Lithology", "GEOL_QKEY"},
           {"Description", "GEOL_DESC"}}},
-        {"SAMP",
-         {{"Borehole Reference", "LOCA_ID"}, {"Depth", "SAMP_TOP"}, {"Description", "SAMP_REF"}}},
-        {"ISPT", {{"Borehole Reference", "LOCA_ID"}, {"Top", "ISPT_TOP"}, {"Base", "ISPT_BASE"}, {"Value", "ISPT_NVAL"}}},
+        {"SAMP", {{"Borehole Reference", "LOCA_ID"}, {"Depth", "SAMP_TOP"}, {"Description", "SAMP_REF"}}},
+        {"ISPT",
+         {{"Borehole Reference", "LOCA_ID"}, {"Top", "ISPT_TOP"}, {"Base", "ISPT_BASE"}, {"Value", "ISPT_NVAL"}}},
     };
     const char *const programTables[] = {"BH Info", "Lithology", "Point Symbol", "Interval Data"};
     for (size_t t = 0; t < std::size(tables); ++t) {
@@ -505,9 +547,10 @@ inline std::unique_ptr<IXMLImportTemplateType> Template(bool ags4, const QString
 // template makes of the location headings, named after their descriptions.
 inline std::array<const char *, 12> DesignFields()
 {
-    return {"Project",  "Client",      "General remarks", "Coordinates",
-            "Borehole", "Date of start of activities", "Contractor", "Type of activity",
-            "Elevation", "Total Depth", "Logged By", "Hammer"};
+    return {"Project",     "Client",           "General remarks",
+            "Coordinates", "Borehole",         "Date of start of activities",
+            "Contractor",  "Type of activity", "Elevation",
+            "Total Depth", "Logged By",        "Hammer"};
 }
 
 }  // namespace harrowgate

@@ -61,11 +61,13 @@ const char *const kSampleAgs =
     "\"TYPE\",\"ID\",\"2DP\",\"2DP\",\"X\",\"PA\",\"X\",\"X\"\r\n"
     "\"DATA\",\"BH01\",\"0.00\",\"0.40\",\"Dark brown sandy TOPSOIL with rootlets\",\"101\",\"TS\",\"\"\r\n"
     "\"DATA\",\"BH01\",\"0.40\",\"3.80\",\"Firm grey slightly sandy silty CLAY\",\"201\",\"GLACIAL TILL\",\"CLAY\"\r\n"
-    "\"DATA\",\"BH01\",\"3.80\",\"9.20\",\"Medium dense brown fine to medium SAND\",\"301\",\"GLACIOFLUVIAL\",\"SAND\"\r\n"
+    "\"DATA\",\"BH01\",\"3.80\",\"9.20\",\"Medium dense brown fine to medium "
+    "SAND\",\"301\",\"GLACIOFLUVIAL\",\"SAND\"\r\n"
     "\"DATA\",\"BH01\",\"9.20\",\"15.50\",\"Weak red thinly bedded SANDSTONE\",\"501\",\"SHERWOOD\",\"SANDSTONE\"\r\n"
     "\"DATA\",\"BH02\",\"0.00\",\"0.30\",\"Dark brown sandy TOPSOIL\",\"101\",\"TS\",\"\"\r\n"
     "\"DATA\",\"BH02\",\"0.30\",\"6.50\",\"Stiff brown mottled grey CLAY\",\"201\",\"GLACIAL TILL\",\"CLAY\"\r\n"
-    "\"DATA\",\"BH02\",\"6.50\",\"12.00\",\"Dense sandy GRAVEL of rounded quartzite\",\"401\",\"GLACIOFLUVIAL\",\"GRAVEL\"\r\n"
+    "\"DATA\",\"BH02\",\"6.50\",\"12.00\",\"Dense sandy GRAVEL of rounded "
+    "quartzite\",\"401\",\"GLACIOFLUVIAL\",\"GRAVEL\"\r\n"
     "\"DATA\",\"TP03\",\"0.00\",\"0.25\",\"Grass over dark brown TOPSOIL\",\"101\",\"TS\",\"\"\r\n"
     "\"DATA\",\"TP03\",\"0.25\",\"3.20\",\"Soft to firm brown sandy CLAY\",\"201\",\"GLACIAL TILL\",\"CLAY\"\r\n";
 
@@ -73,7 +75,7 @@ TAgsDictHeading Heading(const char *name, const char *status, const char *type, 
                         const char *example)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(status), QString::fromLatin1(type),
-            QString::fromLatin1(unit), QString::fromLatin1(desc), QString::fromLatin1(example)};
+            QString::fromLatin1(unit), QString::fromLatin1(desc),   QString::fromLatin1(example)};
 }
 
 TAgsDictionaryContent SampleDictionary()
@@ -88,7 +90,9 @@ TAgsDictionaryContent SampleDictionary()
                      {QStringLiteral("DT"), QStringLiteral("Date time")},
                      {QStringLiteral("PA"), QStringLiteral("Text listed in ABBR group")}};
     content.Groups = {
-        {QStringLiteral("PROJ"), QStringLiteral("Project Information"), QString(),
+        {QStringLiteral("PROJ"),
+         QStringLiteral("Project Information"),
+         QString(),
          {Heading("PROJ_ID", "KEY", "ID", "", "Project identifier", "Q2291"),
           Heading("PROJ_NAME", "", "X", "", "Project title", "Harrow Bypass"),
           Heading("PROJ_LOC", "", "X", "", "Location of site", "North Moor"),
@@ -96,25 +100,29 @@ TAgsDictionaryContent SampleDictionary()
           Heading("PROJ_CONT", "", "X", "", "Contractors name", "Tallis Drilling Ltd"),
           Heading("PROJ_ENG", "", "X", "", "Project Engineer", "Halvorix Consulting"),
           Heading("PROJ_MEMO", "", "X", "", "General project comments", "")}},
-        {QStringLiteral("TRAN"), QStringLiteral("Data File Transmission Information / Data Status"), QString(),
+        {QStringLiteral("TRAN"),
+         QStringLiteral("Data File Transmission Information / Data Status"),
+         QString(),
          {Heading("TRAN_ISNO", "KEY", "X", "", "Issue sequence reference", "1"),
           Heading("TRAN_DATE", "", "DT", "yyyy-mm-dd", "Date of production of data", "2024-03-14"),
           Heading("TRAN_PROD", "", "X", "", "Data file producer", "Tallis Drilling Ltd"),
           Heading("TRAN_STAT", "", "X", "", "Status of data within submission", "FINAL"),
           Heading("TRAN_AGS", "", "X", "", "AGS edition reference", "4.1")}},
-        {QStringLiteral("LOCA"), QStringLiteral("Location Details"), QString(),
+        {QStringLiteral("LOCA"),
+         QStringLiteral("Location Details"),
+         QString(),
          {Heading("LOCA_ID", "KEY", "ID", "", "Location identifier", "BH01"),
           Heading("LOCA_TYPE", "", "PA", "", "Type of activity", "CP"),
           Heading("LOCA_STAT", "", "PA", "", "Status of information relating to this position", "FINAL"),
-          Heading("LOCA_NATE", "", "2DP", "m", "National Grid Easting of location or start of traverse",
-                  "452310.20"),
-          Heading("LOCA_NATN", "", "2DP", "m", "National Grid Northing of location or start of traverse",
-                  "218744.65"),
+          Heading("LOCA_NATE", "", "2DP", "m", "National Grid Easting of location or start of traverse", "452310.20"),
+          Heading("LOCA_NATN", "", "2DP", "m", "National Grid Northing of location or start of traverse", "218744.65"),
           Heading("LOCA_GL", "", "2DP", "m", "Ground level relative to datum of location", "41.25"),
           Heading("LOCA_FDEP", "", "2DP", "m", "Final depth", "15.50"),
           Heading("LOCA_STAR", "", "DT", "yyyy-mm-dd", "Date of start of activity", "2024-02-19"),
           Heading("LOCA_REM", "", "X", "", "General remarks", "")}},
-        {QStringLiteral("GEOL"), QStringLiteral("Field Geological Descriptions"), QStringLiteral("LOCA"),
+        {QStringLiteral("GEOL"),
+         QStringLiteral("Field Geological Descriptions"),
+         QStringLiteral("LOCA"),
          {Heading("LOCA_ID", "KEY", "ID", "", "Location identifier", "BH01"),
           Heading("GEOL_TOP", "KEY", "2DP", "m", "Depth to the top of stratum", "0.40"),
           Heading("GEOL_BASE", "", "2DP", "m", "Depth to the base of description", "3.80"),
@@ -190,11 +198,11 @@ QString TAgsScreenSample::GroupDescription(const QString &group) const
 
 QStringList TAgsScreenSample::OfferedKinds()
 {
-    static const TQDData kinds[] = {qdNote,        qdText,        qdIntervalText, qdPointText,   qdVerticalText,
-                                    qdInterval,    qdPoint,       qdTmInterval,   qdLithology,   qdPercentage,
-                                    qdInterbed,    qdBitmap,      qdFill,         qdFracture,    qdPtSymbol,
-                                    qdSymbol,      qdTadpole,     qdWaterLevel,   qdWellConstruction,
-                                    qdHorzLine,    qdOrientation, qdScales};
+    static const TQDData kinds[] = {qdNote,        qdText,    qdIntervalText, qdPointText,        qdVerticalText,
+                                    qdInterval,    qdPoint,   qdTmInterval,   qdLithology,        qdPercentage,
+                                    qdInterbed,    qdBitmap,  qdFill,         qdFracture,         qdPtSymbol,
+                                    qdSymbol,      qdTadpole, qdWaterLevel,   qdWellConstruction, qdHorzLine,
+                                    qdOrientation, qdScales};
     QStringList names;
     for (TQDData kind : kinds)
         names.append(DataTypeName(kind));

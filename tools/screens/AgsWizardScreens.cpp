@@ -66,16 +66,14 @@ TScreenList AgsWizardScreens(const QString &samples, const QString &work)
     TScreenList screens;
     screens.emplace_back(QStringLiteral("ags-import-source-empty"), Wizard(QString(), QString()));
 
-    const QString agsFile =
-        SampleFile(samples, work, QStringLiteral("Harrowgate-Bridge.ags"), [](const QString &path) {
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.write(harrowgate::Ags4Text().toUtf8());
-        });
+    const QString agsFile = SampleFile(samples, work, QStringLiteral("Harrowgate-Bridge.ags"), [](const QString &path) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(harrowgate::Ags4Text().toUtf8());
+    });
     const QString templateFile =
-        SampleFile(samples, work, QStringLiteral("Harrowgate-Bridge-Template.xml"), [](const QString &path) {
-            harrowgate::Template(true, QString())->SaveToFile(path);
-        });
+        SampleFile(samples, work, QStringLiteral("Harrowgate-Bridge-Template.xml"),
+                   [](const QString &path) { harrowgate::Template(true, QString())->SaveToFile(path); });
 
     auto source = Wizard(agsFile, QString());
     source->pcWizard()->setCurrentIndex(0);

@@ -98,10 +98,7 @@ QRect VisiblePart(const QWidget &widget)
 // over: text, font, icon, check box and alignment from the model's roles.
 class CellOptionReader : public QStyledItemDelegate {
 public:
-    void Read(QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        initStyleOption(&option, index);
-    }
+    void Read(QStyleOptionViewItem &option, const QModelIndex &index) const { initStyleOption(&option, index); }
 };
 
 class FitWalker {
@@ -354,8 +351,7 @@ public:
             document.setDefaultFont(option.font);
             document.setHtml(option.text);
             document.setDocumentMargin(0);
-            const QString name =
-                WidgetName(view) + QStringLiteral(" cell %1,%2").arg(index.row()).arg(index.column());
+            const QString name = WidgetName(view) + QStringLiteral(" cell %1,%2").arg(index.row()).arg(index.column());
             Check(name, option.text, int(std::ceil(document.idealWidth())), at.width());
             Check(name + QStringLiteral(" (height)"), option.text, int(std::ceil(document.size().height())),
                   at.height());
@@ -415,7 +411,8 @@ public:
         QStyleOptionFrame option;
         option.initFrom(&edit);
         option.rect = visible;
-        option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        option.lineWidth =
+            edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
         const QRect field = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
         const QMargins margins = edit.textMargins();
         // Qt's own margin inside the contents, beside the text on either side.

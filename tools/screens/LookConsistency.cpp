@@ -155,10 +155,11 @@ QStringList UnitTexts(QWidget &window)
 
 void CheckUnits(QWidget &window, bool inches, QStringList &found)
 {
-    static const QRegularExpression spelledOut(
-        QStringLiteral("\\b(inch(es)?|centim(e|è)t(re|er)s?)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression spelledOut(QStringLiteral("\\b(inch(es)?|centim(e|è)t(re|er)s?)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
     // A unit on its own: "(in)", "[cm]", "in:", or a suffix " cm".
-    static const QRegularExpression shortUnit(QStringLiteral("(?:[(\\[]\\s*(in|cm)\\.?\\s*[)\\]])|^\\s*(in|cm)\\.?:?\\s*$"),
+    static const QRegularExpression shortUnit(QStringLiteral(
+                                                  "(?:[(\\[]\\s*(in|cm)\\.?\\s*[)\\]])|^\\s*(in|cm)\\.?:?\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString unit = LengthUnitText(inches);
     for (const QString &text : UnitTexts(window)) {
@@ -242,8 +243,7 @@ void AddCellTexts(QAbstractItemView &view, QList<ShownText> &texts)
             if (!at.isValid() || at.left() >= view.viewport()->width() || at.right() < 0)
                 continue;
             const QVariant value = index.data(Qt::DisplayRole);
-            texts << ShownText{NameOf(view),
-                               delegate ? delegate->displayText(value, locale) : value.toString(), false};
+            texts << ShownText{NameOf(view), delegate ? delegate->displayText(value, locale) : value.toString(), false};
         }
     }
     for (const QHeaderView *header : view.findChildren<QHeaderView *>())
@@ -340,9 +340,10 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
     // Dates written with '-' or '/', or with the user's own separator; a
     // version written year.month.day ("2018.5.2") is no date of the user's.
     const QString separators = QStringLiteral("[-/%1]").arg(QRegularExpression::escape(format.DateSeparator));
-    const QRegularExpression anyDate(QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
-                                                    "\\s?[AaPp][Mm]\\b)?)?")
-                                         .arg(separators));
+    const QRegularExpression anyDate(
+        QStringLiteral("\\b\\d{1,4}%1\\d{1,2}%1\\d{1,4}(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?(?:"
+                       "\\s?[AaPp][Mm]\\b)?)?")
+            .arg(separators));
     for (const ShownText &shown : texts)
         for (auto it = anyDate.globalMatch(shown.text); it.hasNext();) {
             const QString date = it.next().captured(0);
@@ -367,9 +368,9 @@ std::optional<int> InkBalance(const QImage &shot, const QRect &cell)
             ++counts[shot.pixel(x, y)];
     if (counts.empty())
         return std::nullopt;
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; })
-            ->first;
+    const QRgb background = std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
+                                return a.second < b.second;
+                            })->first;
     int top = -1;
     int bottom = -1;
     for (int y = cell.top(); y <= cell.bottom(); ++y)

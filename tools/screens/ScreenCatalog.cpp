@@ -189,8 +189,7 @@ int VisitScreens(const QString &home, const ScreenVisitor &visit)
     }
     // The options dialog, one picture a tab.
     {
-        const char *const tabs[] = {"Options-SystemFiles", "Options-SystemSettings", "Options-Updates",
-                                    "Options-Help"};
+        const char *const tabs[] = {"Options-SystemFiles", "Options-SystemSettings", "Options-Updates", "Options-Help"};
         for (int tab = otSystemFiles; tab <= otHelpSystem; ++tab) {
             TdlgOptions options(TOptionsDialogHost{}, static_cast<TOptionsTab>(tab));
             options.show();

@@ -386,8 +386,8 @@ QStringList TSiblingLook::Differences() const
         for (const auto &[field, hasUnit] : facts.unitByField)
             if (!hasUnit)
                 if (const auto other = withUnit.find(field); other != withUnit.end())
-                    found << QStringLiteral("%1: \"%2\" names no unit; %3 names it").arg(facts.name, field,
-                                                                                         other->second);
+                    found << QStringLiteral("%1: \"%2\" names no unit; %3 names it")
+                                 .arg(facts.name, field, other->second);
 
     // Standard buttons show their caption only, as most dialogs' do.
     const std::vector<const Facts *> rows = each([](const Facts &f) { return f.dialog; });

@@ -98,7 +98,8 @@ TfrmAGSDataViewer::TfrmAGSDataViewer(QWidget *owner) : QDialog(owner)
     m_btnClose->setToolTip(QStringLiteral("Close the Dialog"));
     m_btnStruct = new QPushButton(QStringLiteral("View Structure"), panel);
     m_btnStruct->setObjectName(QStringLiteral("btnStruct"));
-    m_btnStruct->setToolTip(QStringLiteral("View the structure of this data, describing what the fields are used for."));
+    m_btnStruct->setToolTip(
+        QStringLiteral("View the structure of this data, describing what the fields are used for."));
     m_btnSaveNotes = new QPushButton(QStringLiteral("Add to Project Notes"), panel);
     m_btnSaveNotes->setObjectName(QStringLiteral("btnSaveNotes"));
     m_btnSaveNotes->setToolTip(QStringLiteral("Add this data to the end of the Project Notes"));
@@ -320,17 +321,17 @@ void TfrmAGSDataViewer::btnSaveNotesClick()
     if (!current.trimmed().isEmpty()) {
         const FormattedTextConversion converted = ConvertRtfToFormattedText(current);
         if (!converted.text) {
-            uiServices().message(MessageKind::Error, QStringLiteral("Add to Project Notes"),
-                                 QStringLiteral("The project notes could not be read (%1). Nothing was added.")
-                                     .arg(converted.error));
+            uiServices().message(
+                MessageKind::Error, QStringLiteral("Add to Project Notes"),
+                QStringLiteral("The project notes could not be read (%1). Nothing was added.").arg(converted.error));
             return;
         }
         try {
             LoadFormattedText(notes, *converted.text, 100000);
         } catch (const Exception &e) {
-            uiServices().message(MessageKind::Error, QStringLiteral("Add to Project Notes"),
-                                 QStringLiteral("The project notes could not be read (%1). Nothing was added.")
-                                     .arg(e.Message()));
+            uiServices().message(
+                MessageKind::Error, QStringLiteral("Add to Project Notes"),
+                QStringLiteral("The project notes could not be read (%1). Nothing was added.").arg(e.Message()));
             return;
         }
     }
@@ -403,7 +404,7 @@ std::unique_ptr<TfrmAGSDataViewer> TfrmAGSDataViewer::CreateStructureViewer()
     structure->resize(800, structure->height());
     const int headings = m_block ? m_block->ColCount : 0;
     structure->ResetGrid(headings + 1, 6, 1, 0);
-    const QString titles[] = {QStringLiteral("Status"), QStringLiteral("Fieldname"), QStringLiteral("Unit"),
+    const QString titles[] = {QStringLiteral("Status"), QStringLiteral("Fieldname"),   QStringLiteral("Unit"),
                               QStringLiteral("Type"),   QStringLiteral("Description"), QStringLiteral("Example")};
     for (int c = 0; c < 6; ++c)
         structure->SetCell(c, 0, titles[c]);
@@ -425,10 +426,12 @@ std::unique_ptr<TfrmAGSDataViewer> TfrmAGSDataViewer::CreateStructureViewer()
         if (!fields.Locate(QStringLiteral("DICT_HDNG"), heading))
             continue;
         structure->SetCell(0, i + 1, FieldText(fields, QStringLiteral("DICT_STAT")));
-        structure->SetCell(2, i + 1, LookupDesc(*dictionary->qUnit, QStringLiteral("UNITID"),
-                                                fields.Field(QStringLiteral("UNITID")), QStringLiteral("UNIT_DESC")));
-        structure->SetCell(3, i + 1, LookupDesc(*dictionary->qType, QStringLiteral("DTYPID"),
-                                                fields.Field(QStringLiteral("DTYPID")), QStringLiteral("TYPE_DESC")));
+        structure->SetCell(2, i + 1,
+                           LookupDesc(*dictionary->qUnit, QStringLiteral("UNITID"),
+                                      fields.Field(QStringLiteral("UNITID")), QStringLiteral("UNIT_DESC")));
+        structure->SetCell(3, i + 1,
+                           LookupDesc(*dictionary->qType, QStringLiteral("DTYPID"),
+                                      fields.Field(QStringLiteral("DTYPID")), QStringLiteral("TYPE_DESC")));
         structure->SetCell(4, i + 1, FieldText(fields, QStringLiteral("DICT_DESC")));
         structure->SetCell(5, i + 1, FieldText(fields, QStringLiteral("DICT_EXMP")));
     }

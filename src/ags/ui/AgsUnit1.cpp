@@ -169,9 +169,9 @@ TdlgImportAGS::TdlgImportAGS(QWidget *parent) : QDialog(parent)
     SetImportKeyWords(m_keyWords.get());
 
     // The readers, tables and dictionary report into the project's log, on screen too.
-    auto reporter = std::make_unique<TErrorObj>(
-        ZardozGlobal().Error_File_Path,
-        IncludeTrailingPathDelimiter(DNA().ProjectFolder) + QStringLiteral("ImportError.log"));
+    auto reporter =
+        std::make_unique<TErrorObj>(ZardozGlobal().Error_File_Path, IncludeTrailingPathDelimiter(DNA().ProjectFolder) +
+                                                                        QStringLiteral("ImportError.log"));
     reporter->ShowDisableMsgCbx = true;
     reporter->SetSuppressDlg(false);
     reporter->SetMode(elmScreenAndFile);
@@ -269,9 +269,10 @@ QWidget *TdlgImportAGS::BuildSourcePage()
 
     auto *pnlTemplate = new QGroupBox(QStringLiteral("Template"), m_tsSource);
     pnlTemplate->setObjectName(QStringLiteral("pnlTemplate"));
-    auto *Label22 = new QLabel(
-        QStringLiteral("For repeated imports of similar files, you may set up a template of how the data is imported."),
-        pnlTemplate);
+    auto *Label22 =
+        new QLabel(QStringLiteral(
+                       "For repeated imports of similar files, you may set up a template of how the data is imported."),
+                   pnlTemplate);
     Label22->setObjectName(QStringLiteral("Label22"));
     Label22->setWordWrap(true);
     auto *Label2 = new QLabel(QStringLiteral("Template File:"), pnlTemplate);
@@ -347,9 +348,8 @@ QWidget *TdlgImportAGS::BuildButtonBar()
     pmSource->setObjectName(QStringLiteral("pmSource"));
     QAction *pmSummary = m_popupMenu->addAction(kSummaryCaption);
     pmSummary->setObjectName(QStringLiteral("pmSummary"));
-    connect(pmSource, &QAction::triggered, this, [this, pmSource] {
-        PopupClick(int(m_popupMenu->actions().indexOf(pmSource)));
-    });
+    connect(pmSource, &QAction::triggered, this,
+            [this, pmSource] { PopupClick(int(m_popupMenu->actions().indexOf(pmSource))); });
     connect(pmSummary, &QAction::triggered, this, [this] { pmSummaryClick(); });
 
     m_btnNext = CommandButton(bar, "btnNext", QStringLiteral("&Next"));
@@ -693,9 +693,9 @@ void TdlgImportAGS::UpdateHeader()
     } else {
         const QString group = m_pcWizard->widget(page)->objectName().mid(2);
         const QAction *item = m_popupMenu->actions().value(page);
-        caption = item ? item->text().replace(QStringLiteral("&&"), QStringLiteral("&")) + QStringLiteral(" (") +
-                             group + u')'
-                       : group;
+        caption =
+            item ? item->text().replace(QStringLiteral("&&"), QStringLiteral("&")) + QStringLiteral(" (") + group + u')'
+                 : group;
         comment = page == 1 ? QStringLiteral("Each row becomes one borehole; map the headings onto its information.")
                             : QStringLiteral("Choose the Quendal table for this group and map its headings.");
     }
@@ -785,8 +785,8 @@ void TdlgImportAGS::OpenFromTemplate(const QString &aFileName)
         // A template may come from anyone: the file it names opens only when
         // the user agrees; otherwise its tables go to the file already loaded.
         if (isLoaded ||
-            uiServices().confirm(QString(), Format(QStringLiteral("The template names the AGS file \"%s\". Open it?"),
-                                                   {named}))) {
+            uiServices().confirm(QString(),
+                                 Format(QStringLiteral("The template names the AGS file \"%s\". Open it?"), {named}))) {
             m_edtFilename->setText(named);
             // This template maps the file: no other is offered for it.
             m_openingTemplate = true;

@@ -66,8 +66,8 @@ void ReportImportFailure(const QString &group, const QString &message)
 {
     ZardozWarning(message);
     try {
-        ErrorObj().ReportError(esError, QStringLiteral("Import"),
-                               QStringLiteral("Group %1: %2").arg(group, message), -1);
+        ErrorObj().ReportError(esError, QStringLiteral("Import"), QStringLiteral("Group %1: %2").arg(group, message),
+                               -1);
     } catch (const std::exception &) {
         // The log cannot be written; the user has seen the notice.
     }
@@ -720,8 +720,8 @@ void TfrAGSFieldMap::ApplyProposal(const TAgsTableProposal &Proposal)
     SetHxTable(m_cbQdDataType->itemText(offered));
     const THxFieldList fields = m_imTable->HxTableFieldList();
     for (const auto &[field, heading] : Proposal.Fields) {
-        const auto known = std::find_if(fields.begin(), fields.end(),
-                                        [&field](const THxField &f) { return SameText(f.Name, field); });
+        const auto known =
+            std::find_if(fields.begin(), fields.end(), [&field](const THxField &f) { return SameText(f.Name, field); });
         int row = -1;
         for (int r = 0; r < DataRows() && row < 0; ++r)
             if (SameText(RowHeading(r), heading))

@@ -45,7 +45,6 @@ TFileNameEdit *FileEdit(QWidget *parent, const QString &name, FileDialogMode mod
     return edit;
 }
 
-
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
 {
     auto *box = new QCheckBox(caption, parent);
@@ -71,8 +70,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
 
     DataEd = FileEdit(this, QStringLiteral("DataEd"), FileDialogMode::Open, QStringLiteral("Select"),
                       QStringLiteral("Data Files (*.ldat8)|*.ldat8"), QStringLiteral("ldat8"));
-    LdfxEd = FileEdit(this, QStringLiteral("LdfxEd"), FileDialogMode::Open, QStringLiteral("Select"),
-                      kDesignFileFilter,
+    LdfxEd = FileEdit(this, QStringLiteral("LdfxEd"), FileDialogMode::Open, QStringLiteral("Select"), kDesignFileFilter,
                       QStringLiteral("LDFX8"));
     LdfxEd->MustExist = true;
     LptEd = FileEdit(this, QStringLiteral("LptEd"), FileDialogMode::Save, QStringLiteral("Save"),
@@ -116,8 +114,7 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
         pages->addWidget(box);
     };
     group(QStringLiteral("First Page"), HdrP1Cmb, QStringLiteral("HdrP1Cmb"), FtrP1Cmb, QStringLiteral("FtrP1Cmb"));
-    group(QStringLiteral("Middle Pages"), HdrP2Cmb, QStringLiteral("HdrP2Cmb"), FtrP2Cmb,
-          QStringLiteral("FtrP2Cmb"));
+    group(QStringLiteral("Middle Pages"), HdrP2Cmb, QStringLiteral("HdrP2Cmb"), FtrP2Cmb, QStringLiteral("FtrP2Cmb"));
     group(QStringLiteral("Last Page"), HdrLastCmb, QStringLiteral("HdrLastCmb"), FtrLastCMb,
           QStringLiteral("FtrLastCMb"));
 
@@ -171,8 +168,8 @@ TBatEditFrm::TBatEditFrm(QWidget *parent) : QDialog(parent)
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("HelpBtn"));
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{ok, QDialogButtonBox::AcceptRole},
-                                                         {cancel, QDialogButtonBox::RejectRole},
-                                                         {help, QDialogButtonBox::HelpRole}});
+                                                          {cancel, QDialogButtonBox::RejectRole},
+                                                          {help, QDialogButtonBox::HelpRole}});
     connect(ok, &QPushButton::clicked, this, &TBatEditFrm::OkBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
@@ -293,8 +290,9 @@ void TBatEditFrm::GetData(TBtc8Rec &Btc8) const
     Btc8.P2Ftr = TFooterType(FtrP2Cmb->currentIndex());
     Btc8.PNFtr = TFooterType(FtrLastCMb->currentIndex());
     // Every action has its box here.
-    std::vector<std::pair<TBatchAction, const QCheckBox *>> boxes{
-        {baPrint, PrintCb}, {baSave, OutputCb}, {baPdf, PdfCb}};
+    std::vector<std::pair<TBatchAction, const QCheckBox *>> boxes{{baPrint, PrintCb},
+                                                                  {baSave, OutputCb},
+                                                                  {baPdf, PdfCb}};
     for (size_t i = 0; i < FurtherOutputs().size(); ++i)
         boxes.emplace_back(FurtherOutputs()[i].Action, FurtherCb[i]);
     for (const auto &[action, box] : boxes) {
@@ -328,9 +326,8 @@ void TBatEditFrm::OkBtnClick()
                     LdfxEd->lineEdit());
     if (TopDepthRE->Value() >= BottomDepthRe->Value())
         return fail(QStringLiteral("The end depth must be greater than the start depth."), TopDepthRE);
-    const bool further = std::any_of(FurtherCb.begin(), FurtherCb.end(), [](const QCheckBox *box) {
-        return box->isChecked();
-    });
+    const bool further =
+        std::any_of(FurtherCb.begin(), FurtherCb.end(), [](const QCheckBox *box) { return box->isChecked(); });
     if (!PrintCb->isChecked() && !OutputCb->isChecked() && !PdfCb->isChecked() && !further)
         return fail(QStringLiteral("No output has been selected. Nothing will be printed or saved."), PrintCb);
     accept();

@@ -121,8 +121,7 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto action = [&](const QString &caption, const QString &name, const QString &hint,
-                      void (TBatchFrm::*slot)()) {
+    auto action = [&](const QString &caption, const QString &name, const QString &hint, void (TBatchFrm::*slot)()) {
         QAction *act = bar->addAction(caption, this, slot);
         act->setObjectName(name);
         act->setToolTip(hint);
@@ -167,8 +166,8 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_batch")); });
 
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{compile, QDialogButtonBox::AcceptRole},
-                                                         {close, QDialogButtonBox::RejectRole},
-                                                         {help, QDialogButtonBox::HelpRole}});
+                                                          {close, QDialogButtonBox::RejectRole},
+                                                          {help, QDialogButtonBox::HelpRole}});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(BatchGrd, 1);
@@ -354,9 +353,13 @@ bool TBatchFrm::CanClose()
     request.text = QStringLiteral("Do you want to save changes to the current batch settings?");
     request.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(request).result) {
-    case mrNo: return true;
-    case mrYes: SaveClick(); return false;
-    default: return false;
+    case mrNo:
+        return true;
+    case mrYes:
+        SaveClick();
+        return false;
+    default:
+        return false;
     }
 }
 

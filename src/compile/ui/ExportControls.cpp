@@ -68,8 +68,8 @@ void TSaveFileEdit::Browse()
 QComboBox *NewColorDepthList(QWidget *parent)
 {
     auto *list = new QComboBox(parent);
-    list->addItems({QStringLiteral("True Color"), QStringLiteral("Gray Scale"), QStringLiteral("Black and White"),
-                    QString()});
+    list->addItems(
+        {QStringLiteral("True Color"), QStringLiteral("Gray Scale"), QStringLiteral("Black and White"), QString()});
     return list;
 }
 
@@ -127,8 +127,8 @@ TDialogButtons NewDialogButtons(QDialog &dialog, const QString &helpTopic)
     buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
     buttons.Help = new QPushButton(QStringLiteral("&Help"), &dialog);
     buttons.Row = NewDialogButtonRow(&dialog, {{buttons.Ok, QDialogButtonBox::AcceptRole},
-                                              {buttons.Cancel, QDialogButtonBox::RejectRole},
-                                              {buttons.Help, QDialogButtonBox::HelpRole}});
+                                               {buttons.Cancel, QDialogButtonBox::RejectRole},
+                                               {buttons.Help, QDialogButtonBox::HelpRole}});
     QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(buttons.Help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });

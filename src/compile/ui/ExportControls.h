@@ -65,8 +65,8 @@ void SetDisplayOption(QCheckBox &box, bool display, const QString &missingViewer
 // The unit a dialog shows lengths in: inches (factor 1) or centimetres
 // (factor 2.54); lengths are kept in thousandths of an inch.
 struct TLengthUnit {
-    QString Name;    // "in" or "cm"
-    double Factor;   // user units per inch
+    QString Name;   // "in" or "cm"
+    double Factor;  // user units per inch
 };
 TLengthUnit LengthUnit(bool inches);
 

@@ -152,14 +152,15 @@ void ExportRaster(TLogDocument &document, TRasterKind kind, const QString &ext, 
         pages.Progress = progress;
         if (choice.CurrentPage) {
             pages.First = pages.Last = shownPageIndex + 1;
-            ExportRasterPages(document, [&name](int) { return name; }, pages, choice.Picture);
+            ExportRasterPages(
+                document, [&name](int) { return name; }, pages, choice.Picture);
             return;
         }
         // "All Pages" leaves the proposed range, 1 to the page count.
         pages.First = choice.StartPage;
         pages.Last = choice.EndPage;
-        ExportRasterPages(document, [&name](int page) { return NumberedFileName(name, page); }, pages,
-                          choice.Picture);
+        ExportRasterPages(
+            document, [&name](int page) { return NumberedFileName(name, page); }, pages, choice.Picture);
     });
     // Numbered pictures are many files: only a single picture is opened.
     if (written && choice.Display && (choice.OnePage || choice.CurrentPage))

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TLogPageCache::TLogPageCache(int capacity) : m_capacity(std::max(1, capacity)) {}
+TLogPageCache::TLogPageCache(int capacity) : m_capacity(std::max(1, capacity))
+{
+}
 
 bool TLogPageCache::Contains(int index) const
 {

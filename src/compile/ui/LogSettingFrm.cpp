@@ -29,7 +29,6 @@
 
 namespace {
 
-
 QDateTimeEdit *DatePicker(QWidget *parent, const QString &name)
 {
     auto *edit = new QDateTimeEdit(parent);
@@ -55,11 +54,9 @@ QCheckBox *PanelSwitch(QWidget *parent, const QString &name, QLabel *&label, con
 }  // namespace
 
 TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDepth, double MaxDepth,
-                               TLogDesignChoice &LDFX, TTimeDateFilter &DateFilter, bool HideDepths,
-                               QWidget *parent)
+                               TLogDesignChoice &LDFX, TTimeDateFilter &DateFilter, bool HideDepths, QWidget *parent)
     : QDialog(parent), KB(StartDepth), TD(EndDepth), m_callersDesign(LDFX), m_design(LDFX.Design()),
-      m_filter(DateFilter),
-      m_hideDepths(HideDepths), m_minDepth(MinDepth), m_maxDepth(MaxDepth)
+      m_filter(DateFilter), m_hideDepths(HideDepths), m_minDepth(MinDepth), m_maxDepth(MaxDepth)
 {
     setObjectName(QStringLiteral("LogSettingFrm"));
     setWindowTitle(QStringLiteral("Log Settings"));
@@ -159,7 +156,7 @@ QWidget *TLogSettingFrm::BuildScale()
     connect(ScaleEd, &QLineEdit::textEdited, this, [this] { m_scaleTyped = true; });
     ScaleEd->setToolTip(QStringLiteral("Depth units per output units"));
     UnitsCmb = ChoiceCombo(panel, QStringLiteral("UnitsCmb"),
-                     {QStringLiteral("Units Per Inch"), QStringLiteral("Units Per Centimeter")});
+                           {QStringLiteral("Units Per Inch"), QStringLiteral("Units Per Centimeter")});
     auto *pageDims = new QPushButton(QStringLiteral("Page Dimensions"), panel);
     pageDims->setObjectName(QStringLiteral("Button2"));
     MarginEd = new TFloatEdit(QStringLiteral("MarginEd"), 9, panel);
@@ -175,8 +172,7 @@ QWidget *TLogSettingFrm::BuildScale()
     auto *calc = new QGridLayout(CalcScaleGb);
     CalcUperPageBtn = new QPushButton(QStringLiteral("Units Per Page"), CalcScaleGb);
     CalcUperPageBtn->setObjectName(QStringLiteral("CalcUperPageBtn"));
-    CalcUperPageBtn->setToolTip(
-        QStringLiteral("Calculate a scale to fit a specified number of depth units per page"));
+    CalcUperPageBtn->setToolTip(QStringLiteral("Calculate a scale to fit a specified number of depth units per page"));
     UnitsPerPageEd = new TFloatEdit(QStringLiteral("UnitsPerPageEd"), 9, CalcScaleGb);
     UnitsPerPageEd->setToolTip(QStringLiteral("Depth Units per page"));
     FitToPageBtn = new QPushButton(QStringLiteral("Fit To Page"), CalcScaleGb);
@@ -200,8 +196,8 @@ QWidget *TLogSettingFrm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *row = new QHBoxLayout;
-    PageCmb = ChoiceCombo(panel, QStringLiteral("PageCmb"),
-                          {QStringLiteral("Page Breaks"), QStringLiteral("Continuous")});
+    PageCmb =
+        ChoiceCombo(panel, QStringLiteral("PageCmb"), {QStringLiteral("Page Breaks"), QStringLiteral("Continuous")});
     PageCmb->setToolTip(QStringLiteral("Break on pages or plot continuously"));
     TitleCb = new QCheckBox(QStringLiteral("Title Page"), panel);
     TitleCb->setObjectName(QStringLiteral("TitleCb"));
@@ -338,8 +334,8 @@ void TLogSettingFrm::LoadControls(const TLogSettingValues &values)
     const bool showExtremes = m_maxDepth > m_minDepth;
     MinDepthLbl->setText(QStringLiteral("Minimum Depth: ") + FloatToStrDec(m_minDepth, 9));
     MaxDepthLbl->setText(QStringLiteral("Maximum Depth: ") + FloatToStrDec(m_maxDepth, 9));
-    for (QWidget *widget : std::initializer_list<QWidget *>{MinDepthLbl, MaxDepthLbl, MinDepthUpdateBtn,
-                                                            MaxDepthUpdateBtn})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{MinDepthLbl, MaxDepthLbl, MinDepthUpdateBtn, MaxDepthUpdateBtn})
         widget->setVisible(showExtremes);
 
     StartDepthEd->SetValue(values.StartDepth);
@@ -449,8 +445,8 @@ void TLogSettingFrm::ProcessClick()
     }
     // The design compiled with must be the one named: the caller's when the
     // name is still the one it came with, else the one loaded here.
-    const bool named = values.DesignFile == m_design.ChosenFile() ||
-                       (!m_design.HasChosen() && values.DesignFile == m_initialDesign);
+    const bool named =
+        values.DesignFile == m_design.ChosenFile() || (!m_design.HasChosen() && values.DesignFile == m_initialDesign);
     if (!named) {
         if (!LoadDesign(values.DesignFile))
             return;
@@ -536,8 +532,8 @@ bool TLogSettingFrm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool ExecuteLogSettings(double &StartDepth, double &EndDepth, double MinDepth, double MaxDepth,
-                        TLogDesignChoice &LDFX, TTimeDateFilter &DateFilter, bool HideDepths)
+bool ExecuteLogSettings(double &StartDepth, double &EndDepth, double MinDepth, double MaxDepth, TLogDesignChoice &LDFX,
+                        TTimeDateFilter &DateFilter, bool HideDepths)
 {
     TLogSettingFrm dialog(StartDepth, EndDepth, MinDepth, MaxDepth, LDFX, DateFilter, HideDepths,
                           QApplication::activeWindow());

@@ -135,5 +135,5 @@ private:
 // filter, the depths (when shown) come back through StartDepth and EndDepth,
 // LDFX holds the design to compile with, and the result is true; Cancel
 // changes none of them.
-bool ExecuteLogSettings(double &StartDepth, double &EndDepth, double MinDepth, double MaxDepth,
-                        TLogDesignChoice &LDFX, TTimeDateFilter &DateFilter, bool HideDepths);
+bool ExecuteLogSettings(double &StartDepth, double &EndDepth, double MinDepth, double MaxDepth, TLogDesignChoice &LDFX,
+                        TTimeDateFilter &DateFilter, bool HideDepths);

@@ -169,20 +169,25 @@ TLogViewerFrm::~TLogViewerFrm()
 }
 
 QAction *TLogViewerFrm::AddAction(const QString &caption, const QString &hint, std::function<void()> run,
-                                 const QKeySequence &keys)
+                                  const QKeySequence &keys)
 {
     return m_commands.Add(caption, caption, hint, keys, std::move(run));
 }
 
-QAction *TLogViewerFrm::Action(const QString &caption) const { return m_commands.Find(caption); }
+QAction *TLogViewerFrm::Action(const QString &caption) const
+{
+    return m_commands.Find(caption);
+}
 
 void TLogViewerFrm::BuildActions()
 {
     QStyle *s = style();
-    AddAction(QStringLiteral("&Open"), QStringLiteral("Open a log"), [this] { OpenExecute(); })
-        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    AddAction(QStringLiteral("&Save"), QStringLiteral("Save to file"), [this] { SaveExecute(); })
-        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    AddAction(QStringLiteral("&Open"), QStringLiteral("Open a log"), [this] {
+        OpenExecute();
+    })->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    AddAction(QStringLiteral("&Save"), QStringLiteral("Save to file"), [this] {
+        SaveExecute();
+    })->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     AddAction(QStringLiteral("Save &As"), QString(), [this] { SaveAsExecute(); });
     AddAction(QStringLiteral("Printer Setup"), QString(), [this] { alPrintSetup_Execute(); });
     m_printAction = AddAction(QStringLiteral("&Print"), QString(), [this] { alPrint_Execute(true); });
@@ -216,9 +221,10 @@ void TLogViewerFrm::BuildActions()
     SetCommandIcon(*AddAction(QStringLiteral("Log Viewer Help"), QString(),
                               [] { ShowHelpTopic(QStringLiteral("Log_View_Introduction")); }),
                    QStringLiteral("help-contents"));
-    AddAction(QStringLiteral("Copy Depth"), QString(), [this] { CopyDepth(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
-    AddAction(QStringLiteral("Copy Elevation"), QString(), [this] { CopyElevation(); },
-              QKeySequence(Qt::CTRL | Qt::Key_E));
+    AddAction(
+        QStringLiteral("Copy Depth"), QString(), [this] { CopyDepth(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    AddAction(
+        QStringLiteral("Copy Elevation"), QString(), [this] { CopyElevation(); }, QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 void TLogViewerFrm::BuildMenus()
@@ -228,7 +234,8 @@ void TLogViewerFrm::BuildMenus()
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->addAction(Action(QStringLiteral("&Open")));
     AddRecentMenu(
-        file, [] { return DNA().QdLogHistory.get(); }, [this](const QString &fileName) { return OpenLogFile(fileName); });
+        file, [] { return DNA().QdLogHistory.get(); },
+        [this](const QString &fileName) { return OpenLogFile(fileName); });
     file->addAction(Action(QStringLiteral("&Save")));
     file->addAction(Action(QStringLiteral("Save &As")));
     file->addSeparator();
@@ -300,8 +307,10 @@ void TLogViewerFrm::BuildLayout()
     horz->addWidget(m_horzBar, 1);
     horz->addWidget(right);
     auto pageWidth = [this] { return MulDiv(m_document->ScreenDraw().fPageWidth, ViewDpi(), 1000); };
-    connect(left, &QToolButton::clicked, this, [this, pageWidth] { m_horzBar->setValue(m_horzBar->value() - pageWidth()); });
-    connect(right, &QToolButton::clicked, this, [this, pageWidth] { m_horzBar->setValue(m_horzBar->value() + pageWidth()); });
+    connect(left, &QToolButton::clicked, this,
+            [this, pageWidth] { m_horzBar->setValue(m_horzBar->value() - pageWidth()); });
+    connect(right, &QToolButton::clicked, this,
+            [this, pageWidth] { m_horzBar->setValue(m_horzBar->value() + pageWidth()); });
     for (QScrollBar *bar : {m_vertBar, m_horzBar})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             m_paintBox->update();
@@ -364,7 +373,8 @@ bool TLogViewerFrm::eventFilter(QObject *watched, QEvent *event)
                event->type() == QEvent::MouseButtonPress) {
         // A press at the right end of the status bar, as wide as the
         // vertical scroll panel, toggles the options.
-        const QPoint at = static_cast<QWidget *>(watched)->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint());
+        const QPoint at =
+            static_cast<QWidget *>(watched)->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint());
         const int strip = std::max(m_vertPanel->width(), m_panels[spOptions]->width());
         if (at.x() >= width() - strip) {
             ToggleViewOptions();
@@ -670,10 +680,22 @@ void TLogViewerFrm::ScrollTo(int y)
     m_vertBar->setValue(std::clamp(y, m_vertBar->minimum(), m_vertBar->maximum()));
 }
 
-void TLogViewerFrm::FirstPage() { ScrollTo(0); }
-void TLogViewerFrm::PriorPage() { ScrollBy(-SlotHeight()); }
-void TLogViewerFrm::NextPage() { ScrollBy(SlotHeight()); }
-void TLogViewerFrm::LastPage() { ScrollTo(m_vertBar->maximum()); }
+void TLogViewerFrm::FirstPage()
+{
+    ScrollTo(0);
+}
+void TLogViewerFrm::PriorPage()
+{
+    ScrollBy(-SlotHeight());
+}
+void TLogViewerFrm::NextPage()
+{
+    ScrollBy(SlotHeight());
+}
+void TLogViewerFrm::LastPage()
+{
+    ScrollTo(m_vertBar->maximum());
+}
 
 void TLogViewerFrm::UpdateScrollBars()
 {
@@ -767,7 +789,8 @@ void TLogViewerFrm::PaintView(QPainter &painter)
             if (firstShown < 0)
                 firstShown = index;
             lastShown = index;
-            const QImage &picture = m_cache.Page(index, [this](int i, QImage reuse) { return RenderPage(i, std::move(reuse)); });
+            const QImage &picture =
+                m_cache.Page(index, [this](int i, QImage reuse) { return RenderPage(i, std::move(reuse)); });
             painter.drawImage(pageRect.topLeft(), picture);
             painter.setPen(QPen(Qt::black, 0));
             painter.setBrush(Qt::NoBrush);
@@ -775,8 +798,8 @@ void TLogViewerFrm::PaintView(QPainter &painter)
             const TLVPage &page = (*m_pages)[index];
             if (!page.Report) {
                 rows.CurrPage = page;
-                rows.CurrPageRect = TRect{pageRect.left(), pageRect.top(), pageRect.left() + pageWidth,
-                                          pageRect.top() + pageHeight};
+                rows.CurrPageRect =
+                    TRect{pageRect.left(), pageRect.top(), pageRect.left() + pageWidth, pageRect.top() + pageHeight};
                 m_pageList.AddPage(page.Top, std::min(page.Base, header.BaseDepth), rows.DepthToPixels(page.Top),
                                    rows.DepthToPixels(std::min(page.Base, header.BaseDepth)));
             }
@@ -823,8 +846,8 @@ void TLogViewerFrm::PointerMoved(int y)
 {
     const double depth = m_pageList.PixelToDepth(y);
     if (depth > TPageList::NoDepth)
-        m_panels[spDepth]->setText(Format(QStringLiteral("%.2f (%.2f)"),
-                                          {depth, m_document->Header().Collar - depth}, LocalFormatSettings()));
+        m_panels[spDepth]->setText(
+            Format(QStringLiteral("%.2f (%.2f)"), {depth, m_document->Header().Collar - depth}, LocalFormatSettings()));
     else
         m_panels[spDepth]->clear();
 }

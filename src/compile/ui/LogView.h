@@ -156,7 +156,7 @@ private:
     QPrinter &Printer();
 
     std::unique_ptr<TLogDocument> m_document;
-    TFileStamp m_fileStamp;  // the log file as this page last read or wrote it
+    TFileStamp m_fileStamp;             // the log file as this page last read or wrote it
     std::unique_ptr<TLVPages> m_pages;  // null while the pages do not fit
     TPageList m_pageList;               // the pages drawn by the last paint
     TLogPageCache m_cache;

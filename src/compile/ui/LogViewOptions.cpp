@@ -198,7 +198,8 @@ void TLogViewOptions::ShowHeaderOptions(const TLVHeader &header)
         m_headers[i]->setCurrentIndex(headerChoices[i]);
         m_footers[i]->setCurrentIndex(footerChoices[i]);
     }
-    m_margin->setText(header.UnitScalar > 0.0 ? Real(header.HeaderMargin / header.UnitScalar) : Real(header.HeaderMargin));
+    m_margin->setText(header.UnitScalar > 0.0 ? Real(header.HeaderMargin / header.UnitScalar)
+                                              : Real(header.HeaderMargin));
     m_unitsPerPage->setText(Real(DNA().UnitsPerPage));
     m_startPage->setValue(header.StartPage);
     m_patternFactor->setText(FloatToStrF(header.PatternFactor, TFloatFormat::ffFixed, 15, 2, LocalFormatSettings()));

@@ -16,11 +16,11 @@ class QSpinBox;
 // What the dialog proposes and answers.
 struct TPdfExportChoice {
     QString FileName;
-    int Dpi = 300;        // PdfDpi
-    int XMargin = 250;    // thousandths of an inch
+    int Dpi = 300;      // PdfDpi
+    int XMargin = 250;  // thousandths of an inch
     int YMargin = 250;
-    bool Display = false; // PdfAutoDisplay
-    QString NoViewer;     // what is missing to show a PDF; empty when a program is there
+    bool Display = false;  // PdfAutoDisplay
+    QString NoViewer;      // what is missing to show a PDF; empty when a program is there
     int StartPage = 1;
     int EndPage = 1;
 };

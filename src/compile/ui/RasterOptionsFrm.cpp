@@ -34,10 +34,10 @@ struct TRasterKindInfo {
 };
 
 constexpr std::array<TRasterKindInfo, 4> kKinds{{
-    {"BMP Options", "Bitmap (*.bmp)|*.bmp", ".bmp"},                        // rkBmp
-    {"JPEG Options", "JPEG (*.*.jpg,*.jpeg)|*.jpg;*.jpeg", ".jpg"},         // rkJpeg
-    {"PNG Options", "PNG (*.png)|*.png", "png"},                            // rkPng
-    {"Tiff Options", "Tiff (*.tif,*.tiff)|*.tif;*.tiff", ".tif"},           // rkTiff
+    {"BMP Options", "Bitmap (*.bmp)|*.bmp", ".bmp"},                 // rkBmp
+    {"JPEG Options", "JPEG (*.*.jpg,*.jpeg)|*.jpg;*.jpeg", ".jpg"},  // rkJpeg
+    {"PNG Options", "PNG (*.png)|*.png", "png"},                     // rkPng
+    {"Tiff Options", "Tiff (*.tif,*.tiff)|*.tif;*.tiff", ".tif"},    // rkTiff
 }};
 
 // The panels of the stack, in the order of the page choices' numbers.
@@ -96,10 +96,10 @@ TRasterOptionsFrm::TRasterOptionsFrm(TRasterKind kind, QWidget *parent) : QDialo
         optionsForm->addRow(QStringLiteral("Compression"), m_compression);
     } else if (kind == rkTiff) {
         // Item index = the TIFF compression kind.
-        m_compression = NewList(m_options, {QStringLiteral("None"), QStringLiteral("Packbits"),
-                                            QStringLiteral("Group 3 1d"), QStringLiteral("Group 3 2d"),
-                                            QStringLiteral("Group 4"), QStringLiteral("ZLib"), QStringLiteral("JPEG"),
-                                            QStringLiteral("LZW ")});
+        m_compression =
+            NewList(m_options, {QStringLiteral("None"), QStringLiteral("Packbits"), QStringLiteral("Group 3 1d"),
+                                QStringLiteral("Group 3 2d"), QStringLiteral("Group 4"), QStringLiteral("ZLib"),
+                                QStringLiteral("JPEG"), QStringLiteral("LZW ")});
         optionsForm->addRow(QStringLiteral("Compression"), m_compression);
     }
 
@@ -211,9 +211,9 @@ void TRasterOptionsFrm::ShowPanelOf(TRasterPageChoice choice)
     m_panels->setCurrentIndex(PanelIndex(choice));
     // The stack is as tall as the chosen panel, not as the tallest one.
     for (int i = 0; i < m_panels->count(); ++i)
-        m_panels->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                           i == m_panels->currentIndex() ? QSizePolicy::Preferred
-                                                                         : QSizePolicy::Ignored);
+        m_panels->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == m_panels->currentIndex()
+                                                                       ? QSizePolicy::Preferred
+                                                                       : QSizePolicy::Ignored);
     m_panels->updateGeometry();
 }
 
@@ -281,8 +281,7 @@ void TRasterOptionsFrm::PrepareShow()
         edit->InitialDir = settings.ProjectFolder;
     m_currentName->SetFileName(m_onePageName->FileName());
     const int remembered = settings.ExportType;
-    SetChoice(remembered >= rpCurrentPage && remembered <= rpOnePage ? TRasterPageChoice(remembered)
-                                                                      : rpCurrentPage);
+    SetChoice(remembered >= rpCurrentPage && remembered <= rpOnePage ? TRasterPageChoice(remembered) : rpCurrentPage);
     m_scale->setValue(settings.ScaleY);
 }
 

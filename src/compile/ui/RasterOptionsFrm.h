@@ -23,20 +23,20 @@ enum TRasterPageChoice { rpCurrentPage = 1, rpAllPages = 2, rpSelectPages = 3, r
 
 // What the dialog proposes and answers.
 struct TRasterExportChoice {
-    QString FileName;         // the picture, or the root of numbered names
+    QString FileName;  // the picture, or the root of numbered names
     int Dpi = 300;
-    int XMargin = 250;        // thousandths of an inch
+    int XMargin = 250;  // thousandths of an inch
     int YMargin = 250;
     bool CurrentPage = false;
     bool OnePage = false;
     double OnePageScale = 1.0;
-    int Header = 1;           // of the whole-log picture: 0 none, 1, 2
+    int Header = 1;  // of the whole-log picture: 0 none, 1, 2
     int Footer = 1;
     int StartPage = 1;
     int EndPage = 1;
-    TRasterOptions Picture;   // kind, colour depth, JPEG quality, PNG or TIFF compression
+    TRasterOptions Picture;  // kind, colour depth, JPEG quality, PNG or TIFF compression
     bool Display = false;
-    QString NoViewer;         // what is missing to show the picture; empty when a program is there
+    QString NoViewer;  // what is missing to show the picture; empty when a program is there
 };
 
 class TRasterOptionsFrm : public QDialog {

@@ -123,7 +123,8 @@ bool TBMPColDlg::Validate()
     if (NameEd->text().trimmed().isEmpty())
         return Refuse(NameEd, QStringLiteral("The Entity Name can't be blank."));
     if (!Position->LeftBeforeRight())
-        return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
+        return Refuse(Position->LeftIe,
+                      QStringLiteral("The left edge value cannot be greater than the right edge value."));
     return true;
 }
 

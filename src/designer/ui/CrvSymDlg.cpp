@@ -40,8 +40,7 @@ constexpr std::array<TSizeChoice, 3> SizeChoices{{
 
 // One list entry: the background, a square cell at the left with the symbol
 // in the chosen colour, and the caption after it.
-void DrawSymbolItem(QPainter &painter, const QRect &item, int symbol, const QString &text, bool selected,
-                    TColor color)
+void DrawSymbolItem(QPainter &painter, const QRect &item, int symbol, const QString &text, bool selected, TColor color)
 {
     const int left = item.left();
     const int top = item.top();
@@ -106,10 +105,10 @@ private:
 const QStringList &CurveSymbolNames()
 {
     static const QStringList names{
-        QStringLiteral("Square"),        QStringLiteral("Diamond"),        QStringLiteral("Circle"),
-        QStringLiteral("Triangle"),      QStringLiteral("Square Clear"),   QStringLiteral("Diamond Clear"),
-        QStringLiteral("Circle Clear"),  QStringLiteral("Triangle Clear"), QStringLiteral("Square Cross"),
-        QStringLiteral("Diamond Cross"), QStringLiteral("Circle Cross"),   QStringLiteral("Triangle Cross"),
+        QStringLiteral("Square"),          QStringLiteral("Diamond"),        QStringLiteral("Circle"),
+        QStringLiteral("Triangle"),        QStringLiteral("Square Clear"),   QStringLiteral("Diamond Clear"),
+        QStringLiteral("Circle Clear"),    QStringLiteral("Triangle Clear"), QStringLiteral("Square Cross"),
+        QStringLiteral("Diamond Cross"),   QStringLiteral("Circle Cross"),   QStringLiteral("Triangle Cross"),
         QStringLiteral("Horizontal Line"),
     };
     return names;
@@ -167,7 +166,9 @@ TCurveSymbolFrm::TCurveSymbolFrm(QWidget *parent) : QDialog(parent)
     HelpBtn->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole}, {CancelBtn, QDialogButtonBox::RejectRole}, {HelpBtn, QDialogButtonBox::HelpRole}}));
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole},
+                                                    {CancelBtn, QDialogButtonBox::RejectRole},
+                                                    {HelpBtn, QDialogButtonBox::HelpRole}}));
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(sizeGb, 1);
@@ -236,7 +237,8 @@ bool ShowCurveSymbolFrm(int &symbol, TColor &color, int &size, QWidget *owner)
         size = dialog.Size();
         return true;
     } catch (const std::exception &) {
-        ErrorBox(QStringLiteral("Curve Symbol"), QStringLiteral("Unable to create or display the Curve Symbol Dialog."));
+        ErrorBox(QStringLiteral("Curve Symbol"),
+                 QStringLiteral("Unable to create or display the Curve Symbol Dialog."));
         return false;
     }
 }

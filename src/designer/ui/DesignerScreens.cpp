@@ -54,8 +54,7 @@ void DesignerScreens(const QString &samplesFolder, const std::function<void(QWid
             shift->close();
         }
         // The snap margin dialog as Set Snap Margin shows it.
-        TSnapMarginFrm margin(window.Controller().UnitsToReal(DNA().SnapMargin),
-                              LengthUnitText(DNA().Inches), &window);
+        TSnapMarginFrm margin(window.Controller().UnitsToReal(DNA().SnapMargin), LengthUnitText(DNA().Inches), &window);
         margin.show();
         Settle();
         save(margin, QStringLiteral("DesignWindow-SnapMargin"));

@@ -43,9 +43,8 @@ QStringList SortedUnique(const QStringList &names)
 {
     QStringList unique;
     for (const QString &name : names) {
-        const bool known = std::any_of(unique.begin(), unique.end(), [&name](const QString &n) {
-            return n.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const bool known = std::any_of(unique.begin(), unique.end(),
+                                       [&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
         if (!known)
             unique.append(name);
     }

@@ -63,9 +63,9 @@ struct TCrossCurveFields {
 TCrossCurveFields CurveFields(TldCrossFill &c, int number)
 {
     if (number == 1)
-        return {c.EntName_1, c.Group1,  c.MinLeft1, c.MinVal1,         c.MaxVal1,    c.Linear_1,
+        return {c.EntName_1,  c.Group1,  c.MinLeft1,  c.MinVal1,          c.MaxVal1,     c.Linear_1,
                 c.PlotLine_1, c.ldPen_1, c.ldBrush_1, c.FillLeft2Right_1, c.ScaleStyle_1};
-    return {c.EntName_2, c.Group2,  c.MinLeft2, c.MinVal2,         c.MaxVal2,    c.Linear_2,
+    return {c.EntName_2,  c.Group2,  c.MinLeft2,  c.MinVal2,          c.MaxVal2,     c.Linear_2,
             c.PlotLine_2, c.ldPen_2, c.ldBrush_2, c.FillLeft2Right_2, c.ScaleStyle_2};
 }
 
@@ -321,7 +321,8 @@ bool TCrossFillFrm::Validate()
         if (c.CrvName->currentText().trimmed().isEmpty())
             return Refuse(c.CrvName, blankName);
     if (!Position->LeftBeforeRight())
-        return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
+        return Refuse(Position->LeftIe,
+                      QStringLiteral("The left edge value cannot be greater than the right edge value."));
     for (TCurvePage &c : m_curves)
         if (c.MinValueRE->value() >= c.MaxValueRE->value())
             return Refuse(c.MinValueRE, QStringLiteral("The maximum value must be greater than the minimum value."));

@@ -139,7 +139,8 @@ TFillStyleFrm::TFillStyleFrm(QWidget *parent) : QDialog(parent)
     side->addWidget(new QLabel(QStringLiteral("Color"), this));
     side->addWidget(ColorBtn);
     side->addStretch(1);
-    side->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole}, {CancelBtn, QDialogButtonBox::RejectRole}}));
+    side->addWidget(NewDialogButtonRow(nullptr, {{OkBtn, QDialogButtonBox::AcceptRole},
+                                                 {CancelBtn, QDialogButtonBox::RejectRole}}));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(PatternList);
     layout->addLayout(side);

@@ -191,7 +191,8 @@ bool TTadpoleOpsFrm::Validate()
     if (NameEd->text().trimmed().isEmpty())
         return Refuse(NameEd, QStringLiteral("The Entity Name can't be blank."));
     if (!Position->LeftBeforeRight())
-        return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
+        return Refuse(Position->LeftIe,
+                      QStringLiteral("The left edge value cannot be greater than the right edge value."));
     // A fixed size of nothing would leave the column empty without a word.
     if (FixedSizeRb->isChecked() && FixedSizeEd->Stored() <= 0.0)
         return Refuse(FixedSizeEd, QStringLiteral("The tadpole size must be greater than 0."));

@@ -17,10 +17,10 @@ namespace {
 
 // Kinds whose name selects a data table, a column or a linked column.
 constexpr TDesignTypes NamedKinds{
-    ldEdText,     ldNote,       ldHLegend,    ldLith,       ldLithDesc,    ldCurve,       ldHistogram,
-    ldFillCol,    ldTextCol,    ldPatPerc,    ldSymCol,     ldBMPCol,      ldWellCol,     ldMultiCurve,
-    ldMultiHist,  ldHistValues, ldVertText,   ldCrossFill,  ldFilteredFill, ldHorzLine,   ldInterbed,
-    ldTadpole,    ldIntervalText, ldAquifer,  ldFracture,
+    ldEdText,    ldNote,         ldHLegend,  ldLith,      ldLithDesc,     ldCurve,    ldHistogram,
+    ldFillCol,   ldTextCol,      ldPatPerc,  ldSymCol,    ldBMPCol,       ldWellCol,  ldMultiCurve,
+    ldMultiHist, ldHistValues,   ldVertText, ldCrossFill, ldFilteredFill, ldHorzLine, ldInterbed,
+    ldTadpole,   ldIntervalText, ldAquifer,  ldFracture,
 };
 
 QString CaptionOf(const TldBase &item)

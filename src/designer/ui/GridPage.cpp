@@ -219,8 +219,8 @@ void TGridPage::SaveToWorking(bool logarithmic)
     else if (MajValueEd->value() < 1)
         m_value.min = MinValueEd->value();
     else
-        m_value.min = int(std::min<qint64>(qint64(MinValueEd->value()) * MajValueEd->value(),
-                                           std::numeric_limits<int>::max()));
+        m_value.min =
+            int(std::min<qint64>(qint64(MinValueEd->value()) * MajValueEd->value(), std::numeric_limits<int>::max()));
     m_value.linear = !logarithmic;
 }
 

@@ -46,8 +46,7 @@ TScreenList HeaderGraphicLineDialogScreens(const QString &samples)
                          Maker<THeaderSymDlg, TldSymbol>(), liHeader1, headerBox);
     AddItemDialogScreens(screens, QStringLiteral("LogLineDlg"), ldBodyLine, lithology,
                          Maker<TLogLineDlg, TldVertLine>());
-    AddItemDialogScreens(screens, QStringLiteral("HorzLnDlg"), ldHorzLine, QString(),
-                         Maker<THorzLnDlg, TldHorzLine>());
+    AddItemDialogScreens(screens, QStringLiteral("HorzLnDlg"), ldHorzLine, QString(), Maker<THorzLnDlg, TldHorzLine>());
     AddItemDialogScreens(screens, QStringLiteral("ScaleBarFrm"), ldScaleBar, deepWell,
                          Maker<TScaleBarFrm, TldScalebar>());
     AddItemDialogScreens(screens, QStringLiteral("BMPColDlg"), ldBMPCol, QString(),

@@ -7,8 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-THorzDesignFrm::THorzDesignFrm(QWidget *parent)
-    : TDocumentWindow(parent), m_design(std::make_unique<TldBaseList>(true))
+THorzDesignFrm::THorzDesignFrm(QWidget *parent) : TDocumentWindow(parent), m_design(std::make_unique<TldBaseList>(true))
 {
     setObjectName(QStringLiteral("HorzDesignFrm"));
     setWindowTitle(Caption());

@@ -65,7 +65,8 @@ bool THorzLnDlg::Validate()
     if (AutoIntervalCb->isChecked() && IntervalEd->value() == 0)
         return Refuse(IntervalEd, QStringLiteral("The interval must be greater than 0."));
     if (!Position->LeftBeforeRight())
-        return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
+        return Refuse(Position->LeftIe,
+                      QStringLiteral("The left edge value cannot be greater than the right edge value."));
     return true;
 }
 

@@ -27,9 +27,9 @@ TIntTextFrm::TIntTextFrm(TldIntervalText &item, QWidget *parent)
     OptionsLayout()->addWidget(AutoOffsetCb);
     auto *groups = new QHBoxLayout;
     VertGrp = RadioGroup(Options, QStringLiteral("VertGrp"), QStringLiteral("&Vertical Alignment"),
-                             {QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}, m_vert, false);
+                         {QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}, m_vert, false);
     HorzGrp = RadioGroup(Options, QStringLiteral("HorzGrp"), QStringLiteral("&Horizontal Alignment"),
-                             {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, m_horz, false);
+                         {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, m_horz, false);
     groups->addWidget(VertGrp);
     groups->addWidget(HorzGrp);
     OptionsLayout()->addLayout(groups);

@@ -26,7 +26,7 @@ private:
 
 // A controller with the sample design loaded (or empty) and the item to show.
 std::pair<std::unique_ptr<TldController>, TldBase *> DesignWithItem(DesignType kind, const QString &designFile,
-                                                                     TLocId section, TRect location)
+                                                                    TLocId section, TRect location)
 {
     auto controller = std::make_unique<TldController>();
     controller->SetSettingsSource(DesignSettingsFollowing(DNA()));

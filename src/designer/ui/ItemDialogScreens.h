@@ -30,13 +30,14 @@ void AddItemDialogScreens(TScreenList &screens, const QString &stem, DesignType 
 
 // The pictures of every group of item dialogs, each from its own unit;
 // samples is the folder of the shipped sample designs.
-TScreenList GraphColumnDialogScreens(const QString &samples);        // curve (with the curve symbol dialog)
-TScreenList BargraphDialogScreens(const QString &samples);           // bargraph, bargraph value
-TScreenList CrossplotTadpoleDialogScreens(const QString &samples);   // crossplot, fill style picker, tadpole, fracture
-TScreenList LithologyDialogScreens(const QString &samples);          // lithology, description, fill bar
-TScreenList SymbolWellTextDialogScreens(const QString &samples);     // symbol, percent, well, water level, text columns
-TScreenList HeaderTextLegendDialogScreens(const QString &samples);   // header texts, notes, pattern and symbol legends
-TScreenList HeaderGraphicLineDialogScreens(const QString &samples);  // header graphics, body lines, scale bar, image column
+TScreenList GraphColumnDialogScreens(const QString &samples);       // curve (with the curve symbol dialog)
+TScreenList BargraphDialogScreens(const QString &samples);          // bargraph, bargraph value
+TScreenList CrossplotTadpoleDialogScreens(const QString &samples);  // crossplot, fill style picker, tadpole, fracture
+TScreenList LithologyDialogScreens(const QString &samples);         // lithology, description, fill bar
+TScreenList SymbolWellTextDialogScreens(const QString &samples);    // symbol, percent, well, water level, text columns
+TScreenList HeaderTextLegendDialogScreens(const QString &samples);  // header texts, notes, pattern and symbol legends
+TScreenList
+HeaderGraphicLineDialogScreens(const QString &samples);  // header graphics, body lines, scale bar, image column
 
 // All of them, in the order above.
 TScreenList ItemDialogScreens(const QString &samples);

@@ -176,9 +176,11 @@ bool TLegendDlg::Validate()
         return Refuse(CrvHistCmb,
                       QStringLiteral("The legend must be linked to an existing Curve or Histogram column."));
     if (!Position->LeftBeforeRight())
-        return Refuse(Position->LeftIe, QStringLiteral("The left edge value cannot be greater than the right edge value."));
+        return Refuse(Position->LeftIe,
+                      QStringLiteral("The left edge value cannot be greater than the right edge value."));
     if (Position->TopIe->value() >= Position->BottomIe->value())
-        return Refuse(Position->TopIe, QStringLiteral("The top edge value cannot be greater than the bottom edge value."));
+        return Refuse(Position->TopIe,
+                      QStringLiteral("The top edge value cannot be greater than the bottom edge value."));
     return true;
 }
 

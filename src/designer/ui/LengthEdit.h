@@ -9,8 +9,7 @@
 class TLengthEdit : public TDecimalEdit {
     Q_OBJECT
 public:
-    TLengthEdit(QWidget *parent, const QString &name, double factor, int decimals = 2,
-                double maximum = 1000.0);
+    TLengthEdit(QWidget *parent, const QString &name, double factor, int decimals = 2, double maximum = 1000.0);
 
     // The stored value into the edit (shown times the factor).
     void SetStored(double value);

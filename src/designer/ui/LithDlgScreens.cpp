@@ -12,8 +12,10 @@ TScreenList LithologyDialogScreens(const QString &samples)
 {
     const QDir folder(samples);
     TScreenList screens;
-    AddItemDialogScreens(screens, QStringLiteral("LithSetupDlg"), ldLith, folder.filePath(QStringLiteral("Lithology1.LDFX8")),
-                         [](TldBase &item) { return std::make_unique<TLithSetupDlg>(static_cast<TldLithology &>(item)); });
+    AddItemDialogScreens(screens, QStringLiteral("LithSetupDlg"), ldLith,
+                         folder.filePath(QStringLiteral("Lithology1.LDFX8")), [](TldBase &item) {
+                             return std::make_unique<TLithSetupDlg>(static_cast<TldLithology &>(item));
+                         });
     AddItemDialogScreens(screens, QStringLiteral("DescSetupDlg"), ldLithDesc,
                          folder.filePath(QStringLiteral("Geotechnical1.LDFX8")), [](TldBase &item) {
                              return std::make_unique<TDescSetupDlg>(static_cast<TldDescription &>(item));

@@ -50,8 +50,7 @@ TCyclesButton::TCyclesButton(QWidget *parent) : QWidget(parent)
 
 // ---------------------------------------------------------------------------
 
-TLogScaleRules::TLogScaleRules(QDoubleSpinBox *minEdit, QDoubleSpinBox *maxEdit, TCyclesButton *cycles,
-                               QObject *parent)
+TLogScaleRules::TLogScaleRules(QDoubleSpinBox *minEdit, QDoubleSpinBox *maxEdit, TCyclesButton *cycles, QObject *parent)
     : QObject(parent), m_min(minEdit), m_max(maxEdit), m_cycles(cycles)
 {
     connect(m_min, &QDoubleSpinBox::valueChanged, this, &TLogScaleRules::MinimumChanged);

@@ -81,8 +81,8 @@ TPageSetupDlg::TPageSetupDlg(QWidget *parent) : QDialog(parent)
     unitsLayout->addWidget(InRb);
     unitsLayout->addWidget(CmRb);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                         this);
+    auto *buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
 
     auto *top = new QHBoxLayout;

@@ -8,9 +8,8 @@
 #include <QTableWidget>
 
 TPatLegendFrm::TPatLegendFrm(TldPatternLegend &item)
-    : TLegendRowsDlg(item, QStringLiteral("Pattern Legend"),
-                      QStringLiteral("log_designer_header_footer_patlegends"), QStringLiteral("PatTableGrd"),
-                      QStringLiteral("Pattern Items"))
+    : TLegendRowsDlg(item, QStringLiteral("Pattern Legend"), QStringLiteral("log_designer_header_footer_patlegends"),
+                     QStringLiteral("PatTableGrd"), QStringLiteral("Pattern Items"))
 {
     setObjectName(QStringLiteral("PatLegendFrm"));
     PatTableGrd = TableGrd;
@@ -20,8 +19,7 @@ TPatLegendFrm::TPatLegendFrm(TldPatternLegend &item)
 void TPatLegendFrm::DrawSwatch(Canvas &canvas, int row, const TRect &cell) const
 {
     const TPatLegend &entry = m_rows[size_t(row)];
-    DrawPattern(canvas, entry.PatRec, cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1, entry.Border,
-                true);
+    DrawPattern(canvas, entry.PatRec, cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1, entry.Border, true);
 }
 
 bool TPatLegendFrm::EditSwatch(int row)

@@ -97,7 +97,8 @@ bool TPctDlg::Validate()
     const TEdgeRefusal refusal = CheckHeaderBoxEdges(*Position);
     if (refusal.control)
         return Refuse(refusal.control, refusal.message);
-    if (m_picture.isNull() && !ZardozConfirm(QStringLiteral("No Picture has been selected.\r\n\r\nDo you want to select a picture?")))
+    if (m_picture.isNull() &&
+        !ZardozConfirm(QStringLiteral("No Picture has been selected.\r\n\r\nDo you want to select a picture?")))
         return false;
     return true;
 }

@@ -159,8 +159,8 @@ void PositionDialog(const TldBase &item, QWidget &dialog)
     QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    dialog.move(DialogPlacement(x, bounds.Width(), dialog.size(), screen->geometry().size(),
-                                ScreenMetrics::screenPpi(), dialog.pos()));
+    dialog.move(DialogPlacement(x, bounds.Width(), dialog.size(), screen->geometry().size(), ScreenMetrics::screenPpi(),
+                                dialog.pos()));
 }
 
 void FocusEdit(QLineEdit *edit)
@@ -227,9 +227,9 @@ void RegisterDesignDialog(DesignType kind, TPropertyDialogFactory factory)
 
 void RegisterPropertyDialogs()
 {
-    for (void (*group)() : {&RegisterCurveDialogs, &RegisterBargraphDialogs, &RegisterCrossplotTadpoleDialogs,
-                            &RegisterLithologyDialogs, &RegisterSymbolWellTextDialogs, &RegisterHeaderTextLegendDialogs,
-                            &RegisterHeaderGraphicLineDialogs})
+    for (void (*group)() :
+         {&RegisterCurveDialogs, &RegisterBargraphDialogs, &RegisterCrossplotTadpoleDialogs, &RegisterLithologyDialogs,
+          &RegisterSymbolWellTextDialogs, &RegisterHeaderTextLegendDialogs, &RegisterHeaderGraphicLineDialogs})
         group();
     for (int kind = 0; kind < DesignTypeCount; ++kind) {
         if (!DialogKinds().registered[size_t(kind)])

@@ -263,7 +263,9 @@ void TSMRuler::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------
 
-TScaledRuler::TScaledRuler(QWidget *parent) : TSMRuler(parent) {}
+TScaledRuler::TScaledRuler(QWidget *parent) : TSMRuler(parent)
+{
+}
 
 TScaledRuler::~TScaledRuler() = default;
 

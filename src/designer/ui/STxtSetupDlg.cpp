@@ -80,11 +80,16 @@ TSTxtSetupDlg::TSTxtSetupDlg(TldStaticText &item)
 const QStringList &TSTxtSetupDlg::MacroEntries()
 {
     static const QStringList entries{
-        QStringLiteral("#p = Current page number."), QStringLiteral("#t = Total number of pages."),
-        QStringLiteral("#x = Easting from Setup."),  QStringLiteral("#y = Northing from Setup."),
-        QStringLiteral("#z = Elevation from Setup"), QStringLiteral("#d = Today's date."),
-        QStringLiteral("#k = Start Depth"),          QStringLiteral("#e = End Depth"),
-        QStringLiteral("#f  = Data source with path"), QStringLiteral("#n = Data source name"),
+        QStringLiteral("#p = Current page number."),
+        QStringLiteral("#t = Total number of pages."),
+        QStringLiteral("#x = Easting from Setup."),
+        QStringLiteral("#y = Northing from Setup."),
+        QStringLiteral("#z = Elevation from Setup"),
+        QStringLiteral("#d = Today's date."),
+        QStringLiteral("#k = Start Depth"),
+        QStringLiteral("#e = End Depth"),
+        QStringLiteral("#f  = Data source with path"),
+        QStringLiteral("#n = Data source name"),
     };
     return entries;
 }
@@ -152,9 +157,8 @@ void RegisterHeaderTextLegendDialogs()
     RegisterDesignDialog(ldStatText, [](TldBase &item) {
         return std::make_unique<TSTxtSetupDlg>(static_cast<TldStaticText &>(item));
     });
-    RegisterDesignDialog(ldEdText, [](TldBase &item) {
-        return std::make_unique<TEdTxtDlg>(static_cast<TldEditText &>(item));
-    });
+    RegisterDesignDialog(ldEdText,
+                         [](TldBase &item) { return std::make_unique<TEdTxtDlg>(static_cast<TldEditText &>(item)); });
     for (DesignType kind : {ldNote, ldStaticNote})
         RegisterDesignDialog(kind, [](TldBase &item) {
             return std::make_unique<TNoteSetupFrm>(static_cast<TldStaticNote &>(item));

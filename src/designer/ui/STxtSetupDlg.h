@@ -16,8 +16,8 @@ public:
     QLineEdit *StaticText = nullptr;
     QListWidget *MacroLb = nullptr;
     QPushButton *MacroBtn = nullptr;
-    QPushButton *Button1 = nullptr;        // "&Font"
-    ThxColorButton *ColorBtn = nullptr;   // the font's colour
+    QPushButton *Button1 = nullptr;      // "&Font"
+    ThxColorButton *ColorBtn = nullptr;  // the font's colour
 
     // The list's entries, in order ("#p = Current page number." ...).
     static const QStringList &MacroEntries();

@@ -217,9 +217,11 @@ void TScaleBarFrm::BuildLabelsPage()
     auto *position = new QVBoxLayout(LabelPositionGb);
     auto *positionGroup = new QButtonGroup(LabelPositionGb);
     LblPosLeftRb = Radio(LabelPositionGb, positionGroup, QStringLiteral("Left of bar"), QStringLiteral("LblPosLeftRb"));
-    LblPosRightRb = Radio(LabelPositionGb, positionGroup, QStringLiteral("Right of bar"), QStringLiteral("LblPosRightRb"));
+    LblPosRightRb =
+        Radio(LabelPositionGb, positionGroup, QStringLiteral("Right of bar"), QStringLiteral("LblPosRightRb"));
     LblPosBothRb = Radio(LabelPositionGb, positionGroup, QStringLiteral("Both"), QStringLiteral("LblPosBothRb"));
-    AdjustCb = Check(LabelPositionGb, QStringLiteral("Adjust vertical position at top and bottom of page."), "AdjustCb");
+    AdjustCb =
+        Check(LabelPositionGb, QStringLiteral("Adjust vertical position at top and bottom of page."), "AdjustCb");
     position->addWidget(LblPosLeftRb);
     position->addWidget(LblPosRightRb);
     position->addWidget(LblPosBothRb);
@@ -330,8 +332,12 @@ void TScaleBarFrm::LoadItem()
 {
     PositionIe->setValue(FromPixels(Data.Xpos));
     switch (Data.ScaleStyle) {
-    case sbDepth: DepthRb->setChecked(true); break;
-    case sbElevation: ElevationRb->setChecked(true); break;
+    case sbDepth:
+        DepthRb->setChecked(true);
+        break;
+    case sbElevation:
+        ElevationRb->setChecked(true);
+        break;
     default:
         SurveyRb->setChecked(true);
         SurveyTypeCmb->setCurrentIndex(Data.ScaleStyle == sbSurvey ? 0 : Data.ScaleStyle == sbTVD ? 1 : 2);
@@ -351,7 +357,9 @@ void TScaleBarFrm::LoadItem()
     DecimalsEd->setValue(Data.Decimals);
     (Data.LblAngle >= 1 ? LblUpRb : Data.LblAngle < 0 ? LblDownRb : LblHorzRb)->setChecked(true);
     PlotLabelsCb->setChecked(Data.PlotLabels);
-    (Data.LblLocation == llLeft ? LblPosLeftRb : Data.LblLocation == llRight ? LblPosRightRb : LblPosBothRb)
+    (Data.LblLocation == llLeft    ? LblPosLeftRb
+     : Data.LblLocation == llRight ? LblPosRightRb
+                                   : LblPosBothRb)
         ->setChecked(true);
     AdjustCb->setChecked(Data.LblAdjust);
     LoadTicks(Major, Data.MajTickInc, Data.MajTickLeft, Data.MajTickRight);
@@ -368,17 +376,17 @@ bool TScaleBarFrm::Validate()
                       QStringLiteral("If the Survey Elevation style is selected then entity name can't be blank."));
     const int needed = DecimalsTyped(Major.Inc->text().trimmed());
     if (DecimalsEd->value() < needed)
-        return Refuse(DecimalsEd,
-                      QStringLiteral("The major tick and label interval requires at least %1 decimal places.").arg(needed));
+        return Refuse(
+            DecimalsEd,
+            QStringLiteral("The major tick and label interval requires at least %1 decimal places.").arg(needed));
     // The compiled bar steps through the depths by these increments and
     // divides the labels by the custom factor.
     struct TPositive {
         QLineEdit *edit;
         const char *message;
     };
-    for (const TPositive &p :
-         {TPositive{Major.Inc, "The major tick increment must be a number greater than 0."},
-          TPositive{Minor.Inc, "The minor tick increment must be a number greater than 0."}}) {
+    for (const TPositive &p : {TPositive{Major.Inc, "The major tick increment must be a number greater than 0."},
+                               TPositive{Minor.Inc, "The minor tick increment must be a number greater than 0."}}) {
         double value = 0;
         if (!ReadNumber(p.edit, value) || !(value > 0))
             return Refuse(p.edit, QString::fromLatin1(p.message));
@@ -399,7 +407,7 @@ void TScaleBarFrm::SaveItem()
     else if (DepthRb->isChecked())
         Data.ScaleStyle = sbDepth;
     else
-        Data.ScaleStyle = SurveyTypeCmb->currentIndex() == 0 ? sbSurvey
+        Data.ScaleStyle = SurveyTypeCmb->currentIndex() == 0   ? sbSurvey
                           : SurveyTypeCmb->currentIndex() == 1 ? sbTVD
                                                                : sbTVDabs;
     Data.EntName = NameEd->currentText().trimmed();

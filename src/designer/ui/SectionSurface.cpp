@@ -20,9 +20,12 @@ namespace {
 TMouseButton ButtonOf(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
     }
 }
 
@@ -36,14 +39,22 @@ bool SameBand(const TldRubberBand &a, const TldRubberBand &b)
 Qt::CursorShape CursorShapeOf(TCursor cursor)
 {
     switch (cursor) {
-    case crCross: return Qt::CrossCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crDrag: return Qt::SizeAllCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case crSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crDrag:
+        return Qt::SizeAllCursor;
+    case crSizeAll:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 

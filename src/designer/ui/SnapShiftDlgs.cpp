@@ -143,8 +143,8 @@ void TShiftDesignFrm::Shift(TPoint offset)
 
 void TShiftDesignFrm::ApplyBtnClick()
 {
-    Shift(ShiftOffset(HorzEd->value(), VertEd->value(), !VertPnl->isHidden(), DNA().Inches,
-                      ScreenMetrics::screenPpi()));
+    Shift(
+        ShiftOffset(HorzEd->value(), VertEd->value(), !VertPnl->isHidden(), DNA().Inches, ScreenMetrics::screenPpi()));
 }
 
 void TShiftDesignFrm::DeadSpaceBtnClick()

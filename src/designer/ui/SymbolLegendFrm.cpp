@@ -8,9 +8,8 @@
 #include <QTableWidget>
 
 TSymbolLegendFrm::TSymbolLegendFrm(TldSymbolLegend &item)
-    : TLegendRowsDlg(item, QStringLiteral("Symbol Legend"),
-                      QStringLiteral("log_designer_header_footer_symlegends"), QStringLiteral("SymTableGrd"),
-                      QStringLiteral("Symbol Items"))
+    : TLegendRowsDlg(item, QStringLiteral("Symbol Legend"), QStringLiteral("log_designer_header_footer_symlegends"),
+                     QStringLiteral("SymTableGrd"), QStringLiteral("Symbol Items"))
 {
     setObjectName(QStringLiteral("SymbolLegendFrm"));
     SymTableGrd = TableGrd;

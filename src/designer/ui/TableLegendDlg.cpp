@@ -79,8 +79,8 @@ QToolButton *SpeedButton(QWidget *parent, QAction *action, QStyle::StandardPixma
 
 }  // namespace
 
-TTableLegendDlg::TTableLegendDlg(TldBase &item, TLegendFields fields, const QString &caption,
-                                 const QString &helpTopic, const QString &gridName, const QString &itemsCaption)
+TTableLegendDlg::TTableLegendDlg(TldBase &item, TLegendFields fields, const QString &caption, const QString &helpTopic,
+                                 const QString &gridName, const QString &itemsCaption)
     : TPropertyDialog(item, caption, helpTopic), m_fields(std::move(fields))
 {
     BuildControls(gridName, itemsCaption);
@@ -95,8 +95,8 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
         MakeAction(this, "Move_Up_Action", QStringLiteral("Move Up"), QStringLiteral("Move the selected item up."));
     Move_Down_Action = MakeAction(this, "Move_Down_Action", QStringLiteral("Move Down"),
                                   QStringLiteral("Move the selected item down."));
-    Size_Action_ = MakeAction(this, "Size_Action_", QStringLiteral("Size"),
-                              QStringLiteral("Size the legend to fit its items."));
+    Size_Action_ =
+        MakeAction(this, "Size_Action_", QStringLiteral("Size"), QStringLiteral("Size the legend to fit its items."));
 
     auto *grid = new QGridLayout;
 
@@ -367,7 +367,8 @@ void TTableLegendDlg::SizeClick()
 {
     if (RowCount() == 0)
         return;
-    if (!uiServices().confirm(QString(), QStringLiteral("Auto-sizing will apply your settings.\r\nDo you want to continue?")))
+    if (!uiServices().confirm(QString(),
+                              QStringLiteral("Auto-sizing will apply your settings.\r\nDo you want to continue?")))
         return;
     if (!Apply())
         return;

@@ -46,8 +46,11 @@ struct TLegendFields {
 template <class Row>
 TLegendFields LegendFieldsOf(TldTableLegend<Row> &legend)
 {
-    return {legend.Title,   legend.TitleFont,    legend.Font,      legend.Frame,     legend.Margins,
-            legend.Columns, legend.ColumnMargin, legend.RowHeight, legend.RowMargin, [&legend] { legend.AutomaticSize(); }};
+    return {legend.Title,        legend.TitleFont,
+            legend.Font,         legend.Frame,
+            legend.Margins,      legend.Columns,
+            legend.ColumnMargin, legend.RowHeight,
+            legend.RowMargin,    [&legend] { legend.AutomaticSize(); }};
 }
 
 class TTableLegendDlg : public TPropertyDialog {
@@ -149,8 +152,8 @@ public:
     const std::vector<Row> &Rows() const { return m_rows; }
 
 protected:
-    TLegendRowsDlg(TldTableLegend<Row> &item, const QString &caption, const QString &helpTopic,
-                   const QString &gridName, const QString &itemsCaption)
+    TLegendRowsDlg(TldTableLegend<Row> &item, const QString &caption, const QString &helpTopic, const QString &gridName,
+                   const QString &itemsCaption)
         : TTableLegendDlg(item, LegendFieldsOf(item), caption, helpTopic, gridName, itemsCaption), m_legend(item)
     {
     }

@@ -119,8 +119,8 @@ const TQDDataArray<TDesignTypes> &NameListKinds()
     return table;
 }
 
-const QString kDesignFilter = QStringLiteral(
-    "Log Design (*.LDFX8)|*.ldfx8|Log Design 7 (*.ldfx)|*.ldfx|Older Log Designs (*.ldf)|*.ldf");
+const QString kDesignFilter =
+    QStringLiteral("Log Design (*.LDFX8)|*.ldfx8|Log Design 7 (*.ldfx)|*.ldfx|Older Log Designs (*.ldf)|*.ldf");
 const QString kRasterFilter = QStringLiteral(
     "All Raster Images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff;*.png|Bitmap (*.bmp)|*.bmp|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|"
     "PNG (*.png)|*.png|Targa (*.tga)|*.tga|Tiff (*.tiff,*.tif)|*.tiff;*.tif|All Files (*.*)|*.*");
@@ -213,8 +213,8 @@ TLogDesignVertFrm::TLogDesignVertFrm(QWidget *parent) : TDocumentWindow(parent)
     for (const TSectionInfo &s : kSections)
         m_parts[size_t(s.Designer)].ShowBox->setChecked(dna.*s.Visible);
     m_parts[size_t(m_active)].ShowBox->setChecked(true);
-    m_itemView->SetColumnWidths({dna.NameCol, dna.EntityCol, dna.LocationCol, dna.LeftCol, dna.TopCol, dna.RightCol,
-                                 dna.BottomCol});
+    m_itemView->SetColumnWidths(
+        {dna.NameCol, dna.EntityCol, dna.LocationCol, dna.LeftCol, dna.TopCol, dna.RightCol, dna.BottomCol});
     SizeSurfaces();
     ShowUnits();
     ShowSnapSize();
@@ -252,7 +252,10 @@ QAction *TLogDesignVertFrm::AddAction(const QString &name, const QString &captio
     return m_commands.Add(name, caption, hint, key, [run = std::move(run)] { Guarded(run); });
 }
 
-QAction *TLogDesignVertFrm::Action(const QString &name) const { return m_commands.Find(name); }
+QAction *TLogDesignVertFrm::Action(const QString &name) const
+{
+    return m_commands.Find(name);
+}
 
 bool TLogDesignVertFrm::ExecuteCommand(const QString &name)
 {
@@ -307,10 +310,10 @@ void TLogDesignVertFrm::BuildActions()
               [this] { SendToBack(); });
     AddAction(QStringLiteral("Edit_Entity_Action_"), QStringLiteral("&Edit Item"), none, QString(),
               [this] { EditItem(); });
-    const char *alignNames[] = {"Align_Left_Action",        "Align_Top_Action",        "Align_Right_Action",
-                                "Align_Bottom_Action",      "Horzontal_Spacing_Action", "Vertical_Spacing_Action",
-                                "Horizontal_Snap_Action",   "Vertical_Snap_Action"};
-    const char *alignCaptions[] = {"&Left Edges",         "Top Edges",        "Right Edges",    "Bottom Edges",
+    const char *alignNames[] = {"Align_Left_Action",      "Align_Top_Action",         "Align_Right_Action",
+                                "Align_Bottom_Action",    "Horzontal_Spacing_Action", "Vertical_Spacing_Action",
+                                "Horizontal_Snap_Action", "Vertical_Snap_Action"};
+    const char *alignCaptions[] = {"&Left Edges",        "Top Edges",        "Right Edges",     "Bottom Edges",
                                    "Horizontal Spacing", "Vertical Spacing", "Horizontal Snap", "Vertical Snap"};
     for (int kind = 0; kind < 8; ++kind)
         AddAction(QString::fromLatin1(alignNames[kind]), QString::fromLatin1(alignCaptions[kind]), none, QString(),
@@ -341,9 +344,9 @@ void TLogDesignVertFrm::BuildActions()
 
     // The arrow keys nudge the selection (Alt+Up/Down steps through the item list).
     for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
-        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                           Qt::KeyboardModifiers(Qt::ControlModifier),
-                                           Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+              Qt::KeyboardModifiers(Qt::AltModifier)}) {
             auto *shortcut = new QShortcut(QKeySequence(int(mods) | key), this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
             connect(shortcut, &QShortcut::activated, this,
@@ -399,16 +402,16 @@ void TLogDesignVertFrm::BuildMenus()
         for (const char *name : {"Align_Left_Action", "Align_Top_Action", "Align_Right_Action", "Align_Bottom_Action"})
             menu->addAction(Action(QString::fromLatin1(name)));
         menu->addSeparator();
-        for (const char *name : {"Horzontal_Spacing_Action", "Vertical_Spacing_Action", "Horizontal_Snap_Action",
-                                 "Vertical_Snap_Action"})
+        for (const char *name :
+             {"Horzontal_Spacing_Action", "Vertical_Spacing_Action", "Horizontal_Snap_Action", "Vertical_Snap_Action"})
             menu->addAction(Action(QString::fromLatin1(name)));
         menu->addSeparator();
         menu->addAction(Action(QStringLiteral("Set_Snap_Margin_Action")));
     };
     QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
-    for (const char *name : {"Edit_Undo_Action", "Edit_Redo_Action_", "Edit_Cut_Action_", "Edit_Copy_Action_",
-                             "Edit_Paste_Action_", "Edit_Select_All_Action_", "Delete_Item_Action",
-                             "Bring_ToFront_Action", "Send_To_Back_Action"})
+    for (const char *name :
+         {"Edit_Undo_Action", "Edit_Redo_Action_", "Edit_Cut_Action_", "Edit_Copy_Action_", "Edit_Paste_Action_",
+          "Edit_Select_All_Action_", "Delete_Item_Action", "Bring_ToFront_Action", "Send_To_Back_Action"})
         edit->addAction(Action(QString::fromLatin1(name)));
     edit->addSeparator();
     edit->addAction(Action(QStringLiteral("Edit_Entity_Action_")));
@@ -536,7 +539,8 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         auto *row = new QHBoxLayout(part.Panel);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        part.Image_Panel = new SectionLabel(part.Title, [this, d] { Set_Designer(d); }, part.Panel);
+        part.Image_Panel = new SectionLabel(
+            part.Title, [this, d] { Set_Designer(d); }, part.Panel);
         part.Image_Panel->setObjectName(prefix + QStringLiteral("Image_Panel"));
         row->addWidget(part.Image_Panel);
         part.Sub_Panel = new QWidget;
@@ -576,7 +580,8 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
             m_popup->popup(global);
         };
         part.Scroll_Box->setWidget(part.PaintBox);
-        connect(part.Scroll_Box->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateVisibleRects(); });
+        connect(part.Scroll_Box->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { UpdateVisibleRects(); });
         connect(part.Scroll_Box->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                 [this] { UpdateVisibleRects(); });
         m_mainDesignPanel->addWidget(part.Panel);
@@ -844,8 +849,8 @@ void TLogDesignVertFrm::TakeFilename(const QString &fileName)
         SetModified(false);
     } else {
         m_controller->Header->ID = QStringLiteral("8.0");
-        if (ZardozConfirm(QStringLiteral(
-                "This file has been converted to a Quendal 8 format. Do you want to save it now?")))
+        if (ZardozConfirm(
+                QStringLiteral("This file has been converted to a Quendal 8 format. Do you want to save it now?")))
             SetModified(!SaveAtZoom1(m_filename));
         else
             SetModified(true);
@@ -1042,8 +1047,7 @@ QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wante
         return sizes;
     }
     const int count = int(others.size());
-    const int bodyHeight =
-        body ? std::clamp(std::min(kMinBodyHeight, room - count * kLeastSectionHeight), 0, room) : 0;
+    const int bodyHeight = body ? std::clamp(std::min(kMinBodyHeight, room - count * kLeastSectionHeight), 0, room) : 0;
     // The smallest wishes are granted first; who wants more than an even
     // share of what is left gets that share.
     std::sort(others.begin(), others.end(), [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
@@ -1299,7 +1303,9 @@ void TLogDesignVertFrm::SurfaceMouseDown(TSectionSurface &surface, QPoint p)
         }
         c.rXOR = {x, y, x, y};
         switch (m_drawMode) {
-        case dtHeadLine: c.DrawXORLine(true); break;
+        case dtHeadLine:
+            c.DrawXORLine(true);
+            break;
         case dtScaleBar:
         case dtBodyLine:
             c.rXOR.Top = 4;
@@ -1349,8 +1355,12 @@ void TLogDesignVertFrm::SurfaceMouseMove(TSectionSurface &, QPoint p)
             c.rXOR.Bottom = y;
             break;
         case dtScaleBar:
-        case dtBodyLine: c.rXOR.Left = c.rXOR.Right = x; break;
-        case dtHorzLine: c.rXOR.Right = x; break;
+        case dtBodyLine:
+            c.rXOR.Left = c.rXOR.Right = x;
+            break;
+        case dtHorzLine:
+            c.rXOR.Right = x;
+            break;
         default:
             c.rXOR.Right = x;
             if (IsVerticalFollowTool(m_drawMode)) {
@@ -1869,8 +1879,8 @@ void TLogDesignVertFrm::LockBtnClick(bool locked)
 void TLogDesignVertFrm::ShowPointerPosition(int x, int y)
 {
     m_ruler->SetPosition(x);
-    m_pointerPanel->setText(PointerPositionText(x, y, std::max(1, m_controller->ZoomFactor()), Ppi(), DNA().Inches,
-                                                LocalFormatSettings()));
+    m_pointerPanel->setText(
+        PointerPositionText(x, y, std::max(1, m_controller->ZoomFactor()), Ppi(), DNA().Inches, LocalFormatSettings()));
 }
 
 bool TLogDesignVertFrm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -1886,11 +1896,20 @@ bool TLogDesignVertFrm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     TNudgeKey nudge;
     switch (key) {
-    case Qt::Key_Left: nudge = TNudgeKey::Left; break;
-    case Qt::Key_Right: nudge = TNudgeKey::Right; break;
-    case Qt::Key_Up: nudge = TNudgeKey::Up; break;
-    case Qt::Key_Down: nudge = TNudgeKey::Down; break;
-    default: return false;
+    case Qt::Key_Left:
+        nudge = TNudgeKey::Left;
+        break;
+    case Qt::Key_Right:
+        nudge = TNudgeKey::Right;
+        break;
+    case Qt::Key_Up:
+        nudge = TNudgeKey::Up;
+        break;
+    case Qt::Key_Down:
+        nudge = TNudgeKey::Down;
+        break;
+    default:
+        return false;
     }
     if (m_controller->Selected->IsEmpty())
         return false;
@@ -1902,8 +1921,9 @@ void TLogDesignVertFrm::NudgeSelected(TNudgeKey key, bool ctrl)
 {
     if (m_controller->Selected->IsEmpty())
         return;
-    const std::optional<TPoint> offset = NudgeOffset(key, ctrl, std::max(1, m_controller->ZoomFactor()),
-                                                     DNA().SnapGridSize, Ppi(), m_controller->Locked, m_active == dBody);
+    const std::optional<TPoint> offset =
+        NudgeOffset(key, ctrl, std::max(1, m_controller->ZoomFactor()), DNA().SnapGridSize, Ppi(), m_controller->Locked,
+                    m_active == dBody);
     if (!offset)
         return;
     m_controller->ShiftSelected(*offset);

@@ -217,7 +217,8 @@ private:
     bool m_selecting = false;
     bool m_modified = false;
     bool m_quiet = false;
-    bool m_pendingEdit = false;  // a property dialog's undo record waits to be compared  // undo records of a running command are counted by the command itself
+    bool m_pendingEdit =
+        false;  // a property dialog's undo record waits to be compared  // undo records of a running command are counted by the command itself
     QString m_filename;
     TFileStamp m_fileStamp;  // the design file as this window last read or wrote it
     QImage m_dotGrid;

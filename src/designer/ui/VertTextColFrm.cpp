@@ -89,9 +89,9 @@ TVertTextColFrm::TVertTextColFrm(TldVerticalText &item, QWidget *parent)
     row->addWidget(PB);
     OptionsLayout()->addLayout(row);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(FrameCb), static_cast<QAbstractButton *>(TextDownRb),
-                                    static_cast<QAbstractButton *>(TextUpRb),
-                                    static_cast<QAbstractButton *>(PlotArrowsCb)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(FrameCb), static_cast<QAbstractButton *>(TextDownRb),
+          static_cast<QAbstractButton *>(TextUpRb), static_cast<QAbstractButton *>(PlotArrowsCb)})
         connect(button, &QAbstractButton::clicked, this, &TVertTextColFrm::OptionsChanged);
     connect(ArrowStyleCmb, &QComboBox::currentIndexChanged, this, &TVertTextColFrm::OptionsChanged);
     connect(BGColorBtn, &ThxColorButton::OnChange, this, &TVertTextColFrm::OptionsChanged);

@@ -27,7 +27,8 @@ QCheckBox *MakeCheck(QWidget *parent, const char *name, const QString &caption)
 }  // namespace
 
 TAquiferOptionsFrm::TAquiferOptionsFrm(TldAquifer &item, QWidget *parent)
-    : TPropertyDialog(item, QStringLiteral("Water Levels Setup"), QStringLiteral("log_designer_body_waterlevel"), parent)
+    : TPropertyDialog(item, QStringLiteral("Water Levels Setup"), QStringLiteral("log_designer_body_waterlevel"),
+                      parent)
 {
     setObjectName(QStringLiteral("AquiferOptionsFrm"));
     auto *nameForm = new QFormLayout;

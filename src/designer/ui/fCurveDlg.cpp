@@ -145,9 +145,10 @@ TCurveDlg::TCurveDlg(TldCurve &item, QWidget *parent)
 
     // Every switch the enabling rules read runs them (programmatic changes too,
     // as a user's click would; the loading flag keeps LoadItem quiet).
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             LogarithmicCb, TrueDepthCb, stLineRb, stLineSymRb, stSymbolRb, stBlockRb, stFilledRb, stFilledSymRb,
-             SingleColorRb, ValueColorRb, wrNoneRb, wrTruncRb, wrTwoXRb, wrTenXRb, LegendCb})
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{LogarithmicCb, TrueDepthCb, stLineRb, stLineSymRb, stSymbolRb,
+                                                  stBlockRb, stFilledRb, stFilledSymRb, SingleColorRb, ValueColorRb,
+                                                  wrNoneRb, wrTruncRb, wrTwoXRb, wrTenXRb, LegendCb})
         connect(button, &QAbstractButton::toggled, this, &TCurveDlg::UpdateFrm);
     connect(GridPage, &TGridPage::Changed, this, &TCurveDlg::UpdateFrm);
     connect(MinColorBtn, &ThxColorButton::OnChange, this, &TCurveDlg::UpdateFrm);
@@ -183,7 +184,8 @@ QWidget *TCurveDlg::MakeMainPage()
     names->addRow(QStringLiteral("Name"), NameEd);
     names->addRow(QStringLiteral("Group"), GroupCmb);
 
-    TrueDepthCb = MakeCheck(page, "TrueDepthCb", QStringLiteral("True Vertical Depth Curve (TVD uses Orientation data)"));
+    TrueDepthCb =
+        MakeCheck(page, "TrueDepthCb", QStringLiteral("True Vertical Depth Curve (TVD uses Orientation data)"));
     auto *dips = new QWidget(page);
     VertDipRb = MakeRadio(dips, "VertDipRb", QStringLiteral("Dip from vertical"));
     HorzDipRb = MakeRadio(dips, "HorzDipRb", QStringLiteral("Dip from horizontal"));
@@ -553,8 +555,7 @@ void TCurveDlg::PaintSymbol()
     image.fill(Qt::white);
     if (m_symIndex >= 0 && m_symIndex < CurveSymbolCount) {
         PainterCanvas canvas(image);
-        DrawCurveSymbol(canvas, m_symColor, TRect(0, 0, image.width(), image.height()), TCurveSymbol(m_symIndex),
-                        true);
+        DrawCurveSymbol(canvas, m_symColor, TRect(0, 0, image.width(), image.height()), TCurveSymbol(m_symIndex), true);
     }
     SymbolImg->setPixmap(QPixmap::fromImage(image));
 }
@@ -669,7 +670,6 @@ bool ShowCurveDlg(TldCurve &item)
 
 void RegisterCurveDialogs()
 {
-    RegisterDesignDialog(ldCurve, [](TldBase &item) {
-        return std::make_unique<TCurveDlg>(static_cast<TldCurve &>(item));
-    });
+    RegisterDesignDialog(ldCurve,
+                         [](TldBase &item) { return std::make_unique<TCurveDlg>(static_cast<TldCurve &>(item)); });
 }

@@ -12,7 +12,6 @@
 #include "resources/GridSettings.h"
 #include "shell/TypeDefs.h"
 
-
 class QCheckBox;
 class QDoubleSpinBox;
 class QFrame;

@@ -68,7 +68,8 @@ constexpr std::array<TStyleNode, 3> StyleNodes{{{doBold, fsBold}, {doItalic, fsI
 bool IsCheckable(int option)
 {
     return OptionNodes[size_t(option)].Flag ||
-           std::any_of(StyleNodes.begin(), StyleNodes.end(), [option](const TStyleNode &s) { return s.Option == option; });
+           std::any_of(StyleNodes.begin(), StyleNodes.end(),
+                       [option](const TStyleNode &s) { return s.Option == option; });
 }
 
 QLineEdit *TextEdit(QWidget *parent, const char *name)
@@ -188,8 +189,8 @@ QWidget *TDescSetupDlg::MakeOptionsBox()
     std::array<QTreeWidgetItem *, DescOptionCount> made{};
     for (int i = 0; i < DescOptionCount; ++i) {
         const TOptionNode &node = OptionNodes[size_t(i)];
-        QTreeWidgetItem *entry = node.Parent < 0 ? new QTreeWidgetItem(TextOpsTree)
-                                                 : new QTreeWidgetItem(made[size_t(node.Parent)]);
+        QTreeWidgetItem *entry =
+            node.Parent < 0 ? new QTreeWidgetItem(TextOpsTree) : new QTreeWidgetItem(made[size_t(node.Parent)]);
         entry->setText(0, QString::fromLatin1(node.Caption));
         entry->setData(0, Qt::UserRole, i);
         if (IsCheckable(i)) {
@@ -280,9 +281,8 @@ bool TDescSetupDlg::Validate()
         return Refuse(NameCmb, QStringLiteral("The Entity Name can't be blank."));
     const bool printsNothing =
         !IsChecked(doDescription) && !IsChecked(doKeyword) && !IsChecked(doTop) && !IsChecked(doBase);
-    if (printsNothing &&
-        !ZardozConfirm(QStringLiteral("Neither the keyword or the description will be displayed.\r\n"
-                                      "Do you want to continue?"))) {
+    if (printsNothing && !ZardozConfirm(QStringLiteral("Neither the keyword or the description will be displayed.\r\n"
+                                                       "Do you want to continue?"))) {
         TextOpsTree->setFocus(Qt::OtherFocusReason);
         TextOpsTree->setCurrentItem(Option(doTop));
         return false;

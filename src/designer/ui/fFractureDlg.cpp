@@ -129,8 +129,9 @@ TFractureFrm::TFractureFrm(TldFracture &item, QWidget *parent)
     right->addWidget(length);
     right->addStretch(1);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(FixedLineWidthRb),
-                                    static_cast<QAbstractButton *>(ApertureRb), static_cast<QAbstractButton *>(RadiusCb)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(FixedLineWidthRb), static_cast<QAbstractButton *>(ApertureRb),
+          static_cast<QAbstractButton *>(RadiusCb)})
         connect(button, &QAbstractButton::clicked, this, &TFractureFrm::FixedLineWidthRbClick);
 
     LoadItem();

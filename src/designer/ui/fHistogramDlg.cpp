@@ -370,9 +370,8 @@ bool ShowHistoDlg(TldHistogram &item)
 
 void RegisterBargraphDialogs()
 {
-    RegisterDesignDialog(ldHistogram, [](TldBase &item) {
-        return std::make_unique<THistoDlg>(static_cast<TldHistogram &>(item));
-    });
+    RegisterDesignDialog(ldHistogram,
+                         [](TldBase &item) { return std::make_unique<THistoDlg>(static_cast<TldHistogram &>(item)); });
     RegisterDesignDialog(ldHistValues, [](TldBase &item) {
         return std::make_unique<THistValueFrm>(static_cast<TldHistText &>(item));
     });

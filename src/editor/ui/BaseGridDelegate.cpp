@@ -241,8 +241,8 @@ void TBaseGridDelegate::PaintFormatted(const TCellPaint &cell) const
     QRect r = cell.Rect.adjusted(2, 1, -2, -1);
     PainterCanvas canvas(cell.Painter);
     canvas.SetFont(CanvasFont(cell.Option.font));
-    canvas.Font().Color = FromQColor(cell.Option.palette.color(cell.Selected ? QPalette::HighlightedText
-                                                                               : QPalette::Text));
+    canvas.Font().Color =
+        FromQColor(cell.Option.palette.color(cell.Selected ? QPalette::HighlightedText : QPalette::Text));
     // Measured without a bottom edge: the renderer places no line below the
     // rectangle it is given, and the row is to fit the whole text.
     TRect measure = ToTRect(r);

@@ -105,8 +105,8 @@ void TdlgColMath::Load(const TStringGrid &grid)
 QString TdlgColMath::Question() const
 {
     const TOperator &op = Operators[size_t(qMax(0, m_op->currentIndex()))];
-    const QString operand = m_useConstant ? m_constant->text()
-                                          : QStringLiteral("column '") + m_col2->currentText() + u'\'';
+    const QString operand =
+        m_useConstant ? m_constant->text() : QStringLiteral("column '") + m_col2->currentText() + u'\'';
     const QString first = m_col1->currentText();
     const QString result = m_colOut->currentText();
     if (op.operandFirst)
@@ -193,8 +193,7 @@ void TdlgFillDepth::btnOkClick()
     double start = 0;
     double end = 0;
     double interval = 0;
-    if (!ReadNumberField(*m_start, start) || !ReadNumberField(*m_end, end) ||
-        !ReadNumberField(*m_interval, interval))
+    if (!ReadNumberField(*m_start, start) || !ReadNumberField(*m_end, end) || !ReadNumberField(*m_interval, interval))
         return;
     if (start == end) {
         RefuseInput(QStringLiteral("The starting and ending values can't be equal."), m_start);
@@ -298,7 +297,8 @@ void TdlgFilter::btnOkClick()
         (m_useHigh->isChecked() && !ReadNumberField(*m_high, high)))
         return;
     if (m_useLow->isChecked() && m_useHigh->isChecked() && low >= high) {
-        RefuseInput(QStringLiteral("The High-Pass/Low-Stop filter is greater or equal to the Low-Pass/High-Stop filter."),
+        RefuseInput(QStringLiteral(
+                        "The High-Pass/Low-Stop filter is greater or equal to the Low-Pass/High-Stop filter."),
                     m_low);
         return;
     }

@@ -50,7 +50,8 @@ TEditorScreenList ColumnToolScreens(const QString &)
         auto math = std::make_unique<TdlgColMath>(useConstant);
         math->Load(log);
         math->cmbColOut()->setCurrentIndex(2);
-        screens.emplace_back(useConstant ? QStringLiteral("column-math-constant") : QStringLiteral("column-math-column"),
+        screens.emplace_back(useConstant ? QStringLiteral("column-math-constant")
+                                         : QStringLiteral("column-math-column"),
                              std::move(math));
     }
 

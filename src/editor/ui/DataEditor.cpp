@@ -61,8 +61,9 @@ namespace {
 constexpr int kPanelWidths[TDataEditorFrm::kStatusPanels] = {75, 100, 50};
 
 // The choices of the depth unit: a data file that does not say is "Unknown".
-constexpr std::pair<TUnits, const char *> kDepthUnitChoices[] = {
-    {tuUnknown, "Unknown"}, {tuMeters, "Meters"}, {tuFeet, "Feet"}};
+constexpr std::pair<TUnits, const char *> kDepthUnitChoices[] = {{tuUnknown, "Unknown"},
+                                                                 {tuMeters, "Meters"},
+                                                                 {tuFeet, "Feet"}};
 
 // The surface that draws the comments.
 class TCommentsBox : public QWidget {
@@ -87,8 +88,8 @@ private:
 
 // Short names of the kinds on their drawn pictures.
 constexpr TQDDataArray<const char *> kKindLetters = {"H",  "Nt", "Tx", "Pt", "In", "Tm", "Li", "Wl",
-                                                      "Wc", "IT", "Sy", "PS", "%",  "Or", "Sc", "Tp",
-                                                      "Fr", "Fb", "HL", "Bm", "PT", "Ib", "VT"};
+                                                     "Wc", "IT", "Sy", "PS", "%",  "Or", "Sc", "Tp",
+                                                     "Fr", "Fb", "HL", "Bm", "PT", "Ib", "VT"};
 
 }  // namespace
 
@@ -107,16 +108,29 @@ struct TDataEditorFrm::TOpenCommand {
 namespace {
 
 const TDataEditorFrm::TOpenCommand kOpenData = {
-    TDataEditorFrm::TOpenCommand::Data, "Open a Quendal8 Data File", "",
-    "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*", "", ".ldat8",
+    TDataEditorFrm::TOpenCommand::Data,
+    "Open a Quendal8 Data File",
+    "",
+    "Data Files (*.ldat8)|*.ldat8|All Files (*.*)|*.*",
+    "",
+    ".ldat8",
     "The file '%s' does not have the correct file QD8 extension '%s', try to open it anyway?"};
 const TDataEditorFrm::TOpenCommand kOpenTemplate = {
-    TDataEditorFrm::TOpenCommand::Template, "", "untitled", "Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*",
-    "ldat8x", ".ldat8x",
+    TDataEditorFrm::TOpenCommand::Template,
+    "",
+    "untitled",
+    "Template Files(*.ldat8x)|*.ldat8x|All Files (*.*)|*.*",
+    "ldat8x",
+    ".ldat8x",
     "The file '%s' does not have the correct file QD8 template extension '%s', try to open it anyway?"};
 const TDataEditorFrm::TOpenCommand kOpenQd7 = {
-    TDataEditorFrm::TOpenCommand::Qd7, "Open a Quendal7 Data File", "", "Qd7 Data Files (*.dat)|*.dat|All Files (*.*)|*.*",
-    "", ".dat", "The file '%s' does not have the correct file QD7 extension '%s', try to open it anyway?"};
+    TDataEditorFrm::TOpenCommand::Qd7,
+    "Open a Quendal7 Data File",
+    "",
+    "Qd7 Data Files (*.dat)|*.dat|All Files (*.*)|*.*",
+    "",
+    ".dat",
+    "The file '%s' does not have the correct file QD7 extension '%s', try to open it anyway?"};
 
 }  // namespace
 
@@ -147,8 +161,8 @@ QIcon DataKindIcon(TQDData kind)
 // ---------------------------------------------------------------------------
 
 TDataEditorFrm::TDataEditorFrm(QWidget *parent)
-    : TDocumentWindow(parent),
-      m_doc(std::make_unique<TDataEditorDoc>(static_cast<TDataPages &>(*this), [] { return DataEditorSettingsOf(DNA()); }))
+    : TDocumentWindow(parent), m_doc(std::make_unique<TDataEditorDoc>(static_cast<TDataPages &>(*this),
+                                                                      [] { return DataEditorSettingsOf(DNA()); }))
 {
     setObjectName(QStringLiteral("DataEditorFrm"));
     setWindowTitle(QStringLiteral("Data Editor - untitled"));
@@ -158,8 +172,8 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
     BuildLayout();
 
     AskEntName = [this](QString &name, QString &group, const QStringList &names, const QStringList *groups) {
-        return ExecuteEntName(this, name, group, names.isEmpty() ? nullptr : &names, groups,
-                              QStringLiteral("New Name"), QStringLiteral("Add a New Data Page"));
+        return ExecuteEntName(this, name, group, names.isEmpty() ? nullptr : &names, groups, QStringLiteral("New Name"),
+                              QStringLiteral("Add a New Data Page"));
     };
     EditCommentsText = [](QString &text, int width) { return EditHtmlText(text, DNA().Inches, width); };
 
@@ -222,7 +236,10 @@ QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, con
     });
 }
 
-QAction *TDataEditorFrm::Action(const QString &name) const { return m_commands.Find(name); }
+QAction *TDataEditorFrm::Action(const QString &name) const
+{
+    return m_commands.Find(name);
+}
 
 namespace {
 
@@ -317,12 +334,12 @@ void TDataEditorFrm::BuildCommandActions()
     using P = TDataEditorFrm;
     static const TCommandDef kCommands[] = {
         {"cmdNewEditor", "New Empty Editor", "", 0, R::Always, [](P &p) { p.NewEditorExecute(); }},
-        {"cmdFileOpen", "&Open...", "Open|Opens an existing Quendal8 data file", Keys(Qt::CTRL | Qt::Key_O),
-         R::Always, [](P &p) { p.FileOpenExecute(); }},
+        {"cmdFileOpen", "&Open...", "Open|Opens an existing Quendal8 data file", Keys(Qt::CTRL | Qt::Key_O), R::Always,
+         [](P &p) { p.FileOpenExecute(); }},
         {"cmdFileSave", "Save", "Save|Saves the active file", Keys(Qt::CTRL | Qt::Key_S), R::Always,
          [](P &p) { p.FileSaveExecute(); }},
-        {"cmdFileSaveAs", "Save &As...", "Save As|Saves the active file with a new name", Keys(Qt::Key_F12),
-         R::Always, [](P &p) { p.FileSaveAsExecute(); }},
+        {"cmdFileSaveAs", "Save &As...", "Save As|Saves the active file with a new name", Keys(Qt::Key_F12), R::Always,
+         [](P &p) { p.FileSaveAsExecute(); }},
         {"cmdQd7FileOpen", "Quendal7 dat file ...", "Open|Opens an existing Quendal7 dat file", 0, R::Always,
          [](P &p) { p.Qd7FileOpenExecute(); }},
         {"cmdClose", "Close", "Close|Close the current data file", Keys(Qt::CTRL | Qt::Key_F4), R::Always,
@@ -366,10 +383,8 @@ void TDataEditorFrm::BuildCommandActions()
         {"cmdRenameEditText", "Rename Edit Text Entry ...", "", 0, R::Text,
          [](P &p) { EditEntryCommand(p, qdText, TNameCmd::Rename); }},
         {"cmdAddColumn", "Add a Column ...", "", 0, R::Grouped, [](P &p) { ColumnCommand(p, TNameCmd::Add); }},
-        {"cmdRenameColumn", "Rename a Column ...", "", 0, R::Grouped,
-         [](P &p) { ColumnCommand(p, TNameCmd::Rename); }},
-        {"cmdDeleteColumn", "Delete a Column ...", "", 0, R::Grouped,
-         [](P &p) { ColumnCommand(p, TNameCmd::Delete); }},
+        {"cmdRenameColumn", "Rename a Column ...", "", 0, R::Grouped, [](P &p) { ColumnCommand(p, TNameCmd::Rename); }},
+        {"cmdDeleteColumn", "Delete a Column ...", "", 0, R::Grouped, [](P &p) { ColumnCommand(p, TNameCmd::Delete); }},
         {"cmdEditColumnHeaders", "Edit Columns ...", "", 0, R::GroupedOrPercent,
          [](P &p) {
              TBaseGrid *grid = nullptr;
@@ -398,9 +413,9 @@ void TDataEditorFrm::BuildCommandActions()
          [](P &p) { p.RunColumnTool([](TBaseGrid &g, TQDData) { return ShowFilterDlg(g.Grid()); }); }},
     };
     for (const TCommandDef &command : kCommands) {
-        QAction *action = AddAction(command.Name, QString::fromLatin1(command.Caption),
-                                    QString::fromLatin1(command.Hint), QKeySequence(command.Keys),
-                                    [this, run = command.Run] { run(*this); });
+        QAction *action =
+            AddAction(command.Name, QString::fromLatin1(command.Caption), QString::fromLatin1(command.Hint),
+                      QKeySequence(command.Keys), [this, run = command.Run] { run(*this); });
         if (command.Rule != TActionRule::Always)
             m_rules.emplace_back(action, command.Rule);
     }
@@ -426,11 +441,13 @@ void TDataEditorFrm::BuildImportExportActions()
         AddAction(import.Name, QString::fromLatin1(import.Caption), QString(), QKeySequence(),
                   [this, reader = QString::fromLatin1(import.Reader)] { ImportTableExecute(reader); });
     AddAction("cmdExcelOpen", QStringLiteral("Excel (Multi-sheet) ..."),
-              QStringLiteral("Open|Opens an existing Excel file"), QKeySequence(), [this] { ImportExcelWorkbookExecute(); });
+              QStringLiteral("Open|Opens an existing Excel file"), QKeySequence(),
+              [this] { ImportExcelWorkbookExecute(); });
     AddAction("miLASImport", QStringLiteral("LAS ..."), QString(), QKeySequence(), [this] { ImportLasExecute(); });
     AddAction("miZYrtCloudImport", QStringLiteral("ZYrt Cloud Connect ..."), QString(), QKeySequence(),
               [this] { ImportCloudExecute(); });
-    AddAction("miExcelExport", QStringLiteral("Excel ..."), QString(), QKeySequence(), [this] { ExportExcelExecute(); });
+    AddAction("miExcelExport", QStringLiteral("Excel ..."), QString(), QKeySequence(),
+              [this] { ExportExcelExecute(); });
     AddAction("miLASExport", QStringLiteral("LAS ..."), QString(), QKeySequence(), [this] { ExportLasExecute(); });
 }
 
@@ -466,7 +483,8 @@ QMenu *TDataEditorFrm::BuildColumnsMenu(const QString &caption, const QString &m
 {
     auto *columns = new QMenu(caption, this);
     AddActions(columns->addMenu(mathCaption), {"cmdColsConstant", "cmdColsColumn"});
-    return AddActions(columns, {"cmdColsFill", "cmdColsResample", "cmdColsSmooth", "cmdColsFilter", "cmdColsStatistics"});
+    return AddActions(columns,
+                      {"cmdColsFill", "cmdColsResample", "cmdColsSmooth", "cmdColsFilter", "cmdColsStatistics"});
 }
 
 void TDataEditorFrm::BuildMenus()
@@ -501,8 +519,7 @@ void TDataEditorFrm::BuildMenus()
     edit->addMenu(BuildColumnsMenu(QStringLiteral("Columns"), QStringLiteral("Math")));
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditActions(); });
 
-    QMenu *data = AddActions(m_menuBar->addMenu(QStringLiteral("&Data")),
-                             {"cmdUpdateFromDesign", "cmdCheckData", "-"});
+    QMenu *data = AddActions(m_menuBar->addMenu(QStringLiteral("&Data")), {"cmdUpdateFromDesign", "cmdCheckData", "-"});
     m_newDataMenu = data->addMenu(QStringLiteral("New Data Page ..."));
     m_newDataMenu->setObjectName(QStringLiteral("miNewData"));
     for (TQDData kind : NewDataPageOrder) {
@@ -514,10 +531,10 @@ void TDataEditorFrm::BuildMenus()
         entry->setData(int(kind));
         connect(entry, &QAction::triggered, this, [this, kind] { NewDataItemClick(kind); });
     }
-    AddActions(data, {"cmdEditPageName", "cmdDeleteDataPage", "cmdSpacer2", "cmdAddEditNote", "cmdAddEditText",
-                      "cmdDeleteEditNote", "cmdDeleteEditText", "cmdRenameEditNote", "cmdAddColumn",
-                      "cmdDeleteColumn", "cmdRenameColumn", "cmdRenameEditText", "cmdSpacer1", "cmdEditTextNames",
-                      "cmdEditColumnHeaders"});
+    AddActions(data,
+               {"cmdEditPageName", "cmdDeleteDataPage", "cmdSpacer2", "cmdAddEditNote", "cmdAddEditText",
+                "cmdDeleteEditNote", "cmdDeleteEditText", "cmdRenameEditNote", "cmdAddColumn", "cmdDeleteColumn",
+                "cmdRenameColumn", "cmdRenameEditText", "cmdSpacer1", "cmdEditTextNames", "cmdEditColumnHeaders"});
 
     AddActions(m_menuBar->addMenu(QStringLiteral("L&og")),
                {"cmdCompileLog", "cmdUpdateLog", "cmdCompileAllLogs", "-", "cmdBatchCompile"});
@@ -535,10 +552,10 @@ void TDataEditorFrm::BuildGridPopup()
     m_gridPopup->addMenu(m_rowsMenu);
     m_popupColumns = BuildColumnsMenu(QStringLiteral("Co&lumns"), QStringLiteral("&Math"));
     m_gridPopup->addMenu(m_popupColumns);
-    AddActions(m_gridPopup, {"-", "cmdEditPageName", "cmdSpacer2", "cmdAddEditText", "cmdAddEditNote",
-                             "cmdDeleteEditText", "cmdDeleteEditNote", "cmdRenameEditText", "cmdRenameEditNote",
-                             "cmdAddColumn", "cmdDeleteColumn", "cmdRenameColumn", "cmdSpacer1", "cmdEditTextNames",
-                             "cmdEditColumnHeaders", "cmdDeleteDataPage"});
+    AddActions(m_gridPopup,
+               {"-", "cmdEditPageName", "cmdSpacer2", "cmdAddEditText", "cmdAddEditNote", "cmdDeleteEditText",
+                "cmdDeleteEditNote", "cmdRenameEditText", "cmdRenameEditNote", "cmdAddColumn", "cmdDeleteColumn",
+                "cmdRenameColumn", "cmdSpacer1", "cmdEditTextNames", "cmdEditColumnHeaders", "cmdDeleteDataPage"});
 }
 
 void TDataEditorFrm::BuildToolBar()
@@ -548,13 +565,14 @@ void TDataEditorFrm::BuildToolBar()
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setIconSize(QSize(20, 20));
     m_toolBar->addAction(Action(QStringLiteral("cmdNewEditor")));
-    if (auto *newButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(Action(QStringLiteral("cmdNewEditor"))))) {
+    if (auto *newButton =
+            qobject_cast<QToolButton *>(m_toolBar->widgetForAction(Action(QStringLiteral("cmdNewEditor"))))) {
         newButton->setMenu(AddActions(new QMenu(newButton), {"cmdTemplateOpen", "cmdNewFromDesign"}));
         newButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    for (const char *name : {"cmdFileOpen", "cmdFileSave", "-", "cmdEditCut", "cmdEditCopy", "cmdEditPaste",
-                             "cmdEditDelete", "-", "cmdCompileLog", "cmdCompileAllLogs", "cmdPageSetup", "-",
-                             "cmdEditorHelp"}) {
+    for (const char *name :
+         {"cmdFileOpen", "cmdFileSave", "-", "cmdEditCut", "cmdEditCopy", "cmdEditPaste", "cmdEditDelete", "-",
+          "cmdCompileLog", "cmdCompileAllLogs", "cmdPageSetup", "-", "cmdEditorHelp"}) {
         if (qstrcmp(name, "-") == 0)
             m_toolBar->addSeparator();
         else
@@ -610,7 +628,7 @@ void TDataEditorFrm::BuildBhInfo()
     auto *location = new QFrame(m_bhInfo);
     location->setObjectName(QStringLiteral("pnlLocation"));
     auto *fields = new QGridLayout(location);
-    static constexpr const char *kEditNames[kBhFields] = {"edtStart",     "edtEnd",       "edtEasting",
+    static constexpr const char *kEditNames[kBhFields] = {"edtStart",    "edtEnd",       "edtEasting",
                                                           "edtNorthing", "edtElevation", "edtCollar"};
     for (int field = 0; field < kBhFields; ++field) {
         auto *edit = new TFloatEdit(QString::fromLatin1(kEditNames[field]), 9, location);
@@ -621,7 +639,8 @@ void TDataEditorFrm::BuildBhInfo()
         const int col = (field / 3) * 2;
         fields->addWidget(label, row, col);
         fields->addWidget(edit, row, col + 1);
-        connect(edit, &QLineEdit::textEdited, this, [this, field, edit] { m_doc->SetBhValue(TBhField(field), edit->Value()); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, field, edit] { m_doc->SetBhValue(TBhField(field), edit->Value()); });
         m_bhEdits[size_t(field)] = edit;
     }
     // The depth unit under the depths, as the data file keeps it.
@@ -1007,11 +1026,13 @@ void TDataEditorFrm::OpenFileCommand(const TOpenCommand &command)
             main->ShowForm(*open);
             return;
         }
-    main->OpenInNewEditor([&](TDataEditorPage &page) {
-        if (command.Opener == TOpenCommand::Qd7)
-            return page.OpenQD7(answer.path);
-        return page.OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
-    }, false);
+    main->OpenInNewEditor(
+        [&](TDataEditorPage &page) {
+            if (command.Opener == TOpenCommand::Qd7)
+                return page.OpenQD7(answer.path);
+            return page.OpenDataFile(answer.path, command.Opener == TOpenCommand::Template);
+        },
+        false);
 }
 
 void TDataEditorFrm::FileOpenExecute()

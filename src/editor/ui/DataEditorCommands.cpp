@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kNoDataPageWarning = QStringLiteral(
-    "The data will be imported to an existing Data page, please add one first.\r\n\r\n"
-    "For instance use the Menu items 'Data' | 'New Data Page' | 'Point Data'");
+const QString kNoDataPageWarning =
+    QStringLiteral("The data will be imported to an existing Data page, please add one first.\r\n\r\n"
+                   "For instance use the Menu items 'Data' | 'New Data Page' | 'Point Data'");
 
 }  // namespace
 

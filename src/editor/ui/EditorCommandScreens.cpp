@@ -29,11 +29,11 @@ std::unique_ptr<TDataEditorFrm> SamplePage(TQDData kind)
             shown = grid;
     if (!shown && kind != qdBase) {
         // Added as the user adds one, so its columns carry their titles.
-        const int added = NewDataItem(page->Doc(), kind, {},
-                                      [](QString &name, QString &, const QStringList &, const QStringList *) {
-                                          name = QStringLiteral("Moisture");
-                                          return true;
-                                      });
+        const int added =
+            NewDataItem(page->Doc(), kind, {}, [](QString &name, QString &, const QStringList &, const QStringList *) {
+                name = QStringLiteral("Moisture");
+                return true;
+            });
         shown = added >= 0 ? page->GridPage(added) : nullptr;
     }
     if (shown)

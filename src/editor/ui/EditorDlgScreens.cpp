@@ -54,8 +54,10 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> EditorDlgScreens(const
     }
     screens.emplace_back(QStringLiteral("keyword-picker"), std::move(picker));
 
-    const std::pair<TGridOp, const char *> personalities[] = {
-        {goAppend, "rows-append"}, {goInsert, "rows-insert"}, {goDelete, "rows-delete"}, {goGoTo, "rows-goto"}};
+    const std::pair<TGridOp, const char *> personalities[] = {{goAppend, "rows-append"},
+                                                              {goInsert, "rows-insert"},
+                                                              {goDelete, "rows-delete"},
+                                                              {goGoTo, "rows-goto"}};
     for (const auto &[op, name] : personalities) {
         auto rows = std::make_unique<TdlgGetRowsCnt>();
         rows->edtStartRow()->setValue(12);

@@ -52,8 +52,9 @@ std::unique_ptr<QWidget> NameDialog(bool withGroups)
     auto dialog = std::make_unique<TdlgEntName>();
     const QStringList names{QStringLiteral("Gamma"), QStringLiteral("Resistivity"), QStringLiteral("Caliper")};
     const QStringList groups{QStringLiteral("Point Data"), QStringLiteral("Downhole Geophysics")};
-    dialog->Setup(QStringLiteral("Point Data 1"), withGroups ? groups.first() : QString(), withGroups ? &names : nullptr,
-                  withGroups ? &groups : nullptr, QStringLiteral("New Name"), QStringLiteral("Add a New Data Page"));
+    dialog->Setup(QStringLiteral("Point Data 1"), withGroups ? groups.first() : QString(),
+                  withGroups ? &names : nullptr, withGroups ? &groups : nullptr, QStringLiteral("New Name"),
+                  QStringLiteral("Add a New Data Page"));
     return dialog;
 }
 

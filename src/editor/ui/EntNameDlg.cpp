@@ -73,7 +73,8 @@ TdlgEntName::TdlgEntName(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout(m_pnlButton);
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->addStretch(1);
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole}, {m_btnCancel, QDialogButtonBox::RejectRole}}));
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole},
+                                                    {m_btnCancel, QDialogButtonBox::RejectRole}}));
     connect(m_btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -121,8 +122,7 @@ void TdlgEntName::Setup(const QString &name, const QString &group, const QString
     QStringList names = nameList && !nameList->isEmpty() ? *nameList : QStringList{name};
     // A plain edit when there is nothing to choose from.
     const bool plain = !nameList || nameList->isEmpty();
-    m_cbNameEd->setStyleSheet(plain ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }")
-                                    : QString());
+    m_cbNameEd->setStyleSheet(plain ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }") : QString());
     if (!name.isEmpty() && !names.contains(name))
         names << name;
     m_cbNameEd->addItems(names);

@@ -43,8 +43,7 @@ QString ActiveCaption(const TDataEditorFrm &page)
 // The kind's pages built afresh from the module, put back in the places the
 // old ones held (in their order; any more stay at the end), and the page of
 // that caption shown; without one the same place stays the active one.
-void RebuildKindPages(TDataEditorFrm &page, TQDData kind, const std::vector<int> &places,
-                      const QString &activeCaption)
+void RebuildKindPages(TDataEditorFrm &page, TQDData kind, const std::vector<int> &places, const QString &activeCaption)
 {
     QTabWidget *tabs = page.PageControl();
     const int activePlace = tabs->currentIndex();
@@ -114,9 +113,8 @@ void EditColumnsCommand(TDataEditorFrm &page)
     TQDDataModule &module = page.EditData();
     const std::vector<int> places = KindPagePlaces(page, kind);
     const TColumnGroups found = CollectColumnGroups(page.Doc().Pages(), module, kind);
-    RunGroupsEditor(page, kind, found.Groups, places, [&](const TNameGroups &result) {
-        ApplyColumnChanges(module, kind, result, found.Tables);
-    });
+    RunGroupsEditor(page, kind, found.Groups, places,
+                    [&](const TNameGroups &result) { ApplyColumnChanges(module, kind, result, found.Tables); });
 }
 
 void EditEntitiesCommand(TDataEditorFrm &page)

@@ -156,7 +156,9 @@ void TdlgGroups::BuildControls()
     m_btnHelp = button(QStringLiteral("&Help"), "btnHelp", [] { ShowHelpTopic(QStringLiteral("data_editor_groups")); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole}, {m_btnCancel, QDialogButtonBox::RejectRole}, {m_btnHelp, QDialogButtonBox::HelpRole}}));
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_btnOk, QDialogButtonBox::AcceptRole},
+                                                    {m_btnCancel, QDialogButtonBox::RejectRole},
+                                                    {m_btnHelp, QDialogButtonBox::HelpRole}}));
 
     auto *lists = new QHBoxLayout;
     lists->addLayout(left, 1);

@@ -46,13 +46,15 @@ TEditorScreenList PageCommandScreens(const QString &)
 {
     TEditorScreenList screens;
     screens.emplace_back(QStringLiteral("column-statistics"),
-                         std::unique_ptr<QWidget>(ShowTextList(ColumnStatisticsLines(QStringLiteral("GR"), SampleStatistics()),
-                                                               QStringLiteral("'GR' Column Statistics"))));
+                         std::unique_ptr<QWidget>(
+                             ShowTextList(ColumnStatisticsLines(QStringLiteral("GR"), SampleStatistics()),
+                                          QStringLiteral("'GR' Column Statistics"))));
     screens.emplace_back(QStringLiteral("check-data-against-design"),
                          std::unique_ptr<QWidget>(
                              ShowTextList(SampleCheckReport(), QStringLiteral("Check Data against LogDesign"))));
 
-    const auto question = [&](const QString &screen, const QString &name, const QString &label, const QString &caption) {
+    const auto question = [&](const QString &screen, const QString &name, const QString &label,
+                              const QString &caption) {
         auto dialog = std::make_unique<TdlgEntName>();
         dialog->Setup(name, QString(), nullptr, nullptr, label, caption);
         screens.emplace_back(screen, std::move(dialog));
@@ -60,10 +62,11 @@ TEditorScreenList PageCommandScreens(const QString &)
     question(QStringLiteral("rename-data-page"), QStringLiteral("Point Data"), QStringLiteral("New Name"),
              QStringLiteral("Rename a Data Page"));
     // Every member naming, and the member a rename starts from.
-    const std::tuple<const char *, TMemberNaming, const char *> namings[] = {
-        {"edit-note", EntryNaming(qdNote), "Driller"},
-        {"edit-text", EntryNaming(qdText), "Client"},
-        {"column", ColumnNaming(qdPoint), "GR"}};
+    const std::tuple<const char *, TMemberNaming, const char *> namings[] = {{"edit-note", EntryNaming(qdNote),
+                                                                              "Driller"},
+                                                                             {"edit-text", EntryNaming(qdText),
+                                                                              "Client"},
+                                                                             {"column", ColumnNaming(qdPoint), "GR"}};
     for (const auto &[screen, naming, member] : namings) {
         question(QStringLiteral("add-") + QLatin1String(screen), QString(), naming.Label, naming.AddCaption);
         question(QStringLiteral("rename-") + QLatin1String(screen), QString::fromLatin1(member), naming.Label,

@@ -30,9 +30,10 @@ TdlgResample::TdlgResample(const TStringGrid &grid, bool isInterval, QWidget *pa
     layout->addLayout(form);
 
     QButtonGroup *methods = nullptr;
-    QGroupBox *method = RadioGroup(this, QStringLiteral("rgMethod"), QStringLiteral("Method"),
-                                   {QStringLiteral("&Interpolation - Weighted Averages"), QStringLiteral("&Closest Point")},
-                                   methods, false);
+    QGroupBox *method =
+        RadioGroup(this, QStringLiteral("rgMethod"), QStringLiteral("Method"),
+                   {QStringLiteral("&Interpolation - Weighted Averages"), QStringLiteral("&Closest Point")}, methods,
+                   false);
     m_interpolate = qobject_cast<QRadioButton *>(methods->button(rmInterpolate));
     m_interpolate->setObjectName(QStringLiteral("rbInterpolate"));
     m_closest = qobject_cast<QRadioButton *>(methods->button(rmClosest));

@@ -16,7 +16,7 @@ QByteArray LithologyTable()
         char type;
         int length;
     };
-    const Field fields[] = {{"TOP", 'N', 8}, {"BASE", 'N', 8}, {"KEYWORD", 'C', 12},
+    const Field fields[] = {{"TOP", 'N', 8},       {"BASE", 'N', 8},    {"KEYWORD", 'C', 12},
                             {"DESCRIPT", 'C', 44}, {"SAMPLED", 'D', 8}, {"WET", 'L', 1}};
     const char *records[][6] = {
         {"    0.00", "    1.20", "Topsoil", "Dark brown sandy topsoil with roots", "20230412", "F"},

@@ -69,9 +69,11 @@ TExcelExportFrm::TExcelExportFrm(QWidget *parent) : QDialog(parent)
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_ok = PanelButton(m_panel, "OKBtn", QStringLiteral("OK"), QStringLiteral("Save the current settings and continue."));
+    m_ok =
+        PanelButton(m_panel, "OKBtn", QStringLiteral("OK"), QStringLiteral("Save the current settings and continue."));
     m_ok->setDefault(true);
-    m_cancel = PanelButton(m_panel, "CancelBtn", QStringLiteral("Close"), QStringLiteral("Cancel the current settings."));
+    m_cancel =
+        PanelButton(m_panel, "CancelBtn", QStringLiteral("Close"), QStringLiteral("Cancel the current settings."));
     m_help = PanelButton(m_panel, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help on these settings."));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -210,7 +212,8 @@ void ExportToExcel(TPageHost &MainFrm)
         bores.Add(std::move(bore));
     }
     if (bores.Count() == 0) {
-        uiServices().message(MessageKind::Custom, QString(), QStringLiteral("Please choose an Editor to export to Excel"));
+        uiServices().message(MessageKind::Custom, QString(),
+                             QStringLiteral("Please choose an Editor to export to Excel"));
         return;
     }
     bores.Sort();

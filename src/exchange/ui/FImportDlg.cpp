@@ -61,7 +61,10 @@ constexpr TDelimiterEntry kDelimiters[] = {{"Tab", u'\t'}, {"Comma", u','}, {"Sp
 // A space cannot be told apart from the blanks around cells, so the detection
 // is asked for a character files never hold: when it is absent, the first
 // candidate the file does hold wins.
-QChar DetectionProposal(QChar delimiter) { return delimiter == u' ' ? QChar(u'\\') : delimiter; }
+QChar DetectionProposal(QChar delimiter)
+{
+    return delimiter == u' ' ? QChar(u'\\') : delimiter;
+}
 
 QTableWidgetItem *TextItem(const QString &text, Qt::ItemFlags flags)
 {
@@ -142,8 +145,8 @@ void TdlgImport::BuildForm()
     m_header = new THxWizardHeader(this);
     m_header->setObjectName(QStringLiteral("WizardHeader"));
     m_header->SetCaptions({QStringLiteral("File Selection"), QStringLiteral("Field Selection")});
-    m_header->SetComments(
-        {QStringLiteral("Select the file to import and destination datasheet"), QStringLiteral("Select which fields to import")});
+    m_header->SetComments({QStringLiteral("Select the file to import and destination datasheet"),
+                           QStringLiteral("Select which fields to import")});
     ApplyWizardLook(*m_header);
     m_header->SetPageNo(0);
 
@@ -386,7 +389,10 @@ QWidget *TdlgImport::BuildFieldsPage()
 // The caller's settings
 // ---------------------------------------------------------------------------
 
-void TdlgImport::SetEditor(TDataEditorFrm &editor) { PC = editor.PageControl(); }
+void TdlgImport::SetEditor(TDataEditorFrm &editor)
+{
+    PC = editor.PageControl();
+}
 
 void TdlgImport::SetReader(const QString &ReaderType)
 {
@@ -458,9 +464,9 @@ void TdlgImport::FormShow()
 
 void TdlgImport::done(int result)
 {
-    if (ErrorObj().ErrorCount > 0 &&
-        uiServices().message(MessageKind::Confirmation, QString(), QStringLiteral("Do you wish to review the log file?"),
-                             DialogButton::Yes | DialogButton::No) == mrYes)
+    if (ErrorObj().ErrorCount > 0 && uiServices().message(MessageKind::Confirmation, QString(),
+                                                          QStringLiteral("Do you wish to review the log file?"),
+                                                          DialogButton::Yes | DialogButton::No) == mrYes)
         ShellOpen(ErrorObj().ErrFilename());
     QDialog::done(result);
 }
@@ -552,7 +558,10 @@ void TdlgImport::btnNextClick()
         accept();
 }
 
-void TdlgImport::btnHelpClick() { ShowHelpTopic(Help_Page); }
+void TdlgImport::btnHelpClick()
+{
+    ShowHelpTopic(Help_Page);
+}
 
 template <class Handler>
 void TdlgImport::Guarded(Handler &&handler)
@@ -764,7 +773,10 @@ void TdlgImport::cbxWorksheetChange()
 // Pairing the columns
 // ---------------------------------------------------------------------------
 
-int TdlgImport::CurveRowCount() const { return m_grdCurve->rowCount() + 1; }
+int TdlgImport::CurveRowCount() const
+{
+    return m_grdCurve->rowCount() + 1;
+}
 
 QString TdlgImport::CurveCell(int col, int row) const
 {

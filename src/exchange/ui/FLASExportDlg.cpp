@@ -59,11 +59,11 @@ struct TWellInfoPreset {
     const char *Description;
 };
 constexpr TWellInfoPreset WellInfoPresets[] = {
-    {"STRT", "Start Depth"},     {"STOP", "Stop Depth"},        {"STEP", "Step"},
-    {"NULL", "NULL Value"},      {"COMP", "Company Name"},      {"WELL", "Well Name"},
-    {"FLD", "Field Name"},       {"LOC", "Location / Lease"},   {"CNTY", "County"},
-    {"STAT", "State Name"},      {"CTRY", "Country Name"},      {"SRVC", "Service Company"},
-    {"DATE", "Service Date"},    {"UWI", "Unique Well Id"},     {"API", "API Serial Number"},
+    {"STRT", "Start Depth"},  {"STOP", "Stop Depth"},      {"STEP", "Step"},
+    {"NULL", "NULL Value"},   {"COMP", "Company Name"},    {"WELL", "Well Name"},
+    {"FLD", "Field Name"},    {"LOC", "Location / Lease"}, {"CNTY", "County"},
+    {"STAT", "State Name"},   {"CTRY", "Country Name"},    {"SRVC", "Service Company"},
+    {"DATE", "Service Date"}, {"UWI", "Unique Well Id"},   {"API", "API Serial Number"},
 };
 constexpr int DepthRows = 4;  // STRT, STOP, STEP, NULL
 
@@ -119,8 +119,14 @@ const TUnitKind &unitKindOf(TUnits unit)
     return UnitKinds[std::size(UnitKinds) - 1];
 }
 
-QString unitsKey(const TUnitKind &kind) { return QLatin1String(kind.Key) + QStringLiteral("Units"); }
-QString stepKey(const TUnitKind &kind) { return QLatin1String(kind.Key) + QStringLiteral("Step"); }
+QString unitsKey(const TUnitKind &kind)
+{
+    return QLatin1String(kind.Key) + QStringLiteral("Units");
+}
+QString stepKey(const TUnitKind &kind)
+{
+    return QLatin1String(kind.Key) + QStringLiteral("Step");
+}
 
 // Steps closer than this are the same step.
 constexpr double StepTolerance = 1e-9;
@@ -146,7 +152,10 @@ QString cellText(const QTableWidget *grid, int col, int row)
     return item ? item->text() : QString();
 }
 
-int dataRows(const QTableWidget *grid) { return grid->rowCount(); }
+int dataRows(const QTableWidget *grid)
+{
+    return grid->rowCount();
+}
 
 // Values of a line of a mnemonic file: separated by commas and, outside
 // double quotes, by blanks; a quoted value may hold both, "" standing for ".
@@ -314,10 +323,10 @@ TLASExportFrm::TLASExportFrm(QWidget *parent) : QDialog(parent)
 
     // The wizard's steps stand together where a dialog's OK stands.
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{btnBack, QDialogButtonBox::AcceptRole},
-                                                         {btnNext, QDialogButtonBox::AcceptRole},
-                                                         {btnFinish, QDialogButtonBox::AcceptRole},
-                                                         {btnCancel, QDialogButtonBox::RejectRole},
-                                                         {btnHelp, QDialogButtonBox::HelpRole}});
+                                                          {btnNext, QDialogButtonBox::AcceptRole},
+                                                          {btnFinish, QDialogButtonBox::AcceptRole},
+                                                          {btnCancel, QDialogButtonBox::RejectRole},
+                                                          {btnHelp, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -362,7 +371,8 @@ void TLASExportFrm::buildFilePage()
     edtLASName->Filter = QStringLiteral("LAS Files (*.las)|*.las|All Files (*.*)|*.*");
     edtLASName->Title = QStringLiteral("Browse");
     (new QVBoxLayout(nameBox))->addWidget(edtLASName);
-    connect(edtLASName, &TFileNameEdit::textChanged, this, [this](const QString &text) { edtLASName->setToolTip(text); });
+    connect(edtLASName, &TFileNameEdit::textChanged, this,
+            [this](const QString &text) { edtLASName->setToolTip(text); });
 
     auto *formatBox = groupBox(tsFile, QStringLiteral("Format"));
     rbWindows = radio(formatBox, QStringLiteral("rbWindows"), QStringLiteral("Windows (CR + LF)"));
@@ -535,8 +545,8 @@ void TLASExportFrm::buildParametersPage()
                              {QStringLiteral("LAS Mnemonic"), QStringLiteral("Units"), QStringLiteral("Value"),
                               QStringLiteral("Description")});
     grdParameters->setRowCount(1);
-    cbParameters = checkBox(TabSheet1, QStringLiteral("cbParameters"),
-                            QStringLiteral("Include Parameter Information Section"));
+    cbParameters =
+        checkBox(TabSheet1, QStringLiteral("cbParameters"), QStringLiteral("Include Parameter Information Section"));
     cbParameters->setChecked(true);
     auto *layout = new QVBoxLayout(TabSheet1);
     layout->addWidget(grdParameters, 1);
@@ -1015,9 +1025,8 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
     // is a mnemonic written twice.
     const auto curveTaken = [&](const QString &name) {
         const QString mnemonic = MakeIdentifier(name).toUpper();
-        return std::any_of(info.begin(), info.end(), [&](const auto &rec) {
-            return rec->Section == u'C' && SameText(rec->Mnemonic, mnemonic);
-        });
+        return std::any_of(info.begin(), info.end(),
+                           [&](const auto &rec) { return rec->Section == u'C' && SameText(rec->Mnemonic, mnemonic); });
     };
     const auto enabledColumns = [&] {
         TDataRecList enabled;
@@ -1144,7 +1153,10 @@ void TLASExportFrm::SelectAll(bool enabled)
     grdCurves->viewport()->update();
 }
 
-void TLASExportFrm::btnHelpClick() { ShowHelpTopic(QStringLiteral("data_editor_export_las")); }
+void TLASExportFrm::btnHelpClick()
+{
+    ShowHelpTopic(QStringLiteral("data_editor_export_las"));
+}
 
 // ---------------------------------------------------------------------------
 // Mnemonic files

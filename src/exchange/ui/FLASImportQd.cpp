@@ -91,7 +91,9 @@ const int kCellPadding = 4;
 // How a survey's curves are recognised: by their names, or by a word of
 // their description ("Survey Inclination") that is not about a formation's dip.
 const TLASQdImportDlg::TSurveyCurve kAzimuthCurve = {{"Azimuth", "AZIM", "AZI", "HAZI"}, "azimuth", "dip"};
-const TLASQdImportDlg::TSurveyCurve kInclinationCurve = {{"Inclination", "INCL", "INC", "DEVI"}, "inclination", nullptr};
+const TLASQdImportDlg::TSurveyCurve kInclinationCurve = {{"Inclination", "INCL", "INC", "DEVI"},
+                                                         "inclination",
+                                                         nullptr};
 
 QString CellText(const QTableWidget *grid, int row, int column)
 {
@@ -187,9 +189,15 @@ QSpinBox *DecimateEdit(const QString &name, QWidget *parent)
     return edit;
 }
 
-QString DecimateHint() { return QStringLiteral("1 = read every line, \n5 = read every 5th line"); }
+QString DecimateHint()
+{
+    return QStringLiteral("1 = read every line, \n5 = read every 5th line");
+}
 
-bool IsNullWord(const QString &text) { return text.trimmed().compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0; }
+bool IsNullWord(const QString &text)
+{
+    return text.trimmed().compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -272,8 +280,7 @@ QTableWidget *TLASQdImportDlg::BuildGrid(const QString &name, const QStringList 
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-    grid->setItemDelegate(
-        new TLasGridDelegate(grid, [this, grid](int row) { return RowChecked(grid, row); }));
+    grid->setItemDelegate(new TLasGridDelegate(grid, [this, grid](int row) { return RowChecked(grid, row); }));
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this,
@@ -337,7 +344,8 @@ QWidget *TLASQdImportDlg::BuildCurvePage()
         Button(QStringLiteral("btnSelectAll2"), QStringLiteral("&All"), QStringLiteral("Select All curves"), page);
     btnUnselectAll2 = Button(QStringLiteral("btnUnselectAll2"), QStringLiteral("&None"),
                              QStringLiteral("Select none of the curves"), page);
-    btnReport = Button(QStringLiteral("btnReport"), QStringLiteral("&Report"), QStringLiteral("Generate a report"), page);
+    btnReport =
+        Button(QStringLiteral("btnReport"), QStringLiteral("&Report"), QStringLiteral("Generate a report"), page);
     btnMinMax = Button(QStringLiteral("btnMinMax"), QStringLiteral("&Scan for Min/Max Values"),
                        QStringLiteral("Scan the curves for Min/Max values"), page);
     connect(btnSelectAll2, &QPushButton::clicked, this, [this] { btnSelectAll2Click(true); });
@@ -615,7 +623,10 @@ void TLASQdImportDlg::btnNextClick()
     RunImport();
 }
 
-void TLASQdImportDlg::btnHelpClick() { ShowHelpTopic(QStringLiteral("data_editor_import_las")); }
+void TLASQdImportDlg::btnHelpClick()
+{
+    ShowHelpTopic(QStringLiteral("data_editor_import_las"));
+}
 
 void TLASQdImportDlg::resizeEvent(QResizeEvent *event)
 {
@@ -922,8 +933,8 @@ bool TLASQdImportDlg::AskNewTableName(int row)
     QString proposal = MakeIdentifier(CellText(grdCurve, row, ccName)).toLower();
     if (!proposal.isEmpty() && proposal.at(0).isLetter())
         proposal[0] = proposal.at(0).toUpper();
-    const TextAnswer answer = uiServices().inputQuery(
-        {QStringLiteral("New Field"), QStringLiteral("Name for the field"), proposal});
+    const TextAnswer answer =
+        uiServices().inputQuery({QStringLiteral("New Field"), QStringLiteral("Name for the field"), proposal});
     if (!answer.accepted) {
         cbxCurFields->setCurrentIndex(cbxCurFields->findText(curve->FieldName, Qt::MatchFixedString));
         return true;
@@ -1044,9 +1055,8 @@ bool TLASQdImportDlg::FinishChecksPass()
         ShowPage(wpCurves);
         return false;
     }
-    if (cbOrientation->isChecked() &&
-        (cbxAzimuth->currentIndex() < 0 || cbxInclination->currentIndex() < 0 ||
-         cbxAzimuth->currentIndex() == cbxInclination->currentIndex())) {
+    if (cbOrientation->isChecked() && (cbxAzimuth->currentIndex() < 0 || cbxInclination->currentIndex() < 0 ||
+                                       cbxAzimuth->currentIndex() == cbxInclination->currentIndex())) {
         warn(MessageKind::Information,
              QStringLiteral("To import orientation data you must choose curves to use for azimuth and inclination."));
         ShowPage(wpOrientation);

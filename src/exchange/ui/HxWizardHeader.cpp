@@ -20,10 +20,16 @@ QString DrawableFace(const QString &family)
     return family.compare(QStringLiteral("Wingdings"), Qt::CaseInsensitive) == 0 ? kSymbolFace : family;
 }
 
-QRgb Rgb(TColor color) { return ToQColor(color).rgb() & RGB_MASK; }
+QRgb Rgb(TColor color)
+{
+    return ToQColor(color).rgb() & RGB_MASK;
+}
 
 // The picture as 32-bit pixels with alpha, ready to be read and written pixel by pixel.
-QImage ArgbCopy(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
+QImage ArgbCopy(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
 // Pixels of the colour become fully transparent.
 QImage MaskedOut(QImage image, TColor transparentColor)
@@ -163,7 +169,10 @@ void THxWizardHeader::SetSymbol(const QString &value)
     update();
 }
 
-void THxWizardHeader::SetGlyph(const QImage &value) { m_glyph = value; }
+void THxWizardHeader::SetGlyph(const QImage &value)
+{
+    m_glyph = value;
+}
 
 namespace {
 // Line min(page, count - 1); a negative page (no active page) shows the first.
@@ -279,15 +288,18 @@ QRect THxWizardHeader::GlyphRect() const
     return {};
 }
 
-QSize THxWizardHeader::sizeHint() const { return {400, heightForWidth(400)}; }
+QSize THxWizardHeader::sizeHint() const
+{
+    return {400, heightForWidth(400)};
+}
 
 int THxWizardHeader::heightForWidth(int width) const
 {
     // The text rectangle Paint lays out: 20 px in, 60 px kept for the glyph,
     // the comment 20 px further in below the caption.
     const int commentWidth = std::max(1, width - 60 - 40);
-    const QRect comment = QFontMetrics(m_commentFont)
-                              .boundingRect(QRect(0, 0, commentWidth, 100000), Qt::TextWordWrap, CurrentComment());
+    const QRect comment =
+        QFontMetrics(m_commentFont).boundingRect(QRect(0, 0, commentWidth, 100000), Qt::TextWordWrap, CurrentComment());
     return std::max(kLowestHeight, 8 + QFontMetrics(font()).height() + comment.height() + 5);
 }
 
@@ -374,7 +386,10 @@ QImage WizardGlyph()
     return glyph;
 }
 
-bool BitmapHasImage(const QImage &bitmap) { return !bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0; }
+bool BitmapHasImage(const QImage &bitmap)
+{
+    return !bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0;
+}
 
 TColor BitmapCornerColor(const QImage &bitmap, int corner)
 {

@@ -24,15 +24,18 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 
 // A small gamma and resistivity table of our own, as each kind of file holds it.
 const char *const kTitles[] = {"DEPTH", "GR", "ILD", "RHOB"};
-const double kRows[][4] = {{1200.0, 45.2, 12.5, 2.41}, {1200.5, 52.8, 10.1, 2.44}, {1201.0, 88.3, 4.7, 2.52},
-                           {1201.5, 96.1, 3.9, 2.55},  {1202.0, 61.4, 8.8, 2.47}};
+const double kRows[][4] = {{1200.0, 45.2, 12.5, 2.41},
+                           {1200.5, 52.8, 10.1, 2.44},
+                           {1201.0, 88.3, 4.7, 2.52},
+                           {1201.5, 96.1, 3.9, 2.55},
+                           {1202.0, 61.4, 8.8, 2.47}};
 
 QString WriteCsv(const QString &folder)
 {
     QByteArray text = "DEPTH,GR,ILD,RHOB\r\n";
     for (const auto &row : kRows)
-        text += QByteArray::number(row[0]) + ',' + QByteArray::number(row[1]) + ',' + QByteArray::number(row[2]) +
-                ',' + QByteArray::number(row[3]) + "\r\n";
+        text += QByteArray::number(row[0]) + ',' + QByteArray::number(row[1]) + ',' + QByteArray::number(row[2]) + ',' +
+                QByteArray::number(row[3]) + "\r\n";
     const QString path = QDir(folder).filePath(QStringLiteral("Kestrel-1 logs.csv"));
     WriteFile(path, text);
     return path;
@@ -115,8 +118,7 @@ TScreenList TableImportScreens(const QString &samples, const QString &work)
     TScreenList screens;
     const QString csv = WriteCsv(work);
     screens.emplace_back(QStringLiteral("table-import-text"), Wizard(samples, QStringLiteral("text"), csv));
-    screens.emplace_back(QStringLiteral("table-import-dbase"),
-                         Wizard(samples, QStringLiteral("dbf"), WriteDbf(work)));
+    screens.emplace_back(QStringLiteral("table-import-dbase"), Wizard(samples, QStringLiteral("dbf"), WriteDbf(work)));
     screens.emplace_back(QStringLiteral("table-import-excel"),
                          Wizard(samples, QStringLiteral("excel"), WriteWorkbook(work)));
 

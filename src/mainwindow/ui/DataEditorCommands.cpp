@@ -269,8 +269,7 @@ public:
         // The log the viewer gives up is read by nothing any more (a viewer
         // whose log a page run draws keeps it), so the next update writes
         // where it was.
-        CompileIntoReceiver(*receiver, kept.Buffers, data, design, *kept.LastLogSettings, editor.DataSource(),
-                            &filter);
+        CompileIntoReceiver(*receiver, kept.Buffers, data, design, *kept.LastLogSettings, editor.DataSource(), &filter);
     }
 
     void CompileAllLogs(TDataEditorFrm &editor) override

@@ -14,9 +14,9 @@
 namespace {
 
 // The entry icon of each file section, in the order of ProjectSectionTable.
-constexpr std::array<TTreeIcon, kProjectSections> kEntryIcons = {
-    TTreeIcon::DataFile, TTreeIcon::Template, TTreeIcon::Batch,
-    TTreeIcon::OldData,  TTreeIcon::Design,   TTreeIcon::CompiledLog};
+constexpr std::array<TTreeIcon, kProjectSections> kEntryIcons = {TTreeIcon::DataFile, TTreeIcon::Template,
+                                                                 TTreeIcon::Batch,    TTreeIcon::OldData,
+                                                                 TTreeIcon::Design,   TTreeIcon::CompiledLog};
 
 // The picture of each file section's heading, in the order of ProjectSectionTable.
 constexpr std::array<TQuendalIcon, kProjectSections> kSectionIcons = {

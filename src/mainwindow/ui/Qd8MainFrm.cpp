@@ -188,8 +188,8 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 
     m_pages.SetCloser([this](TDocumentPage &page) { DestroyPage(page); });
     // The compiler hands its logs to new viewer pages of this window.
-    AppContext::instance().install(std::make_unique<TLogViewPages>(TLogViewPages{
-        [this](bool undocked) -> TLogReceiver * {
+    AppContext::instance().install(
+        std::make_unique<TLogViewPages>(TLogViewPages{[this](bool undocked) -> TLogReceiver * {
             TDocumentWindow *window = CreatePage(pLogview, undocked);
             return window ? dynamic_cast<TLogViewerPage *>(&window->Document()) : nullptr;
         }}));
@@ -272,8 +272,8 @@ void TQd8MainFrm::BuildToolBar()
     connect(m_windowsMenu, &QMenu::aboutToShow, this, [this] { WindowsPopupMenuPopup(); });
 
     m_helpMenu = addMenuButton(QStringLiteral("Help"), "HelpBtn");
-    QAction *contents = m_helpMenu->addAction(QStringLiteral("Contents"), this,
-                                              [] { ShowHelpTopic(QStringLiteral("index")); });
+    QAction *contents =
+        m_helpMenu->addAction(QStringLiteral("Contents"), this, [] { ShowHelpTopic(QStringLiteral("index")); });
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     contents->setShortcutContext(Qt::ApplicationShortcut);
     addAction(contents);
@@ -289,9 +289,10 @@ void TQd8MainFrm::BuildToolBar()
 void TQd8MainFrm::BuildTreePopup()
 {
     m_treePopup = new QMenu(this);
-    m_openSelected = m_treePopup->addAction(QStringLiteral("Open Selected Files"), this, [this] { OpenSelectedFiles(); });
-    m_compileSelected = m_treePopup->addAction(QStringLiteral("Compile Selected Data Files"), this,
-                                               [this] { CompileAllSelected(); });
+    m_openSelected =
+        m_treePopup->addAction(QStringLiteral("Open Selected Files"), this, [this] { OpenSelectedFiles(); });
+    m_compileSelected =
+        m_treePopup->addAction(QStringLiteral("Compile Selected Data Files"), this, [this] { CompileAllSelected(); });
     m_treePopup->addAction(QStringLiteral("Refresh"), this, [this] { UpdateProjectMngr(m_projectFolder); });
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -363,8 +364,7 @@ void TQd8MainFrm::FitTreeWidth()
     if (DNA().IniFile().ValueExists(kTreeSection, kTreeWidthKey))
         return;
     // Else the tree shows its names whole, within half the window.
-    const int names = m_tree->NamesWidth() + 2 * m_tree->frameWidth() +
-                      m_tree->verticalScrollBar()->sizeHint().width();
+    const int names = m_tree->NamesWidth() + 2 * m_tree->frameWidth() + m_tree->verticalScrollBar()->sizeHint().width();
     const int total = width();
     const int tree = std::clamp(names, kDefaultTreeWidth, std::max(kDefaultTreeWidth, total / 2));
     m_splitter->setSizes({tree, std::max(total - tree, 200)});
@@ -478,7 +478,7 @@ TDocumentWindow *TQd8MainFrm::CreatePage(TPage Page, bool Undocked)
             m_mainPc->setTabText(index, window->Document().Caption());
     });
 
-    const TRect *bounds = Page == pEditor        ? &DNA().DataEditorBounds
+    const TRect *bounds = Page == pEditor         ? &DNA().DataEditorBounds
                           : Page == pVertDesigner ? &DNA().VDesignerBounds
                           : Page == pLogview      ? &DNA().LogViewBounds
                                                   : nullptr;
@@ -1180,7 +1180,8 @@ std::unique_ptr<TQDDataModule> TQd8MainFrm::LoadSelected(const QString &Source, 
                 ShowReadWarnings(settings);
         } catch (const std::exception &error) {
             // One borehole that cannot be read does not stop the others.
-            ZardozError(QStringLiteral("Failed to load data [%1].\r\n%2").arg(Source, QString::fromUtf8(error.what())), 0);
+            ZardozError(QStringLiteral("Failed to load data [%1].\r\n%2").arg(Source, QString::fromUtf8(error.what())),
+                        0);
             return nullptr;
         }
     }
@@ -1196,8 +1197,8 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
 {
     ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source.Name));
     // Asked per file: a design may find data in one file and none in the next.
-    if (!DesignFindingDataChosen(*Source.Data, NameOnly(Source.Name), design, [] { return DNA().DesignFile; },
-                                 chooseDesign))
+    if (!DesignFindingDataChosen(
+            *Source.Data, NameOnly(Source.Name), design, [] { return DNA().DesignFile; }, chooseDesign))
         return false;
     TDNA &settings = DNA();
     settings.StartDepth = Source.Depths.Start;
@@ -1266,8 +1267,7 @@ bool TQd8MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
     auto *window = qobject_cast<TDocumentWindow *>(watched);
     const bool floating = window && m_pages.Contains(&window->Document()) && m_mainPc->indexOf(window) < 0;
-    if (floating && event->type() == QEvent::KeyPress && !m_busy &&
-        RunHotKey(*static_cast<QKeyEvent *>(event))) {
+    if (floating && event->type() == QEvent::KeyPress && !m_busy && RunHotKey(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }

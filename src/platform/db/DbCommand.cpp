@@ -27,11 +27,11 @@ struct TDbCommand::Impl {
     };
     bool Parsed = false;
     QString PositionalSql;
-    std::vector<Param> Params;          // each name once, in order of first use
-    std::vector<int> ParamOfPosition;   // the parameter of each "?" of the text
+    std::vector<Param> Params;         // each name once, in order of first use
+    std::vector<int> ParamOfPosition;  // the parameter of each "?" of the text
     bool SchemaChange = false;
-    std::optional<QSqlQuery> Query;     // the prepared statement
-    const TDbProfile *Profile = nullptr; // the engine it was prepared for
+    std::optional<QSqlQuery> Query;       // the prepared statement
+    const TDbProfile *Profile = nullptr;  // the engine it was prepared for
     bool ConnectionGone = false;
 
     // Reads the parameters of the statement text (no connection needed).
@@ -81,7 +81,10 @@ TDbCommand::~TDbCommand()
         m_conn.Detach(this);
 }
 
-void TDbCommand::Unprepare() { m_impl->Query.reset(); }
+void TDbCommand::Unprepare()
+{
+    m_impl->Query.reset();
+}
 
 void TDbCommand::ConnectionGone()
 {
@@ -101,7 +104,10 @@ void TDbCommand::AddSQL(const QString &line)
     SetSQL(m_sql.isEmpty() ? line : m_sql + u'\n' + line);
 }
 
-void TDbCommand::ClearSQL() { SetSQL(QString()); }
+void TDbCommand::ClearSQL()
+{
+    SetSQL(QString());
+}
 
 namespace {
 
@@ -131,7 +137,10 @@ void TDbCommand::Bind(const QString &name, const QVariant &value)
     param.Bound = true;
 }
 
-void TDbCommand::BindNull(const QString &name) { Bind(name, QVariant()); }
+void TDbCommand::BindNull(const QString &name)
+{
+    Bind(name, QVariant());
+}
 
 std::vector<std::pair<QString, QString>> TDbCommand::BoundValues() const
 {

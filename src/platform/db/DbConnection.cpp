@@ -87,18 +87,17 @@ QString BracedDriver(const QString &driver)
 
 QString StripIdentifierQuotes(const QString &name)
 {
-    if (name.size() >= 2
-        && ((name.startsWith(u'"') && name.endsWith(u'"')) || (name.startsWith(u'[') && name.endsWith(u']'))))
+    if (name.size() >= 2 &&
+        ((name.startsWith(u'"') && name.endsWith(u'"')) || (name.startsWith(u'[') && name.endsWith(u']'))))
         return name.mid(1, name.size() - 2);
     return name;
 }
 
 bool IsYes(const QString &value)
 {
-    return value.compare(u"Yes", Qt::CaseInsensitive) == 0 || value.compare(u"True", Qt::CaseInsensitive) == 0
-           || value == u"1";
+    return value.compare(u"Yes", Qt::CaseInsensitive) == 0 || value.compare(u"True", Qt::CaseInsensitive) == 0 ||
+           value == u"1";
 }
-
 
 // A SQL Server as the connection names it: "host", "host,port",
 // "host:port" or "host\\instance" (whose port the server's browser tells).
@@ -148,8 +147,9 @@ int SecondsParam(const TDbParams &params, const char *name, int defaultSeconds)
 QByteArray PreLoginPacket()
 {
     // Option tokens: version (at 11, 6 bytes), encryption (at 17, 1 byte), end.
-    static const char payload[] = {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, char(0xFF),
-                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, /* encryption not supported */ 0x02};
+    static const char payload[] = {0x00, 0x00, 0x0B, 0x00, 0x06,       0x01,
+                                   0x00, 0x11, 0x00, 0x01, char(0xFF), 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x00,       /* encryption not supported */ 0x02};
     const int length = 8 + int(sizeof payload);
     QByteArray packet;
     // Header: pre-login, last packet of the message, length (big-endian),
@@ -220,7 +220,8 @@ int InstancePort(const QHostAddress &host, const TServerAddress &address, int ti
         while (clock.elapsed() < timeoutMs && socket.waitForReadyRead(std::max(1, timeoutMs - int(clock.elapsed())))) {
             while (socket.hasPendingDatagrams()) {
                 const QByteArray answer = socket.receiveDatagram().data();
-                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
                 const QRegularExpressionMatch match = tcp.match(QString::fromLatin1(answer));
                 if (answer.startsWith('\x05') && match.hasMatch())
                     return match.captured(1).toInt();
@@ -266,8 +267,8 @@ void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs
                            .arg(address.Host)
                            .arg(port));
     if (socket.error() == QAbstractSocket::HostNotFoundError)
-        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.")
-                           .arg(address.Host));
+        throw EDbError(
+            QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.").arg(address.Host));
     throw timedOut();
 }
 
@@ -308,8 +309,8 @@ quint32 AccessPageKey(QFile &in)
         return 0;
     const QByteArray plain = Rc4(0x6B39DAC7, page.mid(kScrambledAt));
     const qint64 at = kKeyAt - kScrambledAt;
-    return quint32(quint8(plain.at(at))) | quint32(quint8(plain.at(at + 1))) << 8
-           | quint32(quint8(plain.at(at + 2))) << 16 | quint32(quint8(plain.at(at + 3))) << 24;
+    return quint32(quint8(plain.at(at))) | quint32(quint8(plain.at(at + 1))) << 8 |
+           quint32(quint8(plain.at(at + 2))) << 16 | quint32(quint8(plain.at(at + 3))) << 24;
 }
 
 // What the Access driver cannot tell: it fails without a message on a file
@@ -322,7 +323,8 @@ void CheckAccessFile(const QString &file)
     if (!in.open(QIODevice::ReadOnly))
         throw EDbError(QStringLiteral("The database file \"%1\" cannot be read: %2").arg(file, in.errorString()));
     if (in.size() == 0)
-        throw EDbError(QStringLiteral("The database file \"%1\" is empty (0 bytes): it is no Access database.").arg(file));
+        throw EDbError(
+            QStringLiteral("The database file \"%1\" is empty (0 bytes): it is no Access database.").arg(file));
     const QByteArray header = in.read(32);
     if (!header.mid(4).startsWith("Standard Jet DB") && !header.mid(4).startsWith("Standard ACE DB"))
         throw EDbError(QStringLiteral("The file \"%1\" is not an Access database.").arg(file));
@@ -351,8 +353,8 @@ void CheckAccessFile(const QString &file)
 QString DistinctLines(const QString &message)
 {
     QStringList lines;
-    for (const QString &line : message.split(QRegularExpression(QStringLiteral("[\\r\\n]+|\\s+(?=\\[)")),
-                                             Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         message.split(QRegularExpression(QStringLiteral("[\\r\\n]+|\\s+(?=\\[)")), Qt::SkipEmptyParts)) {
         const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty() && !lines.contains(trimmed))
             lines << trimmed;
@@ -405,14 +407,15 @@ QString DbFailureSentence(const QString &doing, const QString &databaseName, con
         break;
     }
     }
-    return doing + QStringLiteral(" because ") + reason
-           + (changedNothing ? QStringLiteral("; nothing was changed; ") : QStringLiteral("; "))
-           + advice + u'.';
+    return doing + QStringLiteral(" because ") + reason +
+           (changedNothing ? QStringLiteral("; nothing was changed; ") : QStringLiteral("; ")) + advice + u'.';
 }
 
 // ---------------------------------------------------------------------------
 
-TDbConnection::TDbConnection(TDbParams params) : m_params(std::move(params)), m_qtName(NewQtName()) {}
+TDbConnection::TDbConnection(TDbParams params) : m_params(std::move(params)), m_qtName(NewQtName())
+{
+}
 
 TDbConnection::~TDbConnection()
 {
@@ -424,7 +427,10 @@ TDbConnection::~TDbConnection()
         QSqlDatabase::removeDatabase(m_qtName);
 }
 
-void TDbConnection::SetLoginHandler(TDbLoginHandler handler) { LoginHandler() = std::move(handler); }
+void TDbConnection::SetLoginHandler(TDbLoginHandler handler)
+{
+    LoginHandler() = std::move(handler);
+}
 
 QString TDbConnection::WindowsSignInReason(const QString &server)
 {
@@ -457,11 +463,20 @@ QString TDbConnection::QtDriverName() const
     return kind->Access == TDbAccess::Native ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
 }
 
-QString TDbConnection::DatabaseFile() const { return m_params.Value(QStringLiteral("Database")); }
+QString TDbConnection::DatabaseFile() const
+{
+    return m_params.Value(QStringLiteral("Database"));
+}
 
-QString TDbConnection::OdbcConnectionString() const { return OdbcConnectionString(false); }
+QString TDbConnection::OdbcConnectionString() const
+{
+    return OdbcConnectionString(false);
+}
 
-QString TDbConnection::MaskedOdbcConnectionString() const { return OdbcConnectionString(true); }
+QString TDbConnection::MaskedOdbcConnectionString() const
+{
+    return OdbcConnectionString(true);
+}
 
 QString TDbConnection::OdbcConnectionString(bool masked) const
 {
@@ -491,7 +506,9 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
         // is set on the database once it is open (Open).
         add("Timeout", QStringLiteral("1"));
         break;
-    case TDbEngine::MSAccess: add("DBQ", DatabaseFile()); break;
+    case TDbEngine::MSAccess:
+        add("DBQ", DatabaseFile());
+        break;
     case TDbEngine::MSSQL:
     case TDbEngine::ODBC: {
         const QString server = m_params.Value(QStringLiteral("Server"));
@@ -546,7 +563,8 @@ void TDbConnection::Raise(const QString &message) const
         throw EDbError(QStringLiteral("The database \"%1\" cannot be written: the file or its folder is read-only.")
                            .arg(DatabaseFile()),
                        kind);
-    case TDbFailure::Engine: break;
+    case TDbFailure::Engine:
+        break;
     }
     // SQLite opens any file and finds out at the first read that it is none
     // of its databases: that is said of the file, by its name.
@@ -577,9 +595,9 @@ void TDbConnection::Open()
     const TDbProfile &profile = Profile();
 
     const QString server = m_params.Value(QStringLiteral("Server"));
-    const bool windowsSignIn = profile.Engine() == TDbEngine::MSSQL
-                               && m_params.Value(QStringLiteral("User_Name")).isEmpty()
-                               && IsYes(m_params.Value(QStringLiteral("OSAuthent")));
+    const bool windowsSignIn = profile.Engine() == TDbEngine::MSSQL &&
+                               m_params.Value(QStringLiteral("User_Name")).isEmpty() &&
+                               IsYes(m_params.Value(QStringLiteral("OSAuthent")));
     if ((LoginPrompt || windowsSignIn) && LoginHandler()) {
         const QString reason = windowsSignIn ? WindowsSignInReason(server) : QString();
         QString user = m_params.Value(QStringLiteral("User_Name"));
@@ -591,8 +609,8 @@ void TDbConnection::Open()
         if (windowsSignIn && !user.isEmpty())
             m_params.Remove(QStringLiteral("OSAuthent"));
     }
-    if (profile.Engine() == TDbEngine::MSSQL && m_params.Value(QStringLiteral("User_Name")).isEmpty()
-        && IsYes(m_params.Value(QStringLiteral("OSAuthent"))))
+    if (profile.Engine() == TDbEngine::MSSQL && m_params.Value(QStringLiteral("User_Name")).isEmpty() &&
+        IsYes(m_params.Value(QStringLiteral("OSAuthent"))))
         throw EDbError(QStringLiteral("Windows authentication to the SQL Server \"%1\" is not available on this "
                                       "system: the connection needs a user name and password.")
                            .arg(server));
@@ -710,9 +728,15 @@ QSqlDatabase TDbConnection::Database()
     return QSqlDatabase::database(m_qtName, false);
 }
 
-void TDbConnection::Attach(TDbCommand *command) { m_commands.push_back(command); }
+void TDbConnection::Attach(TDbCommand *command)
+{
+    m_commands.push_back(command);
+}
 
-void TDbConnection::Detach(TDbCommand *command) { std::erase(m_commands, command); }
+void TDbConnection::Detach(TDbCommand *command)
+{
+    std::erase(m_commands, command);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -842,9 +866,15 @@ void TDbConnection::RefreshMetadata()
 
 // ---------------------------------------------------------------------------
 
-QString TDbConnection::Expand(const QString &sqlWithEscapes) const { return Profile().Expand(sqlWithEscapes); }
+QString TDbConnection::Expand(const QString &sqlWithEscapes) const
+{
+    return Profile().Expand(sqlWithEscapes);
+}
 
-int TDbConnection::ExecSQL(const QString &sqlWithEscapes) { return ExecSQL(sqlWithEscapes, {}); }
+int TDbConnection::ExecSQL(const QString &sqlWithEscapes)
+{
+    return ExecSQL(sqlWithEscapes, {});
+}
 
 int TDbConnection::ExecSQL(const QString &sqlWithEscapes, const std::vector<std::pair<QString, QVariant>> &params)
 {
@@ -953,7 +983,10 @@ void TDbConnection::CheckWritable() const
 
 // ---------------------------------------------------------------------------
 
-TDbTransaction::TDbTransaction(TDbConnection &conn) : m_conn(conn) { m_conn.StartTransaction(); }
+TDbTransaction::TDbTransaction(TDbConnection &conn) : m_conn(conn)
+{
+    m_conn.StartTransaction();
+}
 
 TDbTransaction::~TDbTransaction()
 {
@@ -975,14 +1008,20 @@ void TDbTransaction::Commit()
 QVariant DbNull(TDbFieldType type)
 {
     switch (type) {
-    case TDbFieldType::Boolean: return QVariant(QMetaType::fromType<bool>());
-    case TDbFieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
-    case TDbFieldType::Float: return QVariant(QMetaType::fromType<double>());
-    case TDbFieldType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
-    case TDbFieldType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    case TDbFieldType::Boolean:
+        return QVariant(QMetaType::fromType<bool>());
+    case TDbFieldType::Integer:
+        return QVariant(QMetaType::fromType<qlonglong>());
+    case TDbFieldType::Float:
+        return QVariant(QMetaType::fromType<double>());
+    case TDbFieldType::DateTime:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case TDbFieldType::Blob:
+        return QVariant(QMetaType::fromType<QByteArray>());
     case TDbFieldType::String:
     case TDbFieldType::Memo:
-    case TDbFieldType::Unknown: break;
+    case TDbFieldType::Unknown:
+        break;
     }
     return QVariant(QMetaType::fromType<QString>());
 }

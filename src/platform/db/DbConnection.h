@@ -45,7 +45,9 @@ enum class TDbFailure {
 class EDbError : public Exception {
 public:
     explicit EDbError(QString message, TDbFailure kind = TDbFailure::Engine)
-        : Exception(std::move(message)), m_kind(kind) {}
+        : Exception(std::move(message)), m_kind(kind)
+    {
+    }
     TDbFailure Kind() const { return m_kind; }
 
 private:
@@ -80,8 +82,8 @@ public:
     void Remove(const QString &name);
     bool IsEmpty() const { return m_items.empty(); }
     int Count() const { return int(m_items.size()); }
-    QStringList Lines() const;            // "Name=Value", in order
-    QString ConnectionString() const;     // "Name=Value;Name=Value"
+    QStringList Lines() const;         // "Name=Value", in order
+    QString ConnectionString() const;  // "Name=Value;Name=Value"
     // The lines with every secret (Password, PWD, and a password inside an
     // ODBC string) replaced by "*****": for reports and logs.
     QStringList MaskedLines() const;
@@ -255,7 +257,9 @@ class TDbField {
 public:
     TDbField() = default;
     TDbField(QString name, TDbFieldType type, QVariant value)
-        : m_name(std::move(name)), m_type(type), m_value(std::move(value)) {}
+        : m_name(std::move(name)), m_type(type), m_value(std::move(value))
+    {
+    }
     const QString &Name() const { return m_name; }
     TDbFieldType Type() const { return m_type; }
     bool IsNull() const { return m_value.isNull() || !m_value.isValid(); }
@@ -398,7 +402,7 @@ public:
     void BeginInsert();
     void BeginEdit(const QVariant &keyValue);
     bool HasColumn(const QString &column) const;
-    TDbColumnInfo Column(const QString &column) const;  // EDbError when unknown
+    TDbColumnInfo Column(const QString &column) const;            // EDbError when unknown
     void SetValue(const QString &column, const QVariant &value);  // EDbError when unknown
     void SetNull(const QString &column);
     // Executes the INSERT or UPDATE; answers the row's key (the new id after

@@ -23,7 +23,8 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
         SQLINTEGER native = 0;
         SQLCHAR text[1024] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN r = SQLGetDiagRec(type, handle, record, state, &native, text, SQLSMALLINT(sizeof text), &length);
+        const SQLRETURN r =
+            SQLGetDiagRec(type, handle, record, state, &native, text, SQLSMALLINT(sizeof text), &length);
         if (!SQL_SUCCEEDED(r))
             break;
         messages << QString::fromUtf8(reinterpret_cast<const char *>(text)).trimmed();
@@ -35,26 +36,33 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 TDbFieldType FieldTypeOfSql(SQLSMALLINT type)
 {
     switch (type) {
-    case SQL_BIT: return TDbFieldType::Boolean;
+    case SQL_BIT:
+        return TDbFieldType::Boolean;
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-    case SQL_BIGINT: return TDbFieldType::Integer;
+    case SQL_BIGINT:
+        return TDbFieldType::Integer;
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_NUMERIC:
-    case SQL_DECIMAL: return TDbFieldType::Float;
+    case SQL_DECIMAL:
+        return TDbFieldType::Float;
     case SQL_DATETIME:
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP: return TDbFieldType::DateTime;
+    case SQL_TIMESTAMP:
+        return TDbFieldType::DateTime;
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR: return TDbFieldType::Memo;
+    case SQL_WLONGVARCHAR:
+        return TDbFieldType::Memo;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: return TDbFieldType::Blob;
-    default: return TDbFieldType::String;
+    case SQL_LONGVARBINARY:
+        return TDbFieldType::Blob;
+    default:
+        return TDbFieldType::String;
     }
 }
 
@@ -107,8 +115,8 @@ int DigitsAt(const QByteArray &text, int at, int count)
 // any other text.
 QDateTime DateTimeOf(const QByteArray &text)
 {
-    if (text.size() != 19 || text.at(4) != '-' || text.at(7) != '-' || text.at(10) != ' ' || text.at(13) != ':'
-        || text.at(16) != ':')
+    if (text.size() != 19 || text.at(4) != '-' || text.at(7) != '-' || text.at(10) != ' ' || text.at(13) != ':' ||
+        text.at(16) != ':')
         return {};
     const QDate date(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
     const QTime time(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
@@ -151,8 +159,10 @@ QVariant ValueOf(const QByteArray &text, TDbFieldType type)
             return date;
         break;
     }
-    case TDbFieldType::Blob: return text;
-    default: break;
+    case TDbFieldType::Blob:
+        return text;
+    default:
+        break;
     }
     // A value the driver did not give in the column's form stays text; the
     // readers then read it as they read any text.
@@ -177,7 +187,9 @@ struct TDbOdbcDirect::Handles {
     };
 };
 
-TDbOdbcDirect::TDbOdbcDirect() : m_handles(std::make_unique<Handles>()) {}
+TDbOdbcDirect::TDbOdbcDirect() : m_handles(std::make_unique<Handles>())
+{
+}
 
 void *TDbOdbcDirect::NewStatement()
 {
@@ -189,7 +201,10 @@ void *TDbOdbcDirect::NewStatement()
     return statement;
 }
 
-TDbOdbcDirect::~TDbOdbcDirect() { Disconnect(); }
+TDbOdbcDirect::~TDbOdbcDirect()
+{
+    Disconnect();
+}
 
 void TDbOdbcDirect::Connect(const QString &connectionString, const QString &masked)
 {
@@ -203,8 +218,9 @@ void TDbOdbcDirect::Connect(const QString &connectionString, const QString &mask
     QByteArray text = connectionString.toUtf8();
     SQLCHAR out[1024] = {};
     SQLSMALLINT outLength = 0;
-    const SQLRETURN r = SQLDriverConnect(h.Dbc, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQLSMALLINT(text.size()),
-                                         out, SQLSMALLINT(sizeof out), &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN r =
+        SQLDriverConnect(h.Dbc, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQLSMALLINT(text.size()), out,
+                         SQLSMALLINT(sizeof out), &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
         const QString message = Diagnostics(SQL_HANDLE_DBC, h.Dbc);
         Disconnect();
@@ -227,7 +243,10 @@ void TDbOdbcDirect::Disconnect()
     h.Env = SQL_NULL_HENV;
 }
 
-bool TDbOdbcDirect::Connected() const { return m_handles->Connected; }
+bool TDbOdbcDirect::Connected() const
+{
+    return m_handles->Connected;
+}
 
 namespace {
 
@@ -326,7 +345,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
             // An exact number (Currency, Decimal) keeps its digits as text: a
             // double would round a currency's ten-thousandths. It reads as a
             // number like any number text.
-            add(isNull                ? DbNull(type)
+            add(isNull              ? DbNull(type)
                 : exact[i - 1] != 0 ? QVariant(QString::fromUtf8(value).trimmed())
                                     : ValueOf(value, type),
                 !isNull && value.size() >= TDbOdbcDirect::TextLimitBytes);
@@ -345,7 +364,8 @@ TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
     Handles::Statement statement;
     statement.Handle = NewStatement();
     QByteArray text = sql.toUtf8();
-    const SQLRETURN r = SQLExecDirect(statement.Handle, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+    const SQLRETURN r =
+        SQLExecDirect(statement.Handle, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
     if (!SQL_SUCCEEDED(r))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle) + QStringLiteral(" (") + sql + u')');
     return FetchAll(statement.Handle);

@@ -66,8 +66,14 @@ QString RewriteUnquoted(const QString &sql, bool brackets, Rewrite rewrite)
     return result;
 }
 
-bool IsParamStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsParamChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsParamStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool IsParamChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // The value of a boolean escape: True or False in any letter case.
 bool BooleanEscapeValue(const QString &text, const QString &body)
@@ -94,10 +100,14 @@ const TDbProfile &TDbProfile::For(TDbEngine engine)
     static const TDbProfile access(TDbEngine::MSAccess);
     static const TDbProfile odbc(TDbEngine::ODBC);
     switch (engine) {
-    case TDbEngine::SQLite: return sqlite;
-    case TDbEngine::MSSQL: return mssql;
-    case TDbEngine::MSAccess: return access;
-    case TDbEngine::ODBC: break;
+    case TDbEngine::SQLite:
+        return sqlite;
+    case TDbEngine::MSSQL:
+        return mssql;
+    case TDbEngine::MSAccess:
+        return access;
+    case TDbEngine::ODBC:
+        break;
     }
     return odbc;
 }
@@ -188,8 +198,8 @@ QString TDbProfile::PositionalParams(const QString &expandedSql, QStringList &na
     names.clear();
     return RewriteUnquoted(expandedSql, BracketQuotes(), [&](const QString &sql, int at, QString &result) {
         // ":Name", but not the second colon of a "::" cast.
-        if (sql.at(at) != u':' || at + 1 >= sql.size() || !IsParamStart(sql.at(at + 1))
-            || (at > 0 && sql.at(at - 1) == u':'))
+        if (sql.at(at) != u':' || at + 1 >= sql.size() || !IsParamStart(sql.at(at + 1)) ||
+            (at > 0 && sql.at(at - 1) == u':'))
             return at;
         int end = at + 1;
         while (end < sql.size() && IsParamChar(sql.at(end)))
@@ -207,9 +217,15 @@ QString TDbProfile::SelectFirstRow(const QString &table) const
     return QStringLiteral("SELECT TOP 1 * FROM %1").arg(QuoteIdentifier(table));
 }
 
-QString TDbProfile::FloatColumnType() const { return QStringLiteral("FLOAT NULL"); }
+QString TDbProfile::FloatColumnType() const
+{
+    return QStringLiteral("FLOAT NULL");
+}
 
-QString TDbProfile::IntegerColumnType() const { return QStringLiteral("INTEGER NULL "); }
+QString TDbProfile::IntegerColumnType() const
+{
+    return QStringLiteral("INTEGER NULL ");
+}
 
 QString TDbProfile::TextColumnType(int size) const
 {

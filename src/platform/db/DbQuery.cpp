@@ -102,10 +102,14 @@ QString TDbField::AsString() const
     if (IsFloatType(m_value))
         return FloatToStr(m_value.toDouble(), Invariant());
     switch (m_value.metaType().id()) {
-    case QMetaType::Bool: return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime: return SQLiteDateTimeText(m_value.toDateTime());
-    case QMetaType::QByteArray: return QString::fromUtf8(m_value.toByteArray());
-    default: return m_value.toString();
+    case QMetaType::Bool:
+        return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return SQLiteDateTimeText(m_value.toDateTime());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(m_value.toByteArray());
+    default:
+        return m_value.toString();
     }
 }
 
@@ -116,10 +120,13 @@ double TDbField::AsFloat() const
     if (IsFloatType(m_value) || IsIntegerType(m_value))
         return m_value.toDouble();
     switch (m_value.metaType().id()) {
-    case QMetaType::Bool: return m_value.toBool() ? 1 : 0;
+    case QMetaType::Bool:
+        return m_value.toBool() ? 1 : 0;
     case QMetaType::QDate:
-    case QMetaType::QDateTime: return AsDateTime();
-    default: break;
+    case QMetaType::QDateTime:
+        return AsDateTime();
+    default:
+        break;
     }
     const QString text = m_value.toString();
     double value = 0;
@@ -172,9 +179,12 @@ TDateTime TDbField::AsDateTime() const
     switch (m_value.metaType().id()) {
     // The date and time of day as stored, without a trip through the local
     // time zone.
-    case QMetaType::QDateTime: return QDateTimeToDateTime(m_value.toDateTime());
-    case QMetaType::QDate: return QDateTimeToDateTime(QDateTime(m_value.toDate(), QTime(0, 0), QTimeZone::utc()));
-    default: break;
+    case QMetaType::QDateTime:
+        return QDateTimeToDateTime(m_value.toDateTime());
+    case QMetaType::QDate:
+        return QDateTimeToDateTime(QDateTime(m_value.toDate(), QTime(0, 0), QTimeZone::utc()));
+    default:
+        break;
     }
     if (IsFloatType(m_value) || IsIntegerType(m_value))
         return m_value.toDouble();
@@ -188,7 +198,9 @@ TDateTime TDbField::AsDateTime() const
 // ---------------------------------------------------------------------------
 // TDbQuery
 
-TDbQuery::TDbQuery(TDbConnection &conn) : m_conn(conn) {}
+TDbQuery::TDbQuery(TDbConnection &conn) : m_conn(conn)
+{
+}
 
 TDbQuery::~TDbQuery() = default;
 
@@ -223,7 +235,10 @@ QVariant TDbQuery::ParamValue(const QString &name) const
     throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(name));
 }
 
-void TDbQuery::ClearSQL() { SetSQL(QString()); }
+void TDbQuery::ClearSQL()
+{
+    SetSQL(QString());
+}
 
 void TDbQuery::SetParam(const QString &name, const QVariant &value)
 {
@@ -235,9 +250,15 @@ void TDbQuery::SetParam(const QString &name, const QVariant &value)
     m_params.emplace_back(name, value);
 }
 
-void TDbQuery::Open() { OpenAs(false); }
+void TDbQuery::Open()
+{
+    OpenAs(false);
+}
 
-void TDbQuery::OpenForward() { OpenAs(true); }
+void TDbQuery::OpenForward()
+{
+    OpenAs(true);
+}
 
 void TDbQuery::OpenAs(bool forward)
 {
@@ -334,7 +355,8 @@ void TDbQuery::FetchStreamRow()
 void TDbQuery::RequireWholeResult(const char *operation) const
 {
     if (m_stream)
-        throw EDbError(QStringLiteral("%1 is not available on a query read in one pass.").arg(QLatin1String(operation)));
+        throw EDbError(
+            QStringLiteral("%1 is not available on a query read in one pass.").arg(QLatin1String(operation)));
 }
 
 int TDbQuery::RecordCount() const

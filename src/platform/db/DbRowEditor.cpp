@@ -50,7 +50,10 @@ void TDbRowEditor::SetValue(const QString &column, const QVariant &value)
     m_values.emplace_back(info.Name, stored);
 }
 
-void TDbRowEditor::SetNull(const QString &column) { SetValue(column, QVariant()); }
+void TDbRowEditor::SetNull(const QString &column)
+{
+    SetValue(column, QVariant());
+}
 
 qint64 TDbRowEditor::Post()
 {
@@ -74,13 +77,13 @@ qint64 TDbRowEditor::Post()
             QStringList markers;
             for (const auto &param : params)
                 markers << u':' + param.first;
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                         markers.join(QStringLiteral(", ")));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
         }
         m_conn.ExecSQL(sql, params);
         // A key given with the row is the row's key; otherwise the engine made one.
-        const auto given = std::find_if(m_values.begin(), m_values.end(),
-                                        [&](const auto &item) { return item.first == m_keyColumn; });
+        const auto given =
+            std::find_if(m_values.begin(), m_values.end(), [&](const auto &item) { return item.first == m_keyColumn; });
         key = given != m_values.end() && !given->second.isNull() ? given->second.toLongLong() : m_conn.LastInsertId();
     } else {
         key = m_key.toLongLong();
@@ -89,9 +92,9 @@ qint64 TDbRowEditor::Post()
             for (int i = 0; i < columns.size(); ++i)
                 assignments << columns[i] + QStringLiteral(" = :") + params[std::size_t(i)].first;
             params.emplace_back(QStringLiteral("Key"), m_key);
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :Key")
-                                    .arg(table, assignments.join(QStringLiteral(", ")),
-                                         profile.QuoteIdentifier(m_keyColumn));
+            const QString sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :Key")
+                    .arg(table, assignments.join(QStringLiteral(", ")), profile.QuoteIdentifier(m_keyColumn));
             if (m_conn.ExecSQL(sql, params) == 0)
                 throw EDbError(QStringLiteral("The table \"%1\" has no row whose %2 is %3.")
                                    .arg(m_table, m_keyColumn, m_key.toString()));

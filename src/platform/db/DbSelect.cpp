@@ -7,9 +7,15 @@
 
 namespace {
 
-QString Id(const QString &name) { return TDbProfile::IdEscape(name); }
+QString Id(const QString &name)
+{
+    return TDbProfile::IdEscape(name);
+}
 
-QString Qualified(const QString &table, const QString &column) { return Id(table) + u'.' + Id(column); }
+QString Qualified(const QString &table, const QString &column)
+{
+    return Id(table) + u'.' + Id(column);
+}
 
 void AddOnce(QStringList &list, const QString &name)
 {
@@ -21,14 +27,16 @@ QString WhereClause(const std::vector<TDbSelect::TCondition> &conditions, const 
 {
     QStringList parts;
     for (const TDbSelect::TCondition &condition : conditions)
-        parts << (qualifier.isEmpty() ? Id(condition.Column) : Qualified(qualifier, condition.Column)) + QStringLiteral(" = :")
-                     + condition.Param;
+        parts << (qualifier.isEmpty() ? Id(condition.Column) : Qualified(qualifier, condition.Column)) +
+                     QStringLiteral(" = :") + condition.Param;
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
 }  // namespace
 
-TDbSelect::TDbSelect(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
+TDbSelect::TDbSelect(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns))
+{
+}
 
 TDbSelect &TDbSelect::Join(QString lookupTable, QString key, QStringList lookupColumns)
 {
@@ -128,12 +136,15 @@ QString TDbSelect::LookupStatement() const
 
 namespace {
 
-bool IsNullValue(const QVariant &value) { return value.isNull() || !value.isValid(); }
+bool IsNullValue(const QVariant &value)
+{
+    return value.isNull() || !value.isValid();
+}
 
 bool IsNumericType(TDbFieldType type)
 {
-    return type == TDbFieldType::Integer || type == TDbFieldType::Float || type == TDbFieldType::Boolean
-           || type == TDbFieldType::DateTime;
+    return type == TDbFieldType::Integer || type == TDbFieldType::Float || type == TDbFieldType::Boolean ||
+           type == TDbFieldType::DateTime;
 }
 
 bool IsNumericValue(const QVariant &value)
@@ -151,8 +162,10 @@ bool IsNumericValue(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::QDate:
-    case QMetaType::QDateTime: return true;
-    default: return false;
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -217,8 +230,10 @@ bool IsIntegerValue(const QVariant &value)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::UShort: return !IsNullValue(value);
-    default: return false;
+    case QMetaType::UShort:
+        return !IsNullValue(value);
+    default:
+        return false;
     }
 }
 
@@ -248,8 +263,8 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
     const auto passes = [&](int row) {
         for (const auto &[index, value] : filterColumns) {
             const QVariant &cell = rows.ValueAt(row, index);
-            if (IsNullValue(cell) || IsNullValue(value)
-                || CompareValues(cell, rows.m_fieldTypes[std::size_t(index)], value, TDbFieldType::Unknown) != 0)
+            if (IsNullValue(cell) || IsNullValue(value) ||
+                CompareValues(cell, rows.m_fieldTypes[std::size_t(index)], value, TDbFieldType::Unknown) != 0)
                 return false;
         }
         return true;

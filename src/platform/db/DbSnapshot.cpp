@@ -15,7 +15,10 @@ struct CloseDatabase {
 };
 using TSqliteHandle = std::unique_ptr<sqlite3, CloseDatabase>;
 
-QString ErrorOf(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+QString ErrorOf(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 
 [[noreturn]] void Fail(const QString &file, const QString &what, const QString &reason)
 {

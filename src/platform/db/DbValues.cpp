@@ -28,8 +28,7 @@ TDbFieldType DeclaredFieldType(const QString &declaredType, int &size)
     const QString type = declaredType.trimmed().toUpper();
     if (type.isEmpty())
         return TDbFieldType::Unknown;
-    if (type.startsWith(u"BOOL") || type.startsWith(u"BIT") || type.startsWith(u"YESNO")
-        || type.startsWith(u"LOGICAL"))
+    if (type.startsWith(u"BOOL") || type.startsWith(u"BIT") || type.startsWith(u"YESNO") || type.startsWith(u"LOGICAL"))
         return TDbFieldType::Boolean;
     // SQLite's own rule: a type name holding INT has integer affinity.
     if (type.contains(u"INT"))
@@ -45,9 +44,9 @@ TDbFieldType DeclaredFieldType(const QString &declaredType, int &size)
     }
     if (type.contains(u"BLOB") || type.contains(u"BINARY") || type.startsWith(u"IMAGE"))
         return TDbFieldType::Blob;
-    if (type.startsWith(u"FLOAT") || type.startsWith(u"REAL") || type.startsWith(u"DOUB")
-        || type.startsWith(u"NUMERIC") || type.startsWith(u"DECIMAL") || type.startsWith(u"MONEY")
-        || type.startsWith(u"CURRENCY"))
+    if (type.startsWith(u"FLOAT") || type.startsWith(u"REAL") || type.startsWith(u"DOUB") ||
+        type.startsWith(u"NUMERIC") || type.startsWith(u"DECIMAL") || type.startsWith(u"MONEY") ||
+        type.startsWith(u"CURRENCY"))
         return TDbFieldType::Float;
     if (type.startsWith(u"DATE") || type.startsWith(u"TIME"))
         return TDbFieldType::DateTime;
@@ -58,17 +57,22 @@ TDbFieldType QtFieldType(QMetaType type, int sqlTypeCode, bool odbc)
 {
     if (odbc) {
         switch (sqlTypeCode) {
-        case kSqlBit: return TDbFieldType::Boolean;
+        case kSqlBit:
+            return TDbFieldType::Boolean;
         case kSqlLongVarChar:
-        case kSqlWLongVarChar: return TDbFieldType::Memo;
+        case kSqlWLongVarChar:
+            return TDbFieldType::Memo;
         case kSqlBinary:
         case kSqlVarBinary:
-        case kSqlLongVarBinary: return TDbFieldType::Blob;
-        default: break;
+        case kSqlLongVarBinary:
+            return TDbFieldType::Blob;
+        default:
+            break;
         }
     }
     switch (type.id()) {
-    case QMetaType::Bool: return TDbFieldType::Boolean;
+    case QMetaType::Bool:
+        return TDbFieldType::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -79,23 +83,29 @@ TDbFieldType QtFieldType(QMetaType type, int sqlTypeCode, bool odbc)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return TDbFieldType::Integer;
+    case QMetaType::ULongLong:
+        return TDbFieldType::Integer;
     case QMetaType::Double:
-    case QMetaType::Float: return TDbFieldType::Float;
-    case QMetaType::QString: return TDbFieldType::String;
+    case QMetaType::Float:
+        return TDbFieldType::Float;
+    case QMetaType::QString:
+        return TDbFieldType::String;
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime: return TDbFieldType::DateTime;
-    case QMetaType::QByteArray: return TDbFieldType::Blob;
-    default: return TDbFieldType::Unknown;
+    case QMetaType::QDateTime:
+        return TDbFieldType::DateTime;
+    case QMetaType::QByteArray:
+        return TDbFieldType::Blob;
+    default:
+        return TDbFieldType::Unknown;
     }
 }
 
 QString SQLiteDateTimeText(const QDateTime &value)
 {
     const QTime time = value.time();
-    return value.date().toString(QStringLiteral("yyyy-MM-dd"))
-           + time.toString(time.msec() != 0 ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"));
+    return value.date().toString(QStringLiteral("yyyy-MM-dd")) +
+           time.toString(time.msec() != 0 ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"));
 }
 
 QVariant BindableValue(const QVariant &value, const TDbProfile &profile)
@@ -113,6 +123,7 @@ QVariant BindableValue(const QVariant &value, const TDbProfile &profile)
         if (value.isNull())
             return QVariant(QMetaType::fromType<QString>());
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default: return value;
+    default:
+        return value;
     }
 }

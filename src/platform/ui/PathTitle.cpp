@@ -65,16 +65,13 @@ namespace {
 // the size its layout asks for.
 class TitleWidener : public QObject {
 public:
-    explicit TitleWidener(QWidget &window) : QObject(&window), m_window(window)
-    {
-        window.installEventFilter(this);
-    }
+    explicit TitleWidener(QWidget &window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)) {
-            const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(m_window.windowTitle()) +
-                               kTitleBarDecorations;
+            const int needed =
+                QFontMetrics(QApplication::font()).horizontalAdvance(m_window.windowTitle()) + kTitleBarDecorations;
             if (m_window.width() < needed)
                 m_window.resize(needed, m_window.height());
         }

@@ -65,8 +65,7 @@ QWidget *dialogParent()
 // ---------------------------------------------------------------------------
 // QtMessageDialog
 // ---------------------------------------------------------------------------
-QtMessageDialog::QtMessageDialog(const MessageRequest &request, QWidget *parent)
-    : QDialog(parent), m_request(request)
+QtMessageDialog::QtMessageDialog(const MessageRequest &request, QWidget *parent) : QDialog(parent), m_request(request)
 {
     // A message without any button could never be closed.
     if (!m_request.buttons && m_request.commands.empty())

@@ -44,8 +44,7 @@ std::vector<int> FittedColumnWidths(const std::vector<int> &content, const std::
 int ColumnTitleWidth(const QTableWidget &table, int column, int padding)
 {
     const QTableWidgetItem *header = table.horizontalHeaderItem(column);
-    return table.horizontalHeader()->fontMetrics().horizontalAdvance(header ? header->text() : QString()) +
-           2 * padding;
+    return table.horizontalHeader()->fontMetrics().horizontalAdvance(header ? header->text() : QString()) + 2 * padding;
 }
 
 int ColumnTextWidth(const QTableWidget &table, int column, int padding)

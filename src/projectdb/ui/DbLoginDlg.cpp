@@ -57,7 +57,10 @@ TDbLoginDlg::TDbLoginDlg(const QString &database, const QString &reason, QWidget
     setMinimumWidth(340);
 }
 
-QString TDbLoginDlg::User() const { return m_user->text().trimmed(); }
+QString TDbLoginDlg::User() const
+{
+    return m_user->text().trimmed();
+}
 
 void TDbLoginDlg::SetUser(const QString &user)
 {
@@ -66,16 +69,33 @@ void TDbLoginDlg::SetUser(const QString &user)
         m_password->setFocus();
 }
 
-QString TDbLoginDlg::Password() const { return m_password->text(); }
-void TDbLoginDlg::SetPassword(const QString &password) { m_password->setText(password); }
-bool TDbLoginDlg::Remember() const { return m_remember->isChecked(); }
-void TDbLoginDlg::SetRemember(bool remember) { m_remember->setChecked(remember); }
+QString TDbLoginDlg::Password() const
+{
+    return m_password->text();
+}
+void TDbLoginDlg::SetPassword(const QString &password)
+{
+    m_password->setText(password);
+}
+bool TDbLoginDlg::Remember() const
+{
+    return m_remember->isChecked();
+}
+void TDbLoginDlg::SetRemember(bool remember)
+{
+    m_remember->setChecked(remember);
+}
 
 // A login needs a user name; the password may be empty.
-void TDbLoginDlg::UpdateOk() { m_ok->setEnabled(!User().isEmpty()); }
+void TDbLoginDlg::UpdateOk()
+{
+    m_ok->setEnabled(!User().isEmpty());
+}
 
 // ---------------------------------------------------------------------------
-TDbLogin::TDbLogin(std::unique_ptr<TSecretStore> store) : m_store(std::move(store)) {}
+TDbLogin::TDbLogin(std::unique_ptr<TSecretStore> store) : m_store(std::move(store))
+{
+}
 
 TDbLogin::~TDbLogin() = default;
 
@@ -122,7 +142,8 @@ bool TDbLogin::Ask(const TDbParams &params, QString &user, QString &password, co
 
 void RegisterDbLoginDialog()
 {
-    auto login = std::make_shared<TDbLogin>(std::make_unique<TKeychainSecretStore>(QStringLiteral("Quendal Project Database")));
+    auto login =
+        std::make_shared<TDbLogin>(std::make_unique<TKeychainSecretStore>(QStringLiteral("Quendal Project Database")));
     TDbConnection::SetLoginHandler([login](const TDbParams &params, const QString &reason, QString &user,
                                            QString &password) { return login->Ask(params, user, password, reason); });
 }

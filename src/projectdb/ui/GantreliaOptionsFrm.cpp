@@ -81,7 +81,8 @@ struct DipChoice {
 constexpr DipChoice kDipChoices[] = {
     {0, "btnTag000", "Dip negatively from Horizontal", "(-90 = straight down, 0 = horizontal, +90 = straight up)"},
     {90, "btnTag090", "Dip positively from the Vertical", "(0 = straight down, +90 = horizontal, +180 = straight up)"},
-    {180, "btnTag180", "Dip positively from the Horizontal", "(+90 = straight down, 0 = horizontal, -90 = straight up)"},
+    {180, "btnTag180", "Dip positively from the Horizontal",
+     "(+90 = straight down, 0 = horizontal, -90 = straight up)"},
 };
 
 QLabel *WrappedText(QWidget *parent, const QString &text)
@@ -144,8 +145,8 @@ TfrmGantreliaOptions::TfrmGantreliaOptions(QWidget *parent) : QDialog(parent)
         const char *Name;
         const char *Caption;
     } trackPages[] = {
-        {&TGantreliaOptions::PDGrd, "tsPData", "Point Data"},   {&TGantreliaOptions::IDGrd, "tsIData", "Interval Data"},
-        {&TGantreliaOptions::TDGrd, "tsTData", "Time Data"},    {&TGantreliaOptions::ITGrd, "tsIText", "Interval Text"},
+        {&TGantreliaOptions::PDGrd, "tsPData", "Point Data"}, {&TGantreliaOptions::IDGrd, "tsIData", "Interval Data"},
+        {&TGantreliaOptions::TDGrd, "tsTData", "Time Data"},  {&TGantreliaOptions::ITGrd, "tsIText", "Interval Text"},
         {&TGantreliaOptions::PTGrd, "tsPText", "Point Text"},
     };
     for (const auto &track : trackPages) {
@@ -153,8 +154,8 @@ TfrmGantreliaOptions::TfrmGantreliaOptions(QWidget *parent) : QDialog(parent)
         page->setObjectName(QString::fromLatin1(track.Name));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(3, 3, 3, 3);
-        layout->addWidget(AddGrid(page, track.Member, m_pcOptions->count(), QStringLiteral("QD Entity"),
-                                  QStringLiteral("HX Track")));
+        layout->addWidget(
+            AddGrid(page, track.Member, m_pcOptions->count(), QStringLiteral("QD Entity"), QStringLiteral("HX Track")));
         m_pcOptions->addTab(page, QString::fromLatin1(track.Caption));
     }
     m_pcOptions->addTab(BuildSummaryPage(), QStringLiteral("Summary"));
@@ -284,7 +285,8 @@ QWidget *TfrmGantreliaOptions::BuildLocationPage()
         if (!m_filling)
             Options.MultiplyDepths = on;
     });
-    connect(m_edtDepthMult, &QLineEdit::textEdited, this, [this] { Options.DepthMultiplier = m_edtDepthMult->Value(); });
+    connect(m_edtDepthMult, &QLineEdit::textEdited, this,
+            [this] { Options.DepthMultiplier = m_edtDepthMult->Value(); });
     connect(m_cbReverseDepthSign, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_filling)
             Options.ReverseDepthSign = on;
@@ -656,7 +658,10 @@ void TfrmGantreliaOptions::ChoiceChanged(const ChoiceControl &control, int index
         choice.Box->setCurrentIndex((Options.*choice.Member).ItemIndex);
 }
 
-void TfrmGantreliaOptions::btnTagClick(int tag) { Options.NewInclination = tag; }
+void TfrmGantreliaOptions::btnTagClick(int tag)
+{
+    Options.NewInclination = tag;
+}
 
 void TfrmGantreliaOptions::imgSymbolClick()
 {
@@ -710,7 +715,10 @@ void TfrmGantreliaOptions::DrawDefaultPattern()
     m_imgPattern->setPixmap(QPixmap::fromImage(image));
 }
 
-void TfrmGantreliaOptions::btnHelpClick() { ShowHelpTopic(QStringLiteral("data_editor_save_gantrelia")); }
+void TfrmGantreliaOptions::btnHelpClick()
+{
+    ShowHelpTopic(QStringLiteral("data_editor_save_gantrelia"));
+}
 
 void TfrmGantreliaOptions::ReportingFailure(const QString &caption, const std::function<void()> &work)
 {
@@ -750,7 +758,10 @@ void TfrmGantreliaOptions::cbUseTemplateClick(bool checked)
     ShowOptions();
 }
 
-void TfrmGantreliaOptions::tsSummaryShow() { m_memStatus->setPlainText(Options.SummaryLines().join(u'\n')); }
+void TfrmGantreliaOptions::tsSummaryShow()
+{
+    m_memStatus->setPlainText(Options.SummaryLines().join(u'\n'));
+}
 
 bool TfrmGantreliaOptions::eventFilter(QObject *watched, QEvent *event)
 {

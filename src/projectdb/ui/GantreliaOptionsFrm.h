@@ -133,9 +133,9 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TGantreliaOptions m_saved;              // the options as they were before the window showed
-    std::function<void()> m_runWindow;      // the options' hook to this window
-    bool m_filling = false;                 // controls are being filled from the options
+    TGantreliaOptions m_saved;          // the options as they were before the window showed
+    std::function<void()> m_runWindow;  // the options' hook to this window
+    bool m_filling = false;             // controls are being filled from the options
 
     QTabWidget *m_pcOptions = nullptr;
     std::vector<ChoiceControl> m_choices;

@@ -14,7 +14,7 @@ TScreenList LoginScreens(const QString &, const QString &)
     TScreenList screens;
     screens.emplace_back(QStringLiteral("DbLoginDlg"), std::move(dialog));
     auto windowsSignIn = std::make_unique<TDbLoginDlg>(TDbLogin::Describe(params),
-                                                      TDbConnection::WindowsSignInReason(QStringLiteral("GEOSRV01")));
+                                                       TDbConnection::WindowsSignInReason(QStringLiteral("GEOSRV01")));
     screens.emplace_back(QStringLiteral("DbLoginDlgWindowsSignIn"), std::move(windowsSignIn));
     return screens;
 }

@@ -35,8 +35,8 @@ QLabel *CaptionPanel(QWidget *parent, const char *name, const QString &caption)
 }
 
 // A preview group: the pattern image and the button that chooses it.
-QGroupBox *PreviewGroup(QWidget *parent, const char *name, QLabel *&image, const char *imageName,
-                        QPushButton *&button, const char *buttonName, const QString &caption)
+QGroupBox *PreviewGroup(QWidget *parent, const char *name, QLabel *&image, const char *imageName, QPushButton *&button,
+                        const char *buttonName, const QString &caption)
 {
     auto *group = new QGroupBox(QStringLiteral("Pattern Preview"), parent);
     group->setObjectName(QString::fromLatin1(name));
@@ -112,7 +112,10 @@ TfrmChoosePattern::TfrmChoosePattern(QWidget *parent)
 
 TfrmChoosePattern::~TfrmChoosePattern() = default;
 
-void TfrmChoosePattern::SetCaption(const QString &captn) { m_pnlTitle->setText(captn); }
+void TfrmChoosePattern::SetCaption(const QString &captn)
+{
+    m_pnlTitle->setText(captn);
+}
 
 void TfrmChoosePattern::SetKeywordName(const QString &name)
 {
@@ -184,4 +187,7 @@ private:
 
 }  // namespace
 
-void RegisterChoosePatternForm() { SetPatternChooser(std::make_unique<TChoosePatternFormChooser>()); }
+void RegisterChoosePatternForm()
+{
+    SetPatternChooser(std::make_unique<TChoosePatternFormChooser>());
+}

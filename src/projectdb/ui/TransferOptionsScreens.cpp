@@ -45,9 +45,9 @@ QString SampleProject(const QString &work)
         const char *Table;
         const char *Name;
     } tracks[] = {
-        {"PointType", "Moisture"},      {"PointType", "Blow Count"},  {"PointType", "PID"},
-        {"IntervalType", "Recovery"},   {"IntervalType", "RQD"},      {"TmIntervalType", "Benzene"},
-        {"TmIntervalType", "Toluene"},  {"ITextType", "Field Notes"}, {"PTextType", "Remarks"},
+        {"PointType", "Moisture"},     {"PointType", "Blow Count"},  {"PointType", "PID"},
+        {"IntervalType", "Recovery"},  {"IntervalType", "RQD"},      {"TmIntervalType", "Benzene"},
+        {"TmIntervalType", "Toluene"}, {"ITextType", "Field Notes"}, {"PTextType", "Remarks"},
     };
     for (const auto &track : tracks)
         TProjectDbSchema::TypeId(dbFile, QString::fromLatin1(track.Table), QString::fromLatin1(track.Name));
@@ -65,12 +65,24 @@ std::unique_ptr<TQDDataModule> SampleModule()
         TQDData Kind;
         const char *Table;
     } sheets[] = {
-        {qdPoint, "Moisture"},        {qdPoint, "Blow Count"},       {qdPoint, "Porosity"},
-        {qdInterval, "Recovery"},     {qdInterval, "RQD"},           {qdTmInterval, "Benzene"},
-        {qdIntervalText, "Field Notes"}, {qdPointText, "Remarks"},   {qdLithology, "Lithology"},
-        {qdLithology, "Stratigraphy"}, {qdWaterLevel, "Water Levels"}, {qdWellConstruction, "Construction"},
-        {qdOrientation, "Survey"},    {qdTadpole, "Dips"},           {qdFracture, "Joints"},
-        {qdFill, "Fill"},             {qdFill, "Backfill"},          {qdSymbol, "Samples"},
+        {qdPoint, "Moisture"},
+        {qdPoint, "Blow Count"},
+        {qdPoint, "Porosity"},
+        {qdInterval, "Recovery"},
+        {qdInterval, "RQD"},
+        {qdTmInterval, "Benzene"},
+        {qdIntervalText, "Field Notes"},
+        {qdPointText, "Remarks"},
+        {qdLithology, "Lithology"},
+        {qdLithology, "Stratigraphy"},
+        {qdWaterLevel, "Water Levels"},
+        {qdWellConstruction, "Construction"},
+        {qdOrientation, "Survey"},
+        {qdTadpole, "Dips"},
+        {qdFracture, "Joints"},
+        {qdFill, "Fill"},
+        {qdFill, "Backfill"},
+        {qdSymbol, "Samples"},
         {qdBitmap, "Core Photos"},
     };
     for (const auto &sheet : sheets)

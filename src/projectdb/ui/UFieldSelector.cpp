@@ -35,7 +35,8 @@ public:
                            option.palette);
         if (index.column() == kCheckColumn) {
             const TFieldSelectorModel *model = m_selector.Model();
-            const bool checked = model && index.row() < int(model->Rows.size()) && model->Rows[size_t(index.row())].Include;
+            const bool checked =
+                model && index.row() < int(model->Rows.size()) && model->Rows[size_t(index.row())].Include;
             DrawGridCheckBox(checked, m_selector.Grd(), *painter, option.rect);
         }
     }
@@ -53,7 +54,8 @@ QTableWidgetItem *CellItem(const QString &text, bool selectable)
 
 }  // namespace
 
-TFieldSelector::TFieldSelector(QWidget *parent) : QWidget(parent), m_grd(new QTableWidget(this)), m_cbx(new QComboBox(this))
+TFieldSelector::TFieldSelector(QWidget *parent)
+    : QWidget(parent), m_grd(new QTableWidget(this)), m_cbx(new QComboBox(this))
 {
     setObjectName(QStringLiteral("FieldSelector"));
     m_grd->setObjectName(QStringLiteral("Grd"));
@@ -96,7 +98,10 @@ TFieldSelector::TFieldSelector(QWidget *parent) : QWidget(parent), m_grd(new QTa
     connect(m_grd->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceCbx(); });
 }
 
-QColor TFieldSelector::BandColor() { return QColor(0xD9, 0xFF, 0xFF); }
+QColor TFieldSelector::BandColor()
+{
+    return QColor(0xD9, 0xFF, 0xFF);
+}
 
 void TFieldSelector::SetModel(TFieldSelectorModel *model)
 {
@@ -104,7 +109,10 @@ void TFieldSelector::SetModel(TFieldSelectorModel *model)
     Refresh();
 }
 
-TDataTrackType TFieldSelector::TrackType() const { return m_model ? m_model->TrackType : dttUnknown; }
+TDataTrackType TFieldSelector::TrackType() const
+{
+    return m_model ? m_model->TrackType : dttUnknown;
+}
 
 void TFieldSelector::SetTrackType(TDataTrackType type)
 {
@@ -112,14 +120,20 @@ void TFieldSelector::SetTrackType(TDataTrackType type)
         m_model->TrackType = type;
 }
 
-QString TFieldSelector::fAddStr() const { return m_model ? m_model->fAddStr : QString(); }
+QString TFieldSelector::fAddStr() const
+{
+    return m_model ? m_model->fAddStr : QString();
+}
 
 void TFieldSelector::SetCaptions(const QString &entity, const QString &target)
 {
     m_grd->setHorizontalHeaderLabels({QStringLiteral("Select"), entity, target});
 }
 
-bool TFieldSelector::IsDataRow(int row) const { return m_model && row >= 0 && row < int(m_model->Rows.size()); }
+bool TFieldSelector::IsDataRow(int row) const
+{
+    return m_model && row >= 0 && row < int(m_model->Rows.size());
+}
 
 void TFieldSelector::Refresh()
 {
@@ -211,7 +225,10 @@ void TFieldSelector::cbxCloseUp()
     emit RowsEdited();
 }
 
-void TFieldSelector::cbxExit() { m_cbx->hide(); }
+void TFieldSelector::cbxExit()
+{
+    m_cbx->hide();
+}
 
 bool TFieldSelector::eventFilter(QObject *watched, QEvent *event)
 {

@@ -19,7 +19,8 @@ int RunPickerDialog(QDialog &dialog)
     return dialog.exec();
 }
 
-ScopedDialogRunner::ScopedDialogRunner(DialogRunner runner) : m_previous(std::exchange(InstalledRunner(), std::move(runner)))
+ScopedDialogRunner::ScopedDialogRunner(DialogRunner runner)
+    : m_previous(std::exchange(InstalledRunner(), std::move(runner)))
 {
 }
 

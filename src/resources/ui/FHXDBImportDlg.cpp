@@ -102,8 +102,8 @@ void TdlgImportHXDBKey::BuildLayout()
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
-                                                         {m_cancel, QDialogButtonBox::RejectRole},
-                                                         {m_help, QDialogButtonBox::HelpRole}});
+                                                          {m_cancel, QDialogButtonBox::RejectRole},
+                                                          {m_help, QDialogButtonBox::HelpRole}});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);
@@ -197,8 +197,8 @@ void TdlgImportHXDBKey::BrowseFolder()
 {
     FolderRequest request;
     request.title = ProjectPrompt;
-    request.folder = IsFolder(m_src->text()) ? m_src->text()
-                                             : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    request.folder =
+        IsFolder(m_src->text()) ? m_src->text() : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const FileAnswer answer = uiServices().chooseFolder(request);
     if (!answer.accepted || answer.path.isEmpty())
         return;

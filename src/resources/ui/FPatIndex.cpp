@@ -103,7 +103,8 @@ bool TPatIndexFrm::Print()
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_printer->setDocName(SymbolIndex ? QStringLiteral("Quendal Symbol Index") : QStringLiteral("Quendal Pattern Index"));
+        m_printer->setDocName(SymbolIndex ? QStringLiteral("Quendal Symbol Index")
+                                          : QStringLiteral("Quendal Pattern Index"));
         const bool skipEmpty = m_skipEmpty->isChecked();
         if (SymbolIndex) {
             TSymbolList library;

@@ -11,9 +11,7 @@
 #include <QPainter>
 
 ThxColorButton::ThxColorButton(QWidget *parent)
-    : QFrame(parent),
-      m_colorDlg(new QColorDialog(this)),
-      FColor(ColorButtonDefaultColor),
+    : QFrame(parent), m_colorDlg(new QColorDialog(this)), FColor(ColorButtonDefaultColor),
       FBackgroundColor(ColorButtonDefaultBackground)
 {
     PrepareColorDialog(*m_colorDlg);

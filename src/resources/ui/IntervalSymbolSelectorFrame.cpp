@@ -113,8 +113,8 @@ void TIntervalSymbolGrid::mousePressEvent(QMouseEvent *event)
 void TIntervalSymbolGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const int symbol = SymbolAt(event->position().toPoint());
-    const QString hint = symbol >= 1 && symbol <= IntervalSymbolCount ? QStringLiteral("Symbol %1").arg(symbol)
-                                                                       : QString();
+    const QString hint =
+        symbol >= 1 && symbol <= IntervalSymbolCount ? QStringLiteral("Symbol %1").arg(symbol) : QString();
     setToolTip(hint);
 }
 

@@ -93,9 +93,9 @@ TfrmKeySelect::TfrmKeySelect(QWidget *parent)
     m_help = HintedButton(QStringLiteral("&Help"), QString(), this);
 
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_keyEdit, QDialogButtonBox::ActionRole},
-                                                         {m_select, QDialogButtonBox::AcceptRole},
-                                                         {m_close, QDialogButtonBox::RejectRole},
-                                                         {m_help, QDialogButtonBox::HelpRole}});
+                                                          {m_select, QDialogButtonBox::AcceptRole},
+                                                          {m_close, QDialogButtonBox::RejectRole},
+                                                          {m_help, QDialogButtonBox::HelpRole}});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
@@ -241,10 +241,10 @@ void TfrmKeySelect::PlaceBeside(const QRect &cell)
     // The frame's top left relative to the window's own position.
     const QPoint frameOffset = pos() - frameGeometry().topLeft();
     const QPoint candidates[] = {
-        {cell.right() + 1, cell.top()},                 // right of the cell
-        {cell.left() - size.width(), cell.top()},       // left of it
-        {cell.left(), cell.bottom() + 1},               // below it
-        {cell.left(), cell.top() - size.height()},      // above it
+        {cell.right() + 1, cell.top()},             // right of the cell
+        {cell.left() - size.width(), cell.top()},   // left of it
+        {cell.left(), cell.bottom() + 1},           // below it
+        {cell.left(), cell.top() - size.height()},  // above it
     };
     QPoint best = candidates[0];
     for (const QPoint &at : candidates) {
@@ -252,7 +252,8 @@ void TfrmKeySelect::PlaceBeside(const QRect &cell)
         if (desk.isValid()) {
             // Slid along the cell's side into the work area; a side that
             // then covers the cell does not fit.
-            frame.moveLeft(std::clamp(frame.left(), desk.left(), std::max(desk.left(), desk.right() - size.width() + 1)));
+            frame.moveLeft(
+                std::clamp(frame.left(), desk.left(), std::max(desk.left(), desk.right() - size.width() + 1)));
             frame.moveTop(std::clamp(frame.top(), desk.top(), std::max(desk.top(), desk.bottom() - size.height() + 1)));
             if (frame.intersects(cell) || !desk.contains(frame))
                 continue;

@@ -234,8 +234,7 @@ void TKeyEditDlg::BuildLayout()
                                                 {m_help, QDialogButtonBox::HelpRole}}));
     resize(560, 380);
 
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TKeyEditDlg::ListSelectionChanged);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &TKeyEditDlg::ListSelectionChanged);
     connect(m_list, &QListView::doubleClicked, this, &TKeyEditDlg::EditClick);
     connect(m_search, &QLineEdit::textChanged, this, &TKeyEditDlg::FindChange);
     connect(m_fill, &QSpinBox::valueChanged, this, &TKeyEditDlg::FillWidthChange);
@@ -286,7 +285,8 @@ void TKeyEditDlg::SaveStep(QString fileName)
     if (!HasStandardKeywordExtension(fileName)) {
         MessageRequest question;
         question.kind = MessageKind::Information;
-        question.text = QStringLiteral("Would you like to change the file extension to the standard for Quendal (*.qdkey)?");
+        question.text =
+            QStringLiteral("Would you like to change the file extension to the standard for Quendal (*.qdkey)?");
         question.buttons = DialogButton::Yes | DialogButton::No;
         if (uiServices().ask(question).result == mrYes)
             fileName = WithStandardKeywordExtension(fileName);
@@ -437,8 +437,8 @@ bool TKeyEditDlg::AddKey(const QString &Key)
 // ---------------------------------------------------------------------------
 void TKeyEditDlg::AddClick()
 {
-    const TextAnswer answer =
-        uiServices().inputQuery(InputRequest{QStringLiteral("New Keyword"), QStringLiteral("Enter a new keyword"), QString()});
+    const TextAnswer answer = uiServices().inputQuery(
+        InputRequest{QStringLiteral("New Keyword"), QStringLiteral("Enter a new keyword"), QString()});
     if (answer.accepted)
         AddKey(answer.text);
 }
@@ -450,8 +450,8 @@ void TKeyEditDlg::EditClick()
         Warn(QStringLiteral("Please select a Keyword"));
         return;
     }
-    const TextAnswer answer =
-        uiServices().inputQuery(InputRequest{QStringLiteral("Edit Keyword"), QStringLiteral("Edit the keyword"), entry->Name});
+    const TextAnswer answer = uiServices().inputQuery(
+        InputRequest{QStringLiteral("Edit Keyword"), QStringLiteral("Edit the keyword"), entry->Name});
     if (!answer.accepted)
         return;
     switch (m_model.RenameSelected(answer.text)) {
@@ -529,7 +529,8 @@ void TKeyEditDlg::OpenClick()
 {
     if (!SaveQuestion())
         return;
-    FileRequest request = KeywordFileRequest(FileDialogMode::Open, QStringLiteral("Open a Keyword File"), KeywordFolder());
+    FileRequest request =
+        KeywordFileRequest(FileDialogMode::Open, QStringLiteral("Open a Keyword File"), KeywordFolder());
     m_openDir = request.initialDir;
     const QString chosen = ChosenFile(request);
     if (chosen.isEmpty())
@@ -565,9 +566,10 @@ void TKeyEditDlg::AppendToCurrentFileClick()
 
 void TKeyEditDlg::ImportQuendal7Click()
 {
-    const QString source = ChosenFile(MakeFileRequest(FileDialogMode::Open, QStringLiteral("Import a Quendal7 Keyword File"),
-                                                      QStringLiteral("Quendal7 Keyword File (*.key)|*.key|All Files (*.*)|*.*"),
-                                                      QStringLiteral("key"), m_openDir));
+    const QString source =
+        ChosenFile(MakeFileRequest(FileDialogMode::Open, QStringLiteral("Import a Quendal7 Keyword File"),
+                                   QStringLiteral("Quendal7 Keyword File (*.key)|*.key|All Files (*.*)|*.*"),
+                                   QStringLiteral("key"), m_openDir));
     if (source.isEmpty())
         return;
     FileRequest save = KeywordFileRequest(FileDialogMode::Save, QStringLiteral("Save the Imported File As"), m_saveDir);

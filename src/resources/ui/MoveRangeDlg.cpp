@@ -68,7 +68,8 @@ void TMoveRangeFrm::SetMode(TMoveRangeMode mode)
     setWindowTitle(import ? QStringLiteral("Import Symbols") : QStringLiteral("Move Symbols"));
     m_srcName->setVisible(import);
     m_browse->setVisible(import);
-    m_filter = import ? QStringLiteral("Symbol File (*.sym)|*.sym|All Files (*.*)|*.*") : QStringLiteral("All files (*.*)|*.*");
+    m_filter = import ? QStringLiteral("Symbol File (*.sym)|*.sym|All Files (*.*)|*.*")
+                      : QStringLiteral("All files (*.*)|*.*");
     m_defaultExt = import ? QStringLiteral("sym") : QString();
     if (import)
         m_helpContext = 84;

@@ -120,10 +120,9 @@ QPainterPath PolyGlyph()
 }
 
 const ToolInfo Tools[] = {
-    {"Select", true, ArrowGlyph},        {"Open Circle", false, EllipseGlyph},
-    {"Filled Circle", true, EllipseGlyph}, {"Line or Polyline", false, LineGlyph},
-    {"Open Rectangle", false, RectGlyph},  {"Filled Rectangle", true, RectGlyph},
-    {"Open Polygon", false, PolyGlyph},    {"Filled Polygon", true, PolyGlyph},
+    {"Select", true, ArrowGlyph},           {"Open Circle", false, EllipseGlyph}, {"Filled Circle", true, EllipseGlyph},
+    {"Line or Polyline", false, LineGlyph}, {"Open Rectangle", false, RectGlyph}, {"Filled Rectangle", true, RectGlyph},
+    {"Open Polygon", false, PolyGlyph},     {"Filled Polygon", true, PolyGlyph},
 };
 
 QIcon ToolIcon(const ToolInfo &tool)
@@ -439,13 +438,12 @@ void TDesignerFrm::LayOutPanels()
     const int toolWidth = m_toolColumn->sizeHint().width();
     const int surfaceLeft = 2 * PanelMargin + toolWidth;
     const int panelMinimum = m_sidePanel->minimumSizeHint().width();
-    const int side = std::max(
-        50, std::min(height() - 2 * PanelMargin, width() - surfaceLeft - PanelMargin - 4 - panelMinimum));
+    const int side =
+        std::max(50, std::min(height() - 2 * PanelMargin, width() - surfaceLeft - PanelMargin - 4 - panelMinimum));
     m_toolColumn->setGeometry(PanelMargin, PanelMargin, toolWidth, height() - 2 * PanelMargin);
     m_surface->setGeometry(surfaceLeft, PanelMargin, side, side);
     const int panelLeft = surfaceLeft + side + PanelMargin;
-    m_sidePanel->setGeometry(panelLeft, PanelMargin, std::max(0, width() - panelLeft - 4),
-                             height() - 2 * PanelMargin);
+    m_sidePanel->setGeometry(panelLeft, PanelMargin, std::max(0, width() - panelLeft - 4), height() - 2 * PanelMargin);
 }
 
 void TDesignerFrm::resizeEvent(QResizeEvent *event)
@@ -513,9 +511,9 @@ void TDesignerFrm::PaintSurface(QPainter &painter)
     canvas.FillRect(Rect(0, 0, w, h));
 
     if (m_displayCb->isChecked() && !m_image.isNull())
-        canvas.StretchDraw(
-            mapping.PictureBox(m_hOffset->value(), m_vOffset->value(), m_hSize->value(), m_vSize->value()),
-            LightenPicture(m_image, m_brightness->value()));
+        canvas.StretchDraw(mapping.PictureBox(m_hOffset->value(), m_vOffset->value(), m_hSize->value(),
+                                              m_vSize->value()),
+                           LightenPicture(m_image, m_brightness->value()));
 
     canvas.Pen() = TPen{clRed, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{clRed, bsSolid, std::nullopt};
@@ -652,8 +650,7 @@ void TDesignerFrm::ShowCoordinates(TPoint units)
     m_coords->setText(QString::asprintf("%.2f, %.2f", units.X / 100.0, units.Y / 100.0));
 }
 
-void TDesignerFrm::SurfacePress(TPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                                QPoint globalPos)
+void TDesignerFrm::SurfacePress(TPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos)
 {
     if (m_mouseDown)
         return;
@@ -942,8 +939,7 @@ bool TDesignerFrm::EditSelectionOptions()
 {
     if (m_select->Count() != 1)
         return false;
-    const bool ok =
-        ShowPatGxOptions(*m_select->Items(0), m_previewLabel->mapToGlobal(QPoint(0, 0)), m_surface, this);
+    const bool ok = ShowPatGxOptions(*m_select->Items(0), m_previewLabel->mapToGlobal(QPoint(0, 0)), m_surface, this);
     DrawPreview();
     return ok;
 }

@@ -35,6 +35,5 @@ std::unique_ptr<QWidget> OptionsScreen()
 
 std::vector<PatDesignerScreen> PatDesignerScreens()
 {
-    return {{QStringLiteral("PatternDesigner"), DesignerScreen},
-            {QStringLiteral("PatternOptions"), OptionsScreen}};
+    return {{QStringLiteral("PatternDesigner"), DesignerScreen}, {QStringLiteral("PatternOptions"), OptionsScreen}};
 }

@@ -74,8 +74,8 @@ TPatGxOptionsFrm::TPatGxOptionsFrm(TBaseGraphic &graphic, QWidget *paintBox, QWi
     m_close = new QPushButton(QStringLiteral("&Close"));
     m_apply = new QPushButton(QStringLiteral("&Apply"));
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
-                                                         {m_close, QDialogButtonBox::RejectRole},
-                                                         {m_apply, QDialogButtonBox::ApplyRole}});
+                                                          {m_close, QDialogButtonBox::RejectRole},
+                                                          {m_apply, QDialogButtonBox::ApplyRole}});
     connect(m_ok, &QPushButton::clicked, this, [this] {
         Apply();
         accept();

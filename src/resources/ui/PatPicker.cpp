@@ -182,13 +182,27 @@ void TPatternGrid::keyPressEvent(QKeyEvent *event)
     TPatGridCell cell = m_layout.CellOf(std::max(0, m_chosen));
     cell.Row = std::min(cell.Row, m_layout.Rows - 1);
     switch (event->key()) {
-    case Qt::Key_Left: cell.Col = std::max(0, cell.Col - 1); break;
-    case Qt::Key_Right: cell.Col = std::min(m_layout.Columns - 1, cell.Col + 1); break;
-    case Qt::Key_Up: cell.Row = std::max(0, cell.Row - 1); break;
-    case Qt::Key_Down: cell.Row = std::min(m_layout.Rows - 1, cell.Row + 1); break;
-    case Qt::Key_PageUp: cell.Row = std::max(0, cell.Row - VisibleRows()); break;
-    case Qt::Key_PageDown: cell.Row = std::min(m_layout.Rows - 1, cell.Row + VisibleRows()); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        cell.Col = std::max(0, cell.Col - 1);
+        break;
+    case Qt::Key_Right:
+        cell.Col = std::min(m_layout.Columns - 1, cell.Col + 1);
+        break;
+    case Qt::Key_Up:
+        cell.Row = std::max(0, cell.Row - 1);
+        break;
+    case Qt::Key_Down:
+        cell.Row = std::min(m_layout.Rows - 1, cell.Row + 1);
+        break;
+    case Qt::Key_PageUp:
+        cell.Row = std::max(0, cell.Row - VisibleRows());
+        break;
+    case Qt::Key_PageDown:
+        cell.Row = std::min(m_layout.Rows - 1, cell.Row + VisibleRows());
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     ScrollToRow(cell.Row);
     emit CellChosen(m_layout.NumberAt(cell));
@@ -283,7 +297,9 @@ void TPatPickerFrm::BuildControls()
     buttons->addWidget(m_indexLabel);
     buttons->addWidget(m_index);
     buttons->addStretch(1);
-    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}, {m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
+    buttons->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole},
+                                                    {m_ok, QDialogButtonBox::AcceptRole},
+                                                    {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);

@@ -33,7 +33,8 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> PatPickerScreens()
 {
     std::vector<std::pair<QString, std::unique_ptr<QWidget>>> screens;
     screens.emplace_back(QStringLiteral("PatternPicker"),
-                         PickerScreen(MakePatternRec(7, 3.0, RGB(255, 236, 150), RGB(120, 60, 0), 1), {620, 470}, false));
+                         PickerScreen(MakePatternRec(7, 3.0, RGB(255, 236, 150), RGB(120, 60, 0), 1), {620, 470},
+                                      false));
     // A small window with a choice far down: the grid scrolls it into view.
     screens.emplace_back(QStringLiteral("PatternPicker-Browse"),
                          PickerScreen(MakePatternRec(58, 2.0, clWhite, clNavy, 2), {520, 400}, true));

@@ -33,7 +33,9 @@ std::unique_ptr<QWidget> ColorButtonScreen()
         const char *caption;
         TColor color;
         bool enabled;
-    } buttons[] = {{"Foreground:", clBlue, true}, {"Background:", RGB(255, 230, 150), true}, {"Disabled:", clGreen, false}};
+    } buttons[] = {{"Foreground:", clBlue, true},
+                   {"Background:", RGB(255, 230, 150), true},
+                   {"Disabled:", clGreen, false}};
     for (const auto &b : buttons) {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QLatin1String(b.caption)));

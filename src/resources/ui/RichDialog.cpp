@@ -56,11 +56,24 @@ struct ColorItem {
     TColor tag;  // $00BBGGRR, or one of the two tags above
 };
 constexpr std::array<ColorItem, 18> kColorItems{{
-    {"Black", 0x000000},   {"Maroon", 0x000080}, {"Green", 0x008000}, {"Olive", 0x008080},
-    {"Navy", 0x800000},    {"Purple", 0x800080}, {"Teal", 0x808000},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0},  {"Red", 0x0000FF},    {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},    {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00}, {"White", 0xFFFFFF},
-    {"Automatic         ", kAutomaticTag},       {"Custom", kCustomTag},
+    {"Black", 0x000000},
+    {"Maroon", 0x000080},
+    {"Green", 0x008000},
+    {"Olive", 0x008080},
+    {"Navy", 0x800000},
+    {"Purple", 0x800080},
+    {"Teal", 0x808000},
+    {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0},
+    {"Red", 0x0000FF},
+    {"Lime", 0x00FF00},
+    {"Yellow", 0x00FFFF},
+    {"Blue", 0xFF0000},
+    {"Fuchsia", 0xFF00FF},
+    {"Aqua", 0xFFFF00},
+    {"White", 0xFFFFFF},
+    {"Automatic         ", kAutomaticTag},
+    {"Custom", kCustomTag},
 }};
 
 // A small picture for a tool button: a glyph in the button's font, optionally
@@ -294,7 +307,8 @@ QAction *TfrmRichDialog::Command(const QString &caption) const
 void TfrmRichDialog::BuildMenus()
 {
     auto *edit = new QMenu(QStringLiteral("&Edit"), this);
-    for (const char *caption : {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "Select All", "", "Find...", "Replace"})
+    for (const char *caption :
+         {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "Select All", "", "Find...", "Replace"})
         if (*caption)
             edit->addAction(Command(QString::fromLatin1(caption)));
         else

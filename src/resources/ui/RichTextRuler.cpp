@@ -15,9 +15,9 @@ struct RulerScale {
     double labelPerStep;
 };
 constexpr std::array<RulerScale, 3> kScales{{
-    {12.0, 6, 12, 6.0},   // points: a tick every 6 points, labels every 72
-    {8.0, 4, 8, 0.125},   // inches: eighths, labels every inch
-    {25.4, 5, 10, 1.0},   // millimetres: labels every centimetre
+    {12.0, 6, 12, 6.0},  // points: a tick every 6 points, labels every 72
+    {8.0, 4, 8, 0.125},  // inches: eighths, labels every inch
+    {25.4, 5, 10, 1.0},  // millimetres: labels every centimetre
 }};
 
 }  // namespace

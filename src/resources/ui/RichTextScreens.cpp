@@ -9,12 +9,11 @@
 
 namespace {
 
-const char *const kSampleNote =
-    "<b>Kestrel-1</b> core description<br>"
-    "Grey <i>silty</i> <u>sandstone</u>, fining upward; CaCO<sub>3</sub> cement, "
-    "porosity 12 m<sup>3</sup>/m<sup>3</sup><br>"
-    "<font color=\"#C00000\">Gas show</font> at 1108.25 m, <del>dry</del> "
-    "<font face=\"Courier New\" color=\"#0000C0\">see log 2</font><br>";
+const char *const kSampleNote = "<b>Kestrel-1</b> core description<br>"
+                                "Grey <i>silty</i> <u>sandstone</u>, fining upward; CaCO<sub>3</sub> cement, "
+                                "porosity 12 m<sup>3</sup>/m<sup>3</sup><br>"
+                                "<font color=\"#C00000\">Gas show</font> at 1108.25 m, <del>dry</del> "
+                                "<font face=\"Courier New\" color=\"#0000C0\">see log 2</font><br>";
 
 std::unique_ptr<QWidget> RichDialogScreen()
 {

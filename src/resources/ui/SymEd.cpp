@@ -148,8 +148,8 @@ TSymbolEditorForm::TSymbolEditorForm(QWidget *parent)
     columns->addLayout(right);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole},
-                                                {m_cancel, QDialogButtonBox::RejectRole}}));
+    layout->addWidget(
+        NewDialogButtonRow(this, {{m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_template, &TSymbolTemplate::Pressed, this, &TSymbolEditorForm::TemplateMouseDown);

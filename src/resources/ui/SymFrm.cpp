@@ -162,11 +162,21 @@ void TVectorSymbolGrid::keyPressEvent(QKeyEvent *event)
 {
     int step = 0;
     switch (event->key()) {
-    case Qt::Key_Left: step = -1; break;
-    case Qt::Key_Right: step = 1; break;
-    case Qt::Key_Up: step = -m_columns; break;
-    case Qt::Key_Down: step = m_columns; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -m_columns;
+        break;
+    case Qt::Key_Down:
+        step = m_columns;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     const int number = m_selected + step;
     if (!IsSelectableSymbol(number))
@@ -222,7 +232,9 @@ TSymbolDialog::TSymbolDialog(QWidget *parent) : QDialog(parent)
     bottom->addWidget(m_defaultSymbol);
     bottom->addWidget(m_printIndex);
     bottom->addStretch(1);
-    bottom->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole}, {m_ok, QDialogButtonBox::AcceptRole}, {m_cancel, QDialogButtonBox::RejectRole}}));
+    bottom->addWidget(NewDialogButtonRow(nullptr, {{m_help, QDialogButtonBox::HelpRole},
+                                                   {m_ok, QDialogButtonBox::AcceptRole},
+                                                   {m_cancel, QDialogButtonBox::RejectRole}}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -516,7 +528,8 @@ bool TSymbolDialog::SettleUnsavedChanges()
         return true;
     MessageRequest request;
     request.kind = MessageKind::Confirmation;
-    request.text = QStringLiteral("The symbol library has changes that are not saved.\nSave them to [%1]?").arg(m_symFile);
+    request.text =
+        QStringLiteral("The symbol library has changes that are not saved.\nSave them to [%1]?").arg(m_symFile);
     request.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
     switch (uiServices().ask(request).result) {
     case mrYes:
@@ -540,7 +553,8 @@ void TSymbolDialog::OpenLibrary()
 {
     if (!SettleUnsavedChanges())
         return;
-    const QString chosen = ChooseSymbolFile(FileDialogMode::Open, QStringLiteral("Open a Vector Symbol File"), m_symFile);
+    const QString chosen =
+        ChooseSymbolFile(FileDialogMode::Open, QStringLiteral("Open a Vector Symbol File"), m_symFile);
     if (chosen.isEmpty())
         return;
     m_symFile = chosen;
@@ -570,7 +584,8 @@ void TSymbolDialog::SaveLibraryAs()
         return;
     // The current file goes there first, so the new name holds a library even
     // when this one has nothing to write.
-    if (QFileInfo(m_symFile).isFile() && QFileInfo(m_symFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+    if (QFileInfo(m_symFile).isFile() &&
+        QFileInfo(m_symFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
         SaveFileAtomic(target, ReadFileBytes(m_symFile));
     }
     m_symFile = target;

@@ -18,8 +18,9 @@ TUpdateFormHX::TUpdateFormHX(QWidget *parent)
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setOpenExternalLinks(true);
     groupLayout->addWidget(WebBrowser1);
-    cbAutoUpdate = new QCheckBox(
-        QStringLiteral("Check for Newer Version on Startup (Turn this back on in Options|System Settings, tab Check for Updates Settings)"), this);
+    cbAutoUpdate = new QCheckBox(QStringLiteral("Check for Newer Version on Startup (Turn this back on in "
+                                                "Options|System Settings, tab Check for Updates Settings)"),
+                                 this);
     cbAutoUpdate->setObjectName(QStringLiteral("cbAutoUpdate"));
     m_body->addWidget(group);
     m_body->addWidget(cbAutoUpdate);

@@ -117,8 +117,7 @@ ModalResult TUpdateNotice::ShowModal()
     return exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-TUpdateForm::TUpdateForm(QWidget *parent)
-    : TUpdateNotice(QStringLiteral("Folder For Installation File ..."), 3, parent)
+TUpdateForm::TUpdateForm(QWidget *parent) : TUpdateNotice(QStringLiteral("Folder For Installation File ..."), 3, parent)
 {
     setObjectName(QStringLiteral("UpdateForm"));
 }

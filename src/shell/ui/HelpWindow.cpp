@@ -32,13 +32,12 @@ constexpr int kTopicRole = Qt::UserRole;
 
 // How the pages look in the window; the pages themselves stay plain HTML, so
 // that they read as well in a web browser.
-const QString kPageStyle = QStringLiteral(
-    "h1 { font-size: x-large; margin-bottom: 8px; }"
-    "h2 { font-size: large; margin-top: 14px; margin-bottom: 4px; }"
-    "p, li { margin-top: 2px; margin-bottom: 4px; }"
-    "th { text-align: left; background-color: #e8e8e8; }"
-    "td, th { padding: 3px; }"
-    "code { font-family: monospace; }");
+const QString kPageStyle = QStringLiteral("h1 { font-size: x-large; margin-bottom: 8px; }"
+                                          "h2 { font-size: large; margin-top: 14px; margin-bottom: 4px; }"
+                                          "p, li { margin-top: 2px; margin-bottom: 4px; }"
+                                          "th { text-align: left; background-color: #e8e8e8; }"
+                                          "td, th { padding: 3px; }"
+                                          "code { font-family: monospace; }");
 
 // The one help window of the program; deleted with the program's globals.
 struct HelpWindowHolder {

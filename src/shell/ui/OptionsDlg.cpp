@@ -101,8 +101,8 @@ TdlgOptions::TdlgOptions(TOptionsDialogHost host, TOptionsTab tab, QWidget *pare
     auto *btnHelp = new QPushButton(QStringLiteral("&Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     QDialogButtonBox *buttons = NewDialogButtonRow(this, {{btnOK, QDialogButtonBox::AcceptRole},
-                                                         {btnCancel, QDialogButtonBox::RejectRole},
-                                                         {btnHelp, QDialogButtonBox::HelpRole}});
+                                                          {btnCancel, QDialogButtonBox::RejectRole},
+                                                          {btnHelp, QDialogButtonBox::HelpRole}});
     connect(btnOK, &QPushButton::clicked, this, &TdlgOptions::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, &TdlgOptions::btnHelpClick);
@@ -185,15 +185,18 @@ QWidget *TdlgOptions::BuildSettingsTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsSettings"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(checkBox(page, "ShowHintsCb", QStringLiteral("Show Hints"), QStringLiteral("Display hints on mouse over")));
+    layout->addWidget(
+        checkBox(page, "ShowHintsCb", QStringLiteral("Show Hints"), QStringLiteral("Display hints on mouse over")));
     layout->addWidget(checkBox(page, "CreateLogDesignPreviewsCb", QStringLiteral("Create Log Design Previews"),
                                QStringLiteral("Create a preview when saving a Log Design")));
     layout->addWidget(checkBox(page, "ShowLogDesignPreviewsCb", QStringLiteral("Show Log Design Previews"),
                                QStringLiteral("Display Log Design previews on mouse over in the Project Manager")));
     const QString transferHint = QStringLiteral(
         "Display the Gantrelia database options when a data is transferred between Quendal and Gantrelia");
-    layout->addWidget(checkBox(page, "ShowHxOptionsDlgCb", QStringLiteral("Show Gantrelia Options Dialog"), transferHint));
-    layout->addWidget(checkBox(page, "LogViewOptionsCb", QStringLiteral("Show LogView Options with New LogView"), transferHint));
+    layout->addWidget(
+        checkBox(page, "ShowHxOptionsDlgCb", QStringLiteral("Show Gantrelia Options Dialog"), transferHint));
+    layout->addWidget(
+        checkBox(page, "LogViewOptionsCb", QStringLiteral("Show LogView Options with New LogView"), transferHint));
 
     auto *backupRow = new QHBoxLayout;
     backupRow->addWidget(new QLabel(QStringLiteral("File Backup Limit"), page));
@@ -241,7 +244,8 @@ QWidget *TdlgOptions::BuildUpdatesTab()
     auto *groupLayout = new QVBoxLayout(group);
     Use_Manual_Proxy = radio(group, "Use_Manual_Proxy", QStringLiteral("Use Manual Settings"));
     Use_System_Proxy = radio(group, "Use_System_Proxy", QStringLiteral("Use System Settings"));
-    Resolve_Proxy_Locally = radio(group, "Resolve_Proxy_Locally", QStringLiteral("Resolve All Host Names Locally (No Proxy)"));
+    Resolve_Proxy_Locally =
+        radio(group, "Resolve_Proxy_Locally", QStringLiteral("Resolve All Host Names Locally (No Proxy)"));
     for (QRadioButton *button : {Use_Manual_Proxy, Use_System_Proxy, Resolve_Proxy_Locally}) {
         groupLayout->addWidget(button);
         connect(button, &QRadioButton::toggled, this, &TdlgOptions::ProxyClick);
@@ -279,7 +283,8 @@ QWidget *TdlgOptions::BuildHelpTab()
     Help_Site = edit(page, "Help_Site");
     Help_Site->setPlaceholderText(QStringLiteral("https://..."));
     Help_Site->setToolTip(QStringLiteral("The address of a help web site; its pages open in your web browser."));
-    Help_From_Folder = radio(page, "Help_From_Folder", QStringLiteral("Designated Folder on this Machine or Network Server"));
+    Help_From_Folder =
+        radio(page, "Help_From_Folder", QStringLiteral("Designated Folder on this Machine or Network Server"));
     QLineEdit *folder = FileEdit(page, QStringLiteral("Help_Folder"), QString(), QString(), true);
     Help_Folder_Box = folder->parentWidget();
     Help_Download = new QPushButton(QStringLiteral("Download && Install Latest Version of Help Messages"), page);
@@ -325,9 +330,9 @@ TOptionValues TdlgOptions::ControlValues() const
         const QString &name = binding.control;
         if (name == ProxyChoiceControl) {
             values.insert(name, Resolve_Proxy_Locally->isChecked() ? int(pcResolveLocally)
-                                : Use_System_Proxy->isChecked()   ? int(pcSystem)
-                                : Use_Manual_Proxy->isChecked()   ? int(pcManual)
-                                                                  : int(pcNone));
+                                : Use_System_Proxy->isChecked()    ? int(pcSystem)
+                                : Use_Manual_Proxy->isChecked()    ? int(pcManual)
+                                                                   : int(pcNone));
         } else if (name == HelpSourceControl) {
             values.insert(name, Help_From_Folder->isChecked()     ? int(hsFolder)
                                 : Help_From_Internet->isChecked() ? int(hsWebSite)
@@ -363,7 +368,9 @@ void TdlgOptions::SetControlValues(const TOptionValues &values)
                 Use_Manual_Proxy->setChecked(true);
         } else if (name == HelpSourceControl) {
             const int source = it->toInt();
-            (source == hsFolder ? Help_From_Folder : source == hsWebSite ? Help_From_Internet : Help_Built_In)
+            (source == hsFolder    ? Help_From_Folder
+             : source == hsWebSite ? Help_From_Internet
+                                   : Help_Built_In)
                 ->setChecked(true);
         } else if (auto *box = Control<QCheckBox>(name)) {
             box->setChecked(it->toBool());

@@ -53,7 +53,10 @@ public:
     QTabWidget *Pages() const { return pcOptions; }
     // A control by its name ("ShowHintsCb", "Use_Manual_Proxy", ...).
     template <class W>
-    W *Control(const QString &name) const { return findChild<W *>(name); }
+    W *Control(const QString &name) const
+    {
+        return findChild<W *>(name);
+    }
 
 private:
     QWidget *BuildFilesTab();

@@ -27,7 +27,9 @@ QRect TabRoomOf(const QTabBar &bar)
     return room;
 }
 
-TWholeTabBar::TWholeTabBar(QWidget *parent) : QTabBar(parent) {}
+TWholeTabBar::TWholeTabBar(QWidget *parent) : QTabBar(parent)
+{
+}
 
 void TWholeTabBar::paintEvent(QPaintEvent *event)
 {
@@ -47,15 +49,26 @@ void TWholeTabBar::paintEvent(QPaintEvent *event)
             continue;
         switch (shape()) {
         case QTabBar::RoundedWest:
-        case QTabBar::TriangularWest: shown.setRight(shown.right() - overlap); break;
+        case QTabBar::TriangularWest:
+            shown.setRight(shown.right() - overlap);
+            break;
         case QTabBar::RoundedEast:
-        case QTabBar::TriangularEast: shown.setLeft(shown.left() + overlap); break;
+        case QTabBar::TriangularEast:
+            shown.setLeft(shown.left() + overlap);
+            break;
         case QTabBar::RoundedSouth:
-        case QTabBar::TriangularSouth: shown.setTop(shown.top() + overlap); break;
-        default: shown.setBottom(shown.bottom() - overlap); break;
+        case QTabBar::TriangularSouth:
+            shown.setTop(shown.top() + overlap);
+            break;
+        default:
+            shown.setBottom(shown.bottom() - overlap);
+            break;
         }
         painter.fillRect(shown, background);
     }
 }
 
-TPageTabs::TPageTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new TWholeTabBar(this)); }
+TPageTabs::TPageTabs(QWidget *parent) : QTabWidget(parent)
+{
+    setTabBar(new TWholeTabBar(this));
+}

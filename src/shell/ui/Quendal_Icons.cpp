@@ -12,10 +12,9 @@
 namespace {
 
 constexpr std::array<const char *, 13> IconFiles = {
-    "quendal.svg",          "page-log.svg",         "page-design.svg",     "page-data.svg",
-    "new-editor.svg",       "section-data.svg",     "section-database.svg", "section-templates.svg",
-    "section-previous.svg", "section-batch.svg",    "section-designs.svg", "section-logs.svg",
-    "section-system.svg",
+    "quendal.svg",         "page-log.svg",         "page-design.svg",       "page-data.svg",        "new-editor.svg",
+    "section-data.svg",    "section-database.svg", "section-templates.svg", "section-previous.svg", "section-batch.svg",
+    "section-designs.svg", "section-logs.svg",     "section-system.svg",
 };
 static_assert(IconFiles.size() == size_t(TQuendalIcon::SectionSystemFiles) + 1);
 

@@ -32,8 +32,10 @@ TTextEditorFrame::TTextEditorFrame(QWidget *parent) : QWidget(parent)
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    Save_Action_ = makeAction(QStringLiteral("Save"), QStringLiteral("Save to file"), &TTextEditorFrame::Save_Action_Execute);
-    Print_Action_ = makeAction(QStringLiteral("Print"), QStringLiteral("Print the text"), &TTextEditorFrame::Print_Action_Execute);
+    Save_Action_ =
+        makeAction(QStringLiteral("Save"), QStringLiteral("Save to file"), &TTextEditorFrame::Save_Action_Execute);
+    Print_Action_ =
+        makeAction(QStringLiteral("Print"), QStringLiteral("Print the text"), &TTextEditorFrame::Print_Action_Execute);
     Mail_Action_ = makeAction(QStringLiteral("Mail To"), QStringLiteral("Send email message with text"),
                               &TTextEditorFrame::Mail_Action_Execute);
     Copy_Action_ = new QAction(QStringLiteral("Copy"), this);
@@ -45,12 +47,14 @@ TTextEditorFrame::TTextEditorFrame(QWidget *parent) : QWidget(parent)
                                     &TTextEditorFrame::SearchFind_Execute);
     SearchFindNext1 = makeAction(QStringLiteral("Find &Next"), QStringLiteral("Repeats the last find"),
                                  &TTextEditorFrame::SearchFindNext_Execute);
-    Font_Action_ = makeAction(QStringLiteral("&Font"), QStringLiteral("Change the font"), &TTextEditorFrame::Font_Action_Execute);
+    Font_Action_ =
+        makeAction(QStringLiteral("&Font"), QStringLiteral("Change the font"), &TTextEditorFrame::Font_Action_Execute);
     Larger_Action_ = makeAction(QStringLiteral("&Larger"), QStringLiteral("Increase the font size"),
                                 &TTextEditorFrame::Larger_Action_Execute);
     Smaller_Action_ = makeAction(QStringLiteral("&Smaller"), QStringLiteral("Decrease the font size"),
                                  &TTextEditorFrame::Smaller_Action_Execute);
-    Word_Wrap_ = makeAction(QStringLiteral("&Word Wrap"), QStringLiteral("Turn Word Wrap on or off"), &TTextEditorFrame::Word_Wrap_Execute);
+    Word_Wrap_ = makeAction(QStringLiteral("&Word Wrap"), QStringLiteral("Turn Word Wrap on or off"),
+                            &TTextEditorFrame::Word_Wrap_Execute);
     Word_Wrap_->setCheckable(true);
 
     Save_Action_->setShortcut(QKeySequence::Save);
