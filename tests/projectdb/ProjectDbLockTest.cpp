@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -171,49 +172,71 @@ TEST_P(ProjectDbLockTest, ReadUnderAnExclusiveLockFails)
     EXPECT_TRUE(conn->HasTable(QStringLiteral("Location")));
 }
 
-// Behind another program's exclusive lock, every operation of a new
-// connection waits the bound once, not once for connecting and again for its
-// statement, and says how long it waited.
+// The seconds an "in use" message says were waited; -1 when it names none.
+double WaitedSeconds(const QString &message)
+{
+    static const QRegularExpression waited(QStringLiteral("waited ([0-9.]+) s"));
+    const QRegularExpressionMatch match = waited.match(message);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+// Behind another program's lock, every operation of a new connection waits
+// its bound once in all (not once for connecting and again for its
+// statement, nor once more where the ODBC driver runs a refused statement
+// again) and says how long it waited.
 TEST_P(ProjectDbLockTest, EveryOperationWaitsItsBoundOnce)
 {
-    const std::pair<const char *, std::function<void(TDbConnection &)>> operations[] = {
-        {"list", [](TDbConnection &conn) { conn.Tables(); }},
-        {"read",
-         [](TDbConnection &conn) {
-             TDbQuery query(conn);
-             query.SetSQL(QStringLiteral("SELECT * FROM {id Location}"));
-             query.Open();
-         }},
-        // The SQLite ODBC driver takes BEGIN without touching the database
-        // and waits at the first write itself, in steps of its own: a write
-        // is held to the bound on the native path.
-        {"write",
-         [](TDbConnection &conn) {
-             TDbTransaction transaction(conn);
-             conn.ExecSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"),
-                          {{QStringLiteral("Name"), QStringLiteral("mine")}});
-             transaction.Commit();
-         }},
+    const auto write = [](TDbConnection &conn) {
+        TDbTransaction transaction(conn);
+        conn.ExecSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"),
+                     {{QStringLiteral("Name"), QStringLiteral("mine")}});
+        transaction.Commit();
     };
-    ForeignLock lock(db, QStringLiteral("BEGIN EXCLUSIVE;\nINSERT INTO Location (Name) VALUES ('held');\n"),
-                     kReadLockProbe);
-    for (const auto &[name, operation] : operations) {
-        if (GetParam() == Path::Odbc && std::string(name) == "write")
-            continue;
-        SCOPED_TRACE(name);
-        auto conn = connect(2);
+    const auto writeWithoutTransaction = [](TDbConnection &conn) {
+        conn.ExecSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"),
+                     {{QStringLiteral("Name"), QStringLiteral("mine")}});
+    };
+    const auto read = [](TDbConnection &conn) {
+        TDbQuery query(conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM {id Location}"));
+        query.Open();
+    };
+    const auto list = [](TDbConnection &conn) { conn.Tables(); };
+    const QString exclusive = QStringLiteral("BEGIN EXCLUSIVE;\nINSERT INTO Location (Name) VALUES ('held');\n");
+    const QString writing = QStringLiteral("BEGIN IMMEDIATE;\nINSERT INTO Location (Name) VALUES ('held');\n");
+    const struct {
+        const char *Name;
+        std::function<void(TDbConnection &)> Operation;
+        QString Lock;
+        const char *HeldWhenBusy;
+    } cases[] = {
+        {"list behind an exclusive lock", list, exclusive, kReadLockProbe},
+        {"read behind an exclusive lock", read, exclusive, kReadLockProbe},
+        {"write behind an exclusive lock", write, exclusive, kReadLockProbe},
+        {"write behind a write lock", write, writing, kWriteLockProbe},
+        {"single write behind a write lock", writeWithoutTransaction, writing, kWriteLockProbe},
+    };
+    constexpr double kBoundSeconds = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ForeignLock lock(db, c.Lock, c.HeldWhenBusy);
+        auto conn = connect(kBoundSeconds);
         QElapsedTimer elapsed;
         elapsed.start();
         try {
-            operation(*conn);
+            c.Operation(*conn);
             ADD_FAILURE() << "went through another program's lock";
         } catch (const EDbError &e) {
+            const double took = elapsed.elapsed() / 1000.0;
             EXPECT_EQ(e.Kind(), TDbFailure::InUse) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("waited 2 s"))) << e.Message().toStdString();
+            const double said = WaitedSeconds(e.Message());
+            EXPECT_GE(said, kBoundSeconds - 0.1) << e.Message().toStdString();
+            EXPECT_LE(said, took + 0.05) << e.Message().toStdString();
         }
-        EXPECT_GE(elapsed.elapsed(), 1800);
-        EXPECT_LT(elapsed.elapsed(), 3500);
+        EXPECT_GE(elapsed.elapsed(), 1900);
+        EXPECT_LT(elapsed.elapsed(), 2900);
     }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name = 'mine'")), 0);
 }
 
 // A database that may only be read says so, in the program's words, on

@@ -168,8 +168,11 @@ void TDbCommand::Prepare()
     if (!impl.Query) {
         QSqlQuery query(m_conn.Database());
         query.setForwardOnly(true);
-        if (!query.prepare(impl.PositionalSql))
-            m_conn.Raise(query.lastError());
+        // Preparing reads the schema, which another program's lock may hold.
+        m_conn.RunWaitingForLock([&] {
+            if (!query.prepare(impl.PositionalSql))
+                m_conn.Raise(query.lastError());
+        });
         impl.Query.emplace(std::move(query));
     }
 }
@@ -190,8 +193,10 @@ int TDbCommand::Execute()
             throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(param.Name));
         query.bindValue(int(position), BindableValue(param.Value, profile));
     }
-    if (!query.exec())
-        m_conn.Raise(query.lastError());
+    m_conn.RunWaitingForLock([&] {
+        if (!query.exec())
+            m_conn.Raise(query.lastError());
+    });
     const int affected = query.numRowsAffected();
     if (impl.SchemaChange)
         m_conn.RefreshMetadata();

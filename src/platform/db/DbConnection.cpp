@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -502,8 +503,8 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
         add("Database", SQLiteOdbcDatabase(DatabaseFile()));
         // The driver waits its Timeout for a lock when it connects and again
         // in the statement after (twice the bound behind one lock), and 100 s
-        // without one: it connects without waiting, and the connection's wait
-        // is set on the database once it is open (Open).
+        // without one: it connects without waiting, and the layer waits for
+        // a lock itself once it is open (RunWaitingForLock).
         add("Timeout", QStringLiteral("1"));
         break;
     case TDbEngine::MSAccess:
@@ -555,10 +556,7 @@ void TDbConnection::Raise(const QString &message) const
     const TDbFailure kind = DbFailureOf(message);
     switch (kind) {
     case TDbFailure::InUse:
-        throw EDbError(QStringLiteral("The database \"%1\" is in use by another program (waited %2 s for it).")
-                           .arg(DatabaseFile())
-                           .arg(LockWaitMs() / 1000.0),
-                       kind);
+        throw EDbError(InUseMessage(LockWaitMs()), kind);
     case TDbFailure::ReadOnly:
         throw EDbError(QStringLiteral("The database \"%1\" cannot be written: the file or its folder is read-only.")
                            .arg(DatabaseFile()),
@@ -583,6 +581,49 @@ int TDbConnection::LockWaitMs() const
     bool ok = false;
     const double seconds = m_params.Value(QStringLiteral("LockWait")).toDouble(&ok);
     return ok && seconds >= 0 ? int(seconds * 1000) : DefaultLockWaitSeconds * 1000;
+}
+
+QString TDbConnection::InUseMessage(qint64 waitedMs) const
+{
+    // To a tenth of a second: "waited 2 s", "waited 0.5 s", "waited 20.3 s".
+    const double seconds = double(qRound64(double(waitedMs) / 100.0)) / 10.0;
+    return QStringLiteral("The database \"%1\" is in use by another program (waited %2 s for it).")
+        .arg(DatabaseFile(), QString::number(seconds));
+}
+
+// The SQLite ODBC driver runs a statement that the engine refused for a lock
+// once more on its own, and each run waits the engine's whole wait: behind a
+// lock a write would wait twice the bound. On that path the engine does not
+// wait, and the layer tries the statement again until the bound is over.
+bool TDbConnection::PollsForLock() const
+{
+    return Access() == TDbAccess::Odbc && Profile().SQLiteDialect();
+}
+
+void TDbConnection::RunWaitingForLock(const std::function<void()> &attempt)
+{
+    // Between tries: short at first, so that a lock let go soon is taken
+    // at once, then longer (as SQLite's own wait does): each refused try is
+    // one line in the driver's log.
+    constexpr qint64 kFirstRetryMs = 5;
+    constexpr qint64 kLongestRetryMs = 100;
+    qint64 retryMs = kFirstRetryMs;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        try {
+            attempt();
+            return;
+        } catch (const EDbError &failure) {
+            if (failure.Kind() != TDbFailure::InUse)
+                throw;
+            const qint64 left = LockWaitMs() - clock.elapsed();
+            if (!PollsForLock() || left <= 0)
+                throw EDbError(InUseMessage(clock.elapsed()), TDbFailure::InUse);
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(retryMs, left)));
+            retryMs = std::min(retryMs * 2, kLongestRetryMs);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -677,11 +718,11 @@ void TDbConnection::Open()
                                .arg(loginSeconds));
         Raise(words);
     }
-    // SQLite through its ODBC driver: one wait for a lock, of the bound, in
-    // the statement that meets it.
-    if (Access() == TDbAccess::Odbc && profile.SQLiteDialect()) {
+    // SQLite through its ODBC driver: the engine answers a lock at once, and
+    // the layer waits (RunWaitingForLock).
+    if (PollsForLock()) {
         QSqlQuery wait(db);
-        if (!wait.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(LockWaitMs())))
+        if (!wait.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
             Raise(wait.lastError());
     }
 }
@@ -896,8 +937,10 @@ qint64 TDbConnection::LastInsertId()
 void TDbConnection::RunTransactionStatement(const QString &statement)
 {
     QSqlQuery query(Database());
-    if (!query.exec(statement))
-        Raise(query.lastError());
+    RunWaitingForLock([&] {
+        if (!query.exec(statement))
+            Raise(query.lastError());
+    });
 }
 
 void TDbConnection::StartTransaction()

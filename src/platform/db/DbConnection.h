@@ -215,6 +215,11 @@ public:
     QSqlDatabase Database();
     [[noreturn]] void Raise(const QSqlError &error) const;
     [[noreturn]] void Raise(const QString &message) const;
+    // For the layer's own classes: runs one step of a statement that may meet
+    // another program's lock (`attempt` prepares or runs it and raises its
+    // failure by Raise). Behind a lock it waits no longer than LockWaitMs in
+    // all, and the "in use" failure says how long it waited.
+    void RunWaitingForLock(const std::function<void()> &attempt);
 
 private:
     friend class TDbCommand;
@@ -225,6 +230,8 @@ private:
     QString OdbcConnectionString(bool masked) const;
     QString MaskSecrets(const QString &text) const;
     QString DatabaseFile() const;
+    QString InUseMessage(qint64 waitedMs) const;
+    bool PollsForLock() const;
     void RunTransactionStatement(const QString &statement);
     void RestoreAfterFailedWrite();
 

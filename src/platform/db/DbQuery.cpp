@@ -294,18 +294,22 @@ void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
 
     auto query = std::make_unique<QSqlQuery>(m_conn.Database());
     query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        m_conn.Raise(query->lastError());
-    for (int i = 0; i < names.size(); ++i) {
-        const auto found = std::find_if(m_params.begin(), m_params.end(), [&](const auto &param) {
-            return param.first.compare(names[i], Qt::CaseInsensitive) == 0;
-        });
-        if (found == m_params.end())
-            throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(names[i]));
-        query->bindValue(i, BindableValue(found->second, profile));
-    }
-    if (!query->exec())
-        m_conn.Raise(query->lastError());
+    // Preparing reads the database's schema, which another program's lock
+    // may hold back as it may hold back the statement.
+    m_conn.RunWaitingForLock([&] {
+        if (!query->prepare(sql))
+            m_conn.Raise(query->lastError());
+        for (int i = 0; i < names.size(); ++i) {
+            const auto found = std::find_if(m_params.begin(), m_params.end(), [&](const auto &param) {
+                return param.first.compare(names[i], Qt::CaseInsensitive) == 0;
+            });
+            if (found == m_params.end())
+                throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(names[i]));
+            query->bindValue(i, BindableValue(found->second, profile));
+        }
+        if (!query->exec())
+            m_conn.Raise(query->lastError());
+    });
 
     const QSqlRecord record = query->record();
     const int columns = record.count();
