@@ -353,12 +353,34 @@ private:
     QStringList m_fieldNames;
     std::vector<TDbFieldType> m_fieldTypes;
     // Every value of every row, row after row (one allocation for all
-    // rows); while streaming, the values of the current row.
+    // rows); while streaming, the values of the current row; for a select
+    // run in parts, the table's rows as they were fetched.
     std::vector<QVariant> m_values;
-    std::vector<char> m_cut;  // empty, or a mark for each of m_values
+    std::vector<char> m_cut;  // empty, or a mark for each value of the result
     int m_rowCount = 0;
+    // A select run in parts keeps the rows of its parts as fetched, and each
+    // row and column of the result names where its value is: copied into a
+    // result of their own, the values of a long borehole would take as long
+    // again as reading them.
+    struct TParts {
+        std::vector<std::pair<int, int>> Rows;      // (table row, lookup row)
+        std::vector<std::pair<bool, int>> Columns;  // (of the lookup table, index)
+        std::size_t TableWidth = 0;
+        std::size_t LookupWidth = 0;
+        std::vector<QVariant> LookupValues;
+    };
+    std::unique_ptr<TParts> m_parts;
+    // As many rows as the statement can give, where the engine tells it
+    // (0: unknown).
+    qint64 m_rowsAtMost = 0;
     const QVariant &ValueAt(int row, int column) const
     {
+        if (m_parts) {
+            const auto [tableRow, lookupRow] = m_parts->Rows[std::size_t(row)];
+            const auto [ofLookup, index] = m_parts->Columns[std::size_t(column)];
+            return ofLookup ? m_parts->LookupValues[std::size_t(lookupRow) * m_parts->LookupWidth + std::size_t(index)]
+                            : m_values[std::size_t(tableRow) * m_parts->TableWidth + std::size_t(index)];
+        }
         const std::size_t stored = m_stream ? 0 : std::size_t(row);
         return m_values[stored * m_fieldTypes.size() + std::size_t(column)];
     }

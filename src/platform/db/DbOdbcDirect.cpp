@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 
 #include <sql.h>
@@ -250,8 +251,11 @@ bool TDbOdbcDirect::Connected() const
 
 namespace {
 
-// Every row of a statement whose result is open, each value as text or NULL.
-TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
+// Every row of a statement whose result is open, each value as the type of
+// its column or NULL. Room is made at once for `rowsAtMost` rows (when
+// known): grown step by step, the values of a long result would be moved
+// again and again into new memory.
+TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
 {
     TDbOdbcDirect::TResult result;
     std::vector<SQLSMALLINT> sqlTypes;
@@ -281,6 +285,12 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
         sqlTypes.push_back(type);
         exact.push_back(char(exactNumber));
     }
+    // Room, not memory in use: the system gives a page only when a value
+    // is written to it. Kept within a bound, for a table far larger than
+    // the rows selected.
+    constexpr qint64 kMostCellsReserved = qint64(1) << 24;
+    if (columns > 0 && rowsAtMost > 0)
+        result.Values.reserve(std::size_t(std::min(rowsAtMost, kMostCellsReserved / columns) * columns));
     QByteArray chunk(kChunk, Qt::Uninitialized);
     bool anyCut = false;
     const auto add = [&](QVariant value, bool cut) {
@@ -308,6 +318,18 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
                 if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
                     throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
                 add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(SingleValue(number)), false);
+                continue;
+            }
+            // A Long Integer as a number: as text each would be written out
+            // by the driver and read back here. (An Integer the driver hands
+            // over as a number without its sign: -12 as 65524. It comes as
+            // text, below.)
+            if (sqlType == SQL_INTEGER) {
+                SQLINTEGER number = 0;
+                SQLLEN length = 0;
+                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_SLONG, &number, sizeof number, &length)))
+                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(qlonglong(number)), false);
                 continue;
             }
             if (sqlType == SQL_DOUBLE) {
@@ -359,7 +381,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement)
 
 }  // namespace
 
-TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
+TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql, qint64 rowsAtMost)
 {
     Handles::Statement statement;
     statement.Handle = NewStatement();
@@ -368,7 +390,17 @@ TDbOdbcDirect::TResult TDbOdbcDirect::Select(const QString &sql)
         SQLExecDirect(statement.Handle, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
     if (!SQL_SUCCEEDED(r))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement.Handle) + QStringLiteral(" (") + sql + u')');
-    return FetchAll(statement.Handle);
+    return FetchAll(statement.Handle, rowsAtMost);
+}
+
+qint64 TDbOdbcDirect::RowCount(const QString &quotedTable)
+{
+    try {
+        const TResult count = Select(QStringLiteral("SELECT COUNT(*) FROM ") + quotedTable);
+        return count.Rows == 1 && count.Values.size() == 1 ? std::max<qint64>(0, count.Values[0].toLongLong()) : 0;
+    } catch (const EDbError &) {
+        return 0;  // a count is only a help
+    }
 }
 
 QStringList TDbOdbcDirect::Tables()

@@ -47,7 +47,13 @@ public:
         std::vector<char> Cut;
         int Rows = 0;
     };
-    TResult Select(const QString &sql);
+    // `rowsAtMost`, when not 0, is as many rows as the statement can give
+    // (the rows of its table), for the room made for them.
+    TResult Select(const QString &sql, qint64 rowsAtMost = 0);
+    // The rows of a table (its name quoted for the driver) as the file's
+    // own count of them, which the driver answers without reading a row;
+    // 0 when it cannot tell.
+    qint64 RowCount(const QString &quotedTable);
 
 private:
     struct Handles;

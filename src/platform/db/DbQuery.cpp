@@ -281,7 +281,7 @@ void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
     if (m_conn.Direct()) {
         if (!names.isEmpty())
             throw EDbError(QStringLiteral("The database driver takes no parameters: %1").arg(sql));
-        TDbOdbcDirect::TResult result = m_conn.DirectLink().Select(sql);
+        TDbOdbcDirect::TResult result = m_conn.DirectLink().Select(sql, m_rowsAtMost);
         m_fieldNames = result.Names;
         m_fieldTypes = std::move(result.Types);
         m_values = std::move(result.Values);
@@ -400,6 +400,7 @@ void TDbQuery::Close()
     m_rowCount = 0;
     m_row = 0;
     m_stream.reset();
+    m_parts.reset();
     m_streamEnd = false;
     m_streamEmpty = false;
 }

@@ -1,6 +1,7 @@
 #include "platform/db/DbSelect.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbOdbcDirect.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -255,6 +256,8 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
     }
     TDbQuery rows(m_conn);
     rows.SetSQL(select.TableStatementWith(literal));
+    if (m_conn.Direct())
+        rows.m_rowsAtMost = m_conn.DirectLink().RowCount(m_conn.Profile().QuoteIdentifier(select.Table()));
     rows.Open();
     std::vector<std::pair<int, QVariant>> filterColumns;
     for (const auto &[column, value] : filters)
@@ -285,12 +288,20 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
         }
         const int keyColumn = RequireField(rows, select.Table(), select.JoinKey());
         std::vector<int> matches;
+        // The rows of a borehole mostly come in runs of one type: a key is made
+        // once for each run, not once for each row.
+        QVariant runKey;
+        QString runKeyText;
         for (int row = 0; row < rows.RecordCount(); ++row) {
             const QVariant &key = rows.ValueAt(row, keyColumn);
             if (IsNullValue(key) || !passes(row))
                 continue;
+            if (key.metaType() != runKey.metaType() || key != runKey) {
+                runKey = key;
+                runKeyText = KeyOf(key, rows.m_fieldTypes[std::size_t(keyColumn)]);
+            }
             matches.clear();
-            const auto [first, last] = byKey.equal_range(KeyOf(key, rows.m_fieldTypes[std::size_t(keyColumn)]));
+            const auto [first, last] = byKey.equal_range(runKeyText);
             for (auto it = first; it != last; ++it)
                 matches.push_back(it->second);
             std::sort(matches.begin(), matches.end());
@@ -381,17 +392,21 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
         m_fieldNames << source.m_fieldNames[index];
         m_fieldTypes.push_back(source.m_fieldTypes[std::size_t(index)]);
     }
-    m_values.reserve(joined.size() * columns.size());
-    for (const auto &[row, lookupRow] : joined)
-        for (const auto &[fromLookup, index] : columns)
-            m_values.push_back(fromLookup ? lookup.ValueAt(lookupRow, index) : rows.ValueAt(row, index));
     if (!rows.m_cut.empty() || !lookup.m_cut.empty()) {
-        m_cut.reserve(m_values.size());
+        m_cut.reserve(joined.size() * columns.size());
         for (const auto &[row, lookupRow] : joined)
             for (const auto &[fromLookup, index] : columns)
                 m_cut.push_back(char(fromLookup ? lookup.CutAt(lookupRow, index) : rows.CutAt(row, index)));
     }
     m_rowCount = int(joined.size());
+    auto parts = std::make_unique<TParts>();
+    parts->Rows = std::move(joined);
+    parts->Columns = std::move(columns);
+    parts->TableWidth = rows.m_fieldTypes.size();
+    parts->LookupWidth = lookup.m_fieldTypes.size();
+    parts->LookupValues = std::move(lookup.m_values);
+    m_values = std::move(rows.m_values);
+    m_parts = std::move(parts);
     m_active = true;
     m_row = 0;
 }
