@@ -457,7 +457,7 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              Paint(*view);
          },
          [](Test &, View view, const QString &) { EXPECT_EQ(view->ShownPageIndex(), view->PageCount() - 1); }},
-        // Without installed help the command says where the help is.
+        // Help that cannot be shown here is explained, with where it is.
         {"Log Viewer Help", [](Test &, View view, const QString &) { Trigger(view, "Log Viewer Help"); },
          [](Test &test, View, const QString &) {
              EXPECT_TRUE(test.answers->Messages.join(u'\n').contains(QStringLiteral("help"), Qt::CaseInsensitive));
