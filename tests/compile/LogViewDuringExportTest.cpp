@@ -5,7 +5,8 @@
 // it does in the program. The export goes on with what it took when it
 // started, whatever the command changed, replaced or closed: its pages are
 // those of an export nobody disturbed, and the command has done its work on
-// the window's own log at once.
+// the window's own log at once. The viewer is a page of a host that closes
+// its pages as the main window does.
 
 #include "compile/LogDocument.h"
 #include "compile/PageRun.h"
@@ -15,26 +16,30 @@
 #include "platform/AppContext.h"
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
+#include "resources/PatternXML.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
+#include "shell/ui/PageHost.h"
 #include "support/AnswerModal.h"
+#include "support/WidgetInput.h"
 
 #include "compile/LogViewTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSetupDialog>
-#include <QPageSize>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -100,12 +105,71 @@ private:
     bool m_due = false;
 };
 
+// The main window as far as its viewer pages go: the pages in a registry,
+// a tab's close asks the page first, and a page closed is hidden and deleted
+// when the event loop comes round, as the main window closes its pages.
+class ViewerHost : public QWidget, public TPageHost {
+public:
+    ViewerHost()
+    {
+        m_pages.SetCloser([this](TDocumentPage &page) {
+            m_pages.Remove(page);
+            if (auto *window = dynamic_cast<QWidget *>(&page)) {
+                window->hide();
+                window->deleteLater();
+            }
+        });
+        resize(1280, 800);
+        show();
+    }
+
+    void Add(TDocumentPage &page) { m_pages.Add(page); }
+    // The close button of the page's tab.
+    void CloseTab(TDocumentPage &page)
+    {
+        if (page.CloseQuery())
+            m_pages.Close(page);
+    }
+
+    QWidget *HostWindow() override { return this; }
+    TDocumentWindow *CreatePage(TPage, bool) override { return nullptr; }
+    TDocumentPage *FindForm(TPage kind) const override { return m_pages.FindForm(kind); }
+    std::vector<TDocumentPage *> FindAllForms(TPage kind) const override { return m_pages.FindAllForms(kind); }
+    TDocumentPage *FindActiveForm(TPage *) const override { return nullptr; }
+    void ShowForm(TDocumentPage &) override {}
+    void CloseAll(TPage kind, bool query) override { m_pages.CloseAll(kind, query); }
+    void CloseEmptyEditor() override { m_pages.CloseEmptyEditor(); }
+    void RemoveEditor(TDocumentPage &page) override { m_pages.Close(page); }
+    void RemoveLogView(TDocumentPage &page) override { m_pages.Close(page); }
+    const TPageRegistry &Pages() const override { return m_pages; }
+    void CreateNewDataFile_Execute() override {}
+    void UpdateTemplate(TDataEditorPage &) override {}
+    TQD8FileType OpenAnyFile(const QString &) override { return ftFailed; }
+    TDataEditorPage *OpenInNewEditor(const std::function<bool(TDataEditorPage &)> &, bool) override { return nullptr; }
+    QWidget *ProjectTree() const override { return nullptr; }
+    void UpdateProjectMngr(const QString &) override {}
+
+private:
+    TPageRegistry m_pages;
+};
+
+// The pages of a PDF file.
+int PdfPageCount(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(pdf.readAll()).count(page));
+}
+
 using Pictures = std::map<QString, QImage>;
 
 class LogViewDuringExport : public LogViewTest {
 public:
     // For the commands of the table.
     using LogViewTest::CompileSample;
+    using LogViewTest::Paint;
     using LogViewTest::ShippedData;
     using LogViewTest::TempPath;
     using LogViewTest::UseShippedLibraries;
@@ -126,13 +190,15 @@ protected:
         LogViewTest::TearDown();
     }
 
-    // A viewer page showing a copy of the log of its own.
+    // A viewer page of a new host, showing a copy of the log of its own.
     TLogViewerFrm *NewView(const QString &folder)
     {
         QDir().mkpath(folder);
         const QString own = folder + QStringLiteral("/Kestrel-1.QDT8");
         EXPECT_TRUE(QFile::copy(log, own));
-        auto *view = new TLogViewerFrm;
+        host = std::make_unique<ViewerHost>();
+        auto *view = new TLogViewerFrm(host.get());
+        host->Add(*view);
         view->resize(1280, 800);
         view->show();
         EXPECT_TRUE(view->LoadFromFile(own));
@@ -140,6 +206,7 @@ protected:
         return view;
     }
 
+public:
     // Exports every page of the view's log as pictures into folder from the
     // viewer's menu, as a menu command runs, with the command given at the
     // first progress; answers whether the command was given.
@@ -179,9 +246,15 @@ protected:
         return pictures;
     }
 
-public:
     QString log;
     AnsweringUi *answers = nullptr;
+    std::unique_ptr<ViewerHost> host;
+    // A dialog the command opened was shown.
+    bool dialogShown = false;
+    // The scale the options showed before the command.
+    QString scaleBefore;
+    // The pages of the export nobody disturbed.
+    Pictures undisturbed;
 };
 
 struct CommandCase {
@@ -192,6 +265,8 @@ struct CommandCase {
     std::function<void(LogViewDuringExport &test, QPointer<TLogViewerFrm> view, const QString &folder)> Check;
     // The command tells the user something of its own.
     bool Tells = false;
+    // Makes the view ready for the command before the export starts.
+    std::function<void(QPointer<TLogViewerFrm> view)> Prepare = {};
 };
 
 void Trigger(QPointer<TLogViewerFrm> view, const char *caption)
@@ -202,25 +277,49 @@ void Trigger(QPointer<TLogViewerFrm> view, const char *caption)
     action->trigger();
 }
 
-const auto kNothingToCheck = [](LogViewDuringExport &, QPointer<TLogViewerFrm>, const QString &) {};
+// The page is gone once the deletions the close queued have run.
+const auto kClosed = [](LogViewDuringExport &, QPointer<TLogViewerFrm> view, const QString &) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
+};
+
+// The pointer over the page's body, so that the status bar shows a depth.
+void PointAtTheBody(QPointer<TLogViewerFrm> view)
+{
+    ASSERT_TRUE(view);
+    LogViewDuringExport::Paint(*view);
+    MovePointer(view->PaintBox(), QPoint(300, view->PaintBox()->height() / 2));
+    QApplication::clipboard()->clear();
+}
+
+const auto kCopiedText = [](LogViewDuringExport &, QPointer<TLogViewerFrm>, const QString &) {
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+};
 
 TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItTook)
 {
     ASSERT_FALSE(log.isEmpty());
     const QString otherLog = TempPath(QStringLiteral("Other.QDT8"));
     ASSERT_TRUE(QFile::copy(log, otherLog));
-    const QString otherPatterns = TempPath(QStringLiteral("Other.HxPat"));
-    ASSERT_TRUE(QFile::copy(ShippedData(QStringLiteral("Quendal8.HxPat")), otherPatterns));
+    // A pattern library of empty patterns: a page drawn with it lacks every fill.
+    const QString blankPatterns = TempPath(QStringLiteral("Blank.HxPat"));
+    {
+        TPatternList shipped;
+        ASSERT_GT(shipped.LoadFromFile(ShippedData(QStringLiteral("Quendal8.HxPat"))), 1);
+        TPatternList blank;
+        blank.PadPatterns(shipped.Count() - 1);
+        ASSERT_TRUE(blank.SaveToFile(blankPatterns));
+        UseShippedLibraries();
+    }
 
     // The export nobody disturbs.
-    Pictures undisturbed;
     int pageCount = 0;
     {
         QPointer<TLogViewerFrm> view = NewView(TempPath(QStringLiteral("undisturbed")));
         pageCount = view->PageCount();
         ExportWith(view, TempPath(QStringLiteral("undisturbed")), nullptr);
         undisturbed = PicturesIn(TempPath(QStringLiteral("undisturbed")));
-        delete view;
+        host.reset();
     }
     ASSERT_EQ(int(undisturbed.size()), pageCount);
     ASSERT_GE(pageCount, 10);
@@ -229,23 +328,12 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
     using Test = LogViewDuringExport;
     const CommandCase cases[] = {
         // The main window's tab close: the page is asked, removed and destroyed.
-        {"close the viewer's tab",
-         [](Test &, View view, const QString &) {
-             if (view->CloseQuery()) {
-                 view->hide();
-                 view->deleteLater();
-             }
-         },
-         [](Test &, View view, const QString &) {
-             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             EXPECT_FALSE(view);
-         }},
-        {"Close", [](Test &, View view, const QString &) { Trigger(view, "Close"); },
-         [](Test &, View view, const QString &) { EXPECT_FALSE(view && view->isVisible()); }},
+        {"close the viewer's tab", [](Test &test, View view, const QString &) { test.host->CloseTab(*view); }, kClosed},
+        {"Close", [](Test &, View view, const QString &) { Trigger(view, "Close"); }, kClosed},
         {"Close All LogViews", [](Test &, View view, const QString &) { Trigger(view, "Close All LogViews"); },
-         kNothingToCheck},
+         kClosed},
         {"Close All LogViews with Save",
-         [](Test &, View view, const QString &) { Trigger(view, "Close All LogViews with Save"); }, kNothingToCheck},
+         [](Test &, View view, const QString &) { Trigger(view, "Close All LogViews with Save"); }, kClosed},
         {"Apply a scale twice as large",
          [](Test &, View view, const QString &) {
              QLineEdit *scale = view->ViewOptions()->ScaleEd();
@@ -253,34 +341,63 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              view->ApplyExecute();
          },
          [pageCount](Test &, View view, const QString &) { EXPECT_LT(view->PageCount(), pageCount); }},
-        {"Fit to Page", [](Test &, View view, const QString &) { view->FitToPage(false); }, kNothingToCheck},
+        {"Fit to Page",
+         [](Test &test, View view, const QString &) {
+             test.scaleBefore = view->ViewOptions()->ScaleEd()->text();
+             view->FitToPage(false);
+         },
+         [](Test &test, View view, const QString &) {
+             EXPECT_NE(view->ViewOptions()->ScaleEd()->text(), test.scaleBefore);
+         }},
+        // As the user prints: the dialog's sheet is the one the page proposes
+        // for the log, printed into a file.
         {"Print with its dialog",
          [](Test &test, View view, const QString &) {
              const QString file = test.TempPath(QStringLiteral("printed.pdf"));
              view->SetPrintDialogRunner([file](QPrintDialog &dialog) {
                  dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-                 dialog.printer()->setPageSize(QPageSize(QPageSize::A2));  // room for the whole log page
                  dialog.printer()->setOutputFileName(file);
                  return true;
              });
              Trigger(view, "&Print");
          },
-         [](Test &test, View, const QString &) {
-             EXPECT_TRUE(QFileInfo(test.TempPath(QStringLiteral("printed.pdf"))).size() > 0);
+         [pageCount](Test &test, View, const QString &) {
+             EXPECT_EQ(PdfPageCount(test.TempPath(QStringLiteral("printed.pdf"))), pageCount);
          }},
         {"Printer Setup",
-         [](Test &, View view, const QString &) {
-             AnswerModal<QPageSetupDialog>([](QPageSetupDialog &dialog) { dialog.reject(); });
+         [](Test &test, View view, const QString &) {
+             AnswerModal<QPageSetupDialog>([&test](QPageSetupDialog &dialog) {
+                 test.dialogShown = true;
+                 dialog.reject();
+             });
              Trigger(view, "Printer Setup");
          },
-         kNothingToCheck},
-        {"Redraw", [](Test &, View view, const QString &) { view->Redraw(); }, kNothingToCheck},
+         [](Test &test, View, const QString &) { EXPECT_TRUE(test.dialogShown); }},
+        {"Redraw", [](Test &, View view, const QString &) { view->Redraw(); },
+         [pageCount](Test &, View view, const QString &) { EXPECT_EQ(view->PageCount(), pageCount); }},
+        // A log that follows the library files draws with the new library
+        // at once; the export keeps the one it took.
         {"libraries reloaded from another pattern file",
-         [otherPatterns](Test &, View view, const QString &) {
-             DNA().SetQdPatterns(otherPatterns);
+         [blankPatterns](Test &, View view, const QString &) {
+             DNA().SetQdPatterns(blankPatterns);
              Paint(*view);
          },
-         [](Test &, View, const QString &) { UseShippedLibraries(); }},
+         [blankPatterns](Test &test, View view, const QString &folder) {
+             const TPatternList &shown = *view->LogDocument().Header().PatternList;
+             EXPECT_EQ(shown.Filename, blankPatterns);
+             EXPECT_EQ(shown.NonEmptyCount(), 0);
+             const QString after = folder + QStringLiteral("-reloaded");
+             test.ExportWith(view, after, nullptr);
+             const Pictures reloaded = PicturesIn(after);
+             EXPECT_EQ(reloaded.size(), test.undisturbed.size());
+             EXPECT_FALSE(reloaded == test.undisturbed);
+             UseShippedLibraries();
+         },
+         false,
+         [](View view) {
+             view->LogDocument().Header().EmbedSysFiles = false;
+             view->Redraw();
+         }},
         {"Update Current Log with a log compiled anew",
          [](Test &test, View view, const QString &) {
              TLogDocument fresh(LogDocumentSettingsOf(DNA()));
@@ -311,13 +428,27 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              EXPECT_EQ(view->Filename(), test.TempPath(QStringLiteral("Saved as.QDT8")));
          }},
         {"another export", [](Test &, View view, const QString &) { Trigger(view, "PNG"); },
-         [pageCount](Test &, View, const QString &folder) {
-             EXPECT_EQ(int(PicturesIn(folder + QStringLiteral("-again")).size()), pageCount);
+         [](Test &test, View, const QString &folder) {
+             EXPECT_TRUE(PicturesIn(folder + QStringLiteral("-again")) == test.undisturbed);
          }},
-        {"Copy Screen", [](Test &, View view, const QString &) { Trigger(view, "Copy Screen"); }, kNothingToCheck},
-        {"Copy Depth", [](Test &, View view, const QString &) { Trigger(view, "Copy Depth"); }, kNothingToCheck},
-        {"Copy Elevation", [](Test &, View view, const QString &) { Trigger(view, "Copy Elevation"); },
-         kNothingToCheck},
+        {"Copy Screen",
+         [](Test &, View view, const QString &) {
+             QApplication::clipboard()->clear();
+             Trigger(view, "Copy Screen");
+         },
+         [](Test &, View, const QString &) { EXPECT_FALSE(QApplication::clipboard()->image().isNull()); }},
+        {"Copy Depth",
+         [](Test &, View view, const QString &) {
+             PointAtTheBody(view);
+             Trigger(view, "Copy Depth");
+         },
+         kCopiedText},
+        {"Copy Elevation",
+         [](Test &, View view, const QString &) {
+             PointAtTheBody(view);
+             Trigger(view, "Copy Elevation");
+         },
+         kCopiedText},
         {"Hide View Options", [](Test &, View view, const QString &) { Trigger(view, "Hide View Options"); },
          [](Test &, View view, const QString &) { EXPECT_FALSE(view->ViewOptionsShown()); }},
         {"paging to the last page",
@@ -326,8 +457,12 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              Paint(*view);
          },
          [](Test &, View view, const QString &) { EXPECT_EQ(view->ShownPageIndex(), view->PageCount() - 1); }},
+        // Help that cannot be shown here is explained, with where it is.
         {"Log Viewer Help", [](Test &, View view, const QString &) { Trigger(view, "Log Viewer Help"); },
-         kNothingToCheck, true},
+         [](Test &test, View, const QString &) {
+             EXPECT_TRUE(test.answers->Messages.join(u'\n').contains(QStringLiteral("help"), Qt::CaseInsensitive));
+         },
+         true},
         // A first compile makes program-wide objects the export's workers may look up.
         {"a log compiled meanwhile",
          [](Test &test, View, const QString &) { EXPECT_FALSE(test.CompileSample(QStringLiteral("MW-3")).isEmpty()); },
@@ -339,14 +474,17 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
         SCOPED_TRACE(c.Name);
         const QString folder = TempPath(QString::fromLatin1(c.Name).replace(u' ', u'_'));
         QPointer<TLogViewerFrm> view = NewView(folder);
+        if (c.Prepare)
+            c.Prepare(view);
         answers->Messages.clear();
+        dialogShown = false;
         EXPECT_TRUE(ExportWith(view, folder, [this, &c, view, folder] { c.Give(*this, view, folder); }));
         EXPECT_TRUE(PicturesIn(folder) == undisturbed);
         c.Check(*this, view, folder);
         if (!c.Tells) {
             EXPECT_TRUE(answers->Messages.isEmpty()) << answers->Messages.join(u'\n').toStdString();
         }
-        delete view;
+        host.reset();
         Settle();
     }
 }
