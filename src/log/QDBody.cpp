@@ -199,31 +199,51 @@ void TQDBodyRect::AddTextLine(const QString &text)
     DText << line;
 }
 
-void TQDBodyRect::Draw(TQDDraw &draw)
+TRect TQDBodyRect::FrameRect(const TQDDraw &draw) const
 {
-    TRect &r = ColumnRect(draw);
     const TLVPage &page = draw.CurrPage;
+    TRect r;
     r.Left = draw.UnitsToPixels(FBoundRect.Left) + draw.CurrPageRect.Left;
     r.Right = draw.UnitsToPixels(FBoundRect.Right) + draw.CurrPageRect.Left;
     r.Top = std::min(draw.BodyRect.Top, draw.DepthToPixels(page.Top));
     r.Bottom = std::min(draw.BodyRect.Bottom, draw.DepthToPixels(std::min(draw.TotalDepth, page.Base)));
-    if (!Border)
-        return;
-    Canvas &c = draw.canvas();
-    draw.SelectBodyRegion(cBodyNoMargin);
-    c.Pen().Color = clBlack;
-    c.Pen().Style = psSolid;
-    c.Pen().Width = draw.ScalePenWidth(1);
-    DrawLine(draw, r.Left, r.Top, r.Left, r.Bottom);
-    DrawLine(draw, r.Right, r.Top, r.Right, r.Bottom);
-    if (DrawTopBase) {
-        if (!draw.Continuous || page.LastPage)
-            DrawLine(draw, r.Left, r.Bottom, r.Right, r.Bottom);
-        if (!draw.Continuous || page.TopPage)
-            DrawLine(draw, r.Left, r.Top, r.Right, r.Top);
+    return r;
+}
+
+TRect TQDBodyRect::ColumnRect(const TQDDraw &draw) const
+{
+    TRect r = FrameRect(draw);
+    if (Border)
+        r.Left += 1;  // the content starts right of the frame line
+    return r;
+}
+
+void TQDBodyRect::Draw(TQDDraw &draw)
+{
+    if (Border) {
+        const TRect r = FrameRect(draw);
+        const TLVPage &page = draw.CurrPage;
+        Canvas &c = draw.canvas();
+        draw.SelectBodyRegion(cBodyNoMargin);
+        c.Pen().Color = clBlack;
+        c.Pen().Style = psSolid;
+        c.Pen().Width = draw.ScalePenWidth(1);
+        DrawLine(draw, r.Left, r.Top, r.Left, r.Bottom);
+        DrawLine(draw, r.Right, r.Top, r.Right, r.Bottom);
+        if (DrawTopBase) {
+            if (!draw.Continuous || page.LastPage)
+                DrawLine(draw, r.Left, r.Bottom, r.Right, r.Bottom);
+            if (!draw.Continuous || page.TopPage)
+                DrawLine(draw, r.Left, r.Top, r.Right, r.Top);
+        }
+        draw.UnselectClipRegion();
     }
-    draw.UnselectClipRegion();
-    r.Left += 1;  // the content starts right of the frame line
+    TRect r = ColumnRect(draw);
+    DrawColumn(draw, r);
+}
+
+void TQDBodyRect::DrawColumn(TQDDraw &, TRect &)
+{
 }
 
 TCheckLimit TQDBodyRect::CheckLimits(double top, double base, const TQDDraw &draw) const

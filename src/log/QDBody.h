@@ -181,8 +181,8 @@ class TQDBodyRect : public TQDRectangle {
 public:
     TQDBodyRect();
 
-    // Sets the column's rectangle on the page drawn and draws the frame.
-    // Every column's Draw calls it first.
+    // Draws the frame, then hands the column its rectangle on the page drawn
+    // (DrawColumn), which the column may narrow for its own content.
     void Draw(TQDDraw &draw) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
@@ -209,9 +209,11 @@ public:
     void DrawTextAligned(TQDDraw &draw, int x, int y, TTextAngle angle, unsigned align, bool adjustVPos,
                          const QString &text);
 
-    // The column on the page the context draws, in pixels, as Draw set it.
-    TRect &ColumnRect(TQDDraw &draw) const { return draw.ColumnRect(this); }
-    TRect ColumnRect(const TQDDraw &draw) const { return draw.ColumnRect(this); }
+    // The column on the page the context draws, in pixels, right of the frame
+    // line when it has one. Worked out from the context at every call, never
+    // kept: pages drawn at once on several threads share the column, and it
+    // reads the same before, during and after the column's Draw.
+    TRect ColumnRect(const TQDDraw &draw) const;
 
     // The bytes of one record; 0 for a column without records.
     virtual int RecordSize() const { return 0; }
@@ -234,6 +236,13 @@ protected:
     // Called after a load: rebuild what the stored records determine but the
     // file does not carry (automatic scale ranges and the like).
     virtual void DataLoaded() {}
+    // The column's content on the page drawn, after its frame. r starts as
+    // ColumnRect(draw) and is the column's own to narrow or move.
+    virtual void DrawColumn(TQDDraw &draw, TRect &r);
+
+private:
+    // The column's outline on the page, the frame line included.
+    TRect FrameRect(const TQDDraw &draw) const;
 };
 
 void RegisterQDBodyClasses(TQDClassRegistry &registry);

@@ -58,10 +58,8 @@ void TQDCrossFill::UpdateDataRanges()
     }
 }
 
-void TQDCrossFill::Draw(TQDDraw &draw)
+void TQDCrossFill::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     const TCrossCurve curves[2] = {
         {Data1, MinLeft1, MinVal1, MaxVal1, DataMin_1, DataMax_1, Linear_1, ScaleStyle_1},
         {Data2, MinLeft2, MinVal2, MaxVal2, DataMin_2, DataMax_2, Linear_2, ScaleStyle_2},
@@ -233,10 +231,8 @@ TQDHorzLIne::TQDHorzLIne()
     FGType = TQDGType::gHorzLine;
 }
 
-void TQDHorzLIne::Draw(TQDDraw &draw)
+void TQDHorzLIne::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     auto columnPen = [&] {
         c.Pen() = FPen;

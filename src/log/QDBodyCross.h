@@ -17,7 +17,7 @@ public:
     TQDCrossFill();
     QString ClassName() const override { return QStringLiteral("TQDCrossFill"); }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -71,7 +71,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDHorzLIne"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

@@ -238,9 +238,8 @@ bool TQDCurve::SortedByDepth() const
     return m_sorted;
 }
 
-void TQDCurve::Draw(TQDDraw &draw)
+void TQDCurve::DrawColumn(TQDDraw &draw, TRect &)
 {
-    TQDBodyRect::Draw(draw);
     const TScaleSegments segments = Segments(draw);
     const TScaleValue &first = segments.Rows.front();
     if (!Grid_On_Top) {
@@ -448,10 +447,8 @@ int TQDHistogram::BarLength(double value, const TScaleValue &s, int W) const
     return ClampPixel(offset * W / range);
 }
 
-void TQDHistogram::Draw(TQDDraw &draw)
+void TQDHistogram::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     if (FillBG) {
         c.Pen().Style = psClear;

@@ -123,10 +123,9 @@ TQDLithologyDescription::TMeasure TQDLithologyDescription::Measure(TQDDraw &draw
     return measure;
 }
 
-void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals,
+void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals,
                                           std::vector<TLithItem> &comments, int gap) const
 {
-    const TRect r = ColumnRect(draw);
     draw.SetFont(Font);
     const QString measureKey = MeasureKey(draw, r.Right - r.Left);
     const int commentShift = std::abs(draw.canvas().Font().Height / 2);
@@ -285,10 +284,10 @@ int TQDLithologyDescription::InkDrop(TQDDraw &draw) const
     return draw.canvas().GetTextMetrics().Descent;
 }
 
-void TQDLithologyDescription::LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
-                                     std::vector<TLithItem> *unplaced, int gap) const
+void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals,
+                                     std::vector<TLithItem> &comments, std::vector<TLithItem> *unplaced, int gap) const
 {
-    BuildBlocks(draw, intervals, comments, gap);
+    BuildBlocks(draw, r, intervals, comments, gap);
     if (AutoOffset) {
         ResolveDescriptionOverlaps(intervals, MoveUp);
         PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
@@ -352,11 +351,11 @@ TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &
     layout->Gap = int(Round(layout->Ppi * 0.05));
     SetWholeLogPage(layoutDraw, FBoundRect.Right);
     const int m = layoutDraw.RealToPixels(Margin + 0.0625);
-    layoutDraw.ColumnRect(this) = {layoutDraw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0,
-                                   layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
-    layout->Width = layoutDraw.ColumnRect(this).Right - layoutDraw.ColumnRect(this).Left;
+    const TRect r = {layoutDraw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0,
+                     layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    layout->Width = r.Right - r.Left;
     std::vector<TLithItem> unplaced;
-    LayOut(layoutDraw, layout->Intervals, layout->Comments, &unplaced, layout->Gap);
+    LayOut(layoutDraw, r, layout->Intervals, layout->Comments, &unplaced, layout->Gap);
     for (const TLithItem &block : unplaced)
         layout->Unplaced.push_back(block.Record);
     std::sort(layout->Unplaced.begin(), layout->Unplaced.end());
@@ -372,9 +371,9 @@ TQDLithologyDescription::WholeLogLayout(TQDDraw &draw) const
     if (m_layout && m_layout->Key == key)
         return m_layout;
     // Measured on a copy of the drawing's context: the page being drawn
-    // keeps its own page, clip and column rectangle. Every painted output
-    // shows the layout of the reference resolution, at which lines break
-    // and are as tall as laid out.
+    // keeps its own page and clip. Every painted output shows the layout of
+    // the reference resolution, at which lines break and are as tall as laid
+    // out.
     if (painted) {
         OnReferenceDevice(draw, [&](TQDDraw &reference) { m_layout = MakeWholeLogLayout(reference, key); });
     } else {
@@ -460,10 +459,8 @@ void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &bloc
     draw.SelectBodyRegion(cBodyNoMargin);
 }
 
-void TQDLithologyDescription::Draw(TQDDraw &draw)
+void TQDLithologyDescription::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyNoMargin);
     const int m = draw.RealToPixels(Margin + 0.0625);
     const TRect outer = r;

@@ -65,7 +65,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDLithologyDescription"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -124,10 +124,12 @@ private:
     // The block's height and line bottoms laid out in the given width on the
     // device of key; remembered, as pages drawn at once may ask for it.
     TMeasure Measure(TQDDraw &draw, const QString &key, const QString &text, int width) const;
-    void BuildBlocks(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int gap) const;
+    // r is the text area: the column inside its margins.
+    void BuildBlocks(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
+                     int gap) const;
     // Blocks laid out for the current page; intervals whose text would run
     // past the log's base depth are moved to unplaced.
-    void LayOut(TQDDraw &draw, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
+    void LayOut(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
                 std::vector<TLithItem> *unplaced, int gap) const;
     // How far the text's ink reaches below its laid-out lines: formatted
     // text stands on the line bottoms, its descenders hang below them.

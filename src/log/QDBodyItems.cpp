@@ -22,14 +22,14 @@ TQDTextColumn::TQDTextColumn()
     FGType = TQDGType::gPText;
 }
 
-bool TQDTextColumn::PlaceLabel(TQDDraw &draw, int n, TLabelPlace &place) const
+bool TQDTextColumn::PlaceLabel(TQDDraw &draw, const TRect &textArea, int n, TLabelPlace &place) const
 {
     // A text is drawn whole on the page that holds its depth, moved inside
     // the body where it would reach past it.
     const double depth = Records().Double(n, 0);
     if (!PageHoldsPoint(draw, depth))
         return false;
-    TRect r = ColumnRect(draw);
+    TRect r = textArea;
     Canvas &c = draw.canvas();
     const int y = draw.DepthToPixels(depth);
     r.Top = y;
@@ -49,10 +49,8 @@ bool TQDTextColumn::PlaceLabel(TQDDraw &draw, int n, TLabelPlace &place) const
     return place.Inked.Top >= area.Top && place.Inked.Bottom <= area.Bottom;
 }
 
-void TQDTextColumn::Draw(TQDDraw &draw)
+void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int m = draw.RealToPixels(Margin);
@@ -66,7 +64,7 @@ void TQDTextColumn::Draw(TQDDraw &draw)
     int keptBottom = INT_MIN;
     for (int n = 0; n < count; ++n) {
         TLabelPlace place;
-        if (!PlaceLabel(draw, n, place))
+        if (!PlaceLabel(draw, r, n, place))
             continue;
         // Labels are thinned where they would run into the one above: the
         // first of a page is always kept.
@@ -85,8 +83,8 @@ std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
     // Every page of the log as one body, the first text of each page kept.
     SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin);
-    ColumnRect(draw) = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + m, 0,
-                        draw.UnitsToPixels(FBoundRect.Right) - m, 0};
+    const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + m, 0,
+                     draw.UnitsToPixels(FBoundRect.Right) - m, 0};
     const int count = std::min<qsizetype>(Records().Count(), DText.size());
     std::vector<int> thinned;
     int keptBottom = INT_MIN;
@@ -101,7 +99,7 @@ std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
             keptBottom = INT_MIN;
         }
         TLabelPlace place;
-        if (!PlaceLabel(draw, n, place))
+        if (!PlaceLabel(draw, r, n, place))
             continue;
         if (place.Inked.Top < keptBottom)
             thinned.push_back(n);
@@ -221,7 +219,7 @@ bool TQDSymbolColumn::IsPointSymbol(int i) const
 
 bool TQDSymbolColumn::SymbolTarget(TQDDraw &draw, int i, TRect &target)
 {
-    TRect &r = ColumnRect(draw);
+    TRect r = ColumnRect(draw);
     const TRecordView records = Records();
     const double top = records.Double(i, 0);
     const double base = records.Double(i, 8);
@@ -247,10 +245,8 @@ bool TQDSymbolColumn::DrawnTarget(TQDDraw &draw, int i, TRect &target)
     return SymbolTarget(draw, i, target);
 }
 
-void TQDSymbolColumn::Draw(TQDDraw &draw)
+void TQDSymbolColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const TRecordView records = Records();
     for (int i = 0; i < records.Count(); ++i) {
@@ -292,9 +288,7 @@ std::vector<int> TQDSymbolColumn::OverlappingPointSymbols(TQDDraw &draw)
 
 std::vector<int> TQDSymbolColumn::UnplacedRecords(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0), 0, draw.UnitsToPixels(FBoundRect.Right), 0};
     return OverlappingPointSymbols(draw);
 }
 
@@ -379,10 +373,8 @@ QImage PictureRows(const QImage &picture, int firstRow, int lastRow)
     return picture.copy(0, first, picture.width(), last - first + 1);
 }
 
-void TQDBitmapColumn::Draw(TQDDraw &draw)
+void TQDBitmapColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const TRecordView records = Records();

@@ -20,7 +20,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDTextColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -47,7 +47,7 @@ private:
         int Top = 0;
         int Height = 0;
     };
-    bool PlaceLabel(TQDDraw &draw, int n, TLabelPlace &place) const;
+    bool PlaceLabel(TQDDraw &draw, const TRect &r, int n, TLabelPlace &place) const;
     // The records thinned when every page is laid out on draw's device.
     std::vector<int> ThinnedOnDevice(TQDDraw &draw);
     std::vector<int> ReferenceThinned(const TQDDraw &draw);
@@ -66,9 +66,9 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDSymbolColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     // Where record i's symbol goes on the current page; false when it is not
-    // drawn there. Call after the column's Draw has set r.
+    // drawn there.
     bool SymbolTarget(TQDDraw &draw, int i, TRect &target);
     // Where record i's symbol is drawn: SymbolTarget (a point symbol is cut
     // by the body and the column, never moved).
@@ -76,7 +76,7 @@ public:
     // Record i is a symbol at one depth (it has no base).
     bool IsPointSymbol(int i) const;
     // The point symbols of the current page that reach into one above them
-    // (they are drawn whole all the same). Call after Draw has set r.
+    // (they are drawn whole all the same).
     std::vector<int> OverlappingPointSymbols(TQDDraw &draw);
 
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
@@ -102,7 +102,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDBitmapColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

@@ -38,10 +38,8 @@ std::vector<TPoint> TQDLithologyPattern::ProfilePoints(const TQDDraw &draw) cons
     return points;
 }
 
-void TQDLithologyPattern::Draw(TQDDraw &draw)
+void TQDLithologyPattern::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     const std::vector<TPoint> profile = ProfilePoints(draw);
     std::optional<QRegion> profileArea;
@@ -146,10 +144,8 @@ TQDFillColumn::TQDFillColumn()
     FGType = TQDGType::gFill;
 }
 
-void TQDFillColumn::Draw(TQDDraw &draw)
+void TQDFillColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const TRecordView records = Records();
@@ -182,10 +178,8 @@ TQDPercent::TQDPercent()
     FGType = TQDGType::gPercent;
 }
 
-void TQDPercent::Draw(TQDDraw &draw)
+void TQDPercent::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int W = r.Right - r.Left;
     std::vector<std::optional<Pattern_Rec>> patterns;

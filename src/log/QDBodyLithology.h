@@ -17,7 +17,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDLithologyPattern"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -43,7 +43,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDFillColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
 };
 
 class TQDPercent : public TQDBodyRect {
@@ -53,7 +53,7 @@ public:
     // Top, Base, then one percentage per name.
     int RecordSize() const override { return 16 + 8 * int(Names.size()); }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

@@ -70,10 +70,8 @@ void TQDTadpole::DrawTadpole(TQDDraw &draw, int x, int y, double size, double az
              y + ClampPixel(-2 * R * co));
 }
 
-void TQDTadpole::Draw(TQDDraw &draw)
+void TQDTadpole::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     DrawHorzGrid(draw, HorzGrid, 0, 90, true);
     draw.SelectBodyRegion(cBodyBaseDepth);
     DrawVertGrid(draw, VertGrid);
@@ -194,10 +192,8 @@ double TQDFracture::RadiusFactor(double radius) const
     return (radius - MinRadius) / span;
 }
 
-void TQDFracture::Draw(TQDDraw &draw)
+void TQDFracture::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int cx = (r.Left + r.Right) / 2;
@@ -287,10 +283,8 @@ TqdAquifer::TqdAquifer()
     FGType = TQDGType::gAquifer;
 }
 
-void TqdAquifer::Draw(TQDDraw &draw)
+void TqdAquifer::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     const int s = draw.DPI() / 16;

@@ -34,10 +34,8 @@ TQDHistText::TQDHistText()
     FGType = TQDGType::gBarValue;
 }
 
-void TQDHistText::Draw(TQDDraw &draw)
+void TQDHistText::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     Canvas &c = draw.canvas();
     draw.SelectBodyRegion(cBodyBaseDepth);
     draw.SetFont(Font);
@@ -115,10 +113,8 @@ TQDVerticalText::TQDVerticalText()
     FGType = TQDGType::gVText;
 }
 
-void TQDVerticalText::Draw(TQDDraw &draw)
+void TQDVerticalText::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     if (Data.isEmpty())
         return;
     Canvas &c = draw.canvas();
@@ -253,9 +249,9 @@ TQDIntervaltext::TQDIntervaltext()
     DrawTopBase = false;  // the column draws its own top and bottom lines
 }
 
-std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
+std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw, const TRect &r)
 {
-    std::vector<TTextItem> items = LayOutHere(draw);
+    std::vector<TTextItem> items = LayOutHere(draw, r);
     if (IsPaintedCanvas(draw.canvas())) {
         // Whole pixels make a text a little taller for its room at one
         // resolution than at another: every painted output shows the texts
@@ -269,12 +265,12 @@ std::vector<TTextItem> TQDIntervaltext::LayOut(TQDDraw &draw)
 
 std::vector<int> TQDIntervaltext::WholeLogUnplaced(TQDDraw &draw)
 {
-    TRect &r = ColumnRect(draw);
     SetWholeLogPage(draw, FBoundRect.Right);
     const int mp = draw.RealToPixels(Margin);
-    r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0, draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
+    const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + mp, 0,
+                     draw.UnitsToPixels(FBoundRect.Right) - mp, 0};
     std::vector<int> records;
-    for (const TTextItem &item : LayOutHere(draw))
+    for (const TTextItem &item : LayOutHere(draw, r))
         if (!item.Placed && !item.Blank)
             records.push_back(item.Record);
     std::sort(records.begin(), records.end());
@@ -305,9 +301,8 @@ std::vector<int> TQDIntervaltext::ReferenceUnplaced(const TQDDraw &draw)
     return m_referenceUnplaced;
 }
 
-std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw)
+std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r)
 {
-    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
@@ -407,10 +402,8 @@ void ThinTextItems(std::vector<TTextItem> &items)
     }
 }
 
-void TQDIntervaltext::Draw(TQDDraw &draw)
+void TQDIntervaltext::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     const int mp = draw.RealToPixels(Margin);
     const int gap = draw.RealToPixels(0.05);
     const int yEnd = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
@@ -420,7 +413,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
 
     // Every text is laid out, on the page or not: the offsets of a page
     // depend on all the texts above it.
-    const std::vector<TTextItem> items = LayOut(draw);
+    const std::vector<TTextItem> items = LayOut(draw, r);
 
     draw.SelectBodyRegion(cBodyNoMargin);
     bool overrun = false;
@@ -446,7 +439,7 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
             }
         }
     }
-    DrawTexts(draw, items, yEnd, gap);
+    DrawTexts(draw, r, items, yEnd, gap);
     if (Border) {
         BlackLinePen(draw);
         if (!draw.Continuous || draw.CurrPage.TopPage)
@@ -457,9 +450,8 @@ void TQDIntervaltext::Draw(TQDDraw &draw)
     draw.UnselectClipRegion();
 }
 
-void TQDIntervaltext::DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap)
+void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector<TTextItem> &items, int yEnd, int gap)
 {
-    TRect &r = ColumnRect(draw);
     Canvas &c = draw.canvas();
     draw.SetFont(Font);
     const int ink = c.GetTextMetrics().Descent;

@@ -21,7 +21,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDHistText"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -39,7 +39,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDVerticalText"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -96,7 +96,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDIntervaltext"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
@@ -118,8 +118,8 @@ private:
     // thinned, in record order (sorted by depth with AutoOffset); r is the
     // text area. On a painted canvas which texts are placed is decided once
     // for every output, on the reference device (ReferenceUnplaced).
-    std::vector<TTextItem> LayOut(TQDDraw &draw);
-    std::vector<TTextItem> LayOutHere(TQDDraw &draw);
+    std::vector<TTextItem> LayOut(TQDDraw &draw, const TRect &r);
+    std::vector<TTextItem> LayOutHere(TQDDraw &draw, const TRect &r);
     // The records no painted output places, laid out over the whole log on
     // the reference device; kept while the log's geometry and the column's
     // width and font hold.
@@ -131,5 +131,5 @@ private:
     QString m_referenceKey;
     std::vector<int> m_referenceUnplaced;
     // The placed texts of the page, whole lines only, in depth order.
-    void DrawTexts(TQDDraw &draw, const std::vector<TTextItem> &items, int yEnd, int gap);
+    void DrawTexts(TQDDraw &draw, const TRect &r, const std::vector<TTextItem> &items, int yEnd, int gap);
 };

@@ -54,10 +54,8 @@ TQDWellColumn::TQDWellColumn()
     FGType = TQDGType::gConstr;
 }
 
-void TQDWellColumn::Draw(TQDDraw &draw)
+void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
-    TRect &r = ColumnRect(draw);
-    TQDBodyRect::Draw(draw);
     const int m = draw.RealToPixels(Margin);
     TRect well = r;
     TRect textArea;

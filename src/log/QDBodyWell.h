@@ -47,7 +47,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TQDWellColumn"); }
     int RecordSize() const override { return RecordBytes; }
 
-    void Draw(TQDDraw &draw) override;
+    void DrawColumn(TQDDraw &draw, TRect &r) override;
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 

@@ -120,12 +120,6 @@ bool TQDDraw::CalculateTopBase(TRect &r, double top, double base) const
     return true;
 }
 
-TRect TQDDraw::ColumnRect(const void *column) const
-{
-    const auto found = m_columnRects.find(column);
-    return found != m_columnRects.end() ? found->second : TRect();
-}
-
 bool TQDDraw::Visible(const TRect &r) const
 {
     const TRect a = FViewRect;

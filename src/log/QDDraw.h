@@ -20,7 +20,6 @@
 
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 class TKeyList;
@@ -133,9 +132,6 @@ public:
     // --- what the objects work out for the page being drawn ------------------------------
     // Kept here rather than in the compiled objects, which pages drawn at
     // once on several threads share: each page's drawing has its own.
-    // Where a body column lies on this page, in pixels (set by its Draw).
-    TRect &ColumnRect(const void *column) { return m_columnRects[column]; }
-    TRect ColumnRect(const void *column) const;
     // Whether a footer continued from the previous page has selected its clip.
     bool FooterClipped = false;
 
@@ -168,5 +164,4 @@ private:
     std::optional<QRegion> BodyClipMrgn;
     std::optional<QRegion> BodyDepthClip;
     std::optional<QRegion> BodyClip;
-    std::unordered_map<const void *, TRect> m_columnRects;
 };

@@ -3,6 +3,10 @@
 #include "log/QDBodyLithology.h"
 #include "resources/GridSettings.h"
 
+#include <string>
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 using BodyRect = BodyColumnFixture;
@@ -97,11 +101,69 @@ TEST_F(BodyRect, EachPageDrawnKeepsItsOwnColumnPlace)
     EXPECT_EQ(column->ColumnRect(firstPage).Left, column->ColumnRect(secondPage).Left);
 }
 
+// A column whose content notes the rectangle it is handed, and what its
+// helpers read of the column's place at that moment.
+class TPlaceProbe : public TQDFillColumn {
+public:
+    std::vector<TRect> Handed;
+    std::vector<TRect> ReadByHelper;
+
+protected:
+    void DrawColumn(TQDDraw &draw, TRect &r) override
+    {
+        Handed.push_back(r);
+        ReadByHelper.push_back(ColumnRect(draw));
+        r.Left += 7;  // a column narrowing its content keeps that to itself
+    }
+};
+
+// The column's place is worked out from the page, never kept: it cannot be
+// taken as a reference to fill in, nor asked of the drawing context.
+static_assert(
+    !std::is_lvalue_reference_v<decltype(std::declval<const TQDBodyRect &>().ColumnRect(std::declval<TQDDraw &>()))>);
+template <class Draw>
+concept KeepsColumnPlaces = requires(Draw &draw, const void *column)
+{
+    draw.ColumnRect(column);
+};
+static_assert(!KeepsColumnPlaces<TQDDraw>);
+
+// Read before its first Draw, during it and after it, on any page, with and
+// without a frame, a column's place is the one its Draw hands to the content.
+TEST_F(BodyRect, ColumnPlaceIsTheSameBeforeDuringAndAfterDraw)
+{
+    struct Case {
+        bool border;
+        double top, base;
+        TRect expected;  // at 100 pixels per inch, 10 pixels a depth unit
+    };
+    const Case cases[] = {
+        {false, 0, 100, {100, 50, 300, 1050}},
+        {true, 0, 100, {101, 50, 300, 1050}},
+        {true, 100, 200, {101, 50, 300, 1050}},
+        {false, 250, 350, {100, 50, 300, 550}},  // the log ends at 300
+    };
+    for (const Case &c : cases) {
+        TPlaceProbe column;
+        column.SetRect({1000, 0, 3000, 1000});
+        column.Border = c.border;
+        SetPage(c.top, c.base);
+        const TQDDraw fresh = draw;  // a page this column was never drawn on
+        const TRect before = column.ColumnRect(fresh);
+        column.Draw(draw);
+        const std::string where = std::to_string(c.top) + (c.border ? " framed" : "");
+        ASSERT_EQ(column.Handed.size(), 1u) << where;
+        EXPECT_EQ(before, c.expected) << where;
+        EXPECT_EQ(column.Handed[0], c.expected) << where;
+        EXPECT_EQ(column.ReadByHelper[0], c.expected) << where;
+        EXPECT_EQ(column.ColumnRect(draw), c.expected) << where;
+    }
+}
+
 TEST_F(BodyRect, DepthGridStartsOnThePageTopAndDrawsMajorsOverMinors)
 {
     SetPage(100, 150);
     auto column = Column<TQDFillColumn>();
-    column->TQDBodyRect::Draw(draw);
     TVertGrid grid;
     grid.plotted = true;
     grid.min = 10;

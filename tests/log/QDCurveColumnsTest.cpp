@@ -155,7 +155,6 @@ TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
 {
     auto curve = Curve({});
     curve->Linear = false;
-    curve->TQDBodyRect::Draw(draw);  // the column's place on the page
     TQDCurveLegend legend(draw, *curve);
     legend.AddRow(50, Row(50), 1, 1000);
     legend.AddRow(60, Row(60), 1, 1.5);  // less than half a decade: the first label only

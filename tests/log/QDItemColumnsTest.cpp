@@ -122,7 +122,6 @@ TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
     add(20, 40, QDNull);      // an interval symbol over the whole interval
     add(20, 40, 0.5);
     ASSERT_EQ(symbols->Data.size(), 5 * TQDSymbolColumn::RecordBytes);
-    symbols->TQDBodyRect::Draw(draw);
     TRect target;
     ASSERT_TRUE(symbols->SymbolTarget(draw, 0, target));
     EXPECT_EQ(target, (TRect{100, 450, 300, 650}));
