@@ -17,8 +17,19 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
+
+// The file at a path as the system knows it; a file removed, moved away or
+// replaced whole leaves another file, or none, at the path.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
 
 struct ZardozState {
     std::unique_ptr<TZardoz> global;
@@ -30,6 +41,10 @@ struct ZardozState {
     // checks that the window still exists, so it is never removed here (the
     // services may already be gone when this state is destroyed).
     const HeadlessUiServices *headless = nullptr;
+    // The log file, open between entries for every window of the run, and
+    // which file it is.
+    QFile log;
+    std::optional<FileIdentity> logIdentity;
 };
 
 ZardozState &state()
@@ -70,6 +85,38 @@ void attachHeadlessLog(ZardozState &s)
         if (TZardoz *z = Zardoz())
             z->log_message(line);
     });
+}
+
+std::optional<FileIdentity> identityAt(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// Appends an entry to the log at `path`. The file stays open between
+// entries: a load writes a dozen status lines, and opening the file for each
+// cost more than reading a small data file. It is opened again when the file
+// at the path is no longer the open one (the path changed, or the file was
+// removed, moved or replaced by a new start of the program), so no entry goes
+// where nobody reads it. An entry that cannot be written is lost, and the
+// next one opens the file anew.
+void appendToLog(ZardozState &s, const QString &path, const QByteArray &entry)
+{
+    QFile &file = s.log;
+    if (file.isOpen() && (file.fileName() != path || identityAt(path) != s.logIdentity))
+        file.close();
+    if (!file.isOpen()) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        struct stat info {};
+        s.logIdentity =
+            ::fstat(file.handle(), &info) == 0 ? std::optional(FileIdentity{info.st_dev, info.st_ino}) : std::nullopt;
+    }
+    if (file.write(entry) != entry.size() || !file.flush())
+        file.close();
 }
 
 }  // namespace
@@ -115,6 +162,7 @@ void TZardoz::Init_Log()
     };
     const QByteArray bytes = JoinLines(header, QStringLiteral("\n")).toUtf8();
     // The new log replaces any old one whole; its entries are appended later.
+    s.log.close();
     try {
         SaveFileAtomic(Log_File_Path, bytes);
     } catch (const EFileWriteError &e) {
@@ -145,9 +193,7 @@ void TZardoz::log_message(const QString &st)
                     u'\n';
     for (qsizetype i = 1; i < lines.size(); ++i)
         entry += QString(26, u' ') + lines[i] + u'\n';
-    QFile file(Log_File_Path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(entry.toUtf8());
+    appendToLog(s, Log_File_Path, entry.toUtf8());
 }
 
 void TZardoz::log_message(int message_type, const QString &special_message, int message_number)

@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/Paths.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -209,6 +211,51 @@ TEST_F(ZardozTest, ConfirmAndBatchMode)
     ZardozError("shown anyway", 0);
     EXPECT_EQ(ui->requests().size(), asked + 1);
     EXPECT_EQ(z.batch_errors, 2);
+}
+
+// The log stays open between entries; whatever happens to the file at its
+// path between two entries, the second is found at the path, and an entry of
+// a notice (a window of its own) lands in order between the global window's.
+TEST_F(ZardozTest, EveryEntryReachesTheFileAtTheLogPath)
+{
+    const QString moved = dir.filePath("logs/moved_log.txt");
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the file removed", [&] { QFile::remove(logPath()); }},
+        {"the file moved away", [&] { QFile::rename(logPath(), moved); }},
+        {"the file replaced whole", [&] { SaveFileAtomic(logPath(), "another run's log\n"); }},
+        {"the log started anew", [] { Zardoz()->Init_Log(); }},
+        {"a notice wrote in between",
+         [] {
+             ZardozGlobal().batch_mode = true;
+             ZardozWarning("from a notice");
+             ZardozGlobal().batch_mode = false;
+         }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.what);
+        ZardozStatus("before");
+        change.change();
+        ZardozStatus("after");
+        const QStringList lines = QString::fromUtf8(ReadTestFile(logPath())).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().endsWith(": after"));
+        QFile::remove(moved);
+    }
+    const QStringList log = entries();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[log.size() - 3].endsWith(": before"));
+    EXPECT_TRUE(log[log.size() - 2].endsWith(": WARNING: from a notice"));
+
+    // A new path takes the next entry; the old file keeps what it had.
+    const QString other = dir.filePath("logs/other_log.txt");
+    Zardoz()->Log_File_Path = other;
+    ZardozLog("elsewhere");
+    EXPECT_TRUE(ReadTestFile(other).contains(": elsewhere"));
+    EXPECT_FALSE(ReadTestFile(logPath()).contains("elsewhere"));
 }
 
 TEST(ZardozHeadless, NoticesNeverWaitAndGoToTheLog)

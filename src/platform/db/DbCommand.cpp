@@ -60,8 +60,13 @@ struct TDbCommand::Impl {
         Parsed = true;
     }
 
+    // A name as the statement spells it is found without folding case: a
+    // row's values are bound by name, row after row.
     int IndexOf(const QString &name) const
     {
+        for (std::size_t i = 0; i < Params.size(); ++i)
+            if (Params[i].Name == name)
+                return int(i);
         for (std::size_t i = 0; i < Params.size(); ++i)
             if (Params[i].Name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
@@ -133,7 +138,10 @@ void TDbCommand::Bind(const QString &name, const QVariant &value)
 {
     m_impl->Parse(m_conn, m_sql);
     auto &param = ParamNamed(*m_impl, name);
-    param.Value = value.isValid() ? value : DbNull(param.Type);
+    if (value.isValid())
+        param.Value = value;
+    else
+        param.Value = DbNull(param.Type);
     param.Bound = true;
 }
 
@@ -191,7 +199,10 @@ int TDbCommand::Execute()
         const Impl::Param &param = impl.Params[impl.ParamOfPosition[position]];
         if (!param.Bound)
             throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(param.Name));
-        query.bindValue(int(position), BindableValue(param.Value, profile));
+        if (BindsAsIs(param.Value, profile))
+            query.bindValue(int(position), param.Value);
+        else
+            query.bindValue(int(position), BindableValue(param.Value, profile));
     }
     m_conn.RunWaitingForLock([&] {
         if (!query.exec())

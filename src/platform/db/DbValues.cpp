@@ -108,12 +108,22 @@ QString SQLiteDateTimeText(const QDateTime &value)
            time.toString(time.msec() != 0 ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"));
 }
 
-QVariant BindableValue(const QVariant &value, const TDbProfile &profile)
+bool BindsAsIs(const QVariant &value, const TDbProfile &profile)
 {
     if (!value.isValid())
-        return QVariant(QMetaType::fromType<QString>());
+        return false;
     if (!profile.SQLiteDialect())
+        return true;
+    const int type = value.metaType().id();
+    return type != QMetaType::QDateTime && type != QMetaType::QDate;
+}
+
+QVariant BindableValue(const QVariant &value, const TDbProfile &profile)
+{
+    if (BindsAsIs(value, profile))
         return value;
+    if (!value.isValid())
+        return QVariant(QMetaType::fromType<QString>());
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
         if (value.isNull())

@@ -22,3 +22,6 @@ QString SQLiteDateTimeText(const QDateTime &value);
 // The value to bind on an engine: NULL without a type becomes a text NULL,
 // and on SQLite dates and date-times become their text.
 QVariant BindableValue(const QVariant &value, const TDbProfile &profile);
+// Whether BindableValue gives the value as it is (then it need not be
+// copied on the way to the engine, which counts in a million inserts).
+bool BindsAsIs(const QVariant &value, const TDbProfile &profile);
