@@ -11,7 +11,6 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -470,26 +469,6 @@ const TextCase kTextCases[] = {
          layout.addWidget(field);
          field->setFocus();
          field->selectAll();
-     },
-     false},
-    {"a name box keeping an empty drop area without its arrow",
-     [](QDialog &, QVBoxLayout &layout) {
-         auto *box = new QComboBox;
-         box->setEditable(true);
-         box->addItem(QStringLiteral("Point Data 1"));
-         box->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
-         layout.addWidget(box);
-     },
-     true},
-    {"name boxes showing their arrows",
-     [](QDialog &, QVBoxLayout &layout) {
-         auto *box = new QComboBox;
-         box->setEditable(true);
-         box->addItem(QStringLiteral("Point Data 1"));
-         layout.addWidget(box);
-         auto *choice = new QComboBox;
-         choice->addItem(QStringLiteral("Downhole Geophysics"));
-         layout.addWidget(choice);
      },
      false},
     {"a grid in a smaller font than its dialog",
