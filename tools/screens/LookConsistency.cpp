@@ -468,7 +468,8 @@ void CheckEntryCaret(QWidget &window, QStringList &found)
     auto *field = qobject_cast<QAbstractSpinBox *>(window.focusWidget());
     if (!field || !field->isVisibleTo(&window))
         return;
-    const QLineEdit *edit = field->findChild<QLineEdit *>();
+    // The field's own text, not one of its calendar's.
+    const QLineEdit *edit = field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     if (!edit || edit->displayText().isEmpty() || edit->hasSelectedText() || edit->cursorPosition() != 0)
         return;
     found << QStringLiteral("%1 opens with its caret on the first character of \"%2\"")

@@ -5,9 +5,11 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -34,6 +36,19 @@ bool EntrySelectsValue(const QWidget &field, Qt::FocusReason reason)
     }
 }
 
+// Selects the field's value now and, for a date field, once more after the
+// field's own entry has run: a date field marks one part of the date on its
+// way in, or none when it had the focus before, and leaves its caret there.
+void SelectValue(QAbstractSpinBox &field)
+{
+    field.selectAll();
+    if (auto *date = qobject_cast<QDateTimeEdit *>(&field))
+        QTimer::singleShot(0, date, [date] {
+            if (date->hasFocus())
+                date->selectAll();
+        });
+}
+
 }  // namespace
 
 bool TSettingsLook::eventFilter(QObject *watched, QEvent *event)
@@ -48,7 +63,7 @@ bool TSettingsLook::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (auto *field = qobject_cast<QAbstractSpinBox *>(watched);
             field && EntrySelectsValue(*field, static_cast<QFocusEvent *>(event)->reason()))
-            field->selectAll();
+            SelectValue(*field);
         break;
     case QEvent::WindowDeactivate:
         if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow())
