@@ -207,7 +207,11 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     const int yBase = draw.DepthToPixels(E);
 
     // The page's top and base depth are always labelled (pulled inside the
-    // body), unless a tick lies there already.
+    // body), unless a tick lies there already. A scale along the well path
+    // labels its round steps only, as the depth track does: the page was not
+    // cut at a round value of its own, and "206.60" among whole labels reads
+    // as a misprint. Such an edge keeps its place as an empty candidate.
+    const bool labelsEdges = !IsSurveyStyle(ScaleStyle);
     std::vector<TScaleLabel> candidates;
     bool edgeTicked[2] = {false, false};
     const auto edge = [&](double depth, int y) {
@@ -218,7 +222,7 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
         if (ticked != ticks.end())
             candidates.push_back({ticked->Depth, LabelText(ticked->Value), true});
         else
-            candidates.push_back({depth, EdgeLabelText(ValueAt(path, depth, draw.KB)), true});
+            candidates.push_back({depth, labelsEdges ? EdgeLabelText(ValueAt(path, depth, draw.KB)) : QString(), true});
     };
     edge(e, yTop);
     if (yBase != yTop)
@@ -256,6 +260,8 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     };
     for (size_t i = 0; i < candidates.size(); ++i) {
         TScaleLabel label = candidates[i];
+        if (label.Text.isEmpty())
+            continue;
         TLabelRows rows = rowsOf(label);
         if (!rows.Shown)
             continue;

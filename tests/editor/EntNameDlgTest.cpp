@@ -103,4 +103,25 @@ TEST_F(EntNameDlgTest, NoGroupGivenSelectsNoGroupAndTypedNamesJoinTheList)
     EXPECT_EQ(dialog.Group(), "Deep");
 }
 
+// Without names to choose from the name box is a plain edit: its text runs
+// across the whole box and no room is kept for a drop-down arrow; with names
+// the arrow is there to drop them down.
+TEST_F(EntNameDlgTest, ThePlainNameBoxKeepsNoRoomForAnArrow)
+{
+    const QStringList names{QStringLiteral("GR"), QStringLiteral("SP")};
+    const struct {
+        const QStringList *names;
+        bool arrow;
+    } cases[] = {{nullptr, false}, {&names, true}, {nullptr, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arrow);
+        dialog.Setup(QStringLiteral("GR"), QString(), c.names, nullptr, QStringLiteral("New Name"), QString());
+        dialog.show();
+        QComboBox *box = dialog.NameBox();
+        const int room = box->width() - box->lineEdit()->geometry().right();
+        EXPECT_EQ(room > 12, c.arrow) << room << " px beside the text";
+        dialog.hide();
+    }
+}
+
 }  // namespace

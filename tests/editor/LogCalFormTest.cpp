@@ -8,11 +8,13 @@
 #include "support/WidgetInput.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -286,6 +288,35 @@ TEST_F(LogCalibrator, KeysWheelAndZoomMoveThePicture)
     EXPECT_EQ(form.Image()->height(), 2000);
     EXPECT_EQ(v->value(), 240);
     EXPECT_DOUBLE_EQ(form.ZoomFactor(), 2.0);
+}
+
+// The picture opens fitted to the work space's width, whatever the width of
+// the scan: no room beside it, nothing of it scrolled out sideways. Cancel
+// leaves without a result, as closing the window does.
+TEST_F(LogCalibrator, ThePictureFillsTheWorkSpaceAndCancelLeaves)
+{
+    for (const int width : {120, 700, 2400}) {
+        SCOPED_TRACE(width);
+        QImage scan(width, 1500, QImage::Format_RGB32);
+        scan.fill(Qt::white);
+        const QString path = home.filePath(QStringLiteral("scan%1.png").arg(width));
+        ASSERT_TRUE(scan.save(path));
+        TLogCalForm form;
+        ASSERT_TRUE(form.load_bitmap(path));
+        form.show();
+        QApplication::processEvents();
+        const QWidget *view = form.WorkSpace()->viewport();
+        // The zoom is a whole percentage: the picture fits to within a percent
+        // and brings no sideways scroll bar.
+        EXPECT_EQ(form.WorkSpace()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_NEAR(form.Image()->width(), view->width(), view->width() / 100 + 3);
+        auto *cancel = form.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(cancel->isVisible());
+        cancel->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_FALSE(form.ok());
+    }
 }
 
 TEST(ClipStyleQuestion, AnswersMapToStyles)

@@ -225,6 +225,39 @@ TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
     }
 }
 
+// A scale along the well path labels round steps only, on every page and in
+// every survey style: a page cut between its ticks shows no edge value with
+// decimals among the whole labels (no "206.60").
+TEST_F(ScaleColumns, SurveyScalesLabelOnlyRoundSteps)
+{
+    const double tops[] = {400, 406.6, 1003.7};
+    for (TScaleBarType style : {sbSurvey, sbTVD, sbTVDabs})
+        for (const double top : tops) {
+            SCOPED_TRACE(testing::Message() << "style " << int(style) << ", page from " << top);
+            draw.YScale = 100;
+            draw.TotalDepth = 5000;
+            draw.KB = 268.3;
+            SetPage(top, top + 50, false, false);
+            auto scale = Scale(style, 10);
+            scale->PlotLabels = true;
+            scale->LblLocation = llLeft;
+            scale->Decimals = 0;
+            AppendDoubles(scale->Data, {0, 0, -90});
+            AppendDoubles(scale->Data, {5000, 0, -90});
+            Recording(*scale);
+            QStringList labels;
+            for (const TTextOp *op : canvas.Texts())
+                labels << op->Text;
+            ASSERT_FALSE(labels.isEmpty());
+            for (const QString &label : labels) {
+                bool number = false;
+                const double value = label.toDouble(&number);
+                EXPECT_TRUE(number && !label.contains(u'.') && std::fmod(value, 10.0) == 0.0)
+                    << label.toStdString() << " among " << labels.join(u' ').toStdString();
+            }
+        }
+}
+
 TEST_F(ScaleColumns, VerticalLinesStopAtTheBodyOrRunThroughTheMargins)
 {
     draw.CurrPage.Margin = 0.25;

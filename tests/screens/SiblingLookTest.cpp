@@ -7,6 +7,7 @@
 #include "exchange/ui/HxWizardHeader.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "shell/HXStrings.h"
+#include "shell/ui/SettingsLook.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -18,11 +19,15 @@
 #include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -317,6 +322,17 @@ struct TextCase {
     bool differs;
 };
 
+// A view of a fixed-size picture in a scroll area.
+QScrollArea *PictureView(QVBoxLayout &layout, QSize picture)
+{
+    auto *area = new QScrollArea;
+    auto *content = new QLabel;
+    content->setFixedSize(picture);
+    area->setWidget(content);
+    layout.addWidget(area);
+    return area;
+}
+
 QTableWidget *GridOf(QVBoxLayout &layout, const QString &cell)
 {
     auto *grid = new QTableWidget(1, 1);
@@ -324,6 +340,38 @@ QTableWidget *GridOf(QVBoxLayout &layout, const QString &cell)
     grid->setColumnWidth(0, 300);
     layout.addWidget(grid);
     return grid;
+}
+
+// Rows three lines high, and rows as high as a string grid's.
+int HighRows(int lineHeight)
+{
+    return 3 * lineHeight;
+}
+
+int StringGridRows(int lineHeight)
+{
+    return lineHeight + 9;
+}
+
+// A grid of texts under "Moisture", every other row in a band colour of its
+// own; bandsAtTop puts the banded rows' texts at the top of their cells.
+std::function<void(QDialog &, QVBoxLayout &)> BandedRows(const QStringList &texts, int (*rowHeight)(int),
+                                                         bool bandsAtTop)
+{
+    return [=](QDialog &window, QVBoxLayout &layout) {
+        QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
+        grid->setRowCount(int(texts.size()) + 1);
+        grid->verticalHeader()->setDefaultSectionSize(rowHeight(window.fontMetrics().height()));
+        for (int row = 1; row <= texts.size(); ++row) {
+            auto *item = new QTableWidgetItem(texts[row - 1]);
+            if (row % 2 == 1) {
+                item->setBackground(QColor(0xe0, 0xe8, 0xf0));
+                if (bandsAtTop)
+                    item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
+            grid->setItem(row, 0, item);
+        }
+    };
 }
 
 const TextCase kTextCases[] = {
@@ -370,33 +418,13 @@ const TextCase kTextCases[] = {
      },
      true},
     {"banded rows with their text at the top of high cells",
-     [](QDialog &window, QVBoxLayout &layout) {
-         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
-         grid->setRowCount(4);
-         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
-         for (int row = 1; row < 4; ++row) {
-             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
-             if (row % 2 == 1) {
-                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
-                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-             }
-             grid->setItem(row, 0, item);
-         }
-     },
-     true},
+     BandedRows({"Blow Count", "Blow Count", "Blow Count"}, HighRows, true), true},
+    {"banded rows of a string grid's height with their text at the top",
+     BandedRows({"Blow Count", "Porosity", "Density"}, StringGridRows, true), true},
+    {"rows of a string grid's height with all their texts centred",
+     BandedRows({"Blow Count", "porosity", "0.25", "gypsy"}, StringGridRows, false), false},
     {"banded rows with their text centred as the others'",
-     [](QDialog &window, QVBoxLayout &layout) {
-         QTableWidget *grid = GridOf(layout, QStringLiteral("Moisture"));
-         grid->setRowCount(4);
-         grid->verticalHeader()->setDefaultSectionSize(3 * window.fontMetrics().height());
-         for (int row = 1; row < 4; ++row) {
-             auto *item = new QTableWidgetItem(QStringLiteral("Blow Count"));
-             if (row % 2 == 1)
-                 item->setBackground(QColor(0xe0, 0xe8, 0xf0));
-             grid->setItem(row, 0, item);
-         }
-     },
-     false},
+     BandedRows({"Blow Count", "Blow Count", "Blow Count"}, HighRows, false), false},
     {"a wizard heading whose text runs into its glyph",
      [](QDialog &, QVBoxLayout &layout) {
          auto *header = new THxWizardHeader;
@@ -417,6 +445,43 @@ const TextCase kTextCases[] = {
          layout.addWidget(header);
      },
      false},
+    {"a number field opening with its caret on its first digit",
+     [](QDialog &window, QVBoxLayout &layout) {
+         auto *field = new QSpinBox;
+         field->setValue(25);
+         layout.addWidget(field);
+         // The focus comes once the window is shown and finds the caret
+         // where the value was set: the window takes it as one the user came
+         // back to, for which no selection is made on the way in.
+         QEvent left(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&window, &left);
+         QTimer::singleShot(0, field, [field] {
+             field->setFocus();
+             field->findChild<QLineEdit *>()->deselect();
+             field->findChild<QLineEdit *>()->setCursorPosition(0);
+         });
+     },
+     true},
+    {"a number field opening with its value selected",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *field = new QSpinBox;
+         field->setValue(25);
+         layout.addWidget(field);
+         field->setFocus();
+         field->selectAll();
+     },
+     false},
+    {"a grid in a smaller font than its dialog",
+     [](QDialog &window, QVBoxLayout &layout) {
+         QTableWidget *grid = GridOf(layout, QStringLiteral("GEOL_TOP"));
+         QFont smaller = window.font();
+         smaller.setPointSizeF(smaller.pointSizeF() - 1.5);
+         grid->setFont(smaller);
+     },
+     true},
+    {"a picture in a third of its view", [](QDialog &, QVBoxLayout &layout) { PictureView(layout, QSize(100, 1200)); },
+     true},
+    {"a picture across its view", [](QDialog &, QVBoxLayout &layout) { PictureView(layout, QSize(600, 1200)); }, false},
     {"a value to its measured decimals",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
     {"a value with the last digits of its binary fraction",
@@ -429,6 +494,9 @@ TEST_P(ShownTexts, ReportOnlyTextsThatReadWrong)
 {
     TestHome home;
     QDialog window;
+    // Drawn as the case built it: the program's dialog look would give every
+    // text the base font size when the window shows.
+    MarkDialogLook(window);
     auto *layout = new QVBoxLayout(&window);
     GetParam().build(window, *layout);
     window.resize(420, 320);

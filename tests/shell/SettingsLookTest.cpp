@@ -1,6 +1,7 @@
 // The settings every window obeys alike: each dialog takes the settings' base
-// font size when first shown, even one that never restyled itself, and no
-// hint shows anywhere while hints are off.
+// font size when first shown, even one that never restyled itself, no hint
+// shows anywhere while hints are off, and a number field entered other than by
+// the mouse holds its value selected.
 
 #include "shell/ui/SettingsLook.h"
 
@@ -14,7 +15,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -92,6 +97,53 @@ TEST_F(SettingsLookTest, HintsShowOnlyWhileTheSettingIsOn)
         QApplication::sendEvent(&label, &help);
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromLatin1(c.shown));
     }
+}
+
+// Each way a field is entered, in order on one window: whether the field's
+// value is then selected, ready to be typed over.
+TEST_F(SettingsLookTest, ANumberFieldEnteredOtherThanByTheMouseHoldsItsValueSelected)
+{
+    const struct {
+        Qt::FocusReason reason;
+        bool selected;
+        bool windowLeftBefore = false;  // the user had gone to another window
+    } entries[] = {
+        {Qt::ActiveWindowFocusReason, true},  // the window's first focus
+        {Qt::MouseFocusReason, false},        // the caret goes where the user clicked
+        {Qt::TabFocusReason, true},
+        {Qt::BacktabFocusReason, true},
+        {Qt::ShortcutFocusReason, true},
+        {Qt::OtherFocusReason, true},                // the program moves the focus
+        {Qt::PopupFocusReason, false},               // a closed menu returns to the caret
+        {Qt::ActiveWindowFocusReason, true},         // the dialog still on its first activation
+        {Qt::ActiveWindowFocusReason, false, true},  // the window back in front keeps the caret
+    };
+    const auto check = [&](QAbstractSpinBox &field, const char *kind) {
+        QDialog window;
+        (new QVBoxLayout(&window))->addWidget(&field);
+        QLineEdit *edit = field.findChild<QLineEdit *>();
+        for (const auto &entry : entries) {
+            SCOPED_TRACE(testing::Message() << kind << " entered for reason " << entry.reason);
+            edit->deselect();
+            edit->setCursorPosition(0);
+            if (entry.windowLeftBefore) {
+                QEvent leftWindow(QEvent::WindowDeactivate);
+                QApplication::sendEvent(&window, &leftWindow);
+            }
+            QFocusEvent focus(QEvent::FocusIn, entry.reason);
+            QApplication::sendEvent(&field, &focus);
+            EXPECT_EQ(edit->hasSelectedText(), entry.selected);
+            QFocusEvent leave(QEvent::FocusOut, entry.reason);
+            QApplication::sendEvent(&field, &leave);
+        }
+        field.setParent(nullptr);
+    };
+    QSpinBox rows;
+    rows.setValue(25);
+    check(rows, "a count");
+    QDoubleSpinBox shift;
+    shift.setValue(0.25);
+    check(shift, "a length");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -203,6 +204,9 @@ void CheckFonts(QWidget &window, QStringList &found)
             texts << button;
     for (QGroupBox *box : Shown<QGroupBox>(window))
         texts << box;
+    // The cells and headings of a grid or a list are texts of the dialog too.
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window))
+        texts << view;
     for (QWidget *widget : texts) {
         const QFont font = widget->font();
         if (std::abs(font.pointSizeF() - dialogFont.pointSizeF()) < 0.01 && font.pixelSize() == dialogFont.pixelSize())
@@ -356,11 +360,9 @@ void CheckDates(const QList<ShownText> &texts, QStringList &found)
         }
 }
 
-// Where the text of a cell stands in its height, as drawn: the ink's
-// distance from the cell's top less its distance from the bottom (0 when
-// centred); none for a cell without ink. The background is the colour most
-// of the cell has.
-std::optional<int> InkBalance(const QImage &shot, const QRect &cell)
+// The first pixel row of a cell's picture that holds ink, the background
+// being the colour most of the cell has; none for a cell without ink.
+std::optional<int> InkTop(const QImage &shot, const QRect &cell)
 {
     std::map<QRgb, int> counts;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
@@ -371,33 +373,28 @@ std::optional<int> InkBalance(const QImage &shot, const QRect &cell)
     const QRgb background = std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
                                 return a.second < b.second;
                             })->first;
-    int top = -1;
-    int bottom = -1;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x)
-            if (shot.pixel(x, y) != background) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-    if (top < 0)
-        return std::nullopt;
-    return (top - cell.top()) - (cell.bottom() - bottom);
+            if (shot.pixel(x, y) != background)
+                return y;
+    return std::nullopt;
 }
 
 // The rows of a grid put their text at one height in the cell: rows drawn
-// in a band colour of their own must not lift theirs to the top.
+// in a band colour of their own must not lift theirs to the top. Where the
+// text's line begins is found from its ink, less the room above the ink
+// that the text's own letters leave (a capital reaches higher than a "w"),
+// so rows of any text compare, down to rows a few pixels higher than a line.
 void CheckRowTextHeights(QWidget &window, QStringList &found)
 {
-    // Pixels of difference in the balance that a descender makes.
-    constexpr int kSameHeight = 4;
+    // Pixels of difference that antialiasing and rounding make.
+    constexpr int kSameHeight = 2;
     constexpr int kSampledRows = 12;
     for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
         const QAbstractItemModel *model = view->model();
         if (!model || model->rowCount(view->rootIndex()) < 2)
             continue;
-        // Drawn once, and only for a view whose rows are high enough to be looked at.
+        // Drawn once, and only for a view whose rows leave room to place a text.
         QImage shot;
         qreal ratio = 1;
         for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
@@ -405,14 +402,22 @@ void CheckRowTextHeights(QWidget &window, QStringList &found)
             std::optional<int> highest;
             for (int row = 0; row < std::min(kSampledRows, model->rowCount(view->rootIndex())); ++row) {
                 const QModelIndex index = model->index(row, column, view->rootIndex());
-                if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+                // A check box or an icon beside the text has ink of its own.
+                if (text.isEmpty() || text.contains(u'\n') || view->indexWidget(index) ||
+                    view->isPersistentEditorOpen(index) || index.data(Qt::CheckStateRole).isValid() ||
+                    !index.data(Qt::DecorationRole).isNull())
                     continue;
-                if (view->selectionModel() && view->selectionModel()->isSelected(index))
+                // The current cell's focus frame is ink of its own too.
+                if ((view->selectionModel() && view->selectionModel()->isSelected(index)) ||
+                    index == view->currentIndex())
                     continue;
+                const QVariant ownFont = index.data(Qt::FontRole);
+                const QFontMetrics metrics(ownFont.isValid() ? ownFont.value<QFont>() : view->font());
                 // Inside the grid lines; only where a row is high enough for
                 // its text to stand visibly apart.
                 const QRect at = view->visualRect(index).adjusted(1, 1, -2, -2);
-                if (at.height() < 2 * view->fontMetrics().height())
+                if (at.height() < metrics.height() + 2 * kSameHeight)
                     continue;
                 if (shot.isNull()) {
                     shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -423,11 +428,13 @@ void CheckRowTextHeights(QWidget &window, QStringList &found)
                                  QPoint(int(at.right() * ratio), int(at.bottom() * ratio)));
                 if (!shot.rect().contains(cell))
                     continue;
-                const std::optional<int> balance = InkBalance(shot, cell);
-                if (!balance)
+                const std::optional<int> inkTop = InkTop(shot, cell);
+                if (!inkTop)
                     continue;
-                lowest = lowest ? std::min(*lowest, *balance) : *balance;
-                highest = highest ? std::max(*highest, *balance) : *balance;
+                const int aboveInk = metrics.ascent() + metrics.tightBoundingRect(text).top();
+                const int lineTop = int(std::lround((*inkTop - cell.top()) / ratio)) - aboveInk;
+                lowest = lowest ? std::min(*lowest, lineTop) : lineTop;
+                highest = highest ? std::max(*highest, lineTop) : lineTop;
             }
             if (lowest && highest && *highest - *lowest > kSameHeight) {
                 found << QStringLiteral("%1 column %2 puts the text of some rows higher in the cell than that of "
@@ -448,6 +455,45 @@ void CheckWizardHeadings(QWidget &window, QStringList &found)
             found << QStringLiteral("%1: the heading's text runs %2 px into its glyph")
                          .arg(NameOf(*header))
                          .arg(overlap.width());
+}
+
+// The number or date field that has the focus when a window opens shows its
+// value whole: selected, ready to be typed over, or with the caret after it.
+// A caret standing on the first digit hides that digit's left edge, a "0"
+// reads as a "D", and the first key typed lands in front of the value. (A
+// path field starts at its first character on purpose, so that the start of
+// the path shows.)
+void CheckEntryCaret(QWidget &window, QStringList &found)
+{
+    auto *field = qobject_cast<QAbstractSpinBox *>(window.focusWidget());
+    if (!field || !field->isVisibleTo(&window))
+        return;
+    // The field's own text, not one of its calendar's.
+    const QLineEdit *edit = field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!edit || edit->displayText().isEmpty() || edit->hasSelectedText() || edit->cursorPosition() != 0)
+        return;
+    found << QStringLiteral("%1 opens with its caret on the first character of \"%2\"")
+                 .arg(NameOf(*field), edit->displayText());
+}
+
+// A view that scrolls a picture or a sheet shows it across its room: one
+// that leaves most of its room empty beside content that could fill it is
+// drawn at the wrong size.
+void CheckScrolledContent(QWidget &window, QStringList &found)
+{
+    for (QScrollArea *area : Shown<QScrollArea>(window)) {
+        const QWidget *content = area->widget();
+        const QWidget *view = area->viewport();
+        if (!content || area->widgetResizable() || !content->isVisibleTo(area) || view->width() <= 0 ||
+            view->height() <= 0)
+            continue;
+        const double used = double(std::min(content->width(), view->width())) *
+                            std::min(content->height(), view->height()) / (double(view->width()) * view->height());
+        if (used < 0.5)
+            found << QStringLiteral("%1 shows its content in %2% of its room")
+                         .arg(NameOf(*area))
+                         .arg(int(std::lround(used * 100)));
+    }
 }
 
 // A measured value is shown to the decimals it was measured to, not to
@@ -472,6 +518,8 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckDates(texts, found);
     CheckDecimals(texts, found);
     CheckWizardHeadings(window, found);
+    CheckEntryCaret(window, found);
+    CheckScrolledContent(window, found);
     CheckRowTextHeights(window, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.
     if (!qobject_cast<QDialog *>(&window))

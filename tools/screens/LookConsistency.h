@@ -2,9 +2,11 @@
 // Checks that a dialog looks like its siblings: OK, Cancel and Help in one
 // button box at the bottom in the desktop's order, "OK" spelled so, length
 // units named as the units setting names them, and one point size for the
-// dialog's texts. In every window: captions without a space before their
-// colon, double spaces or quotes around them, dates in the user's format and
-// values without a binary fraction's last digits.
+// dialog's texts and grids. In every window:
+// captions without a space before their colon, double spaces or quotes around
+// them, dates in the user's format, values without a binary fraction's last
+// digits, the focused field's value not hidden behind its caret, and
+// scrolled pictures across their view.
 
 #include <QString>
 #include <QStringList>

@@ -70,12 +70,10 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> EditorDlgScreens(const
     date->SetDate(EncodeDate(2024, 6, 18) + EncodeTime(9, 41, 7, 0));
     screens.emplace_back(QStringLiteral("select-date"), std::move(date));
 
+    // The picture fitted to the window's width, as the calibrator opens it.
     auto calibrator = std::make_unique<TLogCalForm>();
-    calibrator->resize(900, 640);
-    if (calibrator->load_bitmap(WriteSampleScan(pictureFolder))) {
-        calibrator->Size()->setValue(100);
+    if (calibrator->load_bitmap(WriteSampleScan(pictureFolder)))
         calibrator->StartCalibration(10, 25, 180, 1380);
-    }
     screens.emplace_back(QStringLiteral("raster-log-calibrator"), std::move(calibrator));
 
     // The depth question of a calibration point, and the clip point's confirmation.

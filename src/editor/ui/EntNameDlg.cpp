@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +33,40 @@ QComboBox *NameCombo(QWidget *parent, const char *name)
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
+
+// The look of a name box with nothing to choose from: a plain edit field,
+// its text across the whole box and no room kept for a drop-down arrow.
+class PlainEditStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        switch (part) {
+        case SC_ComboBoxEditField:
+            return option->rect.adjusted(frame, frame, -frame, -frame);
+        case SC_ComboBoxArrow:
+            return QRect();
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (control != CC_ComboBox) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(*option);
+        frame.lineWidth = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        drawPrimitive(PE_PanelLineEdit, &frame, painter, widget);
+    }
+};
 
 // A labelled row of the dialog.
 QWidget *LabelledRow(QWidget *parent, const char *name, QLabel *label, QComboBox *box)
@@ -94,7 +130,11 @@ TdlgEntName::TdlgEntName(QWidget *parent) : QDialog(parent)
     }
 }
 
-TdlgEntName::~TdlgEntName() = default;
+TdlgEntName::~TdlgEntName()
+{
+    // The name box gives up the plain look before the dialog lets it go.
+    m_cbNameEd->setStyle(nullptr);
+}
 
 void TdlgEntName::Setup(const QString &name, const QString &group, const QStringList *nameList,
                         const QStringList *groupList, const QString &label, const QString &caption)
@@ -122,7 +162,12 @@ void TdlgEntName::Setup(const QString &name, const QString &group, const QString
     QStringList names = nameList && !nameList->isEmpty() ? *nameList : QStringList{name};
     // A plain edit when there is nothing to choose from.
     const bool plain = !nameList || nameList->isEmpty();
-    m_cbNameEd->setStyleSheet(plain ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }") : QString());
+    if (plain != (m_plainStyle != nullptr)) {
+        // The box does not own the style it is given: the dialog keeps it.
+        m_cbNameEd->setStyle(nullptr);
+        m_plainStyle.reset(plain ? new PlainEditStyle : nullptr);
+        m_cbNameEd->setStyle(m_plainStyle.get());
+    }
     if (!name.isEmpty() && !names.contains(name))
         names << name;
     m_cbNameEd->addItems(names);

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStyle;
 
 class TdlgEntName : public QDialog {
     Q_OBJECT
@@ -51,6 +54,8 @@ private:
     QComboBox *m_cbNameEd = nullptr;
     QPushButton *m_btnOk = nullptr;
     QPushButton *m_btnCancel = nullptr;
+    // The plain edit look of the name box while it offers no names.
+    std::unique_ptr<QStyle> m_plainStyle;
 };
 
 // Shows the dialog modally (through RunPickerDialog); true on OK with the trimmed name and group.

@@ -20,10 +20,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 // The paint box of the work space: the picture at the zoom, with the
 // calibration lines over it.
@@ -187,10 +189,17 @@ TLogCalForm::TLogCalForm(QWidget *parent) : QDialog(parent)
     m_size->setValue(100);
     sizeLabel->setBuddy(m_size);
 
+    // The calibration ends with its last click; Cancel leaves it without a
+    // result, as closing the window does.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(sizeLabel);
     bottom->addWidget(m_size);
     bottom->addStretch(1);
+    bottom->addWidget(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);
     layout->addWidget(m_workSpace, 1);
@@ -227,10 +236,10 @@ bool TLogCalForm::load_bitmap(const QString &fileName)
         return false;
     }
     ZardozStatus(QStringLiteral("Allocating memory for %1 x %2 image ...").arg(m_dib.width()).arg(m_dib.height()));
-    layout()->activate();
-    const int clientWidth = m_workSpace->viewport()->width() > 1 ? m_workSpace->viewport()->width() : width();
-    m_scale = double(clientWidth) / m_dib.width();
-    const int size = int(std::clamp<int64_t>(Round(m_scale * 100), 1, 1000));
+    m_scale = FittingScale();
+    // The whole percentage below the fit: one rounded up would be a few
+    // pixels wider than the work space and bring a sideways scroll bar.
+    const int size = int(std::clamp<int64_t>(int64_t(std::floor(m_scale * 100 + 1e-9)), 1, 1000));
     if (size == m_size->value())
         SizeChange(size);
     else
@@ -241,6 +250,23 @@ bool TLogCalForm::load_bitmap(const QString &fileName)
     m_workSpace->show();
     ZardozClose();
     return true;
+}
+
+double TLogCalForm::FittingScale()
+{
+    // The work space is laid out and measured before the window is shown:
+    // the room its scroll bars leave, less the upright bar that a picture
+    // taller than the view at that scale brings.
+    m_workSpace->show();
+    layout()->activate();
+    const QSize room = m_workSpace->maximumViewportSize();
+    m_workSpace->hide();
+    double scale = double(room.width()) / m_dib.width();
+    if (m_dib.height() * scale > room.height()) {
+        const int bar = m_workSpace->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_workSpace);
+        scale = double(room.width() - bar) / m_dib.width();
+    }
+    return scale;
 }
 
 void TLogCalForm::StartCalibration(double upper, double lower, int headerPixels, int footerPixels)

@@ -95,6 +95,8 @@ protected:
 private:
     // True when the key was one of the calibrator's own.
     bool HandleKey(int key);
+    // The zoom at which the picture fills the work space's width.
+    double FittingScale();
     void UpdatePrompt();
 
     TLogCalibration m_cal;

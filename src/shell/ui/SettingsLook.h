@@ -2,8 +2,10 @@
 // The settings that govern every window alike, applied in one place that all
 // of them pass through: an application event filter. Each dialog takes the
 // dialog look at the settings' base font size (MASTER_FONT_SIZE) when it is
-// first shown, whether or not it restyled itself, and no hint shows anywhere
-// while "Show Hints" is off.
+// first shown, whether or not it restyled itself, no hint shows anywhere
+// while "Show Hints" is off, and a number or date field entered other than
+// by the mouse holds its whole value selected, ready to be typed over, instead
+// of a caret standing on its first digit.
 
 #include <QObject>
 
