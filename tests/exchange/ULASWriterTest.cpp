@@ -277,8 +277,9 @@ TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
         for (int i = 0; i < list->Count(); ++i)
             if (list->GetData(i)->Group == "Well Information")
                 entries << list->GetData(i)->FieldName + '=' + list->GetData(i)->Text;
-        EXPECT_EQ(entries,
-                  update ? QStringList{"WELL=KESTREL-2"} : QStringList{"WELL=KESTREL-1", "WELL (1)=KESTREL-2"});
+        const QStringList expected =
+            update ? QStringList{"WELL=KESTREL-2"} : QStringList{"WELL=KESTREL-1", "WELL (1)=KESTREL-2"};
+        EXPECT_EQ(entries, expected);
     }
 
     // Nothing chosen: the edit-text list holds only the units the file gives.
