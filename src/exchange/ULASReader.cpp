@@ -1,5 +1,6 @@
 #include "exchange/ULASReader.h"
 
+#include "platform/CodePageChoice.h"
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
 #include "shell/HXMath.h"
@@ -53,14 +54,36 @@ QString TrimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-// A header line as text: "ANSI" bytes, TABs as blanks, trimmed.
-QString LineText(std::string_view raw)
+constexpr int kUtf8CodePage = 65001;
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+// A header line as text, in the file's code page: TABs as blanks, trimmed.
+// While the header is read as UTF-8, a line that is not valid UTF-8 is
+// remembered, so the header can be read again in the code page chosen.
+QString TLASReader::THeaderDecoder::Line(std::string_view raw)
 {
     const std::string_view trimmed = TrimView(raw);
-    QString text = DecodeAnsi(QByteArrayView(trimmed.data(), qsizetype(trimmed.size())));
+    const QByteArrayView bytes(trimmed.data(), qsizetype(trimmed.size()));
+    QString text;
+    if (IsAscii(bytes)) {
+        text = QString::fromLatin1(bytes);
+    } else if (CodePage == kUtf8CodePage) {
+        NotUtf8 = NotUtf8 || !IsValidUtf8(bytes);
+        text = Utf8Text(bytes);
+    } else {
+        text = DecodeCodePage(bytes, CodePage);
+    }
     text.replace(u'\t', u' ');
     return text;
 }
+
+namespace {
 
 bool OpensSection(std::string_view trimmed)
 {
@@ -232,7 +255,7 @@ QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData)
 
 // Every section that opens after the data section read, from the line
 // after the one that opened it: none of them is read, and each is named.
-QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo)
+QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo, TLASReader::THeaderDecoder &decoder)
 {
     QStringList named;
     try {
@@ -240,7 +263,7 @@ QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo)
             const std::string_view text = TrimView(lines.ReadLine());
             ++lineNo;
             if (OpensSection(text))
-                named << SectionNotReadText(LineText(text), lineNo, true);
+                named << SectionNotReadText(decoder.Line(text), lineNo, true);
         }
     } catch (const ELineTooLong &) {
         // Reading the data refuses the line, naming it; the header is whole.
@@ -255,14 +278,15 @@ struct TDataStart {
     int64_t Line = 0;
 };
 
-TDataStart FindData(const TReadFile &file, const std::optional<QString> &logSet)
+TDataStart FindData(const TReadFile &file, const std::optional<QString> &logSet, int codePage)
 {
+    TLASReader::THeaderDecoder decoder{codePage};
     TLineReader lines(file, file.TextBegin(), file.Size());
     int64_t line = 0;
     while (!lines.AtEnd()) {
         const std::string_view text = TrimView(lines.ReadLine());
         ++line;
-        if (text.size() >= 2 && text[0] == '~' && SectionKind(LineText(text), logSet) == TSectionKind::Data)
+        if (text.size() >= 2 && text[0] == '~' && SectionKind(decoder.Line(text), logSet) == TSectionKind::Data)
             return {lines.Offset(), line};
     }
     return {};
@@ -646,7 +670,10 @@ TLASColVar::TLASColVar(const QString &line) : TLASVar(line)
 
 // The header as it is read: the current line and the number of lines read.
 struct TLASReader::THeaderCursor {
-    explicit THeaderCursor(const TReadFile &file) : Lines(file, file.TextBegin(), file.Size()) {}
+    THeaderCursor(const TReadFile &file, THeaderDecoder &decoder)
+        : Lines(file, file.TextBegin(), file.Size()), Decoder(decoder)
+    {
+    }
 
     bool AtEnd() const { return Lines.AtEnd(); }
     // Lines are taken until one is neither empty nor a comment, or the file
@@ -654,7 +681,7 @@ struct TLASReader::THeaderCursor {
     void Next()
     {
         do {
-            Line = LineText(Lines.ReadLine());
+            Line = Decoder.Line(Lines.ReadLine());
             ++Counter;
         } while ((Line.isEmpty() || Line.at(0) == u'#') && !Lines.AtEnd());
     }
@@ -664,6 +691,7 @@ struct TLASReader::THeaderCursor {
     bool InSection() const { return !Line.isEmpty() && !AtSection() && Line.at(0) != u'#'; }
 
     TLineReader Lines;
+    THeaderDecoder &Decoder;
     QString Line;
     int Counter = 0;
 };
@@ -694,6 +722,8 @@ void TLASReader::Clear()
     m_findings = TLASDataFindings();
     HeaderWarnings.clear();
     m_fileName.clear();
+    m_chosenCodePage = 0;
+    m_decoder = THeaderDecoder();
     FilterDepths = false;
     ConvertNullVals = false;
     ConvertDepths = false;
@@ -706,10 +736,16 @@ void TLASReader::Clear()
 
 void TLASReader::SetFilename(const QString &fileName)
 {
-    if (fileName == m_fileName)
+    SetFilename(fileName, SystemAnsiCodePage());
+}
+
+void TLASReader::SetFilename(const QString &fileName, int codePage)
+{
+    if (fileName == m_fileName && codePage == m_chosenCodePage)
         return;
     Clear();
     m_fileName = fileName;
+    m_chosenCodePage = codePage;
     ParseHeader();
 }
 
@@ -808,7 +844,35 @@ void TLASReader::ParseHeader()
         ErrorCode = 107;
         throw ELASException(QStringLiteral("Fatal Error: %1.").arg(ErrorText(ErrorCode)));
     }
-    THeaderCursor cursor(file);
+    // UTF-8 unless a line of the header is not; then the whole header again
+    // in the code page chosen, and the user is told which one that was. A
+    // byte-order mark says UTF-8 whatever follows.
+    m_decoder = THeaderDecoder{kUtf8CodePage};
+    try {
+        ParseSections(file);
+    } catch (const std::exception &) {
+        if (!m_decoder.NotUtf8 || file.TextBegin() > 0)
+            throw;
+    }
+    if (m_decoder.NotUtf8 && file.TextBegin() > 0)
+        HeaderWarnings << QStringLiteral("The file is marked as UTF-8 text but its header is not: the bytes that "
+                                         "are not UTF-8 read as \uFFFD.");
+    if (!m_decoder.NotUtf8 || file.TextBegin() > 0)
+        return;
+    const QString fileName = m_fileName;
+    const int codePage = m_chosenCodePage;
+    Clear();
+    m_fileName = fileName;
+    m_chosenCodePage = codePage;
+    m_decoder = THeaderDecoder{codePage};
+    HeaderWarnings << QStringLiteral("The file is not UTF-8 text; its header was read in the code page %1.")
+                          .arg(CodePageCaption(codePage));
+    ParseSections(file);
+}
+
+void TLASReader::ParseSections(const TReadFile &file)
+{
+    THeaderCursor cursor(file, m_decoder);
     cursor.Next();
     bool atData = false;
     while (!cursor.AtEnd() && ErrorCode < 100 && !atData) {
@@ -839,7 +903,7 @@ void TLASReader::ParseHeader()
             break;
         case TSectionKind::Data:
             atData = true;
-            HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter);
+            HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter, cursor.Decoder);
             break;
         case TSectionKind::NotRead:
             HeaderWarnings << SectionNotReadText(line, cursor.Counter, false);
@@ -1033,7 +1097,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
 {
     m_findings = TLASDataFindings();
     const TReadFile file(m_fileName);
-    const TDataStart data = FindData(file, m_logSet);
+    const TDataStart data = FindData(file, m_logSet, m_decoder.CodePage);
     if (data.Offset < 0)
         return false;
     const int curves = int(DataCols.size());
@@ -1158,7 +1222,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
     const TReadFile file(m_fileName);
     if (decimate < 1)
         throw Exception(QStringLiteral("The decimation interval must be at least 1."));
-    const TDataStart data = FindData(file, m_logSet);
+    const TDataStart data = FindData(file, m_logSet, m_decoder.CodePage);
     if (data.Offset < 0)
         return 0;
 

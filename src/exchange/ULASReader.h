@@ -27,8 +27,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+class TReadFile;
 
 // A fatal header finding; the message names the finding and the line.
 class ELASException : public Exception {
@@ -99,10 +102,15 @@ public:
     TLASReader(const TLASReader &) = delete;
     TLASReader &operator=(const TLASReader &) = delete;
 
-    // Reads the header of the file (nothing happens for the name already held).
+    // Reads the header of the file (nothing happens for the name and code page
+    // already held). A file that is not UTF-8 is read in codePage, and a
+    // warning names it; without one, in the code page the system proposes.
     // A fatal finding raises ELASException; a file that cannot be read raises
     // the file system's error.
     void SetFilename(const QString &fileName);
+    void SetFilename(const QString &fileName, int codePage);
+    // The code page the header was read in: 65001 for UTF-8.
+    int CodePage() const { return m_decoder.CodePage; }
     const QString &Filename() const { return m_fileName; }
     bool Wrapped() const { return m_wrapped; }
     int InclColCount() const;
@@ -147,11 +155,20 @@ public:
     // The text of an error code ("Unknown" for codes without one).
     static QString ErrorText(int code);
 
+    // Header lines into text in one code page; NotUtf8 is set when a line
+    // read as UTF-8 is not.
+    struct THeaderDecoder {
+        int CodePage = 65001;
+        bool NotUtf8 = false;
+        QString Line(std::string_view raw);
+    };
+
 private:
     struct THeaderCursor;
 
     void Clear();
     void ParseHeader();
+    void ParseSections(const TReadFile &file);
     void ReadVersionSection(THeaderCursor &cursor);
     void ReadWellSection(THeaderCursor &cursor);
     void ReadListSection(THeaderCursor &cursor, char kind);
@@ -162,6 +179,8 @@ private:
     int ExtractRows(TLASRows &Data);
 
     QString m_fileName;
+    int m_chosenCodePage = 0;
+    THeaderDecoder m_decoder;
     bool m_wrapped = false;
     bool m_versLineRead = false;
     int m_versionSectionLine = 0;  // 0: the file has none

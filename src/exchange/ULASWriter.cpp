@@ -20,8 +20,10 @@ struct TStatusWindowCloser {
     ~TStatusWindowCloser() { ZardozClose(); }
 };
 
-// The edit-text entries by name (ignoring case), the first of each name, so
-// that many header variables are matched without searching the list for each.
+// The edit-text entries by name (ignoring case), so that many header
+// variables are matched without searching the list for each. Of a name given
+// twice the last entry is kept: it is the one the LAS export writes, so an
+// import of what was exported updates the entry the next export shows.
 class TEntryIndex {
 public:
     explicit TEntryIndex(const TEditList &list)
@@ -29,7 +31,7 @@ public:
         for (int i = 0; i < list.Count(); ++i)
             Note(list.GetData(i));
     }
-    TEditData *Find(const QString &name) const { return m_first.value(UpperCase(name), nullptr); }
+    TEditData *Find(const QString &name) const { return m_last.value(UpperCase(name), nullptr); }
     // An entry counts as present only when its text is not empty.
     bool Present(const QString &name) const
     {
@@ -39,7 +41,7 @@ public:
     void Note(TEditData *entry)
     {
         if (entry)
-            m_first.insert(UpperCase(entry->FieldName), entry);  // keeps the first of a name
+            m_last.insert(UpperCase(entry->FieldName), entry);  // a later entry of a name replaces the one before
     }
     // "name (n)" with the smallest n from 1 up that is not present.
     QString FreeName(const QString &name)
@@ -59,7 +61,7 @@ public:
     }
 
 private:
-    QHash<QString, TEditData *> m_first;
+    QHash<QString, TEditData *> m_last;
     QHash<QString, int> m_nextNumber;
 };
 

@@ -140,8 +140,8 @@ bool TXlsReader::Read(TXlWorkbook &workbook)
                     continue;
                 if (--cellsLeft < 0)
                     return Refuse(
-                        QStringLiteral("it holds more than %1 cells with a value, more than a workbook of data "
-                                       "holds")
+                        QStringLiteral("it holds more than %1 cells with a value, more than the memory of this "
+                                       "computer holds")
                             .arg(m_options.MaxCells));
                 sheet.SetCell(int(row) + 1, int(col) + 1, value);
             }

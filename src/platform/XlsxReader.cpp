@@ -232,6 +232,8 @@ constexpr int kTextFormatId = 49;          // the built-in "@"
 constexpr int kElapsedHoursFormatId = 46;  // the built-in "[h]:mm:ss"
 
 constexpr uint32_t kNoText = std::numeric_limits<uint32_t>::max();
+// The most cells a sheet's stated extent reserves room for up front.
+constexpr int64_t kMostCellsReserved = int64_t(1) << 24;
 
 QString SizeInMegabytes(int64_t bytes)
 {
@@ -554,7 +556,8 @@ bool TXlsxReader::ReadSharedStrings(const std::string &part)
                                  return true;
                              if (int64_t(m_sharedEnds.size()) >= m_options.MaxSharedStrings)
                                  return Refuse(QStringLiteral("The workbook '%1' is not read: it holds more than %2 "
-                                                              "shared texts, more than a workbook of data holds.")
+                                                              "shared texts, more than the memory of this computer "
+                                                              "holds.")
                                                    .arg(m_fileName)
                                                    .arg(m_options.MaxSharedStrings));
                              m_sharedBytes += StringItemText(item);
@@ -608,8 +611,8 @@ bool TXlsxReader::KeepCells(size_t count)
     m_cellCount += int64_t(count);
     if (m_cellCount <= m_options.MaxCells)
         return true;
-    return Refuse(QStringLiteral("The workbook '%1' is not read: it holds more than %2 cells, more than a workbook "
-                                 "of data holds.")
+    return Refuse(QStringLiteral("The workbook '%1' is not read: it holds more than %2 cells, more than the memory "
+                                 "of this computer holds.")
                       .arg(m_fileName)
                       .arg(m_options.MaxCells));
 }
@@ -649,13 +652,14 @@ bool TXlsxReader::ReadSheet(const std::string &part, TXlWorksheet &sheet)
                               }
                           } else if (entered.empty() && Is(node, "dimension")) {
                               // The stated extent sizes the cells up front when it is within
-                              // the cap, which spares growing them; it is no limit.
+                              // the cap and modest, which spares growing them; it is no limit,
+                              // and a hostile claim reserves no more than a usual sheet.
                               const char *ref = node.attribute("ref").value();
                               const char *colon = std::strchr(ref, ':');
                               int row = 0;
                               int col = 0;
                               if (colon && ParseCellRef(colon + 1, row, col) && row > 0 &&
-                                  int64_t(row) * col <= m_options.MaxCells - m_cellCount)
+                                  int64_t(row) * col <= std::min(m_options.MaxCells - m_cellCount, kMostCellsReserved))
                                   reading.Store.Reserve(size_t(row) * size_t(col));
                           }
                           return true;

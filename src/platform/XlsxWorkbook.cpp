@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 TXlValue TXlValue::FromNumber(double value)
 {
     return TXlValue{xvNumber, value, {}};
@@ -57,6 +59,18 @@ int TXlWorksheet::UsedRows() const
 int TXlWorksheet::UsedCols() const
 {
     return m_store->UsedCols();
+}
+
+int64_t XlCellsMemoryHolds()
+{
+    static const int64_t cells = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        // Unknown memory: a machine of 4 GB.
+        const int64_t memory = pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize : int64_t(4) << 30;
+        return memory / 2 / int64_t(sizeof(TXlSheetStore::TCell));
+    }();
+    return cells;
 }
 
 TXlArray TXlWorksheet::UsedRange() const

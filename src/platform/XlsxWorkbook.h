@@ -52,6 +52,13 @@ private:
     std::vector<TXlValue> m_values;
 };
 
+// The cells with a value a workbook read may hold at most: as many as half
+// the memory of the machine keeps at the cost of a kept cell. Nothing else
+// bounds a workbook: a sheet holds up to MaxRows x MaxCols cells and the
+// writer writes as many sheets as it is given, so what limits the reader is
+// what it can keep.
+int64_t XlCellsMemoryHolds();
+
 // How the reader turns date-styled numbers into text.
 struct TXlReadOptions {
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");  // QDate::toString pattern
@@ -60,10 +67,10 @@ struct TXlReadOptions {
     // texts of the cells come out of these bytes, so the cap stays well below
     // what the process can hold.
     int64_t MaxUnpackedBytes = int64_t(1) << 30;
-    // Refuses workbooks holding more cells with a value, or more shared texts,
-    // than this: far beyond a workbook of data, and within what memory holds.
-    int64_t MaxCells = int64_t(1) << 24;
-    int64_t MaxSharedStrings = int64_t(1) << 24;
+    // Refuses workbooks holding more cells with a value, or more shared texts
+    // (each costs less than a cell), than memory holds.
+    int64_t MaxCells = XlCellsMemoryHolds();
+    int64_t MaxSharedStrings = XlCellsMemoryHolds();
 };
 
 class TXlWorksheet {

@@ -13,6 +13,8 @@
 #include "editor/ui/DataEditor.h"
 #include "exchange/LasTestSupport.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "platform/CodePageChoice.h"
+#include "platform/Encoding.h"
 #include "support/ColumnsOnScreen.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
@@ -701,6 +703,52 @@ TEST_F(LasImportWizardTest, FinishImportsTheChosenCurvesAndVariables)
     EXPECT_EQ(text->FindText(QStringLiteral("WELL")), "TEST-7A");
     EXPECT_EQ(module->TopDepth, 100);
     EXPECT_EQ(module->BaseDepth, 101);
+}
+
+// A file that is not UTF-8 is read in the code page chosen on the file
+// page, the system's own proposed; another choice reads the file again, and
+// Finish imports what the choice read.
+TEST_F(LasImportWizardTest, TheCodePageChosenReadsTheFileAndGoesIntoTheImport)
+{
+    const QString text =
+        QStringLiteral("~Version\n VERS. 2.0 :\n~Well\n STRT.M 1 :\n STOP.M 2 :\n STEP.M 1 :\n"
+                       " WELL. Скважина-7 : ИМЯ\n~Curve\n DEPT.M :\n ГК.мкР/ч : гамма\n~A\n1 5\n2 6\n");
+    const QString path = folder.filePath(QStringLiteral("cyrillic.las"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeCodePage(text, 1251));
+    file.close();
+
+    Open();
+    EXPECT_EQ(wizard.cbxCodePage->currentData().toInt(), SystemAnsiCodePage());
+    EXPECT_GE(wizard.cbxCodePage->findData(1251), 0);
+    EXPECT_GE(wizard.cbxCodePage->findData(866), 0);
+    struct Case {
+        int codePage;
+        bool readRight;
+    };
+    for (const Case c : {Case{1251, true}, Case{866, false}, Case{1252, false}, Case{1251, true}}) {
+        SCOPED_TRACE(c.codePage);
+        wizard.cbxCodePage->setCurrentIndex(wizard.cbxCodePage->findData(c.codePage));
+        if (wizard.edtLASName->text() != path)
+            wizard.edtLASName->setText(path);
+        EXPECT_EQ(wizard.LasImp->CodePage(), c.codePage);
+        EXPECT_EQ(Cell(wizard.grdHeader, 3, 2) == QStringLiteral("Скважина-7"), c.readRight);
+        EXPECT_EQ(Cell(wizard.grdCurve, 1, 1) == QStringLiteral("ГК"), c.readRight);
+        EXPECT_EQ(Cell(wizard.grdCurve, 1, 2) == QStringLiteral("мкР/ч"), c.readRight);
+        EXPECT_TRUE(wizard.memWarnings->toPlainText().contains(CodePageCaption(c.codePage)))
+            << wizard.memWarnings->toPlainText().toStdString();
+    }
+    wizard.LasImp->WellIdent[3]->Include = true;  // WELL
+    GoToPage(1);
+    Curve(1).Include = true;
+    GoToPage(3);
+    wizard.btnFinish->click();
+    ASSERT_TRUE(wizard.Imported());
+    const auto *entries = dynamic_cast<TEditList *>(module->FindDataList(QString(), TQDDataSet{qdText}));
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->FindText(QStringLiteral("WELL")), QStringLiteral("Скважина-7"));
+    EXPECT_TRUE(module->FindDataList(QStringLiteral("ГК"), TQDDataSet{qdPoint}));
 }
 
 TEST_F(LasImportWizardTest, SurveyInclinationComesInByTheChosenConvention)

@@ -1,6 +1,8 @@
 #include "exchange/ULASReader.h"
 
 #include "exchange/LasTestSupport.h"
+#include "platform/CodePageChoice.h"
+#include "platform/Encoding.h"
 #include "platform/LineReader.h"
 
 #include <QRegularExpression>
@@ -263,7 +265,7 @@ TEST_F(LasHeaderTest, EncodingsAndLineEndsReadAlike)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TLASReader reader;
-        reader.SetFilename(Write(c.bytes));
+        reader.SetFilename(Write(c.bytes), 1252);
         ASSERT_EQ(reader.DataCols.size(), 2u);
         EXPECT_EQ(reader.DataCols[1]->Desc, QString::fromUtf8(c.desc));
         reader.DataCols[1]->Include = true;
@@ -271,6 +273,86 @@ TEST_F(LasHeaderTest, EncodingsAndLineEndsReadAlike)
         EXPECT_EQ(reader.ExtractData(rows), 2);
         EXPECT_EQ(rows, (Rows{1, 2, 3, 4}));
     }
+}
+
+// A header written in one code page reads right in that code page; UTF-8,
+// with or without a byte-order mark, reads as UTF-8 whatever is chosen. The
+// code page a file that is not UTF-8 was read in is named.
+TEST_F(LasHeaderTest, HeadersReadInTheCodePageChosen)
+{
+    const QString header = QStringLiteral("~Version\nVERS. 2.0 :\n~Well\nWELL. %1 : %2\n~Curve\nDEPT.M : depth\n"
+                                          "%3.%4 : %5\n~A\n1 2\n3 4\n");
+    struct Case {
+        const char *what;
+        int fileCodePage;  // 65001: UTF-8
+        bool byteOrderMark;
+        int chosen;
+        const char *well;
+        const char *curve;
+        const char *unit;
+        const char *desc;
+    };
+    const Case cases[] = {
+        {"cp1251", 1251, false, 1251, "Скважина-7", "ГК", "мкР/ч", "гамма-каротаж"},
+        {"cp866", 866, false, 866, "Скважина-7", "НГК", "усл.ед", "нейтронный гамма-каротаж"},
+        {"cp1252", 1252, false, 1252, "Bohrung Süd", "TEMPÉR", "°C", "température"},
+        {"cp1250", 1250, false, 1250, "Odwiert Łódź", "GĘST", "g/cm3", "gęstość"},
+        {"UTF-8, another code page chosen", 65001, false, 1251, "Скважина-7", "ГК", "мкР/ч", "гамма-каротаж"},
+        {"UTF-8 with a byte-order mark", 65001, true, 866, "Bohrung Süd", "TEMPÉR", "°C", "température"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text =
+            header.arg(QString::fromUtf8(c.well), QStringLiteral("WELL NAME"), QString::fromUtf8(c.curve),
+                       QString::fromUtf8(c.unit), QString::fromUtf8(c.desc));
+        QByteArray bytes = EncodeCodePage(text, c.fileCodePage);
+        ASSERT_EQ(DecodeCodePage(bytes, c.fileCodePage), text) << "the case's text fits its code page";
+        if (c.byteOrderMark)
+            bytes.prepend("\xEF\xBB\xBF");
+        TLASReader reader;
+        reader.SetFilename(Write(bytes), c.chosen);
+        EXPECT_EQ(reader.CodePage(), c.fileCodePage);
+        EXPECT_EQ(reader.WellName, QString::fromUtf8(c.well));
+        ASSERT_EQ(reader.DataCols.size(), 2u);
+        EXPECT_EQ(reader.DataCols[1]->Name, QString::fromUtf8(c.curve));
+        EXPECT_EQ(reader.DataCols[1]->Units, QString::fromUtf8(c.unit));
+        EXPECT_EQ(reader.DataCols[1]->Desc, QString::fromUtf8(c.desc));
+        const QStringList named = reader.HeaderWarnings.filter(QStringLiteral("not UTF-8"));
+        if (c.fileCodePage == 65001) {
+            EXPECT_TRUE(named.isEmpty()) << named.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(named.size(), 1);
+            EXPECT_TRUE(named[0].contains(CodePageCaption(c.chosen))) << named[0].toStdString();
+        }
+        reader.DataCols[1]->Include = true;
+        Rows rows;
+        EXPECT_EQ(reader.ExtractData(rows), 2);
+        EXPECT_EQ(rows, (Rows{1, 2, 3, 4}));
+    }
+
+    // Without a choice the system's proposal is taken; another choice reads
+    // the same file again.
+    const QString path =
+        Write(EncodeCodePage(header.arg(QStringLiteral("Скважина-7"), QStringLiteral("W"), QStringLiteral("ГК"),
+                                        QStringLiteral("мкР/ч"), QStringLiteral("гк")),
+                             1251));
+    TLASReader reader;
+    reader.SetFilename(path);
+    EXPECT_EQ(reader.CodePage(), SystemAnsiCodePage());
+    reader.SetFilename(path, 1251);
+    EXPECT_EQ(reader.WellName, QStringLiteral("Скважина-7"));
+    reader.SetFilename(path, 866);
+    EXPECT_EQ(reader.CodePage(), 866);
+    EXPECT_NE(reader.WellName, QStringLiteral("Скважина-7"));
+
+    // A byte-order mark says UTF-8: bytes that are not are told of, not guessed at.
+    QFile marked(path);
+    ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
+    const QString markedPath = Write("\xEF\xBB\xBF" + marked.readAll(), QStringLiteral("marked.las"));
+    reader.SetFilename(markedPath, 1251);
+    EXPECT_EQ(reader.CodePage(), 65001);
+    EXPECT_EQ(reader.HeaderWarnings.filter(QStringLiteral("marked as UTF-8 text but its header is not")).size(), 1)
+        << reader.HeaderWarnings.join(u'\n').toStdString();
 }
 
 // ---------------------------------------------------------------------------

@@ -218,6 +218,16 @@ TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
          false,
          {{"WELL", "OLD"}, {"well (1)", "OLDER"}, {"WELL (2)", "KESTREL-1"}}},
         {"an entry without text counts as absent", {{"WELL", ""}}, true, {{"WELL", ""}, {"WELL", "KESTREL-1"}}},
+        // Of a name given twice the LAS export writes the last entry, so the
+        // import updates that one and the next export shows the value read.
+        {"a name given twice: the last entry takes the value",
+         {{"WELL", "FIRST"}, {"well", "SECOND"}},
+         true,
+         {{"WELL", "FIRST"}, {"well", "KESTREL-1"}}},
+        {"a name given twice, the last without text: a new entry last",
+         {{"WELL", "FIRST"}, {"WELL", ""}},
+         true,
+         {{"WELL", "FIRST"}, {"WELL", ""}, {"WELL", "KESTREL-1"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,6 +257,29 @@ TEST_F(LasWriterTest, HeaderVariablesBecomeBoreholeInformation)
         if (c.before.empty() || !c.update || c.before[0].second.isEmpty()) {
             EXPECT_EQ(last->Group, "Well Information");
         }
+    }
+
+    // A file that gives a variable twice: with updating the later value is
+    // the entry's, without it each value has an entry of its own.
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "updating" : "not updating");
+        QByteArray twice = LasText(kRows);
+        twice.replace(" WELL.   KESTREL-1 : WELL\n", " WELL.   KESTREL-1 : WELL\n WELL.   KESTREL-2 : WELL\n");
+        TQDDataModule module;
+        Import(module, twice, [update](TLASReader &r, TLASWriter &w) {
+            w.UpdateBhInfo = update;
+            for (const auto &var : r.WellIdent)
+                var->Include = var->Name == "WELL";
+        });
+        QStringList entries;
+        const TEditList *list = EditList(module);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->GetData(i)->Group == "Well Information")
+                entries << list->GetData(i)->FieldName + '=' + list->GetData(i)->Text;
+        const QStringList expected =
+            update ? QStringList{"WELL=KESTREL-2"} : QStringList{"WELL=KESTREL-1", "WELL (1)=KESTREL-2"};
+        EXPECT_EQ(entries, expected);
     }
 
     // Nothing chosen: the edit-text list holds only the units the file gives.

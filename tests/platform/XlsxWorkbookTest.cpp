@@ -930,9 +930,9 @@ TEST_F(XlsxWorkbookTest, SharedTextsAndCellsPastTheirCapsAreRefused)
     const QString start = QStringLiteral("The workbook '%1' is not read: it holds more than ").arg(path);
     const std::vector<Case> cases = {
         {100, 60, {}},
-        {99, 60, start + QStringLiteral("99 shared texts, more than a workbook of data holds.")},
-        {100, 59, start + QStringLiteral("59 cells, more than a workbook of data holds.")},
-        {100, 30, start + QStringLiteral("30 cells, more than a workbook of data holds.")},
+        {99, 60, start + QStringLiteral("99 shared texts, more than the memory of this computer holds.")},
+        {100, 59, start + QStringLiteral("59 cells, more than the memory of this computer holds.")},
+        {100, 30, start + QStringLiteral("30 cells, more than the memory of this computer holds.")},
     };
     for (const Case &c : cases) {
         TXlReadOptions options;
@@ -990,6 +990,47 @@ void ExpectSameWorkbook(const TXlWorkbook &a, const TXlWorkbook &b)
             for (int c = 1; c <= x.UsedCols(); ++c)
                 EXPECT_EQ(Describe(x.Cell(r, c)), Describe(y.Cell(r, c))) << r << "," << c;
     }
+}
+
+// The reader keeps whatever the writer writes that memory holds: its bound
+// on cells is no count of its own below the writer's sheets (the workbook of
+// two sheets of 1,000,001 rows of 10 columns reads), and a workbook past it
+// is refused naming the bound and why.
+TEST_F(XlsxWorkbookTest, WhatTheWriterWritesIsReadUpToWhatMemoryHolds)
+{
+    EXPECT_EQ(TXlReadOptions().MaxCells, XlCellsMemoryHolds());
+    EXPECT_EQ(TXlReadOptions().MaxSharedStrings, XlCellsMemoryHolds());
+    EXPECT_GE(XlCellsMemoryHolds(), int64_t(2) * 1'000'001 * 10);
+    EXPECT_GT(XlCellsMemoryHolds(), int64_t(1) << 24) << "the bound that refused the writer's workbooks";
+
+    // The same logic at a small scale: sheets of the writer's, texts and
+    // numbers, read with the bound at their cells and one below.
+    TXlWorkbook written;
+    const int rows = 101;
+    const int cols = 10;
+    for (const char *name : {"One", "Two"}) {
+        TXlWorksheet &sheet = written.AddSheet(QString::fromLatin1(name));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                sheet.SetCell(r, c,
+                              c == 1 ? TXlValue::FromText(QStringLiteral("text %1").arg(r))
+                                     : TXlValue::FromNumber(r * 0.5 + c));
+    }
+    const QString path = Path("written.xlsx");
+    QString error;
+    ASSERT_TRUE(written.SaveAs(path, error)) << error.toStdString();
+    const int64_t cells = int64_t(2) * rows * cols;
+    TXlReadOptions options;
+    options.MaxCells = cells;
+    const auto book = OpenOk(path, options);
+    ASSERT_TRUE(book);
+    ExpectSameWorkbook(written, *book);
+    options.MaxCells = cells - 1;
+    EXPECT_EQ(OpenError(path, options),
+              QStringLiteral("The workbook '%1' is not read: it holds more than %2 cells, more than the memory of "
+                             "this computer holds.")
+                  .arg(path)
+                  .arg(cells - 1));
 }
 
 TEST_F(XlsxWorkbookTest, SavedWorkbooksReadBackTheSame)

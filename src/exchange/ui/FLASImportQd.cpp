@@ -303,6 +303,15 @@ QWidget *TLASQdImportDlg::BuildFilePage()
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblWrap = new QLabel(page);
     lblWrap->setObjectName(QStringLiteral("lblWrap"));
+    cbxCodePage = new QComboBox(page);
+    cbxCodePage->setObjectName(QStringLiteral("cbxCodePage"));
+    cbxCodePage->setToolTip(QStringLiteral("The code page of a file that is not UTF-8 text"));
+    FillCodePageChooser(cbxCodePage);
+    // The file is read again in the code page chosen.
+    connect(cbxCodePage, &QComboBox::currentIndexChanged, this, [this] {
+        if (!edtLASName->text().isEmpty())
+            edtLASNameChange(edtLASName->text());
+    });
     grdHeader = BuildGrid(QStringLiteral("grdHeader"), kHeaderTitles);
     grdHeader->setParent(page);
     btnSelectAll = Button(QStringLiteral("btnSelectAll"), QStringLiteral("&All"), QStringLiteral("Select All"), page);
@@ -318,6 +327,10 @@ QWidget *TLASQdImportDlg::BuildFilePage()
     labels->addWidget(lblVersion);
     labels->addSpacing(24);
     labels->addWidget(lblWrap, 1);
+    auto *codePageLabel = Label(QStringLiteral("Code page:"), page);
+    codePageLabel->setBuddy(cbxCodePage);
+    labels->addWidget(codePageLabel);
+    labels->addWidget(cbxCodePage);
     layout->addLayout(labels);
     layout->addWidget(grdHeader, 1);
     auto *buttons = new QHBoxLayout;
@@ -657,7 +670,7 @@ void TLASQdImportDlg::edtLASNameChange(const QString &text)
     edtLASName->lineEdit()->setPalette(QPalette());
 
     try {
-        LasImp->SetFilename(text);
+        LasImp->SetFilename(text, ChosenCodePage(cbxCodePage));
     } catch (const std::exception &error) {
         MessageRequest request;
         request.kind = MessageKind::Error;

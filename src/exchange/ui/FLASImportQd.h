@@ -94,6 +94,8 @@ public:
     TFileNameEdit *edtLASName = nullptr;
     QLabel *lblVersion = nullptr;
     QLabel *lblWrap = nullptr;
+    // The code page of a file that is not UTF-8
+    QComboBox *cbxCodePage = nullptr;
     QTableWidget *grdHeader = nullptr;
     QPushButton *btnSelectAll = nullptr;
     QPushButton *btnUnselectAll = nullptr;

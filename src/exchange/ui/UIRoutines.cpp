@@ -1,10 +1,13 @@
 #include "exchange/ui/UIRoutines.h"
 
 #include "platform/Compat.h"
+#include "platform/CodePageChoice.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -57,4 +60,22 @@ void DrawGridCheckBox(bool Checked, const QWidget *Grid, QPainter &Canvas, const
             Canvas.drawLine(option.rect.bottomLeft(), option.rect.topRight());
         }
     }
+}
+
+void FillCodePageChooser(QComboBox *Chooser)
+{
+    const QSignalBlocker quiet(Chooser);
+    Chooser->clear();
+    const int proposed = SystemAnsiCodePage();
+    for (const CodePageChoice &choice : CodePageChoices())
+        Chooser->addItem(QString::fromLatin1(choice.caption), choice.codePage);
+    // A system whose own code page is none of the usual ones still has it offered.
+    if (Chooser->findData(proposed) < 0)
+        Chooser->addItem(CodePageCaption(proposed), proposed);
+    Chooser->setCurrentIndex(Chooser->findData(proposed));
+}
+
+int ChosenCodePage(const QComboBox *Chooser)
+{
+    return Chooser->currentIndex() < 0 ? SystemAnsiCodePage() : Chooser->currentData().toInt();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Small routines shared by the wizards and option dialogs: enabling a group
-// box with what is in it, and the check box of a grid cell.
+// box with what is in it, the check box of a grid cell, and the choice of the
+// code page a file that is not UTF-8 is read in.
 
 class QColor;
+class QComboBox;
 class QFont;
 class QGroupBox;
 class QPalette;
@@ -23,3 +25,9 @@ void DrawBandedCell(QPainter &Canvas, const QRect &Rect, const QString &Text, co
 
 // Draws a check box into the cell rectangle in the grid's style.
 void DrawGridCheckBox(bool Checked, const QWidget *Grid, QPainter &Canvas, const QRect &Rect);
+
+// Fills a chooser with the code pages a file that is not UTF-8 may be read
+// in, the system's own proposed.
+void FillCodePageChooser(QComboBox *Chooser);
+// The code page chosen; the system's proposal while nothing is.
+int ChosenCodePage(const QComboBox *Chooser);
