@@ -145,7 +145,8 @@ TEST_F(LasEndToEndTest, TheWellSectionReachesTheHeaderFieldsNamedByItsMnemonics)
 
     const auto drawnTexts = [this, &module] {
         QStringList texts;
-        for (const TCanvasRecord &record : CompileAndDraw(module)->Records())
+        const std::unique_ptr<RecordingCanvas> canvas = CompileAndDraw(module);
+        for (const TCanvasRecord &record : canvas->Records())
             if (const TTextOp *text = record.As<TTextOp>())
                 texts << text->Text;
         return texts;
@@ -157,7 +158,7 @@ TEST_F(LasEndToEndTest, TheWellSectionReachesTheHeaderFieldsNamedByItsMnemonics)
 
     int y = 100;
     for (const auto &row : wellSection) {
-        auto &field = static_cast<TldEditText &>(AddItem(ldEdText, liHeader1, {100, y, 100, y}));
+        TldBase &field = AddItem(ldEdText, liHeader1, {100, y, 100, y});
         field.EntName = QLatin1String(row.mnemonic);
         y += 150;
     }
