@@ -733,10 +733,12 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
 {
     const double top = 400.0, base = 1800.0;
     DataBuilder b(QStringLiteral("Kestrel-1"), top, base, 268.3, 388120.0, 7402515.0);
+    // The well's name, operator and location are held as a LAS import holds
+    // them: under the mnemonics of the well section.
     b.Texts({{"Project", QStringLiteral("Orrin Basin Exploration")},
-             {"Client", QStringLiteral("Corvane Energy")},
-             {"Borehole", QStringLiteral("Kestrel-1")},
-             {"Site", QStringLiteral("Orrin Basin, licence block 7")},
+             {"COMP", QStringLiteral("Corvane Energy")},
+             {"WELL", QStringLiteral("Kestrel-1")},
+             {"LOC", QStringLiteral("Orrin Basin, licence block 7")},
              {"Drilled", QStringLiteral("2 - 27 February 2024")},
              {"Contractor", QStringLiteral("Stalwart Rig 12")},
              {"Method", QStringLiteral("Rotary, 216 mm hole, water-based mud")},
@@ -830,10 +832,12 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
 
     DesignBuilder d;
     d.TitleBlock(QStringLiteral("COMPOSITE WELL LOG"), 2.30);
-    d.Field(0.4, 0.68, "Well", "Borehole", 0.6);
-    d.Field(0.4, 0.84, "Operator", "Client", 0.6);
+    // The well fields read the entries a LAS import makes of the well
+    // section, which are named by their mnemonics.
+    d.Field(0.4, 0.68, "Well", "WELL", 0.6);
+    d.Field(0.4, 0.84, "Operator", "COMP", 0.6);
     d.Field(0.4, 1.00, "Project", "Project", 0.6);
-    d.Field(3.3, 0.68, "Location", "Site", 0.7);
+    d.Field(3.3, 0.68, "Location", "LOC", 0.7);
     d.Field(3.3, 0.84, "Coordinates", "Coordinates", 0.7);
     d.Field(3.3, 1.00, "Elevation", "Elevation", 0.7);
     d.Field(6.0, 0.68, "Rig", "Contractor", 0.6);

@@ -1,5 +1,6 @@
 #include "projectdb/DbDataLoader.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/ClassDefs.h"
 #include "data/FieldData.h"
 #include "data/QDDataModule.h"
@@ -66,12 +67,6 @@ const QStringList kCoreLocationColumns = {QStringLiteral("BhId"),         QStrin
                                           QStringLiteral("CollarOffset"), QStringLiteral("TotalDepth"),
                                           QStringLiteral("Comments"),     QStringLiteral("SymbolTypeId"),
                                           QStringLiteral("Color")};
-
-// The user cancelled a transfer in the status window.
-class ETransferCancelled : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // The status window closes however the operation ends.
 struct ZardozCloser {
@@ -183,6 +178,85 @@ QString CommentsFromDatabase(QString text)
     return text;
 }
 
+// The line an entry adds to the comments when entries go there: its name
+// behind a dot leader, then its text.
+QString EntryCommentLine(const QString &name, const QString &text)
+{
+    return DotLeader(name, 20) + QStringLiteral(": ") + text;
+}
+
+// The depth unit comes back the way it went out: a line of the comments
+// ("Depth Unit ........ : ft") or a Location column of the entry's name.
+// A unit read is taken out of the comments and the optional fields, so a
+// write and a read give the module back as it was; a text that names no
+// unit stays where it is, leaves the unit unknown and is warned about.
+class TDepthUnitReader {
+public:
+    TDepthUnitReader(const QString &bhName, QStringList &warnings) : m_bhName(bhName), m_warnings(warnings) {}
+
+    // The database comments without the lines that gave the unit.
+    QString TakeFromComments(const QString &comments)
+    {
+        static const QRegularExpression line(QStringLiteral("^[ \\t]*%1[ \\t]*\\.*[ \\t]*:[ \\t]*(.*?)[ \\t]*\\r?$")
+                                                 .arg(QRegularExpression::escape(kDepthUnitEntry)),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QStringList lines = comments.split(u'\n');
+        std::vector<qsizetype> unitLines;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (const QRegularExpressionMatch found = line.match(lines[i]); found.hasMatch()) {
+                unitLines.push_back(i);
+                Found(found.captured(1));
+            }
+        if (unitLines.empty() || !Known())
+            return comments;
+        for (auto i = unitLines.rbegin(); i != unitLines.rend(); ++i)
+            if (DepthUnitOfWord(lines[*i].section(u':', 1)) == DepthUnitOfWord(m_word))
+                lines.removeAt(*i);
+        // The line end a removed last line leaves behind is no line of its own.
+        QString rest = lines.join(u'\n');
+        while (rest.endsWith(u'\r') || rest.endsWith(u'\n'))
+            rest.chop(1);
+        return rest;
+    }
+
+    // Takes the unit from an optional field of the entry's name; false when
+    // the field names none and is to stay an optional field.
+    bool TakeFromColumn(const QString &column, const QString &text)
+    {
+        if (!SameText(column, kDepthUnitEntry))
+            return false;
+        Found(text);
+        return Known();
+    }
+
+    // Sets the module's unit, or warns of a text that names none.
+    void Apply(TQDDataModule &module) const
+    {
+        if (!m_found)
+            return;
+        if (Known()) {
+            SetModuleDepthUnit(module, DepthUnitOfWord(m_word));
+            return;
+        }
+        m_warnings << Format(QStringLiteral("Borehole \"%s\": the depth unit \"%s\" stored in the database is "
+                                            "neither m nor ft; the depth unit is left Unknown."),
+                             {m_bhName, m_word});
+    }
+
+private:
+    void Found(const QString &word)
+    {
+        m_found = true;
+        m_word = word;
+    }
+    bool Known() const { return DepthUnitOfWord(m_word) != tuUnknown; }
+
+    QString m_bhName;
+    QStringList &m_warnings;
+    bool m_found = false;
+    QString m_word;
+};
+
 // The module's formatted comments as plain database text.
 QString CommentsToDatabase(const QString &formatted)
 {
@@ -214,7 +288,7 @@ TDbFieldType DeclaredType(const std::vector<TDbColumnInfo> &columns, const TDbFi
 
 // The header values and optional fields of the Location row.
 void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, TDataDict &dict,
-                     TQDDataModule &module)
+                     TQDDataModule &module, QStringList &warnings)
 {
     module.Name = location.Field(QStringLiteral("Name")).AsString();
     module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
@@ -230,9 +304,10 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
     // the hole's bottom below the collar, written from BaseDepth.
     module.TopDepth = 0;
     module.BaseDepth = location.Field(QStringLiteral("TotalDepth")).AsFloat();
+    TDepthUnitReader depthUnit(module.Name, warnings);
     const TDbField comments = location.Field(kComments);
     if (!comments.IsNull())
-        module.Comments = CommentsFromDatabase(comments.AsString());
+        module.Comments = CommentsFromDatabase(depthUnit.TakeFromComments(comments.AsString()));
 
     TBaseDataList *fields = module.AddNewList(QString(), QString(), qdText);
     int order = 1;
@@ -250,6 +325,8 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
                 entryName = QStringLiteral("Latitude");
             else
                 continue;
+        } else if (depthUnit.TakeFromColumn(column, field.AsString())) {
+            continue;
         }
         fields->AddData(
             std::make_unique<TEditData>(QStringLiteral("Optional Fields"), entryName, field.AsString(), order));
@@ -257,6 +334,7 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
     }
     if (order == 1)
         module.Delete(module.IndexOf(fields));
+    depthUnit.Apply(module);
 }
 
 // Builds the module of the borehole whose Location row is current: header,
@@ -266,7 +344,7 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
 {
     auto module = std::make_unique<TQDDataModule>();
     const int bhId = int(location.Field(kBhId).AsInteger());
-    ReadLocationRow(location, conn.Columns(kLocation), dict, *module);
+    ReadLocationRow(location, conn.Columns(kLocation), dict, *module, settings.Warnings);
     QStringList cutWarned;
     WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
@@ -470,7 +548,7 @@ private:
             for (int i = 0; i < list->Count(); ++i) {
                 const auto &entry = static_cast<const TEditData &>(*list->Items(i));
                 if (m_opts.OptFieldMap() == ofmComment) {
-                    comments += kCrLf + DotLeader(entry.FieldName, 20) + QStringLiteral(": ") + entry.Text;
+                    comments += kCrLf + EntryCommentLine(entry.FieldName, entry.Text);
                     row.SetValue(kComments, comments);
                 } else {
                     MapEntry(row, entry);

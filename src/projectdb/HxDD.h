@@ -4,6 +4,7 @@
 // database table holds which data kind (ddTable).
 
 #include "data/DataDefs.h"
+#include "platform/Compat.h"
 
 #include <QString>
 
@@ -11,6 +12,13 @@
 
 class TDbConnection;
 class TDbQuery;
+
+// The user cancelled a transfer (in the status window, or when asked where
+// its data go); the transfer stores nothing.
+class ETransferCancelled : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TDataDict {
 public:
@@ -29,9 +37,11 @@ public:
     virtual QString HxTablename(const QString &QdTablename, TQDData QdData);
     // Several tables hold the kind: lithology lists named "Lithology" or
     // "Stratigraphy" go there; otherwise the user chooses (empty: skip).
+    // Raises ETransferCancelled when the user cancels the transfer instead.
     virtual QString ResolveTableName(const QString &QdTablename, TQDData QdData, const QString &lastMatch);
 
-    // The ids of the dialog's table buttons; Skip has the id after the last.
+    // The ids of the dialog's table buttons; Skip has the id after the last,
+    // Cancel the one after Skip.
     static constexpr int FirstTableButton = 200;
 
 private:

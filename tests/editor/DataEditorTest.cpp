@@ -8,6 +8,7 @@
 #include "shell/ui/DialogEdits.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "data/BoreholeUnits.h"
+#include "data/ClassDefs.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
 #include "designer/ui/PageSetupDlg.h"
@@ -17,6 +18,7 @@
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"
+#include "editor/ui/EditorScreens.h"
 #include "resources/Key99.h"
 #include "resources/ui/Keydlg.h"
 #include "shell/QdDna.h"
@@ -317,6 +319,30 @@ TEST_F(DataEditorTest, TheSamplesShowMeasuredDecimalsAndTheEditTextPageByItsName
         }
         EXPECT_FALSE(captions.contains(QStringLiteral("E-TEXT"))) << captions.join(u',').toStdString();
     }
+}
+
+// The screenshot tool's picture of a data kind shows a page of that kind, and
+// for the edit texts the page the user fills, not the program's unit entries.
+TEST_F(DataEditorTest, EachSamplePictureShowsThePageItIsNamedFor)
+{
+    int editTextPictures = 0;
+    for (auto &[name, widget] : EditorScreens(SampleProject::SamplesFolder())) {
+        auto *editor = dynamic_cast<TDataEditorFrm *>(widget.get());
+        if (!editor || name.endsWith(QStringLiteral("-BHInfo")))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        auto *grid = qobject_cast<TBaseGrid *>(editor->PageControl()->currentWidget());
+        ASSERT_NE(grid, nullptr);
+        QString kind = DataTypeName(grid->Grid().Tag);
+        kind.remove(u' ');
+        EXPECT_TRUE(name.endsWith(u'-' + kind));
+        if (kind == QStringLiteral("EditText")) {
+            ++editTextPictures;
+            EXPECT_EQ(editor->PageControl()->tabText(editor->PageControl()->currentIndex()),
+                      QStringLiteral("Edit-Text"));
+        }
+    }
+    EXPECT_EQ(editTextPictures, 3);
 }
 
 TEST_F(DataEditorTest, ValueTypedIntoAGridIsSavedAndReadBack)

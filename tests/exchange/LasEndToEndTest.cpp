@@ -102,4 +102,70 @@ TEST_F(LasEndToEndTest, ImportedCurvesAreCompiledAndDrawn)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// The header fields of a design name the entries they show; a LAS import
+// names each entry after its mnemonic. Every well-section mnemonic reaches a
+// field that names it, and the shipped deep-well design's well fields name
+// the mnemonics, so an imported well shows its name, operator and location.
+TEST_F(LasEndToEndTest, TheWellSectionReachesTheHeaderFieldsNamedByItsMnemonics)
+{
+    const struct {
+        const char *mnemonic;
+        const char *value;
+    } wellSection[] = {
+        {"COMP", "Corvane Energy"}, {"WELL", "Kestrel-1"},  {"FLD", "Orrin Basin"},  {"LOC", "Licence block 7"},
+        {"CNTY", "Harlow County"},  {"STAT", "Westmark"},   {"CTRY", "Norvania"},    {"SRVC", "Stalwart Wireline"},
+        {"DATE", "27-FEB-2024"},    {"UWI", "100/07-12-A"}, {"API", "42-501-20130"},
+    };
+    QStringList lines = {QStringLiteral("~Version Information"),
+                         QStringLiteral(" VERS.   2.0 : CWLS LAS 2.0"),
+                         QStringLiteral(" WRAP.   NO : One line per depth step"),
+                         QStringLiteral("~Well Information"),
+                         QStringLiteral(" STRT.M  10.0 :"),
+                         QStringLiteral(" STOP.M  11.0 :"),
+                         QStringLiteral(" STEP.M  0.5 :"),
+                         QStringLiteral(" NULL.   -999.25 :")};
+    for (const auto &row : wellSection)
+        lines
+            << QStringLiteral(" %1.   %2 : its description").arg(QLatin1String(row.mnemonic), QLatin1String(row.value));
+    lines << QStringLiteral("~Curve Information") << QStringLiteral(" DEPT.M  : Depth")
+          << QStringLiteral(" GR.GAPI : Gamma ray") << QStringLiteral("~A") << QStringLiteral("10.0 50")
+          << QStringLiteral("10.5 60") << QStringLiteral("11.0 70");
+
+    TLASReader reader;
+    reader.SetFilename(Write((lines.join(u'\n') + u'\n').toUtf8()));
+    reader.DataCols[1]->Include = true;
+    reader.DataCols[1]->FieldName = reader.DataCols[1]->Name;
+    for (const auto &var : reader.WellIdent)
+        var->Include = true;
+    TQDDataModule module;
+    TLASWriter writer;
+    writer.LasImp_Ref = &reader;
+    writer.TheList_Ref = &module;
+    writer.Import();
+
+    const auto drawnTexts = [this, &module] {
+        QStringList texts;
+        const std::unique_ptr<RecordingCanvas> canvas = CompileAndDraw(module);
+        for (const TCanvasRecord &record : canvas->Records())
+            if (const TTextOp *text = record.As<TTextOp>())
+                texts << text->Text;
+        return texts;
+    };
+    // The shipped design alone: its well fields show the well.
+    const QStringList shipped = drawnTexts();
+    for (const char *value : {"Kestrel-1", "Corvane Energy", "Licence block 7"})
+        EXPECT_TRUE(shipped.contains(QLatin1String(value))) << value;
+
+    int y = 100;
+    for (const auto &row : wellSection) {
+        TldBase &field = AddItem(ldEdText, liHeader1, {100, y, 100, y});
+        field.EntName = QLatin1String(row.mnemonic);
+        y += 150;
+    }
+    const QStringList texts = drawnTexts();
+    for (const auto &row : wellSection)
+        EXPECT_TRUE(texts.contains(QLatin1String(row.value))) << row.mnemonic;
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 }  // namespace

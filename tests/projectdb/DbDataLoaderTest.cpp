@@ -8,6 +8,7 @@
 #include "projectdb/ProjectFolderFixture.h"
 #include "projectdb/TransferKeywords.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/ClassDefs.h"
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
@@ -17,6 +18,7 @@
 #include "platform/db/DbConnection.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/HxDD.h"
 #include "projectdb/TransferOptions.h"
 #include "shell/ZardozFrm.h"
 #include "support/ScriptedHome.h"
@@ -759,6 +761,102 @@ TEST_P(DbDataLoaderTest, EntriesAddedToCommentsLineUpBehindDotLeaders)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Comments FROM Location")).toString(),
               QStringLiteral("Remark\r\nDriller ........... : Acme"));
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT Driller FROM Location")).isNull());
+}
+
+// The depth unit is an entry of the module: it goes out with the entries
+// (a line of the comments, or a column of its name) and comes back as the
+// unit, with the comments as they were.
+TEST_P(DbDataLoaderTest, TheDepthUnitSurvivesARoundTripOnEveryRouteOfTheEntries)
+{
+    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("ALTER TABLE Location ADD COLUMN \"Depth Unit\" TEXT"));
+    const struct {
+        TOptFieldMap route;
+        TUnits unit;
+        const char *comments;
+    } cases[] = {
+        {ofmComment, tuFeet, ""},
+        {ofmComment, tuMeters, ""},
+        {ofmComment, tuFeet, "Remark<br>\r\n"},
+        {ofmComment, tuUnknown, "Dry<br>\r\n"},
+        {ofmMap, tuFeet, "Remark<br>\r\n"},
+        {ofmMap, tuMeters, ""},
+    };
+    int n = 0;
+    for (const auto &kase : cases) {
+        const QString name = QStringLiteral("DU-%1").arg(++n);
+        SCOPED_TRACE(name.toStdString());
+        answers.FieldMap = kase.route;
+        auto module = Module(name);
+        module->Comments = QString::fromLatin1(kase.comments);
+        SetModuleDepthUnit(*module, kase.unit);
+        ASSERT_TRUE(Write(*module, name));
+        auto read = Read(name);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ModuleDepthUnit(*read), kase.unit);
+        EXPECT_EQ(read->Comments, QString::fromLatin1(kase.comments));
+    }
+}
+
+TEST_P(DbDataLoaderTest, AStoredDepthUnitThatNamesNoUnitStaysUnknownAndIsSaid)
+{
+    const struct {
+        const char *comments;
+        TUnits unit;
+        bool warned;
+    } cases[] = {
+        {"Depth Unit ........ : ft", tuFeet, false},
+        {"depth unit: M", tuMeters, false},
+        {"Remark\r\nDepth Unit ........ : yards", tuUnknown, true},
+        {"Depth Unit ........ : ", tuUnknown, true},
+        {"The depth unit of the old log was ft", tuUnknown, false},
+    };
+    int n = 0;
+    for (const auto &kase : cases) {
+        const QString name = QStringLiteral("DW-%1").arg(++n);
+        SCOPED_TRACE(kase.comments);
+        const int id = TProjectDbSchema::AddBorehole(project->DbFile(), name);
+        TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET Comments = ? WHERE BhId = ?"),
+                               {QString::fromLatin1(kase.comments), id});
+        TLoaderSettings settings;
+        settings.FileFldr = project->Folder();
+        settings.BhName = name;
+        TDBLoader loader;
+        std::unique_ptr<TQDDataModule> module;
+        ASSERT_TRUE(loader.DB_Read(settings, module));
+        EXPECT_EQ(ModuleDepthUnit(*module), kase.unit);
+        EXPECT_EQ(settings.Warnings.join(u'\n').contains(QStringLiteral("depth unit")), kase.warned)
+            << settings.Warnings.join(u'\n').toStdString();
+        // A text that gave no unit stays in the comments.
+        EXPECT_EQ(module->Comments.contains(QStringLiteral("Depth Unit"), Qt::CaseInsensitive), kase.unit == tuUnknown);
+    }
+}
+
+// Where a list could go to several tables the user is asked; Cancel there
+// ends the transfer with nothing written, also for a borehole that exists.
+TEST_P(DbDataLoaderTest, CancelWhenAskedWhereDataGoWritesNothing)
+{
+    TProjectDbSchema::Exec(DNA().PrgData + QStringLiteral("LocFields.sqlite"),
+                           QStringLiteral("INSERT INTO \"ddTable\" (\"TableName\", \"QuendalType\", \"SchemaVer\") "
+                                          "VALUES ('Downhole', 'qdPoint', 31)"));
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "existing borehole" : "new borehole");
+        if (exists) {
+            auto first = Module(QStringLiteral("CX-1"));
+            ASSERT_TRUE(Write(*first, QStringLiteral("CX-1")));
+        }
+        const QStringList before = Content();
+        auto module = Module(QStringLiteral("CX-1"));
+        module->Comments = QStringLiteral("Changed");
+        AddPoints(*module, QStringLiteral("Gamma"), 3);
+        // The buttons of the two point tables, Skip, then Cancel.
+        home.ui.reply(TDataDict::FirstTableButton + 3);
+        EXPECT_FALSE(Write(*module, QStringLiteral("CX-1")));
+        const auto &asked = std::get<MessageRequest>(home.ui.requests().back());
+        EXPECT_EQ(asked.caption, QStringLiteral("Select Where to Save Data"));
+        EXPECT_EQ(asked.commands.back().caption, QStringLiteral("Cancel"));
+        EXPECT_EQ(Content(), before);
+        EXPECT_TRUE(LogText().contains(QStringLiteral("was cancelled; nothing was saved"))) << LogText().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "editor/ui/EditorScreens.h"
 
+#include "data/BoreholeUnits.h"
 #include "data/ClassDefs.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
-#include <set>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -24,21 +27,45 @@ std::unique_ptr<TDataEditorFrm> OpenSample(const QString &file)
     return page;
 }
 
+// The entry groups the program keeps for itself (the units), which a page of
+// their own shows but which are not what a user enters as the kind.
+bool KeptByTheProgram(const QString &caption)
+{
+    return caption.compare(kDepthUnitGroup, Qt::CaseInsensitive) == 0 ||
+           caption.compare(kColumnInfoGroup, Qt::CaseInsensitive) == 0;
+}
+
+// The caption of a grid page's tab.
+QString Caption(const TDataEditorFrm &editor, int page)
+{
+    return editor.PageControl()->tabText(editor.PageControl()->indexOf(editor.GridPage(page)));
+}
+
+// Of each kind the page that shows it: the first page of the kind that is not
+// kept by the program, or the first page when all are.
+std::map<TQDData, int> PagesByKind(const TDataEditorFrm &editor)
+{
+    std::map<TQDData, int> pages;
+    for (int i = 0; TBaseGrid *grid = editor.GridPage(i); ++i) {
+        const auto [page, added] = pages.emplace(grid->Grid().Tag, i);
+        if (!added && KeptByTheProgram(Caption(editor, page->second)) && !KeptByTheProgram(Caption(editor, i)))
+            page->second = i;
+    }
+    return pages;
+}
+
 void AddSampleScreens(const QString &file, TScreens &screens)
 {
     const QString stem = QFileInfo(file).completeBaseName();
     std::unique_ptr<TDataEditorFrm> first = OpenSample(file);
-    // One picture per kind: the first page of each.
-    std::set<TQDData> shown;
-    for (int i = 0;; ++i) {
-        TBaseGrid *grid = first->GridPage(i);
-        if (!grid)
-            break;
-        const TQDData kind = grid->Grid().Tag;
-        if (!shown.insert(kind).second)
-            continue;
+    // One picture per kind, in the order of the pages shown.
+    std::vector<std::pair<int, TQDData>> shown;
+    for (const auto &[kind, index] : PagesByKind(*first))
+        shown.emplace_back(index, kind);
+    std::sort(shown.begin(), shown.end());
+    for (const auto &[index, kind] : shown) {
         std::unique_ptr<TDataEditorFrm> page = OpenSample(file);
-        page->PageControl()->setCurrentWidget(page->GridPage(i));
+        page->PageControl()->setCurrentWidget(page->GridPage(index));
         QString kindName = DataTypeName(kind);
         kindName.remove(u' ');
         screens.emplace_back(QStringLiteral("DataEditor-%1-%2").arg(stem, kindName), std::move(page));

@@ -1,7 +1,8 @@
 #pragma once
 // The data editor on each shipped sample data file and its name dialog, for
-// the screenshot tool: a page per sample on "BH Info" and on the first page
-// of each data kind the sample holds.
+// the screenshot tool: a page per sample on "BH Info" and on a page of each
+// data kind the sample holds (the first one the user fills, not one of the
+// entry groups the program keeps for the units).
 
 #include <QString>
 #include <QWidget>
