@@ -155,15 +155,7 @@ QString TDataDict::ResolveTableName(const QString &QdTablename, TQDData QdData, 
     request.commands.push_back(
         {skipId, QStringLiteral("Skip"),
          QStringLiteral("Skip '") + QdTablename + QStringLiteral("', do not save this data to a table.")});
-    // Cancel stops the whole transfer; nothing is written. Nobody to ask
-    // answers none of these buttons, so the last match then stands.
-    const int cancelId = skipId + 1;
-    request.commands.push_back(
-        {cancelId, QStringLiteral("Cancel"), QStringLiteral("Cancel the transfer; nothing is saved to the database.")});
     const MessageAnswer answer = uiServices().ask(request);
-    if (answer.result == cancelId)
-        throw ETransferCancelled(
-            Format(QStringLiteral("Saving the data was cancelled when asked where \"%s\" goes."), {QdTablename}));
     if (answer.result == skipId)
         return {};
     if (answer.result >= FirstTableButton && answer.result < skipId)

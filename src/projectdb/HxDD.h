@@ -13,8 +13,8 @@
 class TDbConnection;
 class TDbQuery;
 
-// The user cancelled a transfer (in the status window, or when asked where
-// its data go); the transfer stores nothing.
+// The user cancelled a transfer in the status window; the transfer stores
+// nothing.
 class ETransferCancelled : public Exception {
 public:
     using Exception::Exception;
@@ -37,11 +37,9 @@ public:
     virtual QString HxTablename(const QString &QdTablename, TQDData QdData);
     // Several tables hold the kind: lithology lists named "Lithology" or
     // "Stratigraphy" go there; otherwise the user chooses (empty: skip).
-    // Raises ETransferCancelled when the user cancels the transfer instead.
     virtual QString ResolveTableName(const QString &QdTablename, TQDData QdData, const QString &lastMatch);
 
-    // The ids of the dialog's table buttons; Skip has the id after the last,
-    // Cancel the one after Skip.
+    // The ids of the dialog's table buttons; Skip has the id after the last.
     static constexpr int FirstTableButton = 200;
 
 private:

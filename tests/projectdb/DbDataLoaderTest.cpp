@@ -831,34 +831,6 @@ TEST_P(DbDataLoaderTest, AStoredDepthUnitThatNamesNoUnitStaysUnknownAndIsSaid)
     }
 }
 
-// Where a list could go to several tables the user is asked; Cancel there
-// ends the transfer with nothing written, also for a borehole that exists.
-TEST_P(DbDataLoaderTest, CancelWhenAskedWhereDataGoWritesNothing)
-{
-    TProjectDbSchema::Exec(DNA().PrgData + QStringLiteral("LocFields.sqlite"),
-                           QStringLiteral("INSERT INTO \"ddTable\" (\"TableName\", \"QuendalType\", \"SchemaVer\") "
-                                          "VALUES ('Downhole', 'qdPoint', 31)"));
-    for (const bool exists : {false, true}) {
-        SCOPED_TRACE(exists ? "existing borehole" : "new borehole");
-        if (exists) {
-            auto first = Module(QStringLiteral("CX-1"));
-            ASSERT_TRUE(Write(*first, QStringLiteral("CX-1")));
-        }
-        const QStringList before = Content();
-        auto module = Module(QStringLiteral("CX-1"));
-        module->Comments = QStringLiteral("Changed");
-        AddPoints(*module, QStringLiteral("Gamma"), 3);
-        // The buttons of the two point tables, Skip, then Cancel.
-        home.ui.reply(TDataDict::FirstTableButton + 3);
-        EXPECT_FALSE(Write(*module, QStringLiteral("CX-1")));
-        const auto &asked = std::get<MessageRequest>(home.ui.requests().back());
-        EXPECT_EQ(asked.caption, QStringLiteral("Select Where to Save Data"));
-        EXPECT_EQ(asked.commands.back().caption, QStringLiteral("Cancel"));
-        EXPECT_EQ(Content(), before);
-        EXPECT_TRUE(LogText().contains(QStringLiteral("was cancelled; nothing was saved"))) << LogText().toStdString();
-    }
-}
-
 // ---------------------------------------------------------------------------
 // An existing borehole
 // ---------------------------------------------------------------------------

@@ -109,10 +109,12 @@ TEST_F(HxDDTest, SeveralTablesAreChosenByTheUser)
                             "saved to, please choose which table to use:");
     EXPECT_TRUE(request.commandLinks);
     EXPECT_EQ(request.buttons, DialogButtons{});
-    ASSERT_EQ(request.commands.size(), 5u);
-    const std::pair<int, const char *> buttons[] = {
-        {200, "Geology"}, {201, "Lithology"}, {202, "Stratigraphy"}, {203, "Skip"}, {204, "Cancel"}};
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(request.commands.size(), 4u);
+    const std::pair<int, const char *> buttons[] = {{200, "Geology"},
+                                                    {201, "Lithology"},
+                                                    {202, "Stratigraphy"},
+                                                    {203, "Skip"}};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(request.commands[i].id, buttons[i].first);
         EXPECT_EQ(request.commands[i].caption, QLatin1String(buttons[i].second));
     }
@@ -127,14 +129,6 @@ TEST_F(HxDDTest, SeveralTablesAreChosenByTheUser)
     ui.reply(200);
     EXPECT_EQ(dict.HxTablename(QStringLiteral("units"), qdLithology), "Geology");
     EXPECT_EQ(Asked().defaultResult, mrNone);
-}
-
-TEST_F(HxDDTest, CancelStopsTheTransferInsteadOfChoosing)
-{
-    TDataDict dict(DictionaryWith({{"Geology", "qdLithology"}, {"Lithology", "qdLithology"}}));
-    ui.reply(203);
-    EXPECT_THROW(dict.HxTablename(QStringLiteral("units"), qdLithology), ETransferCancelled);
-    EXPECT_EQ(Asked().commands.back().note, "Cancel the transfer; nothing is saved to the database.");
 }
 
 TEST_F(HxDDTest, UnansweredChoiceKeepsTheLastMatch)
