@@ -61,33 +61,6 @@ const std::vector<TDesignToolInfo> kTools{
      "Fracture"},
 };
 
-struct TToolTables {
-    TDesignTool Tool;
-    std::vector<TQDData> Kinds;
-};
-// The tables a new column reads, the kind it is meant for first (a text
-// column shows point texts before values, a vertical text column its own
-// texts before interval ones).
-const std::vector<TToolTables> kToolTables{
-    {dtLith, {qdLithology}},
-    {dtLithDesc, {qdLithology}},
-    {dtCurve, {qdPoint}},
-    {dtHistogram, {qdInterval, qdTmInterval}},
-    {dtTextCol, {qdPointText, qdPoint}},
-    {dtPatPerc, {qdPercentage}},
-    {dtSymCol, {qdSymbol, qdPtSymbol}},
-    {dtFillCol, {qdFill}},
-    {dtBMPCol, {qdBitmap}},
-    {dtVertText, {qdVerticalText, qdIntervalText, qdInterval}},
-    {dtHorzLine, {qdHorzLine}},
-    {dtHistValue, {qdInterval, qdTmInterval}},
-    {dtWellCol, {qdWellConstruction}},
-    {dtTadpole, {qdTadpole, qdFracture}},
-    {dtIntText, {qdIntervalText, qdInterval}},
-    {dtAquifer, {qdWaterLevel}},
-    {dtFracture, {qdFracture}},
-};
-
 bool KnownTool(TDesignTool tool)
 {
     return int(tool) >= 0 && size_t(tool) < kTools.size();
@@ -176,36 +149,12 @@ int NextItemNumber(const TldController &controller, TDesignTool tool)
     return number;
 }
 
-std::vector<TQDData> ProposedTableKinds(TDesignTool tool)
-{
-    for (const TToolTables &row : kToolTables)
-        if (row.Tool == tool)
-            return row.Kinds;
-    return {};
-}
-
-QString ProposedEntityName(TDesignTool tool, const TldController &controller, const TOpenTableNames &openTables)
-{
-    const DesignType kind = DesignToolInfo(tool).Kind;
-    std::vector<const TldBase *> sameKind;
-    for (const TldBase *item : DesignItems(controller))
-        if (item->ldID == kind)
-            sameKind.push_back(item);
-    if (openTables)
-        for (const TQDData tableKind : ProposedTableKinds(tool))
-            for (const QString &table : openTables(tableKind))
-                if (!table.trimmed().isEmpty() && !NameInUse(sameKind, table))
-                    return table;
-    return NewEntityName(tool, NextItemNumber(controller, tool));
-}
-
-std::unique_ptr<TldBase> CreateToolItem(TDesignTool tool, TldController &controller, TLocId section,
-                                        const TOpenTableNames &openTables)
+std::unique_ptr<TldBase> CreateToolItem(TDesignTool tool, TldController &controller, TLocId section)
 {
     const DesignType kind = KnownTool(tool) ? kTools[size_t(tool)].Kind : ldUnknown;
     std::unique_ptr<TldBase> item;
     if (tool != dtSelect && kind != ldUnknown) {
-        const QString name = ProposedEntityName(tool, controller, openTables);
+        const QString name = NewEntityName(tool, NextItemNumber(controller, tool));
         item = CreateItemOfKind(kind, controller.OList.get(), &controller, section);
         if (item) {
             item->EntName = name;

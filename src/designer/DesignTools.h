@@ -6,12 +6,9 @@
 
 #include "design/ldBaseObj.h"
 #include "design/ldTypes.h"
-#include "data/DataDefs.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,20 +49,7 @@ QString NewEntityName(TDesignTool tool, int number);
 // that no item of the design already uses with the tool's prefix.
 int NextItemNumber(const TldController &controller, TDesignTool tool);
 
-// The names of the data tables of a kind open in the data editors.
-using TOpenTableNames = std::function<QStringList(TQDData)>;
-
-// The data kinds a new column of the tool proposes the table names of, the
-// kind it is meant for first; none for a tool whose items read no table.
-std::vector<TQDData> ProposedTableKinds(TDesignTool tool);
-
-// The name of a new item: a column proposes the first open table of its
-// kinds that no column of its kind in the design reads yet, so that it finds
-// data; without such a table, the tool's prefix and number.
-QString ProposedEntityName(TDesignTool tool, const TldController &controller, const TOpenTableNames &openTables);
-
 // A new item of the tool's kind on the section (not yet in the design list),
 // named as above (a cross plot also names its two curves). Raises
 // "Undefined CreateNewEntity Error" for dtSelect.
-std::unique_ptr<TldBase> CreateToolItem(TDesignTool tool, TldController &controller, TLocId section,
-                                        const TOpenTableNames &openTables = {});
+std::unique_ptr<TldBase> CreateToolItem(TDesignTool tool, TldController &controller, TLocId section);

@@ -2,12 +2,9 @@
 #include "design/ldBodyLines.h"
 #include "design/ldCurveColumns.h"
 #include "design/ldFillColumns.h"
-#include "design/ldLithColumns.h"
 #include "designer/DesignTools.h"
 
 #include <QStringList>
-
-#include <map>
 
 namespace {
 
@@ -178,64 +175,6 @@ TEST_F(DesignToolsTest, NewNamesFollowTheItemCount)
         std::unique_ptr<TldBase> item = CreateToolItem(k.tool, *c, IsBodyTool(k.tool) ? liBody : liHeader2);
         EXPECT_EQ(item->EntName, QString::fromLatin1(k.name)) << DesignToolInfo(k.tool).Action;
     }
-}
-
-// A new column proposes the open data's table of its kind, so that it finds
-// data; the prefix and number remain where no such table is free.
-TEST_F(DesignToolsTest, ANewColumnProposesTheOpenTableOfItsKind)
-{
-    // The tables of the sample boreholes, as the data editors list them.
-    const std::map<TQDData, QStringList> open{
-        {qdLithology, {"Lithology"}},
-        {qdPoint, {"Gamma", "Resistivity"}},
-        {qdInterval, {"SPT N"}},
-        {qdPointText, {"Remarks"}},
-        {qdPercentage, {"Grain Size"}},
-        {qdSymbol, {"Samples"}},
-        {qdFill, {"Fill"}},
-        {qdBitmap, {"Core Photos"}},
-        {qdIntervalText, {"Field Notes"}},
-        {qdHorzLine, {"Markers"}},
-        {qdWellConstruction, {"Well"}},
-        {qdTadpole, {"Dips"}},
-        {qdWaterLevel, {"Water Level"}},
-        {qdFracture, {"Fractures"}},
-    };
-    const TOpenTableNames openTables = [&open](TQDData kind) {
-        const auto found = open.find(kind);
-        return found == open.end() ? QStringList() : found->second;
-    };
-    auto c = MakeController();
-    RegisterItemClass(ldFillCol, &MakeItem<TldFillColumn>);
-    AddRectangles(*c, 2);
-    const struct {
-        TDesignTool tool;
-        const char *name;
-    } cases[] = {
-        {dtLith, "Lithology"},     {dtLithDesc, "Lithology"}, {dtCurve, "Gamma"},          {dtHistogram, "SPT N"},
-        {dtHistValue, "SPT N"},    {dtTextCol, "Remarks"},    {dtPatPerc, "Grain Size"},   {dtSymCol, "Samples"},
-        {dtFillCol, "Fill"},       {dtBMPCol, "Core Photos"}, {dtVertText, "Field Notes"}, {dtIntText, "Field Notes"},
-        {dtHorzLine, "Markers"},   {dtWellCol, "Well"},       {dtTadpole, "Dips"},         {dtAquifer, "Water Level"},
-        {dtFracture, "Fractures"}, {dtScaleBar, "ScaleBar3"}, {dtCrossFill, "CrossPlot3"}, {dtEdText, "EditText3"},
-    };
-    for (const auto &k : cases) {
-        const TLocId section = IsBodyTool(k.tool) ? liBody : liHeader2;
-        EXPECT_EQ(CreateToolItem(k.tool, *c, section, openTables)->EntName, QString::fromLatin1(k.name))
-            << DesignToolInfo(k.tool).Action;
-        // Without open data the tool's prefix and number.
-        EXPECT_EQ(CreateToolItem(k.tool, *c, section)->EntName, NewEntityName(k.tool, 3))
-            << DesignToolInfo(k.tool).Action;
-    }
-
-    // A second column of a kind takes the next free table, then the prefix.
-    AddItem<TldCurve>(*c, liBody, {0, 0, 0, 0}).EntName = QStringLiteral("gamma");
-    EXPECT_EQ(CreateToolItem(dtCurve, *c, liBody, openTables)->EntName, QStringLiteral("Resistivity"));
-    AddItem<TldCurve>(*c, liBody, {0, 0, 0, 0}).EntName = QStringLiteral("Resistivity");
-    EXPECT_EQ(CreateToolItem(dtCurve, *c, liBody, openTables)->EntName, QStringLiteral("Curve5"));
-    // A description column still reads the table a pattern column reads.
-    AddItem<TldLithology>(*c, liBody, {0, 0, 0, 0}).EntName = QStringLiteral("Lithology");
-    EXPECT_EQ(CreateToolItem(dtLithDesc, *c, liBody, openTables)->EntName, QStringLiteral("Lithology"));
-    EXPECT_EQ(CreateToolItem(dtLith, *c, liBody, openTables)->EntName, QStringLiteral("Lithology6"));
 }
 
 TEST_F(DesignToolsTest, NewCrossPlotNamesItsTwoCurves)

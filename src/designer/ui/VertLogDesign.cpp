@@ -8,7 +8,6 @@
 #include "designer/DesignAlign.h"
 #include "designer/DesignTools.h"
 #include "designer/SnapGrid.h"
-#include "designer/ui/DialogControls.h"
 #include "designer/ui/DesignItemView.h"
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/SMRuler.h"
@@ -1439,7 +1438,7 @@ void TLogDesignVertFrm::CreateNewEntity()
         ~BackToSelect() { w.ResetToSelectTool(); }
     } back{*this};
     const TLocId loc = m_parts[size_t(m_active)].PaintBox->Section();
-    std::unique_ptr<TldBase> item = CreateToolItem(tool, c, loc, [](TQDData kind) { return GetDataNames(kind); });
+    std::unique_ptr<TldBase> item = CreateToolItem(tool, c, loc);
     if (!item)
         throw Exception(QStringLiteral("Undefined CreateNewEntity Error"));
     item->SetPosition(c.rXOR);
