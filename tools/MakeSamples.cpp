@@ -874,13 +874,20 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
 
     DepthScale(d, md1, sbDepth, 10.0, 2.0).LblLocation = llLeft;
     auto &gr = Curve(d, QStringLiteral("GR"), md1, gr1, 0, 150, RGB(0, 130, 0), 2);
-    gr.Style = 4;  // filled toward the left edge
-    gr.Background = RGB(205, 235, 195);
-    gr.FillLeft2Right = true;
-    // Hot shales and the granite basement (about 160 API) lie above the
-    // scale: pinned to the track's right edge they read as off the scale,
-    // where a curve wrapped back into the track would read as 10 to 20 API.
-    gr.WrapStyle = 1;
+    // The granite basement (about 160 API) lies above the scale: the curve
+    // wraps back into the track on 150 to 300 API, leaving it at the right
+    // edge and coming back at the left (a line, as only a line or a block
+    // wraps), and a row of scale labels where it wraps and every 25 m gives
+    // the range it is read on there, so that the granite never reads as 10
+    // to 20 API.
+    gr.WrapStyle = 2;
+    gr.Legend.enabled = true;
+    gr.Legend.on_change = true;
+    gr.Legend.depth_interval = 25.0;
+    gr.Legend.offset = 0.0;
+    gr.Legend.labels = 4;
+    gr.Legend.decimals = 0;
+    gr.Legend.font = Font(6, false, RGB(0, 130, 0));
     Lithology(d, QStringLiteral("Cuttings"), gr1, li1);
     Description(d, QStringLiteral("Cuttings"), li1, de1);
     Curve(d, QStringLiteral("ILD"), de1, rs1, 0.2, 2000, clBlack, 2, false);

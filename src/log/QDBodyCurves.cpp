@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Scales
@@ -149,11 +151,13 @@ public:
             return;
         }
         if (value < s.Min) {
+            m_ranges.push_back({depth, s.Min, s.Max});
             Add(m_xMin, y);
             return;
         }
         double lo = s.Min, hi = s.Max;
         const double wraps = WrapCount(value, s, lo, hi);
+        m_ranges.push_back({depth, lo, hi});
         const int x = MapToPixel(value, lo, hi, m_curve.Linear, m_xMin, m_xMax);
         if (wraps > m_wraps) {
             Add(m_xMax, y);
@@ -168,6 +172,18 @@ public:
             m_legend.AddRow(depth, y, lo, hi);
         m_wraps = wraps;
         Add(x, y);
+    }
+
+    // The range the curve is read on at a depth: where it has wrapped, the
+    // range it wrapped into (that of the last point fed at or above the
+    // depth), else the segment's own.
+    std::pair<double, double> RangeAt(double depth, const TScaleValue &s) const
+    {
+        const TFedRange *last = nullptr;
+        for (const TFedRange &fed : m_ranges)
+            if (fed.Depth <= depth && (!last || fed.Depth >= last->Depth))
+                last = &fed;
+        return last ? std::pair{last->Lo, last->Hi} : std::pair{s.Min, s.Max};
     }
 
 private:
@@ -220,6 +236,11 @@ private:
     int m_xMax = 0;
     int m_segment = 0;
     double m_wraps = 0.0;
+    // The range each point of a wrapping curve was drawn on.
+    struct TFedRange {
+        double Depth, Lo, Hi;
+    };
+    std::vector<TFedRange> m_ranges;
 };
 
 }  // namespace
@@ -274,8 +295,11 @@ void TQDCurve::DrawColumn(TQDDraw &draw, TRect &)
                 const double depth = d + k * interval;
                 if (!(depth < pageBase))
                     break;
+                // A wrapped curve is read on the range it wrapped into: a row
+                // of the segment's own range would misread it.
                 const TScaleValue &s = segments.Rows[size_t(segments.IndexOf(depth, false))];
-                legend.AddRow(depth, draw.DepthToPixels(depth), s.Min, s.Max);
+                const auto [lo, hi] = feeder.RangeAt(depth, s);
+                legend.AddRow(depth, draw.DepthToPixels(depth), lo, hi);
             }
         }
         legend.DrawLegends();

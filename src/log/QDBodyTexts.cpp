@@ -50,28 +50,116 @@ void TQDHistText::DrawColumn(TQDDraw &draw, TRect &r)
         c.SetBkMode(bkTransparent);
     }
     const int h = c.TextHeight(QStringLiteral("T"));
+    const std::vector<TValueRow> values = PageValues(draw, DataBodyRect(draw, r.Left, r.Right), h, nullptr);
+    // Values closer than a line apart are thinned, not drawn into one
+    // another. Painted outputs leave out the values the reference layout
+    // leaves out, so that every output shows the same ones and the warning
+    // names them.
+    const std::vector<int> thinned =
+        IsPaintedCanvas(c) ? ReferenceThinned(draw) : Thinned(values, h, std::max(1, draw.DPI() / 48));
+    for (const TValueRow &value : values)
+        if (!std::binary_search(thinned.begin(), thinned.end(), value.Record))
+            c.TextOut(x, value.Top, DText[value.Record]);
+    c.SetTextAlign(TA_LEFT | TA_TOP);
+    draw.UnselectClipRegion();
+}
+
+std::vector<TQDHistText::TValueRow> TQDHistText::PageValues(TQDDraw &draw, const TRect &area, int h,
+                                                            std::vector<int> *tooLow) const
+{
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size());
-    const TRect area = DataBodyRect(draw, r.Left, r.Right);
-    std::vector<std::pair<int, int>> shown;  // record, top row
+    std::vector<TValueRow> values;
     for (int i = 0; i < count; ++i) {
         const double top = records.Double(i, 0);
         const double base = records.Double(i, 8);
         // Whole, on the page that holds the interval's middle, inside the body.
         const double middle = (top + base) / 2;
-        if (CheckLimits(top, base, draw) == clOutside || !PageHoldsPoint(draw, middle) || area.Bottom - area.Top < h)
+        if (CheckLimits(top, base, draw) == clOutside || !PageHoldsPoint(draw, middle))
             continue;
-        shown.emplace_back(i, std::clamp(draw.DepthToPixels(middle) - h / 2, area.Top, area.Bottom - h));
+        if (area.Bottom - area.Top < h) {
+            if (tooLow)
+                tooLow->push_back(i);
+            continue;
+        }
+        values.push_back({i, std::clamp(draw.DepthToPixels(middle) - h / 2, area.Top, area.Bottom - h)});
     }
-    // Values closer than a line apart are thinned, not drawn into one another.
-    std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::stable_sort(values.begin(), values.end(),
+                     [](const TValueRow &a, const TValueRow &b) { return a.Top < b.Top; });
+    return values;
+}
+
+std::vector<int> TQDHistText::Thinned(const std::vector<TValueRow> &values, int h, int pad)
+{
     std::vector<TLabelSpan> spans;
-    for (const auto &[record, y] : shown)
-        spans.push_back({y, y + h});
-    for (std::size_t k : EveryNthApart(spans, std::max(1, draw.DPI() / 48)))
-        c.TextOut(x, shown[k].second, DText[shown[k].first]);
-    c.SetTextAlign(TA_LEFT | TA_TOP);
-    draw.UnselectClipRegion();
+    for (const TValueRow &value : values)
+        spans.push_back({value.Top, value.Top + h});
+    std::vector<bool> kept(values.size(), false);
+    for (std::size_t k : EveryNthApart(spans, pad))
+        kept[k] = true;
+    std::vector<int> thinned;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (!kept[k])
+            thinned.push_back(values[k].Record);
+    std::sort(thinned.begin(), thinned.end());
+    return thinned;
+}
+
+std::vector<int> TQDHistText::ThinnedOnDevice(TQDDraw &draw)
+{
+    // The log as one body, laid out page by page: each page thins its own
+    // values from its first, within its own rows.
+    SetWholeLogPage(draw, FBoundRect.Right);
+    draw.SetFont(Font);
+    const int h = draw.canvas().TextHeight(QStringLiteral("T"));
+    const int pad = std::max(1, draw.DPI() / 48);
+    std::vector<double> edges{draw.StartDepth};
+    edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
+    edges.push_back(draw.TotalDepth);
+    std::vector<int> left;
+    for (size_t page = 0; page + 1 < edges.size(); ++page) {
+        draw.CurrPage.Top = edges[page];
+        draw.CurrPage.Base = edges[page + 1];
+        const TRect area{0, draw.DepthToPixels(edges[page]), 0, draw.DepthToPixels(edges[page + 1]) + 1};
+        const std::vector<TValueRow> values = PageValues(draw, area, h, &left);
+        const std::vector<int> thinned = Thinned(values, h, pad);
+        left.insert(left.end(), thinned.begin(), thinned.end());
+    }
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    return left;
+}
+
+std::vector<int> TQDHistText::ReferenceThinned(const TQDDraw &draw)
+{
+    const QString key = QStringList{LogGeometryKey(draw),
+                                    ContentKey(Data, DText),
+                                    Font.Name,
+                                    QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch),
+                                    QString::number(FontStylesToInt(Font.Style))}
+                            .join(u'|');
+    const std::lock_guard<TCacheLock> guard(m_referenceLock);
+    if (m_referenceKey != key) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceThinned = ThinnedOnDevice(reference); });
+        m_referenceKey = key;
+    }
+    return m_referenceThinned;
+}
+
+std::vector<int> TQDHistText::UnplacedRecords(TQDDraw &draw)
+{
+    if (IsPaintedCanvas(draw.canvas()))
+        return ReferenceThinned(draw);
+    TQDDraw own = draw;
+    return ThinnedOnDevice(own);
+}
+
+TUnplacedWording TQDHistText::UnplacedWording() const
+{
+    return {QStringLiteral("bar values"), QStringLiteral("intervals"),
+            QStringLiteral("would run into the value above them at this scale and are not drawn"),
+            QStringLiteral("choose a larger scale or a smaller font")};
 }
 
 bool TQDHistText::Save(TQDWriter &writer)

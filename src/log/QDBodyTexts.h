@@ -13,7 +13,7 @@
 #include "log/UnplacedRecords.h"
 #include "platform/CacheLock.h"
 
-class TQDHistText : public TQDBodyRect {
+class TQDHistText : public TQDBodyRect, public TPlacementReport {
 public:
     static constexpr int RecordBytes = 16;
 
@@ -25,10 +25,40 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
+    // The values thinned where they would run into one another (a page
+    // keeps every n-th from its first) or left out where a page's body is
+    // lower than a line. Painted outputs leave out those the reference
+    // device leaves out.
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override { return int(std::min<qsizetype>(Records().Count(), DText.size())); }
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
+
     TFont Font;
     int Decimals = 0;  // what the compiler used; not used when drawing
     bool OpaqueBG = false;
     unsigned Align = 0;  // TA_LEFT or TA_RIGHT
+
+private:
+    // A value the current page holds and the row its line starts on.
+    struct TValueRow {
+        int Record = 0;
+        int Top = 0;
+    };
+    // The values of the current page in page order, each a line of h rows
+    // inside area; those listed in tooLow have a page whose body is lower
+    // than the line.
+    std::vector<TValueRow> PageValues(TQDDraw &draw, const TRect &area, int h, std::vector<int> *tooLow) const;
+    // Of a page's values, the ones every-n-th thinning leaves out.
+    static std::vector<int> Thinned(const std::vector<TValueRow> &values, int h, int pad);
+    // The records left out when every page is laid out on draw's device.
+    std::vector<int> ThinnedOnDevice(TQDDraw &draw);
+    std::vector<int> ReferenceThinned(const TQDDraw &draw);
+
+    TCacheLock m_referenceLock;
+    QString m_referenceKey;
+    std::vector<int> m_referenceThinned;
 };
 
 class TQDVerticalText : public TQDBodyRect {

@@ -107,8 +107,8 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
             }
             arrowX = (cx + bore + outer.Right) / 2;
         }
-        const QString description = DText[2 * i + 1];
-        if (PlotText && !description.isEmpty())
+        const QString description = Description(i);
+        if (!description.isEmpty())
             descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX);
     }
     if (PlotText)
@@ -161,6 +161,82 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
         SetCanvasBrush(c, bsSolid, FPen.Color);
         c.Polygon(head);
     }
+}
+
+QString TQDWellColumn::Description(int i) const
+{
+    return PlotText && 2 * i + 1 < DText.size() ? DText[2 * i + 1] : QString();
+}
+
+std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
+{
+    if (!PlotText)
+        return {};
+    // The log as one body, laid out page by page as Draw lays out a page.
+    SetWholeLogPage(draw, FBoundRect.Right);
+    const int left = draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0);
+    const int right = draw.UnitsToPixels(FBoundRect.Right);
+    const int m = draw.RealToPixels(Margin);
+    const int split = left + MulDiv(right - left, Split, 100);
+    const TRect textArea{split + m, 0, right - m, 0};
+    Canvas &c = draw.canvas();
+    draw.SetFont(Font);
+    const TTextMetric metrics = c.GetTextMetrics();
+    const int gap = std::max(1, metrics.Height / 4);
+
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
+    std::vector<bool> whole(size_t(count), false);
+    std::vector<double> edges{draw.StartDepth};
+    edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
+    edges.push_back(draw.TotalDepth);
+    for (size_t page = 0; page + 1 < edges.size(); ++page) {
+        std::vector<TWellDesc> descriptions;
+        for (int i = 0; i < count; ++i) {
+            const double top = records.Double(i, 0);
+            const double base = records.Double(i, 8);
+            const QString description = Description(i);
+            if (top >= edges[page + 1] || base <= edges[page] || description.isEmpty())
+                continue;
+            descriptions
+                .emplace_back(EnsureTrailingBreak(description), draw.DepthToPixels(top), draw.DepthToPixels(base), 0)
+                .Record = i;
+        }
+        std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
+        for (TWellDesc &d : descriptions)
+            d.ht = DrawFormatted(c, d.descr, {textArea.Left, 0, textArea.Right, 1073741823}, true, 0, true,
+                                 &d.LineBottoms);
+        const int bodyTop = draw.DepthToPixels(edges[page]);
+        const int bodyBottom = draw.DepthToPixels(edges[page + 1]);
+        LayOutWellDescriptions(descriptions, bodyTop, bodyBottom - metrics.Descent, gap);
+        for (const TWellDesc &d : descriptions) {
+            const TBlockLines lines =
+                BlockLinesOnPage(d.AdjTop + metrics.Descent, d.LineBottoms, bodyTop, bodyBottom, 0);
+            if (lines.First == 0 && lines.Last + 1 == int(d.LineBottoms.size()))
+                whole[size_t(d.Record)] = true;
+        }
+    }
+    std::vector<int> unplaced;
+    for (int i = 0; i < count; ++i)
+        if (!whole[size_t(i)] && !Description(i).isEmpty())
+            unplaced.push_back(i);
+    return unplaced;
+}
+
+int TQDWellColumn::PlacedRecordCount() const
+{
+    const int count = std::min<qsizetype>(Records().Count(), DText.size() / 2);
+    int described = 0;
+    for (int i = 0; i < count; ++i)
+        described += Description(i).isEmpty() ? 0 : 1;
+    return described;
+}
+
+TUnplacedWording TQDWellColumn::UnplacedWording() const
+{
+    return {QStringLiteral("well construction labels"), QStringLiteral("intervals"),
+            QStringLiteral("do not fit beside the well on their page and are not drawn whole"),
+            QStringLiteral("choose a larger scale, a smaller font or a wider text area")};
 }
 
 bool TQDWellColumn::Save(TQDWriter &writer)

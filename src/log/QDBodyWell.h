@@ -5,6 +5,7 @@
 // down so that they never overlap, with leader lines and arrowheads.
 
 #include "log/QDBody.h"
+#include "log/UnplacedRecords.h"
 
 #include <vector>
 
@@ -25,6 +26,7 @@ struct TWellDesc {
     int Arrow;
     int ht = 0;
     std::vector<int> LineBottoms;  // from the label's top
+    int Record = -1;               // the record it describes
 };
 
 // Ascending centre, equal centres by ascending top.
@@ -38,7 +40,7 @@ bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
 // not fit runs on past bodyBottom).
 void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, int bodyBottom, int gap);
 
-class TQDWellColumn : public TQDBodyRect {
+class TQDWellColumn : public TQDBodyRect, public TPlacementReport {
 public:
     // Top, base, inner diameter, outer diameter, offset.
     static constexpr int RecordBytes = 40;
@@ -59,6 +61,17 @@ public:
     bool PlotLeaders = false;
     bool Arrows = false;
 
+    // The records whose description no page shows whole: where the labels
+    // of a page are taller together than its body, the lines that still run
+    // past its foot are not drawn.
+    std::vector<int> UnplacedRecords(TQDDraw &draw) override;
+    TUnplacedWording UnplacedWording() const override;
+    int PlacedRecordCount() const override;
+    double RecordTop(int record) const override { return Records().Double(record, 0); }
+    double RecordBase(int record) const override { return Records().Double(record, 8); }
+
 private:
+    // The description of record i, or empty when there is none to draw.
+    QString Description(int i) const;
     void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m);
 };

@@ -324,8 +324,13 @@ void TQDCurveLegend::DrawLegends()
         c.SetBkColor(clWhite);
     }
     Draw.SelectBodyRegion(cBodyBaseDepth);
+    // A row the body cannot show whole (one for a point above the page, or
+    // one by its foot) would stand cut there: the page's other rows give
+    // the range instead.
+    const TRect &body = Draw.BodyRect;
     for (const TLegendRecord &row : ChangeList)
-        DrawRow(row);
+        if (row.Top >= body.Top && (CL.angle != 0 || row.Top + Height <= body.Bottom))
+            DrawRow(row);
     Draw.UnselectClipRegion();
     c.Font() = saved;
     c.SetTextAlign(savedAlign);

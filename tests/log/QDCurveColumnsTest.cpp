@@ -151,6 +151,46 @@ TEST_F(CurveColumns, LegendRowsStartOneIntervalPastAnAlignedLogTop)
     }
 }
 
+TEST_F(CurveColumns, LegendRowsOfAWrappedCurveGiveTheRangeItIsReadOn)
+{
+    // 0..100, wrapped from 130: each row, at a change or every 25 units,
+    // gives the range the curve is drawn on at its depth, and a page that
+    // starts wrapped writes no row above its top.
+    const QString tenfold = QStringLiteral("0 .. ") + FloatToStrDec(1000, 0);
+    const struct {
+        const char *name;
+        uint8_t wrap;
+        double top;  // the page's
+        QStringList rows;
+    } cases[] = {
+        {"wrap", 2, 0, {"0 .. 100 at 25", "100 .. 200 at 30", "100 .. 200 at 50", "100 .. 200 at 75"}},
+        {"wrap by ten", 3, 0, {"0 .. 100 at 25", tenfold + " at 30", tenfold + " at 50", tenfold + " at 75"}},
+        {"a page that starts wrapped",
+         2,
+         40,
+         {"100 .. 200 at 50", "100 .. 200 at 75", "100 .. 200 at 100", "100 .. 200 at 125"}},
+        {"pinned", 1, 0, {"0 .. 100 at 25", "0 .. 100 at 50", "0 .. 100 at 75"}},
+    };
+    for (const auto &c : cases) {
+        auto curve = Curve({{10, 40}, {20, 60}, {30, 130}, {60, 150}, {90, 120}});
+        curve->WrapStyle = c.wrap;
+        curve->Legend.enabled = true;
+        curve->Legend.on_change = true;
+        curve->Legend.depth_interval = 25;
+        curve->Legend.offset = 0;
+        curve->Legend.labels = 2;
+        SetPage(c.top, c.top + 100);
+        Recording(*curve);
+        QStringList rows;
+        const auto texts = canvas.Texts();
+        for (size_t i = 0; i + 1 < texts.size(); i += 2)
+            rows << QStringLiteral("%1 .. %2 at %3")
+                        .arg(texts[i]->Text, texts[i + 1]->Text)
+                        .arg((texts[i]->Origin.Y - Row(c.top)) / 10 + c.top);
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
 TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
 {
     auto curve = Curve({});

@@ -1,5 +1,6 @@
 #include "log/BodyColumnFixture.h"
 
+#include "log/PageAudit.h"
 #include "log/QDBodyWell.h"
 #include "support/TestPaths.h"
 
@@ -193,6 +194,38 @@ TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherAQuarterLineApart)
     EXPECT_EQ(tops[2] - tops[1], h + gap);
     // The first sits round its interval's centre (row 152), the apart one round its own (row 555).
     EXPECT_EQ(tops[3] - tops[0], 555 - 152);
+}
+
+TEST_F(WellColumn, LabelsAPageCannotHoldAreNamed)
+{
+    well = Column<TQDWellColumn>(100, 300);
+    well->Diameter = 12;
+    well->PlotText = true;
+    well->Split = 60;
+    draw.TotalDepth = 100;
+    SetPage(0, 100);
+    // A hundred one-line labels on one page of 1000 rows: together taller
+    // than the body, so those left past its foot are not drawn.
+    for (int k = 0; k < 100; ++k)
+        AddRow(10 + 0.1 * k, 10.1 + 0.1 * k, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("L%1").arg(k));
+    Recording(*well);
+    QSet<QString> shown;
+    for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, QRect(0, 0, 850, 1100)))
+        shown.insert(text.Text.trimmed());
+    std::vector<int> hidden;
+    for (int k = 0; k < 100; ++k)
+        if (!shown.contains(QStringLiteral("L%1").arg(k)))
+            hidden.push_back(k);
+    ASSERT_FALSE(hidden.empty());
+    ASSERT_LT(hidden.size(), 100u);
+    const TQDDraw page = draw;
+    EXPECT_EQ(well->UnplacedRecords(draw), hidden);
+    draw = page;
+    EXPECT_EQ(well->PlacedRecordCount(), 100);
+
+    // Without the labels nothing is left out.
+    well->PlotText = false;
+    EXPECT_TRUE(well->UnplacedRecords(draw).empty());
 }
 
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
