@@ -9,9 +9,3 @@
 // moves left while its right edge is beyond the desktop and its left edge
 // would stay above 0, and up in the same way. The size never changes.
 QRect FitMainBounds(const QRect &bounds, const QSize &desktop);
-
-// The bounds of a first start, when no bounds are remembered: the default
-// bounds grown to the least size in which a document page keeps its room (a
-// design window's body its 300 pixels), as far as the desktop allows, and
-// moved so that the whole window stays on the desktop.
-QRect FirstStartBounds(const QRect &defaults, const QSize &least, const QSize &desktop);

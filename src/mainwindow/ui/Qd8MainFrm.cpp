@@ -90,12 +90,6 @@ const QString kTreeSection = QStringLiteral("PROJECT_MANAGER");
 const QString kMonitorKey = QStringLiteral("MONITOR_FOLDER");
 const QString kTreeWidthKey = QStringLiteral("TREE_WIDTH");
 constexpr int kDefaultTreeWidth = 192;
-// Where the settings keep the window's bounds.
-const QString kBoundsSection = QStringLiteral("SYS");
-const QString kBoundsBottomKey = QStringLiteral("MAIN_FRM_BOTTOM");
-// The least size of the window at a first start: beside the project tree and
-// below the window's bars, a design page keeps 300 pixels for its body.
-constexpr QSize kLeastFirstStartSize(1000, 660);
 
 QString NameOnly(const QString &path)
 {
@@ -351,22 +345,11 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
 // within a third of the window.
 void TQd8MainFrm::RestoreBounds()
 {
+    const TRect &bounds = DNA().MainBounds;
     QSize desktop(1920, 1080);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         desktop = screen->availableGeometry().size();
-    RestoreBounds(desktop);
-}
-
-void TQd8MainFrm::RestoreBounds(const QSize &desktop)
-{
-    const TRect &bounds = DNA().MainBounds;
-    const QRect stored(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    // The default bounds are a share of the screen, which on a scaled or
-    // small screen leaves a design page too little room; remembered bounds
-    // are the user's.
-    const bool remembered = DNA().IniFile().ValueExists(kBoundsSection, kBoundsBottomKey);
-    const QRect fitted =
-        remembered ? FitMainBounds(stored, desktop) : FirstStartBounds(stored, kLeastFirstStartSize, desktop);
+    const QRect fitted = FitMainBounds(QRect(bounds.Left, bounds.Top, bounds.Width(), bounds.Height()), desktop);
     if (fitted.width() > 0 && fitted.height() > 0)
         setGeometry(fitted);
     if (DNA().WinState == wsMaximized)

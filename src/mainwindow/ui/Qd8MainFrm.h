@@ -106,10 +106,6 @@ public:
     void UpdateTemplate(TDataEditorPage &editor) override;
     const TPageRegistry &Pages() const override { return m_pages; }
     TDocumentWindow *WindowOf(const TDocumentPage &page) const;
-    // Places the window on a desktop of the size: the remembered bounds, or
-    // at a first start the default ones grown so that a design page keeps
-    // its room (FirstStartBounds); then the remembered state.
-    void RestoreBounds(const QSize &desktop);
 
     // ---- opening files -----------------------------------------------------
     TQD8FileType OpenAnyFile(const QString &fn) override;
