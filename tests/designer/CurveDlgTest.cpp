@@ -471,6 +471,8 @@ TEST_F(CurveDlgTest, StyleDecidesWrapSymbolAndFill)
 
 TEST_F(CurveDlgTest, TheOtherSwitchesEnableTheirControls)
 {
+    // The sample's gamma ray plots legends; the switch is walked from off.
+    curve->Legend.enabled = false;
     TCurveDlg dialog(*curve);
     dialog.show();
     // Dip and rounding belong to a true vertical depth curve.
