@@ -68,6 +68,12 @@ const QStringList kCoreLocationColumns = {QStringLiteral("BhId"),         QStrin
                                           QStringLiteral("Comments"),     QStringLiteral("SymbolTypeId"),
                                           QStringLiteral("Color")};
 
+// The user cancelled a transfer in the status window.
+class ETransferCancelled : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The status window closes however the operation ends.
 struct ZardozCloser {
     ~ZardozCloser() { ZardozClose(); }

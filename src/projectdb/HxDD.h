@@ -4,7 +4,6 @@
 // database table holds which data kind (ddTable).
 
 #include "data/DataDefs.h"
-#include "platform/Compat.h"
 
 #include <QString>
 
@@ -12,13 +11,6 @@
 
 class TDbConnection;
 class TDbQuery;
-
-// The user cancelled a transfer in the status window; the transfer stores
-// nothing.
-class ETransferCancelled : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class TDataDict {
 public:
