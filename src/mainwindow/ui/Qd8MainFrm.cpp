@@ -90,6 +90,14 @@ const QString kTreeSection = QStringLiteral("PROJECT_MANAGER");
 const QString kMonitorKey = QStringLiteral("MONITOR_FOLDER");
 const QString kTreeWidthKey = QStringLiteral("TREE_WIDTH");
 constexpr int kDefaultTreeWidth = 192;
+// Where the settings keep the window's bounds; at a first start they hold none.
+const QString kBoundsSection = QStringLiteral("SYS");
+const QString kBoundsBottomKey = QStringLiteral("MAIN_FRM_BOTTOM");
+// The least size of the window at a first start: beside the project tree as
+// wide as its names, a design page keeps its least width, and below the
+// window's bars 300 pixels for its body and its other sections their least
+// heights.
+constexpr QSize kLeastFirstStartSize(1100, 660);
 
 QString NameOnly(const QString &path)
 {
@@ -313,12 +321,22 @@ void TQd8MainFrm::SetFormCaption()
 
 void TQd8MainFrm::FormShow(const QStringList &arguments)
 {
+    QSize desktop(1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        desktop = screen->availableGeometry().size();
+    FormShow(arguments, desktop);
+}
+
+void TQd8MainFrm::FormShow(const QStringList &arguments, const QSize &desktop)
+{
     SetFormCaption();
     // Silent: only a newer version is shown, and only while the user keeps
     // the check on; without an update site nothing is asked.
     CheckForUpdates(true);
     SetProjectFolder(DNA().ProjectFolder);
-    RestoreBounds();
+    // The window takes its size before the tree and the pages are laid out
+    // in it: they share out that size.
+    RestoreBounds(desktop);
     show();
     // Shown, the tree knows which names it shows.
     FitTreeWidth();
@@ -341,15 +359,16 @@ void TQd8MainFrm::FormShow(const QStringList &arguments)
     }
 }
 
-// Until the user sets the tree's width, it is as wide as its entries need,
-// within a third of the window.
-void TQd8MainFrm::RestoreBounds()
+void TQd8MainFrm::RestoreBounds(const QSize &desktop)
 {
     const TRect &bounds = DNA().MainBounds;
-    QSize desktop(1920, 1080);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        desktop = screen->availableGeometry().size();
-    const QRect fitted = FitMainBounds(QRect(bounds.Left, bounds.Top, bounds.Width(), bounds.Height()), desktop);
+    const QRect stored(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    // Bounds the user left stay theirs. The default ones are a share of the
+    // screen, which on a small or scaled screen leaves a design page too
+    // little room.
+    const bool remembered = DNA().IniFile().ValueExists(kBoundsSection, kBoundsBottomKey);
+    const QRect fitted =
+        remembered ? FitMainBounds(stored, desktop) : FirstStartBounds(stored, kLeastFirstStartSize, desktop);
     if (fitted.width() > 0 && fitted.height() > 0)
         setGeometry(fitted);
     if (DNA().WinState == wsMaximized)
@@ -1298,6 +1317,9 @@ void TQd8MainFrm::StoreWindowState()
         }
         const QPoint topLeft = frame.topLeft() - origin;
         dna.MainBounds = TRect{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+        // From now on they are the user's, also for a window opened again
+        // before the settings are saved (which write all four edges).
+        dna.QdINI->WriteInteger(kBoundsSection, kBoundsBottomKey, dna.MainBounds.Bottom);
     }
     m_tree->StoreExpandedStates(dna);
     const QList<int> sizes = m_splitter->sizes();

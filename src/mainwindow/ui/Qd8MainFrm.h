@@ -76,6 +76,9 @@ public:
     // argument (a command file, "-Embedding", a file) and the start pages.
     // Arguments without the program itself.
     void FormShow(const QStringList &arguments);
+    // The same start on a desktop of that size (the primary screen's room
+    // for windows, in device-independent pixels).
+    void FormShow(const QStringList &arguments, const QSize &desktop);
     // How the command file of the start ended: 0 when its report holds no
     // error (and when the start ran none), else 1. The program ends with it.
     int CommandFileStatus() const { return m_commandFileStatus; }
@@ -203,7 +206,9 @@ private:
     void BuildToolBar();
     void BuildTreePopup();
     void SetFormCaption();
-    void RestoreBounds();
+    // The remembered bounds, or at a first start the default ones grown so
+    // that a design page keeps its room (FirstStartBounds); then the state.
+    void RestoreBounds(const QSize &desktop);
     // Without a remembered width the tree starts wide enough for its names.
     void FitTreeWidth();
     void StoreWindowState();
