@@ -11,6 +11,7 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -471,6 +473,26 @@ const TextCase kTextCases[] = {
          field->selectAll();
      },
      false},
+    {"a name box keeping an empty drop area without its arrow",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *box = new QComboBox;
+         box->setEditable(true);
+         box->addItem(QStringLiteral("Point Data 1"));
+         box->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
+         layout.addWidget(box);
+     },
+     true},
+    {"name boxes showing their arrows",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *box = new QComboBox;
+         box->setEditable(true);
+         box->addItem(QStringLiteral("Point Data 1"));
+         layout.addWidget(box);
+         auto *choice = new QComboBox;
+         choice->addItem(QStringLiteral("Downhole Geophysics"));
+         layout.addWidget(choice);
+     },
+     false},
     {"a grid in a smaller font than its dialog",
      [](QDialog &window, QVBoxLayout &layout) {
          QTableWidget *grid = GridOf(layout, QStringLiteral("GEOL_TOP"));
@@ -497,6 +519,9 @@ TEST_P(ShownTexts, ReportOnlyTextsThatReadWrong)
     // Drawn as the case built it: the program's dialog look would give every
     // text the base font size when the window shows.
     MarkDialogLook(window);
+    // Drawn afresh: the style keeps pictures of the controls it drew for
+    // earlier cases, a box without its arrow among them.
+    QPixmapCache::clear();
     auto *layout = new QVBoxLayout(&window);
     GetParam().build(window, *layout);
     window.resize(420, 320);

@@ -476,6 +476,51 @@ void CheckEntryCaret(QWidget &window, QStringList &found)
                  .arg(NameOf(*field), edit->displayText());
 }
 
+// Whether a picture of a control's part shows a mark (an arrow, a letter)
+// and not just its face: some pixel stands out from the face's colour along
+// its row, where a face's shading runs top to bottom.
+bool ShowsMark(const QImage &shot, const QRect &part)
+{
+    constexpr int kMarkContrast = 80;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::map<int, int> lightness;
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++lightness[QColor(shot.pixel(x, y)).lightness()];
+        const int face = std::max_element(lightness.begin(), lightness.end(), [](const auto &a, const auto &b) {
+                             return a.second < b.second;
+                         })->first;
+        for (const auto &[level, count] : lightness)
+            if (std::abs(level - face) > kMarkContrast)
+                return true;
+    }
+    return false;
+}
+
+// An editable combo box keeps room beside its text for the arrow that drops
+// its list down; a box that shows that room without the arrow reads as a
+// broken field. A name typed freely is a plain edit, without the room.
+void CheckDropAreas(QWidget &window, QStringList &found)
+{
+    // Pixels of frame and shading on either side of the drop area.
+    constexpr int kEdge = 3;
+    for (QComboBox *combo : Shown<QComboBox>(window)) {
+        // An editable box: the room right of its text field.
+        const QLineEdit *edit = combo->lineEdit();
+        if (!edit)
+            continue;
+        QRect area(QPoint(edit->geometry().right() + 1, 0), QPoint(combo->width() - 1, combo->height() - 1));
+        area = area.adjusted(kEdge, kEdge, -kEdge, -kEdge);
+        if (area.width() < kEdge || area.height() < kEdge)
+            continue;
+        const QImage shot = combo->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect inShot(QPoint(int(area.left() * ratio), int(area.top() * ratio)),
+                           QPoint(int(area.right() * ratio), int(area.bottom() * ratio)));
+        if (shot.rect().contains(inShot) && !ShowsMark(shot, inShot))
+            found << QStringLiteral("%1 keeps an empty drop area without its arrow").arg(NameOf(*combo));
+    }
+}
+
 // A view that scrolls a picture or a sheet shows it across its room: one
 // that leaves most of its room empty beside content that could fill it is
 // drawn at the wrong size.
@@ -519,6 +564,7 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     CheckDecimals(texts, found);
     CheckWizardHeadings(window, found);
     CheckEntryCaret(window, found);
+    CheckDropAreas(window, found);
     CheckScrolledContent(window, found);
     CheckRowTextHeights(window, found);
     // Main windows, tool windows and the pictures' collages are no dialogs.

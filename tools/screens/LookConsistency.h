@@ -5,8 +5,8 @@
 // dialog's texts and grids. In every window:
 // captions without a space before their colon, double spaces or quotes around
 // them, dates in the user's format, values without a binary fraction's last
-// digits, the focused field's value not hidden behind its caret, and
-// scrolled pictures across their view.
+// digits, the focused field's value not hidden behind its caret, combo boxes
+// without an empty drop area, and scrolled pictures across their view.
 
 #include <QString>
 #include <QStringList>
