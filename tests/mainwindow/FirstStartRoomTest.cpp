@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
