@@ -56,12 +56,10 @@ bool BorderField(const QString &text)
 // ===========================================================================
 // TKeyPattern
 // ===========================================================================
-QString TKeyPattern::AsString()
+QString TKeyPattern::AsString() const
 {
-    Background = ClampColor(Background);
-    Foreground = ClampColor(Foreground);
-    return Format("%d/%.2f/%d/%d/%d/%s/%d/%f",
-                  {Index, Density, Background, Foreground, PercentWidth, Border ? "Y" : "N", LineWidth, GValue});
+    return Format("%d/%.2f/%d/%d/%d/%s/%d/%f", {Index, Density, ClampColor(Background), ClampColor(Foreground),
+                                                PercentWidth, Border ? "Y" : "N", LineWidth, GValue});
 }
 
 void TKeyPattern::SetPattern(const QString &st)

@@ -42,9 +42,10 @@ public:
     int LineWidth = 1;
     double GValue = 1.0;  // the keyword's G-value in the project database
 
-    // The fields after the name; clamps the colours into 0 .. $FFFFFF first
-    // (so the entry changes).
-    QString AsString();
+    // The fields after the name, the colours clamped into 0 .. $FFFFFF. The
+    // entry itself is left as it is: a saved log's keyword table is shared
+    // with the page workers drawing it, so writing it out must not change it.
+    QString AsString() const;
     // Every field from an entry line ("name", TAB, fields), each missing or
     // malformed one taking its default, density and colours clamped.
     void SetPattern(const QString &st);
