@@ -12,6 +12,10 @@ namespace {
 // Enough of the file's start to see a byte-order mark and the declaration.
 constexpr qsizetype HeadSize = 512;
 
+// A piece is parsed as XmlDoc parses a document (its texts of blanks alone
+// kept), as a fragment of the root's children.
+constexpr unsigned PieceParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+
 bool isNameEnd(char c)
 {
     return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' ';
@@ -408,11 +412,9 @@ XmlElement XmlChildStream::next()
         m_nextOfPiece = nextElementSibling(m_nextOfPiece);
         return child;
     }
-    // The previous piece was parsed in the buffer itself; it is let go
-    // before more is read, and the buffer comes back to read on in.
-    if (m_lent)
-        m_buffer = m_childDoc.takeText();
-    m_lent = false;
+    // The previous piece was parsed in the buffer itself: it is let go
+    // before more is read into the buffer.
+    m_childDoc.clear();
     while (!m_rootClosed) {
         m_pieceStart = m_pos;
         const Token token = nextToken();
@@ -594,10 +596,10 @@ XmlElement XmlChildStream::nextOfWhole()
     return *m_wholeNext++;
 }
 
-// Lends the buffer holding the piece to the piece's document, which parses
-// the piece in place and leaves what follows it as it is; the next call takes
-// the buffer back and reads on after the piece. Nothing is copied, and a
-// large file is read piece after piece in the same memory.
+// The piece's document is parsed in place in the buffer, which keeps what
+// follows the piece as it is; the next call reads on after the piece once the
+// document is let go. Nothing is copied, and a large file is read piece after
+// piece in the same memory.
 XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
 {
     const qint64 fileOffset = m_bufferFileOffset + begin;
@@ -607,14 +609,14 @@ XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
         m_bufferPosition = advancedOver(deviceStart, QByteArrayView(m_buffer).sliced(begin, end - begin));
     m_counted = end;
     m_pos = m_pieceStart = end;
-    m_lent = true;
-    const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(m_buffer), begin, end, true);
-    m_buffer.clear();
+    const pugi::xml_parse_result result =
+        m_childDoc.document().load_buffer_inplace(m_buffer.data() + begin, size_t(end - begin), PieceParseOptions,
+                                                  pugi::encoding_utf8);
     if (!result) {
         // Parsed in place, the piece no longer holds the text as it was: the
         // line of the error is counted in the file; a device is not read
         // again, so its errors stand at the piece's start.
-        m_lent = false;
+        m_childDoc.clear();
         if (!reading(&m_file))
             throw Exception(XmlParseErrorMessage(result, {}, m_path, deviceStart));
         m_counted = 0;

@@ -111,7 +111,6 @@ private:
     // The buffer's first bytes already handed out in a piece (parsed in
     // place, so no longer the text as read): m_bufferPosition stands after them.
     qsizetype m_counted = 0;
-    bool m_lent = false;  // m_childDoc holds the buffer, its last piece parsed in place
 
     QByteArray m_rootName;
     bool m_rootClosed = false;

@@ -676,12 +676,6 @@ void XmlDoc::clear()
     m_text.clear();
 }
 
-QByteArray XmlDoc::takeText()
-{
-    m_doc->reset();
-    return std::exchange(m_text, QByteArray());
-}
-
 QByteArray XmlDoc::toBytes(const XmlWriteOptions &options) const
 {
     QByteArray out;

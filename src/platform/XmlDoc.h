@@ -273,9 +273,6 @@ public:
     // place, can no longer tell where the error is). A fragment may hold
     // several elements side by side, the first of them the root.
     pugi::xml_parse_result parsePiece(QByteArray text, qsizetype begin, qsizetype end, bool fragment = false);
-    // Empties the document and hands back the text it took over: its bytes
-    // outside the piece parsed are as they were, for the reader to read on.
-    QByteArray takeText();
 
     pugi::xml_document &document() { return *m_doc; }
     const pugi::xml_document &document() const { return *m_doc; }
