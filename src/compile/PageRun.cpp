@@ -116,11 +116,6 @@ void FailAll(const std::vector<TPageSink *> &sinks, std::exception_ptr failure)
         sink->Fail(failure);
 }
 
-// Page pictures in flight at once stay under this many bytes, so a large
-// page at a high resolution on a machine of many cores does not take all
-// memory (a letter page at 300 dots per inch is 34 MB).
-constexpr qint64 kPictureBudget = qint64(1) << 30;
-
 struct TPageWorkerSetting {
     int Count = 0;
 };
@@ -281,6 +276,20 @@ int PageWorkers()
     return count > 0 ? count : TOrderedWork::DefaultInFlight();
 }
 
+// Pages of a few megabytes go to every core. A letter page at 300 dots per
+// inch is a picture of 34 MB, and its PDF and picture outputs each make 25 MB
+// of rows of it: on eight cores the pages in flight took 580 MB where one
+// took 110, and on a machine whose cores were busy with other work the run
+// was no faster for it, only slower in page faults. Three such pages are
+// drawn at once.
+int PagesInFlight(qint64 pictureBytes, int encodings, int workers)
+{
+    pictureBytes = std::max<qint64>(pictureBytes, 1);
+    // Each output's rows: three bytes of a pixel's four (and a filter byte a row).
+    const qint64 pageBytes = pictureBytes + qint64(std::max(encodings, 0)) * (pictureBytes / 4 * 3);
+    return int(std::clamp<qint64>(PageWorkBudget / pageBytes, 1, std::max(workers, 1)));
+}
+
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
     auto run = std::make_shared<TPageRunShared>();
@@ -317,11 +326,11 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
             run->Total += std::any_of(group.Sinks.begin(), group.Sinks.end(),
                                       [page](const TPageSink *s) { return Wants(*s, page); });
 
-    // A run whose pictures would pass the budget has fewer workers. A page's
+    // A run whose pages would pass the budget has fewer workers. A page's
     // picture lives while a worker is on the page, drawing it or running one
     // of its encodings (the worker that drew it takes every encoding no
     // other worker has), so there are never more pictures than workers.
-    qint64 pictureBytes = 1;
+    int inFlight = PageWorkers();
     for (const TRenderGroup &group : run->Groups) {
         int xMargin = 0, yMargin = 0;
         for (const TPageSink *sink : group.Sinks) {
@@ -330,9 +339,9 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
         }
         const qint64 w = group.Size.width() + 2 * qint64(PagePixels(xMargin, group.Dpi));
         const qint64 h = group.Size.height() + 2 * qint64(PagePixels(yMargin, group.Dpi));
-        pictureBytes = std::max(pictureBytes, std::max<qint64>(w, 1) * std::max<qint64>(h, 1) * 4);
+        const qint64 pictureBytes = std::max<qint64>(w, 1) * std::max<qint64>(h, 1) * 4;
+        inFlight = std::min(inFlight, PagesInFlight(pictureBytes, int(group.Sinks.size()), inFlight));
     }
-    const int inFlight = int(std::clamp<qint64>(kPictureBudget / pictureBytes, 1, PageWorkers()));
 
     PrepareSharedStateForWorkers();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The page loop of every paged export, written once: pages are drawn and
 // handed to the outputs' encoders on worker threads, as many pages in flight
-// as there are cores (and page pictures fit in a memory budget), and
+// as there are cores (while the pages in flight fit in a memory budget), and
 // completed in page order on the calling thread. What a page's drawing
 // reports, its failures and the progress come in page order too, and the
 // bytes written are those of a run with one worker: what drawing works out
@@ -85,6 +85,14 @@ private:
 // runs with one worker and with many.
 void SetPageWorkers(int count);
 int PageWorkers();
+
+// The memory the pages in flight may take at once: their pictures and the
+// rows their encodings make of them.
+constexpr qint64 PageWorkBudget = qint64(320) << 20;
+// How many pages a run has in flight: one per worker while the pages' memory
+// (a picture of pictureBytes, and for each of its `encodings` the rows made
+// of it) stays within PageWorkBudget; always at least one.
+int PagesInFlight(qint64 pictureBytes, int encodings, int workers);
 
 // Renders the pages every sink asks for and feeds them. The run draws a
 // snapshot of the document taken as it starts (TLogDocument::Snapshot): the

@@ -12,6 +12,10 @@ namespace {
 // Enough of the file's start to see a byte-order mark and the declaration.
 constexpr qsizetype HeadSize = 512;
 
+// A piece is parsed as XmlDoc parses a document (its texts of blanks alone
+// kept), as a fragment of the root's children.
+constexpr unsigned PieceParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+
 bool isNameEnd(char c)
 {
     return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' ';
@@ -302,9 +306,17 @@ bool XmlChildStream::cutAtZero(qsizetype from)
 
 void XmlChildStream::dropFront(qsizetype bytes)
 {
-    if (!reading(&m_file))
-        m_bufferPosition = advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(bytes));
-    m_buffer.remove(0, bytes);
+    if (!reading(&m_file) && bytes > m_counted)
+        m_bufferPosition =
+            advancedOver(m_bufferPosition, QByteArrayView(m_buffer).sliced(m_counted, bytes - m_counted));
+    m_counted = std::max<qsizetype>(m_counted - bytes, 0);
+    // The rest moves to the front of the same memory: removed from the front,
+    // it would leave the room before it, and the buffer's next growth would
+    // copy it all into fresh memory.
+    const qsizetype rest = m_buffer.size() - bytes;
+    char *data = m_buffer.data();
+    std::memmove(data, data + bytes, size_t(rest));
+    m_buffer.truncate(rest);
     m_bufferFileOffset += bytes;
 }
 
@@ -325,12 +337,13 @@ XmlTextPosition XmlChildStream::advancedOver(XmlTextPosition from, QByteArrayVie
 
 // Lines are counted only for a message: a file is read again from its start
 // up to the offset, so that reading the children counts nothing. A device
-// cannot be read again; its lines are counted as its bytes are dropped.
+// cannot be read again; its lines are counted as its bytes are handed out.
 XmlTextPosition XmlChildStream::positionOf(qsizetype offset) const
 {
-    if (!reading(&m_file))
-        return advancedOver(m_bufferPosition,
-                            QByteArrayView(m_buffer).first(std::clamp<qsizetype>(offset, 0, m_buffer.size())));
+    if (!reading(&m_file)) {
+        const qsizetype to = std::clamp<qsizetype>(offset, m_counted, m_buffer.size());
+        return advancedOver(m_bufferPosition, QByteArrayView(m_buffer).sliced(m_counted, to - m_counted));
+    }
     XmlTextPosition position;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -399,7 +412,9 @@ XmlElement XmlChildStream::next()
         m_nextOfPiece = nextElementSibling(m_nextOfPiece);
         return child;
     }
-    m_childDoc.clear();  // the previous piece's memory goes before more is read
+    // The previous piece was parsed in the buffer itself: it is let go
+    // before more is read into the buffer.
+    m_childDoc.clear();
     while (!m_rootClosed) {
         m_pieceStart = m_pos;
         const Token token = nextToken();
@@ -570,7 +585,7 @@ void XmlChildStream::checkTail()
         throw Exception(XmlParseErrorMessage(result, original, m_path, positionOf(m_pos)));
     m_bufferFileOffset += m_buffer.size();
     m_buffer.clear();
-    m_pos = m_pieceStart = 0;
+    m_pos = m_pieceStart = m_counted = 0;
     m_atEnd = true;
 }
 
@@ -581,27 +596,31 @@ XmlElement XmlChildStream::nextOfWhole()
     return *m_wholeNext++;
 }
 
-// Hands the buffer holding the piece over to the piece's document, which
-// parses it in place; only what was read beyond the piece is copied.
+// The piece's document is parsed in place in the buffer, which keeps what
+// follows the piece as it is; the next call reads on after the piece once the
+// document is let go. Nothing is copied, and a large file is read piece after
+// piece in the same memory.
 XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
 {
     const qint64 fileOffset = m_bufferFileOffset + begin;
-    XmlTextPosition deviceStart;
-    if (!reading(&m_file)) {
-        deviceStart = advancedOver(m_bufferPosition, QByteArrayView(m_buffer).first(begin));
+    // The piece's lines are counted before the parse changes its text.
+    const XmlTextPosition deviceStart = reading(&m_file) ? XmlTextPosition() : positionOf(begin);
+    if (!reading(&m_file))
         m_bufferPosition = advancedOver(deviceStart, QByteArrayView(m_buffer).sliced(begin, end - begin));
-    }
-    QByteArray piece = std::exchange(m_buffer, m_buffer.sliced(end));
-    m_bufferFileOffset += end;
-    m_pos = m_pieceStart = 0;
-    const pugi::xml_parse_result result = m_childDoc.parsePiece(std::move(piece), begin, end, true);
+    m_counted = end;
+    m_pos = m_pieceStart = end;
+    const pugi::xml_parse_result result =
+        m_childDoc.document().load_buffer_inplace(m_buffer.data() + begin, size_t(end - begin), PieceParseOptions,
+                                                  pugi::encoding_utf8);
     if (!result) {
         // Parsed in place, the piece no longer holds the text as it was: the
         // line of the error is counted in the file; a device is not read
         // again, so its errors stand at the piece's start.
+        m_childDoc.clear();
         if (!reading(&m_file))
             throw Exception(XmlParseErrorMessage(result, {}, m_path, deviceStart));
-        const XmlTextPosition start = positionOf(begin - end);
+        m_counted = 0;
+        const XmlTextPosition start = positionOf(begin);
         m_file.seek(fileOffset);
         const QByteArray original = m_file.read(qint64(result.offset));
         throw Exception(XmlParseErrorMessage(result, original, m_path, start));
@@ -635,11 +654,11 @@ void XmlChildStream::failAt(pugi::xml_parse_status status, XmlTextPosition posit
 
 XmlTextPosition XmlChildStream::lastBytePosition()
 {
-    if (!m_buffer.isEmpty())
+    if (m_buffer.size() > m_counted)
         return positionOf(m_buffer.size() - 1);
     // The last byte went out with the last child; unless it ended a line, it
     // stands just before the end.
-    XmlTextPosition end = positionOf(0);
+    XmlTextPosition end = positionOf(m_buffer.size());
     if (end.column > 1)
         --end.column;
     return end;

@@ -105,9 +105,12 @@ private:
     // The text read and not yet handed out; m_buffer[0] is at m_bufferFileOffset.
     QByteArray m_buffer;
     qint64 m_bufferFileOffset = 0;
-    XmlTextPosition m_bufferPosition;  // where m_buffer[0] stands, for a device
+    XmlTextPosition m_bufferPosition;  // where m_buffer[m_counted] stands, for a device
     qsizetype m_pos = 0;               // where the next token starts
     qsizetype m_pieceStart = 0;        // the start of the child being gathered (else m_pos)
+    // The buffer's first bytes already handed out in a piece (parsed in
+    // place, so no longer the text as read): m_bufferPosition stands after them.
+    qsizetype m_counted = 0;
 
     QByteArray m_rootName;
     bool m_rootClosed = false;

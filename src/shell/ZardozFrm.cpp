@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <optional>
 
 #include <sys/stat.h>
@@ -31,12 +33,26 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
+// The local time of an entry. The C library reads the time zone once; the
+// library's own clock checks the zone's files again for every reading, and a
+// load writes an entry for every table it reads.
+TDateTime LocalNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    if (!localtime_r(&now.tv_sec, &local))
+        return Now();
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(now.tv_nsec / 1000000));
+}
+
 struct ZardozState {
     std::unique_ptr<TZardoz> global;
     bool cancelled = false;
     bool logStarted = false;
     TDateTime lastEntry = 0;
-    std::function<TDateTime()> clock = [] { return Now(); };
+    std::function<TDateTime()> clock = LocalNow;
     // The unattended UI services whose questions go into the log. Its sink
     // checks that the window still exists, so it is never removed here (the
     // services may already be gone when this state is destroyed).

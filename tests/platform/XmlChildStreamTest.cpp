@@ -318,6 +318,36 @@ TEST_F(XmlChildStreamTest, DevicesReportSyntaxErrorsAndTheirOwnFailures)
                 }).startsWith(QStringLiteral("Cannot read \"part\"")));
 }
 
+// Faults the stream finds itself after children went out (an end tag, the
+// markup between children, the missing end) stand at the same line and
+// column whether the text comes from a file or a device: the lines of the
+// pieces handed out are counted before they are parsed in place.
+TEST_F(XmlChildStreamTest, DevicesCountTheLinesOfThePiecesHandedOut)
+{
+    const char *documents[] = {
+        "<data>\n<a>x</a>\n<b/>\n\t</dat>",
+        "<data>\r\n<a>\r\n<b/></a>\r\n<c/>\r\n</data x>",
+        "<data>\n<a/>\n<b>\n</b>\n  <!x>\n<e/></data>",
+        "<data>\n<a/>\n<b>two\nlines</b>\n",
+    };
+    for (const char *document : documents) {
+        const QString path = write(document);
+        const QString expected = errorOf([&] { childrenOfStream(path, XmlChildStream::DefaultChunkSize); });
+        ASSERT_TRUE(expected.contains(QLatin1String(" line "))) << document << ": " << expected.toStdString();
+        const QString where = expected.mid(expected.indexOf(QLatin1String(" line ")));
+        for (qsizetype chunkSize : ChunkSizes) {
+            TrickleDevice device(document);
+            const QString message = errorOf([&] {
+                XmlChildStream stream(device, QStringLiteral("part"), chunkSize);
+                while (stream.next()) {
+                }
+            });
+            EXPECT_TRUE(message.endsWith(where)) << "chunk size " << chunkSize << " of " << document << ": "
+                                                 << message.toStdString() << " against " << expected.toStdString();
+        }
+    }
+}
+
 TEST_F(XmlChildStreamTest, UnreadableFilesAreNamed)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.xml"));
