@@ -131,12 +131,7 @@ void CheckRasterSize(qint64 width, qint64 height, int w, int h)
 TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings)
 {
     TLogDocumentSettings s;
-    s.PageWidth = settings.PageWidth;
-    s.PageHeight = settings.PageHeight;
-    s.MarginX = settings.MarginX;
-    s.MarginY = settings.MarginY;
-    s.Continuous = settings.PageStyle == psContinuous;
-    s.HeaderMarginInches = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
+    static_cast<TLogPageSettings &>(s) = settings;
     s.Libraries = LogLibraryFilesWhenNeeded(settings);
     s.RecentLogs = settings.QdLogHistory.get();
     return s;
@@ -182,13 +177,13 @@ void TLogDocument::InitScreenDraw()
     d.TotalDepth = 100.0;
     d.fPageWidth = settings.PageWidth;
     d.fPageHeight = settings.PageHeight;
-    d.VertMargin = settings.Continuous ? 0 : settings.MarginY;
+    d.VertMargin = settings.PageStyle == psContinuous ? 0 : settings.MarginY;
     d.HorzMargin = settings.MarginX;
     d.YScale = 10.0;
     d.XScale = 1.0;
     d.PageCount = 1;
     d.Header_1_Ht = d.Header_2_Ht = d.Footer_1_Ht = d.Footer_2_Ht = 1000.0;
-    d.HeaderMargin = settings.HeaderMarginInches;
+    d.HeaderMargin = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
 }
 
 // ---------------------------------------------------------------------------
