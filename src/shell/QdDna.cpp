@@ -157,6 +157,7 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
     // The grouped settings' defaults are their declarations'.
     const TLogPageSettings page;
     const TDesignGridSettings grid;
+    const TDateFilterSettings dates;
     Setting project = textKey("QUENDAL", "PROJECT_FOLDER", &TDNA::ProjectFolder, QString());
     project.load = nullptr;  // read by LoadSettings itself: the Project switch comes first
     t.push_back(project);
@@ -246,12 +247,12 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
     t.push_back(floatKey("COMPILE", "END_DEPTH", &TDNA::EndDepth, page.EndDepth));
     t.push_back(boolKey("COMPILE", "FORCE_BLACK", &TDNA::ForceBlack, false));
     t.push_back(boolKey("COMPILE", "USE_COLLAR", &TDNA::UseCollar, page.UseCollar));
-    t.push_back(enumKey("COMPILE", "DATE_FILTER_TYPE", &TDNA::DateFilterType, ftNone, ftRange));
+    t.push_back(enumKey("COMPILE", "DATE_FILTER_TYPE", &TDNA::DateFilterType, dates.DateFilterType, ftRange));
     t.push_back(boolKey("COMPILE", "PREF_EXACT", &TDNA::ExactDatePref, true));
-    t.push_back(floatKey("COMPILE", "EXACT_DATE", &TDNA::ExactDate, 39127));
-    t.push_back(floatKey("COMPILE", "START_DATE", &TDNA::StartDate, 39127));
-    t.push_back(floatKey("COMPILE", "END_DATE", &TDNA::EndDate, 39447));
-    t.push_back(boolKey("COMPILE", "USE_TIME", &TDNA::UseTime, false));
+    t.push_back(floatKey("COMPILE", "EXACT_DATE", &TDNA::ExactDate, dates.ExactDate));
+    t.push_back(floatKey("COMPILE", "START_DATE", &TDNA::StartDate, dates.StartDate));
+    t.push_back(floatKey("COMPILE", "END_DATE", &TDNA::EndDate, dates.EndDate));
+    t.push_back(boolKey("COMPILE", "USE_TIME", &TDNA::UseTime, dates.UseTime));
     t.push_back(floatKey("COMPILE", "PATTERN_FACTOR", &TDNA::PatternFactor, page.PatternFactor));
     t.push_back(boolKey("COMPILE", "EMBED_SYS_FILES", &TDNA::EmbedSysFiles, page.EmbedSysFiles));
     t.push_back(boolKey("COMPILE", "SHOW_VW_OPTS", &TDNA::ShowViewOptions, true));

@@ -28,7 +28,6 @@
 #include <memory>
 
 enum TWindowState : int8_t { wsNormal, wsMinimized, wsMaximized };
-enum TFilterType : int8_t { ftNone, ftExact, ftRange };
 
 // The remembered default text font.
 struct TFontDefaults {
@@ -53,9 +52,9 @@ struct TDNAStartup {
 // The registry key of the program's values.
 inline const QString QdRegistryKey = QStringLiteral("Software\\Halvorix\\Quendal8");
 
-// The page and design-grid groups are the settings object's own fields
-// (DNA().PageWidth), declared once in their groups (SettingGroups.h).
-class TDNA : public TLogPageSettings, public TDesignGridSettings {
+// The page, design-grid and date-filter groups are the settings object's own
+// fields (DNA().PageWidth), declared once in their groups (SettingGroups.h).
+class TDNA : public TLogPageSettings, public TDesignGridSettings, public TDateFilterSettings {
 public:
     explicit TDNA(const TDNAStartup &startup = TDNAStartup::FromApplication());
     ~TDNA();  // SaveSettings, then the INI file is written to disk
@@ -158,12 +157,7 @@ public:
     double UnitsPerPage = 100.0;
     bool SeparateLogView = false;
     bool ForceBlack = false;
-    TFilterType DateFilterType = ftNone;
     bool ExactDatePref = true;
-    TDateTime ExactDate = 39127;
-    TDateTime StartDate = 39127;
-    TDateTime EndDate = 39447;
-    bool UseTime = false;
     bool ShowViewOptions = true;
     TRect LogViewBounds;  // Right holds the width, Bottom the height
     int OperatorIndex = 0;

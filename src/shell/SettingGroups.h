@@ -7,11 +7,13 @@
 // assignment. A new setting of a group is written here and where it is used;
 // the settings file's key is bound to it in the settings object's table.
 
+#include "platform/Compat.h"
 #include "shell/PageLayoutTypes.h"
 
 #include <cstdint>
 
 enum TPrinterOrientation : int8_t { poPortrait, poLandscape };
+enum TFilterType : int8_t { ftNone, ftExact, ftRange };
 
 // The paper of a new log or log design: the unit lengths are given in, the
 // page size, and whether a title page comes first.
@@ -26,10 +28,23 @@ struct TPaperSettings {
     friend bool operator==(const TPaperSettings &, const TPaperSettings &) = default;
 };
 
+// The design header and footer the first, the middle and the last page of a
+// compiled log carry.
+struct TPageFrameSettings {
+    THeaderType Page1Header = hHeader1;
+    THeaderType PageMidHeader = hHeader1;
+    THeaderType PageNHeader = hHeader1;
+    TFooterType Page1Footer = fFooter1;
+    TFooterType PageMidFooter = fFooter1;
+    TFooterType PageNFooter = fFooter1;
+
+    friend bool operator==(const TPageFrameSettings &, const TPageFrameSettings &) = default;
+};
+
 // The page a new log is laid out on and what it is compiled with: its depth
 // range and scales in the user's unit, its headers and footers, and the
 // resolution its PDF is drawn at.
-struct TLogPageSettings : TPaperSettings {
+struct TLogPageSettings : TPaperSettings, TPageFrameSettings {
     TPageStyle PageStyle = psContinuous;
     double HeaderMargin = 0.25;
     double ScaleX = 1.0;
@@ -37,12 +52,6 @@ struct TLogPageSettings : TPaperSettings {
     // Margins in thousandths of an inch.
     int MarginX = 250;
     int MarginY = 250;
-    THeaderType Page1Header = hHeader1;
-    THeaderType PageMidHeader = hHeader1;
-    THeaderType PageNHeader = hHeader1;
-    TFooterType Page1Footer = fFooter1;
-    TFooterType PageMidFooter = fFooter1;
-    TFooterType PageNFooter = fFooter1;
     double StartDepth = 0.0;
     double EndDepth = 100.0;
     bool UseCollar = false;  // the collar rather than the elevation is the log's datum
@@ -65,4 +74,16 @@ struct TDesignGridSettings {
     bool SnapEnabled = true;
 
     friend bool operator==(const TDesignGridSettings &, const TDesignGridSettings &) = default;
+};
+
+// Which records of the data a compile takes by their date: none filtered,
+// those of one day (or moment, with UseTime), or those of a range.
+struct TDateFilterSettings {
+    TFilterType DateFilterType = ftNone;
+    bool UseTime = false;
+    TDateTime ExactDate = 39127;
+    TDateTime StartDate = 39127;
+    TDateTime EndDate = 39447;
+
+    friend bool operator==(const TDateFilterSettings &, const TDateFilterSettings &) = default;
 };
