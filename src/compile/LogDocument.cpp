@@ -473,13 +473,13 @@ QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int d
             throw Exception(QStringLiteral("The scale of the one-page picture must be a positive number"));
         const THeaderType headerType = header == 1 ? hHeader1 : header == 2 ? hHeader2 : hNone;
         const TFooterType footerType = footer == 1 ? fFooter1 : footer == 2 ? fFooter2 : fNone;
-        h.FirstPageHeader = headerType;
+        h.Page1Header = headerType;
         h.PageStyle = psContinuous;
         h.YScale = scale / h.UnitScalar;
         // A continuous page ends with the last page's footer, which is the
         // one asked for here.
-        h.FirstPageFooter = footerType;
-        h.LastPageFooter = footerType;
+        h.Page1Footer = footerType;
+        h.PageNFooter = footerType;
         const double headerPart = headerType == hNone ? 0.0 : h.HeaderHeight(headerType) + h.HeaderMargin;
         const double footerPart = footerType == fNone ? 0.0 : h.FooterHeight(footerType) + h.HeaderMargin;
         const double inches = (h.BaseDepth - h.TopDepth) / h.YScale + headerPart + footerPart;

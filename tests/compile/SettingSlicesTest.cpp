@@ -3,6 +3,7 @@
 #include "compile/LogDocument.h"
 #include "compile/LogSettingValues.h"
 #include "design/DesignSettings.h"
+#include "log/LVHeader.h"
 #include "shell/DateFilter.h"
 #include "shell/QdDna.h"
 #include "support/TestHome.h"
@@ -33,6 +34,8 @@ static_assert(std::is_base_of_v<TDesignGridSettings, TDesignSettings>);
 static_assert(std::is_base_of_v<TPageFrameSettings, TBtc8Rec>);
 static_assert(std::is_base_of_v<TDateFilterSettings, TBtc8Rec>);
 static_assert(std::is_base_of_v<TPageFrameSettings, TLogSettingValues>);
+static_assert(std::is_base_of_v<TPageFrameSettings, TLVHeader>);
+static_assert(std::is_base_of_v<TPageFrameSettings, TLVPages>);
 
 // A group member added in a test build: declared in its group, it is a
 // member of the settings object and of each slice that holds the group, and
@@ -165,6 +168,35 @@ TEST(SettingSlices, EveryGroupedSettingReachesTheSlicesThatHoldIt)
         TTimeDateFilter filter(DNA());
         const TLogSettingValues values = TLogSettingValues::From(DNA(), filter, 0.0, 1.0);
         EXPECT_TRUE(Part<TPageFrameSettings>(values) == Part<TPageFrameSettings>(dna));
+        const TLVHeader header(false);
+        EXPECT_TRUE(Part<TPageFrameSettings>(header) == Part<TPageFrameSettings>(dna));
+    }
+}
+
+// A log's pages show the headers and footers of its header, but a continuous
+// log only the first page's header and the last page's footer: for every page
+// style, the compiled header and the pages computed from it agree.
+TEST(SettingSlices, TheHeadersAndFootersShownFollowThePageStyle)
+{
+    const TPageFrameSettings chosen{hHeader2, hHeader1, hHeader2, fFooter2, fFooter1, fFooter2};
+    const TPageFrameSettings continuous{hHeader2, hNone, hNone, fNone, fNone, fFooter2};
+    const struct {
+        TPageStyle style;
+        TPageFrameSettings shown;
+    } cases[] = {
+        {psContinuous, continuous},
+        {psPaged, chosen},
+        {psUnistPerPage, chosen},
+        {psCustom, chosen},
+    };
+    TestHome home;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.style));
+        EXPECT_TRUE(ShownFrame(chosen, c.style) == c.shown);
+        TLVHeader header(false);
+        static_cast<TPageFrameSettings &>(header) = chosen;
+        header.PageStyle = c.style;
+        EXPECT_TRUE(Part<TPageFrameSettings>(TLVPages(header)) == c.shown);
     }
 }
 
