@@ -70,8 +70,8 @@ struct BigLog {
         h.Report = false;
         h.HeaderMargin = 0.5;
         h.PatternFactor = 1.0;
-        h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hNone;
-        h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fNone;
+        h.Page1Header = h.PageMidHeader = h.PageNHeader = hNone;
+        h.Page1Footer = h.PageMidFooter = h.PageNFooter = fNone;
         h.PatternList->Add(std::make_unique<TPattern>());  // pattern 0: none
         AddStrokePattern(*h.PatternList);
         const char *keywords[] = {"SAND", "CLAY", "SILT", "GRAVEL", "LIME"};

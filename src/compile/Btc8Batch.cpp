@@ -135,14 +135,14 @@ const std::array<TBtc8Field, 23> kFields{{
     RealField<&R::Scale>("SCALE"),
     BoolField<&R::UseCollar>("COLLAR"),
     IntField<&R::PageStyle, psContinuous, psCustom>("PAGE_STYLE"),
-    IntField<&R::P1Hdr, hNone, hHeader2>("P1HDR"),
-    IntField<&R::P2Hdr, hNone, hHeader2>("P2HDR"),
-    IntField<&R::PNHdr, hNone, hHeader2>("PNHDR"),
-    IntField<&R::P1Ftr, fNone, fFooter2>("P1TRR"),
-    IntField<&R::P2Ftr, fNone, fFooter2>("P2FTR"),
-    IntField<&R::PNFtr, fNone, fFooter2>("PNFTR"),
+    IntField<&R::Page1Header, hNone, hHeader2>("P1HDR"),
+    IntField<&R::PageMidHeader, hNone, hHeader2>("P2HDR"),
+    IntField<&R::PageNHeader, hNone, hHeader2>("PNHDR"),
+    IntField<&R::Page1Footer, fNone, fFooter2>("P1TRR"),
+    IntField<&R::PageMidFooter, fNone, fFooter2>("P2FTR"),
+    IntField<&R::PageNFooter, fNone, fFooter2>("PNFTR"),
     BoolField<&R::Report>("REPORT"),
-    IntField<&R::DateType, ftNone, ftRange>("DATE_STYLE"),
+    IntField<&R::DateFilterType, ftNone, ftRange>("DATE_STYLE"),
     BoolField<&R::UseTime>("TIME"),
     DateField<&R::ExactDate>("EXACT_DATE"),
     DateField<&R::StartDate>("START_DATE"),
@@ -219,18 +219,9 @@ TBtc8Rec::TBtc8Rec(const QString &dfn)
     Scale = s.ScaleY;
     UseCollar = s.UseCollar;
     PageStyle = s.PageStyle;
-    P1Hdr = s.Page1Header;
-    P2Hdr = s.PageMidHeader;
-    PNHdr = s.PageNHeader;
-    P1Ftr = s.Page1Footer;
-    P2Ftr = s.PageMidFooter;
-    PNFtr = s.PageNFooter;
+    static_cast<TPageFrameSettings &>(*this) = s;
     Report = s.PlotReport;
-    DateType = s.DateFilterType;
-    UseTime = s.UseTime;
-    ExactDate = s.ExactDate;
-    StartDate = s.StartDate;
-    EndDate = s.EndDate;
+    static_cast<TDateFilterSettings &>(*this) = s;
     PdfName = dfn.isEmpty() ? QString() : ChangeFileExt(dfn, QStringLiteral(".pdf"));
     // Shown only where a program can show it, as the export proposes it.
     PdfDisplay = s.PdfAutoDisplay && MissingViewer(QStringLiteral("x.pdf")).isEmpty();
@@ -347,18 +338,9 @@ TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
     s.EndDepth = TotalDepth;
     s.UseCollar = UseCollar;
     s.PageStyle = PageStyle;
-    s.Page1Header = P1Hdr;
-    s.PageMidHeader = P2Hdr;
-    s.PageNHeader = PNHdr;
-    s.Page1Footer = P1Ftr;
-    s.PageMidFooter = P2Ftr;
-    s.PageNFooter = PNFtr;
+    static_cast<TPageFrameSettings &>(s) = *this;
     s.PlotReport = Report;
-    s.DateFilterType = DateType;
-    s.UseTime = UseTime;
-    s.ExactDate = ExactDate;
-    s.StartDate = StartDate;
-    s.EndDate = EndDate;
+    static_cast<TDateFilterSettings &>(s) = *this;
     TTimeDateFilter filter(s);
     TBatchRunSettings settings = BatchRunSettingsOf(s);
     // The texts the compile checks for room are laid out at the resolution

@@ -61,7 +61,9 @@ const std::array<TFurtherOutput, 5> &FurtherOutputs();
 // to the same number.
 QString BatchRealText(double value);
 
-class TBtc8Rec {
+// The headers and footers and the date filter of an entry are the settings'
+// groups, taken over whole from the settings and handed back to them.
+class TBtc8Rec : public TPageFrameSettings, public TDateFilterSettings {
 public:
     // The fields from the settings; the log and PDF names from dfn (empty
     // when dfn is).
@@ -124,18 +126,7 @@ public:
     double Scale = 0.0;
     bool UseCollar = false;
     TPageStyle PageStyle = psPaged;
-    THeaderType P1Hdr = hNone;
-    THeaderType P2Hdr = hNone;
-    THeaderType PNHdr = hNone;
-    TFooterType P1Ftr = fNone;
-    TFooterType P2Ftr = fNone;
-    TFooterType PNFtr = fNone;
     bool Report = false;
-    TFilterType DateType = ftNone;
-    bool UseTime = false;
-    TDateTime ExactDate = 0;
-    TDateTime StartDate = 0;
-    TDateTime EndDate = 0;
     TBatchActions Actions;
     QString PdfName;
     bool PdfDisplay = false;

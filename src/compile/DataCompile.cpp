@@ -52,13 +52,8 @@ void TQDCompiler::FillHeader(const QString &Source)
     h.UnitScalar = Settings.Inches ? 1.0 : CentimetresPerInch;
     h.HeaderMargin = Settings.HeaderMargin * h.UnitScalar;
     h.marginY = continuous ? 0 : Settings.MarginY;
-    h.FirstPageFooter = continuous ? fNone : Settings.Page1Footer;
-    h.MidPageHeader = continuous ? hNone : Settings.PageMidHeader;
-    h.MidPageFooter = continuous ? fNone : Settings.PageMidFooter;
-    h.LastPageHeader = continuous ? hNone : Settings.PageNHeader;
+    static_cast<TPageFrameSettings &>(h) = ShownFrame(Settings, Settings.PageStyle);
     h.marginX = Settings.MarginX;
-    h.FirstPageHeader = Settings.Page1Header;
-    h.LastPageFooter = Settings.PageNFooter;
     h.PageWidth = Settings.PageWidth;
     h.PageHeight = Settings.PageHeight;
     h.YScale = Settings.ScaleY / h.UnitScalar;

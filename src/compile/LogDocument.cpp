@@ -131,12 +131,7 @@ void CheckRasterSize(qint64 width, qint64 height, int w, int h)
 TLogDocumentSettings LogDocumentSettingsOf(TDNA &settings)
 {
     TLogDocumentSettings s;
-    s.PageWidth = settings.PageWidth;
-    s.PageHeight = settings.PageHeight;
-    s.MarginX = settings.MarginX;
-    s.MarginY = settings.MarginY;
-    s.Continuous = settings.PageStyle == psContinuous;
-    s.HeaderMarginInches = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
+    static_cast<TLogPageSettings &>(s) = settings;
     s.Libraries = LogLibraryFilesWhenNeeded(settings);
     s.RecentLogs = settings.QdLogHistory.get();
     return s;
@@ -182,13 +177,13 @@ void TLogDocument::InitScreenDraw()
     d.TotalDepth = 100.0;
     d.fPageWidth = settings.PageWidth;
     d.fPageHeight = settings.PageHeight;
-    d.VertMargin = settings.Continuous ? 0 : settings.MarginY;
+    d.VertMargin = settings.PageStyle == psContinuous ? 0 : settings.MarginY;
     d.HorzMargin = settings.MarginX;
     d.YScale = 10.0;
     d.XScale = 1.0;
     d.PageCount = 1;
     d.Header_1_Ht = d.Header_2_Ht = d.Footer_1_Ht = d.Footer_2_Ht = 1000.0;
-    d.HeaderMargin = settings.HeaderMarginInches;
+    d.HeaderMargin = settings.Inches ? settings.HeaderMargin : settings.HeaderMargin * kInchesPerCentimetre;
 }
 
 // ---------------------------------------------------------------------------
@@ -478,13 +473,13 @@ QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int d
             throw Exception(QStringLiteral("The scale of the one-page picture must be a positive number"));
         const THeaderType headerType = header == 1 ? hHeader1 : header == 2 ? hHeader2 : hNone;
         const TFooterType footerType = footer == 1 ? fFooter1 : footer == 2 ? fFooter2 : fNone;
-        h.FirstPageHeader = headerType;
+        h.Page1Header = headerType;
         h.PageStyle = psContinuous;
         h.YScale = scale / h.UnitScalar;
         // A continuous page ends with the last page's footer, which is the
         // one asked for here.
-        h.FirstPageFooter = footerType;
-        h.LastPageFooter = footerType;
+        h.Page1Footer = footerType;
+        h.PageNFooter = footerType;
         const double headerPart = headerType == hNone ? 0.0 : h.HeaderHeight(headerType) + h.HeaderMargin;
         const double footerPart = footerType == fNone ? 0.0 : h.FooterHeight(footerType) + h.HeaderMargin;
         const double inches = (h.BaseDepth - h.TopDepth) / h.YScale + headerPart + footerPart;

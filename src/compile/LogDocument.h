@@ -14,6 +14,7 @@
 #include "log/LVHeader.h"
 #include "log/LogLibraries.h"
 #include "log/QDDraw.h"
+#include "shell/SettingGroups.h"
 
 #include <QImage>
 #include <QString>
@@ -31,14 +32,9 @@ struct TPageSource;
 // What a log document takes from the program's settings, read by whoever
 // opens the document: the page a document without a log shows, the library
 // files a log that does not carry its own draws with, and the list of recent
-// logs that a log file read or saved joins.
-struct TLogDocumentSettings {
-    int PageWidth = 8000;  // thousandths of an inch
-    int PageHeight = 10000;
-    int MarginX = 250;
-    int MarginY = 250;
-    bool Continuous = false;
-    double HeaderMarginInches = 0.25;
+// logs that a log file read or saved joins. The page is the settings' group,
+// taken over whole.
+struct TLogDocumentSettings : TLogPageSettings {
     // Asked for the files only when a log needs them: naming a missing one
     // may ask the user, which a log that carries its own libraries, or a
     // document still without a log, must not do.

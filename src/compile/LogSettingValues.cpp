@@ -35,12 +35,7 @@ TLogSettingValues TLogSettingValues::From(const TDNA &settings, const TTimeDateF
     v.Continuous = settings.PageStyle == psContinuous;
     v.PlotReport = settings.PlotReport;
     v.UnitsPerPage = settings.UnitsPerPage;
-    v.Page1Header = settings.Page1Header;
-    v.PageMidHeader = settings.PageMidHeader;
-    v.PageNHeader = settings.PageNHeader;
-    v.Page1Footer = settings.Page1Footer;
-    v.PageMidFooter = settings.PageMidFooter;
-    v.PageNFooter = settings.PageNFooter;
+    static_cast<TPageFrameSettings &>(v) = settings;
     v.UseCollar = settings.UseCollar;
     v.EmbedSysFiles = settings.EmbedSysFiles;
     v.StartingPage = settings.StartingPage;
@@ -77,12 +72,7 @@ void TLogSettingValues::StoreTo(TDNA &settings, TTimeDateFilter &filter, bool st
     settings.PlotReport = PlotReport;
     settings.PageStyle = Continuous ? psContinuous : psPaged;
     settings.UnitsPerPage = UnitsPerPage;
-    settings.Page1Header = Page1Header;
-    settings.PageMidHeader = PageMidHeader;
-    settings.PageNHeader = PageNHeader;
-    settings.Page1Footer = Page1Footer;
-    settings.PageMidFooter = PageMidFooter;
-    settings.PageNFooter = PageNFooter;
+    static_cast<TPageFrameSettings &>(settings) = *this;
     settings.UseCollar = UseCollar;
     settings.PatternFactor = PatternFactor;
     settings.PageWidth = PageWidth;

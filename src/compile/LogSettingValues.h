@@ -19,7 +19,11 @@
 class TTimeDateFilter;
 class TldBaseList;
 
-struct TLogSettingValues {
+// The headers and footers are the settings' group, taken over whole; values
+// made without the settings carry none.
+struct TLogSettingValues : TPageFrameSettings {
+    TLogSettingValues() : TPageFrameSettings{hNone, hNone, hNone, fNone, fNone, fNone} {}
+
     QString DesignFile;
     double StartDepth = 0.0;
     double EndDepth = 0.0;
@@ -31,12 +35,6 @@ struct TLogSettingValues {
     bool Continuous = false;
     bool PlotReport = false;
     double UnitsPerPage = 0.0;
-    THeaderType Page1Header = hNone;
-    THeaderType PageMidHeader = hNone;
-    THeaderType PageNHeader = hNone;
-    TFooterType Page1Footer = fNone;
-    TFooterType PageMidFooter = fNone;
-    TFooterType PageNFooter = fNone;
     bool UseCollar = false;
     bool EmbedSysFiles = false;
     int StartingPage = 1;

@@ -3,14 +3,8 @@
 TDesignSettings DesignSettingsOf(TDNA &settings)
 {
     TDesignSettings s;
-    s.Inches = settings.Inches;
-    s.PageWidth = settings.PageWidth;
-    s.PageHeight = settings.PageHeight;
-    s.PageOrientation = settings.PageOrientation;
-    s.PlotReport = settings.PlotReport;
-    s.SnapGridSize = settings.SnapGridSize;
-    s.SnapGridVisible = settings.SnapGridVisible;
-    s.SnapEnabled = settings.SnapEnabled;
+    static_cast<TPaperSettings &>(s) = settings;
+    static_cast<TDesignGridSettings &>(s) = settings;
     s.CreatePreviews = settings.CreatePreviews;
     s.CreateLdfPreviews = settings.CreateLdfPreviews;
     settings.GetFontDefaults(s.TextFont);

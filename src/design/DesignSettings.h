@@ -13,16 +13,9 @@
 
 #include <functional>
 
-struct TDesignSettings {
-    bool Inches = true;  // lengths are shown in inches, or in centimetres when not
-    // The page in thousandths of an inch.
-    int PageWidth = 8000;
-    int PageHeight = 10000;
-    TPrinterOrientation PageOrientation = poPortrait;
-    bool PlotReport = false;  // a new design has a title page
-    int SnapGridSize = 250;   // thousandths of an inch
-    bool SnapGridVisible = true;
-    bool SnapEnabled = true;
+// The paper (PlotReport: a new design has a title page), the orientation
+// and the snap grid are the settings' groups, taken over whole.
+struct TDesignSettings : TPaperSettings, TDesignGridSettings {
     // Saving draws a preview of the design, and writes it beside the file.
     // A design saved by an owner that asked for neither gets no preview.
     bool CreatePreviews = false;

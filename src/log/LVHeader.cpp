@@ -116,12 +116,12 @@ constexpr std::array kHeaderProperties = {
     Real<&H::TopDepth>(F::qdTop),
     Real<&H::BaseDepth>(F::qdBase),
     Bool<&H::Report>(F::qdReport),
-    Ordinal<&H::FirstPageHeader, 3>(F::qdPage1Hdr),
-    Ordinal<&H::FirstPageFooter, 3>(F::qdPage1Ftr),
-    Ordinal<&H::MidPageHeader, 3>(F::qdPageMidHdr),
-    Ordinal<&H::MidPageFooter, 3>(F::qdPageMidFtr),
-    Ordinal<&H::LastPageHeader, 3>(F::qdPageNHdr),
-    Ordinal<&H::LastPageFooter, 3>(F::qdPageNFtr),
+    Ordinal<&H::Page1Header, 3>(F::qdPage1Hdr),
+    Ordinal<&H::Page1Footer, 3>(F::qdPage1Ftr),
+    Ordinal<&H::PageMidHeader, 3>(F::qdPageMidHdr),
+    Ordinal<&H::PageMidFooter, 3>(F::qdPageMidFtr),
+    Ordinal<&H::PageNHeader, 3>(F::qdPageNHdr),
+    Ordinal<&H::PageNFooter, 3>(F::qdPageNFtr),
     Real<&H::Header1Ht>(F::qdHdr1Ht),
     Real<&H::Header2Ht>(F::qdHdr2Ht),
     Real<&H::Footer1Ht>(F::qdFtr1Ht),
@@ -145,6 +145,13 @@ constexpr double kDepthEpsilon = 1e-7;
 
 }  // namespace
 
+TPageFrameSettings ShownFrame(const TPageFrameSettings &frame, TPageStyle style)
+{
+    if (style != psContinuous)
+        return frame;
+    return {frame.Page1Header, hNone, hNone, fNone, fNone, frame.PageNFooter};
+}
+
 // ---------------------------------------------------------------------------
 // TLVHeader
 // ---------------------------------------------------------------------------
@@ -161,12 +168,7 @@ TLVHeader::TLVHeader(bool ownsSysFiles) : OwnsSysFiles(ownsSysFiles)
     HeaderMargin = dna.HeaderMargin;
     Report = dna.PlotReport;
     PatternFactor = dna.PatternFactor;
-    FirstPageHeader = dna.Page1Header;
-    FirstPageFooter = dna.Page1Footer;
-    MidPageHeader = dna.PageMidHeader;
-    MidPageFooter = dna.PageMidFooter;
-    LastPageHeader = dna.PageNHeader;
-    LastPageFooter = dna.PageNFooter;
+    static_cast<TPageFrameSettings &>(*this) = dna;
     EmbedSysFiles = dna.EmbedSysFiles;
     if (OwnsSysFiles)
         CreateLogLibraries(*this);
@@ -195,12 +197,7 @@ void TLVHeader::Assign(const TLVHeader &other)
     Header2Ht = other.Header2Ht;
     Footer2Ht = other.Footer2Ht;
     Report = other.Report;
-    FirstPageHeader = other.FirstPageHeader;
-    FirstPageFooter = other.FirstPageFooter;
-    MidPageHeader = other.MidPageHeader;
-    MidPageFooter = other.MidPageFooter;
-    LastPageHeader = other.LastPageHeader;
-    LastPageFooter = other.LastPageFooter;
+    static_cast<TPageFrameSettings &>(*this) = other;
     HeaderMargin = other.HeaderMargin;
     DataSource = other.DataSource;
     StartPage = other.StartPage;
@@ -305,17 +302,10 @@ bool TLVHeader::Load(TQDReader &reader, const TLogLibraryFilesSource &libraries)
 // ---------------------------------------------------------------------------
 
 TLVPages::TLVPages(const TLVHeader &fileHeader)
-    : DTop(fileHeader.TopDepth), DBase(fileHeader.BaseDepth), LastDepth(fileHeader.TopDepth), LogHeader(fileHeader),
-      FirstPageHeader(fileHeader.FirstPageHeader), LastPageFooter(fileHeader.LastPageFooter),
+    : TPageFrameSettings(ShownFrame(fileHeader, fileHeader.PageStyle)), DTop(fileHeader.TopDepth),
+      DBase(fileHeader.BaseDepth), LastDepth(fileHeader.TopDepth), LogHeader(fileHeader),
       Continuous(fileHeader.PageStyle == psContinuous)
 {
-    // A continuous log shows only the first page's header and the last page's footer.
-    if (!Continuous) {
-        FirstPageFooter = fileHeader.FirstPageFooter;
-        MidPageHeader = fileHeader.MidPageHeader;
-        MidPageFooter = fileHeader.MidPageFooter;
-        LastPageHeader = fileHeader.LastPageHeader;
-    }
 }
 
 int TLVPages::Append(std::unique_ptr<TLVPage> page)
@@ -397,21 +387,21 @@ int TLVPages::AddPage()
 {
     const TLVHeader &h = LogHeader;
     const bool atEnd = std::fabs(LastDepth - DBase) <= kDepthEpsilon;
-    if (atEnd && h.FooterHeight(MidPageFooter) >= h.FooterHeight(LastPageFooter)) {
+    if (atEnd && h.FooterHeight(PageMidFooter) >= h.FooterHeight(PageNFooter)) {
         Done = true;
         return Count();
     }
     auto page = std::make_unique<TLVPage>();
     if (Count() == FirstPage) {
-        page->header = FirstPageHeader;
-        page->footer = FirstPageFooter;
+        page->header = Page1Header;
+        page->footer = Page1Footer;
         CalculatePageDepth(*page);
     } else {
-        page->header = LastPageHeader;
-        page->footer = LastPageFooter;
+        page->header = PageNHeader;
+        page->footer = PageNFooter;
         if (CalculatePageDepth(*page) < h.BaseDepth) {  // the data goes on past this page
-            page->header = MidPageHeader;
-            page->footer = MidPageFooter;
+            page->header = PageMidHeader;
+            page->footer = PageMidFooter;
         }
     }
     page->FooterTop = h.PageHeight / 1000.0 - h.FooterHeight(page->footer);
@@ -436,7 +426,7 @@ int TLVPages::AddContinuousPage()
     auto page = std::make_unique<TLVPage>();
     double depth;
     if (Count() == FirstPage) {
-        page->header = FirstPageHeader;
+        page->header = Page1Header;
         page->footer = fNone;
         depth = CalculatePageDepth(*page);
     } else if (std::fabs(DBase - LastDepth) <= kDepthEpsilon) {
@@ -445,7 +435,7 @@ int TLVPages::AddContinuousPage()
         const TLVPage &last = *m_pages.back();
         page->header = hNone;
         page->FooterTop = std::fabs(last.FooterHt) <= kDepthEpsilon ? 0.0 : last.FooterTop - h.PageHeight / 1000.0;
-        page->footer = LastPageFooter;
+        page->footer = PageNFooter;
         page->Top = DBase;
         page->Base = DBase - 1.0;
         page->PgNum = last.PgNum;
@@ -460,9 +450,9 @@ int TLVPages::AddContinuousPage()
 
     if (depth >= DBase) {  // the data ends on this page
         const double room = (page->BodyEnd - page->BodyStart) - (depth - LastDepth) / h.YScale;
-        const double need = LastPageFooter != fNone ? h.FooterHeight(LastPageFooter) + page->Margin : 0.0;
+        const double need = PageNFooter != fNone ? h.FooterHeight(PageNFooter) + page->Margin : 0.0;
         if (room > 0.0) {
-            page->footer = LastPageFooter;
+            page->footer = PageNFooter;
             const double dataHeight = (DBase - LastDepth) / h.YScale;
             page->FooterTop = std::fabs(page->HeaderHt) <= kDepthEpsilon
                                   ? page->Margin + dataHeight

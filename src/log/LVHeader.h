@@ -1,7 +1,7 @@
 #pragma once
 // The page header of a compiled log.
 
-#include "shell/PageLayoutTypes.h"
+#include "shell/SettingGroups.h"
 
 #include <cstdint>
 
@@ -29,7 +29,12 @@ class TQDWriter;
 class TSymbolList;
 struct TLogLibraryFiles;
 
-class TLVHeader {
+// The headers and footers a log of the page style shows: a continuous log
+// shows only the first page's header and the last page's footer.
+TPageFrameSettings ShownFrame(const TPageFrameSettings &frame, TPageStyle style);
+
+// The headers and footers of its pages are the settings' group, held whole.
+class TLVHeader : public TPageFrameSettings {
 public:
     static constexpr int CurrentVersion = 8000;
 
@@ -74,12 +79,6 @@ public:
     double HeaderMargin = 0.0;
     bool Report = false;
     double PatternFactor = 1.0;
-    THeaderType FirstPageHeader = hNone;
-    TFooterType FirstPageFooter = fNone;
-    THeaderType MidPageHeader = hNone;
-    TFooterType MidPageFooter = fNone;
-    THeaderType LastPageHeader = hNone;
-    TFooterType LastPageFooter = fNone;
     int StartPage = 1;
     QString DataSource;
     bool EmbedSysFiles = false;
@@ -114,7 +113,9 @@ struct TLVPage {
 };
 
 // The pages of a log, computed from its header.
-class TLVPages {
+// The headers and footers its pages show are those the log's header shows
+// (ShownFrame).
+class TLVPages : public TPageFrameSettings {
 public:
     // No log may need more pages than this: a scale too small for the depth
     // range is refused instead of paging for ever.
@@ -145,12 +146,6 @@ public:
     double DBase = 0.0;
     double LastDepth = 0.0;
     const TLVHeader &LogHeader;
-    THeaderType FirstPageHeader = hNone;
-    TFooterType FirstPageFooter = fNone;
-    THeaderType MidPageHeader = hNone;
-    TFooterType MidPageFooter = fNone;
-    THeaderType LastPageHeader = hNone;
-    TFooterType LastPageFooter = fNone;
     int FirstPage = 0;
     bool Continuous = false;
 

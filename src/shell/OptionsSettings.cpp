@@ -8,6 +8,7 @@
 #include "shell/USIniFile.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -43,10 +44,12 @@ std::function<QString(TDNA &)> constant(const QString &text)
     return [text](TDNA &) { return text; };
 }
 
-// A control bound to a settings field.
-template <class T>
-TOptionBinding field(const char *control, T TDNA::*member)
+// A control bound to a settings field (of the settings object or of one of
+// its groups).
+template <class T, class Owner>
+TOptionBinding field(const char *control, T Owner::*member)
 {
+    static_assert(std::is_base_of_v<Owner, TDNA>);
     return {QLatin1String(control), [=](TDNA &dna, const TOptionsHost &) { return QVariant::fromValue(dna.*member); },
             [=](TDNA &dna, const TOptionsHost &, const QVariant &v) { dna.*member = v.value<T>(); }};
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -65,7 +66,7 @@ Setting textKey(const char *section, const char *key, QString TDNA::*field, cons
 // enumeration (a hand-edited file) takes the default, so no later table
 // lookup indexed by the value can run out of range.
 template <class E>
-Setting enumKey(const char *section, const char *key, E TDNA::*field, E defaultValue, E last)
+Setting enumKey(const char *section, const char *key, std::type_identity_t<E> TDNA::*field, E defaultValue, E last)
 {
     return {section, key,
             [=](TDNA &d, const TUSIniFile &ini) {
@@ -153,6 +154,10 @@ struct RunFlag {
 static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi)
 {
     std::vector<Setting> t;
+    // The grouped settings' defaults are their declarations'.
+    const TLogPageSettings page;
+    const TDesignGridSettings grid;
+    const TDateFilterSettings dates;
     Setting project = textKey("QUENDAL", "PROJECT_FOLDER", &TDNA::ProjectFolder, QString());
     project.load = nullptr;  // read by LoadSettings itself: the Project switch comes first
     t.push_back(project);
@@ -185,10 +190,10 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
 
     t.push_back(textKey("LOG_DESIGN", "DESIGN_FILE", &TDNA::DesignFile,
                         withTrailingSeparator(dna.ProjectFolder) + QStringLiteral("Lithology1.LDFX8")));
-    t.push_back(intKey("LOG_DESIGN", "SNAP_GRID_SPACING", &TDNA::SnapGridSize, 250));
-    t.push_back(boolKey("LOG_DESIGN", "SNAP_GRID_VISIBLE", &TDNA::SnapGridVisible, true));
-    t.push_back(boolKey("LOG_DESIGN", "SNAP_ENABLED", &TDNA::SnapEnabled, true));
-    t.push_back(boolKey("LOG_DESIGN", "INCHES", &TDNA::Inches, true));
+    t.push_back(intKey("LOG_DESIGN", "SNAP_GRID_SPACING", &TDNA::SnapGridSize, grid.SnapGridSize));
+    t.push_back(boolKey("LOG_DESIGN", "SNAP_GRID_VISIBLE", &TDNA::SnapGridVisible, grid.SnapGridVisible));
+    t.push_back(boolKey("LOG_DESIGN", "SNAP_ENABLED", &TDNA::SnapEnabled, grid.SnapEnabled));
+    t.push_back(boolKey("LOG_DESIGN", "INCHES", &TDNA::Inches, page.Inches));
     t.push_back(textKey("LOG_DESIGN", "FONT_NAME", &TDNA::gLastFont, QStringLiteral("Tahoma")));
     t.push_back(intKey("LOG_DESIGN", "FONT_SIZE", &TDNA::gLastSize, 12));
     t.push_back(intKey("LOG_DESIGN", "FONT_COLOR", &TDNA::gLastColor, clBlack));
@@ -198,7 +203,7 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
              d.gLastStyle = TFontStyles::FromBits(uint8_t(ini.ReadInteger("LOG_DESIGN", "FONT_STYLE", 0) & 0x0F));
          },
          [](const TDNA &d, TUSIniFile &ini) { ini.WriteInteger("LOG_DESIGN", "FONT_STYLE", d.gLastStyle.Bits()); }});
-    t.push_back(enumKey("LOG_DESIGN", "PAGE_ORIENTATION", &TDNA::PageOrientation, poPortrait, poLandscape));
+    t.push_back(enumKey("LOG_DESIGN", "PAGE_ORIENTATION", &TDNA::PageOrientation, grid.PageOrientation, poLandscape));
     t.push_back(intKey("LOG_DESIGN", "SNAP_MARGIN", &TDNA::SnapMargin, 0));
     t.push_back(boolKey("LOG_DESIGN", "PREVIEWS", &TDNA::CreatePreviews, true));
     boundsKeys(t, "LOG_DESIGN", &TDNA::VDesignerBounds, screen);
@@ -217,39 +222,39 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
     t.push_back(intKey("LOG_DESIGN", "RIGHT_COL", &TDNA::RightCol, 80));
     t.push_back(intKey("LOG_DESIGN", "BOTTOM_COL", &TDNA::BottomCol, 80));
 
-    t.push_back(enumKey("PAGE", "PAGE_STYLE", &TDNA::PageStyle, psContinuous, psCustom));
-    t.push_back(intKey("PAGE", "PAGE_HEIGHT", &TDNA::PageHeight, 10000));
-    t.push_back(intKey("PAGE", "PAGE_WIDTH", &TDNA::PageWidth, 8000));
-    t.push_back(intKey("PAGE", "MARGIN_X", &TDNA::MarginX, 250));
-    Setting marginY = intKey("PAGE", "MARGIN_Y", &TDNA::MarginY, 250);
-    marginY.load = [](TDNA &d, const TUSIniFile &) { d.MarginY = 250; };  // written, never read
+    t.push_back(enumKey("PAGE", "PAGE_STYLE", &TDNA::PageStyle, page.PageStyle, psCustom));
+    t.push_back(intKey("PAGE", "PAGE_HEIGHT", &TDNA::PageHeight, page.PageHeight));
+    t.push_back(intKey("PAGE", "PAGE_WIDTH", &TDNA::PageWidth, page.PageWidth));
+    t.push_back(intKey("PAGE", "MARGIN_X", &TDNA::MarginX, page.MarginX));
+    Setting marginY = intKey("PAGE", "MARGIN_Y", &TDNA::MarginY, page.MarginY);
+    marginY.load = [](TDNA &d, const TUSIniFile &) { d.MarginY = TLogPageSettings().MarginY; };  // written, never read
     t.push_back(marginY);
-    t.push_back(enumKey("PAGE", "P1_HEADER", &TDNA::Page1Header, hHeader1, hHeader2));
-    t.push_back(enumKey("PAGE", "P1_FOOTER", &TDNA::Page1Footer, fFooter1, fFooter2));
-    t.push_back(enumKey("PAGE", "PM_HEADER", &TDNA::PageMidHeader, hHeader1, hHeader2));
-    t.push_back(enumKey("PAGE", "PM_FOOTER", &TDNA::PageMidFooter, fFooter1, fFooter2));
-    t.push_back(enumKey("PAGE", "PN_HEADER", &TDNA::PageNHeader, hHeader1, hHeader2));
-    t.push_back(enumKey("PAGE", "PN_FOOTER", &TDNA::PageNFooter, fFooter1, fFooter2));
-    t.push_back(floatKey("PAGE", "HEADER_MARGIN", &TDNA::HeaderMargin, 0.25));
+    t.push_back(enumKey("PAGE", "P1_HEADER", &TDNA::Page1Header, page.Page1Header, hHeader2));
+    t.push_back(enumKey("PAGE", "P1_FOOTER", &TDNA::Page1Footer, page.Page1Footer, fFooter2));
+    t.push_back(enumKey("PAGE", "PM_HEADER", &TDNA::PageMidHeader, page.PageMidHeader, hHeader2));
+    t.push_back(enumKey("PAGE", "PM_FOOTER", &TDNA::PageMidFooter, page.PageMidFooter, fFooter2));
+    t.push_back(enumKey("PAGE", "PN_HEADER", &TDNA::PageNHeader, page.PageNHeader, hHeader2));
+    t.push_back(enumKey("PAGE", "PN_FOOTER", &TDNA::PageNFooter, page.PageNFooter, fFooter2));
+    t.push_back(floatKey("PAGE", "HEADER_MARGIN", &TDNA::HeaderMargin, page.HeaderMargin));
 
-    t.push_back(floatKey("COMPILE", "SCALE_X", &TDNA::ScaleX, 1.0));
-    t.push_back(floatKey("COMPILE", "SCALE_Y", &TDNA::ScaleY, 20.0));
-    t.push_back(boolKey("COMPILE", "PLOT_REPORT", &TDNA::PlotReport, false));
-    t.push_back(intKey("COMPILE", "PAGE_NUMBER", &TDNA::StartingPage, 1));
+    t.push_back(floatKey("COMPILE", "SCALE_X", &TDNA::ScaleX, page.ScaleX));
+    t.push_back(floatKey("COMPILE", "SCALE_Y", &TDNA::ScaleY, page.ScaleY));
+    t.push_back(boolKey("COMPILE", "PLOT_REPORT", &TDNA::PlotReport, page.PlotReport));
+    t.push_back(intKey("COMPILE", "PAGE_NUMBER", &TDNA::StartingPage, page.StartingPage));
     t.push_back(floatKey("COMPILE", "UNITS_PER_PAGE", &TDNA::UnitsPerPage, 100.0));
     t.push_back(boolKey("COMPILE", "SEPARATE_LOG_VIEW", &TDNA::SeparateLogView, false));
-    t.push_back(floatKey("COMPILE", "START_DEPTH", &TDNA::StartDepth, 0.0));
-    t.push_back(floatKey("COMPILE", "END_DEPTH", &TDNA::EndDepth, 100.0));
+    t.push_back(floatKey("COMPILE", "START_DEPTH", &TDNA::StartDepth, page.StartDepth));
+    t.push_back(floatKey("COMPILE", "END_DEPTH", &TDNA::EndDepth, page.EndDepth));
     t.push_back(boolKey("COMPILE", "FORCE_BLACK", &TDNA::ForceBlack, false));
-    t.push_back(boolKey("COMPILE", "USE_COLLAR", &TDNA::UseCollar, false));
-    t.push_back(enumKey("COMPILE", "DATE_FILTER_TYPE", &TDNA::DateFilterType, ftNone, ftRange));
+    t.push_back(boolKey("COMPILE", "USE_COLLAR", &TDNA::UseCollar, page.UseCollar));
+    t.push_back(enumKey("COMPILE", "DATE_FILTER_TYPE", &TDNA::DateFilterType, dates.DateFilterType, ftRange));
     t.push_back(boolKey("COMPILE", "PREF_EXACT", &TDNA::ExactDatePref, true));
-    t.push_back(floatKey("COMPILE", "EXACT_DATE", &TDNA::ExactDate, 39127));
-    t.push_back(floatKey("COMPILE", "START_DATE", &TDNA::StartDate, 39127));
-    t.push_back(floatKey("COMPILE", "END_DATE", &TDNA::EndDate, 39447));
-    t.push_back(boolKey("COMPILE", "USE_TIME", &TDNA::UseTime, false));
-    t.push_back(floatKey("COMPILE", "PATTERN_FACTOR", &TDNA::PatternFactor, 1.0));
-    t.push_back(boolKey("COMPILE", "EMBED_SYS_FILES", &TDNA::EmbedSysFiles, true));
+    t.push_back(floatKey("COMPILE", "EXACT_DATE", &TDNA::ExactDate, dates.ExactDate));
+    t.push_back(floatKey("COMPILE", "START_DATE", &TDNA::StartDate, dates.StartDate));
+    t.push_back(floatKey("COMPILE", "END_DATE", &TDNA::EndDate, dates.EndDate));
+    t.push_back(boolKey("COMPILE", "USE_TIME", &TDNA::UseTime, dates.UseTime));
+    t.push_back(floatKey("COMPILE", "PATTERN_FACTOR", &TDNA::PatternFactor, page.PatternFactor));
+    t.push_back(boolKey("COMPILE", "EMBED_SYS_FILES", &TDNA::EmbedSysFiles, page.EmbedSysFiles));
     t.push_back(boolKey("COMPILE", "SHOW_VW_OPTS", &TDNA::ShowViewOptions, true));
 
     boundsKeys(t, "LOGVIEW", &TDNA::LogViewBounds, screen);
@@ -259,7 +264,7 @@ static std::vector<Setting> settingsTable(const TDNA &dna, QSize screen, int ppi
     t.push_back(intKey("EXPORT", "ONE_PAGE_FOOTER", &TDNA::OnePageFooter, 1));
     t.push_back(floatKey("EXPORT", "ONE_PAGE_SCALE", &TDNA::OnePageScale, 1.0));
     t.push_back(boolKey("EXPORT", "DISPLAY", &TDNA::ExportDisplay, true));
-    t.push_back(intKey("EXPORT", "PDF_DPI", &TDNA::PdfDpi, 300));
+    t.push_back(intKey("EXPORT", "PDF_DPI", &TDNA::PdfDpi, page.PdfDpi));
     t.push_back(intKey("EXPORT", "EXPORT_X_MARGIN", &TDNA::ExportXMargin, 250));
     t.push_back(intKey("EXPORT", "EXPORT_Y_MARGIN", &TDNA::ExportYMargin, 250));
     t.push_back(intKey("EXPORT", "EXPORT_TYPE", &TDNA::ExportType, 1));

@@ -18,6 +18,7 @@
 #include "platform/RegistryStore.h"
 #include "shell/FileHistory.h"
 #include "shell/PageLayoutTypes.h"
+#include "shell/SettingGroups.h"
 #include "shell/USIniFile.h"
 
 #include <QSize>
@@ -27,8 +28,6 @@
 #include <memory>
 
 enum TWindowState : int8_t { wsNormal, wsMinimized, wsMaximized };
-enum TPrinterOrientation : int8_t { poPortrait, poLandscape };
-enum TFilterType : int8_t { ftNone, ftExact, ftRange };
 
 // The remembered default text font.
 struct TFontDefaults {
@@ -53,7 +52,9 @@ struct TDNAStartup {
 // The registry key of the program's values.
 inline const QString QdRegistryKey = QStringLiteral("Software\\Halvorix\\Quendal8");
 
-class TDNA {
+// The page, design-grid and date-filter groups are the settings object's own
+// fields (DNA().PageWidth), declared once in their groups (SettingGroups.h).
+class TDNA : public TLogPageSettings, public TDesignGridSettings, public TDateFilterSettings {
 public:
     explicit TDNA(const TDNAStartup &startup = TDNAStartup::FromApplication());
     ~TDNA();  // SaveSettings, then the INI file is written to disk
@@ -138,15 +139,10 @@ public:
     TWindowState WinState = wsNormal;
     TRect MainBounds;
     QString DesignFile;
-    int SnapGridSize = 250;
-    bool SnapGridVisible = true;
-    bool SnapEnabled = true;
-    bool Inches = true;
     QString gLastFont = QStringLiteral("Tahoma");
     int gLastSize = 12;
     TColor gLastColor = clBlack;
     TFontStyles gLastStyle;
-    TPrinterOrientation PageOrientation = poPortrait;
     int SnapMargin = 0;
     bool CreatePreviews = true;
     TRect VDesignerBounds;  // Right holds the width, Bottom the height
@@ -158,36 +154,10 @@ public:
     bool Footer2PageEnabled = false;
     bool BodyPageEnabled = true;
     int NameCol = 80, EntityCol = 80, LocationCol = 80, LeftCol = 80, TopCol = 80, RightCol = 80, BottomCol = 80;
-    TPageStyle PageStyle = psContinuous;
-    int PageWidth = 8000;
-    int PageHeight = 10000;
-    int MarginX = 250;
-    int MarginY = 250;
-    THeaderType Page1Header = hHeader1;
-    TFooterType Page1Footer = fFooter1;
-    THeaderType PageMidHeader = hHeader1;
-    TFooterType PageMidFooter = fFooter1;
-    THeaderType PageNHeader = hHeader1;
-    TFooterType PageNFooter = fFooter1;
-    double HeaderMargin = 0.25;
-    bool PlotReport = false;
-    double ScaleX = 1.0;
-    double ScaleY = 20.0;
-    int StartingPage = 1;
     double UnitsPerPage = 100.0;
     bool SeparateLogView = false;
-    double StartDepth = 0.0;
-    double EndDepth = 100.0;
     bool ForceBlack = false;
-    bool UseCollar = false;
-    TFilterType DateFilterType = ftNone;
     bool ExactDatePref = true;
-    TDateTime ExactDate = 39127;
-    TDateTime StartDate = 39127;
-    TDateTime EndDate = 39447;
-    bool UseTime = false;
-    double PatternFactor = 1.0;
-    bool EmbedSysFiles = true;
     bool ShowViewOptions = true;
     TRect LogViewBounds;  // Right holds the width, Bottom the height
     int OperatorIndex = 0;
@@ -205,7 +175,6 @@ public:
     int OnePageFooter = 1;
     double OnePageScale = 1.0;
     bool ExportDisplay = true;
-    int PdfDpi = 300;
     bool PdfAutoDisplay = true;
     int ExportXMargin = 250;
     int ExportYMargin = 250;

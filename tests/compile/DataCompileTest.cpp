@@ -91,12 +91,12 @@ TEST_P(HeaderTableTest, FillsEveryFieldFromSettingsDataAndDesign)
     EXPECT_DOUBLE_EQ(h.HeaderMargin, c.headerMargin);
     EXPECT_EQ(h.marginY, c.marginY);
     EXPECT_EQ(h.marginX, 200);
-    EXPECT_EQ(h.FirstPageHeader, hHeader2);
-    EXPECT_EQ(h.FirstPageFooter, c.firstFooter);
-    EXPECT_EQ(h.MidPageHeader, c.midHeader);
-    EXPECT_EQ(h.MidPageFooter, c.midFooter);
-    EXPECT_EQ(h.LastPageHeader, c.lastHeader);
-    EXPECT_EQ(h.LastPageFooter, fFooter2);
+    EXPECT_EQ(h.Page1Header, hHeader2);
+    EXPECT_EQ(h.Page1Footer, c.firstFooter);
+    EXPECT_EQ(h.PageMidHeader, c.midHeader);
+    EXPECT_EQ(h.PageMidFooter, c.midFooter);
+    EXPECT_EQ(h.PageNHeader, c.lastHeader);
+    EXPECT_EQ(h.PageNFooter, fFooter2);
     EXPECT_EQ(h.PageWidth, 8500);
     EXPECT_EQ(h.PageHeight, 11000);
     EXPECT_DOUBLE_EQ(h.YScale, c.yScale);

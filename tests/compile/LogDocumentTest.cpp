@@ -204,7 +204,7 @@ TEST_F(LogDocument, TheWholeLogOnOnePageHasTheHeightOfItsParts)
     EXPECT_EQ(h.PageHeight, 11000);
     EXPECT_EQ(h.PageStyle, psPaged);
     EXPECT_EQ(h.YScale, 10.0);
-    EXPECT_EQ(h.LastPageFooter, fFooter1);
+    EXPECT_EQ(h.PageNFooter, fFooter1);
     EXPECT_EQ(document->ScreenDraw().fPageHeight, 11000);
     EXPECT_EQ(document->GetPageCount(), 3);
 }

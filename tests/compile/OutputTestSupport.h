@@ -105,8 +105,8 @@ inline std::unique_ptr<TQDBaseList> MakeLog(double baseDepth = 180.0)
     h.Header1Ht = h.Footer1Ht = 1.0;
     h.Header2Ht = h.Footer2Ht = 0.5;
     h.HeaderMargin = 0.25;
-    h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hHeader1;
-    h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fFooter1;
+    h.Page1Header = h.PageMidHeader = h.PageNHeader = hHeader1;
+    h.Page1Footer = h.PageMidFooter = h.PageNFooter = fFooter1;
     h.DataSource = QStringLiteral("/wells/BH-7.ldat8");
     h.EmbedSysFiles = true;
     h.StartPage = 1;

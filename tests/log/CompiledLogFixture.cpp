@@ -43,8 +43,8 @@ void BuildLog(TQDBaseList &log)
     h.Header1Ht = h.Footer1Ht = 1.0;
     h.HeaderMargin = 0.25;
     h.Report = true;
-    h.FirstPageHeader = h.MidPageHeader = h.LastPageHeader = hHeader1;
-    h.FirstPageFooter = h.MidPageFooter = h.LastPageFooter = fFooter1;
+    h.Page1Header = h.PageMidHeader = h.PageNHeader = hHeader1;
+    h.Page1Footer = h.PageMidFooter = h.PageNFooter = fFooter1;
     h.DataSource = QStringLiteral("C:\\Logs\\BH-1.ldat8");
     h.Collar = 1234.5;
     h.EmbedSysFiles = true;

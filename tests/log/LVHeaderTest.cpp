@@ -22,8 +22,8 @@ std::unique_ptr<TLVHeader> PlainHeader(double top, double base, double yScale = 
     h->HeaderMargin = 0.0;
     h->Report = false;
     h->UnitScalar = 1.0;
-    h->FirstPageHeader = h->MidPageHeader = h->LastPageHeader = hNone;
-    h->FirstPageFooter = h->MidPageFooter = h->LastPageFooter = fNone;
+    h->Page1Header = h->PageMidHeader = h->PageNHeader = hNone;
+    h->Page1Footer = h->PageMidFooter = h->PageNFooter = fNone;
     return h;
 }
 
@@ -80,10 +80,10 @@ TEST(TLVPages, TitlePageComesFirst)
 TEST(TLVPages, FirstMiddleAndLastPagesShowTheirOwnFooters)
 {
     auto h = PlainHeader(0, 250);
-    h->FirstPageFooter = fFooter1;
-    h->MidPageFooter = fFooter2;
-    h->LastPageFooter = fNone;
-    h->FirstPageHeader = hHeader1;
+    h->Page1Footer = fFooter1;
+    h->PageMidFooter = fFooter2;
+    h->PageNFooter = fNone;
+    h->Page1Header = hHeader1;
     h->Header1Ht = 0.5;
     TLVPages pages(*h);
     pages.CalculatePages();
@@ -101,8 +101,8 @@ TEST(TLVPages, HeadersAndFootersThatLeaveNoBodyAreRefusedInTheUsersUnit)
 {
     auto h = PlainHeader(0, 100);
     h->PageHeight = 2000;
-    h->FirstPageHeader = hHeader1;
-    h->FirstPageFooter = fFooter1;
+    h->Page1Header = hHeader1;
+    h->Page1Footer = fFooter1;
     const struct {
         double unitScalar;
         const char *height;
@@ -127,7 +127,7 @@ TEST(TLVPages, ContinuousLogCarriesAFooterThatDoesNotFitOntoAnotherPage)
 {
     auto h = PlainHeader(0, 95);
     h->PageStyle = psContinuous;
-    h->LastPageFooter = fFooter1;
+    h->PageNFooter = fFooter1;
     TLVPages pages(*h);
     pages.CalculatePages();
     ASSERT_EQ(pages.Count(), 2);
@@ -148,10 +148,10 @@ TEST(TLVPages, ContinuousLogShowsOnlyTheFirstHeaderAndTheLastFooter)
 {
     auto h = PlainHeader(0, 250);
     h->PageStyle = psContinuous;
-    h->FirstPageHeader = hHeader1;
-    h->MidPageHeader = hHeader2;
-    h->MidPageFooter = fFooter2;
-    h->LastPageFooter = fFooter1;
+    h->Page1Header = hHeader1;
+    h->PageMidHeader = hHeader2;
+    h->PageMidFooter = fFooter2;
+    h->PageNFooter = fFooter1;
     TLVPages pages(*h);
     pages.CalculatePages();
     ExpectPages(pages, {{1, 0, 90, true, false, false, hHeader1, fNone},
@@ -179,7 +179,7 @@ TEST(TLVPages, PagingStopsAtThePageCapEvenWhenEveryPageIsShort)
     // The page height allows few pages, but header and footer leave a body
     // of a thousandth of an inch: the estimate passes, the cap stops it.
     auto h = PlainHeader(0, 5000, 1.0);
-    h->FirstPageHeader = h->MidPageHeader = h->LastPageHeader = hHeader1;
+    h->Page1Header = h->PageMidHeader = h->PageNHeader = hHeader1;
     h->Header1Ht = 9.999;
     TLVPages pages(*h);
     try {
@@ -195,7 +195,7 @@ TEST(TLVPages, EmptyDepthRangePagesAsDocumented)
     // The last page's footer is taller than the middle one's: a page for it
     // beyond the data, then one more that ends the computation.
     auto h = PlainHeader(100, 100);
-    h->LastPageFooter = fFooter1;
+    h->PageNFooter = fFooter1;
     TLVPages pages(*h);
     pages.CalculatePages();
     ASSERT_EQ(pages.Count(), 2);
@@ -260,12 +260,12 @@ TEST(TLVHeader, SavedHeaderLoadsBackWithEveryValue)
     h->Footer2Ht = 2.0;
     h->HeaderMargin = 0.125;
     h->Report = true;
-    h->FirstPageHeader = hHeader1;
-    h->FirstPageFooter = fFooter2;
-    h->MidPageHeader = hHeader2;
-    h->MidPageFooter = fNone;
-    h->LastPageHeader = hNone;
-    h->LastPageFooter = fFooter1;
+    h->Page1Header = hHeader1;
+    h->Page1Footer = fFooter2;
+    h->PageMidHeader = hHeader2;
+    h->PageMidFooter = fNone;
+    h->PageNHeader = hNone;
+    h->PageNFooter = fFooter1;
     h->StartPage = 7;
     h->DataSource = QStringLiteral(u"C:\\Logs\\BH-\u00E91.ldat8");
     h->PatternFactor = 1.5;
@@ -277,7 +277,7 @@ TEST(TLVHeader, SavedHeaderLoadsBackWithEveryValue)
     const QByteArray again = WriteBytes([&](TQDWriter &w) { back.Save(w); });
     EXPECT_EQ(Spaced(again), Spaced(bytes));
     EXPECT_EQ(back.DataSource, h->DataSource);
-    EXPECT_EQ(back.LastPageFooter, fFooter1);
+    EXPECT_EQ(back.PageNFooter, fFooter1);
 }
 
 TEST(TLVHeader, BlocksThatAreNotAHeaderAreRefused)

@@ -192,8 +192,8 @@ void TLogViewOptions::ShowHeaderOptions(const TLVHeader &header)
                                                                           : QStringLiteral("units per cm"));
     m_pagination->setCurrentIndex(header.PageStyle == psContinuous ? 1 : 0);
     m_title->setChecked(header.Report);
-    const int headerChoices[3] = {header.FirstPageHeader, header.MidPageHeader, header.LastPageHeader};
-    const int footerChoices[3] = {header.FirstPageFooter, header.MidPageFooter, header.LastPageFooter};
+    const int headerChoices[3] = {header.Page1Header, header.PageMidHeader, header.PageNHeader};
+    const int footerChoices[3] = {header.Page1Footer, header.PageMidFooter, header.PageNFooter};
     for (int i = 0; i < 3; ++i) {
         m_headers[i]->setCurrentIndex(headerChoices[i]);
         m_footers[i]->setCurrentIndex(footerChoices[i]);
@@ -231,12 +231,12 @@ bool TLogViewOptions::WriteHeader(TLVHeader &header) const
     }
     header.marginX = settings.MarginX;
     header.Report = m_title->isChecked();
-    header.FirstPageHeader = THeaderType(m_headers[0]->currentIndex());
-    header.MidPageHeader = THeaderType(m_headers[1]->currentIndex());
-    header.LastPageHeader = THeaderType(m_headers[2]->currentIndex());
-    header.FirstPageFooter = TFooterType(m_footers[0]->currentIndex());
-    header.MidPageFooter = TFooterType(m_footers[1]->currentIndex());
-    header.LastPageFooter = TFooterType(m_footers[2]->currentIndex());
+    header.Page1Header = THeaderType(m_headers[0]->currentIndex());
+    header.PageMidHeader = THeaderType(m_headers[1]->currentIndex());
+    header.PageNHeader = THeaderType(m_headers[2]->currentIndex());
+    header.Page1Footer = TFooterType(m_footers[0]->currentIndex());
+    header.PageMidFooter = TFooterType(m_footers[1]->currentIndex());
+    header.PageNFooter = TFooterType(m_footers[2]->currentIndex());
     header.HeaderMargin = margin * unitScalar;
     header.StartPage = m_startPage->value();
     header.PatternFactor = patternFactor;
