@@ -6,8 +6,10 @@
 #include "platform/ScreenMetrics.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cmath>
 #include <optional>
@@ -20,23 +22,59 @@ constexpr int kReferencePpi = ScreenMetrics::kCompilePpi;
 // Outline advances measured at a large size keep every fraction of a pixel.
 constexpr int kReferenceMagnification = 16;
 
-struct ReferenceFont {
+// A face measured at the reference resolution, with the advances of the
+// texts measured in it. Line breaking measures a run again as each character
+// comes, so texts that begin alike ask for the same prefixes, and every page
+// drawn asks again for the texts its layout measured: a measured advance is
+// answered from memory, exactly as measured.
+struct ReferenceFace {
     TFont key;
     int em = 0;
     std::optional<QFontMetricsF> metrics;
+    QHash<QString, qreal> advances;
 };
+
+// Texts remembered per face: a few pages' worth, so that the memory of a
+// long run of distinct texts stays small.
+constexpr qsizetype kRememberedAdvances = 2048;
+// Faces kept at once: a text and its keyword's style, a column's labels and
+// its descriptions, alternate from run to run.
+constexpr size_t kRememberedFaces = 4;
+
+ReferenceFace &ReferenceFaceOf(const TFont &font, int em)
+{
+    thread_local std::array<ReferenceFace, kRememberedFaces> faces;
+    thread_local size_t oldest = 0;
+    for (ReferenceFace &face : faces)
+        if (face.metrics && face.em == em && face.key == font)
+            return face;
+    ReferenceFace &face = faces[oldest];
+    oldest = (oldest + 1) % faces.size();
+    QFont qfont = MakeQFont(font, em * kReferenceMagnification);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    face.key = font;
+    face.em = em;
+    face.metrics.emplace(qfont);
+    face.advances.clear();
+    return face;
+}
 
 const QFontMetricsF &ReferenceMetrics(const TFont &font, int em)
 {
-    thread_local ReferenceFont cache;
-    if (!cache.metrics || cache.em != em || !(cache.key == font)) {
-        QFont face = MakeQFont(font, em * kReferenceMagnification);
-        face.setHintingPreference(QFont::PreferNoHinting);
-        cache.key = font;
-        cache.em = em;
-        cache.metrics.emplace(face);
-    }
-    return *cache.metrics;
+    return *ReferenceFaceOf(font, em).metrics;
+}
+
+qreal ReferenceAdvance(const TFont &font, int em, const QString &text)
+{
+    ReferenceFace &face = ReferenceFaceOf(font, em);
+    const auto known = face.advances.constFind(text);
+    if (known != face.advances.constEnd())
+        return *known;
+    const qreal advance = face.metrics->horizontalAdvance(text);
+    if (face.advances.size() >= kRememberedAdvances)
+        face.advances.clear();
+    face.advances.insert(text, advance);
+    return advance;
 }
 
 }  // namespace
@@ -67,7 +105,7 @@ double LayoutTextWidth(Canvas &canvas, const QString &text)
     if (!dynamic_cast<PainterCanvas *>(&canvas))
         return canvas.TextWidth(text);
     const int em = CanvasReferenceEm(canvas);
-    const double reference = ReferenceMetrics(canvas.Font(), em).horizontalAdvance(text) / kReferenceMagnification;
+    const double reference = ReferenceAdvance(canvas.Font(), em, text) / kReferenceMagnification;
     return reference * canvas.DpiX() / kReferencePpi;
 }
 
