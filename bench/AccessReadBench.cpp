@@ -9,6 +9,7 @@
 #include "Targets.h"
 
 #include "data/QDDataModule.h"
+#include "platform/MemoryPages.h"
 #include "platform/db/DbConnection.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
@@ -141,8 +142,12 @@ QString LongBoreholeFolder(const char *extension)
     return made + u'/' + QLatin1String(extension) + u'/';
 }
 
+// One read of the borehole, as the first of the program: the memory earlier
+// reads freed goes back to the system first, so that each read maps its own
+// memory as it would.
 double ReadLongBorehole(const QString &folder)
 {
+    ReturnFreedMemory();
     QElapsedTimer clock;
     clock.start();
     TLoaderSettings settings;
