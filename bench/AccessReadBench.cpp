@@ -9,6 +9,7 @@
 #include "Targets.h"
 
 #include "data/QDDataModule.h"
+#include "platform/MemoryPages.h"
 #include "platform/db/DbConnection.h"
 #include "projectdb/DbDataLoader.h"
 #include "projectdb/DbLoaderState.h"
@@ -141,8 +142,12 @@ QString LongBoreholeFolder(const char *extension)
     return made + u'/' + QLatin1String(extension) + u'/';
 }
 
+// One read of the borehole, as the first of the program: the memory earlier
+// reads freed goes back to the system first, so that each read maps its own
+// memory as it would.
 double ReadLongBorehole(const QString &folder)
 {
+    ReturnFreedMemory();
     QElapsedTimer clock;
     clock.start();
     TLoaderSettings settings;
@@ -155,28 +160,28 @@ double ReadLongBorehole(const QString &folder)
     return clock.nsecsElapsed() / 1e9;
 }
 
-void LongBoreholeFromSQLite(benchmark::State &state)
+// Each turn reads the borehole from SQLite and then from Access, so that
+// other work on the machine slows both alike; their medians are compared.
+void LongBoreholeFromAccessAgainstSQLite(benchmark::State &state)
 {
-    const QString folder = LongBoreholeFolder("sqlite");
-    std::vector<double> passes;
-    for (auto _ : state)
-        passes.push_back(ReadLongBorehole(folder));
-    KeepFigure("the borehole from SQLite", MedianOf(passes));
-}
-
-void LongBoreholeFromAccess(benchmark::State &state)
-{
-    const QString folder = LongBoreholeFolder("mdb");
-    std::vector<double> passes;
-    for (auto _ : state)
-        passes.push_back(ReadLongBorehole(folder));
-    ReportRatio(state, "A borehole of 200,000 points from Access", MedianOf(passes), "the borehole from SQLite", 1.5);
+    const QString sqlite = LongBoreholeFolder("sqlite");
+    const QString access = LongBoreholeFolder("mdb");
+    std::vector<double> fromSqlite;
+    std::vector<double> fromAccess;
+    for (auto _ : state) {
+        fromSqlite.push_back(ReadLongBorehole(sqlite));
+        fromAccess.push_back(ReadLongBorehole(access));
+    }
+    state.counters["sqlite_ms"] = MedianOf(fromSqlite) * 1e3;
+    state.counters["access_ms"] = MedianOf(fromAccess) * 1e3;
+    KeepFigure("the borehole from SQLite", MedianOf(fromSqlite));
+    ReportRatio(state, "A borehole of 200,000 points from Access", MedianOf(fromAccess), "the borehole from SQLite",
+                1.5);
 }
 
 BENCHMARK(LargestFixtureByMdbExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 BENCHMARK(LargestFixtureByTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
-BENCHMARK(LongBoreholeFromSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(LongBoreholeFromAccess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(LongBoreholeFromAccessAgainstSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 }  // namespace
 

@@ -173,6 +173,22 @@ TBlockKeeper &Keeper()
 
 }  // namespace
 
+void AdviseLargePages(void *begin, std::size_t bytes) noexcept
+{
+#ifdef MADV_HUGEPAGE
+    // Only large pages wholly inside the range: the memory around it may
+    // belong to others.
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);  // a refusal only costs speed
+#else
+    (void)begin;
+    (void)bytes;
+#endif
+}
+
 void *AllocateMappedBlock(std::size_t bytes) noexcept
 {
     if (bytes == 0 || bytes > SIZE_MAX - kLargePage)

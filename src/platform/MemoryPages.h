@@ -17,6 +17,13 @@ void ReturnFreedMemory() noexcept;
 // happens and the pages are mapped as they are first written.
 void PrefaultPages(void *begin, std::size_t bytes) noexcept;
 
+// Asks the system to map the large pages wholly inside [begin, begin +
+// bytes) as large pages when they are first written: for room made ahead
+// that may be filled only in part (a result's rows, as many as its table
+// could give), which PrefaultPages would map whole. Where the system cannot,
+// the pages are mapped one by one as usual.
+void AdviseLargePages(void *begin, std::size_t bytes) noexcept;
+
 // Memory for a large buffer that is filled whole as soon as it is made (a
 // page picture, a page's rows): aligned to, and on Linux advised to be
 // mapped in, the system's large pages, and mapped before it is answered.

@@ -7,26 +7,39 @@
 #include <chrono>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Mapping pages ahead of the writes only changes when the system does the
-// work: what the memory holds stays as it was, whatever the range.
-TEST(MemoryPagesTest, PrefaultingKeepsWhatTheMemoryHolds)
+// Mapping pages ahead of the writes, or asking for them to be mapped as large
+// pages, only changes when and how the system does the work: what the memory
+// holds stays as it was, whatever the range (within a large page, across
+// several, at odd ends), and what is written after reads back.
+TEST(MemoryPagesTest, PrefaultingAndAdvisingKeepWhatTheMemoryHolds)
 {
-    std::vector<unsigned char> buffer(3 * 65536 + 123);
+    const struct {
+        const char *name;
+        void (*prepare)(void *, std::size_t) noexcept;
+    } ways[] = {{"prefault", PrefaultPages}, {"advise large pages", AdviseLargePages}};
+    std::vector<unsigned char> buffer(3 * (std::size_t(2) << 20) + 123);
     std::iota(buffer.begin(), buffer.end(), 0);
-    const std::vector<unsigned char> before = buffer;
     const struct {
         size_t offset;
         size_t bytes;
     } ranges[] = {{0, buffer.size()}, {1, buffer.size() - 1}, {4095, 4098}, {17, 100}, {0, 0}, {buffer.size(), 0}};
-    for (const auto &range : ranges) {
-        SCOPED_TRACE(range.offset);
-        PrefaultPages(buffer.data() + range.offset, range.bytes);
-        EXPECT_EQ(buffer, before);
-    }
+    for (const auto &way : ways)
+        for (const auto &range : ranges) {
+            SCOPED_TRACE(std::string(way.name) + " at " + std::to_string(range.offset));
+            std::vector<unsigned char> expected = buffer;
+            way.prepare(buffer.data() + range.offset, range.bytes);
+            EXPECT_EQ(buffer, expected);
+            for (size_t i = range.offset; i < range.offset + range.bytes; i += 4093) {
+                ++buffer[i];
+                ++expected[i];
+            }
+            EXPECT_EQ(buffer, expected);
+        }
 }
 
 // A mapped block holds every byte asked for, writable and readable back,

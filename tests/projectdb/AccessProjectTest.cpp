@@ -276,86 +276,104 @@ QList<QStringList> ParseCsv(const QString &text)
     return rows;
 }
 
+// The same table in both formats: Jet 4 (.mdb) and that of MS Access 2007
+// and later (.accdb).
 TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
 {
-    const QString file = FixtureFile(QStringLiteral("ColumnTypes.mdb"));
-    QProcess exporter;
-    exporter.start(QStringLiteral("mdb-export"),
-                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
-                    QStringLiteral("%Y-%m-%d %H:%M:%S"), file, QStringLiteral("Samples")});
-    ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
-    ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
-    const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
-    ASSERT_EQ(expected.size(), 6);
+    for (const char *fixture : {"ColumnTypes.mdb", "ColumnTypes.accdb"}) {
+        SCOPED_TRACE(fixture);
+        const QString file = FixtureFile(QLatin1String(fixture));
+        QProcess exporter;
+        exporter.start(QStringLiteral("mdb-export"),
+                       {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                        QStringLiteral("%Y-%m-%d %H:%M:%S"), file, QStringLiteral("Samples")});
+        ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
+        ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+        const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+        ASSERT_EQ(expected.size(), 6);
 
-    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
-    TDbQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT * FROM {id Samples}"));
-    query.Open();
-    ASSERT_EQ(query.FieldCount(), expected.first().size());
-    ASSERT_EQ(query.RecordCount(), expected.size() - 1);
+        TDbConnection conn(
+            TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+        TDbQuery query(conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM {id Samples}"));
+        query.Open();
+        ASSERT_EQ(query.FieldCount(), expected.first().size());
+        ASSERT_EQ(query.RecordCount(), expected.size() - 1);
 
-    enum class Kind { Integer, Single, Double, Exact, Date, Text, Boolean };
-    const std::pair<const char *, Kind> columns[] = {{"SampleId", Kind::Integer}, {"Tray", Kind::Integer},
-                                                     {"Box", Kind::Integer},      {"Easting", Kind::Single},
-                                                     {"Depth", Kind::Double},     {"Cost", Kind::Exact},
-                                                     {"Grade", Kind::Exact},      {"Taken", Kind::Date},
-                                                     {"Label", Kind::Text},       {"Notes", Kind::Text},
-                                                     {"Checked", Kind::Boolean}};
-    // The driver hands over this much of a text and no more: a longer one is
-    // read as its start and marked as cut, every other value whole.
-    constexpr int kDriverTextLimit = TDbOdbcDirect::TextLimitBytes;
-    int cut = 0;
-    int row = 1;
-    for (query.First(); !query.Eof(); query.Next(), ++row) {
-        for (int column = 0; column < query.FieldCount(); ++column) {
-            const auto &[name, kind] = columns[column];
-            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(QLatin1String(name)).toStdString());
-            ASSERT_EQ(query.FieldName(column), expected.first().at(column));
-            QString want = expected.at(row).at(column);
-            const TDbField field = query.Field(column);
-            const bool longerThanTheDriverGives = want.toUtf8().size() > kDriverTextLimit;
-            EXPECT_EQ(query.FieldCut(column), longerThanTheDriverGives);
-            if (longerThanTheDriverGives) {
-                want = QString::fromUtf8(want.toUtf8().left(kDriverTextLimit));
-                ++cut;
-            }
-            if (want.isEmpty() && kind != Kind::Text) {
-                EXPECT_TRUE(field.IsNull()) << field.AsString().toStdString();
-                continue;
-            }
-            switch (kind) {
-            case Kind::Integer:
-                EXPECT_EQ(field.AsInteger(), want.toLongLong());
-                break;
-            case Kind::Single:
-                EXPECT_NEAR(field.AsFloat(), want.toDouble(), std::abs(want.toDouble()) * 1e-6);
-                break;
-            case Kind::Double:
-                EXPECT_DOUBLE_EQ(field.AsFloat(), want.toDouble());
-                break;
-            case Kind::Exact:
-                EXPECT_EQ(field.AsString(), want);
-                break;
-            case Kind::Date:
-                EXPECT_EQ(field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), want);
-                break;
-            case Kind::Text:
-                EXPECT_EQ(field.AsString(), want);
-                break;
-            case Kind::Boolean:
-                EXPECT_EQ(field.AsBoolean(), want == QStringLiteral("1"));
-                break;
+        enum class Kind { Integer, Single, Double, Exact, Date, Text, Boolean };
+        const std::pair<const char *, Kind> columns[] = {{"SampleId", Kind::Integer}, {"Tray", Kind::Integer},
+                                                         {"Box", Kind::Integer},      {"Easting", Kind::Single},
+                                                         {"Depth", Kind::Double},     {"Cost", Kind::Exact},
+                                                         {"Grade", Kind::Exact},      {"Taken", Kind::Date},
+                                                         {"Label", Kind::Text},       {"Notes", Kind::Text},
+                                                         {"Checked", Kind::Boolean}};
+        // The driver hands over this much of a text and no more: a longer one is
+        // read as its start and marked as cut, every other value whole.
+        constexpr int kDriverTextLimit = TDbOdbcDirect::TextLimitBytes;
+        int cut = 0;
+        int row = 1;
+        for (query.First(); !query.Eof(); query.Next(), ++row) {
+            for (int column = 0; column < query.FieldCount(); ++column) {
+                const auto &[name, kind] = columns[column];
+                SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(QLatin1String(name)).toStdString());
+                ASSERT_EQ(query.FieldName(column), expected.first().at(column));
+                QString want = expected.at(row).at(column);
+                const TDbField field = query.Field(column);
+                const bool longerThanTheDriverGives = want.toUtf8().size() > kDriverTextLimit;
+                EXPECT_EQ(query.FieldCut(column), longerThanTheDriverGives);
+                if (longerThanTheDriverGives) {
+                    want = QString::fromUtf8(want.toUtf8().left(kDriverTextLimit));
+                    ++cut;
+                }
+                if (want.isEmpty() && kind != Kind::Text) {
+                    EXPECT_TRUE(field.IsNull()) << field.AsString().toStdString();
+                    continue;
+                }
+                switch (kind) {
+                case Kind::Integer:
+                    EXPECT_EQ(field.AsInteger(), want.toLongLong());
+                    break;
+                case Kind::Single:
+                    EXPECT_NEAR(field.AsFloat(), want.toDouble(), std::abs(want.toDouble()) * 1e-6);
+                    break;
+                case Kind::Double:
+                    EXPECT_DOUBLE_EQ(field.AsFloat(), want.toDouble());
+                    break;
+                case Kind::Exact:
+                    EXPECT_EQ(field.AsString(), want);
+                    break;
+                case Kind::Date:
+                    EXPECT_EQ(field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), want);
+                    break;
+                case Kind::Text:
+                    EXPECT_EQ(field.AsString(), want);
+                    break;
+                case Kind::Boolean:
+                    EXPECT_EQ(field.AsBoolean(), want == QStringLiteral("1"));
+                    break;
+                }
             }
         }
+        EXPECT_EQ(cut, 1);
     }
-    EXPECT_EQ(cut, 1);
 }
 
-// Every cell of every table of every Access file of the test data, as the
-// program reads it, against mdb-export. A cell is the same value, or differs
-// in one of the classes below, each of which keeps the value; any other
-// difference fails. The count of each class is printed.
+// The tables of an Access file as mdb-tables lists them; `read` false when
+// it cannot read the file.
+QStringList MdbTables(const QString &file, bool &read)
+{
+    QProcess lister;
+    lister.start(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file});
+    read = lister.waitForFinished(60000) && lister.exitStatus() == QProcess::NormalExit && lister.exitCode() == 0;
+    return QString::fromUtf8(lister.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Every cell of every table of every Access file of the test data (.mdb and
+// .accdb), as the program reads it, against mdb-export. A cell is the same
+// value, or differs in one of the classes below, each of which keeps the
+// value; any other difference fails. A file the driver does not open must be
+// one the MDB tools cannot read either. The count of each class is printed
+// for each file.
 TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
 {
     enum Class { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
@@ -363,27 +381,38 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
         "the same", "a Single in its shortest digits (mdb-export rounds it to 8 significant digits)",
         "a Double in all its digits (mdb-export prints 15 significant digits)",
         "a text cut where the driver stops handing over", "other"};
-    int counts[ClassCount] = {};
     // mdb-export prints a Single rounded to 8 significant digits, which for
     // some values names a neighbouring Single: the program's is the one the
     // file holds, in the fewest digits that name it.
     const auto sameSingle = [](double ours, const QString &theirs) {
         return float(ours) == theirs.toFloat() || QString::number(double(float(ours)), 'g', 8) == theirs;
     };
-    const QFileInfoList files =
-        QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access")).entryInfoList({QStringLiteral("*.mdb")});
+    const QFileInfoList files = QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access"))
+                                    .entryInfoList({QStringLiteral("*.mdb"), QStringLiteral("*.accdb")});
     ASSERT_FALSE(files.isEmpty());
+    int comparedLaterFormat = 0;
     for (const QFileInfo &file : files) {
+        SCOPED_TRACE(file.fileName().toStdString());
+        int counts[ClassCount] = {};
+        bool theyRead = false;
+        QStringList theirTables = MdbTables(file.filePath(), theyRead);
         TDbConnection conn(
             TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file.filePath()}));
         QStringList tables;
         try {
             tables = conn.Tables();
-        } catch (const EDbError &) {
-            continue;  // no database the driver opens
+        } catch (const EDbError &e) {
+            EXPECT_FALSE(theyRead) << "the driver failed: " << e.Message().toStdString();
+            std::printf("%s: read neither by the driver nor by the MDB tools\n", qPrintable(file.fileName()));
+            continue;
         }
+        ASSERT_TRUE(theyRead);
+        theirTables.sort();
+        QStringList sorted = tables;
+        sorted.sort();
+        EXPECT_EQ(sorted, theirTables);
         for (const QString &table : tables) {
-            SCOPED_TRACE((file.fileName() + u' ' + table).toStdString());
+            SCOPED_TRACE(table.toStdString());
             QProcess exporter;
             exporter.start(QStringLiteral("mdb-export"),
                            {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
@@ -425,9 +454,18 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
                                            << field.AsString().toStdString() << " against " << theirs.toStdString();
                 }
         }
+        int cells = 0;
+        for (const int count : counts)
+            cells += count;
+        if (file.suffix().compare(u"accdb", Qt::CaseInsensitive) == 0 && cells > 0)
+            ++comparedLaterFormat;
+        std::printf("%s: %d cells\n", qPrintable(file.fileName()), cells);
+        for (int kind = 0; kind < ClassCount; ++kind)
+            if (counts[kind] > 0)
+                std::printf("  %s: %d\n", classNames[kind], counts[kind]);
     }
-    for (int kind = 0; kind < ClassCount; ++kind)
-        std::printf("Cells %s: %d\n", classNames[kind], counts[kind]);
+    // The later format is read too, not only refused.
+    EXPECT_GT(comparedLaterFormat, 0);
 }
 
 // A borehole whose texts are longer than the driver hands over reads with a

@@ -1,5 +1,6 @@
 #include "platform/db/DbOdbcDirect.h"
 
+#include "platform/MemoryPages.h"
 #include "platform/db/DbValues.h"
 
 #include <QDateTime>
@@ -97,10 +98,10 @@ double SingleValue(float number)
 }
 
 // The digits of text[at, at + count) as a number; -1 when any is no digit.
-int DigitsAt(const QByteArray &text, int at, int count)
+int DigitsAt(QByteArrayView text, qsizetype at, int count)
 {
     int number = 0;
-    for (int i = at; i < at + count; ++i) {
+    for (qsizetype i = at; i < at + count; ++i) {
         const char c = text.at(i);
         if (c < '0' || c > '9')
             return -1;
@@ -114,7 +115,7 @@ int DigitsAt(const QByteArray &text, int at, int count)
 // is no instant, and reading one through the local zone would look the zone
 // up again for every cell (and move a time in a summer-time gap). Invalid for
 // any other text.
-QDateTime DateTimeOf(const QByteArray &text)
+QDateTime DateTimeOf(QByteArrayView text)
 {
     if (text.size() != 19 || text.at(4) != '-' || text.at(7) != '-' || text.at(10) != ' ' || text.at(13) != ':' ||
         text.at(16) != ':')
@@ -126,44 +127,70 @@ QDateTime DateTimeOf(const QByteArray &text)
     return QDateTime(date, time, QTimeZone::utc());
 }
 
-// A value as the driver hands it over in text, as the column's type.
-QVariant ValueOf(const QByteArray &text, TDbFieldType type)
+// A number written in the C locale's digits, the whole text but the blanks
+// around it; false for any other text.
+template <typename Number>
+bool ParseNumber(QByteArrayView text, Number &number)
 {
-    const QString value = QString::fromUtf8(text);
-    bool ok = false;
+    text = text.trimmed();
+    const char *end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, number);
+    return read.ec == std::errc() && read.ptr == end && !text.isEmpty();
+}
+
+// A value as the driver hands it over in text, as the column's type. Numbers
+// and dates are read from the bytes themselves: made a text first, every one
+// of them would cost a text of its own.
+QVariant ValueOf(QByteArrayView text, TDbFieldType type)
+{
     switch (type) {
     case TDbFieldType::Integer: {
-        const qlonglong number = value.trimmed().toLongLong(&ok);
-        if (ok)
+        qlonglong number = 0;
+        if (ParseNumber(text, number))
             return number;
         break;
     }
     case TDbFieldType::Float: {
-        const double number = value.trimmed().toDouble(&ok);
-        if (ok)
+        double number = 0;
+        if (ParseNumber(text, number))
             return number;
         break;
     }
     case TDbFieldType::Boolean: {
-        const QString word = value.trimmed();
-        if (word == u"1" || word.compare(u"true", Qt::CaseInsensitive) == 0)
+        const QByteArrayView word = text.trimmed();
+        if (word == "1" || word.compare("true", Qt::CaseInsensitive) == 0)
             return true;
-        if (word == u"0" || word.compare(u"false", Qt::CaseInsensitive) == 0)
+        if (word == "0" || word.compare("false", Qt::CaseInsensitive) == 0)
             return false;
         break;
     }
     case TDbFieldType::DateTime: {
-        QDateTime date = DateTimeOf(text.trimmed());
-        if (!date.isValid())
-            date = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        const QDateTime date = DateTimeOf(text.trimmed());
         if (date.isValid())
             return date;
         break;
     }
     case TDbFieldType::Blob:
-        return text;
+        return text.toByteArray();
     default:
         break;
+    }
+    const QString value = QString::fromUtf8(text);
+    // A number in a form the digits above do not take ("+5") reads as the
+    // program reads any number text.
+    bool ok = false;
+    if (type == TDbFieldType::Integer) {
+        const qlonglong number = value.trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+    } else if (type == TDbFieldType::Float) {
+        const double number = value.trimmed().toDouble(&ok);
+        if (ok)
+            return number;
+    } else if (type == TDbFieldType::DateTime) {
+        const QDateTime date = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        if (date.isValid())
+            return date;
     }
     // A value the driver did not give in the column's form stays text; the
     // readers then read it as they read any text.
@@ -251,6 +278,62 @@ bool TDbOdbcDirect::Connected() const
 
 namespace {
 
+// How the values of a column are fetched. Each real number by its own type:
+// the driver names a Single SQL_FLOAT (or SQL_REAL) and converts it only to a
+// float, a Double only to a double (asked for another, it hands over the raw
+// bytes). A Long Integer as a number: as text each would be written out by
+// the driver and read back here. (An Integer the driver hands over as a
+// number without its sign: -12 as 65524. It comes as text.) Exact numbers
+// (Currency, Decimal) come as their text, which they keep.
+enum class TFetch { Single, Long, Double, Text, Exact, Nothing };
+
+TFetch FetchOf(SQLSMALLINT sqlType, TDbFieldType type, bool exactNumber)
+{
+    if (sqlType == SQL_REAL || sqlType == SQL_FLOAT)
+        return TFetch::Single;
+    if (sqlType == SQL_INTEGER)
+        return TFetch::Long;
+    if (sqlType == SQL_DOUBLE)
+        return TFetch::Double;
+    // Pictures and other binary values are no text a reader could use.
+    if (type == TDbFieldType::Blob)
+        return TFetch::Nothing;
+    return exactNumber ? TFetch::Exact : TFetch::Text;
+}
+
+// The value of a column of the current row as the C type `cType`; false
+// when it is NULL.
+template <typename Number>
+bool FetchNumber(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Number &number)
+{
+    SQLLEN length = 0;
+    if (!SQL_SUCCEEDED(SQLGetData(statement, column, cType, &number, sizeof number, &length)))
+        throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+    return length != SQL_NULL_DATA;
+}
+
+// The text of a column of the current row into `value` (emptied first);
+// false when it is NULL. A long text comes in parts, each ending in its own
+// NUL.
+bool FetchText(SQLHSTMT statement, SQLUSMALLINT column, QByteArray &chunk, QByteArray &value)
+{
+    value.resize(0);
+    for (;;) {
+        SQLLEN length = 0;
+        const SQLRETURN r = SQLGetData(statement, column, SQL_C_CHAR, chunk.data(), kChunk, &length);
+        if (r == SQL_NO_DATA)
+            return true;
+        if (!SQL_SUCCEEDED(r))
+            throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
+        if (length == SQL_NULL_DATA)
+            return false;
+        const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kChunk);
+        value.append(chunk.constData(), more ? kChunk - 1 : qsizetype(length));
+        if (!more)
+            return true;
+    }
+}
+
 // Every row of a statement whose result is open, each value as the type of
 // its column or NULL. Room is made at once for `rowsAtMost` rows (when
 // known): grown step by step, the values of a long result would be moved
@@ -258,8 +341,7 @@ namespace {
 TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
 {
     TDbOdbcDirect::TResult result;
-    std::vector<SQLSMALLINT> sqlTypes;
-    std::vector<char> exact;
+    std::vector<TFetch> fetches;
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
@@ -279,25 +361,22 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
                                            &typeNameLength, nullptr)))
             typeName[0] = 0;
         const QString driverTypeName = QString::fromUtf8(reinterpret_cast<const char *>(typeName));
-        const bool exactNumber = IsExactNumber(type, driverTypeName);
         result.Names << QString::fromUtf8(reinterpret_cast<const char *>(name));
         result.Types.push_back(FieldTypeOf(type, driverTypeName));
-        sqlTypes.push_back(type);
-        exact.push_back(char(exactNumber));
+        fetches.push_back(FetchOf(type, result.Types.back(), IsExactNumber(type, driverTypeName)));
     }
     // Room, not memory in use: the system gives a page only when a value
-    // is written to it. Kept within a bound, for a table far larger than
+    // is written to it, a large page at a time where it can (a page at a
+    // time, a long result would cost more in mapping its memory than in
+    // reading its values). Kept within a bound, for a table far larger than
     // the rows selected.
     constexpr qint64 kMostCellsReserved = qint64(1) << 24;
-    if (columns > 0 && rowsAtMost > 0)
+    if (columns > 0 && rowsAtMost > 0) {
         result.Values.reserve(std::size_t(std::min(rowsAtMost, kMostCellsReserved / columns) * columns));
+        AdviseLargePages(result.Values.data(), result.Values.capacity() * sizeof(QVariant));
+    }
     QByteArray chunk(kChunk, Qt::Uninitialized);
-    bool anyCut = false;
-    const auto add = [&](QVariant value, bool cut) {
-        result.Values.push_back(std::move(value));
-        result.Cut.push_back(char(cut));
-        anyCut = anyCut || cut;
-    };
+    QByteArray text;
     for (;;) {
         const SQLRETURN fetched = SQLFetch(statement);
         if (fetched == SQL_NO_DATA)
@@ -306,76 +385,50 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
             const TDbFieldType type = result.Types[i - 1];
-            const SQLSMALLINT sqlType = sqlTypes[i - 1];
-            // Each real number by its own type: the driver names a Single
-            // SQL_FLOAT (or SQL_REAL) and converts it only to a float, a
-            // Double only to a double (asked for another, it hands over the
-            // raw bytes); exact numbers (Currency, Decimal) come as their
-            // text, read below.
-            if (sqlType == SQL_REAL || sqlType == SQL_FLOAT) {
+            QVariant value;
+            bool cut = false;
+            switch (fetches[i - 1]) {
+            case TFetch::Single: {
                 float number = 0;
-                SQLLEN length = 0;
-                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_FLOAT, &number, sizeof number, &length)))
-                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(SingleValue(number)), false);
-                continue;
+                value = FetchNumber(statement, i, SQL_C_FLOAT, number) ? QVariant(SingleValue(number)) : DbNull(type);
+                break;
             }
-            // A Long Integer as a number: as text each would be written out
-            // by the driver and read back here. (An Integer the driver hands
-            // over as a number without its sign: -12 as 65524. It comes as
-            // text, below.)
-            if (sqlType == SQL_INTEGER) {
+            case TFetch::Long: {
                 SQLINTEGER number = 0;
-                SQLLEN length = 0;
-                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_SLONG, &number, sizeof number, &length)))
-                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(qlonglong(number)), false);
-                continue;
+                value = FetchNumber(statement, i, SQL_C_SLONG, number) ? QVariant(qlonglong(number)) : DbNull(type);
+                break;
             }
-            if (sqlType == SQL_DOUBLE) {
+            case TFetch::Double: {
                 double number = 0;
-                SQLLEN length = 0;
-                if (!SQL_SUCCEEDED(SQLGetData(statement, i, SQL_C_DOUBLE, &number, sizeof number, &length)))
-                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                add(length == SQL_NULL_DATA ? DbNull(type) : QVariant(number), false);
-                continue;
+                value = FetchNumber(statement, i, SQL_C_DOUBLE, number) ? QVariant(number) : DbNull(type);
+                break;
             }
-            // Pictures and other binary values are no text a reader could use.
-            if (type == TDbFieldType::Blob) {
-                add(DbNull(type), false);
-                continue;
-            }
-            // A long text comes in parts, each ending in its own NUL.
-            QByteArray value;
-            bool isNull = false;
-            for (;;) {
-                SQLLEN length = 0;
-                const SQLRETURN r = SQLGetData(statement, i, SQL_C_CHAR, chunk.data(), kChunk, &length);
-                if (r == SQL_NO_DATA)
-                    break;
-                if (!SQL_SUCCEEDED(r))
-                    throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
-                if (length == SQL_NULL_DATA) {
-                    isNull = true;
+            case TFetch::Nothing:
+                value = DbNull(type);
+                break;
+            case TFetch::Text:
+            case TFetch::Exact:
+                if (!FetchText(statement, i, chunk, text)) {
+                    value = DbNull(type);
                     break;
                 }
-                const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kChunk);
-                value.append(chunk.constData(), more ? kChunk - 1 : int(length));
-                if (!more)
-                    break;
+                // An exact number keeps its digits as text: a double would
+                // round a currency's ten-thousandths. It reads as a number
+                // like any number text.
+                value =
+                    fetches[i - 1] == TFetch::Exact ? QVariant(QString::fromUtf8(text).trimmed()) : ValueOf(text, type);
+                cut = text.size() >= TDbOdbcDirect::TextLimitBytes;
+                break;
             }
-            // An exact number (Currency, Decimal) keeps its digits as text: a
-            // double would round a currency's ten-thousandths. It reads as a
-            // number like any number text.
-            add(isNull              ? DbNull(type)
-                : exact[i - 1] != 0 ? QVariant(QString::fromUtf8(value).trimmed())
-                                    : ValueOf(value, type),
-                !isNull && value.size() >= TDbOdbcDirect::TextLimitBytes);
+            result.Values.push_back(std::move(value));
+            // The marks are made from the first cut text on.
+            if (cut || !result.Cut.empty()) {
+                result.Cut.resize(result.Values.size(), char(false));
+                result.Cut.back() = char(cut);
+            }
         }
         ++result.Rows;
     }
-    if (!anyCut)
-        result.Cut.clear();
     return result;
 }
 

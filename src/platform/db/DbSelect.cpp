@@ -1,5 +1,6 @@
 #include "platform/db/DbSelect.h"
 
+#include "platform/MemoryPages.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbOdbcDirect.h"
 
@@ -174,6 +175,18 @@ bool IsNumericValue(const QVariant &value)
 // (drivers may hand them over as text) and numeric values; not texts.
 bool NumberOf(const QVariant &value, TDbFieldType type, double &number)
 {
+    // The values of a long table are mostly numbers as they are: read
+    // without the field that any other value is read through.
+    if (type != TDbFieldType::DateTime) {
+        if (value.typeId() == QMetaType::Double) {
+            number = *static_cast<const double *>(value.constData());
+            return true;
+        }
+        if (value.typeId() == QMetaType::LongLong) {
+            number = double(*static_cast<const qlonglong *>(value.constData()));
+            return true;
+        }
+    }
     if (!IsNumericValue(value) && !IsNumericType(type))
         return false;
     try {
@@ -289,27 +302,28 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
         const int keyColumn = RequireField(rows, select.Table(), select.JoinKey());
         std::vector<int> matches;
         // The rows of a borehole mostly come in runs of one type: a key is made
-        // once for each run, not once for each row.
+        // and looked up once for each run, not once for each row.
         QVariant runKey;
-        QString runKeyText;
+        joined.reserve(std::size_t(rows.RecordCount()));
+        AdviseLargePages(joined.data(), joined.capacity() * sizeof(joined[0]));
         for (int row = 0; row < rows.RecordCount(); ++row) {
             const QVariant &key = rows.ValueAt(row, keyColumn);
             if (IsNullValue(key) || !passes(row))
                 continue;
             if (key.metaType() != runKey.metaType() || key != runKey) {
                 runKey = key;
-                runKeyText = KeyOf(key, rows.m_fieldTypes[std::size_t(keyColumn)]);
+                matches.clear();
+                const auto [first, last] = byKey.equal_range(KeyOf(key, rows.m_fieldTypes[std::size_t(keyColumn)]));
+                for (auto it = first; it != last; ++it)
+                    matches.push_back(it->second);
+                std::sort(matches.begin(), matches.end());
             }
-            matches.clear();
-            const auto [first, last] = byKey.equal_range(runKeyText);
-            for (auto it = first; it != last; ++it)
-                matches.push_back(it->second);
-            std::sort(matches.begin(), matches.end());
             for (const int match : matches)
                 joined.emplace_back(row, match);
         }
     } else {
         joined.reserve(std::size_t(rows.RecordCount()));
+        AdviseLargePages(joined.data(), joined.capacity() * sizeof(joined[0]));
         for (int row = 0; row < rows.RecordCount(); ++row)
             if (passes(row))
                 joined.emplace_back(row, -1);
@@ -318,14 +332,17 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
     // Each order column's value of each row as its place in SQLite's order
     // (NULL, then numbers by value, then texts by their characters' codes),
     // read once rather than at every comparison of the sort.
+    // A key holds a number, or the place of a text among the column's texts:
+    // a long table's keys are mostly numbers, and kept small.
     struct TSortKey {
         int Rank = 0;  // 0 NULL, 1 number, 2 text
+        int TextIndex = 0;
         double Number = 0;
-        QString Text;
     };
     struct TOrderColumn {
         bool Joined;
         std::vector<TSortKey> Keys;
+        QStringList Texts;
     };
     std::vector<TOrderColumn> order;
     for (const TDbSelect::TOrder &item : select.Order()) {
@@ -333,7 +350,10 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
         const QString &table = item.Joined ? select.JoinTable() : select.Table();
         const int index = RequireField(source, table, item.Column);
         const TDbFieldType type = source.m_fieldTypes[std::size_t(index)];
-        TOrderColumn column{item.Joined, std::vector<TSortKey>(std::size_t(source.RecordCount()))};
+        TOrderColumn column{item.Joined, {}, {}};
+        column.Keys.reserve(std::size_t(source.RecordCount()));
+        AdviseLargePages(column.Keys.data(), column.Keys.capacity() * sizeof(TSortKey));
+        column.Keys.resize(std::size_t(source.RecordCount()));
         for (int row = 0; row < source.RecordCount(); ++row) {
             const QVariant &value = source.ValueAt(row, index);
             TSortKey &key = column.Keys[std::size_t(row)];
@@ -354,7 +374,8 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
                                         TDbField(QString(), source.m_fieldTypes[0], source.ValueAt(row, 0)).AsString(),
                                         table, value.toString(), source.m_fieldNames[index]));
             key.Rank = 2;
-            key.Text = TDbField(QString(), type, value).AsString();
+            key.TextIndex = int(column.Texts.size());
+            column.Texts << TDbField(QString(), type, value).AsString();
         }
         order.push_back(std::move(column));
     }
@@ -368,7 +389,8 @@ void TDbQuery::OpenInParts(const TDbSelect &select)
                 if (keyA.Rank == 1 && keyA.Number != keyB.Number)
                     return keyA.Number < keyB.Number;
                 if (keyA.Rank == 2) {
-                    const int c = QString::compare(keyA.Text, keyB.Text, Qt::CaseSensitive);
+                    const int c =
+                        QString::compare(column.Texts[keyA.TextIndex], column.Texts[keyB.TextIndex], Qt::CaseSensitive);
                     if (c != 0)
                         return c < 0;
                 }
