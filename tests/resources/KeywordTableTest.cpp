@@ -103,7 +103,9 @@ TEST_F(KeywordTable, WritesBomHeaderAndInvariantFields)
     EXPECT_TRUE(table.CurrFile.isEmpty());
     EXPECT_EQ(ReadTestFile(path),
               Utf8Bom("<KEY2.0>\r\nClay\t1/2.13/0/0/100/N/1/0.13\r\nSand\t1/3.00/16777215/0/100/Y/1/1.00\r\n"));
-    EXPECT_EQ(table.Items(0)->Background, 0);  // AsString clamps the entry itself
+    // The written text is clamped; the entry itself is left as it is, since a
+    // saved log's table may be read by the workers drawing its pages.
+    EXPECT_EQ(table.Items(0)->Background, -3);
 }
 
 TEST_F(KeywordTable, ReadsUtf8AnsiAndUtf16Files)
