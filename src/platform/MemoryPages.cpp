@@ -25,17 +25,28 @@ void ReturnFreedMemory() noexcept
 #endif
 }
 
-void PrefaultPages(void *begin, std::size_t bytes) noexcept
+namespace {
+
+// Gives `advice` for the pages of `pageSize` bytes wholly inside the range
+// only: the memory at its ends may belong to others. A refusal only costs
+// speed.
+[[maybe_unused]] void AdviseWholePages(void *begin, std::size_t bytes, std::uintptr_t pageSize, int advice) noexcept
 {
-#ifdef MADV_POPULATE_WRITE
-    static const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    // Only pages wholly inside the range: the ones at its ends may belong to
-    // memory of others, and are mapped by their first write as usual.
     const auto start = reinterpret_cast<std::uintptr_t>(begin);
     const std::uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t end = (start + bytes) & ~(pageSize - 1);
     if (end > first)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);  // a refusal only costs speed
+        madvise(reinterpret_cast<void *>(first), end - first, advice);
+}
+
+}  // namespace
+
+void PrefaultPages(void *begin, std::size_t bytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    // The pages at the range's ends are mapped by their first write as usual.
+    static const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    AdviseWholePages(begin, bytes, pageSize, MADV_POPULATE_WRITE);
 #else
     (void)begin;
     (void)bytes;
@@ -176,13 +187,7 @@ TBlockKeeper &Keeper()
 void AdviseLargePages(void *begin, std::size_t bytes) noexcept
 {
 #ifdef MADV_HUGEPAGE
-    // Only large pages wholly inside the range: the memory around it may
-    // belong to others.
-    const auto start = reinterpret_cast<std::uintptr_t>(begin);
-    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);  // a refusal only costs speed
+    AdviseWholePages(begin, bytes, kLargePage, MADV_HUGEPAGE);
 #else
     (void)begin;
     (void)bytes;
