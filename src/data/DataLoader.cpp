@@ -432,6 +432,27 @@ private:
 // The most cells a row of the bulk numeric kinds has.
 constexpr int MaxRowCells = 3;
 
+// A point row of two plain decimals, depth TAB value up to the line's end, as
+// nearly every row of the files written here is: read in one pass, without
+// finding the line's end and splitting it first. False for any other row
+// (blanks or an empty cell, an exponent, a text or number form of its own),
+// which is then read the general way. `next` is where the next line starts.
+bool readPlainPointRow(const char *position, const char *end, double &depth, uint16_t &depthBits, double &value,
+                       uint16_t &valueBits, const char *&next)
+{
+    TWrittenForm form;
+    const char *p = ReadPlainDecimal(position, end, depth, form);
+    if (!p || p == end || *p != '\t' || !form.written)
+        return false;
+    depthBits = TFloatValue::WrittenCompactBits(form);
+    p = ReadPlainDecimal(p + 1, end, value, form);
+    if (!p || (p != end && *p != '\n') || !form.written)
+        return false;
+    valueBits = TFloatValue::WrittenCompactBits(form);
+    next = p == end ? end : p + 1;
+    return true;
+}
+
 // The bulk numeric kinds: one CDATA block of TAB-separated lines per table.
 class TReadCData : public TReadCustom {
 public:
@@ -460,6 +481,14 @@ protected:
         // Lines are a few bytes long: a plain loop finds their ends sooner
         // than a call per line.
         while (position < end) {
+            if (columns) {
+                double depth = 0, value = 0;
+                uint16_t depthBits = 0, valueBits = 0;
+                if (readPlainPointRow(position, end, depth, depthBits, value, valueBits, position)) {
+                    columns->Append(depth, depthBits, value, valueBits);
+                    continue;
+                }
+            }
             const char *lineEnd = position;
             while (lineEnd < end && *lineEnd != '\n')
                 ++lineEnd;

@@ -98,13 +98,12 @@ bool isBlankOrControl(char c)
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-// The plain decimals that fill a data file's tables ("-12.345", "87.1200",
-// "0.5") read in one pass, with how they stand to the written form. With at
-// most 15 significant digits the digits make an exact whole number, and its
-// division by an exact power of ten rounds as from_chars rounds the text.
-// False leaves the text to the general path: exponents, more digits, a
-// missing integer part, anything else.
-bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
+}  // namespace
+
+// With at most 15 significant digits the digits make an exact whole number,
+// and its division by an exact power of ten rounds as from_chars rounds the
+// text.
+const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
 {
     const bool negative = p < end && *p == '-';
     if (negative)
@@ -116,12 +115,12 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
         if (significant == 0 && *p == '0')
             continue;
         if (++significant > 15)
-            return false;
+            return nullptr;
         mantissa = mantissa * 10 + uint64_t(*p - '0');
     }
     const std::ptrdiff_t intLength = p - intStart;
     if (intLength == 0)
-        return false;
+        return nullptr;
     const bool intIsZero = intLength == 1 && *intStart == '0';
     const bool leadingZero = *intStart == '0' && !intIsZero;
     int scale = 0;  // fraction digits in the mantissa
@@ -139,7 +138,7 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
                 leadingFractionZeros = zeros;
             } else {
                 if (significant + zeros >= 15)
-                    return false;
+                    return nullptr;
                 for (int i = 0; i < zeros; ++i)
                     mantissa *= 10;
                 significant += zeros;
@@ -148,11 +147,9 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
             zeros = 0;
             mantissa = mantissa * 10 + uint64_t(*p - '0');
             if (++significant > 15 || scale >= int(std::size(PowersOfTen)))
-                return false;
+                return nullptr;
         }
     }
-    if (p != end)
-        return false;
     const double magnitude = double(mantissa) / PowersOfTen[scale];
     value = negative ? -magnitude : magnitude;
 
@@ -168,10 +165,8 @@ bool readPlainDecimal(const char *p, const char *end, double &value, TWrittenFor
         form.pointAdded = pointAdded;
         form.zeros = zeros;
     }
-    return true;
+    return p;
 }
-
-}  // namespace
 
 bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
 {
@@ -191,8 +186,15 @@ bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
     if (mantissa == last || !(isDigit(*mantissa) || *mantissa == '.'))
         return false;
     const bool whole = first == text.data() && last == text.data() + text.size() && !plus;
-    if (whole && readPlainDecimal(first, last, value, form))
-        return true;
+    if (whole) {
+        double plain = 0;
+        TWrittenForm plainForm;
+        if (ReadPlainDecimal(first, last, plain, plainForm) == last) {
+            value = plain;
+            form = plainForm;
+            return true;
+        }
+    }
     double parsed = 0;
     const auto [end, error] = std::from_chars(number, last, parsed);
     // Out of range: the general reader decides between zero and no number.

@@ -36,3 +36,12 @@ struct TWrittenForm {
     bool exact() const { return written && !pointAdded && zeros == 0; }
 };
 bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form);
+
+// The plain decimal ("-12.345", "87.1200", "0.5") that starts at p, read in
+// one pass up to the first byte that is neither a digit nor the point after
+// the integer digits, as ParseFileNumber reads it when it is the whole text.
+// Returns where it stopped, or nullptr where the bytes make no such decimal
+// (more than 15 significant digits, no integer part): the caller then reads
+// the text the general way, as it does when the number is not followed by
+// what it expects (an exponent, a second point).
+const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form);

@@ -238,8 +238,7 @@ bool TFloatValue::ReadCompact(std::string_view utf8, double &value, uint16_t &bi
     TWrittenForm form;
     if (!ParseFileNumber(utf8, value, form) || !form.written)
         return false;
-    bits =
-        uint16_t(fkReal | TextFromValue | (form.pointAdded ? PointAdded : 0) | (uintptr_t(form.zeros) << ZerosShift));
+    bits = WrittenCompactBits(form);
     return true;
 }
 

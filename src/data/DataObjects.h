@@ -92,6 +92,13 @@ public:
     // The number and compact bits of the cell USSetValue(utf8) makes; false
     // when that cell keeps a text of its own.
     static bool ReadCompact(std::string_view utf8, double &value, uint16_t &bits);
+    // The compact bits of a number cell whose text stands in `form` to the
+    // file form of its number; form.written must hold.
+    static uint16_t WrittenCompactBits(const TWrittenForm &form)
+    {
+        return uint16_t(fkReal | TextFromValue | (form.pointAdded ? PointAdded : 0) |
+                        (uintptr_t(form.zeros) << ZerosShift));
+    }
 
 private:
     // m_bits: bits 0-1 the kind, bit 2 "Text is the file form of Value". With

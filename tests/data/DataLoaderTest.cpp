@@ -1,6 +1,7 @@
 #include "data/DataLoader.h"
 
 #include "data/DataFixtures.h"
+#include "data/NumberTexts.h"
 #include "platform/Paths.h"
 #include "support/ScriptedUiServices.h"
 #include "platform/UiServices.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <limits>
 
 #include <csignal>
@@ -322,6 +324,48 @@ TEST_F(DataLoaderTest, RowDataLinesAndMissingValues)
     EXPECT_EQ(module->Easting, 0.5);
     EXPECT_EQ(module->Collar, 102.5) << "the collar defaults to the elevation";
     EXPECT_GT(module->LastModified, Date()) << "an unreadable date gives the current time";
+}
+
+// Point rows of two plain decimals are read in one pass, every other row the
+// general way, and both must give the same cells. Each row of every number
+// text in every place is read alone in a table, where the one pass applies,
+// and after a text cell, after which a table reads its rows the general way.
+TEST_F(DataLoaderTest, PointRowsReadInOnePassGiveTheGeneralReadersCells)
+{
+    QByteArrayList rows;
+    for (const char *text : NumberTexts) {
+        const QByteArray cell(text);
+        rows << "1.5\t" + cell << cell + "\t-2" << cell + '\t' + cell << cell + "\t7\t8"
+             << "4\t" + cell + "\n5\t6";
+    }
+    QByteArray tables = "<version>1</version>";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QByteArray number = QByteArray::number(i);
+        tables += "<point><name>One " + number + "</name><rowData><![CDATA[" + rows[i] + "]]></rowData></point>";
+        tables +=
+            "<point><name>General " + number + "</name><rowData><![CDATA[0\tn/d\n" + rows[i] + "]]></rowData></point>";
+    }
+    const std::unique_ptr<TQDDataModule> module = load(writeData(tables));
+    ASSERT_TRUE(module);
+    ASSERT_EQ(module->Count(), 2 * rows.size());
+    auto cellsOf = [](const TBaseDataList &table, int firstRow) {
+        std::string cells;
+        for (int row = firstRow; row < table.Count(); ++row) {
+            const auto *point = static_cast<const TPointData *>(table.GetData(row));
+            for (const TFloatValue *cell : {&point->Depth, &point->Value})
+                cells += std::to_string(cell->FloatKind()) + ' ' +
+                         std::to_string(std::bit_cast<uint64_t>(cell->Value())) + " '" + cell->Text().toStdString() +
+                         "' ";
+            cells += '\n';
+        }
+        return cells;
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TBaseDataList &onePass = *module->Items(int(2 * i));
+        const TBaseDataList &general = *module->Items(int(2 * i + 1));
+        ASSERT_GT(general.Count(), 1) << rows[i].toStdString();
+        EXPECT_EQ(cellsOf(onePass, 0), cellsOf(general, 1)) << '"' << rows[i].toStdString() << '"';
+    }
 }
 
 TEST_F(DataLoaderTest, HeaderDatesAndNumbers)
