@@ -186,6 +186,12 @@ public:
     TOrderedWork::Completion Encode(int page, const QImage &) override
     {
         ++Started;
+        StartedPages |= 1u << page;
+        if (page == WaitingPage) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(StartedPages & (1u << WaitForPage)) && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs * (LastPage - page)));
         ZardozStatus(QStringLiteral("%1 encoded page %2").arg(Name).arg(page));
         if (page >= FailFrom)
@@ -196,7 +202,13 @@ public:
     int DelayMs = 0;
     int LastPage = 0;
     int FailFrom = INT_MAX;
+    // Encoding page WaitingPage first waits (ten seconds at most) until the
+    // encoding of page WaitForPage has started: on a loaded machine the
+    // delays alone do not make the later page start first.
+    int WaitingPage = 0;
+    int WaitForPage = 0;
     std::atomic<int> Started = 0;
+    std::atomic<unsigned> StartedPages = 0;
     std::vector<int> Written;  // on the run's thread
 };
 
@@ -210,6 +222,10 @@ TEST_F(PageRun, PagesOnManyWorkersReportFailAndProgressInPageOrder)
     failing.DelayMs = 150;
     failing.LastPage = 3;
     failing.FailFrom = 2;
+    // Page 3 fails while page 2 is still encoding: had page 2's failure
+    // come first, its output would be given up before page 3 was encoded.
+    failing.WaitingPage = 2;
+    failing.WaitForPage = 3;
     SlowSink going(Pages(1, 3, 20, 0, 0), page);
     going.Name = QStringLiteral("going");
     going.DelayMs = 150;
