@@ -31,12 +31,14 @@ namespace {
 
 constexpr int LongBoreholePoints = 200000;
 
-// The Access fixtures of the tests, found from this source file's place.
+// The Access fixtures of the tests, found from this source file's place. A
+// compiler cache with a base folder names the file relative to the build
+// folder the compiler ran in, which holds this program's bin/.
 QString FixtureFolder()
 {
     QString source = QStringLiteral(__FILE__);
     if (QFileInfo(source).isRelative())
-        source = QDir(QCoreApplication::applicationDirPath()).filePath(source);
+        source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
     return QDir::cleanPath(QFileInfo(source).absolutePath() + QStringLiteral("/../tests/fixtures/projectdb/access"));
 }
 
