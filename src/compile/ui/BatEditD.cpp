@@ -1,4 +1,5 @@
 #include "compile/ui/BatEditD.h"
+#include "compile/ui/PageFrameBoxes.h"
 
 #include "compile/Btc8Batch.h"
 #include "compile/OutputViewer.h"
@@ -244,12 +245,7 @@ void TBatEditFrm::SetData(const TBtc8Rec &Btc8)
     ScaleRE->SetValue(Btc8.Scale);
     ContinuousCb->setChecked(Btc8.PageStyle == psContinuous);
     ReportCb->setChecked(Btc8.Report);
-    HdrP1Cmb->setCurrentIndex(Btc8.Page1Header);
-    HdrP2Cmb->setCurrentIndex(Btc8.PageMidHeader);
-    HdrLastCmb->setCurrentIndex(Btc8.PageNHeader);
-    FtrP1Cmb->setCurrentIndex(Btc8.Page1Footer);
-    FtrP2Cmb->setCurrentIndex(Btc8.PageMidFooter);
-    FtrLastCMb->setCurrentIndex(Btc8.PageNFooter);
+    ShowPageFrame(FrameBoxes(), Btc8);
     PrintCb->setChecked(Btc8.Actions.Contains(baPrint));
     // Ticked when the entry saves its log, as the batch list shows it.
     OutputCb->setChecked(Btc8.Actions.Contains(baSave));
@@ -283,12 +279,7 @@ void TBatEditFrm::GetData(TBtc8Rec &Btc8) const
     Btc8.Scale = ScaleRE->Value();
     Btc8.PageStyle = ContinuousCb->isChecked() ? psContinuous : psPaged;
     Btc8.Report = ReportCb->isChecked();
-    Btc8.Page1Header = THeaderType(HdrP1Cmb->currentIndex());
-    Btc8.PageMidHeader = THeaderType(HdrP2Cmb->currentIndex());
-    Btc8.PageNHeader = THeaderType(HdrLastCmb->currentIndex());
-    Btc8.Page1Footer = TFooterType(FtrP1Cmb->currentIndex());
-    Btc8.PageMidFooter = TFooterType(FtrP2Cmb->currentIndex());
-    Btc8.PageNFooter = TFooterType(FtrLastCMb->currentIndex());
+    static_cast<TPageFrameSettings &>(Btc8) = ReadPageFrame(FrameBoxes());
     // Every action has its box here.
     std::vector<std::pair<TBatchAction, const QCheckBox *>> boxes{{baPrint, PrintCb},
                                                                   {baSave, OutputCb},

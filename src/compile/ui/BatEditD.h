@@ -3,6 +3,7 @@
 // design, depth range, scale, page layout and the outputs it writes. The
 // entry changes only when the dialog ends with OK.
 
+#include "compile/ui/PageFrameBoxes.h"
 #include <QDialog>
 
 #include <array>
@@ -39,6 +40,7 @@ public:
     QComboBox *FtrP2Cmb = nullptr;
     QComboBox *HdrLastCmb = nullptr;
     QComboBox *FtrLastCMb = nullptr;
+    TPageFrameBoxes FrameBoxes() const { return {{HdrP1Cmb, HdrP2Cmb, HdrLastCmb}, {FtrP1Cmb, FtrP2Cmb, FtrLastCMb}}; }
     QCheckBox *OutputCb = nullptr;
     TFileNameEdit *LptEd = nullptr;
     QCheckBox *PrintCb = nullptr;

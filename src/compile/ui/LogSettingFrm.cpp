@@ -1,4 +1,5 @@
 #include "compile/ui/LogSettingFrm.h"
+#include "compile/ui/PageFrameBoxes.h"
 
 #include "shell/ui/DialogEdits.h"
 #include "designer/ui/PageSetupDlg.h"
@@ -349,12 +350,7 @@ void TLogSettingFrm::LoadControls(const TLogSettingValues &values)
     PageCmb->setCurrentIndex(values.Continuous ? 1 : 0);
     UnitsCmb->setCurrentIndex(values.Inches ? 0 : 1);
     UnitsPerPageEd->SetValue(values.UnitsPerPage);
-    FirstPageHeaderCmb->setCurrentIndex(values.Page1Header);
-    MidPageHeaderCmb->setCurrentIndex(values.PageMidHeader);
-    LastPageHeaderCmb->setCurrentIndex(values.PageNHeader);
-    FirstPageFooterCmb->setCurrentIndex(values.Page1Footer);
-    MidPageFooterCmb->setCurrentIndex(values.PageMidFooter);
-    LastPageFooterCmb->setCurrentIndex(values.PageNFooter);
+    ShowPageFrame(FrameBoxes(), values);
     (values.UseCollar ? CollarCb : ElevationRb)->setChecked(true);
     PatternFactorEd->SetValue(values.PatternFactor);
     m_pageWidth = values.PageWidth;
@@ -382,12 +378,7 @@ TLogSettingValues TLogSettingFrm::ControlValues() const
     v.Continuous = PageCmb->currentIndex() == 1;
     v.PlotReport = TitleCb->isChecked();
     v.UnitsPerPage = UnitsPerPageEd->Value();
-    v.Page1Header = THeaderType(FirstPageHeaderCmb->currentIndex());
-    v.PageMidHeader = THeaderType(MidPageHeaderCmb->currentIndex());
-    v.PageNHeader = THeaderType(LastPageHeaderCmb->currentIndex());
-    v.Page1Footer = TFooterType(FirstPageFooterCmb->currentIndex());
-    v.PageMidFooter = TFooterType(MidPageFooterCmb->currentIndex());
-    v.PageNFooter = TFooterType(LastPageFooterCmb->currentIndex());
+    static_cast<TPageFrameSettings &>(v) = ReadPageFrame(FrameBoxes());
     v.UseCollar = CollarCb->isChecked();
     v.EmbedSysFiles = EmbedCb->isChecked();
     v.StartingPage = StartPageEd->value();

@@ -9,6 +9,7 @@
 // the compile before Process: a design file chosen here is loaded into a
 // caller's design choice, which leaves the caller's own design list alone.
 
+#include "compile/ui/PageFrameBoxes.h"
 #include "compile/LogSettingValues.h"
 
 #include <QDialog>
@@ -80,6 +81,11 @@ public:
     QComboBox *FirstPageFooterCmb = nullptr;
     QComboBox *MidPageFooterCmb = nullptr;
     QComboBox *LastPageFooterCmb = nullptr;
+    TPageFrameBoxes FrameBoxes() const
+    {
+        return {{FirstPageHeaderCmb, MidPageHeaderCmb, LastPageHeaderCmb},
+                {FirstPageFooterCmb, MidPageFooterCmb, LastPageFooterCmb}};
+    }
     QGroupBox *MidPageGb = nullptr;
     QCheckBox *EmbedCb = nullptr;
     QCheckBox *MoreCb = nullptr;

@@ -1,4 +1,5 @@
 #include "compile/ui/LogViewOptions.h"
+#include "compile/ui/PageFrameBoxes.h"
 
 #include "designer/ui/PageSetupDlg.h"
 #include "log/LVHeader.h"
@@ -192,12 +193,7 @@ void TLogViewOptions::ShowHeaderOptions(const TLVHeader &header)
                                                                           : QStringLiteral("units per cm"));
     m_pagination->setCurrentIndex(header.PageStyle == psContinuous ? 1 : 0);
     m_title->setChecked(header.Report);
-    const int headerChoices[3] = {header.Page1Header, header.PageMidHeader, header.PageNHeader};
-    const int footerChoices[3] = {header.Page1Footer, header.PageMidFooter, header.PageNFooter};
-    for (int i = 0; i < 3; ++i) {
-        m_headers[i]->setCurrentIndex(headerChoices[i]);
-        m_footers[i]->setCurrentIndex(footerChoices[i]);
-    }
+    ShowPageFrame(FrameBoxes(), header);
     m_margin->setText(header.UnitScalar > 0.0 ? Real(header.HeaderMargin / header.UnitScalar)
                                               : Real(header.HeaderMargin));
     m_unitsPerPage->setText(Real(DNA().UnitsPerPage));
@@ -231,12 +227,7 @@ bool TLogViewOptions::WriteHeader(TLVHeader &header) const
     }
     header.marginX = settings.MarginX;
     header.Report = m_title->isChecked();
-    header.Page1Header = THeaderType(m_headers[0]->currentIndex());
-    header.PageMidHeader = THeaderType(m_headers[1]->currentIndex());
-    header.PageNHeader = THeaderType(m_headers[2]->currentIndex());
-    header.Page1Footer = TFooterType(m_footers[0]->currentIndex());
-    header.PageMidFooter = TFooterType(m_footers[1]->currentIndex());
-    header.PageNFooter = TFooterType(m_footers[2]->currentIndex());
+    static_cast<TPageFrameSettings &>(header) = ReadPageFrame(FrameBoxes());
     header.HeaderMargin = margin * unitScalar;
     header.StartPage = m_startPage->value();
     header.PatternFactor = patternFactor;

@@ -5,6 +5,7 @@
 // numbers, pattern density, page size). Nothing reaches the header before
 // "Apply"; "Fit To Page" and "Units Per Page" only propose a scale.
 
+#include "compile/ui/PageFrameBoxes.h"
 #include <QScrollArea>
 
 class QCheckBox;
@@ -81,6 +82,10 @@ private:
     QCheckBox *m_title;
     QComboBox *m_headers[3];
     QComboBox *m_footers[3];
+    TPageFrameBoxes FrameBoxes() const
+    {
+        return {{m_headers[0], m_headers[1], m_headers[2]}, {m_footers[0], m_footers[1], m_footers[2]}};
+    }
     QLineEdit *m_margin;
     QSpinBox *m_startPage;
     QLineEdit *m_patternFactor;
