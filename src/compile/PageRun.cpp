@@ -277,17 +277,22 @@ int PageWorkers()
 }
 
 // Pages of a few megabytes go to every core. A letter page at 300 dots per
-// inch is a picture of 34 MB, and its PDF and picture outputs each make 25 MB
-// of rows of it: on eight cores the pages in flight took 580 MB where one
-// took 110, and on a machine whose cores were busy with other work the run
-// was no faster for it, only slower in page faults. Three such pages are
-// drawn at once.
-int PagesInFlight(qint64 pictureBytes, int encodings, int workers)
+// inch is a picture of 34 MB, and the output a worker encodes makes 25 MB of
+// rows of it: eight workers hold 470 MB at most while the run lasts, which a
+// machine of 8 GB spares, and fewer workers would leave cores idle. A
+// smaller machine, or larger pictures, has fewer pages in flight.
+qint64 PageWorkBudget()
+{
+    return std::max<qint64>(PhysicalMemoryBytes() / 16, kLeastPageWorkBudget);
+}
+
+int PagesInFlight(qint64 pictureBytes, int encodings, int workers, qint64 budget)
 {
     pictureBytes = std::max<qint64>(pictureBytes, 1);
-    // Each output's rows: three bytes of a pixel's four (and a filter byte a row).
-    const qint64 pageBytes = pictureBytes + qint64(std::max(encodings, 0)) * (pictureBytes / 4 * 3);
-    return int(std::clamp<qint64>(PageWorkBudget / pageBytes, 1, std::max(workers, 1)));
+    // An output's rows: three bytes of a pixel's four (and a filter byte a
+    // row). Two outputs of a page encoding at once are on two workers.
+    const qint64 workerBytes = pictureBytes + (encodings > 0 ? pictureBytes / 4 * 3 : 0);
+    return int(std::clamp<qint64>(budget / workerBytes, 1, std::max(workers, 1)));
 }
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)

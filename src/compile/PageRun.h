@@ -86,13 +86,15 @@ private:
 void SetPageWorkers(int count);
 int PageWorkers();
 
-// The memory the pages in flight may take at once: their pictures and the
-// rows their encodings make of them.
-constexpr qint64 PageWorkBudget = qint64(320) << 20;
-// How many pages a run has in flight: one per worker while the pages' memory
-// (a picture of pictureBytes, and for each of its `encodings` the rows made
-// of it) stays within PageWorkBudget; always at least one.
-int PagesInFlight(qint64 pictureBytes, int encodings, int workers);
+// The memory the pages in flight may take at once: a sixteenth of the
+// machine's memory, and never less than kLeastPageWorkBudget.
+qint64 PageWorkBudget();
+inline constexpr qint64 kLeastPageWorkBudget = qint64(256) << 20;
+// How many pages a run has in flight: one per worker while the workers'
+// memory stays within budget; always at least one. A worker is on one page
+// at a time and holds its picture (of pictureBytes) and, when the page has
+// outputs (`encodings`), the rows of the one output it is encoding.
+int PagesInFlight(qint64 pictureBytes, int encodings, int workers, qint64 budget = PageWorkBudget());
 
 // Renders the pages every sink asks for and feeds them. The run draws a
 // snapshot of the document taken as it starts (TLogDocument::Snapshot): the

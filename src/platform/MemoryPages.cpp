@@ -18,6 +18,13 @@
 #include <malloc.h>
 #endif
 
+std::int64_t PhysicalMemoryBytes() noexcept
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::int64_t(pages) * pageSize : 0;
+}
+
 void ReturnFreedMemory() noexcept
 {
 #if defined(__GLIBC__)

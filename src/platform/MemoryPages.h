@@ -6,6 +6,10 @@
 // pages mapped in one call instead.
 
 #include <cstddef>
+#include <cstdint>
+
+// The machine's memory in bytes, or 0 where the system does not tell.
+std::int64_t PhysicalMemoryBytes() noexcept;
 
 // Hands the memory the program has freed back to the system where the
 // allocator keeps it for later (after a large structure failed to load and

@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Compat.h"
+#include "platform/MemoryPages.h"
 #include "platform/XlsReader.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxSheetStore.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 TXlValue TXlValue::FromNumber(double value)
 {
@@ -64,10 +63,9 @@ int TXlWorksheet::UsedCols() const
 int64_t XlCellsMemoryHolds()
 {
     static const int64_t cells = [] {
-        const long pages = sysconf(_SC_PHYS_PAGES);
-        const long pageSize = sysconf(_SC_PAGESIZE);
         // Unknown memory: a machine of 4 GB.
-        const int64_t memory = pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize : int64_t(4) << 30;
+        const int64_t physical = PhysicalMemoryBytes();
+        const int64_t memory = physical > 0 ? physical : int64_t(4) << 30;
         return memory / 2 / int64_t(sizeof(TXlSheetStore::TCell));
     }();
     return cells;

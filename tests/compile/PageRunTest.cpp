@@ -7,6 +7,7 @@
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
 #include "platform/Compat.h"
+#include "platform/MemoryPages.h"
 #include "shell/ZardozFrm.h"
 
 #include "compile/OutputTestSupport.h"
@@ -507,37 +508,44 @@ TEST(OrderedWorkParts, AWorkerWhosePartsAreAllTakenGoesOnToTheNextJob)
     EXPECT_EQ(completed, (std::vector<int>{0, 1, 2}));
 }
 
-// The pages in flight: one per worker while their pictures and their
-// outputs' rows fit in the budget, never more than fit (but one), at every
-// page size from a small picture to one past the budget, for every count of
-// outputs and workers.
+// The pages in flight: one per worker while what the workers hold (each a
+// picture, and the rows of one output when there are outputs) fits in the
+// budget, never more than fit (but one), at every page size from a small
+// picture to one past the budget, for every count of outputs and workers.
 TEST(PagesInFlight, AsManyAsWorkersWhileTheirMemoryFitsTheBudget)
 {
     const qint64 letterAt300 = qint64(2550) * 3300 * 4;
-    for (qint64 picture : {qint64(1), qint64(1) << 20, qint64(8) << 20, letterAt300, qint64(100) << 20,
-                           PageWorkBudget / 2, PageWorkBudget, qint64(2) << 30}) {
-        for (int encodings = 0; encodings <= 3; ++encodings) {
-            const qint64 page = picture + encodings * (picture / 4 * 3);
-            for (int workers : {1, 2, 3, 8, 16}) {
-                const int inFlight = PagesInFlight(picture, encodings, workers);
-                const std::string what = std::to_string(picture) + " bytes, " + std::to_string(encodings) +
-                                         " outputs, " + std::to_string(workers) + " workers";
-                EXPECT_GE(inFlight, 1) << what;
-                EXPECT_LE(inFlight, workers) << what;
-                if (inFlight > 1) {
-                    EXPECT_LE(inFlight * page, PageWorkBudget) << what;
-                }
-                if (page * workers <= PageWorkBudget) {
-                    EXPECT_EQ(inFlight, workers) << what;
-                } else {
-                    EXPECT_GT((inFlight + 1) * page, PageWorkBudget) << what;
+    for (qint64 budget : {kLeastPageWorkBudget, qint64(1) << 30}) {
+        for (qint64 picture : {qint64(1), qint64(1) << 20, qint64(8) << 20, letterAt300, qint64(100) << 20,
+                               budget / 2, budget, qint64(2) << 30}) {
+            for (int encodings = 0; encodings <= 3; ++encodings) {
+                const qint64 worker = picture + (encodings > 0 ? picture / 4 * 3 : 0);
+                for (int workers : {1, 2, 3, 8, 16}) {
+                    const int inFlight = PagesInFlight(picture, encodings, workers, budget);
+                    const std::string what = std::to_string(picture) + " bytes, " + std::to_string(encodings) +
+                                             " outputs, " + std::to_string(workers) + " workers, budget " +
+                                             std::to_string(budget);
+                    EXPECT_GE(inFlight, 1) << what;
+                    EXPECT_LE(inFlight, workers) << what;
+                    if (inFlight > 1) {
+                        EXPECT_LE(inFlight * worker, budget) << what;
+                    }
+                    if (worker * workers <= budget) {
+                        EXPECT_EQ(inFlight, workers) << what;
+                    } else {
+                        EXPECT_GT((inFlight + 1) * worker, budget) << what;
+                    }
                 }
             }
         }
     }
-    // A letter page at 300 dots per inch with a PDF and a picture of it: three
-    // at once, not one for each of eight cores.
-    EXPECT_EQ(PagesInFlight(letterAt300, 2, 8), 3);
+    // A letter page at 300 dots per inch with a PDF and a picture of it: on
+    // eight cores, four at once on the least budget, eight where a sixteenth
+    // of the memory is a gigabyte.
+    EXPECT_EQ(PagesInFlight(letterAt300, 2, 8, kLeastPageWorkBudget), 4);
+    EXPECT_EQ(PagesInFlight(letterAt300, 2, 8, qint64(1) << 30), 8);
+    EXPECT_GE(PageWorkBudget(), kLeastPageWorkBudget);
+    EXPECT_GE(PageWorkBudget(), PhysicalMemoryBytes() / 16);
 }
 
 }  // namespace
