@@ -516,8 +516,8 @@ TEST(PagesInFlight, AsManyAsWorkersWhileTheirMemoryFitsTheBudget)
 {
     const qint64 letterAt300 = qint64(2550) * 3300 * 4;
     for (qint64 budget : {kLeastPageWorkBudget, qint64(1) << 30}) {
-        for (qint64 picture : {qint64(1), qint64(1) << 20, qint64(8) << 20, letterAt300, qint64(100) << 20,
-                               budget / 2, budget, qint64(2) << 30}) {
+        for (qint64 picture : {qint64(1), qint64(1) << 20, qint64(8) << 20, letterAt300, qint64(100) << 20, budget / 2,
+                               budget, qint64(2) << 30}) {
             for (int encodings = 0; encodings <= 3; ++encodings) {
                 const qint64 worker = picture + (encodings > 0 ? picture / 4 * 3 : 0);
                 for (int workers : {1, 2, 3, 8, 16}) {
