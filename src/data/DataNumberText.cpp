@@ -98,12 +98,13 @@ bool isBlankOrControl(char c)
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-}  // namespace
-
 // With at most 15 significant digits the digits make an exact whole number,
 // and its division by an exact power of ten rounds as from_chars rounds the
-// text.
-const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
+// text. With wholeText the decimal must end at end: anything after it gives
+// nullptr before a value is worked out, as a cell's text is mostly read
+// here and rarely needs the general reader.
+template <bool wholeText>
+inline const char *readPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
 {
     const bool negative = p < end && *p == '-';
     if (negative)
@@ -150,6 +151,10 @@ const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWri
                 return nullptr;
         }
     }
+    if constexpr (wholeText) {
+        if (p != end)
+            return nullptr;
+    }
     const double magnitude = double(mantissa) / PowersOfTen[scale];
     value = negative ? -magnitude : magnitude;
 
@@ -166,6 +171,13 @@ const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWri
         form.zeros = zeros;
     }
     return p;
+}
+
+}  // namespace
+
+const char *ReadPlainDecimal(const char *p, const char *end, double &value, TWrittenForm &form)
+{
+    return readPlainDecimal<false>(p, end, value, form);
 }
 
 bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
@@ -186,15 +198,8 @@ bool ParseFileNumber(std::string_view text, double &value, TWrittenForm &form)
     if (mantissa == last || !(isDigit(*mantissa) || *mantissa == '.'))
         return false;
     const bool whole = first == text.data() && last == text.data() + text.size() && !plus;
-    if (whole) {
-        double plain = 0;
-        TWrittenForm plainForm;
-        if (ReadPlainDecimal(first, last, plain, plainForm) == last) {
-            value = plain;
-            form = plainForm;
-            return true;
-        }
-    }
+    if (whole && readPlainDecimal<true>(first, last, value, form))
+        return true;
     double parsed = 0;
     const auto [end, error] = std::from_chars(number, last, parsed);
     // Out of range: the general reader decides between zero and no number.
