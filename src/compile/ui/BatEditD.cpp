@@ -1,5 +1,4 @@
 #include "compile/ui/BatEditD.h"
-#include "compile/ui/PageFrameBoxes.h"
 
 #include "compile/Btc8Batch.h"
 #include "compile/OutputViewer.h"

@@ -4,6 +4,7 @@
 // entry changes only when the dialog ends with OK.
 
 #include "compile/ui/PageFrameBoxes.h"
+
 #include <QDialog>
 
 #include <array>

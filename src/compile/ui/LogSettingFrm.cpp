@@ -1,5 +1,4 @@
 #include "compile/ui/LogSettingFrm.h"
-#include "compile/ui/PageFrameBoxes.h"
 
 #include "shell/ui/DialogEdits.h"
 #include "designer/ui/PageSetupDlg.h"

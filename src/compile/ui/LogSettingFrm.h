@@ -9,8 +9,8 @@
 // the compile before Process: a design file chosen here is loaded into a
 // caller's design choice, which leaves the caller's own design list alone.
 
-#include "compile/ui/PageFrameBoxes.h"
 #include "compile/LogSettingValues.h"
+#include "compile/ui/PageFrameBoxes.h"
 
 #include <QDialog>
 

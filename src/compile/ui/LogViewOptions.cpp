@@ -1,5 +1,4 @@
 #include "compile/ui/LogViewOptions.h"
-#include "compile/ui/PageFrameBoxes.h"
 
 #include "designer/ui/PageSetupDlg.h"
 #include "log/LVHeader.h"

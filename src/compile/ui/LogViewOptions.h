@@ -6,6 +6,7 @@
 // "Apply"; "Fit To Page" and "Units Per Page" only propose a scale.
 
 #include "compile/ui/PageFrameBoxes.h"
+
 #include <QScrollArea>
 
 class QCheckBox;
