@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Statements that change the schema: the connection's table and column
@@ -61,12 +63,16 @@ struct TDbCommand::Impl {
     }
 
     // A name as the statement spells it is found without folding case: a
-    // row's values are bound by name, row after row.
+    // row's values are bound by name, row after row, and the plain compare
+    // of the characters is the one that runs.
     int IndexOf(const QString &name) const
     {
-        for (std::size_t i = 0; i < Params.size(); ++i)
-            if (Params[i].Name == name)
+        const QStringView wanted(name);
+        for (std::size_t i = 0; i < Params.size(); ++i) {
+            const QStringView candidate(Params[i].Name);
+            if (candidate.size() == wanted.size() && std::equal(candidate.begin(), candidate.end(), wanted.begin()))
                 return int(i);
+        }
         for (std::size_t i = 0; i < Params.size(); ++i)
             if (Params[i].Name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
@@ -116,13 +122,18 @@ void TDbCommand::ClearSQL()
 
 namespace {
 
+[[noreturn]] void RaiseUnknownParam(const QString &name)
+{
+    throw EDbError(QStringLiteral("Parameter '%1' not found.").arg(name));
+}
+
 // Finds the parameter or raises the layer's error for it.
 template <typename ImplT>
 auto &ParamNamed(ImplT &impl, const QString &name)
 {
     const int index = impl.IndexOf(name);
     if (index < 0)
-        throw EDbError(QStringLiteral("Parameter '%1' not found.").arg(name));
+        RaiseUnknownParam(name);
     return impl.Params[index];
 }
 
@@ -134,12 +145,14 @@ void TDbCommand::SetParamType(const QString &name, TDbFieldType type)
     ParamNamed(*m_impl, name).Type = type;
 }
 
-void TDbCommand::Bind(const QString &name, const QVariant &value)
+void TDbCommand::Bind(const QString &name, QVariant value)
 {
-    m_impl->Parse(m_conn, m_sql);
+    if (!m_impl->Parsed)
+        m_impl->Parse(m_conn, m_sql);
     auto &param = ParamNamed(*m_impl, name);
+    // Swapped in: the value that was bound goes with the caller's copy.
     if (value.isValid())
-        param.Value = value;
+        param.Value.swap(value);
     else
         param.Value = DbNull(param.Type);
     param.Bound = true;

@@ -601,24 +601,17 @@ bool TDbConnection::PollsForLock() const
     return Access() == TDbAccess::Odbc && Profile().SQLiteDialect();
 }
 
-namespace {
-
-// Milliseconds of a monotonic clock that is cheap to read, to a few
-// milliseconds (enough for waits of seconds): every statement reads it once,
-// and the precise clock costs as much as a tenth of a row's insert.
-qint64 LockClockMs()
+// Every statement reads the clock once: the coarse one is enough for waits
+// of seconds, where the precise one costs as much as a tenth of a row's
+// insert.
+qint64 TDbConnection::LockClockMs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-}  // namespace
-
-// The statement's callable is held by the caller and called in place: the
-// layer's lambdas capture two references at most on the path of every row,
-// which std::function keeps without an allocation.
-void TDbConnection::RunWaitingForLock(const std::function<void()> &attempt)
+void TDbConnection::RetryWhileLocked(qint64 startedMs, const std::function<void()> &attempt)
 {
     // Between tries: short at first, so that a lock let go soon is taken
     // at once, then longer (as SQLite's own wait does): each refused try is
@@ -626,20 +619,19 @@ void TDbConnection::RunWaitingForLock(const std::function<void()> &attempt)
     constexpr qint64 kFirstRetryMs = 5;
     constexpr qint64 kLongestRetryMs = 100;
     qint64 retryMs = kFirstRetryMs;
-    const qint64 startedMs = LockClockMs();
     for (;;) {
+        const qint64 waited = LockClockMs() - startedMs;
+        const qint64 left = LockWaitMs() - waited;
+        if (!PollsForLock() || left <= 0)
+            throw EDbError(InUseMessage(waited), TDbFailure::InUse);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(retryMs, left)));
+        retryMs = std::min(retryMs * 2, kLongestRetryMs);
         try {
             attempt();
             return;
         } catch (const EDbError &failure) {
             if (failure.Kind() != TDbFailure::InUse)
                 throw;
-            const qint64 waited = LockClockMs() - startedMs;
-            const qint64 left = LockWaitMs() - waited;
-            if (!PollsForLock() || left <= 0)
-                throw EDbError(InUseMessage(waited), TDbFailure::InUse);
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(retryMs, left)));
-            retryMs = std::min(retryMs * 2, kLongestRetryMs);
         }
     }
 }

@@ -218,8 +218,21 @@ public:
     // For the layer's own classes: runs one step of a statement that may meet
     // another program's lock (`attempt` prepares or runs it and raises its
     // failure by Raise). Behind a lock it waits no longer than LockWaitMs in
-    // all, and the "in use" failure says how long it waited.
-    void RunWaitingForLock(const std::function<void()> &attempt);
+    // all, and the "in use" failure says how long it waited. A statement
+    // runs once per row: the first try is made in place, and only a refusal
+    // goes on to the waits.
+    template <typename Attempt>
+    void RunWaitingForLock(Attempt &&attempt)
+    {
+        const qint64 startedMs = LockClockMs();
+        try {
+            attempt();
+        } catch (const EDbError &failure) {
+            if (failure.Kind() != TDbFailure::InUse)
+                throw;
+            RetryWhileLocked(startedMs, attempt);
+        }
+    }
 
 private:
     friend class TDbCommand;
@@ -233,6 +246,11 @@ private:
     QString InUseMessage(qint64 waitedMs) const;
     bool PollsForLock() const;
     void RunTransactionStatement(const QString &statement);
+    // Milliseconds of a cheap monotonic clock, good to a few milliseconds.
+    static qint64 LockClockMs();
+    // Tries `attempt` again while the lock is refused and time is left of
+    // the wait that began at `startedMs`.
+    void RetryWhileLocked(qint64 startedMs, const std::function<void()> &attempt);
     void RestoreAfterFailedWrite();
 
     TDbParams m_params;
@@ -405,7 +423,7 @@ public:
     // The type a parameter is bound with (so that a NULL has its type).
     void SetParamType(const QString &name, TDbFieldType type);
     // Binds a value; an invalid QVariant binds NULL of the parameter's type.
-    void Bind(const QString &name, const QVariant &value);
+    void Bind(const QString &name, QVariant value);
     void BindNull(const QString &name);
     // "Name" and the bound value as text, in the order of the statement.
     std::vector<std::pair<QString, QString>> BoundValues() const;

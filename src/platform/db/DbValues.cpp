@@ -108,16 +108,6 @@ QString SQLiteDateTimeText(const QDateTime &value)
            time.toString(time.msec() != 0 ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"));
 }
 
-bool BindsAsIs(const QVariant &value, const TDbProfile &profile)
-{
-    if (!value.isValid())
-        return false;
-    if (!profile.SQLiteDialect())
-        return true;
-    const int type = value.metaType().id();
-    return type != QMetaType::QDateTime && type != QMetaType::QDate;
-}
-
 QVariant BindableValue(const QVariant &value, const TDbProfile &profile)
 {
     if (BindsAsIs(value, profile))

@@ -24,4 +24,10 @@ QString SQLiteDateTimeText(const QDateTime &value);
 QVariant BindableValue(const QVariant &value, const TDbProfile &profile);
 // Whether BindableValue gives the value as it is (then it need not be
 // copied on the way to the engine, which counts in a million inserts).
-bool BindsAsIs(const QVariant &value, const TDbProfile &profile);
+inline bool BindsAsIs(const QVariant &value, const TDbProfile &profile)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType)
+        return false;
+    return !profile.SQLiteDialect() || (type != QMetaType::QDateTime && type != QMetaType::QDate);
+}
