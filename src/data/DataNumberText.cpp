@@ -19,78 +19,101 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 namespace {
 
-// Whether a number text of the form [-]digits[.digits] is exactly what
-// AppendUSFloat writes for its value: no leading zeros, no trailing zeros
-// after the point, at most 15 significant digits, and a magnitude in the
-// fixed-notation range (from 0.0001 up to 1E15).
-bool isPlainFileForm(std::string_view s)
+// The writer's choices: at most this many significant digits, and fixed
+// notation for the decimal exponents from kLowestFixedExponent up to before
+// kFixedExponentEnd (0.0001 up to below 1E15); other values get an exponent.
+constexpr int kMostSignificantDigits = 15;
+constexpr int kLowestFixedExponent = -4;
+constexpr int kFixedExponentEnd = 15;
+
+// What tells of a plain decimal ([-]digits[.digits]) whether it is the
+// writer's text of its value.
+struct TDecimalShape {
+    bool negative = false;
+    bool leadingZero = false;      // integer digits that start with a zero and are more than it
+    int intDigits = 0;             // digits before the point
+    bool belowOne = false;         // they are zeros
+    int significant = 0;           // from the first non-zero digit to the last one after the point, or to the point
+    int leadingFractionZeros = 0;  // of a value below 1: zeros after the point before its first digit
+    bool zero = false;             // the value is zero
+    bool point = false;            // a point follows the integer digits
+    bool fractionDigits = false;   // a digit other than zero follows the point
+    int trailingZeros = 0;         // zeros after the point's last digit that is not zero
+};
+
+// The one rule of the written form, as AppendUSFloat writes: no leading
+// zeros, no zeros at the end of the fraction, no sign on zero, at most
+// kMostSignificantDigits digits, and a magnitude in the fixed-notation range.
+// Zeros after the point beyond that (and a point without digits after it)
+// are added ones.
+TWrittenForm writtenFormOf(const TDecimalShape &shape)
 {
+    TWrittenForm form;
+    const bool inFixedRange = shape.zero || (shape.belowOne ? shape.leadingFractionZeros < -kLowestFixedExponent
+                                                            : shape.intDigits <= kFixedExponentEnd);
+    form.written = shape.intDigits > 0 && !shape.leadingZero && shape.significant <= kMostSignificantDigits &&
+                   inFixedRange && !(shape.negative && shape.zero) && shape.trailingZeros <= TWrittenForm::MaxZeros;
+    if (form.written) {
+        form.pointAdded = shape.point && !shape.fractionDigits;
+        form.zeros = shape.trailingZeros;
+    }
+    return form;
+}
+
+// The shape of a text that is a plain decimal and nothing else; false for
+// any other text.
+bool shapeOfPlainDecimal(std::string_view s, TDecimalShape &shape)
+{
+    shape = TDecimalShape();
     size_t i = 0;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (negative)
+    shape.negative = i < s.size() && s[i] == '-';
+    if (shape.negative)
         ++i;
     const size_t intStart = i;
-    int significant = 0;  // digits from the first non-zero one on
-    while (i < s.size() && isDigit(s[i])) {
-        if (significant > 0 || s[i] != '0')
-            ++significant;
-        ++i;
+    int fromFirst = 0;  // digits from the first non-zero one on
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        if (fromFirst > 0 || s[i] != '0')
+            ++fromFirst;
+    shape.intDigits = int(i - intStart);
+    shape.leadingZero = shape.intDigits > 1 && s[intStart] == '0';
+    shape.significant = fromFirst;
+    shape.belowOne = fromFirst == 0;
+    shape.zero = fromFirst == 0;
+    if (i < s.size() && s[i] == '.') {
+        shape.point = true;
+        int zeros = 0;  // since the last digit that is not zero
+        for (++i; i < s.size() && isDigit(s[i]); ++i) {
+            if (s[i] == '0') {
+                ++zeros;
+                if (fromFirst > 0)
+                    ++fromFirst;
+                continue;
+            }
+            if (fromFirst == 0)
+                shape.leadingFractionZeros = zeros;
+            ++fromFirst;
+            shape.significant = fromFirst;
+            shape.fractionDigits = true;
+            shape.zero = false;
+            zeros = 0;
+        }
+        shape.trailingZeros = zeros;
     }
-    const size_t intLen = i - intStart;
-    if (intLen == 0)
-        return false;
-    const bool intIsZero = intLen == 1 && s[intStart] == '0';
-    if (s[intStart] == '0' && !intIsZero)
-        return false;
-    if (i == s.size())
-        return !(intIsZero && negative) && intLen <= 15;
-    if (s[i] != '.')
-        return false;
-    const size_t fracStart = ++i;
-    int leadingFractionZeros = 0;
-    while (i < s.size() && isDigit(s[i])) {
-        if (significant > 0 || s[i] != '0')
-            ++significant;
-        else
-            ++leadingFractionZeros;
-        ++i;
-    }
-    if (i == fracStart || i != s.size())
-        return false;
-    return s.back() != '0' && significant <= 15 && (!intIsZero || leadingFractionZeros <= 3);
+    return i == s.size();
 }
 
 TWrittenForm writtenForm(std::string_view number, double value)
 {
-    TWrittenForm form;
-    if (isPlainFileForm(number)) {
-        form.written = true;
-        return form;
-    }
-    if (number.find('E') != std::string_view::npos) {
+    if (number.find_first_of("Ee") != std::string_view::npos) {
         // Exponent forms are rare: the writer's own text tells.
         std::string written;
         AppendUSFloat(written, value);
+        TWrittenForm form;
         form.written = written == number;
         return form;
     }
-    // Zeros after the point change no value: without them (and without the
-    // point when nothing else follows it) the text may be the written one.
-    if (number.find('.') == std::string_view::npos)
-        return form;
-    std::string_view kept = number;
-    while (kept.ends_with('0'))
-        kept.remove_suffix(1);
-    const int zeros = int(number.size() - kept.size());
-    const bool pointAdded = kept.ends_with('.');
-    if (pointAdded)
-        kept.remove_suffix(1);
-    if (zeros > TWrittenForm::MaxZeros || !isPlainFileForm(kept))
-        return form;
-    form.written = true;
-    form.pointAdded = pointAdded;
-    form.zeros = zeros;
-    return form;
+    TDecimalShape shape;
+    return shapeOfPlainDecimal(number, shape) ? writtenFormOf(shape) : TWrittenForm();
 }
 
 bool isBlankOrControl(char c)
@@ -115,15 +138,15 @@ inline const char *readPlainDecimal(const char *p, const char *end, double &valu
     for (; p < end && isDigit(*p); ++p) {
         if (significant == 0 && *p == '0')
             continue;
-        if (++significant > 15)
+        if (++significant > kMostSignificantDigits)
             return nullptr;
         mantissa = mantissa * 10 + uint64_t(*p - '0');
     }
     const std::ptrdiff_t intLength = p - intStart;
     if (intLength == 0)
         return nullptr;
-    const bool intIsZero = intLength == 1 && *intStart == '0';
-    const bool leadingZero = *intStart == '0' && !intIsZero;
+    const bool leadingZero = intLength > 1 && *intStart == '0';
+    const bool belowOne = significant == 0;
     int scale = 0;  // fraction digits in the mantissa
     int zeros = 0;  // zeros after the point not in it yet
     int leadingFractionZeros = 0;
@@ -138,7 +161,7 @@ inline const char *readPlainDecimal(const char *p, const char *end, double &valu
             if (significant == 0) {
                 leadingFractionZeros = zeros;
             } else {
-                if (significant + zeros >= 15)
+                if (significant + zeros >= kMostSignificantDigits)
                     return nullptr;
                 for (int i = 0; i < zeros; ++i)
                     mantissa *= 10;
@@ -147,7 +170,7 @@ inline const char *readPlainDecimal(const char *p, const char *end, double &valu
             scale += zeros + 1;
             zeros = 0;
             mantissa = mantissa * 10 + uint64_t(*p - '0');
-            if (++significant > 15 || scale >= int(std::size(PowersOfTen)))
+            if (++significant > kMostSignificantDigits || scale >= int(std::size(PowersOfTen)))
                 return nullptr;
         }
     }
@@ -158,18 +181,18 @@ inline const char *readPlainDecimal(const char *p, const char *end, double &valu
     const double magnitude = double(mantissa) / PowersOfTen[scale];
     value = negative ? -magnitude : magnitude;
 
-    // The written form has no leading zeros, no zeros at the end of its
-    // fraction, and at most 15 integer digits; below 1 at most three zeros
-    // follow the point (smaller values are written with an exponent); and
-    // no sign on zero. Zeros after the point beyond that are added ones.
-    const bool pointAdded = point && scale == 0;
-    form = TWrittenForm();
-    form.written = !leadingZero && intLength <= 15 && zeros <= TWrittenForm::MaxZeros && !(negative && mantissa == 0) &&
-                   (!intIsZero || leadingFractionZeros <= 3 || mantissa == 0);
-    if (form.written) {
-        form.pointAdded = pointAdded;
-        form.zeros = zeros;
-    }
+    TDecimalShape shape;
+    shape.negative = negative;
+    shape.leadingZero = leadingZero;
+    shape.intDigits = int(intLength);
+    shape.belowOne = belowOne;
+    shape.significant = significant;
+    shape.leadingFractionZeros = leadingFractionZeros;
+    shape.zero = mantissa == 0;
+    shape.point = point;
+    shape.fractionDigits = scale > 0;
+    shape.trailingZeros = zeros;
+    form = writtenFormOf(shape);
     return p;
 }
 
@@ -348,7 +371,7 @@ void AppendUSFloat(std::string &out, double value)
     const char *digits = d.digit;
     const int nDigits = d.count;
     const int exponent = d.exponent;
-    if (exponent >= 15 || exponent < -4) {
+    if (exponent >= kFixedExponentEnd || exponent < kLowestFixedExponent) {
         out += digits[0];
         if (nDigits > 1) {
             out += '.';

@@ -221,6 +221,19 @@ TEST(DataNumberTextTest, PlainDecimalsReadAsFromCharsAndTheWriterTellThem)
             EXPECT_EQ(form.pointAdded, pointAdded) << text;
             EXPECT_EQ(form.zeros, zeros) << text;
         }
+
+        // Read where more follows it, as a row's cells are, it tells the same.
+        const std::string inRow = text + '\t';
+        double rowValue = 0;
+        TWrittenForm rowForm;
+        const char *stop = ReadPlainDecimal(inRow.data(), inRow.data() + inRow.size(), rowValue, rowForm);
+        if (stop) {
+            ASSERT_EQ(stop, inRow.data() + text.size()) << text;
+            EXPECT_EQ(bitsOf(rowValue), bitsOf(value)) << text;
+            EXPECT_EQ(rowForm.written, form.written) << text;
+            EXPECT_EQ(rowForm.pointAdded, form.pointAdded) << text;
+            EXPECT_EQ(rowForm.zeros, form.zeros) << text;
+        }
     }
 }
 
