@@ -335,6 +335,33 @@ XmlTextPosition XmlChildStream::advancedOver(XmlTextPosition from, QByteArrayVie
     return from;
 }
 
+void XmlChildStream::lineBreaksOf(QByteArrayView text, std::vector<qsizetype> &breaks)
+{
+    breaks.clear();
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    for (const char *at = begin; at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+        if (!at)
+            break;
+        breaks.push_back(at - begin);
+    }
+}
+
+XmlTextPosition XmlChildStream::positionInPiece(XmlTextPosition start, const std::vector<qsizetype> &breaks,
+                                                qsizetype offset)
+{
+    const auto after = std::lower_bound(breaks.begin(), breaks.end(), offset);
+    const qsizetype lines = after - breaks.begin();
+    if (lines == 0) {
+        start.column += offset;
+    } else {
+        start.line += lines;
+        start.column = offset - *(after - 1);
+    }
+    return start;
+}
+
 // Lines are counted only for a message: a file is read again from its start
 // up to the offset, so that reading the children counts nothing. A device
 // cannot be read again; its lines are counted as its bytes are handed out.
@@ -603,10 +630,13 @@ XmlElement XmlChildStream::nextOfWhole()
 XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
 {
     const qint64 fileOffset = m_bufferFileOffset + begin;
-    // The piece's lines are counted before the parse changes its text.
+    // The piece's line ends are found before the parse changes its text; a
+    // device's are kept, to place an error in the piece.
     const XmlTextPosition deviceStart = reading(&m_file) ? XmlTextPosition() : positionOf(begin);
-    if (!reading(&m_file))
-        m_bufferPosition = advancedOver(deviceStart, QByteArrayView(m_buffer).sliced(begin, end - begin));
+    if (!reading(&m_file)) {
+        lineBreaksOf(QByteArrayView(m_buffer).sliced(begin, end - begin), m_pieceBreaks);
+        m_bufferPosition = positionInPiece(deviceStart, m_pieceBreaks, end - begin);
+    }
     m_counted = end;
     m_pos = m_pieceStart = end;
     const pugi::xml_parse_result result =
@@ -614,11 +644,15 @@ XmlElement XmlChildStream::takeChild(qsizetype begin, qsizetype end)
                                                   pugi::encoding_utf8);
     if (!result) {
         // Parsed in place, the piece no longer holds the text as it was: the
-        // line of the error is counted in the file; a device is not read
-        // again, so its errors stand at the piece's start.
+        // line of the error is counted in the file, or found among the
+        // device's line ends kept before the parse.
         m_childDoc.clear();
-        if (!reading(&m_file))
-            throw Exception(XmlParseErrorMessage(result, {}, m_path, deviceStart));
+        if (!reading(&m_file)) {
+            const qsizetype at = std::clamp<qsizetype>(qsizetype(result.offset), 0, end - begin);
+            pugi::xml_parse_result there = result;
+            there.offset = 0;
+            throw Exception(XmlParseErrorMessage(there, {}, m_path, positionInPiece(deviceStart, m_pieceBreaks, at)));
+        }
         m_counted = 0;
         const XmlTextPosition start = positionOf(begin);
         m_file.seek(fileOffset);

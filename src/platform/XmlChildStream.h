@@ -6,7 +6,8 @@
 // memory than the tables themselves. This reader holds only the piece being
 // read: the root element's start tag, then each element child of the root in
 // turn, each parsed on its own into a small document. Syntax errors are
-// reported in XmlDoc's words, at their line and column in the whole file.
+// reported in XmlDoc's words, at their line and column in the whole file, whether it
+// is read from a file or from a device.
 //
 // A file that is not UTF-8 as it stands (UTF-16 or UTF-32, or a legacy code
 // page declared) is read whole through XmlDoc and handed out child by child all
@@ -36,8 +37,8 @@ public:
     explicit XmlChildStream(const QString &path, qsizetype chunkSize = DefaultChunkSize);
     // Reads from an open device (which may be sequential); sourceName names it
     // in messages. A failed read of the device raises Exception with the
-    // device's error text. Syntax errors are reported at the line of the
-    // piece that holds them.
+    // device's error text. Syntax errors are reported at their own line and
+    // column.
     XmlChildStream(QIODevice &device, const QString &sourceName, qsizetype chunkSize = DefaultChunkSize);
     ~XmlChildStream();
     XmlChildStream(const XmlChildStream &) = delete;
@@ -80,6 +81,12 @@ private:
     // Ends the buffer at its first zero byte from `from` on; true when there was one.
     bool cutAtZero(qsizetype from);
     static XmlTextPosition advancedOver(XmlTextPosition from, QByteArrayView text);
+    // The offsets of the line ends of text, into breaks.
+    static void lineBreaksOf(QByteArrayView text, std::vector<qsizetype> &breaks);
+    // The position offset bytes into a piece that starts at start and has
+    // its line ends at breaks.
+    static XmlTextPosition positionInPiece(XmlTextPosition start, const std::vector<qsizetype> &breaks,
+                                           qsizetype offset);
     void checkEndTag(qsizetype begin, qsizetype end, const QByteArray &expectedName);
     XmlElement takeChild(qsizetype begin, qsizetype end);
     void gatherElement(const Token &first);
@@ -111,6 +118,8 @@ private:
     // The buffer's first bytes already handed out in a piece (parsed in
     // place, so no longer the text as read): m_bufferPosition stands after them.
     qsizetype m_counted = 0;
+    // The line ends of the last piece read from a device, from its start.
+    std::vector<qsizetype> m_pieceBreaks;
 
     QByteArray m_rootName;
     bool m_rootClosed = false;

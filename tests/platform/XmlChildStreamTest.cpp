@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -344,6 +345,50 @@ TEST_F(XmlChildStreamTest, DevicesCountTheLinesOfThePiecesHandedOut)
             });
             EXPECT_TRUE(message.endsWith(where)) << "chunk size " << chunkSize << " of " << document << ": "
                                                  << message.toStdString() << " against " << expected.toStdString();
+        }
+    }
+}
+
+// A syntax error deep inside a child of many lines (a worksheet's data, a
+// zip entry read as a device) stands at its own line and column, as when the
+// file is read, not at the line where its piece begins.
+TEST_F(XmlChildStreamTest, SyntaxErrorsInsideAPieceStandAtTheirOwnLine)
+{
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const char *faults[] = {"<c a=1/>", "<c a='1' b></c>", "<c>\r\n<d></c>", "<c a='1'\nb='2' = />"};
+    for (int round = 0; round < 12; ++round) {
+        const int children = 1 + int(random() % 4);
+        const int faultyChild = int(random() % unsigned(children));
+        QByteArray document = "<?xml version=\"1.0\"?>\n<sheet>\n";
+        for (int child = 0; child < children; ++child) {
+            const int lines = 1 + int(random() % 60);
+            const int faultyLine = child == faultyChild ? int(random() % unsigned(lines)) : -1;
+            document += "<data>\n";
+            for (int line = 0; line < lines; ++line) {
+                document += QByteArray(int(random() % 5), ' ');
+                document += line == faultyLine ? QByteArray(faults[random() % std::size(faults)])
+                                               : "<c r=\"" + QByteArray::number(line) + "\">v</c>";
+                document += random() % 3 == 0 ? "\r\n" : "\n";
+            }
+            document += "</data>\n";
+        }
+        document += "</sheet>\n";
+        const QString path = write(document);
+        const QString expected = errorOf([&] { childrenOfStream(path, XmlChildStream::DefaultChunkSize); });
+        ASSERT_TRUE(expected.contains(QLatin1String(" line "))) << document.toStdString();
+        const QString where = expected.mid(expected.indexOf(QLatin1String(" line ")));
+        for (qsizetype chunkSize : {qsizetype(7), qsizetype(64), XmlChildStream::DefaultChunkSize}) {
+            TrickleDevice device(document);
+            const QString message = errorOf([&] {
+                XmlChildStream stream(device, QStringLiteral("part"), chunkSize);
+                while (stream.next()) {
+                }
+            });
+            EXPECT_TRUE(message.endsWith(where)) << "chunk size " << chunkSize << ": " << message.toStdString()
+                                                 << " against " << expected.toStdString() << " in\n"
+                                                 << document.toStdString();
         }
     }
 }
