@@ -1,3 +1,4 @@
+#include "platform/AppContext.h"
 #include "platform/MissingInstallation.h"
 #include "support/FaultWarnings.h"
 
@@ -31,5 +32,9 @@ int main(int argc, char **argv)
     // the main window, or expects the report itself.
     SetMissingInstallationHandler(
         [](const QString &lacking) { ADD_FAILURE() << "Not installed: " << lacking.toStdString(); });
+    // Workers find the program-wide objects made before they started.
+    AppContext::setWorkerMakeHandler([](const char *typeName) {
+        ADD_FAILURE() << "A program-wide object was first made on a worker: " << typeName;
+    });
     return RUN_ALL_TESTS();
 }

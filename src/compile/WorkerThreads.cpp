@@ -71,6 +71,8 @@ std::future<void> TWorkerThreads::Start(Task task)
 
 void TWorkerThreads::Serve()
 {
+    // Tasks find the program-wide objects made before they started.
+    const AppContext::WorkerThreadMark worker;
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         m_taskQueued.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });

@@ -1,5 +1,6 @@
 #include "platform/AppContext.h"
 
+#include <cstdio>
 #include <mutex>
 #include <shared_mutex>
 
@@ -15,7 +16,60 @@ std::shared_mutex &EntriesLock()
     return lock;
 }
 
+// Makes are one at a time, each a find and a make without a gap: a second
+// thread asking for the same service waits and finds the first one's. It is
+// recursive as a service's constructor may ask for the services it uses;
+// look-ups of services made already do not wait for it.
+std::recursive_mutex &MakeLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+thread_local bool t_onWorker = false;
+
+std::mutex &HandlerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+AppContext::WorkerMakeHandler &WorkerMakeHandlerInPlace()
+{
+    static AppContext::WorkerMakeHandler handler;
+    return handler;
+}
+
+void ReportWorkerMake(const char *typeName)
+{
+    AppContext::WorkerMakeHandler handler;
+    {
+        const std::lock_guard<std::mutex> guard(HandlerLock());
+        handler = WorkerMakeHandlerInPlace();
+    }
+    if (handler)
+        handler(typeName);
+    else
+        std::fprintf(stderr, "A program-wide object was first made on a worker thread: %s\n", typeName);
+}
+
 }  // namespace
+
+AppContext::WorkerThreadMark::WorkerThreadMark()
+{
+    t_onWorker = true;
+}
+
+AppContext::WorkerThreadMark::~WorkerThreadMark()
+{
+    t_onWorker = false;
+}
+
+AppContext::WorkerMakeHandler AppContext::setWorkerMakeHandler(WorkerMakeHandler handler)
+{
+    const std::lock_guard<std::mutex> guard(HandlerLock());
+    return std::exchange(WorkerMakeHandlerInPlace(), std::move(handler));
+}
 
 AppContext &AppContext::instance()
 {
@@ -51,6 +105,19 @@ void *AppContext::find(std::type_index type) const
         if (entry.type == type)
             return entry.holder->get();
     return nullptr;
+}
+
+void *AppContext::findOrMake(std::type_index type, HolderMaker make)
+{
+    const std::lock_guard<std::recursive_mutex> making(MakeLock());
+    if (void *existing = find(type))
+        return existing;
+    if (t_onWorker)
+        ReportWorkerMake(type.name());
+    std::unique_ptr<HolderBase> holder = make();
+    void *made = holder->get();
+    put(type, std::move(holder));
+    return made;
 }
 
 void AppContext::put(std::type_index type, std::unique_ptr<HolderBase> holder)

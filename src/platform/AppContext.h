@@ -5,9 +5,13 @@
 // there is no static-initialisation order to get wrong and tests can start from
 // a clean slate with reset().
 //
-// Services are made, installed and reset on the main thread; page workers
-// may look them up while it does, so the registry is guarded for look-ups.
+// Services are installed and reset on the main thread; page workers may look
+// them up while it does. Finding a service and making it when there is none
+// is one step: two threads asking for a service not made yet get the one
+// object. Workers are meant to find only services made before they start; a
+// service first made on a thread marked as a worker is reported.
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -25,9 +29,10 @@ public:
     template <class T>
     T &service()
     {
-        if (void *existing = find(std::type_index(typeid(T))))
+        const std::type_index type(typeid(T));
+        if (void *existing = find(type))
             return *static_cast<T *>(existing);
-        return install<T>(std::make_unique<T>());
+        return *static_cast<T *>(findOrMake(type, &makeHolder<T>));
     }
 
     // True when a service of type T exists already (nothing is created).
@@ -50,6 +55,22 @@ public:
     // Destroys every service, newest first.
     void reset();
 
+    // Marks the thread that holds it as a worker: a service it is the first
+    // to ask for is reported to the worker-make handler.
+    class WorkerThreadMark {
+    public:
+        WorkerThreadMark();
+        ~WorkerThreadMark();
+        WorkerThreadMark(const WorkerThreadMark &) = delete;
+        WorkerThreadMark &operator=(const WorkerThreadMark &) = delete;
+    };
+    // Receives the type name of a service first made on a worker (it is made
+    // all the same). The default writes it on the error output; the test
+    // runner fails the running test. Answers the handler that was in place;
+    // an empty one restores the default.
+    using WorkerMakeHandler = std::function<void(const char *typeName)>;
+    static WorkerMakeHandler setWorkerMakeHandler(WorkerMakeHandler handler);
+
     ~AppContext();
 
 private:
@@ -68,7 +89,16 @@ private:
         std::unique_ptr<HolderBase> holder;
     };
 
+    using HolderMaker = std::unique_ptr<HolderBase> (*)();
+    template <class T>
+    static std::unique_ptr<HolderBase> makeHolder()
+    {
+        return std::make_unique<Holder<T>>(std::make_unique<T>());
+    }
+
     void *find(std::type_index type) const;
+    // The service of the type, made with make when there is none yet.
+    void *findOrMake(std::type_index type, HolderMaker make);
     void put(std::type_index type, std::unique_ptr<HolderBase> holder);
 
     std::vector<Entry> m_entries;  // in creation order

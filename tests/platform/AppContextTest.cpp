@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -80,6 +82,67 @@ TEST(AppContext, ServicesMadeWhileWorkersLookUpLeaveTheirLookupsAlone)
         worker.join();
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(context.service<Made<199>>().value, 199);
+}
+
+// A service slow to make, counting how often it is made.
+std::atomic<int> g_slowMade = 0;
+struct Slow {
+    Slow()
+    {
+        ++g_slowMade;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+// Its constructor asks for another service, as services do.
+struct Outer {
+    Outer() : inner(AppContext::instance().service<Slow>()) {}
+    Slow &inner;
+};
+
+// Threads that ask at once for a service nobody made yet all get the one
+// object, made once, even when making it makes another.
+TEST(AppContext, ServicesAskedForOnManyThreadsAtOnceAreMadeOnce)
+{
+    for (bool nested : {false, true}) {
+        AppContext::instance().reset();
+        g_slowMade = 0;
+        constexpr int threads = 4;
+        std::barrier start(threads);
+        std::vector<const void *> got(threads);
+        std::vector<std::thread> askers;
+        for (int t = 0; t < threads; ++t)
+            askers.emplace_back([&, t] {
+                start.arrive_and_wait();
+                got[size_t(t)] = nested ? static_cast<const void *>(&AppContext::instance().service<Outer>().inner)
+                                        : &AppContext::instance().service<Slow>();
+            });
+        for (std::thread &asker : askers)
+            asker.join();
+        EXPECT_EQ(g_slowMade, 1) << (nested ? "made by another's constructor" : "asked for directly");
+        for (const void *object : got)
+            EXPECT_EQ(object, got[0]);
+        AppContext::instance().reset();
+    }
+}
+
+// A service first made on a worker is reported by its type; a service the
+// worker finds made is not, nor one made on an unmarked thread.
+TEST(AppContext, AServiceFirstMadeOnAWorkerIsReported)
+{
+    AppContext context;
+    std::vector<std::string> reported;
+    const AppContext::WorkerMakeHandler before =
+        AppContext::setWorkerMakeHandler([&](const char *typeName) { reported.push_back(typeName); });
+    context.service<First>();
+    std::thread([&] {
+        const AppContext::WorkerThreadMark worker;
+        context.service<First>();
+        context.service<Second>();
+    }).join();
+    std::thread([&] { context.service<Made<1>>(); }).join();
+    AppContext::setWorkerMakeHandler(before);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], typeid(Second).name());
 }
 
 }  // namespace
