@@ -9,8 +9,6 @@
 #include "platform/MemoryPages.h"
 #include "shell/ZardozCapture.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -376,8 +374,4 @@ void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, con
     if (run->Cancelled)
         FailAll(running, std::make_exception_ptr(Exception(QStringLiteral("The export was cancelled"))));
     run.reset();  // the run's pictures go back to the blocks kept for reuse
-    // Kept blocks are given back once an event loop runs; a run on a thread
-    // that runs none (a batch, a command file) would keep them to its end.
-    if (QThread::currentThread()->loopLevel() == 0)
-        ReleaseKeptMappedBlocks();
 }

@@ -99,10 +99,8 @@ int PagesInFlight(qint64 pictureBytes, int encodings, int workers, qint64 budget
 // Renders the pages every sink asks for and feeds them. The run draws a
 // snapshot of the document taken as it starts (TLogDocument::Snapshot): the
 // document may be changed, given another log or destroyed while progress
-// runs, and the run goes on with what it took. A run on a thread without an
-// event loop gives the memory of its pictures back to the system when it
-// ends. Raises nothing:
-// every failure (a page range outside the log, a resolution that is not
+// runs, and the run goes on with what it took. Raises nothing: every
+// failure (a page range outside the log, a resolution that is not
 // positive, a page that cannot be drawn, an encoder or file error) is kept
 // by the sinks it concerns, to be raised by their Finish. progress sees
 // every page drawn; false cancels the run: no worker starts a page or an

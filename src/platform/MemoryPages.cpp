@@ -1,13 +1,12 @@
 #include "platform/MemoryPages.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -103,42 +102,22 @@ public:
         const std::lock_guard<std::mutex> guard(m_lock);
         const auto made = m_sizes.find(block);
         const std::size_t size = made == m_sizes.end() ? 0 : made->second;
-        if (size == 0 || m_keptBytes + size > kMaxKeptBlockBytes || !AskRelease()) {
+        if (size == 0 || m_keptBytes + size > kMaxKeptBlockBytes || !StartReleaser()) {
             if (made != m_sizes.end())
                 m_sizes.erase(made);
             return false;
         }
         m_kept.push_back({block, size, Clock::now()});
         m_keptBytes += size;
+        m_changed.notify_one();
         return true;
     }
 
-    // Frees the blocks kept since before `since` (all of them with the
-    // latest time); answers their bytes.
+    // Frees the blocks kept before `since`; answers their bytes.
     std::size_t Release(Clock::time_point since)
     {
-        std::vector<TKept> unused;
-        {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_releaseAsked = false;
-            auto old = std::stable_partition(m_kept.begin(), m_kept.end(),
-                                             [since](const TKept &kept) { return kept.Since >= since; });
-            // The young ones stay for a later pass; with nobody to run it, they go too.
-            if (old != m_kept.begin() && !AskRelease())
-                old = m_kept.begin();
-            unused.assign(old, m_kept.end());
-            m_kept.erase(old, m_kept.end());
-            for (const TKept &block : unused) {
-                m_sizes.erase(block.Block);
-                m_keptBytes -= block.Size;
-            }
-        }
-        std::size_t bytes = 0;
-        for (const TKept &block : unused) {
-            bytes += block.Size;
-            std::free(block.Block);
-        }
-        return bytes;
+        std::unique_lock<std::mutex> lock(m_lock);
+        return ReleaseLocked(lock, since);
     }
 
     std::size_t KeptBytes()
@@ -147,9 +126,6 @@ public:
         return m_keptBytes;
     }
 
-    // The timer's work: frees what was not asked for again in the time kept.
-    void ReleaseUnused() { Release(Clock::now() - std::chrono::seconds(kKeptBlockSeconds)); }
-
 private:
     struct TKept {
         void *Block;
@@ -157,28 +133,72 @@ private:
         Clock::time_point Since;
     };
 
-    // Has the application's thread free the blocks unused for a while, as
-    // soon as its event loop runs that long after; false where there is no
-    // application.
-    bool AskRelease()
+    std::size_t ReleaseLocked(std::unique_lock<std::mutex> &lock, Clock::time_point since)
     {
-        if (m_releaseAsked)
-            return true;
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
-            return false;
-        m_releaseAsked = QMetaObject::invokeMethod(
-            app, [] { QTimer::singleShot(kKeptBlockSeconds * 1000, [] { Keeper().ReleaseUnused(); }); },
-            Qt::QueuedConnection);
-        return m_releaseAsked;
+        const auto young = std::stable_partition(m_kept.begin(), m_kept.end(),
+                                                 [since](const TKept &kept) { return kept.Since < since; });
+        std::vector<TKept> unused(m_kept.begin(), young);
+        m_kept.erase(m_kept.begin(), young);
+        for (const TKept &block : unused) {
+            m_sizes.erase(block.Block);
+            m_keptBytes -= block.Size;
+        }
+        lock.unlock();
+        std::size_t bytes = 0;
+        for (const TKept &block : unused) {
+            bytes += block.Size;
+            std::free(block.Block);
+        }
+        lock.lock();
+        return bytes;
     }
 
-    static constexpr int kKeptBlockSeconds = 2;
+    // The one place that decides when kept blocks go back, for page runs and
+    // every other user alike: a thread of the keeper's own frees each block
+    // not asked for again within kKeptBlockSeconds of being kept, whether or
+    // not the program runs an event loop (a batch without a window, a
+    // whole-log picture as the last output). False when no thread can be
+    // started: the block is then not kept.
+    bool StartReleaser()
+    {
+        if (m_releaserRuns)
+            return true;
+        try {
+            std::thread([this] { ReleaseUnused(); }).detach();
+        } catch (...) {
+            return false;
+        }
+        m_releaserRuns = true;
+        return true;
+    }
+
+    [[noreturn]] void ReleaseUnused()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            if (m_kept.empty()) {
+                m_changed.wait(lock);
+                continue;
+            }
+            const auto oldest = std::min_element(m_kept.begin(), m_kept.end(), [](const TKept &a, const TKept &b) {
+                                    return a.Since < b.Since;
+                                })->Since;
+            const Clock::time_point due = oldest + kKeptTime;
+            if (Clock::now() < due) {
+                m_changed.wait_until(lock, due);
+                continue;
+            }
+            ReleaseLocked(lock, Clock::now() - kKeptTime + std::chrono::nanoseconds(1));
+        }
+    }
+
+    static constexpr std::chrono::seconds kKeptTime{2};
     std::mutex m_lock;
+    std::condition_variable m_changed;
     std::unordered_map<void *, std::size_t> m_sizes;
     std::vector<TKept> m_kept;
     std::size_t m_keptBytes = 0;
-    bool m_releaseAsked = false;
+    bool m_releaserRuns = false;
 };
 
 // Made once and never destroyed: blocks are given back from threads and
@@ -241,7 +261,7 @@ std::size_t ReleaseKeptMappedBlocks() noexcept
     try {
         return Keeper().Release(Clock::time_point::max());
     } catch (...) {
-        return 0;  // kept for the timer to give back
+        return 0;  // kept for the keeper to give back
     }
 }
 

@@ -40,10 +40,9 @@ void AdviseLargePages(void *begin, std::size_t bytes) noexcept;
 // nor less than half as much: the system clears every fresh page before it
 // hands it out, and page runs that come one after the other (the entries of
 // a batch) would have it clear the pictures and rows of every worker again
-// for every run. Blocks are kept only where the application's event loop
-// can give them back: a block not asked for again within two seconds goes
-// back to the system when the loop next runs (a window program soon after
-// its work is done), and never more than kMaxKeptBlockBytes are kept.
+// for every run. A block not asked for again within two seconds goes back to
+// the system then, whoever used it and whether or not the program runs an
+// event loop, and never more than kMaxKeptBlockBytes are kept.
 void *AllocateMappedBlock(std::size_t bytes) noexcept;
 void FreeMappedBlock(void *block) noexcept;
 

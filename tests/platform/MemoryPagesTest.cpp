@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -86,17 +85,18 @@ TEST(MemoryPagesTest, BlocksGivenBackServeTheNextOfTheirSize)
     EXPECT_EQ(ReleaseKeptMappedBlocks(), 0u);
 }
 
-// Kept blocks are not held for the program's lifetime: once the event loop
-// runs, a block not asked for again goes back to the system.
-TEST(MemoryPagesTest, BlocksNotAskedForAgainGoBackWhenTheEventLoopRuns)
+// Kept blocks are not held for the program's lifetime: a block not asked
+// for again goes back to the system, on a thread that runs no event loop
+// (a batch, a command file, whatever it drew last) as in a window program.
+TEST(MemoryPagesTest, BlocksNotAskedForAgainGoBackWithoutAnEventLoop)
 {
     ReleaseKeptMappedBlocks();
-    FreeMappedBlock(AllocateMappedBlock(3 << 20));
+    std::thread([] { FreeMappedBlock(AllocateMappedBlock(3 << 20)); }).join();
     ASSERT_EQ(KeptMappedBlockBytes(), size_t(4) << 20);
-    // Generous: a loaded machine may run the timer late.
+    // Generous: a loaded machine may wake the keeper late.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (KeptMappedBlockBytes() > 0 && std::chrono::steady_clock::now() < giveUp)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(KeptMappedBlockBytes(), 0u);
 }
 
