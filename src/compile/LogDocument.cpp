@@ -372,10 +372,9 @@ std::shared_ptr<const TLogSnapshot> TLogDocument::Snapshot()
     // The aliasing pointer shares the hold: the document sees the log is drawn.
     std::shared_ptr<TLogSnapshot> snapshot(new TLogSnapshot(std::shared_ptr<TQDBaseList>(m_log, m_log->List.get())));
     const TLVHeader &header = Header();
-    snapshot->m_header.Assign(header);
-    snapshot->m_header.PatternFactor = header.PatternFactor;
-    snapshot->m_header.EmbedSysFiles = header.EmbedSysFiles;
-    // Its libraries are the header's, which the snapshot's header shares.
+    // Every value of the header, and its libraries, which the snapshot's
+    // header shares.
+    snapshot->m_header.AssignAll(header);
     snapshot->m_screen = m_screenDraw;
     snapshot->m_pages = std::make_unique<TLVPages>(snapshot->m_header);
     snapshot->m_pages->CalculatePages();

@@ -156,7 +156,7 @@ TPageFrameSettings ShownFrame(const TPageFrameSettings &frame, TPageStyle style)
 // TLVHeader
 // ---------------------------------------------------------------------------
 
-TLVHeader::TLVHeader(bool ownsSysFiles) : OwnsSysFiles(ownsSysFiles)
+TLVHeader::TLVHeader(bool ownsSysFiles) : TLVOwnership{ownsSysFiles}
 {
     const TDNA &dna = DNA();
     marginX = dna.MarginX;
@@ -178,32 +178,15 @@ TLVHeader::~TLVHeader() = default;
 
 void TLVHeader::Assign(const TLVHeader &other)
 {
-    version = other.version;
-    PageStyle = other.PageStyle;
-    marginX = other.marginX;
-    marginY = other.marginY;
-    PageWidth = other.PageWidth;
-    PageHeight = other.PageHeight;
-    YScale = other.YScale;
-    XScale = other.XScale;
-    UnitScalar = other.UnitScalar;
-    Collar = other.Collar;
-    X = other.X;
-    Y = other.Y;
-    TopDepth = other.TopDepth;
-    BaseDepth = other.BaseDepth;
-    Header1Ht = other.Header1Ht;
-    Footer1Ht = other.Footer1Ht;
-    Header2Ht = other.Header2Ht;
-    Footer2Ht = other.Footer2Ht;
-    Report = other.Report;
     static_cast<TPageFrameSettings &>(*this) = other;
-    HeaderMargin = other.HeaderMargin;
-    DataSource = other.DataSource;
-    StartPage = other.StartPage;
-    SymbolList = other.SymbolList;
-    KeyWordList = other.KeyWordList;
-    PatternList = other.PatternList;
+    static_cast<TLVPageValues &>(*this) = other;
+    static_cast<TLVLibraries &>(*this) = other;
+}
+
+void TLVHeader::AssignAll(const TLVHeader &other)
+{
+    Assign(other);
+    static_cast<TLVFileValues &>(*this) = other;
 }
 
 double TLVHeader::HeaderHeight(THeaderType header) const

@@ -33,30 +33,14 @@ struct TLogLibraryFiles;
 // shows only the first page's header and the last page's footer.
 TPageFrameSettings ShownFrame(const TPageFrameSettings &frame, TPageStyle style);
 
-// The headers and footers of its pages are the settings' group, held whole.
-class TLVHeader : public TPageFrameSettings {
-public:
+// The values of a compiled log's header come in groups, each copied whole
+// in one assignment, so that no value is left out of a copy: a value is
+// added to its group, never to the header itself (a check beside the header
+// refuses that).
+
+// The page values: geometry, scales, depth range, header and footer heights.
+struct TLVPageValues {
     static constexpr int CurrentVersion = 8000;
-
-    // The settings' page defaults; with ownsSysFiles, three new empty libraries.
-    explicit TLVHeader(bool ownsSysFiles);
-    ~TLVHeader();
-    TLVHeader(const TLVHeader &) = delete;
-    TLVHeader &operator=(const TLVHeader &) = delete;
-
-    // Copies the page values and shares the other header's libraries (they are
-    // reference-counted, so none is freed while a header still uses it).
-    // PatternFactor, EmbedSysFiles and OwnsSysFiles stay as they are.
-    void Assign(const TLVHeader &other);
-
-    // The header block of the compiled-log file, libraries included when
-    // EmbedSysFiles is set.
-    bool Save(TQDWriter &writer) const;
-    // False when the block does not start with its tag (the byte is consumed)
-    // or its version is not CurrentVersion. Damaged values raise EQDReadError.
-    // Libraries that are not embedded come from the given files; one that
-    // cannot be read is reported and stays empty.
-    bool Load(TQDReader &reader, const std::function<TLogLibraryFiles()> &libraries);
 
     int version = CurrentVersion;
     TPageStyle PageStyle = psPaged;
@@ -78,19 +62,70 @@ public:
     double Footer2Ht = 1.0;
     double HeaderMargin = 0.0;
     bool Report = false;
-    double PatternFactor = 1.0;
     int StartPage = 1;
     QString DataSource;
+};
+
+// What the log's file keeps with it: the patterns' scale and whether the
+// libraries are embedded.
+struct TLVFileValues {
+    double PatternFactor = 1.0;
     bool EmbedSysFiles = false;
+};
+
+// The libraries the log's objects draw with, shared (reference-counted, so
+// none is freed while a header still uses it).
+struct TLVLibraries {
     std::shared_ptr<TSymbolList> SymbolList;
     std::shared_ptr<TKeyList> KeyWordList;
     std::shared_ptr<TPatternList> PatternList;
+};
+
+// Whether the header made its libraries itself.
+struct TLVOwnership {
     bool OwnsSysFiles = false;
+};
+
+// The headers and footers of its pages are the settings' group, held whole.
+class TLVHeader : public TLVOwnership,
+                  public TPageFrameSettings,
+                  public TLVPageValues,
+                  public TLVFileValues,
+                  public TLVLibraries {
+public:
+    // The settings' page defaults; with ownsSysFiles, three new empty libraries.
+    explicit TLVHeader(bool ownsSysFiles);
+    ~TLVHeader();
+    TLVHeader(const TLVHeader &) = delete;
+    TLVHeader &operator=(const TLVHeader &) = delete;
+
+    // Copies the page values and the headers and footers, and shares the
+    // other header's libraries. The file values and OwnsSysFiles stay as
+    // they are.
+    void Assign(const TLVHeader &other);
+    // Copies every value of the other header, the file values too, and
+    // shares its libraries; OwnsSysFiles stays as it is.
+    void AssignAll(const TLVHeader &other);
+
+    // The header block of the compiled-log file, libraries included when
+    // EmbedSysFiles is set.
+    bool Save(TQDWriter &writer) const;
+    // False when the block does not start with its tag (the byte is consumed)
+    // or its version is not CurrentVersion. Damaged values raise EQDReadError.
+    // Libraries that are not embedded come from the given files; one that
+    // cannot be read is reported and stays empty.
+    bool Load(TQDReader &reader, const std::function<TLogLibraryFiles()> &libraries);
 
     // The height in inches of a header or footer kind (0 for none).
     double HeaderHeight(THeaderType header) const;
     double FooterHeight(TFooterType footer) const;
 };
+
+// A header is its groups and nothing more: a member of its own would be
+// left out of every copy, and changes its size.
+struct TLVHeaderGroups : TLVOwnership, TPageFrameSettings, TLVPageValues, TLVFileValues, TLVLibraries {};
+static_assert(sizeof(TLVHeader) == sizeof(TLVHeaderGroups),
+              "a header's value belongs to one of its groups, which are copied whole");
 
 // One computed page. Positions are inches from the page top.
 struct TLVPage {
