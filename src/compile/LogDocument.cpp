@@ -375,6 +375,9 @@ std::shared_ptr<const TLogSnapshot> TLogDocument::Snapshot()
     // Every value of the header, and its libraries, which the snapshot's
     // header shares.
     snapshot->m_header.AssignAll(header);
+    snapshot->m_formats.Local = LocalFormatSettings();
+    snapshot->m_formats.US = USFormatSettings();
+    snapshot->m_screenPpi = ScreenMetrics::screenPpi();
     snapshot->m_screen = m_screenDraw;
     snapshot->m_pages = std::make_unique<TLVPages>(snapshot->m_header);
     snapshot->m_pages->CalculatePages();
@@ -387,6 +390,8 @@ TLogSnapshot::TLogSnapshot(std::shared_ptr<TQDBaseList> log) : m_log(std::move(l
 
 QImage TLogSnapshot::RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse) const
 {
+    const TThreadFormatSettings formats(m_formats);
+    const ScreenMetrics::ThreadPpi screen(m_screenPpi);
     const TPageSource source{*m_log, m_header, m_screen};
     return source.RenderPage(*m_pages, index, w, h, dpi, XMargin, YMargin, std::move(reuse));
 }

@@ -14,6 +14,7 @@
 #include "log/LVHeader.h"
 #include "log/LogLibraries.h"
 #include "log/QDDraw.h"
+#include "shell/HXStrings.h"
 #include "shell/SettingGroups.h"
 
 #include <QImage>
@@ -70,6 +71,10 @@ private:
     TLVHeader m_header{false};
     TQDDraw m_screen;
     std::unique_ptr<TLVPages> m_pages;
+    // The number formats and the screen resolution its pages are drawn
+    // with, as the program had them when it was taken.
+    FormatSettingsService m_formats;
+    int m_screenPpi = 0;
 };
 
 class TLogDocument {

@@ -19,6 +19,19 @@ public:
     // Raises Exception for a value that is not a positive number of pixels.
     static void setScreenPpi(int ppi);
 
+    // While it lives, screenPpi() answers ppi on the thread that made it:
+    // work on a worker draws with the resolution its run took.
+    class ThreadPpi {
+    public:
+        explicit ThreadPpi(int ppi);
+        ~ThreadPpi();
+        ThreadPpi(const ThreadPpi &) = delete;
+        ThreadPpi &operator=(const ThreadPpi &) = delete;
+
+    private:
+        int m_before;
+    };
+
 private:
     int m_ppi = kDefaultPpi;
 };

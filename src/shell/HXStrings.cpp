@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -148,14 +149,35 @@ FormatSettingsService::FormatSettingsService() : Local(userFormatSettings()), US
     US.ThousandSeparator = u',';
 }
 
+namespace {
+thread_local FormatSettingsService *t_threadFormats = nullptr;
+
+FormatSettingsService &Formats()
+{
+    if (t_threadFormats)
+        return *t_threadFormats;
+    return AppContext::instance().service<FormatSettingsService>();
+}
+}  // namespace
+
 TFormatSettings &LocalFormatSettings()
 {
-    return AppContext::instance().service<FormatSettingsService>().Local;
+    return Formats().Local;
 }
 
 const TFormatSettings &USFormatSettings()
 {
-    return AppContext::instance().service<FormatSettingsService>().US;
+    return Formats().US;
+}
+
+TThreadFormatSettings::TThreadFormatSettings(const FormatSettingsService &formats)
+    : m_formats(formats), m_before(std::exchange(t_threadFormats, &m_formats))
+{
+}
+
+TThreadFormatSettings::~TThreadFormatSettings()
+{
+    t_threadFormats = m_before;
 }
 
 void SetLocalFormatSettings(const TFormatSettings &settings)

@@ -26,6 +26,21 @@ const TFormatSettings &USFormatSettings();
 // Replaces the user's format (tests inject a decimal-comma format this way).
 void SetLocalFormatSettings(const TFormatSettings &settings);
 
+// While it lives, LocalFormatSettings and USFormatSettings answer the formats
+// it holds on the thread that made it: work on a worker draws with the
+// formats its run took when it started, whatever the program's change to.
+class TThreadFormatSettings {
+public:
+    explicit TThreadFormatSettings(const FormatSettingsService &formats);
+    ~TThreadFormatSettings();
+    TThreadFormatSettings(const TThreadFormatSettings &) = delete;
+    TThreadFormatSettings &operator=(const TThreadFormatSettings &) = delete;
+
+private:
+    FormatSettingsService m_formats;
+    FormatSettingsService *m_before;
+};
+
 // An identifier from free text: starts at the first letter or "_" ("_" when
 // there is none), keeps letters, digits and "_" after it; a bare "_" gets ten
 // random lower-case letters. "2 Ohm-m" gives "Ohmm", "123" gives "_123".

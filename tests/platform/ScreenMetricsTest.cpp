@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 namespace {
 
 class ScreenMetricsTest : public ::testing::Test {
@@ -31,6 +34,31 @@ TEST_F(ScreenMetricsTest, RefusesResolutionsThatAreNotPositive)
         EXPECT_THROW(ScreenMetrics::setScreenPpi(bad), Exception) << bad;
         EXPECT_EQ(ScreenMetrics::screenPpi(), 120) << bad;
     }
+}
+
+// A page run's worker draws at the resolution the run took, whatever the
+// program sets while it draws; the program and its other threads see their own.
+TEST_F(ScreenMetricsTest, AThreadKeepsTheResolutionItsRunTook)
+{
+    ScreenMetrics::setScreenPpi(120);
+    std::latch taken(1), changed(1);
+    std::thread worker([&] {
+        const ScreenMetrics::ThreadPpi run(144);
+        taken.count_down();
+        changed.wait();
+        EXPECT_EQ(ScreenMetrics::screenPpi(), 144);
+        {
+            const ScreenMetrics::ThreadPpi inner(72);
+            EXPECT_EQ(ScreenMetrics::screenPpi(), 72);
+        }
+        EXPECT_EQ(ScreenMetrics::screenPpi(), 144);
+    });
+    taken.wait();
+    ScreenMetrics::setScreenPpi(96);
+    EXPECT_EQ(ScreenMetrics::screenPpi(), 96);
+    changed.count_down();
+    worker.join();
+    EXPECT_EQ(ScreenMetrics::screenPpi(), 96);
 }
 
 }  // namespace

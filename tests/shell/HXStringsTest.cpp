@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <latch>
+#include <thread>
+
 namespace {
 
 bool IsRandomLetters(const QString &text)
@@ -36,6 +39,29 @@ TEST(HXStringsFormats, InvariantFormatAndReplaceableLocalFormat)
 
 // ---------------------------------------------------------------------------
 // Identifiers, labels, case
+
+// A page run's worker formats numbers as the run took the formats when it
+// started, whatever the user's format becomes while it draws; the program's
+// own format is left as the program set it.
+TEST(HXStringsFormats, AThreadKeepsTheFormatsItsRunTook)
+{
+    FormatSettingsService taken;
+    taken.Local = GermanFormatSettings();
+    std::latch inScope(1), changed(1);
+    std::thread worker([&] {
+        const TThreadFormatSettings run(taken);
+        inScope.count_down();
+        changed.wait();
+        EXPECT_EQ(LocalFormatSettings().DecimalSeparator, u',');
+        EXPECT_EQ(FloatToStr(2.5, LocalFormatSettings()), QStringLiteral("2,5"));
+        EXPECT_EQ(USFormatSettings().DecimalSeparator, u'.');
+    });
+    inScope.wait();
+    LocalFormatScope program(TFormatSettings::Invariant());
+    changed.count_down();
+    worker.join();
+    EXPECT_EQ(LocalFormatSettings().DecimalSeparator, u'.');
+}
 
 TEST(HXStrings, MakeIdentifier)
 {
