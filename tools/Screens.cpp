@@ -7,15 +7,17 @@
 // end in "-x1.5"): a screen scale can only be chosen before the application
 // exists, so it needs a process of its own.
 //
-// Every text a window cuts off, and every way a dialog differs from its
-// siblings, is listed after the picture's path (the differences between
-// windows after the last picture), so that neither is left to be spotted by
-// eye.
+// Every text a window cuts off, every way a dialog differs from its siblings
+// and every sign of a dialog left unfinished (no way out, a length without
+// its unit, a window half empty) is listed after the picture's path (the
+// differences between windows after the last picture), so that none is left
+// to be spotted by eye.
 //
 // Nothing of the user's is touched: the settings live in a temporary home
 // for the run, and every question a window asks is answered unattended.
 
 #include "platform/AppContext.h"
+#include "screens/FinishCheck.h"
 #include "screens/FitCheck.h"
 #include "screens/LookConsistency.h"
 #include "screens/ScreenCatalog.h"
@@ -103,6 +105,10 @@ int main(int argc, char **argv)
         }
         for (const QString &found : FindInconsistencies(window, DNA().Inches)) {
             std::printf("  differs: %s: %s\n", qPrintable(name), qPrintable(found));
+            ++unfit;
+        }
+        for (const QString &found : FindUnfinishedLooks(window)) {
+            std::printf("  unfinished: %s: %s\n", qPrintable(name), qPrintable(found));
             ++unfit;
         }
         siblings.Add(window, name + suffix);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +238,21 @@ const FitCase kCases[] = {
     {"empty line edit with room for its example",
      [](QWidget &w) {
          Place<QLineEdit>(w, {0, 0, 280, 24})->setPlaceholderText(QStringLiteral("http=http://proxy:8080"));
+     },
+     false},
+    {"number field narrower than its value and unit",
+     [](QWidget &w) {
+         auto *spin = Place<QDoubleSpinBox>(w, {0, 0, 60, 24});
+         spin->setRange(0, 1e6);
+         spin->setValue(123456.25);
+         spin->setSuffix(QStringLiteral(" cm"));
+     },
+     true},
+    {"number field with room for its value and unit",
+     [](QWidget &w) {
+         auto *spin = Place<QDoubleSpinBox>(w, {0, 0, 200, 24});
+         spin->setValue(12.25);
+         spin->setSuffix(QStringLiteral(" cm"));
      },
      false},
     {"tabs with room",

@@ -1,6 +1,7 @@
-// Every window tools/Screens draws, checked for cut texts and for the ways a
-// dialog can differ from its siblings.
+// Every window tools/Screens draws, checked for cut texts, for the ways a
+// dialog can differ from its siblings and for dialogs left unfinished.
 
+#include "screens/FinishCheck.h"
 #include "screens/FitCheck.h"
 #include "screens/LookConsistency.h"
 #include "screens/ScreenCatalog.h"
@@ -52,6 +53,18 @@ TEST(ScreensLook, EveryDialogAgreesWithItsSiblings)
         siblings.Add(window, name);
     });
     reports << siblings.Differences();
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
+}
+
+TEST(ScreensLook, NoDialogLooksUnfinished)
+{
+    ScreensHome home;
+    QStringList reports;
+    const int failures = VisitScreens(home.path(), [&](QWidget &window, const QString &name) {
+        for (const QString &found : FindUnfinishedLooks(window))
+            reports << name + QStringLiteral(": ") + found;
+    });
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
 }

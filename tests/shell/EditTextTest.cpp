@@ -47,6 +47,31 @@ TEST_F(EditTextTest, ShowTextOpensANonModalViewerWithAClosingButton)
     EXPECT_FALSE(dialog) << "a closed viewer frees itself";
 }
 
+// A report of a few short lines opens in a window around them, its tool bar
+// whole; a long and wide one at the viewer's largest size, to scroll in.
+TEST_F(EditTextTest, TheViewerIsSizedToItsText)
+{
+    QStringList longReport;
+    for (int i = 0; i < 200; ++i)
+        longReport << QStringLiteral("Line %1 ").arg(i) + QString(150, u'=');
+    QPointer<TEditTextDialog> shortOne =
+        ShowTextList({QStringLiteral("Samples = 214"), QStringLiteral("Mean = 7")}, QStringLiteral("Statistics"));
+    QPointer<TEditTextDialog> longOne = ShowTextList(longReport, QStringLiteral("Report"));
+    settle();
+    ASSERT_TRUE(shortOne && longOne);
+    EXPECT_LT(shortOne->height(), longOne->height() / 2);
+    EXPECT_LT(shortOne->width(), longOne->width());
+    EXPECT_EQ(longOne->size(), QSize(720, 520));
+    for (QToolButton *button : shortOne->findChildren<QToolButton *>()) {
+        if (button->text() == QLatin1String("Close")) {
+            EXPECT_TRUE(button->isVisible()) << "Close is on the tool bar, not folded away";
+        }
+    }
+    shortOne->close();
+    longOne->close();
+    settle();
+}
+
 TEST_F(EditTextTest, EscapeClosesWithoutAsking)
 {
     QPointer<TEditTextDialog> dialog = ShowTextList({QStringLiteral("a"), QStringLiteral("b")}, QString());

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,7 +151,8 @@ public:
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
                 return;
             const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
-            const int arrow = tool->popupMode() == QToolButton::MenuButtonPopup
+            // A button with a menu draws its arrow beside or over its text.
+            const int arrow = tool->popupMode() == QToolButton::MenuButtonPopup || tool->menu()
                                   ? style.pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool)
                                   : 0;
             const int textOnly = TextWidth(tool->fontMetrics(), tool->text());
@@ -400,6 +402,28 @@ public:
               field.width());
     }
 
+    // A number field too narrow for its value, unit and all, shows only the
+    // part the caret is in.
+    void CheckSpinBox(const QAbstractSpinBox &spin, const QRect &visible)
+    {
+        const QString text = spin.text();
+        if (text.isEmpty())
+            return;
+        QStyleOptionSpinBox option;
+        option.initFrom(&spin);
+        option.rect = visible;
+        option.frame = spin.hasFrame();
+        option.buttonSymbols = spin.buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxFrame;
+        if (spin.buttonSymbols() != QAbstractSpinBox::NoButtons)
+            option.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QRect field =
+            spin.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, &spin);
+        // Qt's own margin inside the edit, beside the text on either side.
+        constexpr int kLineEditMargin = 2;
+        Check(WidgetName(spin), text, spin.fontMetrics().horizontalAdvance(text), field.width() - 2 * kLineEditMargin);
+    }
+
     // A line edit too narrow for its text scrolls it to the cursor: with the
     // cursor at the end, as after the text was set, its start is hidden, and
     // a path shows only its last folders.
@@ -462,6 +486,8 @@ public:
             CheckComboBox(*combo, visible);
         else if (auto *edit = qobject_cast<QLineEdit *>(&widget))
             CheckLineEdit(*edit, visible);
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(&widget))
+            CheckSpinBox(*spin, visible);
         else if (!widget.layout() && widget.hasHeightForWidth())
             // A widget that paints its own wrapped text knows the height it needs.
             Check(WidgetName(widget) + QStringLiteral(" (height)"), widget.accessibleName(),

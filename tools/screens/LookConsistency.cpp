@@ -36,19 +36,6 @@
 
 namespace {
 
-QString Plain(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return text.trimmed();
-}
-
-QString NameOf(const QWidget &widget)
-{
-    const QString name = widget.objectName();
-    return QString::fromLatin1(widget.metaObject()->className()) +
-           (name.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(name));
-}
-
 // The standard buttons of a dialog and the role each has in a button box.
 const std::map<QString, QDialogButtonBox::ButtonRole> &StandardCaptions()
 {
@@ -60,11 +47,6 @@ const std::map<QString, QDialogButtonBox::ButtonRole> &StandardCaptions()
     return captions;
 }
 
-QRect InWindow(const QWidget &widget, const QWidget &window)
-{
-    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
-}
-
 void CheckButtonBox(QWidget &window, QStringList &found)
 {
     // A wizard lays out its own row of Back, Next, Cancel and Help.
@@ -73,19 +55,19 @@ void CheckButtonBox(QWidget &window, QStringList &found)
     QDialogButtonBox *shared = nullptr;
     bool several = false;
     for (QPushButton *button : Shown<QPushButton>(window)) {
-        const auto standard = StandardCaptions().find(Plain(button->text()));
+        const auto standard = StandardCaptions().find(PlainCaption(button->text()));
         if (standard == StandardCaptions().end())
             continue;
         auto *box = qobject_cast<QDialogButtonBox *>(button->parentWidget());
         if (!box) {
-            found << QStringLiteral("\"%1\" is not in a button box").arg(Plain(button->text()));
+            found << QStringLiteral("\"%1\" is not in a button box").arg(PlainCaption(button->text()));
             continue;
         }
         if (shared && shared != box)
             several = true;
         shared = box;
         if (box->buttonRole(button) != standard->second)
-            found << QStringLiteral("\"%1\" has the wrong role in the button box").arg(Plain(button->text()));
+            found << QStringLiteral("\"%1\" has the wrong role in the button box").arg(PlainCaption(button->text()));
     }
     if (several)
         found << QStringLiteral("OK, Cancel and Help are spread over several button boxes");
@@ -113,16 +95,17 @@ void CheckClosePlace(QWidget &window, QStringList &found)
 {
     const QList<QPushButton *> buttons = Shown<QPushButton>(window);
     for (QPushButton *close : buttons) {
-        if (Plain(close->text()) != QLatin1String("Close") || qobject_cast<QDialogButtonBox *>(close->parentWidget()))
+        if (PlainCaption(close->text()) != QLatin1String("Close") ||
+            qobject_cast<QDialogButtonBox *>(close->parentWidget()))
             continue;
         const QRect at = InWindow(*close, window);
         for (QPushButton *other : buttons) {
             const QRect there = InWindow(*other, window);
             const bool sameRow = there.top() < at.bottom() && there.bottom() > at.top();
             if (other != close && sameRow && there.left() > at.left() &&
-                Plain(other->text()) != QLatin1String("Help")) {
+                PlainCaption(other->text()) != QLatin1String("Help")) {
                 found << QStringLiteral("\"Close\" stands left of \"%1\", not at the end of its row")
-                             .arg(Plain(other->text()));
+                             .arg(PlainCaption(other->text()));
                 break;
             }
         }
@@ -132,9 +115,9 @@ void CheckClosePlace(QWidget &window, QStringList &found)
 void CheckCaptions(QWidget &window, QStringList &found)
 {
     for (QAbstractButton *button : Shown<QAbstractButton>(window))
-        if (Plain(button->text()).compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0 &&
-            Plain(button->text()) != QStringLiteral("OK"))
-            found << QStringLiteral("a button says \"%1\", not \"OK\"").arg(Plain(button->text()));
+        if (PlainCaption(button->text()).compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0 &&
+            PlainCaption(button->text()) != QStringLiteral("OK"))
+            found << QStringLiteral("a button says \"%1\", not \"OK\"").arg(PlainCaption(button->text()));
 }
 
 // Texts beside a length: labels, group titles and the suffixes of numeric
@@ -301,7 +284,7 @@ void CheckPunctuation(const QList<ShownText> &texts, QStringList &found)
     for (const ShownText &shown : texts) {
         if (!shown.caption || IsRichText(shown.text))
             continue;
-        const QString text = Plain(shown.text);
+        const QString text = PlainCaption(shown.text);
         for (const QString &line : shown.text.split(u'\n')) {
             if (line.trimmed().endsWith(QStringLiteral(" :")))
                 found << QStringLiteral("%1 \"%2\" has a space before its colon").arg(shown.where, line.trimmed());

@@ -7,6 +7,7 @@
 #include "shell/DateFilter.h"
 #include "shell/HXStrings.h"
 #include "shell/HelpTopic.h"
+#include "shell/LengthUnitText.h"
 #include "shell/ZardozFrm.h"
 
 #include <QApplication>
@@ -164,7 +165,18 @@ QWidget *TLogSettingFrm::BuildScale()
     left->addRow(QStringLiteral("Scale"), ScaleEd);
     left->addRow(QString(), UnitsCmb);
     left->addRow(QString(), pageDims);
-    left->addRow(QStringLiteral("Header/Footer to Body Margin"), MarginEd);
+    // The margin is in the unit the scale is given per, and says so.
+    auto *marginUnit = new QLabel(panel);
+    marginUnit->setObjectName(QStringLiteral("MarginUnitLbl"));
+    const auto showMarginUnit = [this, marginUnit] {
+        marginUnit->setText(LengthUnitText(UnitsCmb->currentIndex() == 0));
+    };
+    connect(UnitsCmb, &QComboBox::currentIndexChanged, this, showMarginUnit);
+    showMarginUnit();
+    auto *marginRow = new QHBoxLayout;
+    marginRow->addWidget(MarginEd);
+    marginRow->addWidget(marginUnit);
+    left->addRow(QStringLiteral("Header/Footer to Body Margin"), marginRow);
     layout->addLayout(left);
 
     CalcScaleGb = new QGroupBox(QStringLiteral("Calculate the Scale"), panel);

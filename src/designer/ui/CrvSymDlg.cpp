@@ -145,6 +145,8 @@ TCurveSymbolFrm::TCurveSymbolFrm(QWidget *parent) : QDialog(parent)
     OtherEd = new QSpinBox(sizeGb);
     OtherEd->setObjectName(QStringLiteral("OtherEd"));
     OtherEd->setRange(1, 9999);
+    // A symbol is drawn as wide as this share of its column.
+    OtherEd->setSuffix(QStringLiteral(" %"));
     auto *otherRow = new QHBoxLayout;
     otherRow->addWidget(OtherRb);
     otherRow->addWidget(OtherEd, 1);

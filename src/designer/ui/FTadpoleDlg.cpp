@@ -121,7 +121,7 @@ QWidget *TTadpoleOpsFrm::MakeMainPage()
     auto *fixedForm = new QFormLayout(FixedGp);
     FixedSizeEd = new TLengthEdit(FixedGp, QStringLiteral("FixedSizeEd"), UnitFactor(), SizeDecimals, SizeLimit);
     FixedSizeEd->setSingleStep(0.05);
-    fixedForm->addRow(QStringLiteral("Size"), FixedSizeEd);
+    fixedForm->addRow(LengthCaption(Item(), QStringLiteral("Size")), FixedSizeEd);
     ValueBasedRb = new QRadioButton(QStringLiteral("Value Based"), size);
     ValueBasedRb->setObjectName(QStringLiteral("ValueBasedRb"));
     ValueGp = new QGroupBox(size);
@@ -131,8 +131,8 @@ QWidget *TTadpoleOpsFrm::MakeMainPage()
     MaxSizeEd = new TLengthEdit(ValueGp, QStringLiteral("MaxSizeEd"), UnitFactor(), SizeDecimals, SizeLimit);
     MinSizeEd->setSingleStep(0.05);
     MaxSizeEd->setSingleStep(0.05);
-    valueForm->addRow(QStringLiteral("Minimum Size"), MinSizeEd);
-    valueForm->addRow(QStringLiteral("Maximum Size"), MaxSizeEd);
+    valueForm->addRow(LengthCaption(Item(), QStringLiteral("Minimum Size")), MinSizeEd);
+    valueForm->addRow(LengthCaption(Item(), QStringLiteral("Maximum Size")), MaxSizeEd);
     sizeLayout->addWidget(FixedSizeRb);
     sizeLayout->addWidget(FixedGp);
     sizeLayout->addWidget(ValueBasedRb);

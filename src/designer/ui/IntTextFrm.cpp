@@ -35,7 +35,7 @@ TIntTextFrm::TIntTextFrm(TldIntervalText &item, QWidget *parent)
     OptionsLayout()->addLayout(groups);
     auto *form = new QFormLayout;
     MarginEd = new TLengthEdit(Options, QStringLiteral("MarginEd"), UnitsToReal(item, 1000));
-    form->addRow(QStringLiteral("Margin"), MarginEd);
+    form->addRow(LengthCaption(item, QStringLiteral("Margin")), MarginEd);
     OptionsLayout()->addLayout(form);
     OptionsLayout()->addStretch(1);
     LoadItem();

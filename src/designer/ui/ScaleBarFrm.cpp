@@ -6,6 +6,7 @@
 #include "platform/ScreenMetrics.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/HXStrings.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 
 #include <QButtonGroup>
@@ -248,7 +249,9 @@ TScaleBarFrm::TTickControls TScaleBarFrm::BuildTicks(QWidget *page, const QStrin
     t.Inc->setMaximumWidth(120);
     t.TickSize->setMaximumWidth(120);
     form->addRow(QStringLiteral("Increment"), t.Inc);
-    form->addRow(QStringLiteral("Tick Size"), t.TickSize);
+    // Ticks are as long as the design window measures, in its unit.
+    const bool inches = Data.Controller ? Data.Controller->ConvF() == 1.0 : DNA().Inches;
+    form->addRow(QStringLiteral("Tick Size (%1)").arg(LengthUnitText(inches)), t.TickSize);
     row->addLayout(form);
     row->addStretch(1);
     auto *style = new QGroupBox(QStringLiteral("Style"), group);

@@ -5,6 +5,7 @@
 #include "designer/ShiftOffsets.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/PathTitle.h"
+#include "shell/LengthUnitText.h"
 #include "shell/QdDna.h"
 
 #include <QApplication>
@@ -95,6 +96,9 @@ TShiftDesignFrm::TShiftDesignFrm(TLocId section, bool selected, TldController &c
     vertLayout->addWidget(DeadSpaceBtn);
     // The body's items are columns that only move sideways.
     VertPnl->setVisible(section != liBody);
+    // The distances are in the unit the design window measures in.
+    for (QDoubleSpinBox *edit : {HorzEd, VertEd})
+        edit->setSuffix(QLatin1Char(' ') + LengthUnitText(DNA().Inches));
 
     ApplyBtn = new QPushButton(QStringLiteral("&Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));

@@ -125,7 +125,7 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
     static_cast<QFormLayout *>(PositionGb->layout())->addRow(SizeBtn);
     grid->addWidget(PositionGb, 1, 0);
 
-    auto *margins = new QGroupBox(QStringLiteral("&Margin"), this);
+    auto *margins = new QGroupBox(LengthCaption(Item(), QStringLiteral("&Margin")), this);
     margins->setObjectName(QStringLiteral("MarginGb"));
     auto *marginForm = new QFormLayout(margins);
     LeftMrgnEd = LengthEdit(margins, "LeftMrgnEd", 3);
@@ -149,9 +149,12 @@ void TTableLegendDlg::BuildControls(const QString &gridName, const QString &item
     RowHeightEd = LengthEdit(appearance, "RowHeightEd", 2);
     RowMarginEd = LengthEdit(appearance, "RowMarginEd", 2);
     appearanceForm->addRow(QStringLiteral("Columns: "), ColumnEd);
-    appearanceForm->addRow(QStringLiteral("Column Margin: "), ColumnMarginEd);
-    appearanceForm->addRow(QStringLiteral("Row Height: "), RowHeightEd);
-    appearanceForm->addRow(QStringLiteral("Row Margin: "), RowMarginEd);
+    const auto lengthRow = [this](const QString &caption) {
+        return LengthCaption(Item(), caption) + QStringLiteral(": ");
+    };
+    appearanceForm->addRow(lengthRow(QStringLiteral("Column Margin")), ColumnMarginEd);
+    appearanceForm->addRow(lengthRow(QStringLiteral("Row Height")), RowHeightEd);
+    appearanceForm->addRow(lengthRow(QStringLiteral("Row Margin")), RowMarginEd);
     FontBtn = new QPushButton(QStringLiteral("&Font"), appearance);
     FontBtn->setObjectName(QStringLiteral("FontBtn"));
     FontColorBtn = MakeColorButton(appearance, "FontColorBtn");

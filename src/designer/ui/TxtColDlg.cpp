@@ -28,7 +28,7 @@ TTxtColDlg::TTxtColDlg(TldTextColumn &item, QWidget *parent)
     setObjectName(QStringLiteral("TxtColDlg"));
     auto *form = new QFormLayout;
     MarginEd = new TLengthEdit(Options, QStringLiteral("MarginEd"), UnitsToReal(item, 1000));
-    form->addRow(QStringLiteral("Horizontal Margin"), MarginEd);
+    form->addRow(LengthCaption(item, QStringLiteral("Horizontal Margin")), MarginEd);
     HorzAlignCmb = MakeChoiceList(Options, "HorzAlignCmb",
                                   {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
     form->addRow(QStringLiteral("Horizontal Alignment"), HorzAlignCmb);

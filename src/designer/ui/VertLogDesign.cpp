@@ -643,12 +643,14 @@ void TLogDesignVertFrm::BuildLayout()
     m_unitsButton = new QToolButton;
     m_unitsButton->setObjectName(QStringLiteral("units_panel"));
     m_unitsButton->setFixedWidth(24);
-    m_unitsButton->setPopupMode(QToolButton::InstantPopup);
     auto *unitsMenu = new QMenu(m_unitsButton);
     connect(unitsMenu->addAction(QStringLiteral("Inches")), &QAction::triggered, this, [this] { SetUnits(true); });
     connect(unitsMenu->addAction(QStringLiteral("Centimeters")), &QAction::triggered, this,
             [this] { SetUnits(false); });
-    m_unitsButton->setMenu(unitsMenu);
+    // The menu drops from the button without a menu arrow, which in the
+    // section strip's width would stand over the unit's name.
+    connect(m_unitsButton, &QToolButton::clicked, unitsMenu,
+            [this, unitsMenu] { unitsMenu->popup(m_unitsButton->mapToGlobal(QPoint(0, m_unitsButton->height()))); });
     rulerLayout->addWidget(m_unitsButton);
     m_ruler = new TScaledRuler;
     m_ruler->setObjectName(QStringLiteral("Ruler"));

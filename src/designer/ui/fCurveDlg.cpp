@@ -373,7 +373,8 @@ QWidget *TCurveDlg::MakeLegendPage()
 
     LegendCb = MakeCheck(page, "LegendCb", QStringLiteral("Plot &Legends"));
 
-    IntervalGB = MakeGroup(page, "IntervalGB", QStringLiteral("Interval"));
+    // Labels stand at depths of the data: both numbers are in its depth units.
+    IntervalGB = MakeGroup(page, "IntervalGB", QStringLiteral("Interval (depth units)"));
     // A negative interval read from a file is shown as it is; Apply stores it positive.
     DepthEd = MakeNumberEdit(IntervalGB, QStringLiteral("DepthEd"), 2, -LegendDepthLimit, LegendDepthLimit);
     OffsetEd = MakeNumberEdit(IntervalGB, QStringLiteral("OffsetEd"), 2, -LegendDepthLimit, LegendDepthLimit);

@@ -3,6 +3,7 @@
 #include "design/ldLithColumns.h"
 #include "designer/ui/DialogControls.h"
 #include "designer/ui/TypedNameCombo.h"
+#include "shell/LengthUnitText.h"
 #include "resources/ui/HXColorButton.h"
 #include "shell/ZardozFrm.h"
 
@@ -148,7 +149,8 @@ QWidget *TDescSetupDlg::MakeTextBox()
     auto *marginForm = new QFormLayout;
     MarginEd = MakeNumberEdit(box, QStringLiteral("MarginEd"), 4, 0.0, 10.0);
     MarginEd->setSingleStep(0.01);
-    marginForm->addRow(QStringLiteral("Margin"), MarginEd);
+    // The margin is kept and drawn in inches whatever unit the design shows.
+    marginForm->addRow(QStringLiteral("Margin (%1)").arg(LengthUnitText(true)), MarginEd);
     layout->addLayout(marginForm);
     return box;
 }

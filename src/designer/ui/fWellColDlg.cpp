@@ -53,7 +53,7 @@ QWidget *TWellConstrDlg::MakeMainPage(TldWellColumn &item)
     diameterRow->addWidget(WidthEd);
     layout->addWidget(diameterBox);
 
-    auto *marginBox = new QGroupBox(QStringLiteral("Margin"), page);
+    auto *marginBox = new QGroupBox(LengthCaption(item, QStringLiteral("Margin")), page);
     auto *marginRow = new QHBoxLayout(marginBox);
     MarginEd = new TLengthEdit(marginBox, QStringLiteral("MarginEd"), UnitsToReal(item, 1000));
     marginRow->addWidget(MarginEd);

@@ -170,7 +170,8 @@ TdlgFillDepth::TdlgFillDepth(QWidget *parent) : QDialog(parent)
     m_decimals = DecimalsSpin(this, QStringLiteral("edtDecimal"));
     form->addRow(QStringLiteral("Starting Value"), m_start);
     form->addRow(QStringLiteral("Ending Value"), m_end);
-    form->addRow(QStringLiteral("Interval"), m_interval);
+    // The grid's depths carry no unit of their own: the interval is in theirs.
+    form->addRow(QStringLiteral("Interval (depth units)"), m_interval);
     form->addRow(QStringLiteral("Decimals"), m_decimals);
     const TToolButtons buttons = AddToolButtons(*this, *layout);
     connect(buttons.Ok, &QPushButton::clicked, this, &TdlgFillDepth::btnOkClick);

@@ -25,7 +25,8 @@ TdlgResample::TdlgResample(const TStringGrid &grid, bool isInterval, QWidget *pa
     m_interval = new TFloatEdit(QStringLiteral("edtInterval"), 9, this);
     m_decimals = DecimalsSpin(this, QStringLiteral("edtDecimals"));
     form->addRow(QStringLiteral("Start:"), m_start);
-    form->addRow(QStringLiteral("Interval:"), m_interval);
+    // The grid's depths carry no unit of their own: the interval is in theirs.
+    form->addRow(QStringLiteral("Interval (depth units):"), m_interval);
     form->addRow(QStringLiteral("Decimal Places:"), m_decimals);
     layout->addLayout(form);
 
@@ -53,6 +54,9 @@ void TdlgResample::Load()
     m_interval->SetValue(proposed.Interval);
     m_decimals->setValue(proposed.Decimals);
     (proposed.Method == rmClosest ? m_closest : m_interpolate)->setChecked(true);
+    // The interval is what a user comes to change: it opens selected, to be typed over.
+    m_interval->setFocus();
+    m_interval->selectAll();
 }
 
 void TdlgResample::btnOkClick()

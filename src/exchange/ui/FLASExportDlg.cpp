@@ -427,6 +427,8 @@ void TLASExportFrm::buildDepthPage()
     edtDataDec = spinEdit(additionalBox, QStringLiteral("edtDataDec"), 0, 9);
     edtDefColWidth = spinEdit(additionalBox, QStringLiteral("edtDefColWidth"), 1, 999999);
     edtDefColWidth->setEnabled(false);
+    // A LAS column is as wide as this many characters.
+    edtDefColWidth->setSuffix(QStringLiteral(" characters"));
     auto *additionalLayout = new QFormLayout(additionalBox);
     additionalLayout->addRow(cbPositiveDepth);
     additionalLayout->addRow(cbFixedColumnWidth);

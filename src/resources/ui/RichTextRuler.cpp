@@ -13,11 +13,12 @@ struct RulerScale {
     int midEvery;    // steps between longer ticks
     int labelEvery;  // steps between labelled ticks
     double labelPerStep;
+    const char *unit;  // named beside the first label, so the numbers read as lengths
 };
 constexpr std::array<RulerScale, 3> kScales{{
-    {12.0, 6, 12, 6.0},  // points: a tick every 6 points, labels every 72
-    {8.0, 4, 8, 0.125},  // inches: eighths, labels every inch
-    {25.4, 5, 10, 1.0},  // millimetres: labels every centimetre
+    {12.0, 6, 12, 6.0, "pt"},  // points: a tick every 6 points, labels every 72
+    {8.0, 4, 8, 0.125, "in"},  // inches: eighths, labels every inch
+    {25.4, 5, 10, 1.0, "mm"},  // millimetres: labels every centimetre
 }};
 
 }  // namespace
@@ -58,8 +59,11 @@ void RichTextRuler::paintEvent(QPaintEvent *)
         if (x >= width())
             break;
         if (step % scale.labelEvery == 0) {
-            const QString label = QString::number(step * scale.labelPerStep, 'g', 4);
-            const QRect box(x - 20, 2, 40, bottom - 2);
+            QString label = QString::number(step * scale.labelPerStep, 'g', 4);
+            if (step == scale.labelEvery)
+                label += QLatin1Char(' ') + QLatin1String(scale.unit);
+            const int half = painter.fontMetrics().horizontalAdvance(label) / 2 + 2;
+            const QRect box(x - half, 2, 2 * half, bottom - 2);
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, label);
         } else {
             const int length = step % scale.midEvery == 0 ? 6 : 3;

@@ -1,13 +1,17 @@
 #include "shell/ui/EditText.h"
 
 #include "platform/FontFaces.h"
+#include "platform/ui/PathTitle.h"
 #include "shell/SettingsFacade.h"
 #include "shell/ui/Text_Editor.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,34 @@ TEditTextDialog *newViewer(QWidget *owner, const QString &caption)
     return dialog;
 }
 
+// The viewer's largest size, which a long report fills and scrolls in.
+constexpr QSize kLargestViewer(720, 520);
+
+// Sizes the viewer to its text: a report of a few short lines gets a small
+// window, not a large blank one; a long or wide one the largest size.
+void fitToText(TEditTextDialog &dialog)
+{
+    QPlainTextEdit &memo = *dialog.Editor->Memo;
+    const QFontMetrics metrics(memo.font());
+    int widest = 0;
+    const QStringList lines = memo.toPlainText().split(u'\n');
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * int(memo.document()->documentMargin()) + 2 * memo.frameWidth();
+    // Room for a scroll bar, so that a text just too long does not lose its last column.
+    const int scrollBar = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
+    const QSize text(widest + margins + scrollBar, int(lines.size()) * metrics.lineSpacing() + margins + scrollBar);
+    // The menu and tool bars above the text, as the layout stacks them; the
+    // tool bar is shown whole, its Close never folded away.
+    const QSize whole = dialog.layout()->sizeHint();
+    const int bars = whole.height() - memo.sizeHint().height();
+    dialog.resize(QSize(text.width(), text.height() + bars)
+                      .boundedTo(kLargestViewer)
+                      .expandedTo(QSize(whole.width(), 0))
+                      .expandedTo(dialog.minimumSizeHint()));
+    WidenToTitle(dialog);
+}
+
 }  // namespace
 
 TEditTextDialog::TEditTextDialog(QWidget *parent) : QDialog(parent)
@@ -48,7 +80,7 @@ TEditTextDialog::TEditTextDialog(QWidget *parent) : QDialog(parent)
     Editor->Memo->setFont(font);
     Editor->InitialDir = GetProjectFolder();
     Editor->ShowReminders = GetShowReminders();
-    resize(720, 520);
+    resize(kLargestViewer);
 }
 
 TEditTextDialog *ShowTextFile(const QString &Input_File_Name)
@@ -61,6 +93,7 @@ TEditTextDialog *ShowTextFile(const QString &Input_File_Name)
         delete dialog;
         throw;
     }
+    fitToText(*dialog);
     dialog->show();
     return dialog;
 }
@@ -69,6 +102,7 @@ TEditTextDialog *ShowTextList(const QStringList &List, const QString &Caption)
 {
     TEditTextDialog *dialog = newViewer(mainWindow(), Caption);
     dialog->Editor->SetText(List.join(u'\n'));
+    fitToText(*dialog);
     dialog->show();
     return dialog;
 }
@@ -77,6 +111,7 @@ TEditTextDialog *ShowText(const QString &Text, const QString &Caption)
 {
     TEditTextDialog *dialog = newViewer(mainWindow(), Caption);
     dialog->Editor->SetText(Text);
+    fitToText(*dialog);
     dialog->show();
     return dialog;
 }
