@@ -97,28 +97,19 @@ double ReadSeconds(const QString &file, const QStringList &tables, qint64 &cells
     return clock.nsecsElapsed() / 1e9;
 }
 
-void LargestFixtureByMdbExport(benchmark::State &state)
+// Every table of the largest fixture read by the program against the same
+// tables exported by mdb-export, in turns; in wall time, as mdb-export works
+// in processes of its own.
+void LargestFixtureAgainstMdbExport(benchmark::State &state)
 {
     const QString file = LargestFixture();
     const QStringList tables = TablesOf(file);
-    std::vector<double> passes;
-    for (auto _ : state)
-        passes.push_back(ExportSeconds(file, tables));
-    KeepFigure("mdb-export", MedianOf(passes));
-    state.SetLabel(QFileInfo(file).fileName().toStdString());
-}
-
-void LargestFixtureByTheProgram(benchmark::State &state)
-{
-    const QString file = LargestFixture();
-    const QStringList tables = TablesOf(file);
-    std::vector<double> passes;
     qint64 cells = 0;
-    for (auto _ : state)
-        passes.push_back(ReadSeconds(file, tables, cells));
+    MeasureAgainstFloor(
+        state, {"Every table of the largest fixture read by the program", "mdb-export", 1.2, TBenchClock::Wall},
+        [&] { ReadSeconds(file, tables, cells); }, [&] { ExportSeconds(file, tables); });
     state.counters["cells"] = double(cells);
-    ReportRatio(state, "Every table of " + QFileInfo(file).fileName().toStdString() + " read by the program",
-                MedianOf(passes), "mdb-export", 1.2);
+    state.SetLabel(QFileInfo(file).fileName().toStdString());
 }
 
 // The long borehole's project folders: one with the Access file, one with
@@ -162,28 +153,18 @@ double ReadLongBorehole(const QString &folder)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// Each turn reads the borehole from SQLite and then from Access, so that
-// other work on the machine slows both alike; their medians are compared.
+// The borehole read from Access against the same from SQLite, in turns.
 void LongBoreholeFromAccessAgainstSQLite(benchmark::State &state)
 {
     const QString sqlite = LongBoreholeFolder("sqlite");
     const QString access = LongBoreholeFolder("mdb");
-    std::vector<double> fromSqlite;
-    std::vector<double> fromAccess;
-    for (auto _ : state) {
-        fromSqlite.push_back(ReadLongBorehole(sqlite));
-        fromAccess.push_back(ReadLongBorehole(access));
-    }
-    state.counters["sqlite_ms"] = MedianOf(fromSqlite) * 1e3;
-    state.counters["access_ms"] = MedianOf(fromAccess) * 1e3;
-    KeepFigure("the borehole from SQLite", MedianOf(fromSqlite));
-    ReportRatio(state, "A borehole of 200,000 points from Access", MedianOf(fromAccess), "the borehole from SQLite",
-                1.5);
+    MeasureAgainstFloor(
+        state, {"A borehole of 200,000 points from Access", "the borehole from SQLite", 1.5, TBenchClock::Wall},
+        [&] { ReadLongBorehole(access); }, [&] { ReadLongBorehole(sqlite); });
 }
 
-BENCHMARK(LargestFixtureByMdbExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
-BENCHMARK(LargestFixtureByTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
-BENCHMARK(LongBoreholeFromAccessAgainstSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK(LargestFixtureAgainstMdbExport)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(LongBoreholeFromAccessAgainstSQLite)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

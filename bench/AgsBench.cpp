@@ -12,7 +12,8 @@
 // Beside it, files of many small user groups (groups no dictionary knows,
 // each one heading and one row): listing them adds each to the dictionary,
 // and must stay linear in the number of groups, so the time per group at
-// 100,000 groups is held against the time per group at 2,500.
+// 100,000 groups is held against the time per group at 2,500, the two taken
+// in turns.
 
 #include "BenchHome.h"
 #include "Targets.h"
@@ -367,31 +368,30 @@ void BM_ImportModules(benchmark::State &state)
 }
 
 // Opening and listing a file of user groups, each time against a fresh
-// dictionary (so every group is new to it), as a first import of the file.
+// dictionary (so every group is new to it), as a first import of the file:
+// the larger file against forty listings of the smaller, in turns.
+constexpr TLinearScale PerGroup{"group", FewGroups, ManyGroups, kLinearTarget};
+
 void BM_ListManyUserGroups(benchmark::State &state)
 {
-    const int groups = int(state.range(0));
     const DictionaryInPlace dictionary;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
-        writeDictionary(folder.path() + u'/');
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<TAGSReader> reader = OpenAgsFile(groupsFile(groups), folder.path() + u'/');
-        reader->GetAvailableBlocks();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // PROJ is the project's, not a group to import.
-        if (reader->AvailableBlocks.size() != groups) {
-            state.SkipWithError("not every group was listed");
-            break;
-        }
-        state.PauseTiming();
-        reader.reset();
-        state.ResumeTiming();
-    }
-    ReportTimePerUnit(state, {"group", FewGroups, kLinearTarget}, groups, seconds);
+    bool everyGroup = true;
+    MeasureLinearScale(state, PerGroup,
+                       {[](int) -> std::shared_ptr<void> {
+                            auto folder = std::make_shared<QTemporaryDir>();
+                            writeDictionary(folder->path() + u'/');
+                            return folder;
+                        },
+                        [&everyGroup](int groups, void *prepared) -> std::shared_ptr<void> {
+                            const auto *folder = static_cast<QTemporaryDir *>(prepared);
+                            std::shared_ptr<TAGSReader> reader = OpenAgsFile(groupsFile(groups), folder->path() + u'/');
+                            reader->GetAvailableBlocks();
+                            // PROJ is the project's, not a group to import.
+                            everyGroup = everyGroup && reader->AvailableBlocks.size() == groups;
+                            return reader;
+                        }});
+    if (!everyGroup)
+        state.SkipWithError("not every group was listed");
 }
 
 // The listing first, then the groups, then the import: the peak memory only
@@ -399,12 +399,7 @@ void BM_ListManyUserGroups(benchmark::State &state)
 BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportModules)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ListManyUserGroups)
-    ->Arg(FewGroups)
-    ->Arg(ManyGroups)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_ListManyUserGroups)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

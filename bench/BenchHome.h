@@ -4,11 +4,16 @@
 // main returns it is removed with everything the run wrote into it, even when
 // objects built once for all benchmarks are never freed.
 
+#include "Targets.h"
+
 #include "platform/AppContext.h"
+#include "platform/HeadlessUiServices.h"
+#include "shell/QdDna.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 #include <QDir>
@@ -16,8 +21,20 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include <sys/resource.h>
+
+// Installs `services` as the program's user interface, counting every notice
+// and question it is asked to put to the user (see BenchNoticeCount).
+inline void InstallCountedUiServices(std::unique_ptr<HeadlessUiServices> services)
+{
+    services->addLogSink([](const QString &line) {
+        ++BenchNoticeCount();
+        LastBenchNotice() = line.toStdString();
+    });
+    installUiServices(std::move(services));
+}
 
 class BenchHome {
 public:
@@ -25,6 +42,7 @@ public:
     {
         m_folder.setAutoRemove(true);
         qputenv("QUENDAL_HOME", m_folder.path().toUtf8());
+        InstallCountedUiServices(std::make_unique<HeadlessUiServices>());
     }
     ~BenchHome()
     {
@@ -90,15 +108,35 @@ inline void ReportPeakGrowth(benchmark::State &state, double inputMegabytes)
 }
 
 // Where a benchmark writes the big input file `name` it generates: in the
-// folder QUENDAL_BENCH_INPUTS names, where it is kept for a peer program to
-// read the same file (bench/peers), else in the run's home, removed with it.
-inline QString BenchInputPath(const BenchHome &home, const QString &name)
+// folder QUENDAL_BENCH_INPUTS names, where it is kept for a peer to read the
+// same file (scripts/bench-peers), else in `folder`, removed with it.
+inline QString KeptInputPath(const QString &folder, const QString &name)
 {
     const QString kept = qEnvironmentVariable("QUENDAL_BENCH_INPUTS");
     if (kept.isEmpty())
-        return home.filePath(name);
+        return QDir(folder).filePath(name);
     QDir().mkpath(kept);
     return QDir(kept).filePath(name);
+}
+
+inline QString BenchInputPath(const BenchHome &home, const QString &name)
+{
+    return KeptInputPath(home.path(), name);
+}
+
+// A file of share/quendal8 as staged beside the benchmark.
+inline QString Shipped(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
+}
+
+// The program's own libraries as the settings' libraries, as a first start
+// installs them: work that needs a library then finds it without asking.
+inline void UseShippedLibraries()
+{
+    DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
+    DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
+    DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
 }
 
 // Reads a file once, so that it is in the page cache: a benchmark then

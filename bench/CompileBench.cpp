@@ -250,11 +250,6 @@ void BuildDesign(TldBaseList &d)
     Column<TldVertLine>(d, "", left);
 }
 
-QString ShippedLibrary(const char *name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
 // Minor page faults of the process so far: each is a fresh page the process
 // touched for the first time.
 long PageFaults()
@@ -366,9 +361,7 @@ int main(int argc, char **argv)
     const BenchHome home;
     QGuiApplication app(argc, argv);
 
-    DNA().SetQdKeyWords(ShippedLibrary("Quendal8.qdkey"));
-    DNA().SetQdSymbols(ShippedLibrary("hx_sym.Sym"));
-    DNA().SetQdPatterns(ShippedLibrary("Quendal8.HxPat"));
+    UseShippedLibraries();
     DNA().StartDepth = 0;
     DNA().EndDepth = PointRows / 10.0 + 100;
 

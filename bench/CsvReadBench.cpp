@@ -7,7 +7,7 @@
 // every reading of it must do first, and the file's bytes split plainly at
 // commas and line ends, against which the target is held (the two taken in
 // turns). The peer, pandas.read_csv with its C
-// engine, has no C++ library here: bench/peers/read_tables.py times it
+// engine, has no C++ library here: scripts/bench-peers times it
 // on the same file (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"

@@ -220,6 +220,9 @@ BENCHMARK(SaveAgainstWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     return RunWidgetBenchmarks(argc, argv, [] {
+        // A new page fills its keyword cells' pick lists from the keyword
+        // table: without one installed, every page opened would ask for it.
+        UseShippedLibraries();
         generateInChildProcess();
         startMegabytes() = PeakMegabytes();
     });

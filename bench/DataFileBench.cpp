@@ -11,7 +11,7 @@
 //
 // Beside it, files of many small tables (one row each): loading must stay
 // linear in the number of tables, so the time per table at 100,000 tables is
-// held against the time per table at 10,000.
+// held against the time per table at 10,000, the two taken in turns.
 
 #include "BenchHome.h"
 #include "Targets.h"
@@ -172,28 +172,21 @@ void BM_LoadDataFile(benchmark::State &state)
     reportMemory(state);
 }
 
-// Time per table of a file of many one-row tables; the larger file's figure
-// is held against the smaller one's (1.0 is perfectly linear).
-constexpr double kLinearTarget = 1.5;
+// Time per table of a file of many one-row tables: the larger file against
+// ten loads of the smaller, in turns (1.0 is perfectly linear).
+constexpr TLinearScale PerTable{"table", FewTables, ManyTables, 1.5};
 
 void BM_LoadManyTables(benchmark::State &state)
 {
-    const int tables = int(state.range(0));
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<TQDDataModule> module;
-        const bool loaded = LoadDataFile(tablesFile(tables), module) && module->Count() == tables;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!loaded) {
-            state.SkipWithError("the tables did not load");
-            break;
-        }
-        state.PauseTiming();
-        module.reset();
-        state.ResumeTiming();
-    }
-    ReportTimePerUnit(state, {"table", FewTables, kLinearTarget}, tables, seconds);
+    bool loaded = true;
+    MeasureLinearScale(state, PerTable, {{}, [&loaded](int tables, void *) -> std::shared_ptr<void> {
+                                             std::unique_ptr<TQDDataModule> module;
+                                             loaded = loaded && LoadDataFile(tablesFile(tables), module) &&
+                                                      module->Count() == tables;
+                                             return std::shared_ptr<TQDDataModule>(std::move(module));
+                                         }});
+    if (!loaded)
+        state.SkipWithError("the tables did not load");
 }
 
 void BM_SaveDataFile(benchmark::State &state)
@@ -296,12 +289,7 @@ BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 BENCHMARK(BM_ParseWithFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(201);
-BENCHMARK(BM_LoadManyTables)
-    ->Arg(FewTables)
-    ->Arg(ManyTables)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_LoadManyTables)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

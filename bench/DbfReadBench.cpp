@@ -6,7 +6,7 @@
 // The floor to compare with: the file's records read a large piece at a
 // time and nothing converted, and its fields split plainly, against which
 // the target is held (the two taken in turns). The peer, a pure-Python dBASE reader, has no
-// C++ library here: bench/peers/read_tables.py times it on the same file
+// C++ library here: scripts/bench-peers times it on the same file
 // (kept with QUENDAL_BENCH_INPUTS set).
 
 #include "BenchHome.h"
@@ -194,7 +194,7 @@ void BM_ReadRecordsOnly(benchmark::State &state)
 
 // The target: the block read against the plain split of its fields, in
 // processor time.
-constexpr double kFloorTarget = 12.5;
+constexpr double kFloorTarget = 2.5;
 
 void BM_ReadAgainstPlainSplit(benchmark::State &state)
 {

@@ -446,12 +446,22 @@ void PngEncode(benchmark::State &state)
     state.SetLabel(names[encoder]);
     state.counters["file KB"] = double(bytes) / 1024.0;
     state.counters["CPU ms"] = cpu * 1000.0;
-    if (encoder == peLibpng) {
-        KeepFigure("libpng CPU", cpu);
-        KeepFigure("libpng size", double(bytes));
-    } else if (encoder == peOurs) {
-        ReportRatio(state, "PNG encoding of a page, CPU time", cpu, "libpng CPU", kPngTimeTarget, "time ratio");
-        ReportRatio(state, "PNG encoding of a page, size", double(bytes), "libpng size", kPngSizeTarget, "size ratio");
+}
+
+// The target: our encoding of the page against libpng's, in turns, and the
+// sizes of the two files.
+void PngEncodeAgainstLibpng(benchmark::State &state)
+{
+    const QImage &page = PageForEncoding();
+    const int level = PngLevel(pcMedium);
+    qsizetype ours = 0, libpng = 0;
+    MeasureAgainstFloor(
+        state, {"PNG encoding of a page, CPU time", "libpng CPU", kPngTimeTarget},
+        [&] { ours = EncodeWith(peOurs, page, level).size(); },
+        [&] { libpng = EncodeWith(peLibpng, page, level).size(); });
+    if (libpng > 0) {
+        KeepFigure("libpng size", double(libpng));
+        ReportRatio(state, "PNG encoding of a page, size", double(ours), "libpng size", kPngSizeTarget, "size ratio");
     }
 }
 
@@ -504,6 +514,7 @@ BENCHMARK(PngEncode)
     ->Arg(peQt)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(PngEncodeAgainstLibpng)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(PdfAndHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Pdf)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -3,13 +3,18 @@
 // the shared picker opens beside the cell, painted once with its pattern
 // swatches), then new pickers each on a fresh application context, so
 // neither the keyword table nor the pattern library is loaded yet. The
-// target is under 0.3 s. QT_QPA_PLATFORM=xcb under an X server (xvfb-run)
-// includes the window system's part.
+// target is held against the floor of loading the two libraries alone, the
+// two taken in turns: what the picker adds to the reading it cannot do
+// without. QT_QPA_PLATFORM=xcb under an X server (xvfb-run) includes the
+// window system's part.
 #include "BenchHome.h"
+#include "Targets.h"
 
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
 #include "editor/ui/BaseGridModel.h"
+#include "resources/Key99.h"
+#include "resources/PatternXML.h"
 #include "resources/ui/KeyPickr.h"
 #include "platform/AppContext.h"
 #include "platform/ScreenMetrics.h"
@@ -28,18 +33,6 @@
 
 namespace {
 
-QString Shipped(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
-void UseShippedLibraries()
-{
-    DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
-    DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
-    DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
-}
-
 // One open: a new picker shown on a keyword and painted; answers the rows listed.
 int OpenAndPaint()
 {
@@ -52,16 +45,45 @@ int OpenAndPaint()
     return picker->lbKeywords()->count();
 }
 
+// A fresh application context: nothing of the libraries loaded yet.
+void FreshContext()
+{
+    AppContext::instance().reset();
+    InstallCountedUiServices(std::make_unique<HeadlessUiServices>());
+    UseShippedLibraries();
+}
+
 void OpenPickerCold(benchmark::State &state)
 {
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AppContext::instance().reset();
-        UseShippedLibraries();
+        FreshContext();
         state.ResumeTiming();
         rows = OpenAndPaint();
     }
+    state.counters["keywords"] = double(rows);
+}
+
+// The floor: the keyword table and the pattern library read from their files.
+void LoadLibrariesOnly()
+{
+    TKeyList keywords;
+    keywords.LoadKeysFromFile(DNA().QdKeyWords());
+    TPatternList patterns;
+    patterns.LoadFromFile(DNA().QdPatterns());
+    benchmark::DoNotOptimize(keywords.Count() + patterns.Count());
+}
+
+constexpr double kOpenTarget = 2.5;
+
+void OpenAgainstLoadingLibraries(benchmark::State &state)
+{
+    FreshContext();
+    int rows = 0;
+    MeasureAgainstFloor(
+        state, {"Opening a new keyword picker", "loading its two libraries", kOpenTarget},
+        [&rows] { rows = OpenAndPaint(); }, LoadLibrariesOnly, FreshContext);
     state.counters["keywords"] = double(rows);
 }
 
@@ -114,6 +136,7 @@ void FirstOpenFromAGrid(benchmark::State &state)
 // its kind, fonts, the libraries), then new pickers on fresh libraries.
 BENCHMARK(FirstOpenFromAGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpenPickerCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenAgainstLoadingLibraries)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 int main(int argc, char **argv)
 {

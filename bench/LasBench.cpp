@@ -8,9 +8,9 @@
 // curves.
 //
 // Files of 1,000 and 100,000 curves, each with a unit and a description and
-// two rows of values, are imported too: the time per curve of the larger is
-// held to at most 1.5 times that of the smaller, as the import must stay
-// linear in its curves.
+// two rows of values, are imported too, in turns: the time per curve of the
+// larger is held to at most 1.5 times that of the smaller, as the import must
+// stay linear in its curves.
 //
 // The file is written once and read once before the measurements, so it is
 // in the page cache: what is measured is the parse, not the disk.
@@ -42,7 +42,7 @@ constexpr int Curves = 20;  // the depth included
 
 QString lasFile()
 {
-    return BenchWorkFolder().filePath(QStringLiteral("big.las"));
+    return KeptInputPath(BenchWorkFolder().path(), QStringLiteral("big.las"));
 }
 
 double fileMegabytes()
@@ -240,7 +240,7 @@ void BM_ImportCurvesWithoutValues(benchmark::State &state)
 
 // Files of many curves that all have a unit and a description, with two rows
 // of values: the curve section is almost the whole file.
-constexpr TLinearScale PerCurve{"curve", 1000, 1.5};
+constexpr TLinearScale PerCurve{"curve", 1000, 100000, 1.5};
 
 QString manyCurvesFile(int curves)
 {
@@ -266,31 +266,28 @@ void generateManyCurvesFile(int curves)
     }
 }
 
+// The larger file against a hundred imports of the smaller, in turns.
 void BM_ImportTimePerCurve(benchmark::State &state)
 {
-    const int curves = int(state.range(0));
     CountingView view;
     ZardozGlobal().SetView(&view);
-    double seconds = 0;
-    for (auto _ : state) {
-        auto module = std::make_unique<TQDDataModule>();
-        const auto began = std::chrono::steady_clock::now();
-        TLASReader reader;
-        reader.SetFilename(manyCurvesFile(curves));
-        includeEveryCurve(reader);
-        TLASWriter writer;
-        writer.LasImp_Ref = &reader;
-        writer.TheList_Ref = module.get();
-        writer.Import();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        if (writer.ItemsAdded() < int64_t(2) * (curves - 1))
-            state.SkipWithError("not every value was imported");
-        state.PauseTiming();
-        module.reset();
-        state.ResumeTiming();
-    }
+    bool everyValue = true;
+    MeasureLinearScale(state, PerCurve, {{}, [&everyValue](int curves, void *) -> std::shared_ptr<void> {
+                                             auto module = std::make_shared<TQDDataModule>();
+                                             TLASReader reader;
+                                             reader.SetFilename(manyCurvesFile(curves));
+                                             includeEveryCurve(reader);
+                                             TLASWriter writer;
+                                             writer.LasImp_Ref = &reader;
+                                             writer.TheList_Ref = module.get();
+                                             writer.Import();
+                                             everyValue =
+                                                 everyValue && writer.ItemsAdded() >= int64_t(2) * (curves - 1);
+                                             return module;
+                                         }});
     ZardozGlobal().SetView(nullptr);
-    ReportTimePerUnit(state, PerCurve, curves, seconds);
+    if (!everyValue)
+        state.SkipWithError("not every value was imported");
 }
 
 // One thread first: the peak memory only grows, so its figure is its own.
@@ -303,19 +300,7 @@ BENCHMARK(BM_ExtractData)
     ->UseRealTime();
 BENCHMARK(BM_ReadAndImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportCurvesWithoutValues)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-// The smaller first: its time per curve is the reference of the larger.
-BENCHMARK(BM_ImportTimePerCurve)
-    ->Arg(1000)
-    ->ArgName("curves")
-    ->Iterations(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_ImportTimePerCurve)
-    ->Arg(100000)
-    ->ArgName("curves")
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ImportTimePerCurve)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

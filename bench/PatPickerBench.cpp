@@ -1,11 +1,15 @@
 // Painting the pattern picker's whole grid of swatches at 96 dots per inch:
 // every cell of the default library drawn into the cell bitmap and copied,
 // the grid lines and the choice's mark, into a QImage through the grid
-// widget's own paint event. The target is under 50 ms for the default
-// library. Run with the default library staged beside the build
-// (share/quendal8), or name a library as the first argument.
+// widget's own paint event. The target is held against the floor of the
+// same swatches drawn by the library into one cell's picture, nothing
+// copied and no grid, the two taken in turns: what the picker adds to the
+// drawing it cannot do without. Run with the default library staged beside
+// the build (share/quendal8), or name a library as the first argument.
 #include "BenchHome.h"
+#include "Targets.h"
 
+#include "platform/PainterCanvas.h"
 #include "platform/ScreenMetrics.h"
 #include "resources/PatternXML.h"
 #include "resources/ui/PatPicker.h"
@@ -43,6 +47,32 @@ std::unique_ptr<TPatPickerFrm> WholeGridPicker(TPatternList &library)
     return picker;
 }
 
+constexpr double kSwatchDensity = 3.0;  // the picker's swatches
+
+// The floor: every swatch of the grid drawn by the library into a cell's
+// picture, as the grid draws it before copying it to its place.
+void DrawSwatchesOnly(TPatternList &library, const TPatternGrid &grid, QImage &cell)
+{
+    const int cells = std::min(library.Count(), grid.Layout().Rows * grid.Layout().Columns);
+    for (int number = 0; number < cells; ++number) {
+        PainterCanvas canvas(cell);
+        library.Draw_Pattern(canvas, MakePatternRec(number, kSwatchDensity, clWhite, clBlack, 1),
+                             Rect(0, 0, PatCellSize, PatCellSize), true, false);
+    }
+}
+
+constexpr double kGridTarget = 1.3;
+
+void PaintAgainstSwatchesOnly(benchmark::State &state, TPatPickerFrm *picker)
+{
+    TPatternGrid &grid = *picker->Grid();
+    QImage image(grid.size(), QImage::Format_RGB32);
+    QImage cell(PatCellSize, PatCellSize, QImage::Format_RGB32);
+    MeasureAgainstFloor(
+        state, {"Painting the pattern picker's whole grid", "the swatches drawn alone", kGridTarget},
+        [&] { grid.render(&image); }, [&] { DrawSwatchesOnly(picker->Library(), grid, cell); });
+}
+
 void PaintWholeGrid(benchmark::State &state, TPatPickerFrm *picker)
 {
     TPatternGrid &grid = *picker->Grid();
@@ -77,6 +107,9 @@ int main(int argc, char **argv)
     }
     const std::unique_ptr<TPatPickerFrm> picker = WholeGridPicker(library);
     benchmark::RegisterBenchmark("PaintWholeGrid", PaintWholeGrid, picker.get())->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintAgainstSwatchesOnly", PaintAgainstSwatchesOnly, picker.get())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(21);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

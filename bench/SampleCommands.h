@@ -4,6 +4,8 @@
 // copied into the run's home, and a sample's command file trimmed to what the
 // benchmark measures.
 
+#include "BenchHome.h"
+
 #include "compile/BatchNotices.h"
 #include "compile/CmdLineBatch.h"
 #include "platform/UiServices.h"
@@ -16,18 +18,10 @@
 
 #include <memory>
 
-// A file of share/quendal8 as staged beside the benchmark.
-inline QString Shipped(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
 inline void UseShippedSamples(const QDir &home)
 {
-    installUiServices(std::make_unique<TBatchUiServices>());
-    DNA().SetQdKeyWords(Shipped(QStringLiteral("Quendal8.qdkey")));
-    DNA().SetQdSymbols(Shipped(QStringLiteral("hx_sym.Sym")));
-    DNA().SetQdPatterns(Shipped(QStringLiteral("Quendal8.HxPat")));
+    InstallCountedUiServices(std::make_unique<TBatchUiServices>());
+    UseShippedLibraries();
     const QDir samples(Shipped(QStringLiteral("Samples")));
     for (const QString &name : samples.entryList(QDir::Files))
         QFile::copy(samples.filePath(name), home.filePath(name));

@@ -199,11 +199,6 @@ void buildDesign(TldBaseList &design)
     }
 }
 
-QString shippedLibrary(const char *name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quendal8/") + name);
-}
-
 // Each loaded module is kept to the end: freed, its memory would be taken
 // again by the next load and that load's module would not show.
 struct Run {
@@ -297,26 +292,17 @@ void BM_CompileAndExport(benchmark::State &state)
 }
 
 // The curve lines of the job the user runs: the log's pages at 300 dots per
-// inch (every curve pen wide) as the PDF and the HTML page's PNG pictures of
-// one page run, as a batch entry writes them, with the curves' pens as
-// compiled and with the pens made invisible, which leaves everything but the
-// lines. Target: the job with its lines in at most 1.1x the time without
-// them. Processor time of the process (every page worker's), which a busy
-// machine disturbs less than the wall clock.
-//
-// Each iteration writes the pages both ways, one right after the other, on
-// the same compiled log, so a drift of the machine's speed weighs on both
-// alike; the ratio reported is the median of the iterations' ratios.
+// inch (every curve pen wide), paged as the user prints it (100 m to the
+// inch, about 11 letter pages, where a continuous log is one page),
+// as the PDF and the HTML page's PNG pictures of one page run, as a batch
+// entry writes them, with the curves' pens as compiled and with the pens made
+// invisible, which leaves everything but the lines. Target: the job with its
+// lines in at most 1.1x the time without them, the two taken in turns on the
+// same compiled log. Processor time of the process (every page worker's),
+// which a busy machine disturbs less than the wall clock.
 constexpr double kCurveLinesTarget = 1.1;
 constexpr int LinesDpi = 300;
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+constexpr double LinesScaleY = 100;  // metres to the inch of paper
 
 void BM_CurveLines(benchmark::State &state)
 {
@@ -325,44 +311,31 @@ void BM_CurveLines(benchmark::State &state)
         state.SkipWithError("no data module");
         return;
     }
+    const TLogPageSettings before = DNA();
+    DNA().PageStyle = psPaged;
+    DNA().ScaleY = LinesScaleY;
     std::unique_ptr<TLogDocument> document = compileDocument(*run.data, run.design);
-    if (!document) {
-        state.SkipWithError("the log did not compile");
+    static_cast<TLogPageSettings &>(DNA()) = before;
+    if (!document || document->GetPageCount() < 2) {
+        state.SkipWithError("the log did not compile to several pages");
         return;
     }
     std::vector<std::pair<TQDCurve *, TPenStyle>> curves;
     for (int i = 0; i < document->Log().Count(); ++i)
         if (auto *curve = dynamic_cast<TQDCurve *>(document->Log().Items(i)))
             curves.emplace_back(curve, curve->Pen().Style);
-    const auto showPens = [&curves](bool visible) {
+    const auto writePages = [&document, &curves](bool visible) {
         for (auto &[curve, style] : curves)
             curve->Pen().Style = visible ? style : psClear;
-    };
-    const auto writePages = [&document] {
         RunPagedJob(*document, BenchWorkFolder().filePath(QStringLiteral("lines.pdf")),
                     BenchWorkFolder().filePath(QStringLiteral("lines.html")), LinesDpi);
     };
-    const auto cpuOf = [&writePages] {
-        const double before = processCpuSeconds();
-        writePages();
-        return processCpuSeconds() - before;
-    };
-    // The first export of the process maps its page memory and loads its fonts.
-    writePages();
-    std::vector<double> without, with, ratios;
-    for (auto _ : state) {
-        showPens(false);
-        without.push_back(cpuOf());
-        showPens(true);
-        with.push_back(cpuOf());
-        ratios.push_back(with.back() / without.back());
-    }
+    MeasureAgainstFloor(
+        state,
+        {"The 10^6-sample job's PDF and PNG pages with their curve lines", "invisible pens", kCurveLinesTarget,
+         TBenchClock::ProcessCpu},
+        [&] { writePages(true); }, [&] { writePages(false); });
     state.counters["pages"] = document->GetPageCount();
-    state.counters["invisible pens CPU s"] = MedianOf(without);
-    state.counters["pens as compiled CPU s"] = MedianOf(with);
-    KeepFigure("invisible pens", 1.0);
-    ReportRatio(state, "The 10^6-sample job's PDF and PNG pages with their curve lines (CPU time, median of pairs)",
-                MedianOf(ratios), "invisible pens", kCurveLinesTarget);
 }
 
 // Loading first: compiling works on the module it leaves. Argument: the file's form.
@@ -381,10 +354,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("QUENDAL_HOME", home.path().toUtf8());
     QGuiApplication app(argc, argv);
-    installUiServices(std::make_unique<TBatchUiServices>());
-    DNA().SetQdKeyWords(shippedLibrary("Quendal8.qdkey"));
-    DNA().SetQdSymbols(shippedLibrary("hx_sym.Sym"));
-    DNA().SetQdPatterns(shippedLibrary("Quendal8.HxPat"));
+    InstallCountedUiServices(std::make_unique<TBatchUiServices>());
+    UseShippedLibraries();
     DNA().PdfAutoDisplay = false;
     DNA().StartDepth = 0;
     DNA().EndDepth = Samples * Step;

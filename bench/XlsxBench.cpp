@@ -44,7 +44,7 @@ const TBenchWorkbook Workbooks[] = {{"big.xlsx", 20, 50000}, {"onesheet.xlsx", 1
 
 QString workbookFile(int which = 0)
 {
-    return BenchWorkFolder().filePath(QString::fromLatin1(Workbooks[which].File));
+    return KeptInputPath(BenchWorkFolder().path(), QString::fromLatin1(Workbooks[which].File));
 }
 
 // Depths every 0.1 m, readings with four decimals, lithology keys, borehole

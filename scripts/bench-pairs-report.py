@@ -1,126 +1,236 @@
 #!/usr/bin/env python3
-"""The report of scripts/bench-pairs: reads the runs' JSON files
-(<program>-<side>-<pair>.json, side A the base and B today's) and prints, in
-Markdown:
-- every benchmark with the median of its pairs' ratios (today / base) of the
-  wall time and of the processor time;
-- every memory counter (a name ending in MB) with the median of its pairs'
-  ratios;
-- every target a benchmark holds a ratio to (a counter K beside a counter
-  "K target"): the median of each side's runs against the target.
-A pair counts only when both of its runs measured the benchmark."""
+"""The report of scripts/bench-pairs, in Markdown, from its runs folder:
+one folder per program holding names.txt (the benchmarks run, one a line),
+<index>-<side>-<pair>.json (benchmark <index> of names.txt, side A the base
+and B today's) and failures.tsv (the runs the script saw end badly).
 
+It prints:
+- every failure: a run that failed, crashed or hung, a run that wrote no
+  figures for its benchmark or reported an error, and nothing run at all;
+- every benchmark with the median of its pairs' ratios (today / base) of the
+  wall time and of the processor time, each with the spread of the pairs;
+- every memory counter (a name ending in MB) the same way;
+- every target a benchmark holds a ratio to (a counter K beside a counter
+  "K target"), measured inside each run: each side's median and spread, and
+  whether today's met it in every run.
+A pair counts only when both of its runs measured the benchmark.
+Ends with status 1 when anything failed or nothing was measured."""
+
+import argparse
 import json
 import os
 import re
 import statistics
 import sys
 
-RUN_FILE = re.compile(r"^(?P<program>.+)-(?P<side>[AB])-(?P<pair>\d+)\.json$")
+RUN_FILE = re.compile(r"^(?P<index>\d+)-(?P<side>[AB])-(?P<pair>\d+)\.json$")
 
 
-def load_runs(folder):
-    """{(program, benchmark): {side: {pair: entry}}} over every run's file."""
-    runs = {}
-    order = []
-    failures = []
-    for name in sorted(os.listdir(folder)):
-        match = RUN_FILE.match(name)
-        if not match:
-            continue
+class Program:
+    def __init__(self, name, folder):
+        self.name = name
+        self.folder = folder
+        self.benchmarks = []  # names, in the order they ran
+        self.entries = {}  # benchmark -> {side: {pair: entry}}
+        self.failures = []
+
+    def read(self):
+        names_file = os.path.join(self.folder, "names.txt")
+        if os.path.exists(names_file):
+            with open(names_file, encoding="utf-8") as f:
+                self.benchmarks = [line.rstrip("\n") for line in f if line.strip()]
+        failures_file = os.path.join(self.folder, "failures.tsv")
+        failed_runs = set()
+        if os.path.exists(failures_file):
+            with open(failures_file, encoding="utf-8") as f:
+                for line in f:
+                    fields = line.rstrip("\n").split("\t")
+                    if len(fields) >= 5:
+                        _, side, what, why, log = fields[:5]
+                        self.failures.append(f"{self.name} {what} on {side}: {why} (see {log})")
+                        failed_runs.add(os.path.splitext(log)[0])
+        for index, benchmark in enumerate(self.benchmarks, start=1):
+            self.entries[benchmark] = {"A": {}, "B": {}}
+        for name in sorted(os.listdir(self.folder)):
+            match = RUN_FILE.match(name)
+            path = os.path.join(self.folder, name)
+            if match and os.path.splitext(path)[0] not in failed_runs:
+                self.read_run(match, path)
+        self.find_silent_runs(failed_runs)
+
+    def read_run(self, match, path):
+        index = int(match["index"])
+        if not 1 <= index <= len(self.benchmarks):
+            return
+        benchmark = self.benchmarks[index - 1]
         try:
-            with open(os.path.join(folder, name), encoding="utf-8") as f:
+            with open(path, encoding="utf-8") as f:
                 document = json.load(f)
         except (OSError, ValueError) as error:
-            print(f"<!-- {name} not read: {error} -->")
-            continue
+            self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
+                                 f"its figures could not be read: {error}")
+            return
         for entry in document.get("benchmarks", []):
+            if entry.get("name") != benchmark or entry.get("run_type", "iteration") != "iteration":
+                continue
             if entry.get("error_occurred"):
-                failures.append(f"{match['program']} {entry.get('name')} on {match['side']} (pair {match['pair']}): "
-                                f"{entry.get('error_message', '')}")
-                continue
-            if entry.get("run_type", "iteration") != "iteration":
-                continue
-            key = (match["program"], entry["name"])
-            if key not in runs:
-                runs[key] = {"A": {}, "B": {}}
-                order.append(key)
-            runs[key][match["side"]][int(match["pair"])] = entry
-    return runs, order, failures
+                self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
+                                     f"{entry.get('error_message', 'reported an error')}")
+                return
+            self.entries[benchmark][match["side"]][int(match["pair"])] = entry
+            return
+        self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
+                             f"the run wrote no figures for it")
+
+    def find_silent_runs(self, failed_runs):
+        """A run that ended well but left no figures file at all."""
+        expected = set()
+        for name in os.listdir(self.folder):
+            match = re.match(r"^(\d+-[AB]-\d+)\.txt$", name)
+            if match:
+                expected.add(match[1])
+        for run in sorted(expected):
+            path = os.path.join(self.folder, run)
+            if path not in failed_runs and not os.path.exists(path + ".json"):
+                index, side, pair = run.split("-")
+                benchmark = self.benchmarks[int(index) - 1] if int(index) <= len(self.benchmarks) else index
+                self.failures.append(f"{self.name} {benchmark} (pair {pair}) on {side}: the run wrote no figures file")
 
 
 def pair_ratios(sides, field):
     ratios = []
     for pair, base in sides["A"].items():
         today = sides["B"].get(pair)
-        if today is None or field not in base or field not in today:
+        if today is None:
             continue
-        if isinstance(base[field], (int, float)) and base[field] > 0 and isinstance(today[field], (int, float)):
-            ratios.append(today[field] / base[field])
+        a, b = base.get(field), today.get(field)
+        if isinstance(a, (int, float)) and isinstance(b, (int, float)) and a > 0:
+            ratios.append(b / a)
     return ratios
 
 
-def median_of(sides, side, field):
-    values = [e[field] for e in sides[side].values() if isinstance(e.get(field), (int, float))]
-    return statistics.median(values) if values else None
+def values_of(sides, side, field):
+    return [e[field] for e in sides[side].values() if isinstance(e.get(field), (int, float))]
 
 
 def fmt(value, pattern="{:.3f}"):
     return "-" if value is None else pattern.format(value)
 
 
-def main():
-    folder, base, today = sys.argv[1], sys.argv[2], sys.argv[3]
-    runs, order, failures = load_runs(folder)
-    print(f"# Benchmarks in pairs: today {today[:10]} against the base {base[:10]}\n")
-    print("Ratios are today's figure over the base's, the median over the pairs "
-          "(each pair: the base run, then today's); below 1 today is faster or smaller.\n")
+def middle_and_spread(values, pattern="{:.3f}"):
+    """'median (min-max)' of the values, '-' for none."""
+    if not values:
+        return "-"
+    return f"{pattern.format(statistics.median(values))} ({pattern.format(min(values))}-{pattern.format(max(values))})"
 
+
+def print_benchmarks(programs):
     print("## Every benchmark\n")
-    print("| program | benchmark | base wall | today wall | wall ratio | CPU ratio | pairs |")
+    print("| program | benchmark | base wall | today wall | wall ratio (spread) | CPU ratio (spread) | pairs |")
     print("|---|---|---|---|---|---|---|")
-    for key in order:
-        sides = runs[key]
-        wall = pair_ratios(sides, "real_time")
-        cpu = pair_ratios(sides, "cpu_time")
-        unit = next(iter(sides["B"].values() or sides["A"].values()), {}).get("time_unit", "")
-        print(f"| {key[0]} | {key[1]} | {fmt(median_of(sides, 'A', 'real_time'), '{:.4g}')} {unit} "
-              f"| {fmt(median_of(sides, 'B', 'real_time'), '{:.4g}')} {unit} "
-              f"| {fmt(statistics.median(wall) if wall else None)} "
-              f"| {fmt(statistics.median(cpu) if cpu else None)} | {len(wall)} |")
+    for program in programs:
+        for benchmark in program.benchmarks:
+            sides = program.entries[benchmark]
+            wall = pair_ratios(sides, "real_time")
+            cpu = pair_ratios(sides, "cpu_time")
+            entries = list(sides["B"].values()) or list(sides["A"].values())
+            unit = entries[0].get("time_unit", "") if entries else ""
+            base_wall = values_of(sides, "A", "real_time")
+            today_wall = values_of(sides, "B", "real_time")
+            print(f"| {program.name} | {benchmark} "
+                  f"| {fmt(statistics.median(base_wall) if base_wall else None, '{:.4g}')} {unit} "
+                  f"| {fmt(statistics.median(today_wall) if today_wall else None, '{:.4g}')} {unit} "
+                  f"| {middle_and_spread(wall)} | {middle_and_spread(cpu)} | {len(wall)} |")
 
-    print("\n## Memory counters\n")
-    print("| program | benchmark | counter | base | today | ratio |")
-    print("|---|---|---|---|---|---|")
-    for key in order:
-        sides = runs[key]
-        counters = sorted({f for e in list(sides["A"].values()) + list(sides["B"].values())
-                           for f in e if f.endswith("MB") and isinstance(e[f], (int, float))})
-        for counter in counters:
-            ratios = pair_ratios(sides, counter)
-            print(f"| {key[0]} | {key[1]} | {counter} | {fmt(median_of(sides, 'A', counter), '{:.1f}')} "
-                  f"| {fmt(median_of(sides, 'B', counter), '{:.1f}')} "
-                  f"| {fmt(statistics.median(ratios) if ratios else None)} |")
 
-    print("\n## Targets: each a ratio to its floor, measured in the same run\n")
-    print("| program | benchmark | ratio | target (at most) | base | today | today meets it |")
-    print("|---|---|---|---|---|---|---|")
-    for key in order:
-        sides = runs[key]
-        entries = list(sides["B"].values()) or list(sides["A"].values())
-        names = sorted({f[: -len(" target")] for e in entries for f in e if f.endswith(" target")})
-        for name in names:
-            target = median_of(sides, "B", name + " target") or median_of(sides, "A", name + " target")
-            ours = median_of(sides, "B", name)
-            met = "-" if ours is None or target is None else ("yes" if ours <= target else "NO")
-            print(f"| {key[0]} | {key[1]} | {name} | {fmt(target, '{:.2f}')} "
-                  f"| {fmt(median_of(sides, 'A', name))} | {fmt(ours)} | {met} |")
+def print_memory(programs):
+    rows = []
+    for program in programs:
+        for benchmark in program.benchmarks:
+            sides = program.entries[benchmark]
+            entries = list(sides["A"].values()) + list(sides["B"].values())
+            for counter in sorted({f for e in entries for f in e if f.endswith("MB")}):
+                rows.append(f"| {program.name} | {benchmark} | {counter} "
+                            f"| {middle_and_spread(values_of(sides, 'A', counter), '{:.1f}')} "
+                            f"| {middle_and_spread(values_of(sides, 'B', counter), '{:.1f}')} "
+                            f"| {middle_and_spread(pair_ratios(sides, counter))} |")
+    if rows:
+        print("\n## Memory counters\n")
+        print("| program | benchmark | counter | base (spread) | today (spread) | ratio (spread) |")
+        print("|---|---|---|---|---|---|")
+        print("\n".join(rows))
 
+
+def print_targets(programs):
+    rows = []
+    for program in programs:
+        for benchmark in program.benchmarks:
+            sides = program.entries[benchmark]
+            entries = list(sides["A"].values()) + list(sides["B"].values())
+            for name in sorted({f[: -len(" target")] for e in entries for f in e if f.endswith(" target")}):
+                targets = values_of(sides, "B", name + " target") or values_of(sides, "A", name + " target")
+                target = max(targets) if targets else None
+                today = values_of(sides, "B", name)
+                met = "-" if not today or target is None else (
+                    "yes" if max(today) <= target else f"NO in {sum(v > target for v in today)} of {len(today)}")
+                rows.append(f"| {program.name} | {benchmark} | {name} | {fmt(target, '{:.2f}')} "
+                            f"| {middle_and_spread(values_of(sides, 'A', name))} "
+                            f"| {middle_and_spread(today)} | {met} |")
+    if rows:
+        print("\n## Targets: each a ratio of two measurements taken in turns inside one run\n")
+        print("| program | benchmark | ratio | target (at most) | base (spread) | today (spread) "
+              "| today met it in every run |")
+        print("|---|---|---|---|---|---|---|")
+        print("\n".join(rows))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("runs")
+    parser.add_argument("base")
+    parser.add_argument("today")
+    parser.add_argument("--pairs", type=int, default=0)
+    parser.add_argument("--same", action="store_true")
+    parser.add_argument("--nothing-ran", default="")
+    arguments = parser.parse_args()
+
+    programs = []
+    for name in sorted(os.listdir(arguments.runs)):
+        folder = os.path.join(arguments.runs, name)
+        if os.path.isdir(folder):
+            program = Program(name, folder)
+            program.read()
+            programs.append(program)
+
+    if arguments.same:
+        print(f"# A/A round: {arguments.today[:10]} against itself\n")
+        print("Both sides run the same programs, so every ratio below is 1 but for the machine's noise: "
+              "a change measured against another commit means something only where its ratio lies "
+              "outside the spread this round shows.\n")
+    else:
+        print(f"# Benchmarks in pairs: today {arguments.today[:10]} against the base {arguments.base[:10]}\n")
+        print("Ratios are today's figure over the base's, the median over the pairs with the lowest and "
+              "highest in brackets; below 1 today is faster or smaller. Each benchmark ran in turns, "
+              "one of the base and one of today's, the side that goes first alternating, "
+              "before the next benchmark started.\n")
+
+    failures = [f for p in programs for f in p.failures]
+    if arguments.nothing_ran:
+        failures.insert(0, arguments.nothing_ran)
+    measured = sum(1 for p in programs for b in p.benchmarks if pair_ratios(p.entries[b], "real_time"))
+    if not failures and measured == 0:
+        failures.append("no benchmark was measured on both sides")
     if failures:
-        print("\n## Runs that failed\n")
+        print("## Failures\n")
         for failure in failures:
             print(f"- {failure}")
+        print()
+
+    print_benchmarks(programs)
+    print_memory(programs)
+    print_targets(programs)
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

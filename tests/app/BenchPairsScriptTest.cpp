@@ -1,0 +1,216 @@
+// scripts/bench-pairs run again (--no-build) on stand-in benchmark programs:
+// the benchmarks taken in turns, and every way a run can go wrong named in
+// the report and in the script's status.
+
+#include "support/TestPaths.h"
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// A benchmark program as the script sees one: it lists two benchmarks (those
+// its filter matches), and runs the one its filter names, writing its figures as JSON. A file
+// "behaviour" beside it ("crash NAME", "hang NAME", "error NAME", "silent
+// NAME") makes it misbehave on that benchmark. Every run is written down
+// in order.txt of the pairs folder as "SIDE NAME".
+const char *const kStandIn = R"sh(#!/bin/bash
+here="$(cd "$(dirname "$0")" && pwd)"
+side="$(basename "$(dirname "$(dirname "$here")")")"
+out="" filter="" list=no
+for a in "$@"; do
+  case "$a" in
+    --benchmark_out=*) out="${a#*=}" ;;
+    --benchmark_filter=*) filter="${a#*=}" ;;
+    --benchmark_list_tests=true) list=yes ;;
+  esac
+done
+if [ $list = yes ]; then printf 'BM_One/10\nBM_Two\n' | grep -E -- "${filter:-.}"; exit 0; fi
+name=BM_One/10
+case "$filter" in *Two*) name=BM_Two ;; esac
+echo "$side $name" >>"$here/../../../order.txt"
+read -r what which <"$here/behaviour" 2>/dev/null || true
+if [ "$which" = "$name" ]; then
+  case "$what" in
+    crash) kill -SEGV $$ ;;
+    hang) exec sleep 60 ;;
+    silent) exit 0 ;;
+    error) printf '{"benchmarks":[{"name":"%s","run_type":"iteration","error_occurred":true,"error_message":"no input file"}]}\n' "$name" >"$out"; exit 0 ;;
+  esac
+fi
+time=100; [ "$side" = B ] && time=80
+printf '{"benchmarks":[{"name":"%s","run_type":"iteration","iterations":1,"real_time":%d,"cpu_time":%d,"time_unit":"ms","ratio":1.2,"ratio target":1.5}]}\n' "$name" $time $time >"$out"
+)sh";
+
+const QString kBaseCommit = QStringLiteral("aaaa1111aaaa1111aaaa1111aaaa1111aaaa1111");
+const QString kTodayCommit = QStringLiteral("bbbb2222bbbb2222bbbb2222bbbb2222bbbb2222");
+
+struct ScriptRun {
+    int Status = -1;
+    QString Report;  // what it printed, the report included
+    QString Errors;
+};
+
+class BenchPairsScriptTest : public ::testing::Test {
+protected:
+    QTemporaryDir Folder;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        WriteSide(QStringLiteral("A"), kBaseCommit);
+        WriteSide(QStringLiteral("B"), kTodayCommit);
+    }
+
+    void WriteSide(const QString &side, const QString &commit)
+    {
+        QDir().mkpath(Folder.filePath(side + QStringLiteral("/build/bin")));
+        WriteFile(side + QStringLiteral("/.commit"), commit + QLatin1Char('\n'));
+        WriteFile(side + QStringLiteral("/build/bin/StandInBench"), QString::fromUtf8(kStandIn));
+        QFile::setPermissions(Folder.filePath(side + QStringLiteral("/build/bin/StandInBench")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void WriteFile(const QString &relative, const QString &text)
+    {
+        QFile file(Folder.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    void Misbehave(const QString &side, const QString &behaviour)
+    {
+        WriteFile(side + QStringLiteral("/build/bin/behaviour"), behaviour + QLatin1Char('\n'));
+    }
+
+    ScriptRun Run(QStringList arguments)
+    {
+        arguments = QStringList{QStringLiteral("--no-build"), QStringLiteral("--out"), Folder.path(),
+                                QStringLiteral("--pairs"), QStringLiteral("2")} +
+                    arguments;
+        QProcess script;
+        script.setWorkingDirectory(TestPaths::SourceDir());
+        script.start(TestPaths::SourceDir() + QStringLiteral("/scripts/bench-pairs"), arguments);
+        EXPECT_TRUE(script.waitForFinished(120000));
+        ScriptRun run;
+        run.Status = script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+        run.Report = QString::fromUtf8(script.readAllStandardOutput());
+        run.Errors = QString::fromUtf8(script.readAllStandardError());
+        return run;
+    }
+
+    QString Order()
+    {
+        QFile file(Folder.filePath(QStringLiteral("order.txt")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(BenchPairsScriptTest, TakesEachBenchmarkInTurnsBeforeTheNext)
+{
+    const ScriptRun run = Run({});
+    EXPECT_EQ(run.Status, 0) << run.Report.toStdString() << run.Errors.toStdString();
+    // The side that goes first alternates from pair to pair.
+    EXPECT_EQ(Order(), QStringLiteral("A BM_One/10\nB BM_One/10\nB BM_One/10\nA BM_One/10\n"
+                                      "A BM_Two\nB BM_Two\nB BM_Two\nA BM_Two\n"));
+    EXPECT_TRUE(
+        run.Report.contains(QStringLiteral("| StandInBench | BM_One/10 | 100 ms | 80 ms | 0.800 (0.800-0.800)")))
+        << run.Report.toStdString();
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_Two | ratio | 1.50 | 1.200 (1.200-1.200)")))
+        << run.Report.toStdString();
+    EXPECT_FALSE(run.Report.contains(QStringLiteral("## Failures")));
+}
+
+TEST_F(BenchPairsScriptTest, AnAToARoundRunsTodaysProgramsOnBothSides)
+{
+    const ScriptRun run = Run({QStringLiteral("--same")});
+    EXPECT_EQ(run.Status, 0) << run.Report.toStdString() << run.Errors.toStdString();
+    EXPECT_FALSE(Order().contains(QStringLiteral("A ")));
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("A/A round: bbbb2222bb against itself")));
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_Two | 80 ms | 80 ms | 1.000 (1.000-1.000)")))
+        << run.Report.toStdString();
+}
+
+// A run that goes wrong on either side ends the script with status 1 and is
+// named in the report.
+struct FailingRun {
+    const char *Name;
+    const char *Side;
+    const char *Behaviour;
+    const char *Named;
+};
+
+class BenchPairsFailureTest : public BenchPairsScriptTest, public ::testing::WithParamInterface<FailingRun> {};
+
+TEST_P(BenchPairsFailureTest, EndsWithStatusOneAndNamesTheRun)
+{
+    const FailingRun failing = GetParam();
+    Misbehave(QString::fromUtf8(failing.Side), QString::fromUtf8(failing.Behaviour));
+    const ScriptRun run = Run({QStringLiteral("--timeout"), QStringLiteral("2")});
+    EXPECT_EQ(run.Status, 1) << run.Report.toStdString();
+    const QString failures = run.Report.section(QStringLiteral("## Failures"), 1).section(QStringLiteral("## "), 0, 0);
+    EXPECT_TRUE(failures.contains(QString::fromUtf8(failing.Named))) << run.Report.toStdString();
+    // The other benchmark is still measured.
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BenchPairsFailureTest,
+    ::testing::Values(
+        FailingRun{"Crash", "B", "crash BM_Two", "StandInBench BM_Two (pair 1) on B: crashed: SIGSEGV"},
+        FailingRun{"Hang", "A", "hang BM_One/10", "StandInBench BM_One/10 (pair 1) on A: hung: stopped after 2 s"},
+        FailingRun{"ErrorInItsFigures", "B", "error BM_Two", "StandInBench BM_Two (pair 1) on B: no input file"},
+        FailingRun{"NoFigures", "A", "silent BM_Two",
+                   "StandInBench BM_Two (pair 1) on A: the run wrote no figures file"}),
+    [](const ::testing::TestParamInfo<FailingRun> &info) { return std::string(info.param.Name); });
+
+TEST_F(BenchPairsScriptTest, NothingToRunIsAFailure)
+{
+    QFile::remove(Folder.filePath(QStringLiteral("A/build/bin/StandInBench")));
+    QFile::remove(Folder.filePath(QStringLiteral("B/build/bin/StandInBench")));
+    const ScriptRun run = Run({});
+    EXPECT_EQ(run.Status, 1) << run.Report.toStdString();
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("no benchmark ran"))) << run.Report.toStdString();
+    EXPECT_TRUE(Order().isEmpty());
+
+    // Nor does a filter that matches no benchmark measure anything.
+    WriteSide(QStringLiteral("A"), kBaseCommit);
+    WriteSide(QStringLiteral("B"), kTodayCommit);
+    const ScriptRun filtered = Run({QStringLiteral("--filter"), QStringLiteral("NoSuchBenchmark")});
+    EXPECT_EQ(filtered.Status, 1);
+}
+
+// Run again without a build, the report names the commits the programs were
+// built from, never the checkout's own.
+TEST_F(BenchPairsScriptTest, WithoutABuildTheReportNamesTheCommitsTheProgramsCameFrom)
+{
+    const ScriptRun run = Run({});
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("today bbbb2222bb against the base aaaa1111aa")))
+        << run.Report.toStdString();
+
+    QProcess git;
+    git.setWorkingDirectory(TestPaths::SourceDir());
+    git.start(QStringLiteral("git"), {QStringLiteral("rev-parse"), QStringLiteral("HEAD")});
+    if (!git.waitForFinished() || git.exitCode() != 0)
+        GTEST_SKIP() << "the source tree is not a git checkout";
+    const QString head = QString::fromUtf8(git.readAllStandardOutput()).trimmed();
+    EXPECT_FALSE(run.Report.contains(head.left(10)));
+
+    // A commit named that the programs were not built from is refused.
+    const ScriptRun named = Run({QStringLiteral("--today"), QStringLiteral("HEAD")});
+    EXPECT_EQ(named.Status, 2);
+    EXPECT_TRUE(
+        named.Errors.contains(QStringLiteral("were built from ") + kTodayCommit + QStringLiteral(", not from HEAD")))
+        << named.Errors.toStdString();
+
+    // Programs whose commit is not known are not run.
+    QFile::remove(Folder.filePath(QStringLiteral("A/.commit")));
+    const ScriptRun unknown = Run({});
+    EXPECT_EQ(unknown.Status, 2);
+    EXPECT_TRUE(unknown.Errors.contains(QStringLiteral("A/.commit is missing"))) << unknown.Errors.toStdString();
+}
+
+}  // namespace
