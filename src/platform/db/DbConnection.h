@@ -425,6 +425,8 @@ public:
     // Binds a value; an invalid QVariant binds NULL of the parameter's type.
     void Bind(const QString &name, QVariant value);
     void BindNull(const QString &name);
+    // The value bound to a parameter (invalid when none is).
+    QVariant Value(const QString &name) const;
     // "Name" and the bound value as text, in the order of the statement.
     std::vector<std::pair<QString, QString>> BoundValues() const;
     void Prepare();  // done by the first Execute when not yet
