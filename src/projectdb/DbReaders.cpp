@@ -76,9 +76,9 @@ void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &t
             continue;
         warned << qry.FieldName(column);
         const QString warning =
-            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" is longer "
-                                  "than the Access driver of this system hands over; only its first %d bytes were "
-                                  "read."),
+            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" may be cut: "
+                                  "it is as long as the most the Access driver of this system hands over (%d bytes), "
+                                  "which cannot tell a text of that length from a longer one cut there."),
                    {bhName, qry.FieldName(column), table, TDbOdbcDirect::TextLimitBytes});
         ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), warning);
         ZardozStatus(warning);
