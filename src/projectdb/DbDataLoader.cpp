@@ -9,6 +9,7 @@
 #include "platform/XmlDoc.h"
 #include "platform/db/DbConnection.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/DbRewrittenRows.h"
 #include "projectdb/DbReaders.h"
 #include "projectdb/DbTypeTables.h"
 #include "projectdb/DbWriters.h"
@@ -292,9 +293,40 @@ TDbFieldType DeclaredType(const std::vector<TDbColumnInfo> &columns, const TDbFi
     return field.Type();
 }
 
-// The header values and optional fields of the Location row.
-void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, TDataDict &dict,
-                     TQDDataModule &module, QStringList &warnings)
+// The Location columns whose value in the borehole's row is stored as
+// bytes, whatever the column's declared type. A SQLite engine keeps what it
+// is given: natively its bytes arrive as bytes, but its ODBC driver hands a
+// value over by the column's declared type, bytes in a text column as the
+// text "X'FFD8...'". The engine itself is asked there.
+QStringList StoredBytesColumns(TDbConnection &conn, int bhId)
+{
+    if (!conn.Profile().SQLiteDialect() || conn.Access() != TDbAccess::Odbc || bhId <= 0)
+        return {};
+    const std::vector<TDbColumnInfo> columns = conn.Columns(kLocation);
+    QStringList kinds;
+    for (const TDbColumnInfo &column : columns)
+        kinds << QStringLiteral("typeof(%1)").arg(conn.Profile().QuoteIdentifier(column.Name));
+    if (kinds.isEmpty())
+        return {};
+    TDbQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :BhId")
+                     .arg(kinds.join(QStringLiteral(", ")), conn.Profile().QuoteIdentifier(kLocation),
+                          conn.Profile().QuoteIdentifier(kBhId)));
+    query.SetParam(kBhId, bhId);
+    query.Open();
+    QStringList bytes;
+    if (query.IsEmpty())
+        return bytes;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (query.Field(int(i)).AsString() == QLatin1String("blob"))
+            bytes << columns[i].Name;
+    return bytes;
+}
+
+// The header values and optional fields of the Location row; a column
+// holding bytes (`bytesColumns`) is no entry, whatever its declared type.
+void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, const QStringList &bytesColumns,
+                     TDataDict &dict, TQDDataModule &module, QStringList &warnings)
 {
     module.Name = location.Field(QStringLiteral("Name")).AsString();
     module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
@@ -319,7 +351,8 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
     int order = 1;
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
-        if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()))
+        if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()) ||
+            bytesColumns.contains(field.Name(), Qt::CaseInsensitive))
             continue;
         const QString column = location.FieldName(i);
         QString entryName = column;
@@ -350,7 +383,8 @@ std::unique_ptr<TQDDataModule> ReadBorehole(TLoaderSettings &settings, TDbConnec
 {
     auto module = std::make_unique<TQDDataModule>();
     const int bhId = int(location.Field(kBhId).AsInteger());
-    ReadLocationRow(location, conn.Columns(kLocation), dict, *module, settings.Warnings);
+    ReadLocationRow(location, conn.Columns(kLocation), StoredBytesColumns(conn, int(location.Field(kBhId).AsInteger())),
+                    dict, *module, settings.Warnings);
     QStringList cutWarned;
     WarnOfCutTexts(location, module->Name, kLocation, cutWarned, settings.Warnings);
     for (int i = 0; i < tableList.size(); ++i) {
@@ -395,6 +429,7 @@ public:
         m_conn.CheckWritable();
         if (!ApplyPolicy(asked))
             return false;
+        m_storedBytes = StoredBytesColumns(m_conn, m_editedId);
         ResetClearedTables();
         try {
             TDbTransaction transaction(m_conn);
@@ -402,6 +437,7 @@ public:
                 DeleteMappedRows(m_editedId);
             const int bhId = WriteLocationRow();
             WriteDataLists(bhId);
+            FinishRewrittenRows(m_conn, m_settings.BhName);
             transaction.Commit();
             if (m_replacing)
                 LogInfo(QStringLiteral("Borehole Exists - Replace"),
@@ -477,7 +513,10 @@ private:
     // this program writes); tables the dictionary does not know are the
     // user's own and are never touched. The tables and their key columns come
     // from the database's own lists; views hold no rows and are passed over.
-    // A delete the database refuses raises, naming the table, and the
+    // The rows are taken in for the new rows to take over (so the user's
+    // columns in them keep their values), and those left over go when the
+    // write finishes; a table whose rows have no id loses them at once. A
+    // delete the database refuses raises, naming the table, and the
     // transaction keeps the old borehole whole.
     void DeleteMappedRows(int bhId)
     {
@@ -488,7 +527,8 @@ private:
                 continue;
             for (const TDbColumnInfo &column : m_conn.Columns(table))
                 if (SameText(column.Name, kBhId)) {
-                    DeleteBoreholeRows(table, column.Name, bhId);
+                    if (!RewrittenRows().Take(m_conn, table, bhId))
+                        DeleteBoreholeRows(table, column.Name, bhId);
                     m_replacedTables << table;
                 }
         }
@@ -597,7 +637,8 @@ private:
             return;
         }
         const TDbColumnInfo info = row.Column(column);
-        if (!CarriedAsText(info.Type, StoredValue(column))) {
+        const QVariant stored = StoredValue(column);
+        if (!CarriedAsText(info.Type, stored) || m_storedBytes.contains(column, Qt::CaseInsensitive)) {
             ErrorObj().ReportError(
                 QStringLiteral("Protected field"),
                 Format(QStringLiteral("The field \"%s\" of the Gantrelia Location table holds values this program "
@@ -605,6 +646,11 @@ private:
                        {column}));
             return;
         }
+        // An entry that reads as what the column holds is left as stored:
+        // written back through its declared type, a number or a text stored
+        // in a column of another type would change.
+        if (!stored.isNull() && stored.isValid() && TDbField(column, info.Type, stored).AsString() == entry.Text)
+            return;
         if (info.Type == TDbFieldType::String || info.Type == TDbFieldType::Memo) {
             QString value = entry.Text;
             if (info.Size > 0 && value.size() > info.Size) {
@@ -748,6 +794,7 @@ private:
     TCheckIncludeField m_checkInclude;
     int m_editedId = 0;
     bool m_replacing = false;
+    QStringList m_storedBytes;  // Location columns of the edited row holding bytes
     QStringList m_replacedTables;
     bool m_updating = false;
     bool m_refused = false;

@@ -76,9 +76,9 @@ void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &t
             continue;
         warned << qry.FieldName(column);
         const QString warning =
-            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" is longer "
-                                  "than the Access driver of this system hands over; only its first %d bytes were "
-                                  "read."),
+            Format(QStringLiteral("Borehole \"%s\": the text in the column \"%s\" of the table \"%s\" may be cut: "
+                                  "it is as long as the most the Access driver of this system hands over (%d bytes), "
+                                  "which cannot tell a text of that length from a longer one cut there."),
                    {bhName, qry.FieldName(column), table, TDbOdbcDirect::TextLimitBytes});
         ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), warning);
         ZardozStatus(warning);
@@ -117,16 +117,33 @@ void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Co
         NoticeUntransferred(TableName, BhId);
         return;
     }
+    fDepthOrdered = true;
     BuildSQL(TableName, BhId);
     // One pass over the rows: a borehole of any length is read with the
     // memory of one row besides its items.
     qry->OpenForward();
     if (qry->IsEmpty())
         return;
+    fBhName = List.Name;
+    fUnordered.clear();
+    fOrderedList = nullptr;
     if (isGrouped)
         ReadTypeLists(List);
     else
         ReadSingleList(List);
+    SortUnorderedLists();
+}
+
+void TDBReadBase::StartRow(TBaseDataList &list)
+{
+    fRowList = &list;
+}
+
+void TDBReadBase::SortUnorderedLists()
+{
+    for (TBaseDataList *list : fUnordered)
+        list->DoSort(sfDepth);
+    fUnordered.clear();
 }
 
 void TDBReadBase::ReadSingleList(TQDDataModule &List)
@@ -136,6 +153,7 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
         return;
     for (qry->First(); !qry->Eof(); qry->Next()) {
         WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
+        StartRow(*list);
         ReadRow(*list);
     }
 }
@@ -161,6 +179,7 @@ void TDBReadBase::ReadTypeLists(TQDDataModule &List)
                 joined.push_back(list);
         }
         WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
+        StartRow(*list);
         ReadRow(*list);
     }
     // Names that differ only in letter case may be sorted apart by the
@@ -241,6 +260,32 @@ void TDBReadBase::ReadCell(TFloatValue &cell, const QString &column) const
             cell.SetValue(cell.Value(), fkReal);
     } else
         cell.SetValue(field.AsFloat(), fkReal);
+}
+
+void TDBReadBase::ReadDepth(TFloatValue &cell, const QString &column)
+{
+    ReadCell(cell, column);
+    if (cell.FloatKind() != fkReal && cell.FloatKind() != fkEmpty) {
+        const QString idColumn = fTableName + QStringLiteral("Id");
+        const QString row = qry->HasField(idColumn)
+                                ? Format(QStringLiteral("the row with %s %s"),
+                                         {qry->FieldName(qry->FieldIndex(idColumn)), qry->Field(idColumn).AsString()})
+                                : Format(QStringLiteral("row %d"), {qry->RecNo() + 1});
+        throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be read: the depth \"%s\" in the column "
+                                              "\"%s\" of the table \"%s\" (%s) is not a number."),
+                               {fBhName, cell.Text(), column, fTableName, row}));
+    }
+    // The rows come in the engine's order of the column: a list's tops are
+    // followed, so that one whose column orders as text is sorted after.
+    if (!fDepthOrdered || !cell.IsReal() ||
+        (column.compare(QLatin1String("Depth"), Qt::CaseInsensitive) != 0 &&
+         column.compare(QLatin1String("Depth1"), Qt::CaseInsensitive) != 0))
+        return;
+    if (fRowList == fOrderedList && cell.Value() < fLastTop &&
+        std::find(fUnordered.begin(), fUnordered.end(), fRowList) == fUnordered.end())
+        fUnordered.push_back(fRowList);
+    fOrderedList = fRowList;
+    fLastTop = cell.Value();
 }
 
 QString TDBReadBase::ReadText(const QString &column) const
@@ -338,7 +383,7 @@ template <>
 void TDBReadPoint::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Value, QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -354,8 +399,8 @@ template <>
 void TDBReadInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     ReadCell(item->Value, QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -372,8 +417,8 @@ template <>
 void TDBReadTmInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTmIntervalData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->SampleDate = ReadDate(SampleDateColumn());
     ReadCell(item->Value, QStringLiteral("Value"));
     List.AddData(std::move(item));
@@ -390,8 +435,8 @@ template <>
 void TDBReadIntervalText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalTextData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->Text = ReadText(QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -407,7 +452,7 @@ template <>
 void TDBReadPointText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointTextData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     item->Text = ReadText(QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -452,17 +497,19 @@ void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
     if (SameText(TableName, QStringLiteral("Lithology")))
         SelectTypeJoin(QStringLiteral("Lithology"), QStringLiteral("LithType"), QStringLiteral("LithTypeId"), BhId,
                        {{QStringLiteral("Depth1")}, {QStringLiteral("Depth2")}});
-    else
+    else {
         SelectTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
                        {{GValueColumn(), true}});
+        fDepthOrdered = false;
+    }
 }
 
 template <>
 void TDBReadLithology::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TLithologyData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->Key = ReadText(NameColumn);
     item->Description = ReadText(QStringLiteral("Comment"));
     SetKeyword(item->Key);
@@ -481,8 +528,8 @@ template <>
 void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWaterLevelData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     // A level is mostly a depth alone; the writer stores it with its top as
     // the base, which reads back as no base.
     if (item->Top.IsReal() && item->Base.IsReal() && item->Base.Value() == item->Top.Value())
@@ -504,8 +551,8 @@ template <>
 void TDBReadWellConstruction::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWellConstructionData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     ReadCell(item->InnerDiam, QStringLiteral("Diameter1"));
     ReadCell(item->OuterDiam, QStringLiteral("Diameter2"));
     ReadCell(item->Offset, QStringLiteral("Offset"));
@@ -549,10 +596,10 @@ void TDBReadSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TSymbolData>();
     if (qry->HasField(QStringLiteral("Depth1"))) {
-        ReadCell(item->Top, QStringLiteral("Depth1"));
-        ReadCell(item->Base, QStringLiteral("Depth2"));
+        ReadDepth(item->Top, QStringLiteral("Depth1"));
+        ReadDepth(item->Base, QStringLiteral("Depth2"));
     } else {
-        ReadCell(item->Top, QStringLiteral("Depth"));
+        ReadDepth(item->Top, QStringLiteral("Depth"));
         item->Base.SetValue(NaN, fkEmpty);
     }
     if (qry->HasField(QStringLiteral("Size")) && !qry->Field(QStringLiteral("Size")).IsNull())
@@ -567,7 +614,7 @@ template <>
 void TDBReadPtSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPtSymbolData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     item->Text = ReadText(QStringLiteral("Comment"));
     ReadSymbol(item->Symbol, *qry);
     List.AddData(std::move(item));
@@ -577,7 +624,7 @@ template <>
 void TDBReadOrientation::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TOrientationData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     List.AddData(std::move(item));
@@ -587,7 +634,7 @@ template <>
 void TDBReadTadpole::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTadpoleData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     item->Color = TColor(ReadInteger(QStringLiteral("Color"), item->Color));
@@ -599,7 +646,7 @@ template <>
 void TDBReadFracture::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFractureData>();
-    ReadCell(item->Depth, QStringLiteral("Depth"));
+    ReadDepth(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     ReadCell(item->Aperture(), QStringLiteral("Aperture"));
@@ -623,8 +670,8 @@ template <>
 void TDBReadFill::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFillData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     Pattern_Rec pattern;
     pattern.Number = int(ReadInteger(QStringLiteral("PatternTypeId"), pattern.Number));
     const TDbField size = qry->Field(QStringLiteral("PatternSize"));
@@ -659,8 +706,8 @@ void TDBReadBitmap::BuildSQL(const QString &, int BhId)
 void TDBReadBitmap::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TBitmapData>();
-    ReadCell(item->Top, QStringLiteral("Depth1"));
-    ReadCell(item->Base, QStringLiteral("Depth2"));
+    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadDepth(item->Base, QStringLiteral("Depth2"));
     // -1 is the data model's "not given" for the two pixel rows.
     item->HeaderPixels = int(ReadInteger(QStringLiteral("Header"), -1));
     item->FooterPixels = int(ReadInteger(QStringLiteral("Footer"), -1));

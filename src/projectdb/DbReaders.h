@@ -78,6 +78,15 @@ protected:
     // The columns of the current row. A NULL number or date reads as empty
     // (an empty cell, no date), never as 0; a NULL text as empty text.
     void ReadCell(TFloatValue &cell, const QString &column) const;
+    // A depth, top or base: a number however the column is declared (a
+    // number stored as text included); a text that is no number refuses the
+    // read, naming the borehole, the table and the row. A list whose rows
+    // come out of their depths' order (a text column orders as text) is put
+    // in depth order when the read ends.
+    void ReadDepth(TFloatValue &cell, const QString &column);
+    // False where the select orders the rows by something else than their
+    // depths (the stratigraphy by its units' order): they stay as they come.
+    bool fDepthOrdered = true;
     QString ReadText(const QString &column) const;
     qint64 ReadInteger(const QString &column, qint64 whenNull) const;
     TDateTime ReadDate(const QString &column) const;  // 0 (no date) for NULL
@@ -95,6 +104,17 @@ protected:
     TLoaderSettings &fSettings;
 
 private:
+    // The list the current row goes into: the depth order of its rows is
+    // followed there.
+    void StartRow(TBaseDataList &list);
+    void SortUnorderedLists();
+
+    QString fBhName;
+    TBaseDataList *fRowList = nullptr;
+    TBaseDataList *fOrderedList = nullptr;
+    double fLastTop = 0;
+    std::vector<TBaseDataList *> fUnordered;
+
     void ReadTypeLists(TQDDataModule &List);
     void ReadSingleList(TQDDataModule &List);
     void NoticeUntransferred(const QString &TableName, int BhId);

@@ -11,6 +11,7 @@
 #include "platform/XmlDoc.h"
 #include "projectdb/DbDataDefs.h"
 #include "projectdb/DbLoaderState.h"
+#include "projectdb/DbRewrittenRows.h"
 #include "projectdb/DbTypeTables.h"
 #include "shell/ErrorUnit.h"
 #include "shell/HXStrings.h"
@@ -92,6 +93,27 @@ QString BareFileName(const QString &path)
 void ResetClearedTables()
 {
     ClearedTables().clear();
+    RewrittenRows().Reset();
+}
+
+namespace {
+// The columns some writer fills: the others of a program's table are the
+// user's.
+QStringList ProgramColumnNames(TDbConnection &conn)
+{
+    TLoaderSettings settings;
+    QStringList names;
+    for (int kind = 0; kind < QDDataCount; ++kind)
+        for (const QString &name : CreateDBWriter(TQDData(kind), settings, conn)->WrittenColumns())
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+    return names;
+}
+}  // namespace
+
+void FinishRewrittenRows(TDbConnection &conn, const QString &bhName)
+{
+    RewrittenRows().Finish(conn, bhName, ProgramColumnNames(conn));
 }
 
 // ---------------------------------------------------------------------------
@@ -141,8 +163,26 @@ void TDBWriteBase::DeleteRows(const QString &Table, int BhId, const QString &Typ
 void TDBWriteBase::DeleteRowsOnce(const QString &Table, int BhId, const QString &TypeColumn, int TypeId)
 {
     const int typeKey = TypeId > 0 && !TypeColumn.isEmpty() ? TypeId : 0;
-    if (ClearedTables().insert(TClearedKey{BhId, Table.toLower(), typeKey}).second)
+    if (!ClearedTables().insert(TClearedKey{BhId, Table.toLower(), typeKey}).second)
+        return;
+    // The old rows are taken in for the new ones to take over; only a table
+    // whose rows have no id loses them at once.
+    if (!RewrittenRows().Take(fConn, Table, BhId, typeKey > 0 ? TypeColumn : QString(), typeKey))
         DeleteRows(Table, BhId, TypeColumn, TypeId);
+}
+
+void TDBWriteBase::ClaimRowsOfType(const QString &TypeColumn, qint64 TypeId)
+{
+    fClaimTypeColumn = TypeColumn;
+    fClaimTypeId = TypeId;
+}
+
+QStringList TDBWriteBase::ColumnNames(const std::vector<TInsertColumn> &Columns)
+{
+    QStringList names;
+    for (const TInsertColumn &column : Columns)
+        names << column.Column;
+    return names;
 }
 
 int TDBWriteBase::GetTypeId(const QString &TypeName)
@@ -181,8 +221,19 @@ bool TDBWriteBase::BindRow(TBaseData &)
 
 void TDBWriteBase::WriteRow(TBaseData &Item)
 {
-    if (BindRow(Item))
+    if (!BindRow(Item))
+        return;
+    const std::optional<qint64> oldRow =
+        fUpdate ? RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam))
+                : std::nullopt;
+    if (!oldRow) {
         cmd->Execute();
+        return;
+    }
+    for (const TInsertColumn &column : fColumns)
+        fUpdate->Bind(column.Param, cmd->Value(column.Param));
+    fUpdate->Bind(QStringLiteral("RowId"), *oldRow);
+    fUpdate->Execute();
 }
 
 QString TDBWriteBase::BoundDepth() const
@@ -257,6 +308,36 @@ void TDBWriteBase::PrepareInsert(const QString &Table, int BhId, const QString &
     cmd->AddSQL(values + QStringLiteral(") "));
     for (const TInsertColumn &column : Columns)
         cmd->SetParamType(column.Param, column.Type);
+    PrepareUpdate(Table, BhId, Columns);
+}
+
+void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vector<TInsertColumn> &Columns)
+{
+    // A row takes an old one over by the key the old rows were taken in by;
+    // a writer without that column, or a table without old rows, inserts.
+    fUpdate.reset();
+    fColumns = Columns;
+    fBhId = BhId;
+    fKeyParam.clear();
+    const TRewrittenRows &rows = RewrittenRows();
+    if (!rows.Holds(BhId, Table))
+        return;
+    const QString keyColumn = rows.KeyColumn(BhId, Table);
+    for (const TInsertColumn &column : Columns)
+        if (!keyColumn.isEmpty() && SameText(column.Column, keyColumn))
+            fKeyParam = column.Param;
+    if (fKeyParam.isEmpty())
+        return;
+    const TDbProfile &profile = fConn.Profile();
+    QStringList assignments;
+    for (const TInsertColumn &column : Columns)
+        assignments << QStringLiteral("%1 = :%2").arg(profile.QuoteIdentifier(column.Column), column.Param);
+    fUpdate = std::make_unique<TDbCommand>(fConn);
+    fUpdate->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :RowId")
+                        .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")),
+                             rows.IdExpression(BhId, Table, profile)));
+    for (const TInsertColumn &column : Columns)
+        fUpdate->SetParamType(column.Param, column.Type);
 }
 
 void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value)
@@ -341,6 +422,7 @@ bool TDBWriteTrack::BuildInsert(const QString &TableName, int BhId)
     }
     const QString typeColumn = KindTableName(fType) + QStringLiteral("TypeId");
     DeleteRowsOnce(table, BhId, typeColumn, typeId);
+    ClaimRowsOfType(typeColumn, typeId);
     PrepareInsert(table, BhId, typeColumn, typeId, ValueColumns());
     return true;
 }
@@ -717,6 +799,12 @@ QString TDBWriteSymbol::TargetTable(const QString &TableName)
     return table;
 }
 
+QStringList TDBWriteSymbol::WrittenColumns() const
+{
+    // Both forms of the table: by tops, and with tops, bases and sizes.
+    return ColumnNames(Columns()) << QStringLiteral("Depth1") << QStringLiteral("Depth2") << QStringLiteral("Size");
+}
+
 std::vector<TDBWriteBase::TInsertColumn> TDBWriteSymbol::Columns() const
 {
     std::vector<TInsertColumn> columns;
@@ -853,21 +941,9 @@ bool TDBWriteBitmap::BuildInsert(const QString &TableName, int BhId)
         DeleteRowsOnce(table, BhId, QString(), 0);
     }
 
-    std::vector<TInsertColumn> columns = {
-        {QStringLiteral("Depth1"), QStringLiteral("Depth1"), TDbFieldType::Float},
-        {QStringLiteral("Depth2"), QStringLiteral("Depth2"), TDbFieldType::Float},
-        {QStringLiteral("Filename"), QStringLiteral("Filename"), TDbFieldType::String},
-        {QStringLiteral("Footer"), QStringLiteral("Footer"), TDbFieldType::Integer},
-        {QStringLiteral("Header"), QStringLiteral("Header"), TDbFieldType::Integer},
-        {QStringLiteral("Depth1Adj"), QStringLiteral("Depth1Adj"), TDbFieldType::Float},
-        {QStringLiteral("Depth2Adj"), QStringLiteral("Depth2Adj"), TDbFieldType::Float},
-        {QStringLiteral("BitmapHeight"), QStringLiteral("BitmapHeight"), TDbFieldType::Integer},
-        {QStringLiteral("BitmapWidth"), QStringLiteral("BitmapWidth"), TDbFieldType::Integer},
-        {QStringLiteral("DataOk"), QStringLiteral("DataOk"), TDbFieldType::Boolean}};
     if (hasTypeTable)
-        columns.insert(columns.begin() + 2,
-                       TInsertColumn{QStringLiteral("BitmapTypeId"), QStringLiteral("TypeId"), TDbFieldType::Integer});
-    PrepareInsert(table, BhId, QString(), 0, columns);
+        ClaimRowsOfType(QStringLiteral("BitmapTypeId"), fTypeId);
+    PrepareInsert(table, BhId, QString(), 0, Columns());
     if (hasTypeTable)
         LogSaving(Format(SavedTrackFmt, {fGroupName, QStringLiteral("Bitmap")}));
     else
@@ -907,6 +983,25 @@ QString TDBWriteBitmap::PictureInProjectFolder(const QString &FileName)
             return candidate;
         candidate = QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix);
     }
+}
+
+std::vector<TDBWriteBase::TInsertColumn> TDBWriteBitmap::Columns() const
+{
+    std::vector<TInsertColumn> columns = {
+        {QStringLiteral("Depth1"), QStringLiteral("Depth1"), TDbFieldType::Float},
+        {QStringLiteral("Depth2"), QStringLiteral("Depth2"), TDbFieldType::Float},
+        {QStringLiteral("Filename"), QStringLiteral("Filename"), TDbFieldType::String},
+        {QStringLiteral("Footer"), QStringLiteral("Footer"), TDbFieldType::Integer},
+        {QStringLiteral("Header"), QStringLiteral("Header"), TDbFieldType::Integer},
+        {QStringLiteral("Depth1Adj"), QStringLiteral("Depth1Adj"), TDbFieldType::Float},
+        {QStringLiteral("Depth2Adj"), QStringLiteral("Depth2Adj"), TDbFieldType::Float},
+        {QStringLiteral("BitmapHeight"), QStringLiteral("BitmapHeight"), TDbFieldType::Integer},
+        {QStringLiteral("BitmapWidth"), QStringLiteral("BitmapWidth"), TDbFieldType::Integer},
+        {QStringLiteral("DataOk"), QStringLiteral("DataOk"), TDbFieldType::Boolean}};
+    if (hasTypeTable)
+        columns.insert(columns.begin() + 2,
+                       TInsertColumn{QStringLiteral("BitmapTypeId"), QStringLiteral("TypeId"), TDbFieldType::Integer});
+    return columns;
 }
 
 bool TDBWriteBitmap::BindRow(TBaseData &Item)

@@ -5,8 +5,9 @@
 // the table, the row and the engine's reason, so the transfer's transaction
 // stores nothing of the borehole.
 //
-// A writer removes the borehole's rows it is about to replace before its
-// first row. Within one transfer a table (or a track of a table) is cleared
+// A writer takes in the borehole's rows it is about to replace before its
+// first row (TRewrittenRows): a new row of an old row's key is written into
+// that row, so the user's own columns keep their values. Within one transfer a table (or a track of a table) is cleared
 // only the first time a list is written to it, so two lists that go to one
 // table keep each other's rows; the driver starts every transfer with
 // ResetClearedTables. The writers start no transaction of their own.
@@ -33,9 +34,14 @@ class TLoaderSettings;
 using TCheckIncludeField = std::function<bool(TQDData QdType, const QString &QdField, QString &HxField)>;
 
 // Forgets which tables the writers have cleared: the next list written to a
-// table first removes the borehole's rows there. Called at the start of every
-// transfer.
+// table first takes in the borehole's rows there for rewriting. Called at the
+// start of every transfer.
 void ResetClearedTables();
+
+// Ends the rewriting of the borehole's rows: the old rows no new row took
+// over are deleted, and the run says how many of them held values in the
+// user's own columns. Called before the transfer commits.
+void FinishRewrittenRows(TDbConnection &conn, const QString &bhName);
 
 class TDBWriteBase {
 public:
@@ -45,6 +51,8 @@ public:
     // False for the base class: a kind that is not transferred.
     virtual bool IsTransferred() const { return false; }
     virtual void WriteData(const QString &TableName, int BhId, TBaseDataList &BaseList);
+    // The names of the columns the writer fills, in every form of its table.
+    virtual QStringList WrittenColumns() const { return {}; }
 
     TCheckIncludeField OnCheckIncludeField;
     QString DbFolder;
@@ -77,6 +85,8 @@ protected:
     // DeleteRows, but only the first time this transfer clears the table (and
     // the type, for a track) for the borehole.
     void DeleteRowsOnce(const QString &Table, int BhId, const QString &TypeColumn, int TypeId);
+    // The type of the old rows a new row may take over (none: any type).
+    void ClaimRowsOfType(const QString &TypeColumn, qint64 TypeId);
     // The database's spelling of TableName; EDbError when it has no such table.
     QString RequireTable(const QString &TableName);
     // Puts "INSERT INTO ... (BhId, [type id column,] columns)" and
@@ -84,6 +94,9 @@ protected:
     // parameters. TypeColumn empty: no type id in the statement.
     void PrepareInsert(const QString &Table, int BhId, const QString &TypeColumn, int TypeId,
                        const std::vector<TInsertColumn> &Columns);
+    // The UPDATE that writes a row into an old row of its key, when the
+    // table's old rows were taken in.
+    void PrepareUpdate(const QString &Table, int BhId, const std::vector<TInsertColumn> &Columns);
     // A number, or NULL for an empty or text value (NaN or infinity).
     void BindNumber(const QString &Param, const TFloatValue &value);
     void BindNumber(const QString &Param, double value);
@@ -101,7 +114,17 @@ protected:
     template <class T>
     T &ItemAs(TBaseData &Item) const;
 
+    static QStringList ColumnNames(const std::vector<TInsertColumn> &Columns);
+
     std::unique_ptr<TDbCommand> cmd;
+    // The statement that writes a row into the old row it takes over, the
+    // parameter that holds the new row's key, and the type it claims.
+    std::unique_ptr<TDbCommand> fUpdate;
+    std::vector<TInsertColumn> fColumns;
+    QString fKeyParam;
+    QString fClaimTypeColumn;
+    qint64 fClaimTypeId = 0;
+    int fBhId = 0;
     QString fTableName;
     TQDData fType = qdBase;
     QString fGroupName;
@@ -119,6 +142,7 @@ class TDBWriteTrack : public TDBWriteBase {
 public:
     using TDBWriteBase::TDBWriteBase;
     bool IsTransferred() const override { return true; }
+    QStringList WrittenColumns() const override { return ColumnNames(ValueColumns()); }
 
 protected:
     bool BuildInsert(const QString &TableName, int BhId) override;
@@ -179,6 +203,7 @@ class TDBWriteTable : public TDBWriteBase {
 public:
     using TDBWriteBase::TDBWriteBase;
     bool IsTransferred() const override { return true; }
+    QStringList WrittenColumns() const override { return ColumnNames(Columns()); }
 
 protected:
     bool BuildInsert(const QString &TableName, int BhId) override;
@@ -259,6 +284,7 @@ protected:
 class TDBWriteSymbol : public TDBWriteTable {
 public:
     TDBWriteSymbol(TLoaderSettings &Settings, TDbConnection &aConn);
+    QStringList WrittenColumns() const override;
 
 protected:
     QString TargetTable(const QString &TableName) override;
@@ -298,6 +324,7 @@ class TDBWriteBitmap : public TDBWriteBase {
 public:
     TDBWriteBitmap(TLoaderSettings &Settings, TDbConnection &aConn);
     bool IsTransferred() const override { return true; }
+    QStringList WrittenColumns() const override { return ColumnNames(Columns()); }
 
 protected:
     bool BuildInsert(const QString &TableName, int BhId) override;
@@ -307,6 +334,7 @@ private:
     // The bare name under which the picture lies in DbFolder (copied there
     // when it lies elsewhere).
     QString PictureInProjectFolder(const QString &FileName);
+    std::vector<TInsertColumn> Columns() const;
 
     bool hasTypeTable = false;
     int fTypeId = 0;

@@ -8,12 +8,15 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QCoreApplication>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include <QDateTime>
@@ -611,6 +614,137 @@ TEST(DbConnectionEngines, SqlServerNamedByInstanceIsProbedWithinTheLoginLimit)
         EXPECT_LT(clock.elapsed(), 4000);
         stop = true;
         browser.join();
+    }
+}
+
+// A server of this machine that answers a client's pre-login as a SQL
+// Server does and then never answers its login: the driver is left waiting
+// for the login's answer. Its own thread serves until destroyed; with
+// `browserDelayMs` >= 0 a SQL Server Browser on the same address answers the
+// instance "WELLS" with the server's port after that delay.
+class PreLoginOnlyServer {
+public:
+    PreLoginOnlyServer(const QHostAddress &host, int browserDelayMs) : m_host(host)
+    {
+        m_tcp = std::thread([this] { ServeTds(); });
+        if (browserDelayMs >= 0)
+            m_udp = std::thread([this, browserDelayMs] { ServeBrowser(browserDelayMs); });
+        QElapsedTimer started;
+        started.start();
+        while ((m_port == 0 || (browserDelayMs >= 0 && !m_browserReady)) && started.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~PreLoginOnlyServer()
+    {
+        m_stop = true;
+        m_tcp.join();
+        if (m_udp.joinable())
+            m_udp.join();
+    }
+    quint16 Port() const { return m_port; }
+
+private:
+    // The server's pre-login answer: version 16.0, no encryption.
+    static QByteArray PreLoginAnswer()
+    {
+        const QByteArray payload = QByteArray::fromHex("00000b0006"
+                                                       "0100110001"
+                                                       "ff"
+                                                       "100000000000"
+                                                       "02");
+        QByteArray packet = QByteArray::fromHex("0401");
+        const int length = 8 + int(payload.size());
+        packet += char((length >> 8) & 0xFF);
+        packet += char(length & 0xFF);
+        packet += QByteArray::fromHex("00000100");
+        return packet + payload;
+    }
+    void ServeTds()
+    {
+        QTcpServer server;
+        if (!server.listen(m_host))
+            return;
+        m_port = server.serverPort();
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        std::map<QTcpSocket *, bool> answered;
+        while (!m_stop) {
+            if (server.waitForNewConnection(10))
+                clients.emplace_back(server.nextPendingConnection());
+            for (const auto &client : clients) {
+                if (!client->waitForReadyRead(5) && client->bytesAvailable() == 0)
+                    continue;
+                const QByteArray asked = client->readAll();
+                if (!answered[client.get()] && asked.startsWith('\x12')) {
+                    answered[client.get()] = true;
+                    client->write(PreLoginAnswer());
+                    client->waitForBytesWritten(100);
+                }
+            }
+        }
+    }
+    void ServeBrowser(int delayMs)
+    {
+        QUdpSocket socket;
+        m_browserReady = socket.bind(m_host, 1434);
+        while (!m_stop)
+            if (socket.waitForReadyRead(20))
+                while (socket.hasPendingDatagrams()) {
+                    const QNetworkDatagram asked = socket.receiveDatagram();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    const QByteArray text = "ServerName;TEST;InstanceName;WELLS;IsClustered;No;Version;16.0;tcp;" +
+                                            QByteArray::number(m_port.load()) + ";;";
+                    QByteArray answer(1, '\x05');
+                    answer += char(text.size() & 0xFF);
+                    answer += char(text.size() >> 8);
+                    socket.writeDatagram(answer + text, asked.senderAddress(), quint16(asked.senderPort()));
+                }
+    }
+
+    QHostAddress m_host;
+    std::atomic<quint16> m_port = 0;
+    std::atomic<bool> m_browserReady = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_tcp;
+    std::thread m_udp;
+};
+
+// The name's lookup, the Browser, the connection and the login share one
+// limit: a server that answers the pre-login and never the login ends the
+// open within the login's limit (and the driver's whole second), however
+// long the Browser took, and the message says how long was waited.
+TEST(DbConnectionEngines, OneDeadlineForTheWholeLogin)
+{
+    const QHostAddress host(QStringLiteral("127.%1.%2.%3")
+                                .arg(QCoreApplication::applicationPid() % 200 + 20)
+                                .arg(QCoreApplication::applicationPid() / 200 % 250 + 1)
+                                .arg((QDateTime::currentMSecsSinceEpoch() + 7) % 250 + 1));
+    constexpr int kLimitSeconds = 2;
+    const struct {
+        const char *name;
+        int browserDelayMs;  // -1: the server is named by its port
+    } cases[] = {{"named by its port", -1},
+                 {"found by a Browser answering at once", 0},
+                 {"found by a Browser answering late", 1700}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreLoginOnlyServer server(host, c.browserDelayMs);
+        ASSERT_NE(server.Port(), 0);
+        const QString name = c.browserDelayMs < 0 ? QStringLiteral("%1,%2").arg(host.toString()).arg(server.Port())
+                                                  : host.toString() + QStringLiteral("\\WELLS");
+        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=") + name,
+                                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
+                                                 QStringLiteral("Password=pw"),
+                                                 QStringLiteral("LoginTimeout=%1").arg(kLimitSeconds)}));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            conn.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EDbError &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("timed out"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("waited"))) << e.Message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), kLimitSeconds * 1000 + 1400);
     }
 }
 

@@ -39,6 +39,13 @@ QString FixtureFile(const QString &name)
     return TestPaths::Fixtures() + QStringLiteral("/projectdb/access/") + name;
 }
 
+// The first bytes of a fixture file: a database cut short.
+QByteArray FixtureStart(const QString &name, qint64 bytes)
+{
+    QFile in(FixtureFile(name));
+    return in.open(QIODevice::ReadOnly) ? in.read(bytes) : QByteArray();
+}
+
 // A project folder holding a copy of one of the two fixture databases; the
 // folder search finds it by its extension.
 class FixtureProject {
@@ -185,6 +192,8 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
          {},
          "is protected by a password the Access driver"},
         {"an empty file", nullptr, QByteArray(), "is empty (0 bytes)"},
+        {"the first 8 KB of a database", nullptr, FixtureStart(QStringLiteral("Wells.mdb"), 8192),
+         "is damaged or cut short"},
         {"random bytes", nullptr, QByteArray(8192, '\x5a'), "is not an Access database"},
     };
     for (const Case &c : cases) {
@@ -220,6 +229,60 @@ TEST(AccessFilesThatAreNoProjects, SayWhatTheyAre)
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.Message().toStdString();
             EXPECT_FALSE(e.Message().contains(QStringLiteral("Couldn't parse"))) << e.Message().toStdString();
+        }
+    }
+}
+
+// A project in a folder of any name opens: the names the driver's
+// connection string cannot carry as they are (";" and braces) as well as
+// those it can.
+TEST(AccessProjectFolders, OpenWhateverTheirNames)
+{
+    ScriptedHome home;
+    for (const char *name :
+         {"semi;colon", "open{brace", "close}brace", "{both}", "eq=ual", " blank s ", "井戸 🙂", "a;b{c}=d e"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Wells.mdb");
+        ASSERT_TRUE(QFile::copy(FixtureFile(QStringLiteral("Wells.mdb")), file));
+        TDbConnection conn(
+            TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+        try {
+            EXPECT_TRUE(conn.HasTable(QStringLiteral("Location")));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+    }
+}
+
+// A driver that is not installed is named, with what to install, in the
+// program's words rather than the driver manager's.
+TEST(AccessProjectFolders, AMissingDriverSaysWhatToInstall)
+{
+    ScriptedHome home;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Wells.mdb"));
+    ASSERT_TRUE(QFile::copy(FixtureFile(QStringLiteral("Wells.mdb")), file));
+    const struct {
+        const char *driver;
+        const char *expected;
+    } cases[] = {
+        {"/nonexistent/libmdbodbc.so", "install the package \"odbc-mdbtools\""},
+        {"NoSuchDriver", "The ODBC driver \"NoSuchDriver\" is not installed on this system"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.driver);
+        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file,
+                                                 QStringLiteral("ODBCDriver=") + QLatin1String(c.driver)}));
+        try {
+            conn.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EDbError &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected), Qt::CaseInsensitive))
+                << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("[unixODBC]"))) << e.Message().toStdString();
         }
     }
 }
@@ -493,8 +556,8 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
     for (const auto &[table, column] : {std::pair{"Location", "Comments"}, std::pair{"Lithology", "Comment"}}) {
         SCOPED_TRACE(table);
         const QString warning =
-            QStringLiteral("Borehole \"MW-3\": the text in the column \"%1\" of the table \"%2\" is "
-                           "longer than the Access driver of this system hands over")
+            QStringLiteral("Borehole \"MW-3\": the text in the column \"%1\" of the table \"%2\" may be "
+                           "cut: it is as long as the most the Access driver of this system hands over")
                 .arg(QLatin1String(column), QLatin1String(table));
         EXPECT_EQ(text.count(warning), 1) << text.toStdString();
     }

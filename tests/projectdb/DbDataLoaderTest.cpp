@@ -907,6 +907,51 @@ TEST_P(DbDataLoaderTest, ReplaceRewritesTheBoreholeUnderItsOwnKey)
     EXPECT_TRUE(LogText().contains(QStringLiteral("\"Point\""))) << LogText().toStdString();
 }
 
+// The user's columns in the program's tables keep their values on every row
+// whose key stays, under Update and under Replace; a row the user removed
+// takes only its own values along, and the run says how many.
+TEST_P(DbDataLoaderTest, UserColumnsInTheProgramsTablesKeepTheirValues)
+{
+    for (const TLocReplaceOpts policy : {lroUpdate, lroReplace}) {
+        SCOPED_TRACE(int(policy));
+        Rebuild(dbOptions);
+        answers.ReplaceOpts = policy;
+        const auto points = [](std::initializer_list<double> depths) {
+            auto module = Module(QStringLiteral("KS-1"));
+            TBaseDataList *list = module->AddNewList(QStringLiteral("Moisture"), QString(), qdPoint);
+            for (const double depth : depths) {
+                auto item = std::make_unique<TPointData>();
+                item->Depth.SetValue(depth, fkReal);
+                item->Value.SetValue(depth * 10, fkReal);
+                list->AddData(std::move(item));
+            }
+            return module;
+        };
+        ASSERT_TRUE(Write(*points({0, 0.5, 1, 1.5}), QStringLiteral("KS-1")));
+        TProjectDbSchema::ExecAll(project->DbFile(),
+                                  {QStringLiteral("ALTER TABLE Point ADD COLUMN QC INTEGER"),
+                                   QStringLiteral("ALTER TABLE Point ADD COLUMN Photo BLOB"),
+                                   QStringLiteral(
+                                       "UPDATE Point SET QC = CAST(Depth * 10 AS INTEGER), Photo = X'FFD8FF00'")});
+
+        ASSERT_TRUE(Write(*points({0, 0.5, 1.5, 2}), QStringLiteral("KS-1")));
+        const QStringList expected = {QStringLiteral("0|0|FFD8FF00"), QStringLiteral("0.5|5|FFD8FF00"),
+                                      QStringLiteral("1.5|15|FFD8FF00"), QStringLiteral("2|NULL|NULL")};
+        QStringList stored;
+        for (const QVariantList &row :
+             TProjectDbSchema::Rows(project->DbFile(),
+                                    QStringLiteral(
+                                        "SELECT Depth, QC, hex(Photo), Photo IS NULL FROM Point ORDER BY Depth")))
+            stored << QStringLiteral("%1|%2|%3")
+                          .arg(row[0].toString(), row[1].isNull() ? QStringLiteral("NULL") : row[1].toString(),
+                               row[3].toBool() ? QStringLiteral("NULL") : row[2].toString());
+        EXPECT_EQ(stored, expected);
+        EXPECT_TRUE(LogText().contains(QStringLiteral("Borehole \"KS-1\": 1 row of the table \"Point\" was removed, "
+                                                      "and with them their values in the columns \"QC\", \"Photo\"")))
+            << LogText().toStdString();
+    }
+}
+
 // A user's own tables beside the suite's: lab results keyed by the borehole
 // (one with a spelling of its own, one whose name needs quoting), a view
 // over them, and a table of the project that is not about boreholes.

@@ -757,17 +757,25 @@ TEST_P(DbReadersTest, NumbersDoNotDependOnTheUsersFormat)
         {fx.bhId, clay});
 
     TQDDataModule module;
+    // A base that is no number is no depth: the read is refused, naming it.
+    // (The SQLite ODBC driver turns such a text into a number itself.)
+    if (GetParam() == TDbAccess::Native) {
+        try {
+            fx.read(qdLithology, QStringLiteral("Lithology"), module);
+            ADD_FAILURE() << "read";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("the depth \"n/a\" in the column \"Depth2\" of the "
+                                                            "table \"Lithology\"")))
+                << e.Message().toStdString();
+        }
+        return;
+    }
     fx.read(qdLithology, QStringLiteral("Lithology"), module);
 
     const auto *list = dynamic_cast<TLithologyList *>(module.Items(0));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->GetData(0)->Top.FloatKind(), fkReal);
     EXPECT_DOUBLE_EQ(list->GetData(0)->Top.Value(), 12.5);
-    // The SQLite ODBC driver turns such a text into a number itself.
-    if (GetParam() == TDbAccess::Native) {
-        EXPECT_EQ(list->GetData(0)->Base.FloatKind(), fkString);
-        EXPECT_EQ(list->GetData(0)->Base.Text(), QStringLiteral("n/a"));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPaths, DbReadersTest, ::testing::Values(TDbAccess::Native, TDbAccess::Odbc), AccessName);

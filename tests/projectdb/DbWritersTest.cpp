@@ -88,6 +88,8 @@ protected:
         writer->DbFolder = project.path();
         writer->OnCheckIncludeField = include;
         writer->WriteData(table, bhId, data);
+        // As a transfer ends each write: the old rows not taken over go.
+        FinishRewrittenRows(*conn, QStringLiteral("BH-1"));
     }
 
     // Rows as "a|b|c" texts, NULL as "NULL".

@@ -260,6 +260,55 @@ TEST_P(ProjectDbLockTest, WriteToAReadOnlyDatabaseSaysSo)
     }
 }
 
+// Behind another program's open read, a write of any size fails within one
+// bound: a long write meets the reader's lock at each spill of its page
+// cache and again at its commit, and the waits of all of them count
+// together. Each write is first timed without the reader, so that the
+// bound is told from the time the rows take to write.
+TEST_P(ProjectDbLockTest, TheBoundIsForTheWholeWriteWhateverItsSize)
+{
+    const auto writePoints = [](TDbConnection &conn, int points) {
+        TDbTransaction transaction(conn);
+        TDbCommand insert(conn);
+        insert.SetSQL(QStringLiteral("INSERT INTO {id Point} ({id BhId}, {id PointTypeId}, {id Depth}, {id Value}) "
+                                     "VALUES (1, 1, :Depth, :Value)"));
+        for (int i = 0; i < points; ++i) {
+            insert.Bind(QStringLiteral("Depth"), i * 0.01);
+            insert.Bind(QStringLiteral("Value"), i * 1.5);
+            insert.Execute();
+        }
+        transaction.Commit();
+    };
+    // The ODBC driver writes a row in some 20 times the time: its cases stop
+    // where a write takes seconds.
+    const std::vector<int> sizes =
+        GetParam() == Path::Native ? std::vector<int>{50, 20000, 60000, 200000} : std::vector<int>{50, 20000, 60000};
+    constexpr double kBoundSeconds = 1;
+    for (const int points : sizes) {
+        SCOPED_TRACE(points);
+        auto conn = connect(kBoundSeconds);
+        QElapsedTimer unlocked;
+        unlocked.start();
+        writePoints(*conn, points);
+        const qint64 workMs = unlocked.elapsed();
+        conn->ExecSQL(QStringLiteral("DELETE FROM {id Point}"));
+
+        ForeignLock reader(db, QStringLiteral("BEGIN;\nSELECT COUNT(*) FROM Location;\n"), "BEGIN EXCLUSIVE");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            writePoints(*conn, points);
+            ADD_FAILURE() << "the write went through another program's read";
+        } catch (const EDbError &e) {
+            EXPECT_EQ(e.Kind(), TDbFailure::InUse) << e.Message().toStdString();
+            EXPECT_LE(WaitedSeconds(e.Message()), kBoundSeconds + 0.2) << e.Message().toStdString();
+        }
+        EXPECT_LT(elapsed.elapsed(), workMs * 3 / 2 + qint64(kBoundSeconds * 1000) + 1500) << "work " << workMs;
+        reader.Release();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Point")), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ProjectDbLockTest, ::testing::Values(Path::Native, Path::Odbc),
                          [](const ::testing::TestParamInfo<Path> &info) {
                              return info.param == Path::Native ? "Native" : "Odbc";

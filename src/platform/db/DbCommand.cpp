@@ -163,6 +163,13 @@ void TDbCommand::BindNull(const QString &name)
     Bind(name, QVariant());
 }
 
+QVariant TDbCommand::Value(const QString &name) const
+{
+    const int index = m_impl->IndexOf(name);
+    return index >= 0 && m_impl->Params[std::size_t(index)].Bound ? m_impl->Params[std::size_t(index)].Value
+                                                                  : QVariant();
+}
+
 std::vector<std::pair<QString, QString>> TDbCommand::BoundValues() const
 {
     std::vector<std::pair<QString, QString>> values;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
@@ -15,10 +16,13 @@
 #include <QUrl>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -237,30 +241,50 @@ int InstancePort(const QHostAddress &host, const TServerAddress &address, int ti
                        .arg(timeoutMs / 1000.0));
 }
 
-void CheckServerReachable(const TServerAddress &address, int port, int timeoutMs)
+// The one time limit of a login: the name's lookup, the Browser, the
+// connection and the driver's login each get what the others left.
+class TLoginDeadline {
+public:
+    explicit TLoginDeadline(int limitMs) : m_limitMs(limitMs) { m_clock.start(); }
+    int LeftMs() const { return std::max(1, m_limitMs - int(m_clock.elapsed())); }
+    bool Over(int slackMs = 0) const { return m_clock.elapsed() + slackMs >= m_limitMs; }
+    // The seconds waited so far, to a tenth.
+    QString Waited() const { return QString::number(double(qRound64(double(m_clock.elapsed()) / 100.0)) / 10.0); }
+
+private:
+    QElapsedTimer m_clock;
+    int m_limitMs;
+};
+
+// Where a SQL Server answered: the driver is sent there, so that it looks up
+// neither the name nor the instance a second time.
+struct TServerEndpoint {
+    QHostAddress Host;
+    int Port = 0;
+};
+
+TServerEndpoint CheckServerReachable(const TServerAddress &address, int port, const TLoginDeadline &deadline)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const auto timeLeft = [&] { return std::max(1, timeoutMs - int(clock.elapsed())); };
-    const QHostAddress host = LookUpHost(address.Host, timeoutMs);
+    const QHostAddress host = LookUpHost(address.Host, deadline.LeftMs());
     if (port <= 0)
-        port = InstancePort(host, address, timeLeft());
+        port = InstancePort(host, address, deadline.LeftMs());
     const auto timedOut = [&] {
-        return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 within %3 s.")
+        return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 (waited %3 s).")
                             .arg(address.Host)
                             .arg(port)
-                            .arg(timeoutMs / 1000));
+                            .arg(deadline.Waited()));
     };
     QTcpSocket socket;
     socket.connectToHost(host, quint16(port));
-    if (socket.waitForConnected(timeLeft())) {
+    if (socket.waitForConnected(deadline.LeftMs())) {
         socket.write(PreLoginPacket());
-        const bool answered = socket.waitForBytesWritten(timeLeft()) && socket.waitForReadyRead(timeLeft());
+        const bool answered =
+            socket.waitForBytesWritten(deadline.LeftMs()) && socket.waitForReadyRead(deadline.LeftMs());
         // Whatever the server answers, its driver reads it; only silence is ours to tell.
         const bool closedByServer = socket.error() == QAbstractSocket::RemoteHostClosedError;
         socket.abort();
         if (answered || closedByServer)
-            return;
+            return {host, port};
         throw timedOut();
     }
     if (socket.error() == QAbstractSocket::ConnectionRefusedError)
@@ -339,8 +363,15 @@ void CheckAccessFile(const QString &file)
     // carries a key too, and its pages decode to nothing.
     const int version = header.size() > 20 ? int(quint8(header.at(20))) : 0;
     const qint64 pageSize = version == 0 ? 2048 : 4096;
+    // The catalog's definition is on page 2: a file without it is the start
+    // of a database, damaged or cut short in a copy, not an empty one.
+    if (in.size() < 3 * pageSize)
+        throw EDbError(QStringLiteral("The Access database \"%1\" is damaged or cut short: its %2 bytes do not reach "
+                                      "its table catalog. Restore it from a backup or copy it again.")
+                           .arg(file)
+                           .arg(in.size()));
     const quint32 pageKey = AccessPageKey(in);
-    if (in.size() >= 3 * pageSize && in.seek(2 * pageSize)) {
+    if (in.seek(2 * pageSize)) {
         QByteArray start = in.read(2);
         if (pageKey != 0)
             start = Rc4(pageKey ^ 2u, start);
@@ -415,7 +446,74 @@ QString DbFailureSentence(const QString &doing, const QString &databaseName, con
 
 // ---------------------------------------------------------------------------
 
-TDbConnection::TDbConnection(TDbParams params) : m_params(std::move(params)), m_qtName(NewQtName())
+// What the lock waits of the connection have spent: in a transaction the
+// waits of every statement add up against one bound.
+struct TDbConnection::TLockWait {
+    qint64 BoundMs = 0;
+    bool InTransaction = false;
+    qint64 SpentMs = 0;  // waited in the transaction so far
+    // The lock attempt the engine's busy handler is in: when it began, and
+    // what the transaction had spent before it.
+    qint64 AttemptStartMs = 0;
+    qint64 SpentBeforeAttemptMs = 0;
+
+    void Begin(qint64 boundMs)
+    {
+        BoundMs = boundMs;
+        InTransaction = true;
+        SpentMs = 0;
+    }
+    void End()
+    {
+        InTransaction = false;
+        SpentMs = 0;
+    }
+    // Spent before a new wait starts: the transaction's, or nothing.
+    qint64 SpentBefore() const { return InTransaction ? SpentMs : 0; }
+};
+
+// SQLite's own busy handler, with the wait's bound shared by every lock
+// attempt of a transaction: a long write meets a reader's lock at each spill
+// of its page cache and again at its commit, and each attempt would wait the
+// whole bound again. Steps as SQLite's own: short at first.
+int TDbConnection::BusyWait(void *data, int count)
+{
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto &wait = *static_cast<TLockWait *>(data);
+    const qint64 now = LockClockMs();
+    if (count == 0) {
+        wait.AttemptStartMs = now;
+        wait.SpentBeforeAttemptMs = wait.SpentBefore();
+    }
+    const qint64 spent = wait.SpentBeforeAttemptMs + (now - wait.AttemptStartMs);
+    if (wait.InTransaction)
+        wait.SpentMs = spent;
+    const qint64 left = wait.BoundMs - spent;
+    if (left <= 0)
+        return 0;
+    const qint64 step = kStepsMs[std::min<std::size_t>(std::size_t(count), std::size(kStepsMs) - 1)];
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, left)));
+    if (wait.InTransaction)
+        wait.SpentMs = wait.SpentBeforeAttemptMs + (LockClockMs() - wait.AttemptStartMs);
+    return 1;
+}
+
+void TDbConnection::InstallBusyHandler()
+{
+    const QVariant handle = QSqlDatabase::database(m_qtName, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!db)
+        return;
+    if (!m_lockWait)
+        m_lockWait = std::make_unique<TLockWait>();
+    m_lockWait->BoundMs = LockWaitMs();
+    sqlite3_busy_handler(db, &TDbConnection::BusyWait, m_lockWait.get());
+}
+
+TDbConnection::TDbConnection(TDbParams params)
+    : m_lockWait(std::make_unique<TLockWait>()), m_params(std::move(params)), m_qtName(NewQtName())
 {
 }
 
@@ -509,12 +607,16 @@ QString TDbConnection::OdbcConnectionString(bool masked) const
         add("Timeout", QStringLiteral("1"));
         break;
     case TDbEngine::MSAccess:
-        add("DBQ", DatabaseFile());
+        add("DBQ", !masked && !m_accessLink.isEmpty() ? m_accessLink : DatabaseFile());
         break;
     case TDbEngine::MSSQL:
     case TDbEngine::ODBC: {
         const QString server = m_params.Value(QStringLiteral("Server"));
-        if (driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive) && !server.isEmpty()) {
+        if (driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive) && !m_serverEndpoint.isEmpty()) {
+            // Where the server answered the probe: no second lookup.
+            add("Server", m_serverEndpoint);
+            add("Port", QString::number(m_serverPort));
+        } else if (driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive) && !server.isEmpty()) {
             // FreeTDS takes the port on its own and connects to none without
             // one: a bare host is reached on the SQL Server's default port.
             const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
@@ -619,15 +721,30 @@ void TDbConnection::RetryWhileLocked(qint64 startedMs, const std::function<void(
     constexpr qint64 kFirstRetryMs = 5;
     constexpr qint64 kLongestRetryMs = 100;
     qint64 retryMs = kFirstRetryMs;
+    // In a transaction the statement's waits add to those of the ones
+    // before it: the bound is for the whole write.
+    const qint64 spentBefore = m_lockWait->SpentBefore();
+    const auto spent = [&] {
+        const qint64 total = spentBefore + (LockClockMs() - startedMs);
+        if (m_lockWait->InTransaction)
+            m_lockWait->SpentMs = total;
+        return total;
+    };
+    if (!PollsForLock()) {
+        // The engine waited itself, and its busy handler kept the count.
+        const qint64 waited = m_lockWait->InTransaction ? m_lockWait->SpentMs : LockClockMs() - startedMs;
+        throw EDbError(InUseMessage(waited), TDbFailure::InUse);
+    }
     for (;;) {
-        const qint64 waited = LockClockMs() - startedMs;
+        const qint64 waited = spent();
         const qint64 left = LockWaitMs() - waited;
-        if (!PollsForLock() || left <= 0)
+        if (left <= 0)
             throw EDbError(InUseMessage(waited), TDbFailure::InUse);
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(retryMs, left)));
         retryMs = std::min(retryMs * 2, kLongestRetryMs);
         try {
             attempt();
+            spent();
             return;
         } catch (const EDbError &failure) {
             if (failure.Kind() != TDbFailure::InUse)
@@ -683,7 +800,14 @@ void TDbConnection::Open()
     if (Direct()) {
         if (!m_direct)
             m_direct = std::make_unique<TDbOdbcDirect>();
-        m_direct->Connect(OdbcConnectionString(false), MaskedOdbcConnectionString());
+        if (profile.Engine() == TDbEngine::MSAccess)
+            LinkAccessFile();
+        try {
+            m_direct->Connect(OdbcConnectionString(false), MaskedOdbcConnectionString());
+        } catch (const EDbError &failure) {
+            RaiseMissingDriver(failure.Message());
+            throw;
+        }
         return;
     }
     if (QSqlDatabase::contains(m_qtName))
@@ -700,21 +824,29 @@ void TDbConnection::Open()
     const bool sqlServer = profile.Engine() == TDbEngine::MSSQL && !server.isEmpty() &&
                            (odbcDriver.isEmpty() || odbcDriver.contains(QStringLiteral("TDS"), Qt::CaseInsensitive));
     const int loginSeconds = SecondsParam(m_params, "LoginTimeout", DefaultLoginTimeoutSeconds);
+    // A server that accepts and never answers would hold the program without
+    // end: the login and every query have their time limits. One limit for
+    // the whole login: a named instance's port is asked of the host's
+    // Browser service first, and the driver gets what the lookup, the
+    // Browser and the probe have left (in whole seconds, its unit).
+    const TLoginDeadline deadline(loginSeconds * 1000);
+    m_serverEndpoint.clear();
     if (sqlServer) {
-        // A server that accepts and never answers would hold the program
-        // without end: the login and every query have their time limits.
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
-                                 .arg(loginSeconds)
-                                 .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
-        // A named instance's port is asked of the host's Browser service
-        // first; either way nothing waits past the login's limit.
         const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
         const int port = address.Port > 0 ? address.Port : (address.Instance.isEmpty() ? kSqlServerDefaultPort : 0);
-        CheckServerReachable(address, port, loginSeconds * 1000);
+        const TServerEndpoint endpoint = CheckServerReachable(address, port, deadline);
+        if (odbcDriver.isEmpty() || odbcDriver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive)) {
+            m_serverEndpoint = endpoint.Host.toString();
+            m_serverPort = endpoint.Port;
+        }
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                                 .arg((deadline.LeftMs() + 999) / 1000)
+                                 .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
+        db.setDatabaseName(OdbcConnectionString(false));
     }
-    QElapsedTimer clock;
-    clock.start();
     if (!db.open()) {
+        if (Access() == TDbAccess::Odbc)
+            RaiseMissingDriver(db.lastError().text());
         if (!sqlServer)
             Raise(db.lastError());
         const QString words = DistinctLines(db.lastError().text());
@@ -722,12 +854,15 @@ void TDbConnection::Open()
             throw EDbError(QStringLiteral("The SQL Server \"%1\" refused the login of \"%2\": check the user name and "
                                           "password.")
                                .arg(server, m_params.Value(QStringLiteral("User_Name"))));
-        if (clock.elapsed() >= qint64(loginSeconds) * 1000 - 500)
-            throw EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer the login within %2 s.")
-                               .arg(server)
+        if (deadline.Over(500))
+            throw EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer the login (waited %2 s; "
+                                          "the login's limit is %3 s).")
+                               .arg(server, deadline.Waited())
                                .arg(loginSeconds));
         Raise(words);
     }
+    if (Access() == TDbAccess::Native)
+        InstallBusyHandler();
     // SQLite through its ODBC driver: the engine answers a lock at once, and
     // the layer waits (RunWaitingForLock).
     if (PollsForLock()) {
@@ -735,6 +870,58 @@ void TDbConnection::Open()
         if (!wait.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
             Raise(wait.lastError());
     }
+}
+
+void TDbConnection::LinkAccessFile()
+{
+    const QString file = DatabaseFile();
+    if (!file.contains(u';') && !file.contains(u'{') && !file.contains(u'}')) {
+        m_accessLink.clear();
+        return;
+    }
+    if (!m_accessLink.isEmpty() && QFileInfo(m_accessLink).symLinkTarget() == QFileInfo(file).absoluteFilePath())
+        return;
+    m_accessLinkDir = std::make_unique<QTemporaryDir>();
+    const QString suffix = QFileInfo(file).suffix();
+    const QString link =
+        m_accessLinkDir->filePath(QStringLiteral("database") + (suffix.isEmpty() ? QString() : u'.' + suffix));
+    if (!m_accessLinkDir->isValid() || !QFile::link(QFileInfo(file).absoluteFilePath(), link))
+        throw EDbError(QStringLiteral("The database file \"%1\" cannot be opened: its path holds \";\" or a brace, "
+                                      "which the Access driver cannot read, and no link to it could be made.")
+                           .arg(file));
+    m_accessLink = link;
+}
+
+void TDbConnection::RaiseMissingDriver(const QString &driverWords) const
+{
+    // unixODBC's words for a driver it has no library of, and for a name
+    // its list of drivers does not hold.
+    static const QRegularExpression cannotLoad(QStringLiteral("Can't open lib '([^']*)'"));
+    const bool unknown = driverWords.contains(QStringLiteral("Data source name not found"), Qt::CaseInsensitive);
+    const QRegularExpressionMatch match = cannotLoad.match(driverWords);
+    if (!match.hasMatch() && !unknown)
+        return;
+    QString driver = m_params.Value(QStringLiteral("ODBCDriver"));
+    if (driver.isEmpty())
+        driver = Profile().Engine() == TDbEngine::MSAccess ? QStringLiteral("MDBTools") : QStringLiteral("FreeTDS");
+    static const struct {
+        const char *Driver;
+        const char *Package;
+        const char *Databases;
+    } packages[] = {{"mdb", "odbc-mdbtools", "Access"},
+                    {"tds", "tdsodbc", "SQL Server"},
+                    {"sqlite", "libsqliteodbc", "SQLite"}};
+    // By the driver's name or the file of its library.
+    for (const auto &known : packages)
+        if (driver.contains(QLatin1String(known.Driver), Qt::CaseInsensitive))
+            throw EDbError(QStringLiteral("The ODBC driver \"%1\" for %2 databases is not installed on this system. "
+                                          "Install the package \"%3\" (as administrator: apt install %3), then "
+                                          "open the database again.")
+                               .arg(driver, QLatin1String(known.Databases), QLatin1String(known.Package)));
+    throw EDbError(QStringLiteral("The ODBC driver \"%1\" is not installed on this system: install it and register "
+                                  "it with the ODBC driver manager (odbcinst.ini), or name an installed driver in the "
+                                  "connection's ODBCDriver parameter.")
+                       .arg(driver));
 }
 
 void TDbConnection::Close()
@@ -963,10 +1150,16 @@ void TDbConnection::StartTransaction()
     // waits (up to the lock wait) for the lock before anything is written.
     // Run as a statement on both paths, the ODBC driver in autocommit mode
     // passes it on as it is.
-    if (Profile().SQLiteDialect())
-        RunTransactionStatement(QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!db.transaction())
-        Raise(db.lastError());
+    m_lockWait->Begin(LockWaitMs());
+    try {
+        if (Profile().SQLiteDialect())
+            RunTransactionStatement(QStringLiteral("BEGIN IMMEDIATE"));
+        else if (!db.transaction())
+            Raise(db.lastError());
+    } catch (...) {
+        m_lockWait->End();
+        throw;
+    }
     m_inTransaction = true;
 }
 
@@ -981,6 +1174,7 @@ void TDbConnection::Commit()
     else if (!db.commit())
         Raise(db.lastError());
     m_inTransaction = false;
+    m_lockWait->End();
 }
 
 void TDbConnection::Rollback()
@@ -988,6 +1182,7 @@ void TDbConnection::Rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    m_lockWait->End();
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (!db.isOpen())
         return;

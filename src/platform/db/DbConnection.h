@@ -29,6 +29,7 @@
 
 class QSqlDatabase;
 class QSqlError;
+class QTemporaryDir;
 class QSqlQuery;
 class TDbCommand;
 class TDbOdbcDirect;
@@ -218,7 +219,9 @@ public:
     // For the layer's own classes: runs one step of a statement that may meet
     // another program's lock (`attempt` prepares or runs it and raises its
     // failure by Raise). Behind a lock it waits no longer than LockWaitMs in
-    // all, and the "in use" failure says how long it waited. A statement
+    // all, and the "in use" failure says how long it waited. Within a
+    // transaction the bound is for the whole write: the waits of all its
+    // statements (and of the engine's own lock attempts) count together. A statement
     // runs once per row: the first try is made in place, and only a refusal
     // goes on to the waits.
     template <typename Attempt>
@@ -253,6 +256,13 @@ private:
     void RetryWhileLocked(qint64 startedMs, const std::function<void()> &attempt);
     void RestoreAfterFailedWrite();
 
+    // The time waited for locks, shared with the native engine's busy
+    // handler: one bound for a whole transaction.
+    struct TLockWait;
+    std::unique_ptr<TLockWait> m_lockWait;
+    void InstallBusyHandler();
+    static int BusyWait(void *data, int count);
+
     TDbParams m_params;
     QString m_qtName;
     bool m_inTransaction = false;
@@ -262,6 +272,19 @@ private:
     std::vector<std::pair<QString, std::vector<TDbColumnInfo>>> m_columns;
     std::vector<TDbCommand *> m_commands;
     std::unique_ptr<TDbOdbcDirect> m_direct;
+    // The Access driver reads a connection string without its quoting: a
+    // file whose path holds ";" or a brace is reached through a link of a
+    // plain name in a folder of the connection's own.
+    void LinkAccessFile();
+    // A driver the driver manager cannot load raises, in the program's
+    // words, which driver is missing and what to install; other failures
+    // return.
+    void RaiseMissingDriver(const QString &driverWords) const;
+    std::unique_ptr<QTemporaryDir> m_accessLinkDir;
+    QString m_accessLink;
+    // The address and port where a SQL Server answered the probe of Open.
+    QString m_serverEndpoint;
+    int m_serverPort = 0;
 };
 
 // One transaction that rolls back unless committed (a failure anywhere in
@@ -425,6 +448,8 @@ public:
     // Binds a value; an invalid QVariant binds NULL of the parameter's type.
     void Bind(const QString &name, QVariant value);
     void BindNull(const QString &name);
+    // The value bound to a parameter (invalid when none is).
+    QVariant Value(const QString &name) const;
     // "Name" and the bound value as text, in the order of the statement.
     std::vector<std::pair<QString, QString>> BoundValues() const;
     void Prepare();  // done by the first Execute when not yet

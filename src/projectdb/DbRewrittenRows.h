@@ -1,0 +1,66 @@
+#pragma once
+// The rows of a borehole that a write rewrites. Users add columns of their
+// own to the program's tables; a write that deleted the borehole's rows and
+// inserted new ones emptied them. Instead, the old rows are taken in before
+// the first new row: a new row of the same key (its type, where the table
+// holds tracks, and its depth or top) takes an old row over and is written
+// into it in place, so every column the program does not write keeps its
+// value, whatever the engine and whatever the value's stored type. The old
+// rows no new row takes over are deleted when the write finishes, and the
+// run says how many of them held values in the user's columns.
+//
+// One set of rows per transfer, like the tables the writers have cleared:
+// Reset at the start of every transfer, Finish before its commit.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDbConnection;
+class TDbProfile;
+
+class TRewrittenRows {
+public:
+    // Forgets every row taken in.
+    void Reset();
+
+    // Takes in the borehole's rows of a table, only those of one type when
+    // typeColumn is given; rows already taken in are not taken again. False
+    // when the table has no column that names its rows: the caller then
+    // deletes them at once.
+    bool Take(TDbConnection &conn, const QString &table, int bhId, const QString &typeColumn = {}, int typeId = 0);
+
+    // Whether rows of the table were taken in (then a new row may take one
+    // over), and the expression that names one of them in a statement.
+    bool Holds(int bhId, const QString &table) const;
+    QString IdExpression(int bhId, const QString &table, const TDbProfile &profile) const;
+    // The column whose value keys the table's rows ("Depth" or "Depth1").
+    QString KeyColumn(int bhId, const QString &table) const;
+
+    // The id of the old row a new row takes over: one not taken over yet,
+    // of the same type (typeColumn empty: any) and the same key; none when
+    // there is no such row.
+    std::optional<qint64> Claim(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
+                                const QVariant &key);
+
+    // Deletes the old rows no new row took over, and logs for each table how
+    // many of them held values in columns outside `programColumns` (and the
+    // id, BhId and type columns). Raises naming the table when the database
+    // refuses a delete.
+    void Finish(TDbConnection &conn, const QString &bhName, const QStringList &programColumns);
+
+private:
+    struct TTable;
+    std::map<std::pair<int, QString>, std::unique_ptr<TTable>> m_tables;
+    std::vector<std::pair<std::pair<int, QString>, QString>> m_scopes;  // what has been taken in
+
+    TTable *Find(int bhId, const QString &table) const;
+};
+
+// The rows of the running transfer.
+TRewrittenRows &RewrittenRows();
