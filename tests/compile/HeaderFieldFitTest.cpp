@@ -82,9 +82,9 @@ TEST(HeaderFieldFit, ATextLongerThanItsFieldIsCutWithAMarkAndNamed)
          5604},
         {"a right-aligned text bounded on its left",
          [](TQDBaseList &log) {
-             AddShape<TQDHeaderLine>(log, liHeader1, {3500, 800, 3500, 1400});
+             AddShape<TQDHeaderLine>(log, liHeader1, {3900, 800, 3900, 1400});
          },
-         5000, 2, 3500, 5000},
+         5000, 2, 3900, 5000},
         {"the side of the box it stands in",
          [](TQDBaseList &log) {
              AddShape<TQDHeaderRectangle>(log, liHeader1, {4000, 900, 5200, 1300});
@@ -149,7 +149,8 @@ RC_GTEST_PROP(HeaderFieldFit, TheFittedTextEndsBeforeItsNeighbour, ())
     for (const std::string &word : words)
         parts << QString::fromStdString(word);
     const QString text = parts.join(u' ');
-    const int gap = *rc::gen::inRange(100, 4000);
+    // Room for at least the mark itself.
+    const int gap = *rc::gen::inRange(300, 4000);
     std::unique_ptr<TQDBaseList> log = Page();
     AddText<TQDStaticText>(*log, liHeader1, 1000 + gap, 500, QStringLiteral("Next:"));
     TQDEditText *field = AddText<TQDEditText>(*log, liHeader1, 1000, 500, text);

@@ -645,8 +645,8 @@ TEST_F(LasWriterTest, TheGroundElevationIsTheCollarAndWhatCannotBeTakenIsNamed)
             EXPECT_TRUE(writer->Warnings().isEmpty());
         } else {
             EXPECT_TRUE(writer->Warnings().contains(c.warning)) << writer->Warnings().join('\n').toStdString();
-            ASSERT_FALSE(ui->asked().isEmpty());
-            EXPECT_TRUE(ui->asked().last().contains(c.warning));
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_TRUE(ui->messages().last().contains(c.warning));
         }
     }
 }
