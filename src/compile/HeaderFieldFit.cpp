@@ -6,6 +6,7 @@
 #include "platform/Compat.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -104,7 +105,9 @@ QStringList FitHeaderFields(TQDBaseList &log)
     QStringList cut;
     Canvas &canvas = CompileMeasureCanvas();
     const TLVHeader &header = log.Header();
-    const TRoom page{header.marginX, std::max(header.marginX, header.PageWidth - header.marginX)};
+    // A log without a page size bounds its fields by their neighbours alone.
+    const TRoom page{header.marginX, header.PageWidth > 2 * header.marginX ? header.PageWidth - header.marginX
+                                                                           : std::numeric_limits<int>::max() / 2};
     for (int i = 0; i < log.Count(); ++i) {
         auto *field = dynamic_cast<TQDEditText *>(log.Items(i));
         if (!field || field->Angle != 0 || field->LocID == liBody || field->Text.isEmpty())
