@@ -7,7 +7,6 @@
 #include "exchange/ImportReaders.h"
 #include "exchange/XLLoader.h"
 #include "platform/Compat.h"
-#include "platform/DesktopViewers.h"
 #include "platform/UiServices.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
@@ -290,12 +289,8 @@ bool TXLExport::Finish()
                              QStringLiteral("Unable to write [") + m_fileName + QStringLiteral("] - ") + reason);
         return false;
     }
-    const QString written = QStringLiteral("The workbook was written to ") + m_fileName + u'.';
-    // Opening is offered only where a program on this computer opens workbooks.
-    if (!HasViewerFor(m_fileName))
-        uiServices().message(MessageKind::Information, kExportCaption,
-                             written + QStringLiteral("\n\n") + NoProgramOpens(m_fileName));
-    else if (uiServices().confirm(kExportCaption, written + QStringLiteral("\n\nDo you want to open it?")))
+    if (uiServices().confirm(kExportCaption, QStringLiteral("The workbook was written to ") + m_fileName +
+                                                 QStringLiteral(".\n\nDo you want to open it?")))
         ShellOpen(m_fileName);
     return true;
 }

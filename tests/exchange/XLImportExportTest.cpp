@@ -16,7 +16,6 @@
 #include "platform/PathComponent.h"
 #include "shell/LocalFormatScope.h"
 #include "support/CommaLocale.h"
-#include "support/FakeDesktop.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedHome.h"
 #include "support/ShippedLibraries.h"
@@ -247,22 +246,6 @@ TEST_F(XLImportExportTest, TwoBoreholesInOneWorkbookComeBackEachWithItsOwnData)
 // The layout written
 // ---------------------------------------------------------------------------
 
-// With a program for workbooks the export offers to open the one written.
-TEST_F(XLImportExportTest, TheWorkbookWrittenIsOfferedToAProgramThatOpensIt)
-{
-    std::unique_ptr<TEditor> well = open(QStringLiteral("MW-3.ldat8"));
-    const QString path = file(QStringLiteral("offered.xlsx"));
-    TXLExport exporter(false, true, false, path);
-    exporter.AddSETUP(Bores({{QStringLiteral("MW-3"), well.get()}}));
-    AddPages(exporter, *well, QStringLiteral("MW-3"));
-    FakeDesktop desktop;
-    desktop.InstallViewer(QStringLiteral("sheets.desktop"),
-                          {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
-    ui().reply(mrNo);
-    ASSERT_TRUE(exporter.Finish());
-    EXPECT_EQ(ui().messages().last(), "The workbook was written to " + path + ".\n\nDo you want to open it?");
-}
-
 TEST_F(XLImportExportTest, SetupSheetComesFirstWithTitlesAndPlainDepths)
 {
     std::unique_ptr<TEditor> well = open(QStringLiteral("MW-3.ldat8"));
@@ -270,15 +253,9 @@ TEST_F(XLImportExportTest, SetupSheetComesFirstWithTitlesAndPlainDepths)
     TXLExport exporter(false, true, false, path);
     exporter.AddSETUP(Bores({{QStringLiteral("MW-3"), well.get()}}));
     AddPages(exporter, *well, QStringLiteral("MW-3"));
-    {
-        // Without a program for workbooks nothing is offered to open: the
-        // message says why.
-        const FakeDesktop desktop;
-        ui().reply(mrOk);
-        ASSERT_TRUE(exporter.Finish());
-        EXPECT_EQ(ui().messages().last(), "The workbook was written to " + path +
-                                              ".\n\nNo program on this computer is set up to open .xlsx files.");
-    }
+    ui().reply(mrNo);
+    ASSERT_TRUE(exporter.Finish());
+    EXPECT_EQ(ui().messages().last(), "The workbook was written to " + path + ".\n\nDo you want to open it?");
 
     QString error;
     std::unique_ptr<TXlWorkbook> book = TXlWorkbook::Open(path, error);
