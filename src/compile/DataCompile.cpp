@@ -4,6 +4,7 @@
 #include "compile/CompileContext.h"
 #include "compile/CompileHeaderItems.h"
 #include "compile/CompileTable.h"
+#include "compile/HeaderFieldFit.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
 #include "design/ldBaseObj.h"
@@ -128,6 +129,8 @@ bool TQDCompiler::Process()
         return false;
     TCompileContext context(Data, Template, DateFilter, QDList->Header(), Settings.ProjectFolder, m_buffers);
     CompilePass(context, TCompileSection::HeaderFooter);
+    for (const QString &cut : FitHeaderFields(*QDList))
+        Warn(cut);
     CompilePass(context, TCompileSection::Body);
     WarnOfUnplacedRecords();
     return true;

@@ -254,12 +254,28 @@ bool TLogDocument::SaveFile(const QString &fn)
     return true;
 }
 
+namespace {
+
+// The name of a log's data: a data file's name without its extension, or the
+// borehole's name of a project database's borehole (its source is the
+// project folder, '$' and the borehole's name).
+QString DataNameOfSource(const QString &source)
+{
+    const QString last = ExtractFileName(source);
+    const qsizetype dollar = last.indexOf(u'$');
+    if (dollar >= 0)
+        return last.mid(dollar + 1);
+    return ExtractFileNameWithoutExt(last);
+}
+
+}  // namespace
+
 QString TLogDocument::Caption() const
 {
     if (m_filename.isEmpty()) {
         // A log compiled and not yet saved is named after its data, so that
         // several such pages can be told apart.
-        const QString source = ExtractFileNameWithoutExt(Header().DataSource);
+        const QString source = DataNameOfSource(Header().DataSource);
         if (source.isEmpty())
             return QStringLiteral("View - untitled");
         return QStringLiteral("View - ") + source + QStringLiteral(" (unsaved)");
@@ -271,7 +287,7 @@ QString TLogDocument::LogName() const
 {
     if (!m_filename.isEmpty())
         return ExtractFileNameWithoutExt(m_filename);
-    return ExtractFileNameWithoutExt(Header().DataSource);
+    return DataNameOfSource(Header().DataSource);
 }
 
 QString TLogDocument::SaveQuestion() const
@@ -279,7 +295,8 @@ QString TLogDocument::SaveQuestion() const
     if (!m_filename.isEmpty())
         return QStringLiteral("The log \"%1\" has been changed. Do you want to save it?")
             .arg(ExtractFileName(m_filename));
-    const QString source = ExtractFileName(Header().DataSource);
+    const QString file = ExtractFileName(Header().DataSource);
+    const QString source = file.contains(u'$') ? DataNameOfSource(file) : file;
     if (source.isEmpty())
         return QStringLiteral("The log shown has not been saved. Do you want to save it?");
     return QStringLiteral("The log of \"%1\" has not been saved. Do you want to save it?").arg(source);

@@ -95,6 +95,15 @@ TDataEditorDoc::TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource sett
     m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
     m_history.OnStep = [this] { ShowModified(true); };
     m_history.OnReplayed = [this](TStringGrid &grid) { StepReplayed(grid); };
+    m_history.OnChangeReplayed = [this] {
+        if (m_history.IsClean()) {
+            ClearGridFlags();
+            ShowModified(false);
+        } else {
+            m_bhInfoModified = true;
+            ShowModified(true);
+        }
+    };
 }
 
 TDataEditorDoc::~TDataEditorDoc()
@@ -124,6 +133,25 @@ void TDataEditorDoc::SetBhValue(TBhField field, double value)
 {
     m_bhValues[field] = value;
     SetModifiedFlag(true);
+}
+
+void TDataEditorDoc::EditBhValue(TBhField field, double value)
+{
+    const double before = m_bhValues[field];
+    if (before == value)
+        return;
+    m_bhValues[field] = value;
+    m_bhInfoModified = true;
+    m_history.RecordChange(
+        int(field), [this, field, before] { BhValueReplayed(field, before); },
+        [this, field, value] { BhValueReplayed(field, value); });
+    ShowModified(true);
+}
+
+void TDataEditorDoc::BhValueReplayed(TBhField field, double value)
+{
+    m_bhValues[field] = value;
+    Notify(OnBhInfoChanged);
 }
 
 void TDataEditorDoc::SetDepthUnit(TUnits unit)

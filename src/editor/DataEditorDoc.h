@@ -65,6 +65,8 @@ public:
     double BhValue(TBhField field) const { return m_bhValues[field]; }
     // A change of a field, as the user's edit: "BH Info" counts as modified.
     void SetBhValue(TBhField field, double value);
+    // The user's edit of a field: as SetBhValue, and a step Undo takes back.
+    void EditBhValue(TBhField field, double value);
     // The unit of the borehole's depths, as the data file keeps it (a
     // borehole-information entry). A unit the user chose here goes into
     // every module SaveEditor builds, over the entry of the pages.
@@ -197,6 +199,8 @@ private:
     void Notify(const std::function<void()> &handler);
     void ShowModified(bool value);
     void StepReplayed(TStringGrid &grid);
+    // An undo or redo set a field of "BH Info".
+    void BhValueReplayed(TBhField field, double value);
     // Clears every grid's own flag; the page's state stays as it is.
     void ClearGridFlags();
 

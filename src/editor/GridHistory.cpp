@@ -37,6 +37,42 @@ private:
     bool m_made = true;
 };
 
+// One change of a value the page holds outside its grids.
+class TChangeStep : public QUndoCommand {
+public:
+    TChangeStep(int key, std::function<void()> undo, std::function<void()> redo)
+        : m_key(key), m_undo(std::move(undo)), m_redo(std::move(redo))
+    {
+    }
+
+    // Pushing a step is no change: the page has already made it.
+    void redo() override
+    {
+        if (m_made) {
+            m_made = false;
+            return;
+        }
+        m_redo();
+    }
+    void undo() override { m_undo(); }
+    // QUndoStack merges only commands of one id; every key is one id.
+    int id() const override { return kChangeIds + m_key; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = dynamic_cast<const TChangeStep *>(other);
+        if (!next || next->m_key != m_key)
+            return false;
+        m_redo = next->m_redo;
+        return true;
+    }
+
+private:
+    static constexpr int kChangeIds = 1000;
+    int m_key;
+    std::function<void()> m_undo, m_redo;
+    bool m_made = true;
+};
+
 }  // namespace
 
 TGridHistory::TGridHistory() : m_stack(std::make_unique<QUndoStack>())
@@ -109,10 +145,19 @@ void TGridHistory::Redo()
         Replay(false);
 }
 
+void TGridHistory::RecordChange(int key, std::function<void()> undo, std::function<void()> redo)
+{
+    if (m_replaying)
+        return;
+    m_stack->push(new TChangeStep(key, std::move(undo), std::move(redo)));
+    Notify();
+}
+
 void TGridHistory::Replay(bool undo)
 {
     const int index = undo ? m_stack->index() - 1 : m_stack->index();
-    TStringGrid &grid = static_cast<const TGridStep *>(m_stack->command(index))->Grid();
+    const auto *gridStep = dynamic_cast<const TGridStep *>(m_stack->command(index));
+    TStringGrid *grid = gridStep ? &gridStep->Grid() : nullptr;
     m_replaying = true;
     try {
         if (undo)
@@ -126,8 +171,10 @@ void TGridHistory::Replay(bool undo)
         throw;
     }
     // Still replaying: what the page does about the change is part of it.
-    if (OnReplayed)
-        OnReplayed(grid);
+    if (grid && OnReplayed)
+        OnReplayed(*grid);
+    else if (!grid && OnChangeReplayed)
+        OnChangeReplayed();
     m_replaying = false;
     Notify();
 }

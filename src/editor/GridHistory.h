@@ -1,8 +1,9 @@
 #pragma once
 // The undo history of one data editor page. Every change a user's action
 // makes to the page's grids (typing, paste, cut, delete, fill, column math,
-// filters, smoothing, resampling, sorting, rows inserted or deleted) is one
-// step that Undo takes back and Redo makes again, many steps deep. A step
+// filters, smoothing, resampling, sorting, rows inserted or deleted), and
+// every edit of a "BH Info" field, is one step that Undo takes back and Redo
+// makes again, many steps deep. A step
 // holds the grids' own records of what changed (the changed cells, the rows
 // that went), never copies of whole grids.
 //
@@ -59,6 +60,12 @@ public:
     void Undo();
     void Redo();
 
+    // A change the page made outside its grids (a field of "BH Info"), as
+    // one step: Undo calls undo, Redo calls redo. A change of the same field
+    // (key) right after the last one, as typing makes digit by digit, joins
+    // its step.
+    void RecordChange(int key, std::function<void()> undo, std::function<void()> redo);
+
     // The page now holds what was loaded or saved.
     void SetClean();
     // A change the history does not hold: the saved state is out of reach.
@@ -73,6 +80,8 @@ public:
     std::function<void()> OnStep;
     // An undo or redo changed this grid.
     std::function<void(TStringGrid &)> OnReplayed;
+    // An undo or redo changed what the page holds outside its grids.
+    std::function<void()> OnChangeReplayed;
 
     // ---- TGridRecorder ----------------------------------------------------------
     bool Wants(const TStringGrid &grid) const override;

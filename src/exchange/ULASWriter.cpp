@@ -4,6 +4,7 @@
 #include "data/FieldData.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
+#include "exchange/LasElevations.h"
 #include "platform/UiServices.h"
 #include "shell/ZardozFrm.h"
 
@@ -14,6 +15,8 @@
 namespace {
 
 const QString kPointGroup = QStringLiteral("Point Data");
+// The entry the log headers show a well's elevations by.
+const QString kElevationEntry = QStringLiteral("Elevation");
 
 // Closes the status window however the import ends.
 struct TStatusWindowCloser {
@@ -64,52 +67,6 @@ private:
     QHash<QString, TEditData *> m_last;
     QHash<QString, int> m_nextNumber;
 };
-
-// The elevation the file's depths count from, in the depths' unit as they are
-// imported: that of the datum the file says its log or drilling was measured
-// from (LMF, DMF: kelly bushing, drill floor, ground level), else the first
-// of ELEV, EKB, EDF and EGL that holds a number. False when none does.
-bool DepthDatumElevation(const TLASReader &reader, double &elevation)
-{
-    const auto variable = [&reader](const QString &name) -> const TLASVar * {
-        for (const auto &var : reader.WellIdent)
-            if (SameText(var->Name, name))
-                return var.get();
-        return nullptr;
-    };
-    struct TDatum {
-        const char *Word;
-        const char *Mnemonic;
-    };
-    static const TDatum datums[] = {{"KB", "EKB"},    {"KELLY", "EKB"}, {"DF", "EDF"},
-                                    {"DRILL", "EDF"}, {"GL", "EGL"},    {"GROUND", "EGL"}};
-    QStringList names;
-    for (const char *reference : {"LMF", "DMF"}) {
-        const TLASVar *measuredFrom = variable(QString::fromLatin1(reference));
-        if (!measuredFrom)
-            continue;
-        const QString said = measuredFrom->Value.toUpper();
-        for (const TDatum &datum : datums)
-            if (said.contains(QLatin1String(datum.Word)))
-                names << QString::fromLatin1(datum.Mnemonic);
-    }
-    names << QStringLiteral("ELEV") << QStringLiteral("EKB") << QStringLiteral("EDF") << QStringLiteral("EGL");
-    for (const QString &name : names) {
-        const TLASVar *var = variable(name);
-        double value = 0;
-        if (!var || !TryStrToFloat(var->Value, value, TFormatSettings::Invariant()))
-            continue;
-        // An elevation in feet beside depths in metres, or the other way round.
-        const QChar unit = var->Units.isEmpty() ? QChar() : var->Units.at(0).toUpper();
-        if (unit == u'F' && reader.DepthUnit == tuMeters)
-            value *= 0.3048;
-        else if (unit == u'M' && reader.DepthUnit == tuFeet)
-            value /= 0.3048;
-        elevation = reader.ConvertDepths ? value * reader.DepthConversion : value;
-        return true;
-    }
-    return false;
-}
 
 // The unit of the depths as they are imported: the file's own, or the other
 // one when the depths are converted from feet to metres or back.
@@ -187,6 +144,7 @@ void TLASWriter::Import()
 {
     m_itemsAdded = 0;
     m_cancelled = false;
+    m_elevationEntry.clear();
     TLASReader &reader = *LasImp_Ref;
     QStringList unitNotes;
     const TDepthsInHeldUnit inHeldUnit(reader, ModuleDepthUnit(*TheList_Ref), unitNotes);
@@ -234,9 +192,15 @@ void TLASWriter::UpdateBoreholeInfo()
     const double factor = reader.ConvertDepths ? reader.DepthConversion : 1;
     module.TopDepth = reader.Start * factor;
     module.BaseDepth = reader.Stop * factor;
-    double elevation = 0;
-    if (DepthDatumElevation(reader, elevation))
-        module.Elevation = elevation;
+    // The hole's top is the ground; a file that gives no ground elevation
+    // has its top where its depths count from.
+    const TLasElevations elevations = ReadLasElevations(reader, ImportedDepthUnit(reader));
+    if (elevations.DepthDatum)
+        module.Elevation = *elevations.DepthDatum;
+    if (const std::optional<double> collar = elevations.Ground ? elevations.Ground : elevations.DepthDatum)
+        module.Collar = *collar;
+    m_elevationEntry = elevations.Shown;
+    m_warnings += elevations.Problems;
     // The ~Other lines are plain text; the comments are formatted text.
     QString text;
     for (const QString &line : reader.Comments)
@@ -271,6 +235,14 @@ void TLASWriter::AddHeaderEntries()
         if (present)
             entries.Taken(var->Name, name);
         ++m_itemsAdded;
+    }
+    // The elevations as the header shows them, beside the numbers taken.
+    if (UpdateBhInfo && !m_elevationEntry.isEmpty()) {
+        if (TEditData *shown = entries.Find(kElevationEntry))
+            shown->Text = m_elevationEntry;
+        else
+            list->AddData(std::make_unique<TEditData>(QStringLiteral("Well Information"), kElevationEntry,
+                                                      m_elevationEntry, order++));
     }
     if (list->Count() == 0)
         module.Delete(module.IndexOf(list));

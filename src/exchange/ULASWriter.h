@@ -3,7 +3,8 @@
 // variables become borehole-information entries, every chosen curve a point
 // table of depth and value (a null value kept is an empty value), and
 // optionally two curves one orientation table. Updating the borehole
-// information also takes the elevation of the file's depth datum.
+// information also takes the elevations of the file's depth datum and of the
+// ground, and writes them into the "Elevation" entry.
 
 #include "exchange/ULASReader.h"
 
@@ -54,4 +55,6 @@ private:
     bool m_cancelled = false;
     QStringList m_warnings;
     int m_percentShown = 0;
+    // The text of the "Elevation" entry, from the borehole information.
+    QString m_elevationEntry;
 };

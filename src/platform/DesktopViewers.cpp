@@ -190,6 +190,17 @@ QString ViewerTypeOf(const QString &target)
     return type.isValid() && !type.isDefault() ? type.name() : QString();
 }
 
+QString NoProgramOpens(const QString &target)
+{
+    const QString lead = QStringLiteral("No program on this computer is set up to ");
+    if (IsAddress(target))
+        return lead + QStringLiteral("show %1 addresses.").arg(QUrl(target).scheme());
+    const QString suffix = QFileInfo(target).suffix();
+    if (suffix.isEmpty())
+        return lead + QStringLiteral("open files of this kind.");
+    return lead + QStringLiteral("open .%1 files.").arg(suffix.toLower());
+}
+
 bool HasViewerFor(const QString &target)
 {
     return HasViewerFor(target, TDesktopFolders::FromEnvironment());

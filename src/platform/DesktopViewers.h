@@ -23,6 +23,11 @@ struct TDesktopFolders {
 // the kind is unknown.
 QString ViewerTypeOf(const QString &target);
 
+// What a user is told when no program shows the target's kind: "No program
+// on this computer is set up to open .xlsx files." (or "... to show
+// https addresses.", or "... files of this kind." without an extension).
+QString NoProgramOpens(const QString &target);
+
 // True when an installed program is set up to show the target's kind.
 bool HasViewerFor(const QString &target);
 bool HasViewerFor(const QString &target, const TDesktopFolders &folders);

@@ -264,6 +264,45 @@ private:
     QString m_word;
 };
 
+// The width of an entry's name with its dot leader on a comments line.
+constexpr int kEntryLeaderWidth = 20;
+
+// An entry written into the comments (see EntryCommentLine).
+struct TCommentEntry {
+    QString Name;
+    QString Text;
+};
+
+// The entries written into the comments come back as entries, so that the
+// header fields that show them find them; the comments keep every other
+// line. Only a line in the very form an entry is written in is taken: its
+// name (short enough to have a dot leader), the leader, ": " and the text.
+// Written back, the entries go into the comments once more instead of
+// adding a second copy of themselves to the lines kept there.
+QString TakeEntriesFromComments(const QString &comments, std::vector<TCommentEntry> &entries)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\S(?:.*\\S)?) \\.+ $"));
+    QStringList kept;
+    for (const QString &line : comments.split(u'\n')) {
+        const QString whole = line.endsWith(u'\r') ? line.chopped(1) : line;
+        // An empty text may have lost its blank at the end of the comments.
+        const QString colon = whole.mid(kEntryLeaderWidth, 2);
+        if (colon == QLatin1String(": ") || colon == QLatin1String(":")) {
+            // A depth unit line the unit reader left names no unit: it stays.
+            if (const QRegularExpressionMatch name = form.match(whole.left(kEntryLeaderWidth));
+                name.hasMatch() && !SameText(name.captured(1), kDepthUnitEntry)) {
+                entries.push_back({name.captured(1), whole.mid(kEntryLeaderWidth + 2)});
+                continue;
+            }
+        }
+        kept << line;
+    }
+    QString rest = kept.join(u'\n');
+    while (rest.endsWith(u'\r') || rest.endsWith(u'\n'))
+        rest.chop(1);
+    return rest;
+}
+
 // The module's formatted comments as plain database text.
 QString CommentsToDatabase(const QString &formatted)
 {
@@ -344,11 +383,16 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
     module.BaseDepth = location.Field(QStringLiteral("TotalDepth")).AsFloat();
     TDepthUnitReader depthUnit(module.Name, warnings);
     const TDbField comments = location.Field(kComments);
-    if (!comments.IsNull())
-        module.Comments = CommentsFromDatabase(depthUnit.TakeFromComments(comments.AsString()));
+    std::vector<TCommentEntry> commentEntries;
+    if (!comments.IsNull()) {
+        module.Comments = CommentsFromDatabase(
+            TakeEntriesFromComments(depthUnit.TakeFromComments(comments.AsString()), commentEntries));
+    }
 
     TBaseDataList *fields = module.AddNewList(QString(), QString(), qdText);
     int order = 1;
+    for (const TCommentEntry &entry : commentEntries)
+        fields->AddData(std::make_unique<TEditData>(QStringLiteral("Edit-Text"), entry.Name, entry.Text, order++));
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
         if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()) ||

@@ -460,8 +460,13 @@ void ShellOpenEx(const QString &target, bool minimise)
     if (minimise)
         for (QWindow *window : QGuiApplication::topLevelWindows())
             window->showMinimized();
-    if (shellExecute(target) <= 32)
-        ErrorBox(QStringLiteral("Unable to load "), u'"' + target + u'"');
+    if (shellExecute(target) > 32)
+        return;
+    // Without a program for the file's kind the path alone would not say why.
+    const QUrl url = targetUrl(target);
+    const bool noProgram = (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile())) && !HasViewerFor(target);
+    ErrorBox(QStringLiteral("Unable to load "),
+             u'"' + target + u'"' + (noProgram ? QStringLiteral("\n\n") + NoProgramOpens(target) : QString()));
 }
 
 void ShellOpen(const QString &target)

@@ -292,8 +292,34 @@ void TZardoz::ShowWindow()
         m_view->ShowStatus();
 }
 
+void TZardoz::Running()
+{
+    if (!m_finished)
+        return;
+    m_finished = false;
+    m_caption = QStringLiteral("Please stand by ...");
+    if (m_view) {
+        m_view->SetFinished(false);
+        m_view->SetCaption(m_caption);
+    }
+}
+
+void TZardoz::Finish(const QString &caption)
+{
+    if (!m_visible)
+        return;
+    m_finished = true;
+    m_caption = caption;
+    if (m_view) {
+        m_view->SetBusyCursor(false);
+        m_view->SetCaption(m_caption);
+        m_view->SetFinished(true);
+    }
+}
+
 void TZardoz::AddStatusLine(const QString &text)
 {
+    Running();
     ShowWindow();
     m_lines.append(text);
     if (m_view)
@@ -302,6 +328,7 @@ void TZardoz::AddStatusLine(const QString &text)
 
 void TZardoz::SetProgress(double current, double total)
 {
+    Running();
     ShowWindow();
     if (total == 0)
         return;
@@ -335,7 +362,9 @@ void TZardoz::FormClose()
 {
     Clear();
     m_visible = false;
+    m_finished = false;
     if (m_view) {
+        m_view->SetFinished(false);
         m_view->SetBusyCursor(false);
         m_view->HideStatus();
     }
@@ -438,6 +467,12 @@ void ZardozClear()
 void ZardozClose()
 {
     ZardozGlobal().FormClose();
+    ZardozCancelled() = false;
+}
+
+void ZardozFinished(const QString &caption)
+{
+    ZardozGlobal().Finish(caption);
     ZardozCancelled() = false;
 }
 

@@ -40,6 +40,9 @@ public:
     virtual void SetBusyCursor(bool busy) = 0;
     // Lets the user's clicks (Cancel among them) through during a long operation.
     virtual void ProcessEvents() = 0;
+    // The run that filled the window has ended (true), or a new one began:
+    // a finished run's window offers Close, not Cancel, and shows no gauge.
+    virtual void SetFinished(bool finished) { (void)finished; }
 };
 
 class TZardoz {
@@ -67,6 +70,12 @@ public:
     void Clear();              // gauge 0, no lines
     void CancelButtonClick();  // sets ZardozCancelled
     void FormClose();          // Clear, arrow cursor, hidden (never freed)
+    // The run that filled the window has ended. A window left showing what
+    // the run told (its warnings) stays as their report under the caption,
+    // with Close in place of Cancel; a hidden one stays hidden. The next
+    // status line or progress begins a new run.
+    void Finish(const QString &caption);
+    bool Finished() const { return m_finished; }
 
     // What the window shows.
     const QStringList &Lines() const { return m_lines; }
@@ -88,11 +97,14 @@ public:
 
 private:
     void ShowWindow();
+    // A status line or progress: a run is going on.
+    void Running();
 
     QStringList m_lines;
     int m_progress = 0;
     QString m_caption = QStringLiteral("Please stand by ...");
     bool m_visible = false;
+    bool m_finished = false;
     TZardozView *m_view = nullptr;
     MessageRequest m_notice;
 };
@@ -122,6 +134,8 @@ void ZardozLogFmt(const QString &format, std::initializer_list<FormatArg> args);
 void ZardozProgress(double Current, double Total);
 void ZardozClear();
 void ZardozClose();
+// The end of a command's run: see TZardoz::Finish.
+void ZardozFinished(const QString &caption);
 ModalResult ZardozNotice(int message_type, const QString &special_message, int message_number);
 // Cancel sets ZardozCancelled; Halt asks once more and then ends the program
 // with a non-zero exit status.

@@ -46,6 +46,28 @@ TEST_F(LogDocument, CountsThePagesOfTheHeader)
     EXPECT_EQ(document->Caption(), QStringLiteral("View - BH-7 (unsaved)"));
 }
 
+// An unsaved log is named after its data: a data file by its name, a
+// borehole of a project database by the borehole's.
+TEST_F(LogDocument, AnUnsavedLogIsNamedAfterItsData)
+{
+    const struct {
+        const char *source, *caption, *question;
+    } cases[] = {
+        {"/wells/BH-7.ldat8", "View - BH-7 (unsaved)", "The log of \"BH-7.ldat8\" has not been saved."},
+        {"/home/user/Samples$GB-12", "View - GB-12 (unsaved)", "The log of \"GB-12\" has not been saved."},
+        {"C:\\Projects\\Samples$BH 1.5", "View - BH 1.5 (unsaved)", "The log of \"BH 1.5\" has not been saved."},
+        {"", "View - untitled", "The log shown has not been saved."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        auto document = MakeDocument();
+        document->Log().Header().DataSource = QString::fromUtf8(c.source);
+        EXPECT_EQ(document->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(document->SaveQuestion().startsWith(QString::fromUtf8(c.question)))
+            << document->SaveQuestion().toStdString();
+    }
+}
+
 TEST_F(LogDocument, TakesTheLogFromItsCallerAndHandsBackTheOneItReplaced)
 {
     std::unique_ptr<TQDBaseList> log = MakeLog();

@@ -280,4 +280,51 @@ TEST_F(DataEditorUndoTest, UndoInATextBoxUndoesItsOwnTyping)
     EXPECT_EQ(grid->Grid().Cell(1, 3), loaded);
 }
 
+// A "BH Info" field's edit is a step of the page's history like a grid's:
+// after typing in one field and moving on to the next (Tab), Ctrl+Z and
+// Edit > Undo take the edit back, Ctrl+Shift+Z makes it again, and undoing
+// to what was loaded leaves the page unmodified. Steps of fields and grids
+// are taken back in the order they were made.
+TEST_F(DataEditorUndoTest, AFieldOfBhInfoIsUndoneLikeTheGrids)
+{
+    page->PageControl()->setCurrentIndex(0);
+    TFloatEdit *easting = page->BhEdit(bfEasting);
+    TFloatEdit *northing = page->BhEdit(bfNorthing);
+    const double loaded = page->Doc().BhValue(bfEasting);
+    QApplication::setActiveWindow(page.get());
+    easting->setFocus();
+    easting->selectAll();
+    QTest::keyClicks(easting, QStringLiteral("4321.5"));
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), 4321.5);
+    EXPECT_TRUE(page->Modified());
+    // Typing digit by digit is one step.
+    QTest::keyClick(easting, Qt::Key_Tab);
+    northing->setFocus();
+    ASSERT_FALSE(northing->isUndoAvailable());
+    EXPECT_TRUE(Enabled("cmdEditUndo"));
+
+    QTest::keyClick(northing, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), loaded);
+    EXPECT_EQ(easting->Value(), loaded);
+    EXPECT_FALSE(page->Modified()) << "back at what was loaded";
+    EXPECT_TRUE(Enabled("cmdEditRedo"));
+
+    QTest::keyClick(northing, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), 4321.5);
+    EXPECT_EQ(easting->Value(), 4321.5);
+    EXPECT_TRUE(page->Modified());
+
+    // A grid's edit after it: undone first, then the field's.
+    page->PageControl()->setCurrentWidget(grid);
+    const TGridRows before = Rows();
+    Actions[0].act(*this);
+    ASSERT_NE(Rows(), before);
+    Run("cmdEditUndo");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), 4321.5);
+    Run("cmdEditUndo");
+    EXPECT_EQ(page->Doc().BhValue(bfEasting), loaded);
+    EXPECT_FALSE(page->Modified());
+}
+
 }  // namespace

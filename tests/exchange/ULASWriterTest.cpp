@@ -539,6 +539,118 @@ TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
     }
 }
 
+// Every spelling of each datum's elevation, in metres and in feet, beside
+// depths in metres and in feet: the ground's is the collar, the depth datum's
+// the elevation, and both show in the "Elevation" entry.
+TEST_F(LasWriterTest, EachElevationMnemonicReachesItsHeaderField)
+{
+    struct Datum {
+        const char *abbreviation;
+        QStringList mnemonics;
+    };
+    const Datum datums[] = {{"KB", {"EKB", "KB", "KBE", "ELEV_KB"}},
+                            {"DF", {"EDF", "DF", "DFE", "ELEV_DF"}},
+                            {"GL", {"EGL", "GL", "GLE", "ELEV_GL"}}};
+    struct Unit {
+        const char *las;
+        double metres;  // one of the unit in metres
+    };
+    const Unit units[] = {{"M", 1}, {"FT", 0.3048}, {"F", 0.3048}, {"METRES", 1}, {"", 0}};
+    for (const bool depthsInFeet : {false, true}) {
+        for (const Datum &datum : datums)
+            for (const QString &mnemonic : datum.mnemonics)
+                for (const Unit &unit : units) {
+                    SCOPED_TRACE(QStringLiteral("%1.%2, depths in %3")
+                                     .arg(mnemonic, unit.las, depthsInFeet ? "ft" : "m")
+                                     .toStdString());
+                    const double depthUnitMetres = depthsInFeet ? 0.3048 : 1;
+                    // No unit of its own: the depths' unit.
+                    const double expected = 250 * (unit.metres == 0 ? 1 : unit.metres / depthUnitMetres);
+                    QByteArray text = LasText(kRows);
+                    if (depthsInFeet)
+                        text.replace(".M ", ".FT ");
+                    text.replace(
+                        "~Curve",
+                        QStringLiteral("~Parameter\n %1.%2 250 : elevation\n~Curve").arg(mnemonic, unit.las).toUtf8());
+                    TQDDataModule module;
+                    module.Elevation = 7;
+                    module.Collar = 5;
+                    ui->reply(mrOk);
+                    Import(module, text);
+                    EXPECT_NEAR(module.Elevation, expected, 1e-9);
+                    // Without a ground elevation the hole's top is the datum's.
+                    EXPECT_NEAR(module.Collar, expected, 1e-9);
+                    const TEditList *list = EditList(module);
+                    ASSERT_NE(list, nullptr);
+                    const QString unitWord = depthsInFeet ? "ft" : "m";
+                    EXPECT_EQ(list->FindText("Elevation"), QStringLiteral("%1 %2 %3")
+                                                               .arg(datum.abbreviation)
+                                                               .arg(QString::number(expected, 'g', 12), unitWord));
+                    EXPECT_TRUE(writer->Warnings().isEmpty()) << writer->Warnings().join('\n').toStdString();
+                }
+    }
+}
+
+TEST_F(LasWriterTest, TheGroundElevationIsTheCollarAndWhatCannotBeTakenIsNamed)
+{
+    struct Case {
+        const char *what;
+        QStringList parameters;
+        double elevation, collar;  // 7 and 5 when the module keeps its own
+        QString shown;
+        QString warning;  // part of the import's warnings; empty for none
+    };
+    const Case cases[] = {
+        {"a well: kelly bushing and ground",
+         {"EKB .M 268.3 : Kelly Bushing Elevation", "EGL .M 262.1 : Ground Level Elevation"},
+         268.3,
+         262.1,
+         "KB 268.3 m, GL 262.1 m",
+         {}},
+        {"the ground in feet", {"EKB .M 268.3 :", "GL .FT 1000 :"}, 268.3, 304.8, "KB 268.3 m, GL 304.8 m", {}},
+        {"the depths measured from the ground",
+         {"DMF . GROUND LEVEL :", "EKB .M 268.3 :", "EGL .M 262.1 :"},
+         262.1,
+         262.1,
+         "KB 268.3 m, GL 262.1 m",
+         {}},
+        {"a ground that is no number",
+         {"EKB .M 268.3 :", "EGL .M about 262 :"},
+         268.3,
+         268.3,
+         "KB 268.3 m",
+         "The elevation EGL \"about 262\" is not a number: it was not taken."},
+        {"a ground in another unit",
+         {"EKB .M 268.3 :", "EGL .IN 10000 :"},
+         268.3,
+         268.3,
+         "KB 268.3 m",
+         "The elevation EGL 10000 is in \"IN\", neither m nor ft: it was not taken."},
+        {"no elevation at all", {"BS .MM 216 :"}, 7, 5, "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        module.Elevation = 7;
+        module.Collar = 5;
+        QByteArray text = LasText(kRows);
+        text.replace("~Curve", "~Parameter\n" + c.parameters.join('\n').toUtf8() + "\n~Curve");
+        ui->reply(mrOk);
+        Import(module, text);
+        EXPECT_NEAR(module.Elevation, c.elevation, 1e-9);
+        EXPECT_NEAR(module.Collar, c.collar, 1e-9);
+        const TEditList *list = EditList(module);
+        EXPECT_EQ(list ? list->FindText("Elevation") : QString(), c.shown);
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(writer->Warnings().isEmpty());
+        } else {
+            EXPECT_TRUE(writer->Warnings().contains(c.warning)) << writer->Warnings().join('\n').toStdString();
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_TRUE(ui->messages().last().contains(c.warning));
+        }
+    }
+}
+
 TEST_F(LasWriterTest, AnImportThatBringsNothingSaysSo)
 {
     struct Case {

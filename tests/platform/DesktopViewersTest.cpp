@@ -65,6 +65,20 @@ TEST(DesktopViewers, AProgramCountsWhenItsEntryNamesTheTypeAndItIsThere)
     }
 }
 
+TEST(DesktopViewers, WhatIsToldWhenNoProgramShowsAKind)
+{
+    const struct {
+        const char *target, *told;
+    } cases[] = {
+        {"/logs/Wells.XLSX", "No program on this computer is set up to open .xlsx files."},
+        {"C:/logs/BH 1.5.pdf", "No program on this computer is set up to open .pdf files."},
+        {"/logs/no-extension", "No program on this computer is set up to open files of this kind."},
+        {"https://help.example/index.htm", "No program on this computer is set up to show https addresses."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NoProgramOpens(QString::fromUtf8(c.target)), QString::fromUtf8(c.told)) << c.target;
+}
+
 TEST(DesktopViewers, ABrowserIsAProgramForWebAddresses)
 {
     FakeDesktop desktop;

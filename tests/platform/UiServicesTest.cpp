@@ -7,8 +7,10 @@
 #include "platform/ui/QtUiServices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,28 @@ TEST_F(UiServicesTest, QtMessageDialogEscapeMeansCancelOrTheOnlyButton)
         QtMessageDialog dialog(c.request);
         dialog.reject();
         EXPECT_EQ(dialog.answer().result, c.expected) << c.name;
+    }
+}
+
+// A message's title fits in its title bar whatever the text beneath it:
+// the box is at least as wide as the title with the window's buttons beside
+// it, and never wider than the screen.
+TEST_F(UiServicesTest, QtMessageDialogIsWideEnoughForItsTitle)
+{
+    for (const char *title :
+         {"File Open in Another Page", "Unable to load ", "Warning! The Printer Page is smaller then the Log Page"}) {
+        SCOPED_TRACE(title);
+        MessageRequest request;
+        request.kind = MessageKind::Warning;
+        request.caption = QString::fromLatin1(title);
+        request.text = QStringLiteral("x");
+        request.buttons = DialogButton::OK;
+        QtMessageDialog dialog(request);
+        dialog.show();
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        EXPECT_GT(dialog.width(), QFontMetrics(font).horizontalAdvance(request.caption));
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
     }
 }
 

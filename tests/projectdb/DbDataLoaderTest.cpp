@@ -763,6 +763,49 @@ TEST_P(DbDataLoaderTest, EntriesAddedToCommentsLineUpBehindDotLeaders)
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT Driller FROM Location")).isNull());
 }
 
+// Entries written into the comments come back as the entries they were,
+// so the log's header fields find them; the comments keep their own lines,
+// and writing the borehole again adds no second copy of the entries.
+TEST_P(DbDataLoaderTest, EntriesWrittenToTheCommentsComeBackAsEntries)
+{
+    answers.FieldMap = ofmComment;
+    const std::vector<std::pair<QString, QString>> entries = {
+        {"Project", "Harrowgate Road Bridge Replacement"},
+        {"Contractor", "Quarrel & Sons Site Investigation"},
+        {"Coordinates", "E 433 105   N 5 871 260"},
+        {"Logged By", ""},
+        {"Seventeen letters", "a name with the shortest leader"},
+        {"Ratio", "1 : 2 : 3"},
+    };
+    // A name too long for a dot leader cannot be told from a line of text.
+    const QString tooLong = QStringLiteral("Eighteen letters..");
+    auto module = Module(QStringLiteral("GB-12"));
+    module->Comments = QStringLiteral("Stiff clay over sand.<br>\r\nNote ........ : not an entry<br>\r\n");
+    for (const auto &[name, text] : entries)
+        AddEntry(*module, name, text);
+    AddEntry(*module, tooLong, QStringLiteral("kept as text"));
+    for (int write = 1; write <= 2; ++write) {
+        SCOPED_TRACE(write == 1 ? "written once" : "read and written again");
+        ASSERT_TRUE(Write(*module, QStringLiteral("GB-12")));
+        module = Read(QStringLiteral("GB-12"));
+        ASSERT_TRUE(module);
+        const auto lists = module->FindDataLists(TQDDataSet{qdText});
+        ASSERT_FALSE(lists.empty());
+        const auto *read = static_cast<const TEditList *>(lists.front());
+        std::vector<std::pair<QString, QString>> back;
+        for (int i = 0; i < read->Count(); ++i)
+            back.emplace_back(read->GetData(i)->FieldName, read->GetData(i)->Text);
+        EXPECT_EQ(back, entries);
+        EXPECT_EQ(module->Comments,
+                  QStringLiteral("Stiff clay over sand.<br>\r\nNote ........ : not an entry<br>\r\n") +
+                      tooLong.left(19) + QStringLiteral(" : kept as text<br>\r\n"));
+        // The long name comes back in the comments only: written again it
+        // would be a second line.
+        module->Comments.remove(tooLong.left(19) + QStringLiteral(" : kept as text<br>\r\n"));
+        AddEntry(*module, tooLong, QStringLiteral("kept as text"));
+    }
+}
+
 // The depth unit is an entry of the module: it goes out with the entries
 // (a line of the comments, or a column of its name) and comes back as the
 // unit, with the comments as they were.

@@ -38,7 +38,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -640,8 +642,9 @@ void TDataEditorFrm::BuildBhInfo()
         fields->addWidget(label, row, col);
         fields->addWidget(edit, row, col + 1);
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field, edit] { m_doc->SetBhValue(TBhField(field), edit->Value()); });
+                [this, field, edit] { m_doc->EditBhValue(TBhField(field), edit->Value()); });
         m_bhEdits[size_t(field)] = edit;
+        edit->installEventFilter(this);
     }
     // The depth unit under the depths, as the data file keeps it.
     m_depthUnit = new QComboBox(location);
@@ -819,6 +822,16 @@ bool TDataEditorFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_commentsScroll && watched == m_commentsScroll->viewport() && event->type() == QEvent::Resize)
         m_commentsBox->update();
+    // A field with nothing of its own to take back lets the page's Undo and
+    // Redo keys through: the page's history holds the fields' edits.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *field = qobject_cast<const QLineEdit *>(watched);
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (field && std::find(m_bhEdits.begin(), m_bhEdits.end(), field) != m_bhEdits.end() &&
+            ((key->matches(QKeySequence::Undo) && !field->isUndoAvailable()) ||
+             (key->matches(QKeySequence::Redo) && !field->isRedoAvailable())))
+            return true;
+    }
     return TDocumentWindow::eventFilter(watched, event);
 }
 

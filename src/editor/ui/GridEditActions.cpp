@@ -41,6 +41,14 @@ bool IsTextEdit(QWidget *widget)
            qobject_cast<QPlainTextEdit *>(widget);
 }
 
+bool InsideItemView(const QWidget *widget)
+{
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
 bool ClipboardHasText()
 {
     return !QApplication::clipboard()->text().isEmpty();
@@ -141,7 +149,14 @@ void TGridEditAction::SetHistory(TGridHistory *history)
 bool TGridEditAction::ServesHistory(QWidget *target) const
 {
     const bool undoKind = m_kind == TGridEditKind::Undo || m_kind == TGridEditKind::Redo;
-    return undoKind && m_history && !m_control && !(target && target->hasFocus() && IsTextEdit(target));
+    if (!undoKind || !m_history || m_control)
+        return false;
+    if (!(target && target->hasFocus() && IsTextEdit(target)))
+        return true;
+    // A field of the page (not a grid's cell editor) with nothing of its own
+    // to take back leaves Undo and Redo to the page, whose history holds
+    // the field's edits.
+    return !InsideItemView(target) && !TTextEditOps{target}.CanReplay(m_kind == TGridEditKind::Undo);
 }
 
 bool TGridEditAction::HandlesTarget(QWidget *target) const

@@ -4,7 +4,8 @@
 // control: a text edit (the grid's in-place editor is one) gets the edit's own
 // operation, a typed grid the block operation. With Control set, an action
 // serves that control only. Undo and Redo serve the page's undo history when
-// the focus is not in a text edit.
+// the focus is not in a text edit, or is in a field of the page (no grid's
+// cell editor) that has nothing of its own to take back.
 //
 // The shortcut of each is its context's (the data editor page's): the keys
 // work wherever the focus is inside the page; a text edit keeps its own keys.

@@ -53,6 +53,22 @@ void ReportCompileFailures(const QStringList &failed)
     ZardozError(Format(QStringLiteral("Failed to compile %d logs."), {int(failed.size())}), 0);
 }
 
+// However a compile command ends, its run is over: the status window it
+// filled with the compile's warnings becomes their report, with Close, and
+// is otherwise left closed.
+class TCompileRunEnd {
+public:
+    explicit TCompileRunEnd(QString caption) : m_caption(std::move(caption)) {}
+    ~TCompileRunEnd() { ZardozFinished(m_caption); }
+    TCompileRunEnd(const TCompileRunEnd &) = delete;
+    TCompileRunEnd &operator=(const TCompileRunEnd &) = delete;
+
+private:
+    QString m_caption;
+};
+
+const QString kCompiledWithWarnings = QStringLiteral("The log was compiled with warnings");
+
 // The window the editor's wizards belong to: the main window, or the editor
 // when it stands alone.
 QWidget *WizardParent(TDataEditorFrm &editor)
@@ -239,6 +255,7 @@ public:
             return nullptr;
         TDNA &settings = DNA();
         const TLogCompileSettings logSettings = LogCompileSettingsOf(settings);
+        const TCompileRunEnd runEnd(kCompiledWithWarnings);
         TQDCompiler compiler(data, design.Design(), logSettings, editor.DataSource(), &filter,
                              &CompileBuffersOf(editor));
         if (!compiler.Process())
@@ -266,6 +283,7 @@ public:
             kept.LastLogDesign = DNA().DesignFile;
         }
         TTimeDateFilter filter(DNA());
+        const TCompileRunEnd runEnd(kCompiledWithWarnings);
         // The log the viewer gives up is read by nothing any more (a viewer
         // whose log a page run draws keeps it), so the next update writes
         // where it was.
@@ -304,6 +322,7 @@ public:
         const auto compileOne = editor.CompileOne ? editor.CompileOne : decltype(editor.CompileOne)(CompileToViewerNow);
         QStringList failed;
         {
+            const TCompileRunEnd runEnd(QStringLiteral("The logs were compiled with warnings"));
             TWaitCursor busy;
             failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
                 // The settings keep the last document's depths.

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -50,6 +52,20 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The width a window needs for its whole title in the title bar, with room
+// for the window manager's icon and buttons beside it; never wider than the
+// screen's available area.
+int WidthForTitle(const QWidget &window, const QString &title)
+{
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    // The title bar's font is commonly a bold one of the application's size.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(title) + 5 * std::max(bar, 20);
+    const QScreen *screen = window.screen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
+}
+
 bool widgetsAvailable()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
@@ -77,6 +93,8 @@ QtMessageDialog::QtMessageDialog(const MessageRequest &request, QWidget *parent)
         caption = request.kind == MessageKind::Custom ? QGuiApplication::applicationDisplayName()
                                                       : standardCaption(request.kind);
     setWindowTitle(caption);
+    // A title cut short in the title bar would not say what the message is about.
+    setMinimumWidth(WidthForTitle(*this, caption));
 
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

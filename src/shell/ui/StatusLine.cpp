@@ -86,6 +86,16 @@ void TStatusLine::HideStatus()
     m_window->HideStatus();
 }
 
+void TStatusLine::SetFinished(bool finished)
+{
+    // Nothing runs any more that the line's gauge could show or Cancel stop.
+    if (finished) {
+        m_gauge->hide();
+        m_cancel->hide();
+    }
+    m_window->SetFinished(finished);
+}
+
 void TStatusLine::SetBusyCursor(bool busy)
 {
     m_window->SetBusyCursor(busy);

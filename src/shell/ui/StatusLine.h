@@ -29,6 +29,7 @@ public:
     void HideStatus() override;
     void SetBusyCursor(bool busy) override;
     void ProcessEvents() override;
+    void SetFinished(bool finished) override;
 
     TZardozWindow *StatusWindow() const;
     QLabel *Text() const { return m_text; }

@@ -1,6 +1,7 @@
 #include "shell/ui/ZardozWindow.h"
 
 #include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
@@ -21,9 +23,16 @@ TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
     m_gauge->setRange(0, 100);
     m_gauge->setValue(m_core.Progress());
     m_gauge->setToolTip(QStringLiteral("This graph shows how much of the current operation has been completed."));
-    m_cancel->setToolTip(QStringLiteral("Click here to cancel the current operation."));
     m_cancel->setShortcut(Qt::Key_Escape);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_core.CancelButtonClick(); });
+    // While a run goes on the button stops it; after the run it closes the
+    // window that reports what the run told.
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_core.Finished())
+            m_core.FormClose();
+        else
+            m_core.CancelButtonClick();
+    });
+    SetFinished(m_core.Finished());
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_gauge, 1);
@@ -46,8 +55,35 @@ TZardozWindow::~TZardozWindow()
 
 void TZardozWindow::ShowStatus()
 {
+    const bool opening = !m_placed;
+    m_placed = true;
+    if (opening)
+        PlaceOverOwner();
     show();
+    // Once shown, its frame is known: the whole of it stays on the screen.
+    KeepInsideAvailableArea(*this);
     raise();
+}
+
+void TZardozWindow::PlaceOverOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect over;
+    if (owner && owner->isVisible())
+        over = owner->frameGeometry();
+    else if (const QScreen *screen = this->screen())
+        over = screen->availableGeometry();
+    if (over.isValid())
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    KeepInsideAvailableArea(*this);
+}
+
+void TZardozWindow::SetFinished(bool finished)
+{
+    m_cancel->setText(finished ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    m_cancel->setToolTip(finished ? QStringLiteral("Close this window.")
+                                  : QStringLiteral("Click here to cancel the current operation."));
+    m_gauge->setVisible(!finished);
 }
 
 void TZardozWindow::AddLine(const QString &line)

@@ -1,7 +1,9 @@
 #pragma once
 // The status window on screen: the status lines, a progress gauge and a Cancel
-// button that sets the shared cancel flag. It only mirrors the core
-// (TZardoz); closing it merely hides it.
+// button that sets the shared cancel flag; once the run has finished, the
+// button closes the window. It only mirrors the core (TZardoz); closing it
+// merely hides it. It opens over its owner, and the whole of it stays on the
+// screen.
 
 #include "shell/ZardozFrm.h"
 
@@ -26,6 +28,7 @@ public:
     void HideStatus() override;
     void SetBusyCursor(bool busy) override;
     void ProcessEvents() override;
+    void SetFinished(bool finished) override;
 
     QPlainTextEdit *Memo() const { return m_memo; }
     QProgressBar *Gauge() const { return m_gauge; }
@@ -35,9 +38,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void PlaceOverOwner();
+
     TZardoz &m_core;
     QPlainTextEdit *m_memo;
     QProgressBar *m_gauge;
     QPushButton *m_cancel;
     bool m_busy = false;
+    bool m_placed = false;
 };
