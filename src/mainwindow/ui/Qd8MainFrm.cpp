@@ -18,6 +18,7 @@
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
+#include "editor/DataSource.h"
 #include "editor/DataTemplate.h"
 #include "platform/AppContext.h"
 #include "platform/DirMon.h"
@@ -781,6 +782,14 @@ TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
 
 TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
 {
+    // A borehole open in a page is shown there: a second page on it would
+    // write over the first one's saves.
+    const QString wanted = TDataSource::Borehole(ExcludeTrailingPathDelimiter(DNA().ProjectFolder), BhName).PanelText();
+    for (TDocumentPage *page : FindAllForms(pEditor))
+        if (auto *editor = dynamic_cast<TDataEditorPage *>(page); editor && editor->BoreholeHeld() == wanted) {
+            ShowForm(*editor);
+            return editor;
+        }
     return OpenInNewEditor([&](TDataEditorPage &editor) { return editor.OpenBhLog(BhName); });
 }
 
