@@ -83,6 +83,8 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -355,7 +357,7 @@ void TQd8MainFrm::FormShow(const QStringList &arguments, const QSize &desktop)
         StartEmbedding();
         break;
     case TStartActionKind::OpenFile:
-        OpenStartFile(action.Path);
+        OpenStartFiles(action.Files);
         break;
     }
 }
@@ -430,6 +432,22 @@ void TQd8MainFrm::StartEmbedding()
         StartPages();
         break;
     }
+}
+
+void TQd8MainFrm::OpenStartFiles(const QStringList &files)
+{
+    // The first file lays out the start's pages; the others open behind it
+    // as files handed over do, the user asked first when they are many.
+    auto first = std::make_shared<bool>(true);
+    m_openQueue.Submit(files, [this, first](const QString &path) {
+        if (std::exchange(*first, false))
+            OpenStartFile(path);
+        else if (OpenAnyFile(path) == ftFailed)
+            ReportUnopened(path);
+    });
+    // Too many, and the user opened none of them.
+    if (*first)
+        StartPages();
 }
 
 void TQd8MainFrm::OpenStartFile(const QString &argument)
