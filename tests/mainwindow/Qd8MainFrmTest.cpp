@@ -644,6 +644,26 @@ TEST_F(MainWindowTest, CompileSelectedRunsEachLogOverItsOwnDepths)
     }
 }
 
+// Compiled again, a selected file's new log takes the place of the one the
+// command showed for it last (which the fake views give up without a
+// question), as Create a Log does in the file's editor.
+TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
+{
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    entry(QStringLiteral("Old well.dat"))->setSelected(true);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
+        w.CompileAllSelected();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+        ASSERT_EQ(logs.size(), 2u);
+        EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
+        EXPECT_EQ(logs[1]->Caption(), "Log - Old well.dat");
+    }
+}
+
 TEST_F(MainWindowTest, CancelledLogSettingsCompileNothing)
 {
     TQd8MainFrm &w = open();

@@ -577,6 +577,7 @@ void TQd8MainFrm::DestroyPage(TDocumentPage &page)
 {
     TDocumentWindow *window = WindowOf(page);
     m_pages.Remove(page);
+    std::erase_if(m_lastSelectedViews, [&](const auto &entry) { return entry.second == &page; });
     if (!window)
         return;
     const int index = m_mainPc->indexOf(window);
@@ -1250,8 +1251,14 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
     settings.StartDepth = Source.Depths.Start;
     settings.EndDepth = Source.Depths.End;
     TQDCompiler compiler(*Source.Data, design.Design(), LogCompileSettingsOf(settings), Source.Name, &filter);
-    if (compiler.Process())
-        compiler.DisplayFromList(settings.SeparateLogView);
+    if (compiler.Process()) {
+        // The new log of the file takes the place of the one this command
+        // showed for it last, as Create a Log does in the file's editor.
+        auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
+        TDocumentPage *&last = m_lastSelectedViews[Source.Name];
+        ReplaceEarlierLogView(*this, last, shown);
+        last = shown;
+    }
     // Shown, the data is no longer needed.
     Source.Data.reset();
     return true;

@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -256,6 +257,9 @@ private:
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.
     TOpenQueue m_openQueue;
+    // The log view Compile Selected showed last for each data file or
+    // borehole, while it is one of the pages.
+    std::map<QString, TDocumentPage *> m_lastSelectedViews;
     TProjectTree *m_tree = nullptr;
     QTabWidget *m_mainPc = nullptr;
     QSplitter *m_splitter = nullptr;
