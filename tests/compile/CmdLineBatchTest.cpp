@@ -771,7 +771,7 @@ TEST_F(CmdLineBatch, AnyTwoFilesOfARunThatMeetRefuseItBeforeAnythingIsWritten)
                  kinds[a].line(target) + u'\n' + kinds[b].line(target) + u'\n'});
         }
     cases.push_back({QStringLiteral("a later page"), QStringLiteral("HTMLFILE=p.html\nBITMAP=p2.png\n")});
-    cases.push_back({QStringLiteral("a page past the first"), QStringLiteral("HTMLFILE=p.html\nSAVEFILE=p3.png\n")});
+    cases.push_back({QStringLiteral("a later page as the log"), QStringLiteral("HTMLFILE=q.html\nSAVEFILE=q2.png\n")});
     cases.push_back({QStringLiteral("a numbered page"), QStringLiteral("HTMLFILE=GB-12.html\nJPEG=GB-12_1.png\n")});
     cases.push_back(
         {QStringLiteral("a page through another spelling"), QStringLiteral("HTMLFILE=sub/../p.html\nPNG=./p1.png\n")});
