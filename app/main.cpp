@@ -9,6 +9,7 @@
 #include "platform/DesktopIntegration.h"
 #include "platform/DocumentHandOff.h"
 #include "platform/HeadlessUiServices.h"
+#include "platform/PaintThreads.h"
 #include "platform/SignalPipe.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -131,6 +132,9 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
                                        : QStringLiteral("Project folder from another start: ") + folder);
         }
     });
+    // While there is room for them: a window that has to paint once a load
+    // has taken the address space must not wait for a thread never started.
+    StartPaintThreadsAhead();
     std::unique_ptr<TQd8MainFrm> window = CreateMainWindow(handOff);
 
     TApplicationBusService bus(handOff);

@@ -354,6 +354,12 @@ TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
     run.Document = std::make_unique<TLogDocument>(settings.Document);
     TLogDocument &doc = *run.Document;
     doc.LoadFromList(log);
+    // With the page count the HTML page's pictures have their names: they
+    // too may meet no other file of the entry.
+    if (const QString refusal = RefusedOutput(Actions.Contains(baHtml) ? doc.GetPageCount() : 0); !refusal.isEmpty()) {
+        ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
+        return run;
+    }
 
     if (Actions.Contains(baSave) && !LogName.isEmpty() && !doc.SaveFile(LogName))
         return run;
@@ -394,22 +400,20 @@ void TBtc8Rec::TakeDepthsOf(const TQDDataModule &data)
     TotalDepth = depths.End;
 }
 
-QString TBtc8Rec::RefusedOutput() const
+QString TBtc8Rec::RefusedOutput(int pages) const
 {
+    // In the order the entry writes them.
     QStringList outputs;
     if (Actions.Contains(baSave) && !LogName.isEmpty())
         outputs.append(LogName);
     if (Actions.Contains(baPdf))
         outputs.append(PdfName);
+    if (Actions.Contains(baHtml))
+        outputs.append(HtmlFileNames(OutputName(baHtml), 1, pages));
     for (TBatchAction action : {baBmp, baJpg, baPng, baTiff})
         if (Actions.Contains(action))
             outputs.append(OutputName(action));
-    if (Actions.Contains(baHtml))
-        outputs.append(OutputName(baHtml));
-    for (const QString &output : outputs)
-        if (const QString refusal = OutputRefusal(output, {DataName, DesignName}); !refusal.isEmpty())
-            return refusal;
-    return QString();
+    return PlannedOutputRefusals(outputs, {DataName, DesignName}).join(QStringLiteral(". "));
 }
 
 void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) const
@@ -430,9 +434,6 @@ void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) co
         sinks.push_back(pdf.get());
     }
     if (Actions.Contains(baHtml)) {
-        for (const QString &name : HtmlFileNames(OutputName(baHtml), options.First, options.Last))
-            if (const QString refusal = OutputRefusal(name, {DataName, DesignName}); !refusal.isEmpty())
-                throw Exception(refusal);
         html = std::make_unique<THtmlPages>(doc, OutputName(baHtml), options, cdTrue, pcMedium);
         sinks.push_back(html.get());
     }

@@ -110,10 +110,12 @@ public:
     // kind's extension (".html", ".bmp", ".jpg", ".png", ".tif").
     QString OutputName(TBatchAction action) const;
     static QString FurtherOutputName(const QString &dataName, TBatchAction action);
-    // Why an output asked for may not be written (a control character in
-    // its name, or it is the entry's data file or design); empty when every
-    // one may.
-    QString RefusedOutput() const;
+    // Why the entry may not write its outputs: a file it writes (an output
+    // asked for, or a picture of the HTML page's pages 1 to pages) has a
+    // control character in its name, is the entry's data file or design, or
+    // is the same file as another one it writes. Empty when it may write
+    // them all.
+    QString RefusedOutput(int pages = 0) const;
     // The depths a new log of the borehole starts from (its own start and
     // end depth, else the depths its data reach), as the log settings take them.
     void TakeDepthsOf(const TQDDataModule &data);

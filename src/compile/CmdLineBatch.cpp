@@ -605,7 +605,10 @@ bool TCommands::ProcessCommands()
     settings.PageNFooter = FtrPN;
     m_designFile = settings.DesignFile;
 
-    RefuseInputsAsOutputs();
+    // Nothing is read, compiled or written for a run that would write over
+    // its own files.
+    if (RefuseMeetingFiles(0))
+        return false;
 
     if (!RunStep(QStringLiteral("Failed to load: [") + FileName + u']', [this] { return LoadData(); })) {
         Data.reset();
@@ -629,40 +632,46 @@ QStringList TCommands::Inputs() const
     return {FileName, m_designFile, BatchName};
 }
 
-void TCommands::RefuseInputsAsOutputs()
+QStringList TCommands::OutputFiles(int pages) const
+{
+    QStringList files;
+    const std::array<std::pair<bool, const QString *>, 7> outputs{{{bQDTName, &QDTName},
+                                                                   {bXPdf, &XPdf},
+                                                                   {bHTMLName, &HTMLName},
+                                                                   {bXJpg, &XJpg},
+                                                                   {bXBmp, &XBmp},
+                                                                   {bXTiff, &XTiff},
+                                                                   {bXPng, &XPng}}};
+    for (const auto &[asked, name] : outputs) {
+        if (!asked)
+            continue;
+        if (name == &HTMLName)
+            files << HtmlFileNames(HTMLName, 1, pages);
+        else
+            files << *name;
+    }
+    return files;
+}
+
+bool TCommands::RefuseMeetingFiles(int pages)
 {
     const QStringList inputs = Inputs();
-    const std::array<std::pair<bool *, const QString *>, 7> outputs{{{&bQDTName, &QDTName},
-                                                                     {&bXPdf, &XPdf},
-                                                                     {&bHTMLName, &HTMLName},
-                                                                     {&bXBmp, &XBmp},
-                                                                     {&bXJpg, &XJpg},
-                                                                     {&bXPng, &XPng},
-                                                                     {&bXTiff, &XTiff}}};
-    // An output may name neither an input nor a file an earlier output of
-    // the run writes: the later one would overwrite it.
-    QStringList written;
-    for (const auto &[asked, name] : outputs) {
-        if (!*asked)
-            continue;
-        QString refusal = OutputRefusal(*name, inputs);
-        if (refusal.isEmpty())
-            refusal = OutputMeetingRefusal(*name, written);
-        if (!refusal.isEmpty()) {
-            AddError(QStringLiteral("ERROR: ") + refusal + u'.');
-            *asked = false;
-        } else {
-            written << *name;
-        }
-    }
+    const QStringList outputs = OutputFiles(pages);
+    const QStringList refusals = PlannedOutputRefusals(outputs, inputs);
+    for (const QString &refusal : refusals)
+        AddError(QStringLiteral("ERROR: ") + refusal + u'.');
     QString reportRefusal = OutputRefusal(DebugName, inputs);
     if (reportRefusal.isEmpty())
-        reportRefusal = OutputMeetingRefusal(DebugName, written);
+        reportRefusal = OutputMeetingRefusal(DebugName, outputs);
     if (!reportRefusal.isEmpty()) {
         AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") + m_defaultReport +
                  u'.');
         DebugName = m_defaultReport;
     }
+    if (refusals.isEmpty() && reportRefusal.isEmpty())
+        return false;
+    AddError(QStringLiteral("ERROR: The run was refused: none of its outputs was written."));
+    return true;
 }
 
 bool TCommands::CommpileAndFinish()
@@ -707,6 +716,10 @@ bool TCommands::CommpileAndFinish()
         return false;
     m_document = std::move(document);
     TLogDocument &doc = *m_document;
+    // The page count names the HTML page's pictures: they too may meet no
+    // other file of the run.
+    if (bHTMLName && RefuseMeetingFiles(doc.GetPageCount()))
+        return false;
 
     if (bQDTName && RunStep(QStringLiteral("Unable to save [") + QDTName + u']', [&] { return doc.SaveFile(QDTName); }))
         MarkOutput(QDTName, true);
@@ -789,9 +802,6 @@ void TCommands::WritePagedOutputs()
             TPageOptions options;
             options.Last = doc.GetPageCount();
             options.Dpi = iDPI;
-            for (const QString &name : HtmlFileNames(HTMLName, options.First, options.Last))
-                if (const QString refusal = OutputRefusal(name, Inputs()); !refusal.isEmpty())
-                    throw Exception(refusal);
             html = std::make_unique<THtmlPages>(doc, HTMLName, options, cdTrue, pcMedium);
             return true;
         }))

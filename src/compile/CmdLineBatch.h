@@ -13,9 +13,12 @@
 // Output files are never emptied while the command file is read: each target
 // folder is probed with a temporary file, and every output is written to a
 // temporary name and renamed over the target only when it is complete. An
-// output name with a control character, or one that is the same file as an
-// input of the run (the data file, the design, the command file), is
-// refused as an error. A PDF and an HTML page asked for together share one
+// output name with a control character is refused as an error. Before its
+// first output is written, the run lists every file it will write (the names
+// given, the pictures of the HTML page's pages, the report): when one of
+// them is the same file as an input of the run (the data file, the design,
+// the command file) or as another of them, the run is refused and writes
+// none of its outputs. A PDF and an HTML page asked for together share one
 // rendering of each page where their pictures agree.
 //
 // Unattended, every item of the design left out while it was loaded is an
@@ -202,9 +205,16 @@ private:
     void WritePagedOutputs();
     // The files the run reads: the data file, the design and the command file.
     QStringList Inputs() const;
-    // Outputs that are inputs of the run are errors and are not written; a
-    // report asked to go over an input goes beside the command file.
-    void RefuseInputsAsOutputs();
+    // Every output file the run writes, in the order it writes them: the
+    // outputs asked for, with the pictures of the HTML page's pages 1 to
+    // pages after the page.
+    QStringList OutputFiles(int pages) const;
+    // Refuses the run when a file it writes (the outputs, the pictures of
+    // pages 1 to pages, the report) is an input or the same file as another
+    // one it writes: every such file is an error, and the run then writes
+    // none of its outputs. A report that meets a file goes beside the command
+    // file. True when the run is refused.
+    bool RefuseMeetingFiles(int pages);
 
     // What the run takes from the settings: the defaults of the choices the
     // command file may leave out, read when the command is made, and what the

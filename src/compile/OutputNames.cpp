@@ -42,3 +42,18 @@ QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutp
                 .arg(output, other);
     return QString();
 }
+
+QStringList PlannedOutputRefusals(const QStringList &outputs, const QStringList &inputs)
+{
+    QStringList refusals;
+    QStringList earlier;
+    for (const QString &output : outputs) {
+        QString refusal = OutputRefusal(output, inputs);
+        if (refusal.isEmpty())
+            refusal = OutputMeetingRefusal(output, earlier);
+        if (!refusal.isEmpty())
+            refusals << refusal;
+        earlier << output;
+    }
+    return refusals;
+}

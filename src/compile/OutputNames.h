@@ -1,8 +1,9 @@
 #pragma once
 // Checks on the names a run writes to: a run never writes over one of its
-// own inputs (the data file, the design, the command file), and never
-// writes to a name with control characters in it (a NUL would make the
-// system see a shorter name than the one reported).
+// own inputs (the data file, the design, the command file), never writes two
+// of its files to one file, and never writes to a name with control
+// characters in it (a NUL would make the system see a shorter name than the
+// one reported).
 
 #include "platform/Paths.h"  // SameFile
 
@@ -23,3 +24,10 @@ QString OutputRefusal(const QString &output, const QStringList &inputs);
 // path, whatever name reached it) as one of the run's other outputs, which it
 // would overwrite. Empty when it may.
 QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutputs);
+
+// Why a run that will write every file of outputs (the names it was given and
+// the names it derives from them, such as an HTML page's pictures, in the
+// order it writes them) may not start: one line for every file that holds a
+// control character, is one of the inputs, or is the same file as an earlier
+// one of outputs. Empty when the run may write them all.
+QStringList PlannedOutputRefusals(const QStringList &outputs, const QStringList &inputs);

@@ -217,6 +217,12 @@ void TDataEditorDoc::SetSource(const TDataSource &source)
     Notify(OnSourceChanged);
 }
 
+void TDataEditorDoc::SetNewFile(const QString &path)
+{
+    SetSource(TDataSource::File(path));
+    m_fileStamp = TFileStamp::Of(m_source.FileName());
+}
+
 QString TDataEditorDoc::Caption() const
 {
     return QStringLiteral("Data - ") + m_source.Title();

@@ -86,6 +86,10 @@ public:
     // ---- source, caption, title ---------------------------------------------------------
     const TDataSource &Source() const { return m_source; }
     void SetSource(const TDataSource &source);
+    // Data made here (an import) that is to become the new file path: the
+    // page holds that file, and a file that appears there before the first
+    // save is not overwritten without a question.
+    void SetNewFile(const QString &path);
     // "Data - " and the source's title.
     QString Caption() const;
     // The name the module gets at the next SaveEditor (the borehole's name).

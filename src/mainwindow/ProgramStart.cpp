@@ -15,6 +15,9 @@
 
 namespace {
 
+// Set for a start made by StartAgainToOpen.
+constexpr char kContinuedRun[] = "QUENDAL_CONTINUED_RUN";
+
 bool hasSwitch(const QStringList &arguments, const QString &name)
 {
     return std::any_of(arguments.begin(), arguments.end(), [&](const QString &argument) {
@@ -48,7 +51,12 @@ TStartKind StartKindOf(const QStringList &arguments, bool hasDisplay)
 void StartSettings()
 {
     TDNA &dna = DNA();
-    CreateZardoz(DefaultErrorTablePath(), ZardozDefaultLogPath());  // starts the log anew
+    // A start made to open what an ending run was handed keeps that run's
+    // log, which says why; every other start begins the log anew, the starts
+    // this one makes included.
+    const bool continued = qEnvironmentVariableIsSet(kContinuedRun);
+    qunsetenv(kContinuedRun);
+    CreateZardoz(DefaultErrorTablePath(), ZardozDefaultLogPath(), continued);
     if (dna.Diag())
         BuildDiagReport(QString(), false);
     else if (!dna.Registering)
@@ -62,6 +70,9 @@ bool StartAgainToOpen(const QString &program, const QStringList &documents, QStr
     QProcess start;
     start.setProgram(program);
     start.setArguments(documents);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kContinuedRun), QStringLiteral("1"));
+    start.setProcessEnvironment(environment);
     if (start.startDetached())
         return true;
     error = start.errorString();

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // A file by the name that stays the same through links, "..", and relative paths.
@@ -63,8 +65,10 @@ bool RefusedAsHeldByOtherPage(const TPageRegistry &pages, const QString &path, c
     return true;
 }
 
-QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name,
-                             const TDocumentPage *self)
+namespace {
+
+// name, else the first of "name (2).ext", "name (3).ext"... of folder that is not taken.
+QString FirstFreeName(const QString &folder, const QString &name, const std::function<bool(const QString &)> &taken)
 {
     if (name.isEmpty())
         return name;
@@ -73,8 +77,23 @@ QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, 
     const QString suffix = info.suffix();
     const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
     QString proposed = name;
-    for (int n = 2; OtherPageOfFile(pages, dir.filePath(proposed), self); ++n)
+    for (int n = 2; taken(dir.filePath(proposed)); ++n)
         proposed =
             QStringLiteral("%1 (%2)").arg(base).arg(n) + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
     return proposed;
+}
+
+}  // namespace
+
+QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name,
+                             const TDocumentPage *self)
+{
+    return FirstFreeName(folder, name, [&](const QString &path) { return OtherPageOfFile(pages, path, self); });
+}
+
+QString NewFileNameNoPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name)
+{
+    return FirstFreeName(folder, name, [&](const QString &path) {
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() || PageOfFile(pages, path);
+    });
 }

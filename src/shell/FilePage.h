@@ -38,3 +38,9 @@ bool RefusedAsHeldByOtherPage(const TPageRegistry &pages, const QString &path, c
 // that none holds.
 QString NameNoOtherPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name,
                              const TDocumentPage *self);
+
+// A file name for a new page of imported data in folder: name itself when no
+// page holds that file and it is not on disk, else the first of
+// "name (2).ext", "name (3).ext"... that is neither. The page's save then
+// writes a file of its own, never one another page holds or a file it never read.
+QString NewFileNameNoPageHolds(const TPageRegistry &pages, const QString &folder, const QString &name);

@@ -41,9 +41,10 @@ void TOpenQueue::Drain()
         return;
     m_draining = true;
     while (!m_waiting.empty()) {
-        ConfirmMany();
-        if (m_waiting.empty())
-            break;
+        // A refusal may leave documents that arrived while the question
+        // showed: they are counted, and asked about, before any of them opens.
+        if (!ConfirmMany())
+            continue;
         const TEntry next = std::move(m_waiting.front());
         m_waiting.pop_front();
         TOpening opening(*this);
@@ -57,12 +58,12 @@ void TOpenQueue::Drain()
     m_draining = false;
 }
 
-void TOpenQueue::ConfirmMany()
+bool TOpenQueue::ConfirmMany()
 {
     const auto unconfirmed =
         std::count_if(m_waiting.begin(), m_waiting.end(), [](const TEntry &entry) { return !entry.Confirmed; });
     if (unconfirmed <= kMostDocumentsAtOnce)
-        return;
+        return true;
     // The question lets events through: a hand-off may add documents behind these.
     for (TEntry &entry : m_waiting)
         entry.Asked = !entry.Confirmed;
@@ -75,8 +76,9 @@ void TOpenQueue::ConfirmMany()
     if (all) {
         for (TEntry &entry : m_waiting)
             entry.Confirmed = entry.Confirmed || answered(entry);
-        return;
+        return true;
     }
     std::erase_if(m_waiting, answered);
     ZardozLog(QStringLiteral("%1 documents were not opened: too many at once.").arg(unconfirmed));
+    return false;
 }

@@ -64,8 +64,9 @@ private:
     void Drain();
     // Asks before opening more than kMostDocumentsAtOnce documents that the
     // user has not yet agreed to; a refusal drops them. Documents arriving
-    // while the question shows are not covered by its answer.
-    void ConfirmMany();
+    // while the question shows are not covered by its answer. False when the
+    // user refused (what waits now has to be counted again).
+    bool ConfirmMany();
 
     std::deque<TEntry> m_waiting;
     int m_openings = 0;

@@ -56,6 +56,10 @@ public:
     virtual bool OpenBhLog(const QString &BhName) = 0;
     // Takes new data (a template built from a design) as an untitled, unmodified document.
     virtual void LoadEditor(std::unique_ptr<TQDDataModule> data) = 0;
+    // The borehole of a project database the page holds, as its status panel
+    // names it (the project folder, "$", the borehole's name); empty when it
+    // holds none.
+    virtual QString BoreholeHeld() const { return QString(); }
     // The data module in memory, if any (an editor may hold its data only in its grids).
     virtual const TQDDataModule *DataModule() const = 0;
     // No data source and no data module in memory (an untitled editor).

@@ -24,6 +24,12 @@ bool IsSettingsSwitch(const QString &argument)
     return name.size() == project.size() || name.at(project.size()) == u':';
 }
 
+// "Project" alone: its folder is the next argument.
+bool IsProjectSwitchAlone(const QString &argument)
+{
+    return IsSettingsSwitch(argument) && argument.mid(1).compare(QStringLiteral("Project"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TStartAction StartActionFor(const QStringList &arguments)
@@ -32,10 +38,22 @@ TStartAction StartActionFor(const QStringList &arguments)
         return {};
     const QString &first = arguments.first();
     if (first.startsWith(kBatchPrefix, Qt::CaseInsensitive))
-        return {TStartActionKind::CommandFile, first.mid(kBatchPrefix.size())};
+        return {TStartActionKind::CommandFile, first.mid(kBatchPrefix.size()), {}};
     if (first.compare(kEmbedding, Qt::CaseInsensitive) == 0)
-        return {TStartActionKind::Embedding, QString()};
-    if (IsSettingsSwitch(first))
+        return {TStartActionKind::Embedding, QString(), {}};
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument.isEmpty())
+            continue;
+        if (!IsSettingsSwitch(argument)) {
+            files << argument;
+            continue;
+        }
+        if (IsProjectSwitchAlone(argument) && i + 1 < arguments.size() && !IsSettingsSwitch(arguments[i + 1]))
+            ++i;  // the project folder, which the settings object has taken
+    }
+    if (files.isEmpty())
         return {};
-    return {TStartActionKind::OpenFile, first};
+    return {TStartActionKind::OpenFile, files.first(), files};
 }

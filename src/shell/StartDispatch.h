@@ -1,9 +1,10 @@
 #pragma once
-// What the main window does with the program's first argument when it opens:
-// run a command-line batch file ("BATCH=<path>", any case), take the start of
-// the drop object ("-Embedding", any case), leave a settings switch to the
-// settings object, or open a file by its kind. Without an argument the window
-// shows its start pages.
+// What the main window does with the program's arguments when it opens: run
+// a command-line batch file (a first argument "BATCH=<path>", any case), take
+// the start of the drop object (a first argument "-Embedding", any case), or
+// open every file the arguments name, each by its kind, leaving the settings
+// switches to the settings object. Without a file to open the window shows
+// its start pages.
 
 #include <QString>
 #include <QStringList>
@@ -12,17 +13,19 @@ enum class TStartActionKind {
     StartPages,   // no argument, or a switch the settings object has taken
     CommandFile,  // "BATCH=" and a path
     Embedding,    // started to serve the drop object
-    OpenFile,     // any other argument: a file to open by its kind
+    OpenFile,     // files to open by their kinds
 };
 
 struct TStartAction {
     TStartActionKind Kind = TStartActionKind::StartPages;
-    QString Path;  // the command file or the file to open
+    QString Path;       // the command file, or the first file to open
+    QStringList Files;  // every file to open, in the order given
     friend bool operator==(const TStartAction &, const TStartAction &) = default;
 };
 
-// Looks at the first argument only (arguments without the program itself).
-// The settings switches "RegServer", "Unregserver", "Diag" and "Project"
-// ('-' or '/' and any case; "Project" also with its folder joined by ':')
-// are no file to open: they give the start pages.
+// The action for the arguments (without the program itself). The first
+// argument decides a command file and the drop object's start; else every
+// argument is a file to open, but for the settings switches "RegServer",
+// "Unregserver", "Diag" and "Project" ('-' or '/' and any case) and the
+// folder that follows "Project" alone (it may also be joined to it by ':').
 TStartAction StartActionFor(const QStringList &arguments);

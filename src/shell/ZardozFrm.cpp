@@ -51,6 +51,8 @@ struct ZardozState {
     std::unique_ptr<TZardoz> global;
     bool cancelled = false;
     bool logStarted = false;
+    // The log goes on from an earlier run's instead of replacing it.
+    bool continueLog = false;
     TDateTime lastEntry = 0;
     std::function<TDateTime()> clock = LocalNow;
     // The unattended UI services whose questions go into the log. Its sink
@@ -177,6 +179,12 @@ void TZardoz::Init_Log()
         QString(58, u'-'),
     };
     const QByteArray bytes = JoinLines(header, QStringLiteral("\n")).toUtf8();
+    // A run that goes on from an earlier one keeps what that run wrote last.
+    if (s.continueLog && QFileInfo::exists(Log_File_Path)) {
+        appendToLog(s, Log_File_Path, ("\n" + JoinLines(header, QStringLiteral("\n"))).toUtf8());
+        s.lastEntry = now;
+        return;
+    }
     // The new log replaces any old one whole; its entries are appended later.
     s.log.close();
     try {
@@ -380,9 +388,10 @@ QString ZardozDefaultLogPath()
                   {SpecialFolder(sfLocalAppData), QStringLiteral("Quendal8")});
 }
 
-TZardoz &CreateZardoz(const QString &Error_Path, const QString &Log_Path)
+TZardoz &CreateZardoz(const QString &Error_Path, const QString &Log_Path, bool continueLog)
 {
     ZardozState &s = state();
+    s.continueLog = continueLog;
     s.global = std::make_unique<TZardoz>(Error_Path, Log_Path);
     attachHeadlessLog(s);
     return *s.global;

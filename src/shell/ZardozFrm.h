@@ -115,7 +115,10 @@ private:
 
 // Start-up makes the global window (and starts the log). The default paths:
 QString ZardozDefaultLogPath();  // <local application data>/Halvorix/Quendal8/Quendal8_log.txt
-TZardoz &CreateZardoz(const QString &Error_Path, const QString &Log_Path);
+// With continueLog the log goes on after what an earlier run wrote to it
+// (a new start made to open what the ending run was handed), else it is
+// started anew.
+TZardoz &CreateZardoz(const QString &Error_Path, const QString &Log_Path, bool continueLog = false);
 // The global window; nullptr before start-up made one.
 TZardoz *Zardoz();
 // The global window, made with the default paths when start-up has not made

@@ -21,6 +21,7 @@
 #include "compile/SampleTestSupport.h"
 #include "compile/PdfTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -402,6 +403,53 @@ TEST_F(Btc8Run, AnOutputThatIsAnInputEndsTheEntry)
     EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/MW-3.ldat8")), data);
     EXPECT_EQ(pdftest::ReadAll(folder + QStringLiteral("/Lithology1.LDFX8")), design);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a")));
+}
+
+// Two files of one entry, given or derived (the HTML page's pictures), that
+// are one file end the entry before it writes anything.
+TEST_F(Btc8Run, TwoFilesOfAnEntryThatMeetEndItBeforeAnythingIsWritten)
+{
+    const auto entryFiles = [this] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+    const QStringList before = entryFiles();
+    const struct {
+        const char *what;
+        std::function<void(TBtc8Rec &)> ask;
+    } cases[] = {
+        {"log and PDF",
+         [this](TBtc8Rec &r) {
+             r.LogName = r.PdfName = folder + QStringLiteral("/one.out");
+             r.Actions.Include(baSave);
+             r.Actions.Include(baPdf);
+         }},
+        {"PDF over the HTML page's first picture",
+         [this](TBtc8Rec &r) {
+             r.PdfName = folder + QStringLiteral("/MW-3_1.png");
+             r.Actions.Include(baHtml);
+             r.Actions.Include(baPdf);
+         }},
+        {"log over the HTML page's second picture",
+         [this](TBtc8Rec &r) {
+             r.LogName = folder + QStringLiteral("/./MW-3_2.png");
+             r.Actions.Include(baSave);
+             r.Actions.Include(baHtml);
+         }},
+        {"PDF over the PNG picture",
+         [this](TBtc8Rec &r) {
+             r.PdfName = r.OutputName(baPng);
+             r.Actions.Include(baPdf);
+             r.Actions.Include(baPng);
+         }},
+    };
+    for (const auto &c : cases) {
+        auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+        c.ask(*rec);
+        TNoticeCapture capture;
+        EXPECT_FALSE(rec->Compile().Succeeded) << c.what;
+        ASSERT_EQ(capture.Errors().size(), 1) << c.what;
+        EXPECT_TRUE(capture.Errors()[0].contains(QStringLiteral("names the same file as the output [")))
+            << capture.Errors()[0].toStdString();
+        EXPECT_EQ(entryFiles(), before) << c.what;
+    }
 }
 
 TEST_F(Btc8Run, SkippedDesignItemsFailTheUnattendedRun)

@@ -21,11 +21,13 @@
 #include "support/TestPaths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTextStream>
 
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -662,7 +664,7 @@ TEST_F(CmdLineBatch, AnOutputThatIsAnInputIsRefused)
     const struct {
         const char *line;
         const char *input;  // the file that must stay as it was
-        const char *other;  // another output of the run, which is still written
+        const char *other;  // another output of the run, which is not written either
     } cases[] = {
         {"SAVEFILE=MW-3.ldat8", "MW-3.ldat8", "PDF=fine.pdf"},
         {"PDF=./Lithology1.LDFX8", "Lithology1.LDFX8", "SAVEFILE=fine.pdf"},
@@ -682,38 +684,117 @@ TEST_F(CmdLineBatch, AnOutputThatIsAnInputIsRefused)
                     report.contains(QStringLiteral("] of the run.")))
             << c.line << "\n"
             << report.toStdString();
-        EXPECT_TRUE(printed.contains(QStringLiteral("Written: ") + File(QStringLiteral("fine.pdf")))) << c.line;
+        EXPECT_FALSE(QFile::exists(File(QStringLiteral("fine.pdf")))) << c.line;
     }
 }
 
 // Two outputs naming one file (by any path to it) would overwrite one
 // another: the later is refused as an output naming an input is, the run
-// ends 1, and the file holds the earlier output whole.
+// ends 1, and neither is written.
 TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
 {
     QDir().mkpath(File(QStringLiteral("sub")));
     const QString run = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\n");
     const struct {
         const char *lines;
-        const char *file;   // the one file both name
-        QByteArray starts;  // what it holds afterwards: the earlier output
+        const char *file;  // the one file both name
     } cases[] = {
-        {"PDF=x.out\nPNG=x.out\n", "x.out", "%PDF"},
-        {"PDF=x.pdf\nPNG=./x.pdf\n", "x.pdf", "%PDF"},
-        {"SAVEFILE=log.QDT8\nPDF=sub/../log.QDT8\n", "log.QDT8", ""},
-        {"JPEG=p.bmp\nBITMAP=p.bmp\n", "p.bmp", "BM"},
+        {"PDF=x.out\nPNG=x.out\n", "x.out"},
+        {"PDF=x.pdf\nPNG=./x.pdf\n", "x.pdf"},
+        {"SAVEFILE=log.QDT8\nPDF=sub/../log.QDT8\n", "log.QDT8"},
+        {"JPEG=p.bmp\nBITMAP=p.bmp\n", "p.bmp"},
     };
     for (const auto &c : cases) {
         QFile::remove(File(QString::fromLatin1(c.file)));
         QString printed;
         EXPECT_EQ(Run(run + QString::fromLatin1(c.lines), &printed), 1) << c.lines;
-        const QByteArray held = pdftest::ReadAll(File(QString::fromLatin1(c.file)));
-        EXPECT_FALSE(held.isEmpty()) << c.lines;
-        EXPECT_TRUE(held.startsWith(c.starts)) << c.lines;
+        EXPECT_FALSE(QFile::exists(File(QString::fromLatin1(c.file)))) << c.lines;
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
         EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output ["))) << c.lines << "\n"
                                                                                               << report.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
+    }
+}
+
+// Every file of the folder but the command file and its report, with what it holds.
+std::map<QString, QByteArray> FolderFiles(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        if (name != QLatin1String("commands.txt") && name != QLatin1String("commands.err.txt"))
+            files[path] = pdftest::ReadAll(path);
+    }
+    return files;
+}
+
+// Every file a run writes, given or derived (the HTML page's pictures, their
+// numbered names, the report), is listed before the first is written: any
+// two of them that meet refuse the run, and nothing at all is written. The
+// cases are every pair of the kinds of file, each naming one file, and the
+// names an HTML page derives for later pages and for a name ending in a digit.
+TEST_F(CmdLineBatch, AnyTwoFilesOfARunThatMeetRefuseItBeforeAnythingIsWritten)
+{
+    // A kind of file of a run, and the line that has the run write it as target.
+    struct Kind {
+        const char *name;
+        std::function<QString(const QString &target)> line;
+    };
+    const auto given = [](const char *key) {
+        return [key](const QString &target) { return QString::fromLatin1(key) + target; };
+    };
+    // The HTML page whose page 1 picture is target ("meet1.png" from "meet.html").
+    const auto picture = [](const QString &target) {
+        return QStringLiteral("HTMLFILE=") + target.chopped(5) + QStringLiteral(".html");
+    };
+    const std::vector<Kind> kinds{{"SAVEFILE", given("SAVEFILE=")}, {"PDF", given("PDF=")},
+                                  {"HTMLFILE", given("HTMLFILE=")}, {"BITMAP", given("BITMAP=")},
+                                  {"JPEG", given("JPEG=")},         {"PNG", given("PNG=")},
+                                  {"TIFF", given("TIFF=")},         {"DEBUG", given("DEBUG=")},
+                                  {"page picture", picture}};
+    struct Case {
+        QString label;
+        QString lines;
+    };
+    std::vector<Case> cases;
+    const QString target = QStringLiteral("meet1.png");
+    for (size_t a = 0; a < kinds.size(); ++a)
+        for (size_t b = a + 1; b < kinds.size(); ++b) {
+            // An HTML page never names its own pictures.
+            if (QLatin1String(kinds[a].name) == QLatin1String("HTMLFILE") &&
+                QLatin1String(kinds[b].name) == QLatin1String("page picture"))
+                continue;
+            cases.push_back(
+                {QStringLiteral("%1 and %2").arg(QLatin1String(kinds[a].name), QLatin1String(kinds[b].name)),
+                 kinds[a].line(target) + u'\n' + kinds[b].line(target) + u'\n'});
+        }
+    cases.push_back({QStringLiteral("a later page"), QStringLiteral("HTMLFILE=p.html\nBITMAP=p2.png\n")});
+    cases.push_back({QStringLiteral("a later page as the log"), QStringLiteral("HTMLFILE=q.html\nSAVEFILE=q2.png\n")});
+    cases.push_back({QStringLiteral("a numbered page"), QStringLiteral("HTMLFILE=GB-12.html\nJPEG=GB-12_1.png\n")});
+    cases.push_back(
+        {QStringLiteral("a page through another spelling"), QStringLiteral("HTMLFILE=sub/../p.html\nPNG=./p1.png\n")});
+    // A page picture that is an input of the run, through a link.
+    QFile::link(File(QStringLiteral("MW-3.ldat8")), File(QStringLiteral("linked1.png")));
+    cases.push_back({QStringLiteral("a page over the data file"), QStringLiteral("HTMLFILE=linked.html\n")});
+    QDir().mkpath(File(QStringLiteral("sub")));
+
+    const QString run = QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\nSCALE=2\n");
+    const std::map<QString, QByteArray> before = FolderFiles(folder);
+    for (const Case &c : cases) {
+        QFile::remove(File(QStringLiteral("commands.err.txt")));
+        QString printed;
+        EXPECT_EQ(Run(run + c.lines, &printed), 1) << c.label.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << c.label.toStdString();
+        const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+        EXPECT_TRUE(report.contains(QStringLiteral("names the same file as the output [")) ||
+                    report.contains(QStringLiteral("] of the run.")))
+            << c.label.toStdString() << "\n"
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The run was refused: none of its outputs was written.")))
+            << c.label.toStdString();
+        EXPECT_TRUE(FolderFiles(folder) == before) << c.label.toStdString() << ": a file was written or changed";
     }
 }
 

@@ -7,6 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <rapidcheck/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -77,6 +83,34 @@ TEST_F(OutputNames, ControlCharactersAreRefusedAndShown)
     const QString data = Make(QStringLiteral("BH-1.ldat8"));
     EXPECT_EQ(OutputRefusal(data, {TempPath(QStringLiteral("x.LDFX8")), data}),
               QStringLiteral("The output [%1] is the input [%1] of the run").arg(data));
+}
+
+// The files of a run in the order it writes them, each spelled one of
+// several ways: every file that is an earlier one, however spelled, is
+// refused once, and one that is an input is refused as such.
+RC_GTEST_PROP(OutputNamesPlan, EveryFileMeetingAnEarlierOneOrAnInputIsRefusedOnce, ())
+{
+    const QTemporaryDir dir;
+    RC_PRE(dir.isValid());
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    const QString input = dir.filePath(QStringLiteral("f0"));
+    const auto files = *rc::gen::container<std::vector<std::pair<int, int>>>(
+        rc::gen::pair(rc::gen::inRange(0, 4), rc::gen::inRange(0, 3)));
+    QStringList outputs;
+    int expected = 0;
+    std::set<int> earlier;
+    for (const auto &[file, spelling] : files) {
+        const QString name = QStringLiteral("f%1").arg(file);
+        const QString spelled[] = {dir.filePath(name), dir.path() + QStringLiteral("/./") + name,
+                                   dir.path() + QStringLiteral("/sub/../") + name};
+        outputs << spelled[spelling];
+        if (file == 0 || !earlier.insert(file).second)
+            ++expected;
+    }
+    const QStringList refusals = PlannedOutputRefusals(outputs, {input});
+    RC_ASSERT(refusals.size() == expected);
+    for (const QString &refusal : refusals)
+        RC_ASSERT(refusal.contains(QStringLiteral("of the run")));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 TEST(ProgramStart, KindOfStart)
 {
@@ -114,5 +116,55 @@ TEST(ProgramStart, SettingsPartOfTheStartByKind)
         EXPECT_EQ(result.logStarted, c.expected.logStarted) << c.what;
         EXPECT_EQ(result.diagReport, c.expected.diagReport) << c.what;
         EXPECT_EQ(result.userDataChecked, c.expected.userDataChecked) << c.what;
+    }
+}
+
+// The log lines of a run that ends with files handed over to it say where
+// they went; the new start made to open them keeps them, and a start of its
+// own begins the log anew.
+TEST(ProgramStart, AStartMadeToOpenWhatARunWasHandedKeepsThatRunsLog)
+{
+    TestHome home;
+    StartWith(home, {});
+    const QString line = QStringLiteral("Not opened, the program closes; a new start opens it: /w/GB-12.ldat8");
+    ZardozLog(line);
+    const QString log = Zardoz()->Log_File_Path;
+    const auto logText = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(logText().contains(line));
+
+    // The new start is told that it goes on from the ending run.
+    const QString seen = home.filePath(QStringLiteral("seen"));
+    QString error;
+    ASSERT_TRUE(
+        StartAgainToOpen(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("printf %s \"$QUENDAL_CONTINUED_RUN\" > \"$0\""), seen},
+                         error))
+        << error.toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(seen).size() == 0 && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    QFile told(seen);
+    ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+    EXPECT_EQ(told.readAll(), QByteArray("1"));
+
+    const struct {
+        const char *start;
+        bool continued;
+    } cases[] = {{"made to open what was handed", true}, {"of its own", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        if (c.continued)
+            qputenv("QUENDAL_CONTINUED_RUN", "1");
+        AppContext::instance().reset();
+        StartWith(home, {});
+        EXPECT_EQ(Zardoz()->Log_File_Path, log);
+        EXPECT_EQ(logText().contains(line), c.continued) << logText().toStdString();
+        EXPECT_TRUE(logText().contains(QStringLiteral(": log created for: ")));
+        // A start this one makes begins its own log.
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QUENDAL_CONTINUED_RUN"));
     }
 }

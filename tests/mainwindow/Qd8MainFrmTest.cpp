@@ -43,6 +43,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QFile>
@@ -491,10 +492,11 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingAsksWaitsForTheAnswer)
     EXPECT_TRUE(tabCaptions().contains(QStringLiteral("MW-3.ldat8"))) << tabCaptions().join(u',').toStdString();
 }
 
-// A file handed over while the close question shows is never lost: when the
-// answer keeps the program it opens here, when the answer ends the program it
-// is left for a new start; so is a file handed over after the close.
-TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
+// Files handed over while the close question shows are never lost: when the
+// answer keeps the program they open here, when the answer ends the program
+// they are left for a new start, which opens every one of them; so are files
+// handed over after the close.
+TEST_F(MainWindowTest, FilesHandedOverWhileClosingOpenHereOrAllInTheNextStart)
 {
     const struct {
         const char *answer;
@@ -507,30 +509,46 @@ TEST_F(MainWindowTest, AFileHandedOverWhileClosingOpensHereOrInTheNextStart)
         {"Discard All", mrNoToAll, 2, true},
     };
     const ShippedLibraries libraries;
-    const QString handed = project.filePath(QStringLiteral("MW-3.ldat8"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.answer);
-        TQd8MainFrm &w = open();
-        w.show();
-        for (int i = 1; i < c.changedPages; ++i)
-            ASSERT_NE(w.CreatePage(pEditor, false), nullptr);
-        for (TDocumentPage *page : w.FindAllForms(pEditor))
-            dynamic_cast<TDataEditorPage *>(page)->DataChanged();
-        auto &ui = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
-        ui.whileShown([&] { w.OpenHandedFiles({handed}); });
-        ui.reply(c.reply);
-        EXPECT_EQ(w.close(), c.closes);
-        if (c.closes) {
-            EXPECT_EQ(w.LeftForTheNextStart(), QStringList{handed});
-            // Handed over once the close is done: for the next start too.
-            w.OpenHandedFiles({project.filePath(QStringLiteral("Old well.dat"))});
-            EXPECT_EQ(w.LeftForTheNextStart(), (QStringList{handed, project.filePath(QStringLiteral("Old well.dat"))}));
-            EXPECT_EQ(PageOfFile(w.Pages(), handed), nullptr);
-        } else {
-            EXPECT_TRUE(w.LeftForTheNextStart().isEmpty());
-            EXPECT_NE(PageOfFile(w.Pages(), handed), nullptr);
-        }
+    QStringList files;
+    for (int i = 1; i <= 4; ++i) {
+        files << project.filePath(QStringLiteral("H%1.ldat8").arg(i));
+        QFile::copy(project.filePath(QStringLiteral("MW-3.ldat8")), files.last());
     }
+    const QString late = files.takeLast();
+    for (int count = 1; count <= 3; ++count)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.answer << ", " << count << " handed");
+            const QStringList handed = files.mid(0, count);
+            TQd8MainFrm &w = open();
+            w.show();
+            for (int i = 1; i < c.changedPages; ++i)
+                ASSERT_NE(w.CreatePage(pEditor, false), nullptr);
+            for (TDocumentPage *page : w.FindAllForms(pEditor))
+                dynamic_cast<TDataEditorPage *>(page)->DataChanged();
+            auto &ui = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
+            ui.whileShown([&] { w.OpenHandedFiles(handed); });
+            ui.reply(c.reply);
+            EXPECT_EQ(w.close(), c.closes);
+            if (!c.closes) {
+                EXPECT_TRUE(w.LeftForTheNextStart().isEmpty());
+                for (const QString &file : handed)
+                    EXPECT_NE(PageOfFile(w.Pages(), file), nullptr) << file.toStdString();
+                continue;
+            }
+            EXPECT_EQ(w.LeftForTheNextStart(), handed);
+            // Handed over once the close is done: for the next start too.
+            w.OpenHandedFiles({late});
+            const QStringList left = w.LeftForTheNextStart();
+            EXPECT_EQ(left, handed + QStringList{late});
+            for (const QString &file : handed)
+                EXPECT_EQ(PageOfFile(w.Pages(), file), nullptr);
+            // The next start is given them all, and opens them all.
+            installUiServices(std::make_unique<ScriptedUiServices>());
+            TQd8MainFrm &next = open(left);
+            for (const QString &file : left)
+                EXPECT_NE(PageOfFile(next.Pages(), file), nullptr) << file.toStdString();
+            EXPECT_TRUE(scripted().requests().empty());
+        }
 }
 
 TEST_F(MainWindowTest, ClosingWithSeveralChangedPagesOffersOneAnswerForAll)
@@ -623,6 +641,26 @@ TEST_F(MainWindowTest, CompileSelectedRunsEachLogOverItsOwnDepths)
         ASSERT_NE(view->Log(), nullptr);
         EXPECT_EQ(view->Log()->Header().TopDepth, expected[i].top) << logs[i]->Caption().toStdString();
         EXPECT_EQ(view->Log()->Header().BaseDepth, expected[i].base) << logs[i]->Caption().toStdString();
+    }
+}
+
+// Compiled again, a selected file's new log takes the place of the one the
+// command showed for it last (which the fake views give up without a
+// question), as Create a Log does in the file's editor.
+TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
+{
+    TQd8MainFrm &w = open();
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    entry(QStringLiteral("Old well.dat"))->setSelected(true);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
+        w.CompileAllSelected();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+        ASSERT_EQ(logs.size(), 2u);
+        EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
+        EXPECT_EQ(logs[1]->Caption(), "Log - Old well.dat");
     }
 }
 
@@ -1075,6 +1113,50 @@ TEST_F(MainWindowArrivalTest, FilesArrivingWhileAFileLoadsOpenAfterItInOrder)
     EXPECT_EQ(editorCaptions(), (QStringList{"Data - A", "Data - B", "Data - C", "Data - D"}));
     for (TDocumentPage *page : w.FindAllForms(pEditor))
         EXPECT_FALSE(dynamic_cast<TDataEditorPage &>(*page).IsEmpty()) << page->Caption().toStdString();
+}
+
+// Every file of a first start opens, as every file handed over to a running
+// program does; past kMostDocumentsAtOnce the user is asked once, and No
+// opens none of them.
+TEST_F(MainWindowArrivalTest, EveryFileOfAStartOrAHandOffOpens)
+{
+    const struct {
+        int files;
+        std::optional<ModalResult> answer;  // nullopt: nothing is asked
+        bool opened;
+    } cases[] = {{1, std::nullopt, true},
+                 {2, std::nullopt, true},
+                 {3, std::nullopt, true},
+                 {kMostDocumentsAtOnce + 1, mrYes, true},
+                 {kMostDocumentsAtOnce + 1, mrNo, false}};
+    QStringList files;
+    for (int i = 1; i <= kMostDocumentsAtOnce + 1; ++i)
+        files << dataFile(QStringLiteral("W%1.ldat8").arg(i));
+    for (const bool start : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << (start ? "first start" : "hand-off") << " of " << c.files << " files");
+            const QStringList given = files.mid(0, c.files);
+            if (start) {
+                window.reset();
+                window = std::make_unique<TQd8MainFrm>();
+            } else {
+                open();
+            }
+            ScriptedUiServices &ui = script();
+            if (c.answer)
+                ui.reply(*c.answer);
+            if (start)
+                window->FormShow(given);
+            else
+                window->OpenHandedFiles(given);
+            EXPECT_EQ(ui.messages().size(), c.answer ? 1 : 0);
+            for (const QString &file : given)
+                EXPECT_EQ(PageOfFile(window->Pages(), file) != nullptr, c.opened) << file.toStdString();
+            // Declined at the start: the start pages.
+            if (start && !c.opened) {
+                EXPECT_EQ(pageKinds(), (std::vector<TPage>{pVertDesigner, pEditor}));
+            }
+        }
 }
 
 TEST_F(MainWindowArrivalTest, HandingOverMoreThanAFewDozenFilesAsksFirst)

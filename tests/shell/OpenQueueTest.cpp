@@ -159,4 +159,27 @@ TEST_F(OpenQueueTest, AnAnswerCoversOnlyTheDocumentsItAskedAbout)
     }
 }
 
+// A second batch of too many, handed over while the question about the
+// first shows, is asked about in its turn, before any of it opens.
+TEST_F(OpenQueueTest, ABatchHandedOverWhileTheQuestionShowsIsAskedAboutBeforeItOpens)
+{
+    const int many = kMostDocumentsAtOnce + 1;
+    const struct {
+        ModalResult first, second;
+        int opened;
+    } cases[] = {{mrNo, mrNo, 0}, {mrNo, mrYes, many}, {mrYes, mrNo, many}, {mrYes, mrYes, 2 * many}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "answers " << c.first << ", " << c.second);
+        opened.clear();
+        auto &scripted = static_cast<ScriptedWhileShown &>(installUiServices(std::make_unique<ScriptedWhileShown>()));
+        scripted.whileShown([&] { queue.Submit(Names(QStringLiteral("late "), many), recorder()); });
+        scripted.reply(c.first).reply(c.second);
+        queue.Submit(Names(QStringLiteral("doc"), many), recorder());
+        EXPECT_EQ(scripted.messages().size(), 2);
+        EXPECT_EQ(opened.size(), c.opened);
+        EXPECT_EQ(opened.filter(QStringLiteral("late ")).size(), c.second == mrYes ? many : 0);
+        EXPECT_EQ(queue.Waiting(), 0);
+    }
+}
+
 }  // namespace

@@ -42,4 +42,32 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{"-unregserver"}, TStartActionKind::StartPages, {}},
                       StartCase{{"-Projects.ldat8"}, TStartActionKind::OpenFile, "-Projects.ldat8"}));
 
+// Every file of a start is opened, whatever the switches among them; the
+// folder after "-Project" is the settings object's, no file.
+TEST(StartDispatch, EveryFileOfTheArgumentsIsOpened)
+{
+    QStringList many;
+    for (int i = 1; i <= 31; ++i)
+        many << QStringLiteral("/w/W%1.ldat8").arg(i);
+    const struct {
+        QStringList arguments;
+        QStringList files;
+    } cases[] = {
+        {{"GB-12.ldat8"}, {"GB-12.ldat8"}},
+        {{"GB-12.ldat8", "MW-3.ldat8"}, {"GB-12.ldat8", "MW-3.ldat8"}},
+        {{"GB-12.ldat8", "MW-3.ldat8", "Kestrel-1.ldat8"}, {"GB-12.ldat8", "MW-3.ldat8", "Kestrel-1.ldat8"}},
+        {many, many},
+        {{"-Project", "/home/u/Wells", "GB-12.ldat8", "MW-3.ldat8"}, {"GB-12.ldat8", "MW-3.ldat8"}},
+        {{"GB-12.ldat8", "-diag", "", "/project:/w", "MW-3.ldat8"}, {"GB-12.ldat8", "MW-3.ldat8"}},
+        {{"GB-12.ldat8", "-Project"}, {"GB-12.ldat8"}},
+        {{"-Project", "-Diag", "Design.LDFX8"}, {"Design.LDFX8"}},
+    };
+    for (const auto &c : cases) {
+        const TStartAction action = StartActionFor(c.arguments);
+        EXPECT_EQ(action.Kind, TStartActionKind::OpenFile) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(action.Files, c.files) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(action.Path, c.files.first());
+    }
+}
+
 }  // namespace

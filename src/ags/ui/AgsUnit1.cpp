@@ -7,6 +7,7 @@
 #include "ags/ImportTemplate.h"
 #include "ags/ui/AGSDataViewer.h"
 #include "ags/ui/FieldMapAGSFrame.h"
+#include "shell/FilePage.h"
 #include "shell/ui/DialogEdits.h"
 #include "data/ClassDefs.h"
 #include "data/QDDataModule.h"
@@ -937,13 +938,17 @@ void OpenAgsBoreholes(TPageHost &MainFrm, std::vector<std::unique_ptr<TQDDataMod
         if (!comments.isEmpty())
             module->Comments = comments;
         // The name comes from the file: it may only name one file of the
-        // project folder. The extension is given so that a dot inside the
-        // name is not taken for one.
-        const QString source = folder + AgsBoreholeFileName(module->Name) + QStringLiteral(".ldat8");
+        // project folder, and one that no page holds and no file has taken,
+        // so the import of a borehole already open or saved gets a name of
+        // its own. The extension is given so that a dot inside the name is
+        // not taken for one.
+        const QString source =
+            folder + NewFileNameNoPageHolds(MainFrm.Pages(), folder,
+                                            AgsBoreholeFileName(module->Name) + QStringLiteral(".ldat8"));
         editor->Doc().SetQdData(std::move(module));
         editor->LoadEditor();
         editor->SetModified(true);
-        editor->SetDataSource(source);
+        editor->Doc().SetNewFile(source);
     }
 }
 

@@ -943,8 +943,15 @@ bool TDataEditorFrm::CloseQuery()
 
 QString TDataEditorFrm::FileName() const
 {
+    // A bare name (an Excel import's borehole) is no file yet: its save asks where.
     const TDataSource &source = m_doc->Source();
-    return source.Kind() == TDataSourceKind::File ? source.FileName() : QString();
+    return source.Kind() == TDataSourceKind::File && source.HasFolder() ? source.FileName() : QString();
+}
+
+QString TDataEditorFrm::BoreholeHeld() const
+{
+    const TDataSource &source = m_doc->Source();
+    return source.Kind() == TDataSourceKind::Borehole ? source.PanelText() : QString();
 }
 
 bool TDataEditorFrm::ExecuteCommand(const QString &name)

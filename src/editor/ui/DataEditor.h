@@ -89,6 +89,7 @@ public:
     bool OpenDataFile(const QString &fileName, bool isTemplate) override;
     bool OpenQD7(const QString &fileName) override;
     bool OpenBhLog(const QString &BhName) override;
+    QString BoreholeHeld() const override;
     // New data from a design: shown as untitled, unmodified data that lives in
     // the grids only (the module is not kept).
     void LoadEditor(std::unique_ptr<TQDDataModule> data) override;

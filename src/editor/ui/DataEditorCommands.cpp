@@ -9,7 +9,6 @@
 #include "editor/ui/DataEditorReach.h"
 #include "platform/UiServices.h"
 #include "resources/ui/DialogRunner.h"
-#include "shell/FilePage.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/PageHost.h"
@@ -200,11 +199,11 @@ void TDataEditorFrm::CompileLogExecute()
     if (!shown)
         return;
     // A new log of this data replaces the view of its last one when that was
-    // never saved: it held nothing the new one does not, and each Create a
-    // Log would otherwise leave another such view behind.
-    const auto *held = dynamic_cast<const TFilePage *>(previous);
-    if (previous && previous != shown && held && held->FileName().isEmpty())
-        MainFrm()->RemoveLogView(*previous);
+    // never saved, so that each Create a Log leaves no such view behind; the
+    // log it shows may differ (another design, another scale), so it goes
+    // only as its close would.
+    if (TPageHost *main = MainFrm())
+        ReplaceEarlierLogView(*main, previous, shown);
     m_lastLogView = shown;
 }
 

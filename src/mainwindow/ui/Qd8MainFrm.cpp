@@ -18,6 +18,7 @@
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
+#include "editor/DataSource.h"
 #include "editor/DataTemplate.h"
 #include "platform/AppContext.h"
 #include "platform/DirMon.h"
@@ -82,6 +83,8 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -354,7 +357,7 @@ void TQd8MainFrm::FormShow(const QStringList &arguments, const QSize &desktop)
         StartEmbedding();
         break;
     case TStartActionKind::OpenFile:
-        OpenStartFile(action.Path);
+        OpenStartFiles(action.Files);
         break;
     }
 }
@@ -429,6 +432,22 @@ void TQd8MainFrm::StartEmbedding()
         StartPages();
         break;
     }
+}
+
+void TQd8MainFrm::OpenStartFiles(const QStringList &files)
+{
+    // The first file lays out the start's pages; the others open behind it
+    // as files handed over do, the user asked first when they are many.
+    auto first = std::make_shared<bool>(true);
+    m_openQueue.Submit(files, [this, first](const QString &path) {
+        if (std::exchange(*first, false))
+            OpenStartFile(path);
+        else if (OpenAnyFile(path) == ftFailed)
+            ReportUnopened(path);
+    });
+    // Too many, and the user opened none of them.
+    if (*first)
+        StartPages();
 }
 
 void TQd8MainFrm::OpenStartFile(const QString &argument)
@@ -558,6 +577,7 @@ void TQd8MainFrm::DestroyPage(TDocumentPage &page)
 {
     TDocumentWindow *window = WindowOf(page);
     m_pages.Remove(page);
+    std::erase_if(m_lastSelectedViews, [&](const auto &entry) { return entry.second == &page; });
     if (!window)
         return;
     const int index = m_mainPc->indexOf(window);
@@ -781,6 +801,14 @@ TDataEditorPage *TQd8MainFrm::OpenLogDataFile(const QString &fn, bool IsDat7)
 
 TDataEditorPage *TQd8MainFrm::OpenBorehole(const QString &BhName)
 {
+    // A borehole open in a page is shown there: a second page on it would
+    // write over the first one's saves.
+    const QString wanted = TDataSource::Borehole(ExcludeTrailingPathDelimiter(DNA().ProjectFolder), BhName).PanelText();
+    for (TDocumentPage *page : FindAllForms(pEditor))
+        if (auto *editor = dynamic_cast<TDataEditorPage *>(page); editor && editor->BoreholeHeld() == wanted) {
+            ShowForm(*editor);
+            return editor;
+        }
     return OpenInNewEditor([&](TDataEditorPage &editor) { return editor.OpenBhLog(BhName); });
 }
 
@@ -1223,8 +1251,14 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
     settings.StartDepth = Source.Depths.Start;
     settings.EndDepth = Source.Depths.End;
     TQDCompiler compiler(*Source.Data, design.Design(), LogCompileSettingsOf(settings), Source.Name, &filter);
-    if (compiler.Process())
-        compiler.DisplayFromList(settings.SeparateLogView);
+    if (compiler.Process()) {
+        // The new log of the file takes the place of the one this command
+        // showed for it last, as Create a Log does in the file's editor.
+        auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
+        TDocumentPage *&last = m_lastSelectedViews[Source.Name];
+        ReplaceEarlierLogView(*this, last, shown);
+        last = shown;
+    }
     // Shown, the data is no longer needed.
     Source.Data.reset();
     return true;

@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -72,8 +73,9 @@ public:
         TPageRegistry::TFilling m_filling;
     };
 
-    // The start: bounds from the settings, the project folder, then the first
-    // argument (a command file, "-Embedding", a file) and the start pages.
+    // The start: bounds from the settings, the project folder, then the
+    // arguments (a command file, "-Embedding", the files to open) and the
+    // start pages.
     // Arguments without the program itself.
     void FormShow(const QStringList &arguments);
     // The same start on a desktop of that size (the primary screen's room
@@ -222,6 +224,8 @@ private:
     void MovePage(int from, int to);
     void StartPages();
     void RunCommandLineBatch(const QString &path);
+    // Every file of the start, by its kind (OpenStartFile for the first).
+    void OpenStartFiles(const QStringList &files);
     void OpenStartFile(const QString &argument);
     void StartEmbedding();
     TFileOpeners Openers();
@@ -253,6 +257,9 @@ private:
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.
     TOpenQueue m_openQueue;
+    // The log view Compile Selected showed last for each data file or
+    // borehole, while it is one of the pages.
+    std::map<QString, TDocumentPage *> m_lastSelectedViews;
     TProjectTree *m_tree = nullptr;
     QTabWidget *m_mainPc = nullptr;
     QSplitter *m_splitter = nullptr;

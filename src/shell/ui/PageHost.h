@@ -49,3 +49,9 @@ public:
     virtual QWidget *ProjectTree() const = 0;
     virtual void UpdateProjectMngr(const QString &Folder) = 0;
 };
+
+// A new log view has been shown in place of earlier, the one the same command
+// showed last for the same data. An earlier view saved to a file stays; one
+// never saved goes as its close would go: asked about when it holds a log
+// not yet saved, and kept beside the new one when the user cancels.
+void ReplaceEarlierLogView(TPageHost &host, TDocumentPage *earlier, const TDocumentPage *shown);
