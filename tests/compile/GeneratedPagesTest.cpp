@@ -339,6 +339,23 @@ struct TOutput {
     bool Picture = false;
 };
 
+// Whether the text's words show in order from its tag on: a line that a
+// page break repeats at the top of the next page does not hide a text.
+bool ShowsInOrder(const QString &shown, const QString &text)
+{
+    qsizetype at = shown.indexOf(text.left(text.indexOf(u':') + 1));
+    if (at < 0)
+        return false;
+    const qsizetype end = at + 2 * text.size();
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        at = shown.indexOf(word, at);
+        if (at < 0 || at > end)
+            return false;
+        at += word.size();
+    }
+    return true;
+}
+
 class GeneratedPages : public SampleTest {
 protected:
     // Compiles the borehole; the commands hold the document.
@@ -472,7 +489,8 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const TRecordView records = levels->Records();
             for (const TTextRunEngine::TShape &shape : device.Shapes())
                 for (int r = 0; r < records.Count(); ++r)
-                    if (std::abs(shape.Box.bottom() - draw.DepthToPixels(records.Double(r, 0))) <= 2 &&
+                    if (shape.Box.height() >= 2 &&
+                        std::abs(shape.Box.bottom() - draw.DepthToPixels(records.Double(r, 0))) <= 2 &&
                         shape.Shown >= 0.45)
                         levelsShown[levels][size_t(r)] = true;
         }
@@ -533,7 +551,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const double base = records.Double(r, 8);
             if (text.isEmpty() || top >= b.Depth)
                 continue;
-            if (!all.contains(WithoutSpaces(text))) {
+            if (!ShowsInOrder(all, text)) {
                 ++undrawnDescriptions;
                 if (!namedDescriptions.Covers(top, base))
                     faults << QStringLiteral("%1: description '%2' at %3 drawn nowhere, not named")
