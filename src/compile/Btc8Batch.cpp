@@ -380,9 +380,16 @@ TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
     for (const auto &[action, kind] : rasters) {
         if (!Actions.Contains(action))
             continue;
-        if (picture.isNull())
-            picture = doc.OnePageToRaster(settings.OnePageHeader, settings.OnePageFooter, settings.OnePageScale,
-                                          settings.ExportDpi, settings.ExportXMargin, settings.ExportYMargin);
+        if (picture.isNull()) {
+            QStringList leavings;
+            picture =
+                doc.OnePageToRaster(settings.OnePageHeader, settings.OnePageFooter, settings.OnePageScale,
+                                    settings.ExportDpi, settings.ExportXMargin, settings.ExportYMargin, &leavings);
+            for (const QString &leaving : leavings) {
+                run.Warnings.append(leaving);
+                ZardozStatus(QStringLiteral("Warning: ") + leaving);
+            }
+        }
         TRasterOptions options;
         options.Kind = kind;
         options.PngCompression = pcMedium;

@@ -826,12 +826,15 @@ void TCommands::WritePagedOutputs()
 void TCommands::WriteRasters()
 {
     QImage raster;
+    QStringList leavings;
     if (!RunStep(QStringLiteral("Unable to draw the log as one picture"), [&] {
             raster = m_document->OnePageToRaster(m_run.OnePageHeader, m_run.OnePageFooter, m_run.OnePageScale, iDPI,
-                                                 iXMargin, iYMargin);
+                                                 iXMargin, iYMargin, &leavings);
             return !raster.isNull();
         }))
         return;
+    for (const QString &leaving : leavings)
+        AddWarning(leaving);
     struct RasterOutput {
         bool asked;
         const QString &name;

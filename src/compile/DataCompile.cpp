@@ -138,32 +138,8 @@ bool TQDCompiler::Process()
 
 void TQDCompiler::WarnOfUnplacedRecords()
 {
-    // Every output shows one layout of the columns' texts, whatever its
-    // resolution, so laying them out once, on the compile's canvas, finds
-    // exactly the records no page shows.
-    std::vector<double> breaks;
-    try {
-        TLVPages pages(QDList->Header());
-        pages.CalculatePages();
-        breaks = pages.BreakDepths();
-    } catch (const std::exception &) {
-        return;  // a log that cannot be paged is reported where it is paged
-    }
-    const TLVHeader &header = QDList->Header();
-    for (int i = 0; i < QDList->Count(); ++i) {
-        auto *column = dynamic_cast<TPlacementReport *>(QDList->Items(i));
-        if (!column)
-            continue;
-        TQDDraw draw;
-        draw.SetFromHeader(header);
-        draw.fCanvas = &CompileMeasureCanvas();
-        draw.fDPI = ScreenMetrics::kCompilePpi;
-        draw.ScreenPPI = ScreenMetrics::kCompilePpi;
-        draw.PageBreaks = breaks;
-        const QString warning = UnplacedWarning(*column, column->UnplacedRecords(draw));
-        if (!warning.isEmpty())
-            Warn(warning);
-    }
+    for (const QString &warning : UnplacedWarningsOfLog(*QDList, CompileMeasureCanvas()))
+        Warn(warning);
 }
 
 TLogReceiver *TQDCompiler::DisplayFromList(bool floating)

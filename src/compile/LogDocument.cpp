@@ -1,5 +1,8 @@
 #include "compile/LogDocument.h"
 
+#include "compile/CompileHeaderItems.h"
+#include "log/UnplacedRecords.h"
+
 #include "log/LogLibraries.h"
 #include "log/QDBaseList.h"
 #include "platform/Canvas.h"
@@ -478,7 +481,25 @@ QImage TPageSource::RenderPage(const TLVPages &pages, int index, int w, int h, i
     }
 }
 
-QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin)
+namespace {
+
+// What a whole-log picture must say beside the run's warnings of its pages.
+QStringList OnePageLeavings(const QStringList &pages, const QStringList &picture)
+{
+    if (picture == pages)
+        return {};
+    if (picture.isEmpty())
+        return {QStringLiteral("The whole-log picture is laid out as one page and draws every text and mark")};
+    QStringList leavings;
+    for (const QString &warning : picture)
+        leavings << QStringLiteral("In the whole-log picture, laid out as one page: ") + warning;
+    return leavings;
+}
+
+}  // namespace
+
+void TLogDocument::WithOnePage(int header, int footer, double scale, int dpi,
+                               const std::function<void(const TLVPages &)> &use)
 {
     TLVHeader &h = Header();
     TLVHeader saved(false);
@@ -515,12 +536,27 @@ QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int d
         m_screenDraw.PageCount = 1;
         RefreshLibraries();
         const std::unique_ptr<TLVPages> pages = CalculatePages();
-        QImage picture = RenderPage(*pages, 0, MulDiv(h.PageWidth, dpi, 1000), MulDiv(h.PageHeight, dpi, 1000), dpi,
-                                    XMargin, YMargin);
+        use(*pages);
         giveBack();
-        return picture;
     } catch (...) {
         giveBack();
         throw;
     }
+}
+
+QImage TLogDocument::OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin,
+                                     QStringList *leavings)
+{
+    const QStringList pageLeavings = leavings ? UnplacedWarningsOfLog(Log(), CompileMeasureCanvas()) : QStringList();
+    QImage picture;
+    WithOnePage(header, footer, scale, dpi, [&](const TLVPages &pages) {
+        const TLVHeader &h = Header();
+        picture = RenderPage(pages, 0, MulDiv(h.PageWidth, dpi, 1000), MulDiv(h.PageHeight, dpi, 1000), dpi, XMargin,
+                             YMargin);
+        // The picture is checked as the pages are: what its own layout
+        // leaves out is named.
+        if (leavings)
+            *leavings = OnePageLeavings(pageLeavings, UnplacedWarningsOfLog(Log(), CompileMeasureCanvas()));
+    });
+    return picture;
 }

@@ -176,7 +176,16 @@ public:
     // The whole log as one continuous page with the given header and footer
     // (0 none, 1, 2) at `scale` depth units per inch (or per centimetre for a
     // centimetre log). The header is given back afterwards, also on failure.
-    QImage OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin);
+    // leavings, when given, receives what the run's warnings must add for
+    // the picture: laid out as one page it may leave out other texts and
+    // marks than the pages do, and then names its own (nothing when the two
+    // agree).
+    QImage OnePageToRaster(int header, int footer, double scale, int dpi, int XMargin, int YMargin,
+                           QStringList *leavings = nullptr);
+    // Calls use with the document set up as that one continuous page and its
+    // pages calculated (dpi: the picture's, whose size is checked); the
+    // header is given back afterwards, also on failure.
+    void WithOnePage(int header, int footer, double scale, int dpi, const std::function<void(const TLVPages &)> &use);
 
     // What a page run draws, taken now: the libraries refreshed, the pages
     // calculated. Raises as CalculatePages.

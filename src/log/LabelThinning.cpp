@@ -1,24 +1,16 @@
 #include "log/LabelThinning.h"
 
-namespace {
+#include <climits>
 
-bool KeptApart(const std::vector<TLabelSpan> &spans, std::size_t every, int pad)
+std::vector<std::size_t> KeptApart(const std::vector<TLabelSpan> &spans, int pad)
 {
-    for (std::size_t i = every; i < spans.size(); i += every)
-        if (spans[i].Top < spans[i - every].Bottom + pad)
-            return false;
-    return true;
-}
-
-}  // namespace
-
-std::vector<std::size_t> EveryNthApart(const std::vector<TLabelSpan> &spans, int pad)
-{
-    std::size_t every = 1;
-    while (every < spans.size() && !KeptApart(spans, every, pad))
-        ++every;
     std::vector<std::size_t> kept;
-    for (std::size_t i = 0; i < spans.size(); i += every)
+    long long keptBottom = LLONG_MIN / 2;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].Top < keptBottom + pad)
+            continue;
         kept.push_back(i);
+        keptBottom = spans[i].Bottom;
+    }
     return kept;
 }

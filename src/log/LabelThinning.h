@@ -1,7 +1,9 @@
 #pragma once
 // Labels of a column that would run into one another at a small scale (bar
 // values every metre at 1:1000, say) are thinned rather than drawn over each
-// other: a page shows every n-th, always the first one of the page.
+// other: going down the page, a label is left out only when it would run
+// into the last label kept, so that one crowded pair (a test repeated at one
+// depth) costs the page one label, not every other one.
 
 #include <cstddef>
 #include <vector>
@@ -12,7 +14,7 @@ struct TLabelSpan {
     int Bottom = 0;
 };
 
-// The indices of the labels to draw, in page order: every n-th label from
-// the one nearest the page top, n the smallest with which no two kept labels
-// come closer than pad rows. spans: the labels in page order (ascending top).
-std::vector<std::size_t> EveryNthApart(const std::vector<TLabelSpan> &spans, int pad);
+// The indices of the labels to draw, in page order: the first label, then
+// each one that starts at least pad rows below the end of the last one kept.
+// spans: the labels in page order (ascending top).
+std::vector<std::size_t> KeptApart(const std::vector<TLabelSpan> &spans, int pad);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 TQDLithologyDescription::TQDLithologyDescription()
@@ -168,21 +169,29 @@ void TQDLithologyDescription::BuildBlocks(TQDDraw &draw, const TRect &r, std::ve
     }
 }
 
-void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp)
+int FirstLineBottom(const TLithItem &block)
+{
+    return block.AdjTop + (block.Bottoms.empty() ? block.TextHt : block.Bottoms.front());
+}
+
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp, const TTieRow &tieRow,
+                                std::vector<TLithItem> *untied)
 {
     int previousBase = TLithItem::NoBase;
+    TLithItem *above = nullptr;  // the last block kept
+    std::vector<bool> kept(intervals.size(), true);
     for (size_t i = 0; i < intervals.size(); ++i) {
         TLithItem &block = intervals[i];
         const int space = block.GetTextSpace();
-        if (moveUp && i > 0 && space < 0) {
+        const int aboveBase = above ? above->AdjBase : 0;
+        if (moveUp && above && space < 0) {
             // Take what room the block above can spare.
-            TLithItem &above = intervals[i - 1];
-            const int spare = above.GetTextSpace();
+            const int spare = above->GetTextSpace();
             if (spare <= 0 || spare < std::abs(space))
-                above.AdjBase = above.AdjTop + above.TextHt;
+                above->AdjBase = above->AdjTop + above->TextHt;
             else
-                above.AdjBase -= std::abs(space);
-            block.AdjTop = above.AdjBase;
+                above->AdjBase -= std::abs(space);
+            block.AdjTop = above->AdjBase;
             block.AdjBase = block.AdjTop + block.TextHt;
         } else {
             if (previousBase > block.Top)
@@ -190,8 +199,25 @@ void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp)
             if (block.AdjBase < block.AdjTop + block.TextHt)
                 block.AdjBase = block.AdjTop + block.TextHt;
         }
+        // A text pushed off the page of its interval could not be told from
+        // the formation beside it: it is left out (and named), and the
+        // blocks below it are laid out as if it were not there.
+        if (tieRow && untied && block.AdjTop > block.Top && FirstLineBottom(block) > tieRow(block)) {
+            if (above)
+                above->AdjBase = aboveBase;
+            kept[i] = false;
+            continue;
+        }
+        above = &block;
         previousBase = block.AdjBase;
     }
+    if (!untied)
+        return;
+    std::vector<TLithItem> placed;
+    placed.reserve(intervals.size());
+    for (size_t i = 0; i < intervals.size(); ++i)
+        (kept[i] ? placed : *untied).push_back(std::move(intervals[i]));
+    intervals = std::move(placed);
 }
 
 void PlaceDescriptionComments(std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments, int bodyTop,
@@ -285,11 +311,19 @@ int TQDLithologyDescription::InkDrop(TQDDraw &draw) const
 }
 
 void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals,
-                                     std::vector<TLithItem> &comments, std::vector<TLithItem> *unplaced, int gap) const
+                                     std::vector<TLithItem> &comments, std::vector<TLithItem> &unplaced,
+                                     std::vector<TLithItem> &untied, int gap) const
 {
     BuildBlocks(draw, r, intervals, comments, gap);
+    // A block is tied to its interval while its first line stands on the
+    // page that holds the interval's base: its leader reaches it there.
+    const std::vector<double> &pageBreaks = draw.PageBreaks;
+    const TTieRow tieRow = [&](const TLithItem &block) {
+        const auto next = std::upper_bound(pageBreaks.begin(), pageBreaks.end(), block.BaseDepth);
+        return next == pageBreaks.end() ? INT_MAX : draw.DepthToPixels(*next);
+    };
     if (AutoOffset) {
-        ResolveDescriptionOverlaps(intervals, MoveUp);
+        ResolveDescriptionOverlaps(intervals, MoveUp, tieRow, &untied);
         PlaceDescriptionComments(intervals, comments, draw.CurrPageBodyTop, draw.CurrPageBodyBase, gap);
     }
     // A block that runs on from the page above shows its lines lower down on
@@ -302,21 +336,24 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<
         if (depth > draw.StartDepth && depth < draw.CurrPage.Base)
             MakeRoomBelowContinuedBlock(intervals, draw.DepthToPixels(depth), gap, ink);
     // A text that would run onto or past the log's base line, its
-    // descenders included, has no page to go to.
+    // descenders included, has no page to go to; one that the room made
+    // for texts running on pushed off its interval's page is left out too.
     const int limit = draw.DepthToPixels(draw.TotalDepth);
-    const auto keepFitting = [&](std::vector<TLithItem> &blocks) {
+    const auto keepFitting = [&](std::vector<TLithItem> &blocks, bool tied) {
         std::vector<TLithItem> placed;
         placed.reserve(blocks.size());
         for (TLithItem &block : blocks) {
-            if (block.TextBottom(gap) + block.BreakShift + ink < limit)
+            if (block.TextBottom(gap) + block.BreakShift + ink >= limit)
+                unplaced.push_back(std::move(block));
+            else if (tied && AutoOffset && block.AdjTop > block.Top && FirstLineBottom(block) > tieRow(block))
+                untied.push_back(std::move(block));
+            else
                 placed.push_back(std::move(block));
-            else if (unplaced)
-                unplaced->push_back(std::move(block));
         }
         blocks = std::move(placed);
     };
-    keepFitting(intervals);
-    keepFitting(comments);
+    keepFitting(intervals, true);
+    keepFitting(comments, false);
 }
 
 QString TQDLithologyDescription::LayoutKey(const TQDDraw &draw, bool painted) const
@@ -355,10 +392,14 @@ TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &
                      layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
     layout->Width = r.Right - r.Left;
     std::vector<TLithItem> unplaced;
-    LayOut(layoutDraw, r, layout->Intervals, layout->Comments, &unplaced, layout->Gap);
+    std::vector<TLithItem> untied;
+    LayOut(layoutDraw, r, layout->Intervals, layout->Comments, unplaced, untied, layout->Gap);
     for (const TLithItem &block : unplaced)
         layout->Unplaced.push_back(block.Record);
     std::sort(layout->Unplaced.begin(), layout->Unplaced.end());
+    for (const TLithItem &block : untied)
+        layout->Untied.push_back(block.Record);
+    std::sort(layout->Untied.begin(), layout->Untied.end());
     return layout;
 }
 
@@ -434,7 +475,22 @@ int TQDLithologyDescription::RoomOnDevice(const TQDDraw &draw, const TWholeLogLa
 
 std::vector<int> TQDLithologyDescription::UnplacedRecords(TQDDraw &draw)
 {
-    return WholeLogLayout(draw)->Unplaced;
+    const std::shared_ptr<const TWholeLogLayout> layout = WholeLogLayout(draw);
+    std::vector<int> records;
+    std::merge(layout->Unplaced.begin(), layout->Unplaced.end(), layout->Untied.begin(), layout->Untied.end(),
+               std::back_inserter(records));
+    return records;
+}
+
+std::vector<TUnplacedGroup> TQDLithologyDescription::UnplacedGroups(TQDDraw &draw)
+{
+    const std::shared_ptr<const TWholeLogLayout> layout = WholeLogLayout(draw);
+    return {{UnplacedWording(), layout->Unplaced},
+            {{QStringLiteral("descriptions"), QStringLiteral("intervals"),
+              QStringLiteral("would be pushed off the page of their interval by the descriptions above them and are "
+                             "not drawn"),
+              QStringLiteral("choose a larger scale or a smaller font")},
+             layout->Untied}};
 }
 
 TUnplacedWording TQDLithologyDescription::UnplacedWording() const

@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 // One laid-out text block, in pixels of the current page.
@@ -47,9 +48,19 @@ struct TLithItem {
     int BreakShift = 0;  // how far a page break moves its later lines down
 };
 
+// The lowest row a block's first line may end on and still be tied to its
+// interval: the first page break below the interval's base (INT_MAX when
+// none).
+using TTieRow = std::function<int(const TLithItem &)>;
+
 // Moves interval blocks down so that none overlaps the one above; with moveUp
 // a block that does not fit may first take the spare room of the block above.
-void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp);
+// With tieRow, a block that would be pushed so far that its first line ends
+// below its tie row is moved to untied instead, and pushes none below it.
+void ResolveDescriptionOverlaps(std::vector<TLithItem> &intervals, bool moveUp, const TTieRow &tieRow = {},
+                                std::vector<TLithItem> *untied = nullptr);
+// The bottom of the block's first line.
+int FirstLineBottom(const TLithItem &block);
 // Places each comment of the page below the text of the interval block that
 // holds its depth (pushing that block's base and all later blocks down when
 // needed), or below the last block when it lies above that block's end.
@@ -80,10 +91,14 @@ public:
     QString DepthLabel(double depth, double kb) const;
 
     // The records whose text cannot be placed whole above the log's base
-    // depth, laid out as every page lays them out. The context needs its
-    // canvas, resolution, scale and depth range; its page is set here.
+    // depth, or only so far below its interval that a page break lies
+    // between them, laid out as every page lays them out. The context needs
+    // its canvas, resolution, scale and depth range; its page is set here.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
+    // The two reasons apart: no room above the base, and no room on the
+    // page of the interval.
+    std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
     int PlacedRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
@@ -128,9 +143,10 @@ private:
     void BuildBlocks(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
                      int gap) const;
     // Blocks laid out for the current page; intervals whose text would run
-    // past the log's base depth are moved to unplaced.
+    // past the log's base depth are moved to unplaced, those pushed off the
+    // page of their interval to untied.
     void LayOut(TQDDraw &draw, const TRect &r, std::vector<TLithItem> &intervals, std::vector<TLithItem> &comments,
-                std::vector<TLithItem> *unplaced, int gap) const;
+                std::vector<TLithItem> &unplaced, std::vector<TLithItem> &untied, int gap) const;
     // How far the text's ink reaches below its laid-out lines: formatted
     // text stands on the line bottoms, its descenders hang below them.
     int InkDrop(TQDDraw &draw) const;
@@ -149,7 +165,8 @@ private:
         int Width = 0;  // the text's room, in which its lines broke
         std::vector<TLithItem> Intervals;
         std::vector<TLithItem> Comments;
-        std::vector<int> Unplaced;  // ascending
+        std::vector<int> Unplaced;  // ascending: no room above the base
+        std::vector<int> Untied;    // ascending: no room on their interval's page
     };
     // What a layout holds for: the measuring device, the log's depths and
     // page breaks, and the column's width and font.

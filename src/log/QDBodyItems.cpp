@@ -1,5 +1,7 @@
 #include "log/QDBodyItems.h"
 
+#include "log/LabelThinning.h"
+
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
 #include "resources/EnRasterTools.h"
@@ -49,6 +51,40 @@ bool TQDTextColumn::PlaceLabel(TQDDraw &draw, const TRect &textArea, int n, TLab
     return place.Inked.Top >= area.Top && place.Inked.Bottom <= area.Bottom;
 }
 
+std::vector<TQDTextColumn::TPlacedLabel> TQDTextColumn::PlacedLabels(TQDDraw &draw, const TRect &r) const
+{
+    const int count = std::min<qsizetype>(Records().Count(), DText.size());
+    std::vector<TPlacedLabel> labels;
+    for (int n = 0; n < count; ++n) {
+        TPlacedLabel label{n, {}};
+        if (PlaceLabel(draw, r, n, label.Place))
+            labels.push_back(label);
+    }
+    // Rows may be stored in any order (appended samples, imports): labels
+    // meet or not by where they stand on the page.
+    std::stable_sort(labels.begin(), labels.end(), [](const TPlacedLabel &a, const TPlacedLabel &b) {
+        return a.Place.Inked.Top < b.Place.Inked.Top;
+    });
+    return labels;
+}
+
+std::vector<int> TQDTextColumn::Thinned(const std::vector<TPlacedLabel> &labels)
+{
+    std::vector<TLabelSpan> spans;
+    spans.reserve(labels.size());
+    for (const TPlacedLabel &label : labels)
+        spans.push_back({label.Place.Inked.Top, label.Place.Inked.Bottom});
+    std::vector<bool> kept(labels.size(), false);
+    for (std::size_t k : KeptApart(spans, 0))
+        kept[k] = true;
+    std::vector<int> thinned;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (!kept[k])
+            thinned.push_back(labels[k].Record);
+    std::sort(thinned.begin(), thinned.end());
+    return thinned;
+}
+
 void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
 {
     Canvas &c = draw.canvas();
@@ -56,21 +92,15 @@ void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
     const int m = draw.RealToPixels(Margin);
     r.Left += m;
     r.Right -= m;
-    // Painted outputs leave out the texts the reference layout leaves out,
-    // so that every output shows the same ones and the warning names them.
-    const bool painted = IsPaintedCanvas(c);
-    const std::vector<int> thinned = painted ? ReferenceThinned(draw) : std::vector<int>();
-    const int count = std::min<qsizetype>(Records().Count(), DText.size());
-    int keptBottom = INT_MIN;
-    for (int n = 0; n < count; ++n) {
-        TLabelPlace place;
-        if (!PlaceLabel(draw, r, n, place))
+    // Labels are thinned where they would run into the one kept above them:
+    // the first of a page is always kept. Painted outputs leave out the
+    // texts the reference layout leaves out, so that every output shows the
+    // same ones and the warning names them.
+    const std::vector<TPlacedLabel> labels = PlacedLabels(draw, r);
+    const std::vector<int> thinned = IsPaintedCanvas(c) ? ReferenceThinned(draw) : Thinned(labels);
+    for (const auto &[n, place] : labels) {
+        if (std::binary_search(thinned.begin(), thinned.end(), n))
             continue;
-        // Labels are thinned where they would run into the one above: the
-        // first of a page is always kept.
-        if (painted ? std::binary_search(thinned.begin(), thinned.end(), n) : place.Inked.Top < keptBottom)
-            continue;
-        keptBottom = place.Inked.Bottom;
         draw.SetFont(Font);
         DrawFormatted(c, EnsureTrailingBreak(DText[n]), {r.Left, place.Top, r.Right, place.Top + place.Height}, true,
                       int(Alignment), false);
@@ -80,31 +110,22 @@ void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
 
 std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
 {
-    // Every page of the log as one body, the first text of each page kept.
+    // Every page of the log as one body, each page thinned on its own from
+    // its first text.
     SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin);
     const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + m, 0,
                      draw.UnitsToPixels(FBoundRect.Right) - m, 0};
-    const int count = std::min<qsizetype>(Records().Count(), DText.size());
+    std::vector<std::vector<TPlacedLabel>> pages(draw.PageBreaks.size() + 1);
+    for (const TPlacedLabel &label : PlacedLabels(draw, r)) {
+        const double depth = Records().Double(label.Record, 0);
+        const auto page = std::upper_bound(draw.PageBreaks.begin(), draw.PageBreaks.end(), depth);
+        pages[size_t(page - draw.PageBreaks.begin())].push_back(label);
+    }
     std::vector<int> thinned;
-    int keptBottom = INT_MIN;
-    size_t page = 0;
-    for (int n = 0; n < count; ++n) {
-        const double depth = Records().Double(n, 0);
-        size_t pageOfText = 0;
-        while (pageOfText < draw.PageBreaks.size() && draw.PageBreaks[pageOfText] <= depth)
-            ++pageOfText;
-        if (pageOfText != page) {
-            page = pageOfText;
-            keptBottom = INT_MIN;
-        }
-        TLabelPlace place;
-        if (!PlaceLabel(draw, r, n, place))
-            continue;
-        if (place.Inked.Top < keptBottom)
-            thinned.push_back(n);
-        else
-            keptBottom = place.Inked.Bottom;
+    for (const std::vector<TPlacedLabel> &page : pages) {
+        const std::vector<int> left = Thinned(page);
+        thinned.insert(thinned.end(), left.begin(), left.end());
     }
     std::sort(thinned.begin(), thinned.end());
     return thinned;

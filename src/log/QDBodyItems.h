@@ -48,6 +48,16 @@ private:
         int Height = 0;
     };
     bool PlaceLabel(TQDDraw &draw, const TRect &r, int n, TLabelPlace &place) const;
+    struct TPlacedLabel {
+        int Record = 0;
+        TLabelPlace Place;
+    };
+    // The texts the current page holds, in page order whatever the order of
+    // the rows.
+    std::vector<TPlacedLabel> PlacedLabels(TQDDraw &draw, const TRect &r) const;
+    // Of one page's texts in page order, those that would run into the last
+    // one kept above them.
+    static std::vector<int> Thinned(const std::vector<TPlacedLabel> &labels);
     // The records thinned when every page is laid out on draw's device.
     std::vector<int> ThinnedOnDevice(TQDDraw &draw);
     std::vector<int> ReferenceThinned(const TQDDraw &draw);
@@ -83,6 +93,7 @@ public:
     TUnplacedWording UnplacedWording() const override;
     // The point symbols: only they are checked for overlaps.
     int PlacedRecordCount() const override;
+    int StoredRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
 

@@ -302,8 +302,9 @@ void TqdAquifer::DrawColumn(TQDDraw &draw, TRect &r)
         if (y1 >= draw.CurrPageBodyBase)
             continue;
         // The level mark's tip is on the level, on every page the mark
-        // reaches (cut by the body there).
-        if (PageShowsMark(draw, level, y1, yTop + 1)) {
+        // reaches (cut by the body there); a level at the log's top has no
+        // room above it for its mark and is named instead.
+        if (PageShowsMark(draw, level, y1, yTop + 1) && !MarkAboveTheTop(draw, level)) {
             c.Pen().Color = SymbolColor;
             c.Pen().Style = psSolid;
             c.Pen().Width = draw.ScalePenWidth(1);
@@ -336,14 +337,48 @@ void TqdAquifer::DrawColumn(TQDDraw &draw, TRect &r)
     draw.UnselectClipRegion();
 }
 
+namespace {
+
+// How far above its level a mark reaches, in depth: from its tip on the
+// level up to its top corners, half the column's width less a sixteenth of
+// an inch (widthUnits in thousandths of an inch).
+double MarkReach(const TQDDraw &draw, int widthUnits)
+{
+    return std::max(0.0, widthUnits / 2000.0 - 1.0 / 16) * draw.YScale;
+}
+
+}  // namespace
+
+bool TqdAquifer::MarkAboveTheTop(const TQDDraw &draw, double level) const
+{
+    const double reach = MarkReach(draw, FBoundRect.Right - FBoundRect.Left);
+    return level >= draw.StartDepth && level <= draw.TotalDepth && reach > 0 && level - reach / 2 < draw.StartDepth;
+}
+
+std::vector<TUnplacedGroup> TqdAquifer::UnplacedGroups(TQDDraw &draw)
+{
+    TUnplacedGroup atTop{{QStringLiteral("water level marks"), QStringLiteral("levels"),
+                          QStringLiteral("lie too near the log's top for their mark to show and are not drawn"),
+                          QStringLiteral("choose a top depth above them or a narrower column")},
+                         {}};
+    const TRecordView records = Records();
+    for (int i = 0; i < records.Count(); ++i)
+        if (MarkAboveTheTop(draw, records.Double(i, 0)))
+            atTop.Records.push_back(i);
+    // A mark left out at the top is not drawn over another.
+    std::vector<int> overlapping;
+    for (int record : UnplacedRecords(draw))
+        if (!std::binary_search(atTop.Records.begin(), atTop.Records.end(), record))
+            overlapping.push_back(record);
+    return {{UnplacedWording(), overlapping}, atTop};
+}
+
 std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
 {
     SetWholeLogPage(draw, FBoundRect.Right);
-    // A mark reaches from its tip on the level up to its top corners, half
-    // the column's width less a sixteenth of an inch above it. Two marks
-    // cannot be told apart once a level lies in the lower half of the mark
-    // above it: its level line then runs through that mark's body.
-    const double reach = std::max(0.0, (FBoundRect.Right - FBoundRect.Left) / 2000.0 - 1.0 / 16) * draw.YScale;
+    // Two marks cannot be told apart once a level lies in the lower half of
+    // the mark above it: its level line then runs through that mark's body.
+    const double reach = MarkReach(draw, FBoundRect.Right - FBoundRect.Left);
     const TRecordView records = Records();
     std::vector<std::pair<double, int>> levels;
     for (int i = 0; i < records.Count(); ++i)

@@ -98,9 +98,16 @@ public:
     // them at the log's scale: drawn over one another they cannot be told apart.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
+    // Beside those, the levels whose mark would lie mostly above the log's
+    // top: they are named, not drawn.
+    std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
     int PlacedRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
+
+    // A level inside the log whose mark (tip on the level) would show less
+    // than its lower half below the log's top: the body hides the rest.
+    bool MarkAboveTheTop(const TQDDraw &draw, double level) const;
 
     bool Frame = false;  // not used by drawing or the file
     TColor SymbolColor = clBlack;

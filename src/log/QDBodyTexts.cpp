@@ -95,7 +95,7 @@ std::vector<int> TQDHistText::Thinned(const std::vector<TValueRow> &values, int 
     for (const TValueRow &value : values)
         spans.push_back({value.Top, value.Top + h});
     std::vector<bool> kept(values.size(), false);
-    for (std::size_t k : EveryNthApart(spans, pad))
+    for (std::size_t k : KeptApart(spans, pad))
         kept[k] = true;
     std::vector<int> thinned;
     for (std::size_t k = 0; k < values.size(); ++k)

@@ -25,8 +25,8 @@ public:
     bool Save(TQDWriter &writer) override;
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
-    // The values thinned where they would run into one another (a page
-    // keeps every n-th from its first) or left out where a page's body is
+    // The values thinned where they would run into the last one kept above
+    // them on their page (the page's first is kept) or left out where a page's body is
     // lower than a line. Painted outputs leave out those the reference
     // device leaves out.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
@@ -50,7 +50,7 @@ private:
     // inside area; those listed in tooLow have a page whose body is lower
     // than the line.
     std::vector<TValueRow> PageValues(TQDDraw &draw, const TRect &area, int h, std::vector<int> *tooLow) const;
-    // Of a page's values, the ones every-n-th thinning leaves out.
+    // Of a page's values, the ones that would run into the last one kept.
     static std::vector<int> Thinned(const std::vector<TValueRow> &values, int h, int pad);
     // The records left out when every page is laid out on draw's device.
     std::vector<int> ThinnedOnDevice(TQDDraw &draw);

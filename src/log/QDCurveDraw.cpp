@@ -328,12 +328,28 @@ void TQDCurveLegend::DrawLegends()
     // one by its foot) would stand cut there: the page's other rows give
     // the range instead.
     const TRect &body = Draw.BodyRect;
-    for (const TLegendRecord &row : ChangeList)
-        if (row.Top >= body.Top && (CL.angle != 0 || row.Top + Height <= body.Bottom))
-            DrawRow(row);
+    // A row that would run into the row drawn above it gives way, as labels
+    // do elsewhere: a spike's wrapped range never covers the rows at steps.
+    int lastEnd = INT_MIN;
+    for (const TLegendRecord &row : ChangeList) {
+        if (row.Top < body.Top || (CL.angle == 0 && row.Top + Height > body.Bottom) || row.Top < lastEnd)
+            continue;
+        DrawRow(row);
+        lastEnd = row.Top + RowExtent(row);
+    }
     Draw.UnselectClipRegion();
     c.Font() = saved;
     c.SetTextAlign(savedAlign);
+}
+
+int TQDCurveLegend::RowExtent(const TLegendRecord &row) const
+{
+    if (CL.angle == 0)
+        return Height;
+    // Turned a quarter, each label runs down the page as far as it is wide.
+    Canvas &c = Draw.canvas();
+    const auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
+    return std::max(c.TextWidth(text(row.MinV)), c.TextWidth(text(row.MaxV)));
 }
 
 void TQDCurveLegend::DrawRow(const TLegendRecord &row)

@@ -184,4 +184,6 @@ public:
 
 private:
     void DrawRow(const TLegendRecord &row);
+    // The rows a drawn row covers down the page from its top.
+    int RowExtent(const TLegendRecord &row) const;
 };

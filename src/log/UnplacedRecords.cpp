@@ -1,5 +1,7 @@
 #include "log/UnplacedRecords.h"
 
+#include "log/LVHeader.h"
+#include "log/QDBaseList.h"
 #include "log/QDBody.h"
 #include "log/QDDraw.h"
 #include "platform/Compat.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 QString TPlacementReport::DepthText(double depth) const
 {
@@ -25,22 +28,75 @@ QString TPlacementReport::DepthText(double depth) const
     return Format(QStringLiteral("%.*f"), {decimals, depth});
 }
 
+std::vector<int> InDepthOrder(const TPlacementReport &column, std::vector<int> records)
+{
+    const auto base = [&](int record) {
+        const double depth = column.RecordBase(record);
+        return IsPresent(depth) ? depth : column.RecordTop(record);
+    };
+    std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+        const double topA = column.RecordTop(a);
+        const double topB = column.RecordTop(b);
+        if (topA != topB)
+            return topA < topB;
+        const double baseA = base(a);
+        const double baseB = base(b);
+        return baseA != baseB ? baseA < baseB : a < b;
+    });
+    return records;
+}
+
+std::vector<TUnplacedGroup> TPlacementReport::UnplacedGroups(TQDDraw &draw)
+{
+    return {{UnplacedWording(), UnplacedRecords(draw)}};
+}
+
 QString UnplacedWarning(const TPlacementReport &column, const std::vector<int> &records)
 {
+    return UnplacedGroupWarning(column, {column.UnplacedWording(), records});
+}
+
+QStringList UnplacedWarnings(TPlacementReport &column, TQDDraw &draw)
+{
+    QStringList warnings;
+    for (const TUnplacedGroup &group : column.UnplacedGroups(draw))
+        if (const QString warning = UnplacedGroupWarning(column, group); !warning.isEmpty())
+            warnings << warning;
+    return warnings;
+}
+
+QString UnplacedGroupWarning(const TPlacementReport &column, const TUnplacedGroup &group)
+{
+    const std::vector<int> &records = group.Records;
     if (records.empty())
         return {};
-    const TUnplacedWording wording = column.UnplacedWording();
+    const TUnplacedWording &wording = group.Wording;
+    // Rows may be stored in any order: the warning reads down the log, and
+    // records next to one another in depth are named as one run.
+    std::vector<int> all(size_t(std::max(column.StoredRecordCount(), 0)));
+    std::iota(all.begin(), all.end(), 0);
+    all = InDepthOrder(column, std::move(all));
+    std::vector<int> rank(all.size(), -1);
+    for (size_t k = 0; k < all.size(); ++k)
+        rank[size_t(all[k])] = int(k);
+    const auto rankOf = [&](int record) { return record >= 0 && size_t(record) < rank.size() ? rank[record] : -2; };
+    const std::vector<int> ordered = InDepthOrder(column, records);
     // "10.00-10.20 (5 intervals)" for each run of neighbouring records.
     QStringList runs;
-    for (size_t i = 0; i < records.size();) {
+    for (size_t i = 0; i < ordered.size();) {
         size_t j = i;
-        while (j + 1 < records.size() && records[j + 1] == records[j] + 1)
+        while (j + 1 < ordered.size() && rankOf(ordered[j]) >= 0 && rankOf(ordered[j + 1]) == rankOf(ordered[j]) + 1)
             ++j;
-        const double top = column.RecordTop(records[i]);
-        const double base = column.RecordBase(records[j]);
-        const double end = IsPresent(base) ? base : column.RecordTop(records[j]);
+        const double top = column.RecordTop(ordered[i]);
+        double end = top;
+        bool hasBase = false;
+        for (size_t k = i; k <= j; ++k) {
+            const double base = column.RecordBase(ordered[k]);
+            hasBase = hasBase || IsPresent(base);
+            end = std::max(end, IsPresent(base) ? base : column.RecordTop(ordered[k]));
+        }
         QString run = column.DepthText(top);
-        if (IsPresent(base) || j > i)
+        if (hasBase || j > i)
             run += QStringLiteral("-") + column.DepthText(end);
         if (j > i)
             run += QStringLiteral(" (%1 %2)").arg(j - i + 1).arg(wording.Unit);
@@ -52,6 +108,35 @@ QString UnplacedWarning(const TPlacementReport &column, const std::vector<int> &
         .arg(records.size())
         .arg(column.PlacedRecordCount())
         .arg(wording.Unit, runs.join(QStringLiteral(", ")), wording.Fate, wording.Advice);
+}
+
+QStringList UnplacedWarningsOfLog(TQDBaseList &log, Canvas &measure)
+{
+    // Every output shows one layout of the columns' texts, whatever its
+    // resolution, so laying them out once finds exactly the records no page
+    // shows.
+    std::vector<double> breaks;
+    try {
+        TLVPages pages(log.Header());
+        pages.CalculatePages();
+        breaks = pages.BreakDepths();
+    } catch (const std::exception &) {
+        return {};
+    }
+    QStringList warnings;
+    for (int i = 0; i < log.Count(); ++i) {
+        auto *column = dynamic_cast<TPlacementReport *>(log.Items(i));
+        if (!column)
+            continue;
+        TQDDraw draw;
+        draw.SetFromHeader(log.Header());
+        draw.fCanvas = &measure;
+        draw.fDPI = ScreenMetrics::kCompilePpi;
+        draw.ScreenPPI = ScreenMetrics::kCompilePpi;
+        draw.PageBreaks = breaks;
+        warnings << UnplacedWarnings(*column, draw);
+    }
+    return warnings;
 }
 
 void SetWholeLogPage(TQDDraw &draw, int widthUnits)

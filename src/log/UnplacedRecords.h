@@ -12,6 +12,7 @@
 #include <vector>
 
 class Canvas;
+class TQDBaseList;
 class TQDDraw;
 
 // How the warning names what could not be placed: "The <Items> of 3 of 40
@@ -21,6 +22,12 @@ struct TUnplacedWording {
     QString Unit;    // "intervals"
     QString Fate;    // "do not fit above the log's base depth and are not drawn"
     QString Advice;  // "choose a larger scale, a smaller font or a deeper base depth"
+};
+
+// Records of a column that share one reason for not being placed.
+struct TUnplacedGroup {
+    TUnplacedWording Wording;
+    std::vector<int> Records;  // ascending
 };
 
 class TPlacementReport {
@@ -33,18 +40,36 @@ public:
     // as one body, see SetWholeLogPage).
     virtual std::vector<int> UnplacedRecords(TQDDraw &draw) = 0;
     virtual TUnplacedWording UnplacedWording() const = 0;
+    // Every reason the column has for leaving records unplaced, with the
+    // records of each (a group may be empty): by default the one above.
+    virtual std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw);
     // The column's record count and a record's depths (a base that is not
     // present marks a record at one depth).
     virtual int PlacedRecordCount() const = 0;
     virtual double RecordTop(int record) const = 0;
     virtual double RecordBase(int record) const = 0;
+    // Every record of the column, placed or not: records are neighbours in
+    // a warning when no other one lies between them in depth.
+    virtual int StoredRecordCount() const { return PlacedRecordCount(); }
     // A depth as the warning writes it: at the data's precision.
     QString DepthText(double depth) const;
 };
 
-// The warning that names the records; empty when there are none. Records
-// next to one another are named as one run.
+// The warning that names the records, down the log whatever the order of
+// the rows; empty when there are none. Records next to one another in depth
+// are named as one run.
 QString UnplacedWarning(const TPlacementReport &column, const std::vector<int> &records);
+QString UnplacedGroupWarning(const TPlacementReport &column, const TUnplacedGroup &group);
+// The warnings of every group of the column that names records.
+QStringList UnplacedWarnings(TPlacementReport &column, TQDDraw &draw);
+// The records ordered down the log: by top, then base, then as stored.
+std::vector<int> InDepthOrder(const TPlacementReport &column, std::vector<int> records);
+
+// The warnings of every column of the log that leaves records unplaced,
+// laid out on measure at the compile's resolution over the log's pages as
+// its header sets them; empty when the log cannot be paged (that is
+// reported where it is paged).
+QStringList UnplacedWarningsOfLog(TQDBaseList &log, Canvas &measure);
 
 // Makes the context's current page the whole log as one body, widthUnits
 // wide: blocks lie there as they do on every page.

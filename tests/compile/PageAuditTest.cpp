@@ -24,6 +24,8 @@
 #include "resources/hxHtmlUnit.h"
 
 #include "compile/SampleTestSupport.h"
+#include "compile/TextRunDevice.h"
+#include "compile/DrawnTextSupport.h"
 #include "data/DataLoader.h"
 #include "data/IntervalText.h"
 #include "data/QDDataModule.h"
@@ -172,30 +174,6 @@ protected:
 // drew, each with its white space made single.
 using TDrawnLines = std::map<const TQDBase *, QStringList>;
 
-QString WithoutSpaces(QString text)
-{
-    text.remove(u' ');
-    return text;
-}
-
-QString Simplified(const QString &formatted)
-{
-    THTMLRender render;
-    render.Data().ParseHtml(formatted, 1 << 29, false);
-    return render.AsText().simplified();
-}
-
-// The texts of the data that a column draws as whole blocks: a
-// description's, or an interval text's; empty for other columns.
-QString DataText(const TQDBase &object, qsizetype record)
-{
-    if (const auto *column = dynamic_cast<const TQDLithologyDescription *>(&object))
-        return column->PlotDescription ? Simplified(TextLineOf(column->DText, 2 * record + 1)) : QString();
-    if (const auto *column = dynamic_cast<const TQDIntervaltext *>(&object))
-        return Simplified(TextLineOf(column->DText, record));
-    return {};
-}
-
 // The texts of the data (descriptions, interval texts) that no page draws,
 // unless the run warned of that column's kind of texts: a text counts as
 // drawn when the column's lines, read in order, hold all of it.
@@ -336,91 +314,6 @@ TEST_P(PageAudit, EveryPageShowsWholeTextsLabelsApartAndMarkersInside)
 
 INSTANTIATE_TEST_SUITE_P(Samples, PageAudit, ::testing::ValuesIn(kCases));
 
-// A device that paints nothing and keeps the text runs drawn on it with
-// where they stand and the clip they were drawn under: the pages of every
-// resolution are drawn through Qt as the pictures and the PDF are, without
-// rasterising them.
-class TTextRunEngine final : public QPaintEngine {
-public:
-    struct TRun {
-        QString Text;
-        QRectF Box;  // its ink rows: ascent above to descent below the baseline
-        bool Shown;  // some of it lies inside the clip
-    };
-
-    TTextRunEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-    void drawPath(const QPainterPath &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-    void drawLines(const QLineF *, int) override {}
-    void drawLines(const QLine *, int) override {}
-    void drawRects(const QRectF *, int) override {}
-    void drawRects(const QRect *, int) override {}
-    void drawEllipse(const QRectF &) override {}
-    void drawPoints(const QPointF *, int) override {}
-    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
-    void drawTextItem(const QPointF &p, const QTextItem &item) override
-    {
-        const QFontMetricsF metrics(item.font());
-        // Shown or not in the painter's logical coordinates, where its clip
-        // is; kept in the device's.
-        const QRectF box(p.x(), p.y() - metrics.ascent(), std::max(1.0, metrics.horizontalAdvance(item.text())),
-                         metrics.ascent() + metrics.descent());
-        const bool shown = !painter()->hasClipping() || painter()->clipRegion().intersects(box.toAlignedRect());
-        runs.push_back({item.text(), painter()->transform().mapRect(box), shown});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<TRun> runs;
-};
-
-class TTextRunDevice final : public QPaintDevice {
-public:
-    TTextRunDevice(int dpi, QSize size) : m_dpi(dpi), m_size(size) {}
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    std::vector<TTextRunEngine::TRun> &Runs() { return m_engine.runs; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return int(m_size.width() * 25.4 / m_dpi);
-        case PdmHeightMM:
-            return int(m_size.height() * 25.4 / m_dpi);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    int m_dpi;
-    QSize m_size;
-    mutable TTextRunEngine m_engine;
-};
-
 class OneLayoutEverywhere : public SampleTest, public ::testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
@@ -431,15 +324,16 @@ protected:
     }
 };
 
-// The number a warning gives of the descriptions it names ("The
+// The number the warnings give of the descriptions they name ("The
 // descriptions of 3 of 60 intervals ..."), 0 when none.
 int NamedDescriptions(const QStringList &warnings)
 {
     static const QRegularExpression named(QStringLiteral("The descriptions of (\\d+) of "));
+    int count = 0;
     for (const QString &warning : warnings)
         if (const QRegularExpressionMatch match = named.match(warning); match.hasMatch())
-            return match.captured(1).toInt();
-    return 0;
+            count += match.captured(1).toInt();
+    return count;
 }
 
 // Every output of one run shows the same descriptions, whatever its

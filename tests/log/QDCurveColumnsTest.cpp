@@ -191,6 +191,26 @@ TEST_F(CurveColumns, LegendRowsOfAWrappedCurveGiveTheRangeItIsReadOn)
     }
 }
 
+TEST_F(CurveColumns, ALegendRowThatWouldRunIntoTheRowAboveGivesWay)
+{
+    // A spike's wrapped range half a unit (5 rows) below a row at a step:
+    // it would cover it; a row two units below has room.
+    auto curve = Curve({});
+    curve->Legend.labels = 2;
+    TQDCurveLegend legend(draw, *curve);
+    ASSERT_LT(legend.Height, 20);
+    legend.AddRow(50.5, Row(50.5), 4950, 5100);
+    legend.AddRow(50, Row(50), 0, 150);
+    legend.AddRow(52, Row(52), 100, 250);
+    canvas.Clear();
+    legend.DrawLegends();
+    QStringList rows;
+    for (const TTextOp *text : canvas.Texts())
+        rows << QStringLiteral("%1 at %2").arg(text->Text).arg(text->Origin.Y);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("0 at %1").arg(Row(50)), QStringLiteral("150 at %1").arg(Row(50)),
+                                 QStringLiteral("100 at %1").arg(Row(52)), QStringLiteral("250 at %1").arg(Row(52))}));
+}
+
 TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
 {
     auto curve = Curve({});

@@ -160,6 +160,27 @@ TEST(DescriptionLayout, TallTextsPushLaterBlocksDownOrBorrowRoomAbove)
     EXPECT_EQ(tall[1].AdjBase, 180);
 }
 
+TEST(DescriptionLayout, APushedBlockStaysOnThePageOfItsIntervalOrIsLeftOut)
+{
+    // Texts 40 rows tall (a first line of 20) on intervals 10 rows apart; a
+    // page breaks at row 170 below all of them.
+    std::vector<TLithItem> items{TLithItem(100, 110), TLithItem(110, 120), TLithItem(120, 130), TLithItem(300, 400)};
+    for (size_t k = 0; k < items.size(); ++k) {
+        items[k].TextHt = 40;
+        items[k].Bottoms = {20, 40};
+        items[k].Record = int(k);
+    }
+    std::vector<TLithItem> untied;
+    ResolveDescriptionOverlaps(
+        items, false, [](const TLithItem &block) { return block.Top < 170 ? 170 : INT_MAX; }, &untied);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].AdjTop, 140);  // its first line ends at 160, above the break
+    ASSERT_EQ(untied.size(), 1u);
+    EXPECT_EQ(untied[0].Record, 2);  // pushed to 180: past the break
+    EXPECT_EQ(items[2].Record, 3);   // pushed by none
+    EXPECT_EQ(items[2].AdjTop, 300);
+}
+
 TEST(DescriptionLayout, ACommentGoesBelowItsIntervalsTextAndPushesLaterBlocks)
 {
     std::vector<TLithItem> intervals{TLithItem(100, 150), TLithItem(150, 300)};

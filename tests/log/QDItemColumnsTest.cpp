@@ -106,6 +106,30 @@ TEST_F(ItemColumns, CrowdedPointTextsAreThinnedSoThatNoneOverlap)
     }
 }
 
+TEST_F(ItemColumns, PointTextsStoredOutOfDepthOrderAreThinnedAndNamedDownTheLog)
+{
+    // Samples appended after the others, and a second one at 23: only the
+    // repeat meets a text kept above it.
+    auto texts = Column<TQDTextColumn>();
+    for (double depth : {57.65, 20.0, 23.0, 25.0, 23.0}) {
+        AppendDouble(texts->Data, depth);
+        texts->DText << QStringLiteral("S%1").arg(texts->DText.size());
+    }
+    Recording(*texts);
+    QStringList drawn;
+    for (const TTextOp *op : canvas.Texts())
+        drawn << op->Text.trimmed();
+    EXPECT_EQ(drawn,
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S0")}));
+    EXPECT_EQ(texts->UnplacedRecords(draw), std::vector<int>{4});
+    // The warning reads down the log; records next to one another in depth
+    // make one run whatever their rows.
+    const QString named = UnplacedWarning(*texts, {0, 3});
+    EXPECT_TRUE(named.contains(QStringLiteral("(25.00-57.65 (2 points))"))) << named.toStdString();
+    const QString apart = UnplacedWarning(*texts, {0, 2});
+    EXPECT_TRUE(apart.contains(QStringLiteral("(23.00, 57.65)"))) << apart.toStdString();
+}
+
 TEST_F(ItemColumns, SymbolTargetsFollowSizeAndKind)
 {
     auto symbols = Column<TQDSymbolColumn>(100, 300);

@@ -185,6 +185,30 @@ TEST_F(MarkerColumns, WaterLevelMarksDrawnOverOneAnotherAreNamed)
                              "narrower column"));
 }
 
+TEST_F(MarkerColumns, AWaterLevelTooNearTheLogsTopForItsMarkIsNamedNotDrawn)
+{
+    // The mark reaches 9.375 units above its level: below 4.69 units less
+    // than half of it would show under the log's top.
+    const struct {
+        double level;
+        bool drawn;
+    } cases[] = {{0.0, false}, {0.05, false}, {4.0, false}, {5.0, true}, {50.0, true}};
+    for (const auto &c : cases) {
+        auto levels = Column<TqdAquifer>(100, 300);
+        AppendDoubles(levels->Data, {c.level, QDNull});
+        levels->DText << QString();
+        Recording(*levels);
+        EXPECT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), c.drawn ? 1u : 0u) << c.level;
+        const QStringList warnings = UnplacedWarnings(*levels, draw);
+        ASSERT_EQ(warnings.size(), c.drawn ? 0 : 1) << c.level;
+        if (!c.drawn) {
+            EXPECT_TRUE(warnings[0].contains(QStringLiteral("lie too near the log's top for their mark to show and "
+                                                            "are not drawn")))
+                << warnings[0].toStdString();
+        }
+    }
+}
+
 // Every shape drawn is cut by a clip that lies inside the column [left,
 // right] and the page's body.
 ::testing::AssertionResult CutByTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)
@@ -235,9 +259,10 @@ TEST_F(MarkerColumns, MarksSitAtTheirDepthOnEveryPageTheyReachCutByTheBody)
             EXPECT_TRUE(CutByTrackAndBody(canvas, 100, 280, draw.BodyRect)) << c.name << ", page " << p;
         }
     }
-    // A water level's triangle reaches 94 pixels above its tip on the level.
+    // A water level's triangle reaches 94 pixels above its tip on the level;
+    // one at the log's top would show a pixel of it and is named instead.
     for (const auto &c : {std::pair{95.0, std::vector<int>{0}}, std::pair{100.2, std::vector<int>{0, 1}},
-                          std::pair{0.1, std::vector<int>{0}}, std::pair{150.0, std::vector<int>{1}}}) {
+                          std::pair{0.1, std::vector<int>{}}, std::pair{150.0, std::vector<int>{1}}}) {
         auto levels = Column<TqdAquifer>(100, 300);
         AppendDoubles(levels->Data, {c.first, QDNull});
         levels->DText << QString();

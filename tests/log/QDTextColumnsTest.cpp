@@ -40,7 +40,7 @@ TEST_F(TextColumns, BarValuesSitOnTheirIntervalsMiddle)
     EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("9"));
 }
 
-TEST(LabelThinning, KeepsEveryNthFromTheFirstSoThatNoneTouch)
+TEST(LabelThinning, LeavesOutOnlyTheLabelsThatMeetTheLastOneKept)
 {
     const struct {
         const char *name;
@@ -49,9 +49,11 @@ TEST(LabelThinning, KeepsEveryNthFromTheFirstSoThatNoneTouch)
         std::vector<std::size_t> kept;
     } cases[] = {
         {"apart already", {0, 20, 40}, 2, {0, 1, 2}},
-        {"every second", {0, 6, 12, 18, 24}, 2, {0, 2, 4}},
-        {"every third", {0, 5, 10, 15, 20, 25, 30}, 2, {0, 3, 6}},
-        {"uneven: the closest pair decides", {0, 30, 36, 60}, 2, {0, 2}},
+        {"a line apart less the pad", {0, 6, 12, 18, 24}, 2, {0, 2, 4}},
+        {"closer still", {0, 5, 10, 15, 20, 25, 30}, 2, {0, 3, 6}},
+        {"one crowded pair costs one label", {0, 20, 22, 40, 60, 80}, 2, {0, 1, 3, 4, 5}},
+        {"a repeat at one depth hides only itself", {0, 30, 30, 60}, 2, {0, 1, 3}},
+        {"exactly the pad below", {0, 12}, 2, {0, 1}},
         {"one label", {7}, 2, {0}},
         {"none", {}, 2, {}},
     };
@@ -59,7 +61,7 @@ TEST(LabelThinning, KeepsEveryNthFromTheFirstSoThatNoneTouch)
         std::vector<TLabelSpan> spans;
         for (int top : c.tops)
             spans.push_back({top, top + 10});
-        EXPECT_EQ(EveryNthApart(spans, c.pad), c.kept) << c.name;
+        EXPECT_EQ(KeptApart(spans, c.pad), c.kept) << c.name;
     }
 }
 

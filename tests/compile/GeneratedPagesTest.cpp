@@ -1,0 +1,669 @@
+// Pages from generated boreholes, as real data comes: rows in any order,
+// tests repeated at one depth, samples and water levels at the log's top,
+// its base and the page breaks, thin strata with long descriptions, deep
+// wells at small scales. Each borehole is compiled at a random scale from
+// 1:50 to 1:1000 and drawn through Qt as the pictures and the PDF draw it,
+// at a random resolution, as the PDF and as the whole-log picture. For every
+// value of the data, it is drawn at its depth (a description: starting on a
+// page that shows its interval) or named as not drawn in the warnings that
+// go with that output, never both; a value left out as running into another
+// has a drawn one beside it; and every warning lists its depths down the log.
+//
+// The generator is seeded: QUENDAL_PAGES_SEED chooses the first seed and
+// QUENDAL_PAGES_CASES how many boreholes follow from it; a failure names
+// the seed that makes its borehole again.
+
+#include "compile/DrawnTextSupport.h"
+#include "compile/LogDocument.h"
+#include "compile/PdfExport.h"
+#include "compile/SampleTestSupport.h"
+#include "compile/TextRunDevice.h"
+#include "data/DataLoader.h"
+#include "data/IntervalData.h"
+#include "data/IntervalText.h"
+#include "data/PointData.h"
+#include "data/QDDataModule.h"
+#include "log/QDBaseList.h"
+#include "log/QDBodyDescription.h"
+#include "log/QDBodyItems.h"
+#include "log/QDBodyMarkers.h"
+#include "log/QDBodyTexts.h"
+#include "platform/PainterCanvas.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+using namespace outputtest;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The generated borehole
+// ---------------------------------------------------------------------------
+
+struct TInterval {
+    double Top = 0;
+    double Base = 0;
+};
+
+struct TBorehole {
+    double Depth = 0;
+    double Scale = 1;  // metres per centimetre: 1:100 is 1
+    bool Continuous = false;
+    int Dpi = 96;             // of the paged output
+    double PictureScale = 1;  // of the whole-log picture
+    std::vector<std::pair<TInterval, QString>> Strata;
+    std::vector<std::pair<TInterval, int>> Blows;
+    std::vector<std::pair<double, QString>> Samples;
+    std::vector<double> Levels;
+};
+
+class TGenerator {
+public:
+    explicit TGenerator(unsigned seed) : m_random(seed) {}
+
+    double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(m_random); }
+    int Between(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_random); }
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+    // A depth to the centimetre.
+    static double Cm(double depth) { return std::round(depth * 100) / 100; }
+
+    TBorehole Borehole()
+    {
+        TBorehole b;
+        const bool deep = Chance(0.3);
+        b.Depth = Cm(deep ? Uniform(200, 5000) : Uniform(3, 40));
+        // No more than some sixty pages: a deep well is drawn at a small scale.
+        const double finest = std::max(0.5, b.Depth / 1200);
+        b.Scale = std::round(Uniform(finest, 10) * 100) / 100;
+        if (Chance(0.3))
+            b.Scale = std::max(finest, std::vector<double>{0.5, 1, 2, 5, 10}[size_t(Between(0, 4))]);
+        b.Continuous = Chance(0.25);
+        b.Dpi = Between(6, 60) * 10;
+        b.PictureScale = Chance(0.5) ? b.Scale : std::round(Uniform(finest, 10) * 100) / 100;
+        MakeStrata(b, deep);
+        MakeBlows(b);
+        MakeSamples(b);
+        MakeLevels(b);
+        return b;
+    }
+
+    // Marks where the pages break: the log's worst places for them.
+    void AddAtBreaks(TBorehole &b, const std::vector<double> &breaks)
+    {
+        for (double depth : breaks) {
+            if (Chance(0.5))
+                b.Samples.push_back({depth, QStringLiteral("K%1").arg(b.Samples.size())});
+            if (Chance(0.3))
+                b.Levels.push_back(depth);
+        }
+        std::shuffle(b.Samples.begin(), b.Samples.end(), m_random);
+        std::shuffle(b.Levels.begin(), b.Levels.end(), m_random);
+    }
+
+private:
+    QString Words(int characters)
+    {
+        static const char *const words[] = {"firm",   "grey",  "silty", "CLAY",     "with",      "occasional",
+                                            "gravel", "sandy", "loose", "brown",    "fine",      "to",
+                                            "medium", "SAND",  "weak",  "MUDSTONE", "fragments", "shell"};
+        QString text;
+        while (text.size() < characters)
+            text += QString::fromLatin1(words[Between(0, 17)]) + u' ';
+        return text.trimmed();
+    }
+
+    void MakeStrata(TBorehole &b, bool deep)
+    {
+        std::vector<double> cuts{0, b.Depth};
+        const int count = deep ? Between(20, 250) : Between(3, 60);
+        for (int k = 0; k < count; ++k)
+            cuts.push_back(Cm(Uniform(0, b.Depth)));
+        // Thin strata: a few centimetres each, in a run.
+        if (Chance(0.4)) {
+            double at = Cm(Uniform(0, b.Depth * 0.8));
+            for (int k = Between(5, 80); k > 0 && at < b.Depth; --k, at = Cm(at + Uniform(0.02, 0.1)))
+                cuts.push_back(at);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const int length = Chance(0.2) ? Between(150, 600) : Between(10, 80);
+            b.Strata.push_back(
+                {{cuts[k], cuts[k + 1]}, QStringLiteral("D%1: ").arg(k, 4, 10, QChar(u'0')) + Words(length)});
+        }
+        std::shuffle(b.Strata.begin(), b.Strata.end(), m_random);
+    }
+
+    void MakeBlows(TBorehole &b)
+    {
+        // A test every metre or so, some repeated at their depth or just
+        // below it.
+        const double step = std::max(1.0, std::round(b.Depth / 150));
+        for (double top = step / 2; top + 0.45 <= b.Depth; top += step) {
+            b.Blows.push_back({{Cm(top), Cm(top + 0.45)}, Between(1, 60)});
+            if (Chance(0.15))
+                b.Blows.push_back({{Cm(top), Cm(top + 0.45)}, Between(1, 60)});
+            else if (Chance(0.1))
+                b.Blows.push_back({{Cm(top + 0.1), Cm(top + 0.55)}, Between(1, 60)});
+        }
+        std::shuffle(b.Blows.begin(), b.Blows.end(), m_random);
+    }
+
+    void MakeSamples(TBorehole &b)
+    {
+        std::vector<double> depths{0, b.Depth};
+        for (int k = Between(3, 40); k > 0; --k)
+            depths.push_back(Cm(Uniform(0, b.Depth)));
+        for (double depth : depths) {
+            b.Samples.push_back({depth, QStringLiteral("S%1").arg(b.Samples.size())});
+            if (Chance(0.15))  // another sample taken at the same depth
+                b.Samples.push_back({depth, QStringLiteral("R%1").arg(b.Samples.size())});
+        }
+        std::shuffle(b.Samples.begin(), b.Samples.end(), m_random);
+    }
+
+    void MakeLevels(TBorehole &b)
+    {
+        if (Chance(0.5))
+            b.Levels.push_back(0);  // groundwater at ground level
+        if (Chance(0.3))
+            b.Levels.push_back(Cm(Uniform(0, 0.3)));
+        if (Chance(0.3))
+            b.Levels.push_back(b.Depth);
+        for (int k = Between(0, 3); k > 0; --k)
+            b.Levels.push_back(Cm(Uniform(0, b.Depth)));
+    }
+
+    std::mt19937 m_random;
+};
+
+QString DepthText(double depth)
+{
+    return QString::number(depth, 'f', 2);
+}
+
+// Writes the borehole as GB-12 with its data replaced, and its command file.
+void WriteBorehole(const QString &folder, const TBorehole &b)
+{
+    std::unique_ptr<TQDDataModule> data;
+    ASSERT_TRUE(LoadDataFile(folder + QStringLiteral("/GB-12.ldat8"), data));
+    const auto table = [&](const char *name, TQDData kind) {
+        TBaseDataList *list = data->FindDataList(QString::fromLatin1(name), kind);
+        EXPECT_NE(list, nullptr) << name;
+        list->Clear();
+        return list;
+    };
+    TBaseDataList *strata = table("Strata", qdLithology);
+    TBaseDataList *blows = table("SPT N", qdInterval);
+    TBaseDataList *samples = table("Sample Ids", qdPointText);
+    TBaseDataList *levels = table("Groundwater", qdWaterLevel);
+    table("Samples", qdPtSymbol);
+    ASSERT_TRUE(strata && blows && samples && levels);
+    for (const auto &[interval, text] : b.Strata) {
+        auto row = std::make_unique<TLithologyData>();
+        row->Top.SetValue(DepthText(interval.Top));
+        row->Base.SetValue(DepthText(interval.Base));
+        row->Key = QStringLiteral("Sand");
+        row->Description = text;
+        strata->AddData(std::move(row));
+    }
+    for (const auto &[interval, n] : b.Blows) {
+        auto row = std::make_unique<TIntervalData>();
+        row->Top.SetValue(DepthText(interval.Top));
+        row->Base.SetValue(DepthText(interval.Base));
+        row->Value.SetValue(QString::number(n));
+        blows->AddData(std::move(row));
+    }
+    for (const auto &[depth, name] : b.Samples) {
+        auto row = std::make_unique<TPointTextData>();
+        row->Depth.SetValue(DepthText(depth));
+        row->Text = name;
+        samples->AddData(std::move(row));
+    }
+    for (double depth : b.Levels) {
+        auto row = std::make_unique<TWaterLevelData>();
+        row->Top.SetValue(DepthText(depth));
+        row->Key = QStringLiteral("Water");
+        levels->AddData(std::move(row));
+    }
+    data->BaseDepth = b.Depth;
+    SaveDataFile(folder + QStringLiteral("/Generated.ldat8"), data.get());
+    QFile commands(folder + QStringLiteral("/Generated.txt"));
+    ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
+    commands.write(QStringLiteral("DATAFILE=Generated.ldat8\nFORMATFILE=Geotechnical1.LDFX8\nTOP=0\nBOTTOM=%1\n"
+                                  "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\nMARGIN=0.1\n")
+                       .arg(DepthText(b.Depth))
+                       .toUtf8());
+}
+
+// ---------------------------------------------------------------------------
+// What the warnings name
+// ---------------------------------------------------------------------------
+
+struct TRange {
+    double From = 0;
+    double To = 0;
+};
+
+// The records of one kind of item ("bar values") that warnings name as not
+// drawn: how many, and the depth ranges; faults where a warning's ranges do
+// not read down the log.
+struct TNamed {
+    int Count = 0;
+    std::vector<TRange> Ranges;
+
+    bool Covers(double top, double base) const
+    {
+        return std::any_of(Ranges.begin(), Ranges.end(),
+                           [&](const TRange &r) { return top <= r.To + 0.005 && base >= r.From - 0.005; });
+    }
+};
+
+const QRegularExpression &WarningPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("The (.+?) of (\\d+) of \\d+ \\S+ \\((.*)\\) ([^()]*): [^()]*$"));
+    return pattern;
+}
+
+TNamed NamedAsNotDrawn(const QStringList &warnings, const QString &items)
+{
+    static const QRegularExpression run(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)(?:-(\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
+    TNamed named;
+    for (const QString &warning : warnings) {
+        const QRegularExpressionMatch match = WarningPattern().match(warning);
+        if (!match.hasMatch() || match.captured(1) != items || !match.captured(4).contains(QStringLiteral("not drawn")))
+            continue;
+        named.Count += match.captured(2).toInt();
+        for (auto it = run.globalMatch(match.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch r = it.next();
+            const double from = r.captured(1).toDouble();
+            named.Ranges.push_back({from, r.captured(2).isEmpty() ? from : r.captured(2).toDouble()});
+        }
+    }
+    return named;
+}
+
+// Warnings whose ranges do not read down the log.
+QStringList RangesOutOfOrder(const QStringList &warnings)
+{
+    static const QRegularExpression run(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)(?:-(\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
+    QStringList faults;
+    for (const QString &warning : warnings) {
+        const QRegularExpressionMatch match = WarningPattern().match(warning);
+        if (!match.hasMatch())
+            continue;
+        double last = -1e300;
+        for (auto it = run.globalMatch(match.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch r = it.next();
+            const double from = r.captured(1).toDouble();
+            const double to = r.captured(2).isEmpty() ? from : r.captured(2).toDouble();
+            if (from < last || to < from)
+                faults << QStringLiteral("ranges not in depth order: ") + warning.left(200);
+            last = from;
+        }
+    }
+    return faults;
+}
+
+// ---------------------------------------------------------------------------
+// What an output draws
+// ---------------------------------------------------------------------------
+
+// A value drawn as a line of text at a row: bar values and sample numbers.
+struct TLabelAudit {
+    const TQDBodyRect *Column = nullptr;
+    QString Items;
+    std::vector<bool> Drawn;
+    // Per record: the page that holds it and its row there.
+    std::vector<int> Page;
+    std::vector<double> Row;
+    std::vector<double> LineHeight;
+    // The drawn labels' rows by page.
+    std::map<int, std::vector<double>> DrawnRows;
+};
+
+struct TOutput {
+    QString Name;
+    int Dpi = 96;
+    bool Pdf = false;
+    bool Picture = false;
+};
+
+// Whether the text's words show in order from its tag on: a line that a
+// page break repeats at the top of the next page does not hide a text.
+bool ShowsInOrder(const QString &shown, const QString &text)
+{
+    qsizetype at = shown.indexOf(text.left(text.indexOf(u':') + 1));
+    if (at < 0)
+        return false;
+    const qsizetype end = at + 2 * text.size();
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        at = shown.indexOf(word, at);
+        if (at < 0 || at > end)
+            return false;
+        at += word.size();
+    }
+    return true;
+}
+
+class GeneratedPages : public SampleTest {
+protected:
+    // Compiles the borehole; the commands hold the document.
+    std::unique_ptr<TCommands> Compile(const TBorehole &b)
+    {
+        WriteBorehole(folder, b);
+        return CompileSample(QStringLiteral("Generated.txt"),
+                             {QStringLiteral("INCHES=N"), QStringLiteral("SCALE=%1").arg(b.Scale),
+                              QStringLiteral("CONTINUOUS=%1").arg(b.Continuous ? u'Y' : u'N'),
+                              QStringLiteral("SAVEFILE=generated.QDT8")});
+    }
+
+    QStringList Audit(TLogDocument &log, const TBorehole &b, const TOutput &output, const QStringList &warnings);
+    void DrawPages(TLogDocument &log, const TLVPages &pages, const TOutput &output,
+                   const std::function<void(TQDDraw &, int, TTextRunDevice &)> &eachPage);
+};
+
+void GeneratedPages::DrawPages(TLogDocument &log, const TLVPages &pages, const TOutput &output,
+                               const std::function<void(TQDDraw &, int, TTextRunDevice &)> &eachPage)
+{
+    const int dpi = output.Pdf ? DNA().PdfDpi : output.Dpi;
+    const int xMargin = output.Pdf ? DNA().ExportXMargin : 0;
+    const int yMargin = output.Pdf ? DNA().ExportYMargin : 0;
+    const int xm = MulDiv(xMargin, dpi, 1000);
+    const int ym = MulDiv(yMargin, dpi, 1000);
+    const QSize size(MulDiv(log.ScreenDraw().fPageWidth, dpi, 1000), MulDiv(log.ScreenDraw().fPageHeight, dpi, 1000));
+    for (int index = 0; index < pages.Count(); ++index) {
+        TTextRunDevice device(dpi, size + QSize(2 * xm, 2 * ym));
+        PainterCanvas canvas(device);
+        canvas.SetDpi(dpi, dpi);
+        TQDDraw draw =
+            log.PageDraw(canvas, dpi, pages, index, {xm, ym, xm + size.width(), ym + size.height()}, xMargin, yMargin);
+        draw.SetBodyClipRegions(draw.CurrPageRect);
+        eachPage(draw, index, device);
+        draw.DeleteBodyClipRegions();
+    }
+}
+
+QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const TOutput &output,
+                                  const QStringList &warnings)
+{
+    QStringList faults = RangesOutOfOrder(warnings);
+    log.RefreshLibraries();
+    const std::unique_ptr<TLVPages> pages = log.CalculatePages();
+    std::vector<TLabelAudit> labels;
+    std::vector<TQDLithologyDescription *> descriptions;
+    std::vector<TqdAquifer *> aquifers;
+    for (int i = 0; i < log.Log().Count(); ++i) {
+        TQDBase *object = log.Log().Items(i);
+        if (auto *values = dynamic_cast<TQDHistText *>(object)) {
+            labels.push_back({values, QStringLiteral("bar values"), {}, {}, {}, {}, {}});
+            labels.back().Drawn.assign(size_t(values->PlacedRecordCount()), false);
+        } else if (auto *texts = dynamic_cast<TQDTextColumn *>(object)) {
+            labels.push_back({texts, QStringLiteral("texts"), {}, {}, {}, {}, {}});
+            labels.back().Drawn.assign(size_t(texts->PlacedRecordCount()), false);
+        } else if (auto *column = dynamic_cast<TQDLithologyDescription *>(object); column && column->PlotDescription) {
+            descriptions.push_back(column);
+        } else if (auto *levels = dynamic_cast<TqdAquifer *>(object)) {
+            aquifers.push_back(levels);
+        }
+    }
+    for (TLabelAudit &audit : labels) {
+        audit.Page.assign(audit.Drawn.size(), -1);
+        audit.Row.assign(audit.Drawn.size(), 0);
+        audit.LineHeight.assign(audit.Drawn.size(), 0);
+    }
+    // Per description column and page: the text its runs show, in order.
+    std::map<const TQDLithologyDescription *, std::vector<QString>> pageTexts;
+    std::vector<std::pair<double, double>> pageDepths;  // top and base of each page
+    std::vector<double> rowsPerMetre;
+    std::map<const TqdAquifer *, std::vector<bool>> levelsShown;
+    for (TqdAquifer *levels : aquifers)
+        levelsShown[levels].assign(size_t(levels->Records().Count()), false);
+
+    DrawPages(log, *pages, output, [&](TQDDraw &draw, int page, TTextRunDevice &device) {
+        pageDepths.emplace_back(draw.CurrPage.Top, draw.CurrPage.Base);
+        rowsPerMetre.push_back(draw.DepthToPixels(draw.StartDepth + 1) - draw.DepthToPixels(draw.StartDepth));
+        for (TLabelAudit &audit : labels) {
+            device.Runs().clear();
+            const_cast<TQDBodyRect *>(audit.Column)->Draw(draw);
+            const bool values = dynamic_cast<const TQDHistText *>(audit.Column) != nullptr;
+            const TRecordView records = audit.Column->Records();
+            // The records this page holds and the row each is drawn about.
+            std::vector<int> here;
+            for (int r = 0; r < int(audit.Drawn.size()); ++r) {
+                const double top = records.Double(r, 0);
+                const double depth = values ? (top + records.Double(r, 8)) / 2 : top;
+                if (depth < draw.StartDepth || !PageHoldsPoint(draw, depth))
+                    continue;
+                here.push_back(r);
+                audit.Page[size_t(r)] = page;
+                audit.Row[size_t(r)] = draw.DepthToPixels(depth);
+            }
+            for (const TTextRunEngine::TRun &run : device.Runs()) {
+                if (!run.Shown || run.Text.trimmed().isEmpty())
+                    continue;
+                const double h = run.Box.height();
+                const double centre = run.Box.center().y();
+                int best = -1;
+                for (int r : here)
+                    if (!audit.Drawn[size_t(r)] && audit.Column->DText.value(r).trimmed() == run.Text.trimmed() &&
+                        std::abs(audit.Row[size_t(r)] - centre) <= 1.5 * h &&
+                        (best < 0 ||
+                         std::abs(audit.Row[size_t(r)] - centre) < std::abs(audit.Row[size_t(best)] - centre)))
+                        best = r;
+                if (best < 0) {
+                    faults << QStringLiteral("%1, page %2: '%3' drawn away from the depth of any of its %4")
+                                  .arg(output.Name)
+                                  .arg(page + 1)
+                                  .arg(run.Text, audit.Items);
+                    continue;
+                }
+                audit.Drawn[size_t(best)] = true;
+                audit.DrawnRows[page].push_back(centre);
+                for (int r : here)
+                    audit.LineHeight[size_t(r)] = h;
+            }
+        }
+        for (TQDLithologyDescription *column : descriptions) {
+            device.Runs().clear();
+            column->Draw(draw);
+            QString text;
+            for (const TTextRunEngine::TRun &run : device.Runs())
+                if (run.Shown)
+                    text += run.Text;
+            pageTexts[column].push_back(WithoutSpaces(text));
+        }
+        for (TqdAquifer *levels : aquifers) {
+            device.Shapes().clear();
+            levels->Draw(draw);
+            const TRecordView records = levels->Records();
+            for (const TTextRunEngine::TShape &shape : device.Shapes())
+                for (int r = 0; r < records.Count(); ++r)
+                    if (shape.Box.height() >= 2 &&
+                        std::abs(shape.Box.bottom() - draw.DepthToPixels(records.Double(r, 0))) <= 2 &&
+                        shape.Shown >= 0.45)
+                        levelsShown[levels][size_t(r)] = true;
+        }
+    });
+
+    const auto pageOf = [&](double depth) {
+        int page = 0;
+        while (page + 1 < int(pageDepths.size()) && pageDepths[size_t(page)].second <= depth)
+            ++page;
+        return page;
+    };
+    const auto where = [&](double top, double base) { return QStringLiteral("%1-%2").arg(top).arg(base); };
+
+    // Labels: drawn at their depth or named; one left out meets a drawn one.
+    for (const TLabelAudit &audit : labels) {
+        const TNamed named = NamedAsNotDrawn(warnings, audit.Items);
+        const TRecordView records = audit.Column->Records();
+        int undrawn = 0;
+        for (size_t r = 0; r < audit.Drawn.size(); ++r) {
+            if (audit.Drawn[r] || audit.Page[r] < 0)
+                continue;
+            ++undrawn;
+            const double top = records.Double(int(r), 0);
+            const double base = audit.Items == QStringLiteral("bar values") ? records.Double(int(r), 8) : top;
+            if (!named.Covers(top, base))
+                faults << QStringLiteral("%1: %2 '%3' at %4 drawn nowhere, not named")
+                              .arg(output.Name, audit.Items, audit.Column->DText.value(int(r)), where(top, base));
+            const auto drawn = audit.DrawnRows.find(audit.Page[r]);
+            const double reach = 2.0 * std::max(audit.LineHeight[r], 1.0);
+            const bool meets = drawn != audit.DrawnRows.end() &&
+                               std::any_of(drawn->second.begin(), drawn->second.end(),
+                                           [&](double row) { return std::abs(row - audit.Row[r]) <= reach; });
+            if (!meets)
+                faults << QStringLiteral("%1: %2 '%3' at %4 left out with room around it")
+                              .arg(output.Name, audit.Items, audit.Column->DText.value(int(r)), where(top, base));
+        }
+        if (undrawn != named.Count)
+            faults << QStringLiteral("%1: %2 %3 not drawn, the warnings name %4")
+                          .arg(output.Name)
+                          .arg(undrawn)
+                          .arg(audit.Items)
+                          .arg(named.Count);
+    }
+
+    // Descriptions: drawn whole, starting on a page that shows their
+    // interval, or named.
+    const TNamed namedDescriptions = NamedAsNotDrawn(warnings, QStringLiteral("descriptions"));
+    int undrawnDescriptions = 0;
+    for (TQDLithologyDescription *column : descriptions) {
+        const std::vector<QString> &texts = pageTexts[column];
+        QString all;
+        for (const QString &text : texts)
+            all += text;
+        const TRecordView records = column->Records();
+        for (int r = 0; r < records.Count(); ++r) {
+            const QString text = DataText(*column, r);
+            const double top = records.Double(r, 0);
+            const double base = records.Double(r, 8);
+            if (text.isEmpty() || top >= b.Depth)
+                continue;
+            if (!ShowsInOrder(all, text)) {
+                ++undrawnDescriptions;
+                if (!namedDescriptions.Covers(top, base))
+                    faults << QStringLiteral("%1: description '%2' at %3 drawn nowhere, not named")
+                                  .arg(output.Name, text.left(20), where(top, base));
+                continue;
+            }
+            const QString tag = text.left(text.indexOf(u':') + 1);
+            const auto first =
+                std::find_if(texts.begin(), texts.end(), [&](const QString &page) { return page.contains(tag); });
+            const int page = int(first - texts.begin());
+            // Its interval shows on that page, or ends within a few lines
+            // above it (a text that starts at its interval's top and runs on
+            // over the break).
+            const double lines = 3.0 * 12 / std::max(1.0, rowsPerMetre[size_t(page)]) * output.Dpi / 96;
+            const bool tied = (page >= pageOf(top) && page <= pageOf(base)) ||
+                              (page == pageOf(base) + 1 && pageDepths[size_t(page)].first - base <= lines);
+            if (!tied)
+                faults << QStringLiteral("%1: description '%2' of %3 starts on page %4, its interval on pages %5-%6")
+                              .arg(output.Name, tag, where(top, base))
+                              .arg(page + 1)
+                              .arg(pageOf(top) + 1)
+                              .arg(pageOf(base) + 1);
+        }
+    }
+    if (undrawnDescriptions != namedDescriptions.Count)
+        faults << QStringLiteral("%1: %2 descriptions not drawn, the warnings name %3")
+                      .arg(output.Name)
+                      .arg(undrawnDescriptions)
+                      .arg(namedDescriptions.Count);
+
+    // Water levels: their mark seen at the level, or named.
+    const TNamed namedLevels = NamedAsNotDrawn(warnings, QStringLiteral("water level marks"));
+    int unseen = 0;
+    for (TqdAquifer *levels : aquifers) {
+        const TRecordView records = levels->Records();
+        for (int r = 0; r < records.Count(); ++r) {
+            const double level = records.Double(r, 0);
+            if (levelsShown[levels][size_t(r)] || level < 0 || level > b.Depth)
+                continue;
+            ++unseen;
+            if (!namedLevels.Covers(level, level))
+                faults << QStringLiteral("%1: water level at %2 seen nowhere, not named").arg(output.Name).arg(level);
+        }
+    }
+    if (unseen != namedLevels.Count)
+        faults << QStringLiteral("%1: %2 water levels not seen, the warnings name %3")
+                      .arg(output.Name)
+                      .arg(unseen)
+                      .arg(namedLevels.Count);
+    return faults;
+}
+
+unsigned FirstSeed()
+{
+    bool ok = false;
+    const unsigned seed = qEnvironmentVariable("QUENDAL_PAGES_SEED").toUInt(&ok);
+    return ok ? seed : 8400u;
+}
+
+int CaseCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariable("QUENDAL_PAGES_CASES").toInt(&ok);
+    return ok && count > 0 ? count : 8;
+}
+
+TEST_F(GeneratedPages, EveryValueIsDrawnAtItsDepthOrNamedInEveryOutput)
+{
+    for (unsigned seed = FirstSeed(), end = seed + unsigned(CaseCount()); seed < end; ++seed) {
+        TGenerator generator(seed);
+        TBorehole b = generator.Borehole();
+        const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels")
+                                     .arg(seed)
+                                     .arg(b.Depth)
+                                     .arg(b.Scale * 100)
+                                     .arg(b.Continuous ? QStringLiteral(" continuous") : QString())
+                                     .arg(b.Strata.size())
+                                     .arg(b.Blows.size())
+                                     .arg(b.Samples.size())
+                                     .arg(b.Levels.size())
+                                     .toStdString();
+        SCOPED_TRACE(what);
+        // Compiled once to find where the pages break, then with marks there.
+        std::vector<double> breaks;
+        {
+            std::unique_ptr<TCommands> first = Compile(b);
+            ASSERT_NE(first->Document(), nullptr);
+            breaks = first->Document()->CalculatePages()->BreakDepths();
+        }
+        generator.AddAtBreaks(b, breaks);
+        std::unique_ptr<TCommands> commands = Compile(b);
+        TLogDocument *log = commands->Document();
+        ASSERT_NE(log, nullptr);
+
+        QStringList faults;
+        for (const TOutput &output : {TOutput{QStringLiteral("%1 dpi").arg(b.Dpi), b.Dpi, false, false},
+                                      TOutput{QStringLiteral("the PDF"), DNA().PdfDpi, true, false}})
+            faults << Audit(*log, b, output, commands->warnings);
+
+        // The whole-log picture says what it leaves out beside the pages.
+        QStringList leavings;
+        log->OnePageToRaster(1, 1, b.PictureScale, 10, 0, 0, &leavings);
+        QStringList pictureWarnings = commands->warnings;
+        if (!leavings.isEmpty())
+            pictureWarnings = leavings.filter(QStringLiteral("In the whole-log picture"));
+        faults << RangesOutOfOrder(leavings);
+        const TOutput picture{QStringLiteral("the whole-log picture"), 96, false, true};
+        log->WithOnePage(1, 1, b.PictureScale, picture.Dpi,
+                         [&](const TLVPages &) { faults << Audit(*log, b, picture, pictureWarnings); });
+        EXPECT_TRUE(faults.isEmpty()) << what << ": " << faults.size() << " faults, first:\n"
+                                      << faults.mid(0, 12).join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
