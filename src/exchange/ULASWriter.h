@@ -3,7 +3,10 @@
 // variables become borehole-information entries, every chosen curve a point
 // table of depth and value (a null value kept is an empty value), and
 // optionally two curves one orientation table. Updating the borehole
-// information also takes the elevation of the file's depth datum.
+// information also takes the elevation of the file's depth datum, and the
+// file's depth range: the whole of it for a data file that held no depths,
+// else the held range widened to take it. Depths in any length unit the file
+// names go in as metres or feet, told; a unit not known stops the import.
 
 #include "exchange/ULASReader.h"
 
@@ -54,4 +57,5 @@ private:
     bool m_cancelled = false;
     QStringList m_warnings;
     int m_percentShown = 0;
+    bool m_heldDepths = false;  // the data file held depths before the import
 };
