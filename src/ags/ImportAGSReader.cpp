@@ -866,9 +866,12 @@ void TAGSReader::ReserveGroupRows()
 
 void TAGSReader::ReportColumnMismatch(int count, const char *what)
 {
+    // Named by file, line and group, as every other finding of the reader.
+    const TInputBlockAgs &block = AgsBlock();
     ErrorObj().ReportError(esError, QStringLiteral("Column Mismatch"),
-                           Format(QStringLiteral("%d headings, %d ") + QLatin1String(what),
-                                  {AgsBlock().ColCount, count}),
+                           Format(QStringLiteral("%s: Line %d of group %s: %d headings, %d ") + QLatin1String(what),
+                                  {QFileInfo(Filename()).fileName(), LineNumber(),
+                                   block.Name.isEmpty() ? block.Title : block.Name, block.ColCount, count}),
                            -1);
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,48 @@ struct TUnitWord {
 // The first word of each unit is the one written.
 constexpr TUnitWord UnitWords[] = {
     {"m", tuMeters}, {"metres", tuMeters}, {"meters", tuMeters}, {"ft", tuFeet}, {"feet", tuFeet}};
+
+struct TLengthWord {
+    const char *Word;
+    double Metres;
+};
+constexpr double kFootMetres = 0.3048;
+// Every spelling of a length unit a file may name; compared ignoring case.
+constexpr TLengthWord LengthWords[] = {
+    {"m", 1},
+    {"meter", 1},
+    {"meters", 1},
+    {"metre", 1},
+    {"metres", 1},
+    {"mtr", 1},
+    {"mtrs", 1},
+    {"cm", 0.01},
+    {"centimeter", 0.01},
+    {"centimeters", 0.01},
+    {"centimetre", 0.01},
+    {"centimetres", 0.01},
+    {"mm", 0.001},
+    {"millimeter", 0.001},
+    {"millimeters", 0.001},
+    {"millimetre", 0.001},
+    {"millimetres", 0.001},
+    {"km", 1000},
+    {"kilometer", 1000},
+    {"kilometers", 1000},
+    {"kilometre", 1000},
+    {"kilometres", 1000},
+    {"f", kFootMetres},
+    {"ft", kFootMetres},
+    {"feet", kFootMetres},
+    {"foot", kFootMetres},
+    {"'", kFootMetres},
+    {"usft", 1200.0 / 3937.0},
+    {"ftus", 1200.0 / 3937.0},
+    {"in", 0.0254},
+    {"inch", 0.0254},
+    {"inches", 0.0254},
+    {"\"", 0.0254},
+};
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -133,6 +176,30 @@ QString DepthUnitWord(TUnits unit)
         if (word.Unit == unit)
             return QString::fromLatin1(word.Word);
     return {};
+}
+
+double LengthUnitMetres(const QString &word)
+{
+    QString trimmed = word.trimmed();
+    if (trimmed.size() > 1 && trimmed.endsWith(u'.'))
+        trimmed.chop(1);
+    for (const TLengthWord &candidate : LengthWords)
+        if (sameName(trimmed, QLatin1String(candidate.Word)))
+            return candidate.Metres;
+    return 0;
+}
+
+double DepthUnitMetres(TUnits unit)
+{
+    return unit == tuMeters ? 1 : unit == tuFeet ? kFootMetres : 0;
+}
+
+TUnits DepthUnitOfMetres(double metres)
+{
+    for (const TUnits unit : {tuMeters, tuFeet})
+        if (std::fabs(metres / DepthUnitMetres(unit) - 1) < 1e-9)
+            return unit;
+    return tuUnknown;
 }
 
 TUnits DepthUnitOfWord(const QString &word)

@@ -30,6 +30,17 @@ QString DepthUnitWord(TUnits unit);
 // case, blanks around ignored); tuUnknown for anything else.
 TUnits DepthUnitOfWord(const QString &word);
 
+// The metres in one of the length unit a word names: m, cm, mm, km, ft, the
+// US survey foot and in with their usual spellings and plurals, any case,
+// blanks and a closing full stop around ignored. 0 for a word that names no
+// length unit known here (also an empty one).
+double LengthUnitMetres(const QString &word);
+// The metres in one of a depth unit; 0 for tuUnknown.
+double DepthUnitMetres(TUnits unit);
+// The depth unit whose length is the one given (within rounding); tuUnknown
+// for any other length.
+TUnits DepthUnitOfMetres(double metres);
+
 // The borehole's depth unit; tuUnknown when the module holds no entry for it
 // or the entry names no unit.
 TUnits ModuleDepthUnit(const TQDDataModule &module);

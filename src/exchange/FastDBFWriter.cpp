@@ -340,6 +340,7 @@ void TDbfReader::Open()
     FileIsOpen = true;
     try {
         ReadStructure();
+        OpenMemoFile();
         fEOF = fBOF = Header.NumRecs == 0;
         First();
     } catch (...) {
@@ -537,6 +538,50 @@ QString TDbfReader::TableKind() const
     return version ? QLatin1String(version->Kind) : QString();
 }
 
+void TDbfReader::OpenMemoFile()
+{
+    QStringList memoFields;
+    for (const TDbfField &field : Fields)
+        if (field.FieldType == 'M')
+            memoFields << Decode(field.FieldName);
+    if (memoFields.isEmpty())
+        return;
+    const QString path = TDbfMemoFile::PathBeside(fFileName, Header.Version);
+    if (!path.isEmpty()) {
+        m_memo.Open(path, TDbfMemoFile::KindOf(Header.Version));
+        return;
+    }
+    const QFileInfo table(fFileName);
+    m_memoMissing =
+        QStringLiteral("The table \"%1\" keeps the texts of its memo %2 %3 in a memo file \"%4.%5\", which is not "
+                       "beside it: %6 read empty.")
+            .arg(table.fileName(), memoFields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"),
+                 memoFields.join(QStringLiteral(", ")), table.completeBaseName(),
+                 TDbfMemoFile::KindOf(Header.Version) == TDbfMemoFile::mkFoxPro ? QStringLiteral("fpt")
+                                                                                : QStringLiteral("dbt"),
+                 memoFields.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+}
+
+QByteArray TDbfReader::MemoText(const char *bytes, const TDbfField &field) const
+{
+    uint32_t block = 0;
+    if (field.BinaryMemo) {
+        block = ReadU32(bytes);
+    } else {
+        const QByteArray reference = QByteArray(bytes, field.FieldLen).trimmed();
+        bool number = reference.isEmpty();
+        if (!number)
+            block = reference.toUInt(&number);
+        if (!number)
+            throw Exception(DamagedFile(Format(QStringLiteral("the memo field %s holds \"%s\", which is no block "
+                                                              "number."),
+                                               {Decode(field.FieldName), Decode(reference)})));
+    }
+    if (!m_memo.IsOpen())
+        return {};
+    return m_memo.Text(block);
+}
+
 void TDbfReader::Close()
 {
     if (FileIsOpen)
@@ -548,6 +593,8 @@ void TDbfReader::Close()
     fRecNo = 0;
     m_codePage = 0;
     m_codePageConflict.clear();
+    m_memo.Close();
+    m_memoMissing.clear();
     rec.clear();
     m_dateTexts.clear();
     const QDate today = QDate::currentDate();
@@ -635,6 +682,8 @@ QByteArray TDbfReader::AsString(int FieldIndex, TCellFault &fault) const
     const TDbfField &field = Fields[size_t(FieldIndex)];
     if (rec.size() < qsizetype(field.DataAddr) + field.FieldLen)
         return {};  // no record loaded
+    if (field.FieldType == 'M')
+        return MemoText(rec.constData() + field.DataAddr, field);
     if (field.BinaryMemo)
         return BinaryMemoText(rec.constData() + field.DataAddr);
     QByteArray st = ZeroEnded(rec.constData() + field.DataAddr, field.FieldLen);
@@ -668,6 +717,10 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
         throw Exception(Format(QStringLiteral("Field index out of range (%d)."), {FieldIndex}));
     const TDbfField &field = Fields[size_t(FieldIndex)];
     const char *p = record + field.DataAddr;
+    if (field.FieldType == 'M') {
+        to.Append(Decode(MemoText(p, field)));
+        return cfNone;
+    }
     if (field.BinaryMemo) {
         const QByteArray block = BinaryMemoText(p);
         to.AppendLatin1(block.constData(), block.size());

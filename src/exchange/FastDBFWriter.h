@@ -5,6 +5,8 @@
 // every field as text; the import takes the whole table a large piece at a
 // time.
 
+#include "exchange/DbfMemoFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -142,6 +144,10 @@ public:
     // taken (the ".cpg" file's when both or neither do), and this says so;
     // empty otherwise.
     const QString &CodePageConflict() const { return m_codePageConflict; }
+    // The texts of memo fields (type M) are read from the memo file beside
+    // the table. Without one, they are read empty, and this says so; empty
+    // otherwise.
+    const QString &MemoFileMissing() const { return m_memoMissing; }
     // Bytes of the table (a field's text, a field name) as text.
     QString Decode(QByteArrayView bytes) const;
     // The code page of a language-driver byte; 0 for none or one unknown.
@@ -173,6 +179,8 @@ private:
     uint32_t fRecNo = 0;
     int m_codePage = 0;
     QString m_codePageConflict;
+    TDbfMemoFile m_memo;
+    QString m_memoMissing;
 
     // Records are read about this many bytes at a time.
     static constexpr qint64 kRecordPieceBytes = qint64(1) << 20;
@@ -182,6 +190,9 @@ private:
     void ReadFields();
     void ChooseCodePage(int labelPage, int driverPage);
     void CheckRecordLoaded() const;
+    void OpenMemoFile();
+    // The text of a memo field's reference (its bytes in the record).
+    QByteArray MemoText(const char *bytes, const TDbfField &field) const;
     void AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const;
 
     // Date texts by their eight digits: a table holds few dates many times.

@@ -1,5 +1,6 @@
 #include "exchange/ImportReaders.h"
 
+#include "platform/CodePageChoice.h"
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
 #include "platform/MemoryPages.h"
@@ -623,7 +624,15 @@ void TCustomASCIIReader::LoadText(bool withLines)
     m_text.clear();
     TCustomReader::OpenFile();
     try {
-        m_text = ReadTextFileByLines(Filename());
+        const int codePage = CodePage > 0 ? CodePage : SystemAnsiCodePage();
+        bool inCodePage = false;
+        m_text = ReadTextFileByLines(Filename(), 0, codePage, &inCodePage);
+        m_codePageUsed = inCodePage ? codePage : 65001;
+        if (inCodePage)
+            ErrorObj().ReportError(esWarning, QStringLiteral("Text Reader warning:"),
+                                   QStringLiteral("\"%1\" is not UTF-8 text; it was read in the code page %2.")
+                                       .arg(QFileInfo(Filename()).fileName(), CodePageCaption(codePage)),
+                                   -1);
         if (withLines)
             ASCIIFile = LineViewsOf(m_text);
     } catch (...) {
@@ -1075,6 +1084,8 @@ bool TDBFReadr::NextBlock()
     faults.Report(Filename());
     if (!m_dbf.CodePageConflict().isEmpty())
         ErrorObj().ReportError(esWarning, QStringLiteral("dBASE Reader warning:"), m_dbf.CodePageConflict(), -1);
+    if (!m_dbf.MemoFileMissing().isEmpty())
+        ErrorObj().ReportError(esWarning, QStringLiteral("dBASE Reader warning:"), m_dbf.MemoFileMissing(), -1);
     return true;
 }
 

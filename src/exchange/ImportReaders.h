@@ -191,6 +191,13 @@ public:
     // The next non-empty trimmed line; false at the end of the file.
     virtual bool ReadLine(QString &s);
 
+    // The code page a file that is not UTF-8 is read in (0: the one the
+    // system proposes); taken when the file is next opened, and named in a
+    // warning when it was used.
+    int CodePage = 0;
+    // The code page the open file was read in: 65001 for UTF-8 (or UTF-16).
+    int CodePageUsed() const { return m_codePageUsed; }
+
 protected:
     // The line without leading and trailing blanks and control characters.
     virtual QString TrimLine(const QString &line) const;
@@ -207,6 +214,7 @@ protected:
 
 private:
     QString m_text;
+    int m_codePageUsed = 65001;
 };
 
 // Tagged ("<Name>" ... "</Name>") or plain delimited text.

@@ -11,6 +11,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -125,56 +126,115 @@ int structureField(const QString &rest)
     throw Exception(QStringLiteral("Invalid curve \"") + rest + QStringLiteral("\"."));
 }
 
-// The first table of the module that feeds the column (a second table of the
-// same name would only overfill the grid).
-TColumnSource findSource(const TQDDataModule &module, const TDataRec &rec)
-{
-    if (!TQDDataSet{qdPoint, qdInterval, qdPercentage, qdTadpole, qdFracture, qdOrientation}.Contains(rec.QDData))
-        throw Exception(QStringLiteral("Invalid data type ") + DataTypeName(rec.QDData));
-    for (int i = 0; i < module.Count(); ++i) {
-        const TBaseDataList *list = module.Items(i);
-        if (list->TableType() != rec.QDData)
-            continue;
+// The tables of a module by what a column names of them, built in one pass,
+// so that a column's table is found in constant time however many tables and
+// columns there are. Of tables a column could name twice the first in the
+// module feeds it (a second one would only overfill the grid).
+class TSourceIndex {
+public:
+    explicit TSourceIndex(const TQDDataModule &module)
+    {
+        for (int i = 0; i < module.Count(); ++i) {
+            const TBaseDataList *list = module.Items(i);
+            const TQDData kind = list->TableType();
+            switch (kind) {
+            case qdPoint:
+                if (dynamic_cast<const TPointDataList *>(list))
+                    note(key(kind, list->TableName, list->GroupName), list, 0);
+                break;
+            case qdInterval:
+                if (dynamic_cast<const TIntervalDataList *>(list))
+                    note(key(kind, list->TableName, list->GroupName), list, 0);
+                break;
+            case qdPercentage:
+                if (const auto *percent = dynamic_cast<const TPercentDataList *>(list))
+                    for (int field = 0; field < percent->Fields.size(); ++field)
+                        note(key(kind, list->TableName, percent->Fields[field]), list, field);
+                break;
+            case qdTadpole:
+                if (dynamic_cast<const TTadpoleDataList *>(list))
+                    note(key(kind, list->TableName), list, i);
+                break;
+            case qdFracture:
+                if (dynamic_cast<const TFractureDataList *>(list))
+                    note(key(kind, list->TableName), list, i);
+                break;
+            case qdOrientation:
+                if (dynamic_cast<const TOrientationDataList *>(list))
+                    note(key(kind, list->TableName), list, 0);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    TColumnSource Find(const TDataRec &rec) const
+    {
+        if (!TQDDataSet{qdPoint, qdInterval, qdPercentage, qdTadpole, qdFracture, qdOrientation}.Contains(rec.QDData))
+            throw Exception(QStringLiteral("Invalid data type ") + DataTypeName(rec.QDData));
         switch (rec.QDData) {
         case qdPoint:
-            if (dynamic_cast<const TPointDataList *>(list) && sameName(list->TableName, rec.Name) &&
-                sameName(list->GroupName, rec.Group))
-                return {TColumnShape::Point, list, pointValue, 0};
+            if (const TFound *found = find(key(rec.QDData, rec.Name, rec.Group)))
+                return {TColumnShape::Point, found->List, pointValue, 0};
             break;
         case qdInterval:
-            if (dynamic_cast<const TIntervalDataList *>(list) && sameName(list->TableName, rec.Name) &&
-                sameName(list->GroupName, rec.Group))
-                return {TColumnShape::Interval, list, intervalValue, 0};
+            if (const TFound *found = find(key(rec.QDData, rec.Name, rec.Group)))
+                return {TColumnShape::Interval, found->List, intervalValue, 0};
             break;
         case qdPercentage:
-            if (const auto *percent = dynamic_cast<const TPercentDataList *>(list);
-                percent && sameName(list->TableName, rec.Group)) {
-                for (int field = 0; field < percent->Fields.size(); ++field)
-                    if (sameName(percent->Fields[field], rec.Name))
-                        return {TColumnShape::Interval, list, percentValue, field};
-            }
+            if (const TFound *found = find(key(rec.QDData, rec.Group, rec.Name)))
+                return {TColumnShape::Interval, found->List, percentValue, found->Field};
             break;
         case qdTadpole:
         case qdFracture: {
-            const QString prefix = list->TableName + u'_';
-            const bool isTable = rec.QDData == qdTadpole ? dynamic_cast<const TTadpoleDataList *>(list) != nullptr
-                                                         : dynamic_cast<const TFractureDataList *>(list) != nullptr;
-            if (isTable && rec.Name.startsWith(prefix, Qt::CaseInsensitive)) {
-                const int field = structureField(rec.Name.mid(prefix.size(), 99));
-                return {TColumnShape::Point, list, rec.QDData == qdTadpole ? tadpoleValue : fractureValue, field};
-            }
+            // "<table>_<value>": the first table of the module whose name and
+            // a "_" begin the column's name.
+            const TFound *first = nullptr;
+            qsizetype restAt = 0;
+            for (qsizetype at = rec.Name.indexOf(u'_'); at >= 0; at = rec.Name.indexOf(u'_', at + 1))
+                if (const TFound *found = find(key(rec.QDData, rec.Name.left(at)));
+                    found && (!first || found->Field < first->Field)) {
+                    first = found;
+                    restAt = at + 1;
+                }
+            if (first)
+                return {TColumnShape::Point, first->List, rec.QDData == qdTadpole ? tadpoleValue : fractureValue,
+                        structureField(rec.Name.mid(restAt, 99))};
             break;
         }
         case qdOrientation:
-            if (dynamic_cast<const TOrientationDataList *>(list) && sameName(list->TableName, rec.Group))
-                return {TColumnShape::Orientation, list, nullptr, 0};
+            if (const TFound *found = find(key(rec.QDData, rec.Group)))
+                return {TColumnShape::Orientation, found->List, nullptr, 0};
             break;
         default:
             break;
         }
+        return {};
     }
-    return {};
-}
+
+private:
+    struct TFound {
+        const TBaseDataList *List;
+        int Field;  // a percentage field; for tadpoles and fractures the table's place in the module
+    };
+    static QString key(TQDData kind, const QString &name, const QString &second = QString())
+    {
+        return QString::number(int(kind)) + u'\n' + name.toCaseFolded() + u'\n' + second.toCaseFolded();
+    }
+    void note(const QString &key, const TBaseDataList *list, int field)
+    {
+        if (!m_found.contains(key))
+            m_found.insert(key, TFound{list, field});
+    }
+    const TFound *find(const QString &key) const
+    {
+        const auto found = m_found.constFind(key);
+        return found == m_found.constEnd() ? nullptr : &*found;
+    }
+
+    QHash<QString, TFound> m_found;
+};
 
 // ---------------------------------------------------------------------------
 // Resampling. Depths are handled "along the grid": the depth times the
@@ -670,6 +730,7 @@ void TLASExport::InitData(double StartDepth, double StopDepth, double Incr, cons
 
     Start = StartDepth;
     Stop = StopDepth;
+    DepthDecs = LasDepthDecimals(Start, Interval, DepthDecs);
     InputPos = Stop > Start;
     NULLSTR = NullSt;
     PosD = PosDepth;
@@ -692,9 +753,10 @@ void TLASExport::fillColumns(const TQDDataModule &aList, const TDataRecList &Cur
     const TGrid grid{direction * Start, Interval, OutRowCnt, direction, column(0)};
     std::vector<TPointSample> samples;
     std::vector<double> steps;
+    const TSourceIndex sources(aList);
     for (size_t i = 1; i < Curves.size(); ++i) {
         OutCol = int(i);
-        const TColumnSource source = findSource(aList, *Curves[i]);
+        const TColumnSource source = sources.Find(*Curves[i]);
         switch (source.Shape) {
         case TColumnShape::Point:
             pointSamples(source, direction, samples);
@@ -787,7 +849,7 @@ void TLASExport::writeFile(const std::string &header, const TDataRecList &Curves
     write(header.data(), header.size());
     const double *depths = column(0);
     for (int row = 0; row < OutRowCnt; ++row) {
-        cursor = putFixed(cursor, LasWrittenDepth(depths[row], DepthSign, PosD), widths[0], DepthDecs);
+        cursor = putFixed(cursor, LasWrittenDepth(depths[row], DepthSign), widths[0], DepthDecs);
         for (size_t col = 1; col < Curves.size(); ++col) {
             const double value = column(col)[row];
             if (value == LasNoValue)
@@ -815,7 +877,7 @@ void TLASExport::ExportLas(const TQDDataModule &aList, const TDataRecList &Curve
 {
     if (Output.empty() || int(Curves.size()) != ColCnt)
         throw Exception(QStringLiteral("The curves to export do not match the columns of the depth grid."));
-    DepthSign = LasDepthSign(Start, Stop, DepthsCountedNegative(aList, Start, Stop));
+    DepthSign = LasDepthSign(Start, Stop, DepthsCountedNegative(aList, Start, Stop), PosD);
     fillColumns(aList, Curves, Closest);
     writeFile(headerText(aList, Curves, Info), Curves);
 }
@@ -836,10 +898,11 @@ bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns
         return false;
     orderAlong(stations);
     std::vector<TPointSample> samples;
+    const TSourceIndex sources(module);
     for (const auto &rec : columns) {
         if (rec->QDData != qdPoint)
             continue;
-        const TColumnSource source = findSource(module, *rec);
+        const TColumnSource source = sources.Find(*rec);
         if (source.Shape != TColumnShape::Point)
             continue;
         pointSamples(source, 1, samples);
@@ -880,15 +943,45 @@ bool LasGridCrossesZero(double start, double stop)
     return std::min(start, stop) < 0 && std::max(start, stop) > 0;
 }
 
-double LasDepthSign(double start, double stop, bool countedNegative)
+double LasDepthSign(double start, double stop, bool countedNegative, bool positive)
 {
+    if (!positive)
+        return countedNegative ? 1 : -1;
     return countedNegative && std::max(start, stop) <= 0 ? -1 : 1;
 }
 
-double LasWrittenDepth(double depth, double sign, bool positive)
+double LasWrittenDepth(double depth, double sign)
 {
     // Adding 0 makes a negated zero plain 0, which "%f" would write as "-0".
-    return (positive ? 1 : -1) * sign * depth + 0.0;
+    return sign * depth + 0.0;
+}
+
+QString LasCrossingNote(double start, double stop, bool countedNegative, bool positive)
+{
+    if (!LasGridCrossesZero(start, stop) || (positive && !countedNegative))
+        return {};
+    const QString range = QStringLiteral("The depths run from %1 to %2 and so cross 0: ")
+                              .arg(QString::number(start, 'g', 10), QString::number(stop, 'g', 10));
+    if (positive)
+        return range + QStringLiteral("they were written as they are, those below ground as negative numbers.");
+    return range + QStringLiteral("those below ground were written as negative numbers, those above ground as "
+                                  "positive numbers.");
+}
+
+int LasDepthDecimals(double start, double step, int chosen)
+{
+    constexpr int kMostDecimals = 9;
+    // The fewest decimals that give the value back, within rounding.
+    const auto needed = [](double value) {
+        int decimals = 0;
+        for (double scale = 1; decimals < kMostDecimals; scale *= 10, ++decimals)
+            if (std::fabs(std::round(value * scale) / scale - value) <= 1e-9 * std::fabs(value))
+                break;
+        return decimals;
+    };
+    if (!std::isfinite(start) || !std::isfinite(step))
+        return chosen;
+    return std::max({chosen, needed(start), needed(step)});
 }
 
 bool IsLasNullValue(const QString &text)

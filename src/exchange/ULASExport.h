@@ -75,7 +75,8 @@ public:
     TLASExport &operator=(const TLASExport &) = delete;
 
     // Builds the empty grid: Cols columns (the depth first) and one row per
-    // step from StartDepth towards StopDepth, never past it. Raises Exception
+    // step from StartDepth towards StopDepth, never past it. The depths are
+    // written with as many decimals as LasDepthDecimals gives. Raises Exception
     // for a step that is not a positive number, fewer than one column, more
     // than LasMaxRows rows, no depth unit, or a NULL value that is not one
     // number (IsLasNullValue).
@@ -103,7 +104,7 @@ public:
     bool DOSEol = true;
     QString EOL;
     bool InputPos = false;  // Stop > Start: the rows run towards larger depths
-    // The sign the depths of the grid are written with besides PosD (LasDepthSign).
+    // The factor the depths of the grid are written with (LasDepthSign).
     double DepthSign = 1;
     QString Units;
     int ColCnt = 0;
@@ -133,15 +134,23 @@ bool SurveyAmongColumns(const TQDDataModule &module, const TDataRecList &columns
 bool DepthsCountedNegative(const TQDDataModule &module, double start, double stop);
 // Whether a grid from start to stop has depths on both sides of 0.
 bool LasGridCrossesZero(double start, double stop);
-// The sign that turns the data's depths into depths counted downwards as
-// positive numbers: -1 for a grid that lies on the negative side of 0 in a
-// data file whose depths are counted as negative numbers, else 1. A grid
-// that crosses 0 keeps its signs whatever the data file counts: turning it
-// would put the depths above ground below it.
-double LasDepthSign(double start, double stop, bool countedNegative);
-// A depth of the grid as the file writes it: counted downwards as positive
-// numbers when positive is set, else as negative ones.
-double LasWrittenDepth(double depth, double sign, bool positive);
+// The factor that turns a depth of the data into the depth the file writes:
+// counted downwards as positive numbers when positive is set, else as
+// negative ones. A data file counting its depths as negative numbers has a
+// grid on the negative side of 0 turned for positive depths; a grid of it
+// that crosses 0 keeps its signs then: turning it would put the depths above
+// ground below it. Negative depths are the depths counted downwards turned.
+double LasDepthSign(double start, double stop, bool countedNegative, bool positive);
+// A depth of the grid as the file writes it.
+double LasWrittenDepth(double depth, double sign);
+// What the user is told of a grid across 0 written with the signs chosen:
+// which side of 0 its depths below ground stand on. Empty where the choice
+// says it all.
+QString LasCrossingNote(double start, double stop, bool countedNegative, bool positive);
+// The decimals depths are written with: those chosen, or more when the start
+// or the step needs them for every depth to differ and read back as written
+// (at most 9, as many as a depth is typed with).
+int LasDepthDecimals(double start, double step, int chosen);
 // A NULL value every reader takes as one token: a finite number without blanks.
 bool IsLasNullValue(const QString &text);
 

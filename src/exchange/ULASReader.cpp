@@ -1,5 +1,6 @@
 #include "exchange/ULASReader.h"
 
+#include "data/BoreholeUnits.h"
 #include "platform/CodePageChoice.h"
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
@@ -100,22 +101,66 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// What separates the values of a data line: blanks and tabs, or with a
-// declared TAB delimiter tabs alone, so a text value may hold blanks.
-// A run of separators counts as one; blanks around a value are no part of it.
+// What separates the values of a data line: runs of blanks and tabs, or a
+// declared delimiter (TAB, COMMA) alone, each occurrence ending one cell, so
+// that a text value may hold blanks and a cell may be empty. Blanks around a
+// value are no part of it.
 struct TDelimiter {
-    bool TabsOnly = false;
-    bool Separates(char c) const { return TabsOnly ? c == '\t' : IsBlank(c); }
-    // The value from `begin` up to the next separator (or `end`), without
-    // blanks around it; `next` is set to that separator.
-    std::string_view Value(const char *begin, const char *end, const char *&next) const
+    char Single = 0;  // 0: runs of blanks and tabs
+
+    bool Separates(char c) const { return Single ? c == Single : IsBlank(c); }
+    // A data line without its line-end blanks; a declared tab at the end
+    // still closes a cell.
+    std::string_view Trim(std::string_view line) const
     {
-        const char *p = begin;
-        while (p < end && !Separates(*p))
-            ++p;
-        next = p;
-        return TabsOnly ? TrimView(std::string_view(begin, size_t(p - begin)))
-                        : std::string_view(begin, size_t(p - begin));
+        if (Single != '\t')
+            return TrimView(line);
+        const auto blank = [](char c) { return c != '\t' && static_cast<unsigned char>(c) <= ' '; };
+        size_t begin = 0;
+        size_t end = line.size();
+        while (begin < end && blank(line[begin]))
+            ++begin;
+        while (end > begin && blank(line[end - 1]))
+            --end;
+        return line.substr(begin, end - begin);
+    }
+    // Calls cell(index, value) for every value of a trimmed line; an empty
+    // cell between two delimiters, or after one that ends the line, is an
+    // empty value. Returns the number of values.
+    template <class TCell>
+    int ForEach(std::string_view line, TCell &&cell) const
+    {
+        int count = 0;
+        const char *p = line.data();
+        const char *end = p + line.size();
+        if (Single) {
+            if (p == end)
+                return 0;
+            for (;;) {
+                const char *q = p;
+                while (q < end && *q != Single)
+                    ++q;
+                cell(count++, TrimView(std::string_view(p, size_t(q - p))));
+                if (q == end)
+                    return count;
+                p = q + 1;
+            }
+        }
+        for (;;) {
+            while (p < end && IsBlank(*p))
+                ++p;
+            if (p == end)
+                return count;
+            const char *q = p;
+            while (q < end && !IsBlank(*q))
+                ++q;
+            cell(count++, std::string_view(p, size_t(q - p)));
+            p = q;
+        }
+    }
+    int Count(std::string_view line) const
+    {
+        return ForEach(line, [](int, std::string_view) {});
     }
 };
 
@@ -238,12 +283,15 @@ std::optional<QString> LogSetFixedBy(const TSectionTitle &title)
 }
 
 // The warning for a section that is not read, named by its title's first word.
-QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData)
+QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData,
+                           const std::optional<QString> &logSet = std::nullopt)
 {
     const TSectionTitle title = SectionTitle(line);
     const QString name = line.section(u' ', 0, 0).section(u'|', 0, 0);
+    // A section of the log set read that follows its data is not read for that reason alone.
+    const bool ofSetRead = title.LogSet && (title.LogIndex.isEmpty() || !logSet || title.LogIndex == *logSet);
     QString why;
-    if (title.LogSet)
+    if (title.LogSet && !(afterData && ofSetRead))
         why = QStringLiteral("only the curves of the file's first log set are imported.");
     else if (title.Kind == TSectionKind::NotRead)
         why = QStringLiteral("only the log curves of the file are imported.");
@@ -255,7 +303,8 @@ QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData)
 
 // Every section that opens after the data section read, from the line
 // after the one that opened it: none of them is read, and each is named.
-QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo, TLASReader::THeaderDecoder &decoder)
+QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo, TLASReader::THeaderDecoder &decoder,
+                              const std::optional<QString> &logSet)
 {
     QStringList named;
     try {
@@ -263,7 +312,7 @@ QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo, TLASReader::TH
             const std::string_view text = TrimView(lines.ReadLine());
             ++lineNo;
             if (OpensSection(text))
-                named << SectionNotReadText(decoder.Line(text), lineNo, true);
+                named << SectionNotReadText(decoder.Line(text), lineNo, true, logSet);
         }
     } catch (const ELineTooLong &) {
         // Reading the data refuses the line, naming it; the header is whole.
@@ -312,7 +361,7 @@ constexpr qint64 SmallestPiece = 32 * 1024;
 
 // Reads the lines of a piece up to one that opens another section, whose
 // place becomes the piece's SectionEnd; Lines counts the lines read, and
-// `row` gets each data line with its number in the piece.
+// `row` gets each data line, untrimmed, with its number in the piece.
 template <class TRow>
 void ReadPieceRows(const TReadFile &file, TDataPiece &piece, TRow &&row)
 {
@@ -320,14 +369,15 @@ void ReadPieceRows(const TReadFile &file, TDataPiece &piece, TRow &&row)
     TLineReader lines(file, piece.Begin, piece.End);
     while (!lines.AtEnd()) {
         const qint64 lineStart = lines.Offset();
-        const std::string_view line = TrimView(lines.ReadLine());
+        const std::string_view raw = lines.ReadLine();
+        const std::string_view line = TrimView(raw);
         if (OpensSection(line)) {
             piece.SectionEnd = lineStart;
             return;
         }
         ++piece.Lines;
         if (IsDataLine(line))
-            row(line, piece.Lines);
+            row(raw, piece.Lines);
     }
 }
 
@@ -446,116 +496,138 @@ void NoteNotNumber(TRowRead &read, int position, double &value, double nullVal)
         ++read.NotNumbers;
 }
 
-// The values of one unwrapped data line: of the first `count` tokens, those
-// `needed` says (all when it is null); the tokens after them are counted.
-TRowRead ReadLineValues(std::string_view line, double *values, int count, const char *needed, double nullVal,
+// Reads one value into `value`, noting one that is no number. An empty cell
+// of a delimited line is an empty value: the null value, and no finding.
+void ReadValue(std::string_view token, int position, double &value, double nullVal, TRowRead &read)
+{
+    if (!token.empty()) {
+        if (!ParseNumber(token.data(), token.data() + token.size(), value))
+            NoteNotNumber(read, position, value, nullVal);
+        return;
+    }
+    value = nullVal;
+    read.DepthNotNumber = read.DepthNotNumber || position == 0;
+}
+
+// The values of one unwrapped data line: of the first `count` values, those
+// `needed` says (all when it is null); the values after them are counted.
+TRowRead ReadLineValues(std::string_view raw, double *values, int count, const char *needed, double nullVal,
                         TDelimiter delimiter)
 {
     TRowRead read;
-    const char *p = line.data();
-    const char *end = p + line.size();
-    for (;;) {
-        while (p < end && delimiter.Separates(*p))
-            ++p;
-        if (p == end)
-            break;
-        const std::string_view token = delimiter.Value(p, end, p);
-        const int k = read.Tokens++;
-        if (k < count && (!needed || needed[k]) && !ParseNumber(token.data(), token.data() + token.size(), values[k]))
-            NoteNotNumber(read, k, values[k], nullVal);
-    }
+    read.Tokens = delimiter.ForEach(delimiter.Trim(raw), [&](int k, std::string_view token) {
+        if (k < count && (!needed || needed[k]))
+            ReadValue(token, k, values[k], nullVal, read);
+    });
     return read;
 }
 
-// The values of a wrapped data section: a row goes on over as many lines as
-// it needs, and every row begins on a new line. The section ends with the
-// file or at a line that opens another section.
-class TWrappedValues {
+// The blocks of a wrapped data section, one row each. A block begins on a
+// new line, with its depth alone there, and goes on over the lines after it
+// up to the line that begins the next block. Which line that is cannot be
+// told from the line alone where a block is short of values, for a line of
+// one value may be a block's last value or the next block's depth: it begins
+// the next block when the block already holds a value per curve, or when it
+// is the depth one step after the block's own (the step declared, else the
+// one between the last two depths); where no step tells, when the block
+// already has as many lines as the first whole block had. A block is read as a whole,
+// so no value ever passes into another row; whether it holds one value per
+// curve is for the row rules to say. The section ends with the file or at a
+// line that opens another section.
+class TWrappedBlocks {
 public:
-    TWrappedValues(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter)
-        : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal), m_delimiter(delimiter)
+    TWrappedBlocks(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter, int curves, double step)
+        : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal), m_delimiter(delimiter), m_curves(curves),
+          m_step(step)
     {
     }
 
-    // The next line that can begin a row; false at the end of the data.
+    // Reads the next block whole; false at the end of the data.
     bool NextRow()
     {
-        while (!m_ended && !m_lines.AtEnd()) {
-            NextLine();
-            if (!m_line.empty()) {
-                m_rowLine = m_lineNo;
-                return true;
-            }
+        if (!m_pending && !TakeLine())
+            return false;
+        m_pending = false;
+        m_rowLine = m_nextLineNo;
+        m_block.clear();
+        m_block.push_back(m_next);
+        int tokens = m_nextTokens;
+        int lines = 1;
+        double depth = 0;
+        const bool depthRead = m_nextTokens == 1 && ParseNumber(m_next.data(), m_next.data() + m_next.size(), depth);
+        if (depthRead) {
+            m_lastStep = m_havePrevDepth ? depth - m_prevDepth : 0;
+            m_prevDepth = depth;
+            m_havePrevDepth = true;
         }
-        return false;
+        while (TakeLine()) {
+            if (tokens >= m_curves || (m_nextTokens == 1 && BeginsBlock(lines, depthRead, depth))) {
+                m_pending = true;
+                break;
+            }
+            m_block.push_back(m_next);
+            tokens += m_nextTokens;
+            ++lines;
+        }
+        if (m_layoutLines == 0 && tokens == m_curves && m_delimiter.Count(m_block.front()) == 1)
+            m_layoutLines = lines;
+        return true;
     }
     // The number of the line the row began on.
     int64_t RowLine() const { return m_rowLine; }
 
-    // One row of `count` values; tokens of curves not needed are passed over.
-    // Values the data ends before read as the null value; values left on the
-    // row's last line are counted as the row's too.
+    // The block's first `count` values, of those `needed` says (all when it
+    // is null); values the block lacks read as the null value.
     TRowRead ReadRow(double *values, int count, const char *needed)
     {
         TRowRead read;
-        for (int k = 0; k < count; ++k) {
-            const bool wanted = !needed || needed[k];
-            if (!ReadValue(values[k], wanted, read, k))
-                values[k] = m_nullVal;
+        for (const std::string &line : m_block) {
+            const int before = read.Tokens;
+            read.Tokens += m_delimiter.ForEach(line, [&](int i, std::string_view token) {
+                const int k = before + i;
+                if (k < count && (!needed || needed[k]))
+                    ReadValue(token, k, values[k], m_nullVal, read);
+            });
         }
-        while (m_pos < m_line.size()) {
-            while (m_pos < m_line.size() && m_delimiter.Separates(m_line[m_pos]))
-                ++m_pos;
-            if (m_pos == m_line.size())
-                break;
-            while (m_pos < m_line.size() && !m_delimiter.Separates(m_line[m_pos]))
-                ++m_pos;
-            ++read.Tokens;
-        }
+        for (int k = read.Tokens; k < count; ++k)
+            values[k] = m_nullVal;
         return read;
     }
 
 private:
-    // Lines are taken until one holds data or the file ends; a comment that
-    // ends the file holds no values, and a line that opens a section ends the
-    // data.
-    void NextLine()
+    // The next data line, as text of its own, with its number and values;
+    // false at the end of the data.
+    bool TakeLine()
     {
-        do {
-            m_line = TrimView(m_lines.ReadLine());
+        while (!m_ended && !m_lines.AtEnd()) {
+            const std::string_view raw = m_lines.ReadLine();
             ++m_lineNo;
-        } while (!IsDataLine(m_line) && !m_lines.AtEnd());
-        if (!m_line.empty() && m_line.front() == '#')
-            m_line = {};
-        if (OpensSection(m_line)) {
-            m_line = {};
-            m_ended = true;
-        }
-        m_pos = 0;
-    }
-
-    bool ReadValue(double &value, bool wanted, TRowRead &read, int position)
-    {
-        for (;;) {
-            if (m_line.empty())
-                return false;
-            while (m_pos < m_line.size() && m_delimiter.Separates(m_line[m_pos]))
-                ++m_pos;
-            if (m_pos < m_line.size())
-                break;
-            if (m_ended || m_lines.AtEnd()) {
-                m_line = {};
+            const std::string_view trimmed = TrimView(raw);
+            if (OpensSection(trimmed)) {
+                m_ended = true;
                 return false;
             }
-            NextLine();
+            if (!IsDataLine(trimmed))
+                continue;
+            m_next.assign(m_delimiter.Trim(raw));
+            m_nextLineNo = m_lineNo;
+            m_nextTokens = m_delimiter.Count(m_next);
+            return true;
         }
-        const char *next = nullptr;
-        const std::string_view token = m_delimiter.Value(m_line.data() + m_pos, m_line.data() + m_line.size(), next);
-        m_pos = size_t(next - m_line.data());
-        ++read.Tokens;
-        if (wanted && !ParseNumber(token.data(), token.data() + token.size(), value))
-            NoteNotNumber(read, position, value, m_nullVal);
-        return true;
+        return false;
+    }
+
+    // Whether the line of one value taken last begins the next block, the
+    // block holding `lines` lines and too few values.
+    bool BeginsBlock(int lines, bool depthRead, double depth) const
+    {
+        const double step = m_step != 0 ? m_step : m_lastStep;
+        if (step != 0 && depthRead) {
+            double value = 0;
+            return ParseNumber(m_next.data(), m_next.data() + m_next.size(), value) &&
+                   std::fabs(value - (depth + step)) <= std::fabs(step) * 1e-3;
+        }
+        return m_layoutLines > 0 && lines >= m_layoutLines;
     }
 
     TLineReader &m_lines;
@@ -563,9 +635,19 @@ private:
     int64_t m_rowLine = 0;
     double m_nullVal;
     TDelimiter m_delimiter;
-    std::string_view m_line;
-    size_t m_pos = 0;
+    int m_curves;
+    double m_step;
+    std::vector<std::string> m_block;
+    std::string m_next;
+    int64_t m_nextLineNo = 0;
+    int m_nextTokens = 0;
+    bool m_pending = false;
     bool m_ended = false;
+    int m_layoutLines = 0;  // the lines of the first whole block; 0 before one is read
+    // Without a step declared, the step between the last two depths stands in.
+    double m_prevDepth = 0;
+    bool m_havePrevDepth = false;
+    double m_lastStep = 0;
 };
 
 // What GetMinMaxVals and ExtractData do with one row read: which rows are
@@ -584,6 +666,9 @@ struct TRowRules {
     bool Filter = false;
     double FilterMin = 0;
     double FilterMax = 0;
+    // Wrapped blocks: one of more values than curves cannot tell which value
+    // is too many, and is left out as one of fewer is.
+    bool WholeBlocks = false;
 
     // Whether the row read is taken, what is wrong with it noted under its
     // line. A row whose depth is no number or the null value has no depth,
@@ -604,7 +689,7 @@ struct TRowRules {
         }
         if (Filter && !InWindow(values[0]))
             return false;
-        if (read.Tokens < Curves) {
+        if (read.Tokens < Curves || (WholeBlocks && read.Tokens > Curves)) {
             findings.Add(TLASDataFindings::dfValueCount, line);
             return false;
         }
@@ -718,7 +803,9 @@ void TLASReader::Clear()
     m_versLineRead = false;
     m_versionSectionLine = 0;
     m_logSet.reset();
-    m_tabDelimited = false;
+    m_delimiter = 0;
+    DepthUnitText.clear();
+    DepthUnitLength = 0;
     m_findings = TLASDataFindings();
     HeaderWarnings.clear();
     m_fileName.clear();
@@ -783,7 +870,7 @@ QString TLASReader::ErrorText(int code)
     case 105:
         return QStringLiteral("Invalid LAS file");
     case 106:
-        return QStringLiteral("Unsupported data delimiter (DLM): only SPACE and TAB are read");
+        return QStringLiteral("Unsupported data delimiter (DLM): only SPACE, TAB and COMMA are read");
     case 107:
         return QStringLiteral("The file is UTF-16 (Unicode) text, which LAS files are not written in; "
                               "save it as ANSI or UTF-8 text and import it again");
@@ -807,15 +894,17 @@ QStringList TLASReader::Warnings() const
     return HeaderWarnings + m_findings.Texts(int(DataCols.size()));
 }
 
-TUnits TLASReader::DetectUnit(const QString &unitText)
+double TLASReader::DetectUnit(const QString &unitText, bool replace)
 {
     if (unitText.isEmpty())
-        return tuUnknown;
-    const QChar first = unitText.at(0);
-    const TUnits unit = first == u'M' || first == u'm' ? tuMeters : first == u'F' || first == u'f' ? tuFeet : tuUnknown;
-    if (DepthUnit == tuUnknown)
-        DepthUnit = unit;
-    return unit;
+        return 0;
+    const double metres = LengthUnitMetres(unitText);
+    if (DepthUnitText.isEmpty() || ((replace || DepthUnitLength == 0) && metres > 0)) {
+        DepthUnitText = unitText;
+        DepthUnitLength = metres;
+        DepthUnit = DepthUnitOfMetres(metres);
+    }
+    return metres;
 }
 
 namespace {
@@ -857,8 +946,10 @@ void TLASReader::ParseHeader()
     if (m_decoder.NotUtf8 && file.TextBegin() > 0)
         HeaderWarnings << QStringLiteral("The file is marked as UTF-8 text but its header is not: the bytes that "
                                          "are not UTF-8 read as \uFFFD.");
-    if (!m_decoder.NotUtf8 || file.TextBegin() > 0)
+    if (!m_decoder.NotUtf8 || file.TextBegin() > 0) {
+        DropCurvesPastData(file);
         return;
+    }
     const QString fileName = m_fileName;
     const int codePage = m_chosenCodePage;
     Clear();
@@ -868,6 +959,62 @@ void TLASReader::ParseHeader()
     HeaderWarnings << QStringLiteral("The file is not UTF-8 text; its header was read in the code page %1.")
                           .arg(CodePageCaption(codePage));
     ParseSections(file);
+    DropCurvesPastData(file);
+}
+
+// The rows of a file may hold values for fewer curves than it defines: when
+// each of the first data lines holds the same number of values, fewer than
+// the curves, the curves past them have no values in the file. They are named
+// and left out, and the rows are read with the curves they hold values for.
+void TLASReader::DropCurvesPastData(const TReadFile &file)
+{
+    constexpr int kLinesLooked = 10;
+    if (m_wrapped || DataCols.size() < 2)
+        return;
+    const TDataStart data = FindData(file, m_logSet, m_decoder.CodePage);
+    if (data.Offset < 0)
+        return;
+    const TDelimiter delimiter{m_delimiter};
+    TLineReader lines(file, data.Offset, file.Size());
+    int columns = -1;
+    int looked = 0;
+    int64_t firstLine = 0;
+    int64_t lineNo = data.Line;
+    try {
+        while (!lines.AtEnd() && looked < kLinesLooked) {
+            const std::string_view raw = lines.ReadLine();
+            ++lineNo;
+            const std::string_view trimmed = TrimView(raw);
+            if (OpensSection(trimmed))
+                break;
+            if (!IsDataLine(trimmed))
+                continue;
+            const int count = delimiter.Count(delimiter.Trim(raw));
+            if (columns >= 0 && count != columns)
+                return;
+            if (columns < 0)
+                firstLine = lineNo;
+            columns = count;
+            ++looked;
+        }
+    } catch (const ELineTooLong &) {
+        return;  // reading the data names the line
+    }
+    if (columns < 2 || columns >= int(DataCols.size()))
+        return;
+    QStringList names;
+    for (size_t k = size_t(columns); k < DataCols.size(); ++k)
+        names << DataCols[k]->Name;
+    HeaderWarnings << QStringLiteral("Line %1: the data rows hold %2 values, fewer than the %3 curves defined: "
+                                     "%4 %5 %6 no values in the file and %7 not read.")
+                          .arg(firstLine)
+                          .arg(columns)
+                          .arg(DataCols.size())
+                          .arg(names.size() == 1 ? QStringLiteral("the curve") : QStringLiteral("the curves"),
+                               names.join(QStringLiteral(", ")),
+                               names.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"),
+                               names.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    DataCols.resize(size_t(columns));
 }
 
 void TLASReader::ParseSections(const TReadFile &file)
@@ -903,7 +1050,7 @@ void TLASReader::ParseSections(const TReadFile &file)
             break;
         case TSectionKind::Data:
             atData = true;
-            HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter, cursor.Decoder);
+            HeaderWarnings << SectionsAfterData(cursor.Lines, cursor.Counter, cursor.Decoder, m_logSet);
             break;
         case TSectionKind::NotRead:
             HeaderWarnings << SectionNotReadText(line, cursor.Counter, false);
@@ -956,14 +1103,18 @@ void TLASReader::ReadVersionSection(THeaderCursor &cursor)
             if (ErrorCode == 0 && Version <= 2.0)
                 m_wrapped = var.Value.startsWith(u'Y', Qt::CaseInsensitive);
         } else if (SameText(var.Name, QStringLiteral("DLM"))) {
-            // Values are read between blanks and tabs; data delimited in any
-            // other way would be read as nonsense.
+            // Values are read between runs of blanks, or between the tabs or
+            // commas declared; data delimited in any other way would be read
+            // as nonsense.
             const QString delimiter = var.Value.toUpper();
-            if (!delimiter.isEmpty() && delimiter != QLatin1String("SPACE") && delimiter != QLatin1String("TAB")) {
+            if (delimiter == QLatin1String("TAB")) {
+                m_delimiter = '\t';
+            } else if (delimiter == QLatin1String("COMMA")) {
+                m_delimiter = ',';
+            } else if (!delimiter.isEmpty() && delimiter != QLatin1String("SPACE")) {
                 Record(106, cursor.Counter);
                 return;
             }
-            m_tabDelimited = delimiter == QLatin1String("TAB");
         }
         cursor.Next();
     }
@@ -977,7 +1128,7 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
         const char16_t *Desc;
         double TLASReader::*Field;
         int Code;
-        TUnits Unit = tuUnknown;
+        QString Unit = QString();  // the length in metres, or the text of a unit not known
     };
     TDepthLine depthLines[] = {
         {u"STRT", u"Starting Depth", &TLASReader::Start, 101},
@@ -996,7 +1147,8 @@ void TLASReader::ReadWellSection(THeaderCursor &cursor)
             if (name == QStringView(candidate.Name))
                 depthLine = &candidate;
         if (depthLine) {
-            depthLine->Unit = DetectUnit(var->Units);
+            const double metres = DetectUnit(var->Units);
+            depthLine->Unit = metres > 0 ? QString::number(metres, 'g', 17) : var->Units.toUpper();
             if (var->Desc.isEmpty())
                 var->Desc = QString::fromUtf16(depthLine->Desc);
             double value = 0;
@@ -1055,9 +1207,7 @@ void TLASReader::ReadListSection(THeaderCursor &cursor, char kind)
             if (DataCols.empty()) {
                 curve->Include = true;
                 curve->FieldName = QStringLiteral("Depth");
-                const TUnits unit = DetectUnit(curve->Units);
-                if (unit != tuUnknown)
-                    DepthUnit = unit;
+                DetectUnit(curve->Units, true);
             }
             DataCols.push_back(std::move(curve));
         }
@@ -1133,7 +1283,8 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
     if (m_wrapped) {
         results.push_back(newRanges());
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedValues rows(lines, data.Line + 1, NullVal, TDelimiter{m_tabDelimited});
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step);
+        rules.WholeBlocks = true;
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, nullptr);
             if (rules.Accept(values.data(), read, m_findings, rows.RowLine()))
@@ -1152,7 +1303,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
             std::vector<double> rowValues(static_cast<size_t>(curves));
             ReadPieceRows(file, piece, [&](std::string_view line, int64_t lineNo) {
                 const TRowRead read =
-                    ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal, TDelimiter{m_tabDelimited});
+                    ReadLineValues(line, rowValues.data(), curves, nullptr, NullVal, TDelimiter{m_delimiter});
                 if (rules.Accept(rowValues.data(), read, piece.Findings, lineNo))
                     widen(ranges, rowValues.data());
             });
@@ -1231,7 +1382,8 @@ int TLASReader::ExtractRows(TLASRows &Data)
         std::vector<double> values(static_cast<size_t>(curves));
         std::vector<double> row(rowSize);
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedValues rows(lines, data.Line + 1, NullVal, TDelimiter{m_tabDelimited});
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step);
+        rules.WholeBlocks = true;
         int64_t rowIndex = 0;
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, rules.Needed.data());
@@ -1283,7 +1435,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
                 if (rowIndex++ % decimate != 0)
                     return;
                 const TRowRead read = ReadLineValues(line, values.data(), rules.LastNeeded + 1, rules.Needed.data(),
-                                                     NullVal, TDelimiter{m_tabDelimited});
+                                                     NullVal, TDelimiter{m_delimiter});
                 if (rules.Accept(values.data(), read, piece.Findings, lineNo)) {
                     if (piece.Kept == piece.Slots)  // the room of the piece was counted wrong
                         throw Exception(QStringLiteral("The LAS data section was read inconsistently."));

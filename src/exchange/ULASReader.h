@@ -15,7 +15,9 @@
 // depth cannot be read or that holds fewer values than curves is left out, a
 // row of more values than curves keeps the curves' values and leaves out the
 // rest, and a value that is no number is read as missing, each counted with
-// the numbers of its first lines.
+// the numbers of its first lines. A wrapped block is taken only when it holds
+// one value per curve. Curves past the values every data row holds at the
+// start of the section are named and left out.
 
 #include "data/BoreholeUnits.h"
 #include "platform/Compat.h"
@@ -141,6 +143,12 @@ public:
     double NullConversion = 0;
     int DecimateInterval = 1;
     int ErrorCode = 0;
+    // The unit of the depths as the file names it (the depth curve's when it
+    // names a known length unit, else the first one STRT, STOP or STEP name),
+    // the length of one in metres (0 for none known) and, when it is metres
+    // or feet, that unit.
+    QString DepthUnitText;
+    double DepthUnitLength = 0;
     TUnits DepthUnit = tuUnknown;
     QStringList Comments;
     // The findings of the header that did not stop it, each naming its line.
@@ -172,7 +180,11 @@ private:
     void ReadVersionSection(THeaderCursor &cursor);
     void ReadWellSection(THeaderCursor &cursor);
     void ReadListSection(THeaderCursor &cursor, char kind);
-    TUnits DetectUnit(const QString &unitText);
+    // The length unit of a depth line's unit text; the first one named, or a
+    // known one of the depth curve (`replace`), becomes the depths' unit.
+    double DetectUnit(const QString &unitText, bool replace = false);
+    // Curves the data rows hold no values for are named and left out.
+    void DropCurvesPastData(const TReadFile &file);
     // Records a finding of the given line; a fatal one already held is never
     // replaced by a warning, and a warning is kept among HeaderWarnings.
     void Record(int code, int line);
@@ -187,7 +199,8 @@ private:
     // The index of the LAS 3.0 log set read (empty when it has none); none
     // before a log set's section is met.
     std::optional<QString> m_logSet;
-    // DLM TAB: only tabs separate the values of a data line.
-    bool m_tabDelimited = false;
+    // DLM TAB or COMMA: that character alone separates the values of a data
+    // line, each one cell; 0 for runs of blanks and tabs.
+    char m_delimiter = 0;
     TLASDataFindings m_findings;
 };

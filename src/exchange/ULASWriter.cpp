@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,61 +69,74 @@ private:
     QHash<QString, int> m_nextNumber;
 };
 
-// The unit of the depths as they are imported: the file's own, or the other
-// one when the depths are converted from feet to metres or back.
+// The depth factor the reader applies as it stands.
+double ChosenFactor(const TLASReader &reader)
+{
+    return reader.ConvertDepths ? reader.DepthConversion : 1;
+}
+
+// The unit of the depths as they are imported: the file's own through the
+// factor chosen; tuUnknown when that is neither metres nor feet.
 TUnits ImportedDepthUnit(const TLASReader &reader)
 {
-    if (!reader.ConvertDepths || std::fabs(reader.DepthConversion - 1) < 1e-12)
-        return reader.DepthUnit;
-    if (reader.DepthUnit == tuFeet && std::fabs(reader.DepthConversion - 0.3048) < 1e-9)
-        return tuMeters;
-    if (reader.DepthUnit == tuMeters && std::fabs(reader.DepthConversion * 0.3048 - 1) < 1e-9)
-        return tuFeet;
-    return tuUnknown;
+    const double factor = ChosenFactor(reader);
+    return factor == 0 ? tuUnknown : DepthUnitOfMetres(reader.DepthUnitLength / factor);
 }
 
-// The factor from one depth unit to the other; 1 for the same unit.
-double DepthUnitFactor(TUnits from, TUnits to)
+// The unit of the file's depths as the user knows it.
+QString FileUnitWord(const TLASReader &reader)
 {
-    if (from == to)
-        return 1;
-    return from == tuFeet ? 0.3048 : 1 / 0.3048;
+    return reader.DepthUnit != tuUnknown ? DepthUnitWord(reader.DepthUnit) : reader.DepthUnitText;
 }
 
-// The depths of the file go into a data file that already holds depths in
-// one unit in that unit, whatever conversion was chosen: a data file never
-// holds depths in two units. The reader's conversion is set for the import
-// and given back after it; the depth window, typed in the depths' unit as
-// chosen, moves with it.
-class TDepthsInHeldUnit {
+// The depths of the file go into a data file in metres or feet, whatever
+// length unit the file names: into the unit the data file already holds its
+// depths in, else into the unit the conversion chosen gives, else into
+// metres (feet for a file in inches). A data file never holds depths in two
+// units, nor in a unit it cannot name. The reader's conversion is set for
+// the import and given back after it; the depth window, typed in the depths'
+// unit as chosen, moves with it. A factor of the user's own that gives no
+// unit is left as it is.
+class TDepthsInDataUnit {
 public:
-    TDepthsInHeldUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
+    TDepthsInDataUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
     {
-        // A factor of the user's own that is no change of unit is left as it is.
-        const TUnits chosen = ImportedDepthUnit(reader);
-        if (held == tuUnknown || chosen == tuUnknown || chosen == held)
+        const double fileLength = reader.DepthUnitLength;
+        if (fileLength == 0)
             return;
-        const double factor = DepthUnitFactor(reader.DepthUnit, held);
-        const double chosenFactor = reader.ConvertDepths ? reader.DepthConversion : 1;
-        reader.ConvertDepths = factor != 1;
+        const double chosenFactor = ChosenFactor(reader);
+        const TUnits chosen = ImportedDepthUnit(reader);
+        if (chosen == tuUnknown && reader.ConvertDepths && std::fabs(chosenFactor - 1) > 1e-12)
+            return;
+        const bool imperial = std::fabs(fileLength / DepthUnitMetres(tuFeet) - 1) < 1e-5 || fileLength == 0.0254;
+        const TUnits target = held != tuUnknown ? held : chosen != tuUnknown ? chosen : imperial ? tuFeet : tuMeters;
+        if (chosen == target)
+            return;
+        const double factor = fileLength / DepthUnitMetres(target);
+        reader.ConvertDepths = true;
         reader.DepthConversion = factor;
         if (reader.FilterDepths && chosenFactor != 0) {
             reader.FilterMin = reader.FilterMin / chosenFactor * factor;
             reader.FilterMax = reader.FilterMax / chosenFactor * factor;
         }
-        notes << QStringLiteral("The data already held has its depths in %1: the depths of the file, in %2, were "
-                                "imported in %1, as a data file holds its depths in one unit.")
-                     .arg(DepthUnitWord(held), DepthUnitWord(reader.DepthUnit));
+        if (held != tuUnknown)
+            notes << QStringLiteral("The data already held has its depths in %1: the depths of the file, in %2, were "
+                                    "imported in %1, as a data file holds its depths in one unit.")
+                         .arg(DepthUnitWord(held), FileUnitWord(reader));
+        else
+            notes << QStringLiteral("The depths of the file, in %2, were imported in %1, a unit a data file holds "
+                                    "its depths in.")
+                         .arg(DepthUnitWord(target), FileUnitWord(reader));
     }
-    ~TDepthsInHeldUnit()
+    ~TDepthsInDataUnit()
     {
         m_reader.ConvertDepths = m_saved.ConvertDepths;
         m_reader.DepthConversion = m_saved.DepthConversion;
         m_reader.FilterMin = m_saved.FilterMin;
         m_reader.FilterMax = m_saved.FilterMax;
     }
-    TDepthsInHeldUnit(const TDepthsInHeldUnit &) = delete;
-    TDepthsInHeldUnit &operator=(const TDepthsInHeldUnit &) = delete;
+    TDepthsInDataUnit(const TDepthsInDataUnit &) = delete;
+    TDepthsInDataUnit &operator=(const TDepthsInDataUnit &) = delete;
 
 private:
     struct TSaved {
@@ -138,6 +152,13 @@ private:
     TSaved m_saved;
 };
 
+// Whether the data file holds any depth before the import.
+bool HoldsDepths(TQDDataModule &module)
+{
+    module.UpdateMinMaxDepth();
+    return module.MinDepth() <= module.MaxDepth();
+}
+
 }  // namespace
 
 void TLASWriter::Import()
@@ -146,8 +167,18 @@ void TLASWriter::Import()
     m_cancelled = false;
     m_elevationEntry.clear();
     TLASReader &reader = *LasImp_Ref;
+    m_warnings.clear();
+    // Depths in a unit that cannot be converted would stand as another unit's.
+    if (reader.DepthUnitLength == 0 && !reader.DepthUnitText.isEmpty()) {
+        m_warnings << QStringLiteral("Nothing was imported from %1: its depths are in \"%2\", which is not a length "
+                                     "unit the import knows (m, cm, mm, km, ft or in).")
+                          .arg(reader.Filename(), reader.DepthUnitText);
+        ZardozWarning(m_warnings.front());
+        return;
+    }
+    m_heldDepths = HoldsDepths(*TheList_Ref);
     QStringList unitNotes;
-    const TDepthsInHeldUnit inHeldUnit(reader, ModuleDepthUnit(*TheList_Ref), unitNotes);
+    const TDepthsInDataUnit inDataUnit(reader, ModuleDepthUnit(*TheList_Ref), unitNotes);
     {
         const TStatusWindowCloser closer;
         ZardozStatus(QStringLiteral("Extracting data from ") + reader.Filename());
@@ -188,10 +219,18 @@ void TLASWriter::UpdateBoreholeInfo()
     const TLASReader &reader = *LasImp_Ref;
     TQDDataModule &module = *TheList_Ref;
     ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
-    // In the unit the depths are imported in.
-    const double factor = reader.ConvertDepths ? reader.DepthConversion : 1;
-    module.TopDepth = reader.Start * factor;
-    module.BaseDepth = reader.Stop * factor;
+    // In the unit the depths are imported in. A data file that held depths
+    // before keeps its range, widened to take the file's.
+    const double factor = ChosenFactor(reader);
+    const double start = reader.Start * factor;
+    const double stop = reader.Stop * factor;
+    if (m_heldDepths) {
+        module.TopDepth = std::min({module.TopDepth, start, stop});
+        module.BaseDepth = std::max({module.BaseDepth, start, stop});
+    } else {
+        module.TopDepth = start;
+        module.BaseDepth = stop;
+    }
     // The hole's top is the ground; a file that gives no ground elevation
     // has its top where its depths count from.
     const TLasElevations elevations = ReadLasElevations(reader, ImportedDepthUnit(reader));

@@ -4,7 +4,10 @@
 // table of depth and value (a null value kept is an empty value), and
 // optionally two curves one orientation table. Updating the borehole
 // information also takes the elevations of the file's depth datum and of the
-// ground, and writes them into the "Elevation" entry.
+// ground, and writes them into the "Elevation" entry; and it takes the
+// file's depth range: the whole of it for a data file that held no depths,
+// else the held range widened to take it. Depths in any length unit the file
+// names go in as metres or feet, told; a unit not known stops the import.
 
 #include "exchange/ULASReader.h"
 
@@ -57,4 +60,5 @@ private:
     int m_percentShown = 0;
     // The text of the "Elevation" entry, from the borehole information.
     QString m_elevationEntry;
+    bool m_heldDepths = false;  // the data file held depths before the import
 };

@@ -263,8 +263,10 @@ struct TWholeTextFile {
 
 }  // namespace
 
-QString ReadTextFileByLines(const QString &path, qint64 limit)
+QString ReadTextFileByLines(const QString &path, qint64 limit, int codePage, bool *inCodePage)
 {
+    if (inCodePage)
+        *inCodePage = false;
     const TWholeTextFile opened(path, limit);
     const TReadFile &file = opened.File;
     if (file.Utf16())
@@ -295,8 +297,12 @@ QString ReadTextFileByLines(const QString &path, qint64 limit)
     });
     if (!valid) {
         length = 0;
+        if (inCodePage)
+            *inCodePage = true;
+        // Pieces end at line ends, and no code page offered has a line-end
+        // byte inside a character, so each piece decodes on its own.
         ForEachPiece(file, opened.Limit, [&](QByteArrayView piece) {
-            const QString decoded = DecodeWindows1252(piece);
+            const QString decoded = codePage > 0 ? DecodeCodePage(piece, codePage) : DecodeWindows1252(piece);
             std::copy(decoded.cbegin(), decoded.cend(), room(decoded.size()));
             length += decoded.size();
         });

@@ -116,8 +116,10 @@ void CheckLineLengths(const QString &path, qint64 limit = 0);
 // UTF-8, else Windows-1252), with every line ended by LF. Read a line at a
 // time, a small piece decoded at once, so the bytes are never held whole
 // beside the text. Raises ELineTooLong for a line longer than the limit
-// (`limit`, or LineByteLimit() when 0).
-QString ReadTextFileByLines(const QString &path, qint64 limit = 0);
+// (`limit`, or LineByteLimit() when 0). A file that is not UTF-8 is read in
+// `codePage` instead of Windows-1252 when one is given, and `inCodePage`, when
+// given, tells whether it was.
+QString ReadTextFileByLines(const QString &path, qint64 limit = 0, int codePage = 0, bool *inCodePage = nullptr);
 
 // The same text as ReadTextFileByLines, every line ended by LF, kept as its
 // UTF-8 bytes: a file in UTF-8 (most are) is taken as it stands, so the text

@@ -127,14 +127,13 @@ bool ParseCellRef(const char *ref, int &row, int &col)
     return true;
 }
 
-// As much of a text as a cell can hold: its length limit in characters as
-// written, each of at most four bytes. What lies beyond is cut off anyway, so
-// a hostile text of a gigabyte is not copied whole.
-constexpr size_t kMaxCellTextBytes = size_t(TXlWorksheet::MaxTextLength) * 4;
-
-std::string_view CellTextWithin(const char *text, size_t room = kMaxCellTextBytes)
+// A cell's text as the file has it, whole: a cell of a file may hold more
+// than the characters a workbook program lets it hold, and what it holds is
+// read, never cut. No text is longer than the part that holds it, whose size
+// the reader bounds (MaxUnpackedBytes, named when a workbook passes it).
+std::string_view WholeCellText(const char *text)
 {
-    return std::string_view(text, strnlen(text, room));
+    return std::string_view(text);
 }
 
 // The text of a shared or inline string: plain, or rich-text runs joined.
@@ -142,14 +141,13 @@ std::string_view CellTextWithin(const char *text, size_t room = kMaxCellTextByte
 std::string StringItemText(const pugi::xml_node &item)
 {
     std::string text;
-    for (pugi::xml_node child = item.first_child(); child && text.size() < kMaxCellTextBytes;
-         child = child.next_sibling()) {
+    for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         if (Is(child, "t"))
-            text += CellTextWithin(child.child_value(), kMaxCellTextBytes - text.size());
+            text += WholeCellText(child.child_value());
         else if (Is(child, "r"))
-            text += CellTextWithin(Child(child, "t").child_value(), kMaxCellTextBytes - text.size());
+            text += WholeCellText(Child(child, "t").child_value());
     }
     return XlDecodeCellText(text);
 }
@@ -742,7 +740,7 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             } else if (!ParseNumber(value, number)) {
                 // Not a number the spreadsheet would have written: kept as
                 // it stands rather than lost.
-                addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
+                addText(std::string(WholeCellText(value)), TXlValue::xvText, cell);
             } else if (style < m_styleKinds.size() && m_styleKinds[style] == skDuration) {
                 // Elapsed time, not a date: shown as the format shows it.
                 addText(XlDurationText(number, m_styleCodes[style]).toStdString(), TXlValue::xvText, cell);
@@ -765,7 +763,7 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             if (is)
                 addText(StringItemText(is), TXlValue::xvText, cell);
             else if (v)
-                addText(XlDecodeCellText(CellTextWithin(value)), TXlValue::xvText, cell);
+                addText(XlDecodeCellText(WholeCellText(value)), TXlValue::xvText, cell);
         } else if (!v) {
             continue;
         } else if (std::strcmp(type, "s") == 0) {
@@ -779,13 +777,13 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
                 cell.Text = local;
             }
         } else if (std::strcmp(type, "str") == 0) {
-            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvText, cell);
+            addText(std::string(WholeCellText(value)), TXlValue::xvText, cell);
         } else if (std::strcmp(type, "b") == 0) {
             double number = 0;
             cell.Kind = TXlValue::xvBoolean;
             cell.Number = (ParseNumber(value, number) && number != 0) || std::strcmp(value, "true") == 0 ? 1 : 0;
         } else if (std::strcmp(type, "e") == 0) {
-            addText(XlClipCellText(std::string(CellTextWithin(value))), TXlValue::xvError, cell);
+            addText(std::string(WholeCellText(value)), TXlValue::xvError, cell);
         } else if (std::strcmp(type, "d") == 0) {
             // An ISO 8601 date and time, shown as a date-styled number is.
             const QDateTime when = QDateTime::fromString(QString::fromUtf8(value).trimmed(), Qt::ISODate);
@@ -797,7 +795,7 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
                 if (!dateText.isEmpty())
                     text = dateText;
             }
-            addText(XlClipCellText(text.toStdString()), TXlValue::xvText, cell);
+            addText(text.toStdString(), TXlValue::xvText, cell);
         }
         if (cell.Kind == TXlValue::xvEmpty)
             continue;

@@ -120,7 +120,7 @@ std::string XlClipCellText(std::string utf8)
 std::string XlDecodeCellText(std::string_view utf8)
 {
     if (utf8.find("_x") == std::string_view::npos)
-        return XlClipCellText(std::string(utf8));
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) {
@@ -144,7 +144,7 @@ std::string XlDecodeCellText(std::string_view utf8)
             AppendUtf8(out, uint32_t(unit));
         }
     }
-    return XlClipCellText(std::move(out));
+    return out;
 }
 
 std::string XlEncodeCellText(std::string_view utf8)

@@ -11,7 +11,7 @@
 #include <string_view>
 
 // The cell text of the file's UTF-8 text: escapes replaced by their
-// characters (a lone surrogate by U+FFFD), cut to the cell's length limit.
+// characters (a lone surrogate by U+FFFD), whole however long.
 std::string XlDecodeCellText(std::string_view utf8);
 
 // The UTF-8 text to write for a cell: control characters (but tab and line

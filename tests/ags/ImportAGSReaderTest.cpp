@@ -392,7 +392,8 @@ TEST_F(AgsReaderTest, Ags3MalformedRowsAreReportedOrReadSensibly)
         EXPECT_EQ(block.LineCount(), 1);
         EXPECT_EQ(reports(), 1);
         EXPECT_TRUE(log().contains(QStringLiteral("Column Mismatch"))) << log().toStdString();
-        EXPECT_TRUE(log().contains(QStringLiteral("3 headings, 4 units"))) << log().toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("input.ags: Line 3 of group HOLE: 3 headings, 4 units")))
+            << log().toStdString();
     }
     {
         SCOPED_TRACE("<CONT> before any data row is passed over");
@@ -509,9 +510,9 @@ TEST_F(AgsReaderTest, Ags4TypesAreCheckedAgainstTheirOwnCount)
         {"HEADING, TYPE, UNIT in that order",
          AgsText({"\"HEADING\",\"A\",\"B\",\"C\"", "\"TYPE\",\"X\",\"X\",\"X\"", "\"UNIT\",\"\",\"m\",\"\""}), ""},
         {"fewer types than headings", AgsText({"\"HEADING\",\"A\",\"B\",\"C\"", "\"TYPE\",\"X\",\"X\""}),
-         "3 headings, 2 types"},
+         "input.ags: Line 6 of group ISPT: 3 headings, 2 types"},
         {"more units than headings", AgsText({"\"HEADING\",\"A\",\"B\"", "\"UNIT\",\"\",\"m\",\"m\""}),
-         "2 headings, 3 units"},
+         "input.ags: Line 6 of group ISPT: 2 headings, 3 units"},
         {"fewer units are padded", AgsText({"\"HEADING\",\"A\",\"B\"", "\"UNIT\",\"\""}), ""},
     };
     for (const auto &c : cases) {

@@ -85,3 +85,49 @@ inline QString WriteFileBytes(const QString &path, const QByteArray &bytes)
         file.write(bytes);
     return path;
 }
+
+// A memo file as each kind writes it, holding the texts in order: kind '3'
+// (dBASE III: 512-byte blocks, each text ended by two 0x1A), '4' (dBASE IV:
+// the block size in the header, each text headed by FF FF 08 00 and its
+// length counting the head) or 'F' (FoxPro: big-endian block size, each text
+// headed by its type and length). The 512-byte header takes the first
+// blocks; blocks gets each text's block number.
+inline QByteArray MemoImage(char kind, const std::vector<QByteArray> &texts, std::vector<uint32_t> &blocks,
+                            int blockSize = 64)
+{
+    if (kind == '3')
+        blockSize = 512;
+    QByteArray bytes(512, '\0');
+    if (kind == '4')
+        PutU16(bytes, 20, unsigned(blockSize));
+    if (kind == 'F') {
+        bytes[6] = char((blockSize >> 8) & 0xFF);
+        bytes[7] = char(blockSize & 0xFF);
+    }
+    const auto bigEndian = [](uint32_t value) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char((value >> (8 * (3 - i))) & 0xFF);
+        return out;
+    };
+    blocks.clear();
+    for (const QByteArray &text : texts) {
+        blocks.push_back(uint32_t(bytes.size() / blockSize));
+        QByteArray stored;
+        if (kind == '3') {
+            stored = text + "\x1A\x1A";
+        } else if (kind == '4') {
+            stored = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0') + text;
+            PutU32(stored, 4, uint32_t(text.size() + 8));
+        } else {
+            stored = bigEndian(1) + bigEndian(uint32_t(text.size())) + text;
+        }
+        stored += QByteArray((blockSize - stored.size() % blockSize) % blockSize, '\0');
+        bytes += stored;
+    }
+    if (kind == 'F')
+        bytes.replace(0, 4, bigEndian(uint32_t(bytes.size() / blockSize)));
+    else
+        PutU32(bytes, 0, uint32_t(bytes.size() / blockSize));
+    return bytes;
+}

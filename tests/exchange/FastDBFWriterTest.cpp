@@ -109,7 +109,7 @@ TEST_F(DbfReaderTest, VisualFoxProTablesWithPlainFields)
     EXPECT_EQ(reader.Fields[2].FieldName, QByteArray("KEY"));
     EXPECT_EQ(reader.Fields[2].DataAddr, 14u);
     EXPECT_EQ(reader.AsString(0), QByteArray("12.5"));
-    EXPECT_EQ(reader.AsString(1), QByteArray("7"));
+    EXPECT_EQ(reader.AsString(1), QByteArray());  // no memo file beside the table
     EXPECT_EQ(reader.AsString(2), QByteArray("Sand"));
     reader.Next();
     EXPECT_EQ(reader.AsString(1), QByteArray());
@@ -124,6 +124,83 @@ TEST_F(DbfReaderTest, VisualFoxProTablesWithPlainFields)
             << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("); Visual FoxPro tables with such fields are not supported.")));
     }
+}
+
+// Memo fields read their texts from the memo file beside the table, in the
+// layout of the table's kind: dBASE III and IV ".dbt", FoxPro ".fpt" (Visual
+// FoxPro with binary references). A text may span blocks and hold line
+// breaks; a blank reference is no text. A reference outside the memo file is
+// refused naming the file and the block; a table without its memo file
+// reads its memos empty and says so.
+TEST_F(DbfReaderTest, MemoFieldsReadTheirTextsFromTheMemoFile)
+{
+    const std::vector<QByteArray> texts = {"Soft brown CLAY", QByteArray(1000, 'g') + "end",
+                                           "Gr\xC3\xA8s fin\r\nwith shells", ""};
+    const struct {
+        uint8_t version;
+        char memo;
+        const char *extension;
+    } kinds[] = {{0x83, '3', "dbt"}, {0x8B, '4', "DBT"}, {0xF5, 'F', "fpt"}, {0x30, 'F', "FPT"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(int(k.version));
+        std::vector<uint32_t> blocks;
+        const QByteArray memo = MemoImage(k.memo, texts, blocks);
+        const bool binary = k.version == 0x30;
+        std::vector<DbfRecord> records;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const uint32_t block = texts[i].isEmpty() ? 0 : blocks[i];
+            QByteArray reference(4, '\0');
+            PutU32(reference, 0, block);
+            if (!binary)
+                reference = block == 0 ? QByteArray() : QByteArray::number(block).rightJustified(10, ' ');
+            records.push_back({{QByteArray::number(qulonglong(i)), reference}});
+        }
+        const QString base = QStringLiteral("memo%1").arg(int(k.version));
+        WriteFileBytes(dir.filePath(base + u'.' + QLatin1String(k.extension)), memo);
+        reader.SetFilename(
+            write(DbfImage({{"KEY", 'C', 4}, {"NOTES", 'M', binary ? 4 : 10}}, records, k.version), base + ".dbf"));
+        ASSERT_NO_THROW(reader.Open());
+        EXPECT_TRUE(reader.MemoFileMissing().isEmpty());
+        reader.First();
+        for (const QByteArray &text : texts) {
+            EXPECT_EQ(reader.AsString(1), text);
+            reader.Next();
+        }
+        // What the import takes of each, decoded in place.
+        QStringList imported;
+        reader.ForEachRecord([&](const char *record, uint32_t) {
+            TTextBuilder cell;
+            EXPECT_EQ(reader.AppendFieldText(record, 1, u'.', cell), TDbfReader::cfNone);
+            imported << cell.Take();
+        });
+        EXPECT_EQ(imported, (QStringList{QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]),
+                                         QString::fromUtf8(texts[2]), QString()}));
+
+        // A reference past the end of the memo file.
+        QByteArray past(4, '\0');
+        PutU32(past, 0, 100000);
+        reader.SetFilename(write(DbfImage({{"KEY", 'C', 4}, {"NOTES", 'M', binary ? 4 : 10}},
+                                          {{{"0", binary ? past : QByteArray("    100000")}}}, k.version),
+                                 base + "b.dbf"));
+        WriteFileBytes(dir.filePath(base + "b." + QLatin1String(k.extension)), memo);
+        reader.Open();
+        try {
+            reader.AsString(1);
+            ADD_FAILURE() << "read past the memo file";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Damaged memo file ")) &&
+                        e.Message().endsWith(QStringLiteral(": the text of block 100000 lies past the end of the "
+                                                            "file.")))
+                << e.Message().toStdString();
+        }
+    }
+
+    EXPECT_EQ(openError(DbfImage(kLithology, LithologyRows(), 0x83)), QString());
+    EXPECT_EQ(reader.AsString(4), QByteArray());
+    EXPECT_EQ(reader.MemoFileMissing(),
+              QStringLiteral("The table \"bad%1.dbf\" keeps the texts of its memo field NOTES in a memo file "
+                             "\"bad%1.dbt\", which is not beside it: it is read empty.")
+                  .arg(files));
 }
 
 TEST_F(DbfReaderTest, StructureFieldsAndTheirTypeNames)
@@ -210,7 +287,7 @@ TEST_F(DbfReaderTest, FieldsAsTextByType)
         {'L', "n", "False", F::cfNone},
         {'L', "?", "", F::cfNone},
         {'L', " ", "", F::cfNone},
-        {'M', "        12", "        12", F::cfNone},
+        {'M', "        12", "", F::cfNone},  // no memo file beside the table
         {'B', "  x  ", "  x", F::cfNone},
     };
     for (const auto &c : cases) {

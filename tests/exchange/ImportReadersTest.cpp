@@ -1,6 +1,7 @@
 #include "exchange/ImportReaders.h"
 
 #include "exchange/DbfImage.h"
+#include "platform/CodePageChoice.h"
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
@@ -432,6 +433,46 @@ TEST_F(AsciiReaderTest, ByteOrderMarksAndEightBitText)
     }
 }
 
+// A text file that is not UTF-8 is read in the code page chosen, and the
+// warning names it; a UTF-8 file, with a mark or without, reads as UTF-8
+// whatever is chosen, without a word.
+TEST_F(AsciiReaderTest, TextIsReadInTheCodePageChosenAndTheWarningNamesIt)
+{
+    const struct {
+        const char *what;
+        QString text;
+        int codePage;
+        bool utf8;
+        bool mark;
+    } cases[] = {
+        {"cp1251", QStringLiteral("Глина,Песок"), 1251, false, false},
+        {"cp1250", QStringLiteral("Žlutý jíl,Štěrk"), 1250, false, false},
+        {"cp1252", QStringLiteral("Argile grès,Sable"), 1252, false, false},
+        {"cp866", QStringLiteral("Глина,Суглинок"), 866, false, false},
+        {"KOI8-R", QStringLiteral("Глина,Супесь"), 20866, false, false},
+        {"UTF-8 without a mark", QStringLiteral("Глина,grès"), 1251, true, false},
+        {"UTF-8 with a mark", QStringLiteral("Žlutý,Глина"), 1250, true, true},
+    };
+    reader.Delim = u',';
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(IsCodePageSupported(c.codePage));
+        const QString content = c.text + QStringLiteral("\n1,2\n");
+        const QByteArray bytes =
+            c.utf8 ? EncodeText(content, TextEncoding::Utf8, c.mark) : EncodeCodePage(content, c.codePage);
+        ErrorObj().ErrorCount = 0;
+        reader.CodePage = c.codePage;
+        const QStringList blocks = readAll(bytes, false);
+        ASSERT_EQ(blocks.size(), 1);
+        EXPECT_EQ(blocks[0], QStringLiteral("untitled|untitled|") + c.text + QStringLiteral("|1,2"));
+        EXPECT_EQ(reader.CodePageUsed(), c.utf8 ? 65001 : c.codePage);
+        const QString warning = QStringLiteral("\"blocks%1.txt\" is not UTF-8 text; it was read in the code page %2.")
+                                    .arg(files)
+                                    .arg(CodePageCaption(c.codePage));
+        EXPECT_EQ(log().contains(warning), !c.utf8) << log().toStdString();
+    }
+}
+
 TEST_F(AsciiReaderTest, ALineLongerThanTheLimitIsRefusedWithTheFileAndLine)
 {
     const TLineByteLimitScope limit(32);
@@ -710,7 +751,7 @@ TEST_F(DbfBlockReaderTest, EachFieldKindIsConvertedIntoItsCell)
         {'L', 1, "", ""},
         {'L', 3, "  Y", "True"},
         {'L', 3, QByteArray("\0T", 2), ""},
-        {'M', 10, "        12", "        12"},
+        {'M', 10, "        12", ""},  // no memo file beside the table
         {'M', 10, "", ""},
     };
     std::vector<DbfFieldSpec> fields;
@@ -739,15 +780,19 @@ TEST_F(DbfBlockReaderTest, EachFieldKindIsConvertedIntoItsCell)
         << log().toStdString();
 }
 
-// A Visual FoxPro memo field holds the memo's block number in binary.
-TEST_F(DbfBlockReaderTest, BinaryMemoReferencesBecomeTheirBlockNumbers)
+// A Visual FoxPro memo field holds the memo's block number in binary: the
+// text of that block of the memo file is the cell's.
+TEST_F(DbfBlockReaderTest, BinaryMemoReferencesReadTheirTexts)
 {
-    reader.SetFilename(
-        write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}},
-                       {{{QByteArray("\x0C\x01\0\0", 4), "Sand"}}, {{QByteArray(4, '\0'), "Clay"}}}, 0x30),
-              QStringLiteral("memo.dbf")));
+    std::vector<uint32_t> blocks;
+    write(MemoImage('F', {"Soft brown CLAY"}, blocks), QStringLiteral("memo.fpt"));
+    QByteArray reference(4, '\0');
+    PutU32(reference, 0, blocks.front());
+    reader.SetFilename(write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}},
+                                      {{{reference, "Sand"}}, {{QByteArray(4, '\0'), "Clay"}}}, 0x30),
+                             QStringLiteral("memo.dbf")));
     ASSERT_TRUE(reader.NextBlock());
-    EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"268", "Sand"}, {"", "Clay"}}));
+    EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"Soft brown CLAY", "Sand"}, {"", "Clay"}}));
 }
 
 // A large table's text is built in several pieces: rows on either side of

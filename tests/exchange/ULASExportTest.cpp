@@ -656,23 +656,26 @@ TEST_F(LasExportTest, DepthsAreWrittenWithTheirSign)
     }
 }
 
+// A data file of one point table "GR" sampled every 0.5 from top to base,
+// each sample's value its own depth, so a row shows where it came from.
+std::unique_ptr<TQDDataModule> holding(double top, double base)
+{
+    auto module = std::make_unique<TQDDataModule>();
+    TBaseDataList *table = module->AddNewList(QStringLiteral("GR"), QString(), qdPoint);
+    for (double depth = top; depth <= base + 1e-9; depth += 0.5) {
+        auto item = std::make_unique<TPointData>();
+        item->Depth.SetValue(depth, fkReal);
+        item->Value.SetValue(depth, fkReal);
+        table->AddData(std::move(item));
+    }
+    return module;
+}
+
 // Every row keeps its own value whatever side of 0 the grid's ends lie on:
 // the data decides whether depths are counted as negative numbers, and a
 // grid across 0 is never turned, so no value is written at its mirror depth.
 TEST_F(LasExportTest, NoGridIsWrittenMirrored)
 {
-    // Each sample's value is its own depth, so a row shows where it came from.
-    auto holding = [](double top, double base) {
-        auto module = std::make_unique<TQDDataModule>();
-        TBaseDataList *table = module->AddNewList(QStringLiteral("GR"), QString(), qdPoint);
-        for (double depth = top; depth <= base + 1e-9; depth += 0.5) {
-            auto item = std::make_unique<TPointData>();
-            item->Depth.SetValue(depth, fkReal);
-            item->Value.SetValue(depth, fkReal);
-            table->AddData(std::move(item));
-        }
-        return module;
-    };
     struct Data {
         const char *what;
         std::unique_ptr<TQDDataModule> module;
@@ -706,6 +709,86 @@ TEST_F(LasExportTest, NoGridIsWrittenMirrored)
                 EXPECT_EQ(rows.front().split(u' ', Qt::SkipEmptyParts).front().toDouble(), sign * start + 0.0)
                     << d.what << ", " << start << " to " << stop << ": the first row is the start";
             }
+}
+
+// A grid across 0 is written the way round the choice of Positive Depth and
+// the note of the finish say: the rows below ground stand on the side of 0
+// the note names (below ground as positive numbers where no note is given),
+// every row keeps its own value, and the depths differ in size from the data's
+// only in sign.
+TEST_F(LasExportTest, AGridAcrossZeroIsWrittenAsItsNoteSays)
+{
+    struct Data {
+        const char *what;
+        std::unique_ptr<TQDDataModule> module;
+        double downwards;  // the sign that makes a depth of the data one counted downwards
+    } data[] = {{"a hole counted downwards", holding(-3, 10), 1},
+                {"a hole counted as negative numbers", holding(-10, 0), -1}};
+    const std::pair<double, double> grids[] = {{-1, 2}, {2, -1}, {-2.5, 0.5}, {0.5, -3}};
+    for (const Data &d : data)
+        for (const bool positive : {true, false})
+            for (const auto &[start, stop] : grids) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 to %3, %4")
+                                 .arg(QLatin1String(d.what))
+                                 .arg(start)
+                                 .arg(stop)
+                                 .arg(positive ? "positive" : "negative")
+                                 .toStdString());
+                TLASExport writer(path(), 2, 2);
+                writer.InitData(start, stop, 0.5, QStringLiteral("-999.25"), positive, true, QStringLiteral("M"), 2);
+                writer.ExportLas(*d.module, curves({{"GR", "", qdPoint}}), {}, false);
+                const QString note = LasCrossingNote(start, stop, d.downwards < 0, positive);
+                const bool belowNegative = note.contains(QStringLiteral("below ground were written as negative")) ||
+                                           note.contains(QStringLiteral("those below ground as negative"));
+                EXPECT_EQ(note.isEmpty(), positive && d.downwards > 0);
+                EXPECT_FALSE(note.contains(QStringLiteral("above ground as negative"))) << note.toStdString();
+                const QStringList rows = dataLines();
+                ASSERT_EQ(rows.size(), writer.OutRowCnt);
+                for (int row = 0; row < rows.size(); ++row) {
+                    const QStringList fields = rows[row].split(u' ', Qt::SkipEmptyParts);
+                    ASSERT_EQ(fields.size(), 2);
+                    const double written = fields[0].toDouble();
+                    const double depth = writer.Cell(0, row);
+                    EXPECT_DOUBLE_EQ(std::fabs(written), std::fabs(depth));
+                    if (fields[1] != u"-999.25") {
+                        EXPECT_DOUBLE_EQ(fields[1].toDouble(), depth) << "the row keeps its own value";
+                    }
+                    if (d.downwards * depth > 0) {
+                        EXPECT_EQ(written < 0, belowNegative) << "row " << row << ": " << note.toStdString();
+                    }
+                }
+            }
+}
+
+// However fine the step, from 1 to 0.000001, the depths are written with as
+// many decimals as it needs: neighbours differ and each reads back as the
+// grid's depth; the decimals chosen are kept where they are enough.
+TEST_F(LasExportTest, DepthsHaveTheDecimalsTheirStepNeeds)
+{
+    const double steps[] = {1,     0.5,    0.25,   0.1,     0.05,    0.01,     0.005,
+                            0.001, 0.0005, 0.0001, 0.00005, 0.00001, 0.000005, 0.000001};
+    for (const double start : {0.0, 100.0, 2.5})
+        for (const double step : steps) {
+            SCOPED_TRACE(QStringLiteral("from %1 in steps of %2").arg(start).arg(step).toStdString());
+            TLASExport writer(path(), 4, 2);
+            writer.InitData(start, start + 20 * step, step, QStringLiteral("-999.25"), true, true, QStringLiteral("M"),
+                            1);
+            writer.ExportLas(TQDDataModule(), curves({}), {}, false);
+            EXPECT_EQ(writer.DepthDecs, std::max(4, LasDepthDecimals(0, step, 0)));
+            const QStringList rows = dataLines();
+            ASSERT_EQ(rows.size(), 21);
+            for (int row = 0; row < rows.size(); ++row) {
+                const double read = rows[row].trimmed().toDouble();
+                EXPECT_NEAR(read, start + row * step, step * 1e-6) << rows[row].toStdString();
+                if (row > 0) {
+                    EXPECT_NE(rows[row], rows[row - 1]);
+                }
+            }
+        }
+    EXPECT_EQ(LasDepthDecimals(0, 0.00005, 4), 5);
+    EXPECT_EQ(LasDepthDecimals(0.123, 1, 2), 3);
+    EXPECT_EQ(LasDepthDecimals(0, 1.0 / 3, 2), 9);
+    EXPECT_EQ(LasDepthDecimals(0, 0.5, 6), 6);
 }
 
 TEST_F(LasExportTest, ANullValueThatIsNotOneNumberAndAnUnknownDepthUnitAreRefused)

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <rapidcheck/gtest.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -432,11 +434,11 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
          {1, 3, 4, 6}},
         {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
         {"a wrapped row cut short by the end of the file is left out", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3}},
-        {"wrapped: every row begins on a new line; one with a value too many keeps its curves",
+        {"wrapped: every row begins on a new line; one with a value too many cannot tell which and is left out",
          {"1 2 3 99", "4 5", "6"},
          true,
          none,
-         {1, 2, 3, 4, 5, 6}},
+         {4, 5, 6}},
     };
     for (const ExtractCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -804,8 +806,9 @@ TEST_F(LasHeaderTest, FilesThatCannotBeReadAreRefusedSayingWhy)
          "Fatal Error: Missing VERS line in the ~Version Section on line 1 of import file."},
         {"no curves after a warning", FixtureBytes("no-curves-with-warning.las"),
          "Fatal Error: No curves (missing or empty ~Curve Section) on line 10 of import file."},
-        {"LAS 3.0 data delimited by commas", FixtureBytes("las3-comma.las"),
-         "Fatal Error: Unsupported data delimiter (DLM): only SPACE and TAB are read on line 4 of import file."},
+        {"LAS 3.0 data delimited by another character", FixtureBytes("las3-comma.las").replace("COMMA", "COLON"),
+         "Fatal Error: Unsupported data delimiter (DLM): only SPACE, TAB and COMMA are read on line 4 of import "
+         "file."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -942,10 +945,12 @@ TEST_F(LasHeaderTest, EveryLas3SetIsReadOrNamed)
 
     // With DLM TAB only tabs split: a text value may hold blanks. Blanks
     // around values are no part of them; with DLM SPACE blanks and tabs split.
+    // A declared tab ends one cell each: two in a row leave an empty cell.
     struct Delimited {
         const char *dlm;
+        Rows rows;
         int64_t pastCurves;  // rows of more values than curves
-    } delimited[] = {{"TAB", 0}, {"SPACE", 1}};
+    } delimited[] = {{"TAB", {1, 10, -999.25, 2, 20, -999.25}, 1}, {"SPACE", {1, 10, -999.25, 2, 20, 7.5}, 1}};
     for (const Delimited &d : delimited) {
         SCOPED_TRACE(d.dlm);
         const QByteArray text = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. " + QByteArray(d.dlm) +
@@ -959,7 +964,7 @@ TEST_F(LasHeaderTest, EveryLas3SetIsReadOrNamed)
             curve->Include = true;
         Rows rows;
         reader.ExtractData(rows);
-        EXPECT_EQ(rows, (Rows{1, 10, -999.25, 2, 20, 7.5}));
+        EXPECT_EQ(rows, d.rows);
         EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValueNotNumber), 1);
         EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValuesPastCurves), d.pastCurves);
     }
@@ -1055,14 +1060,15 @@ TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
          {15, 17},
          {},
          {"2 rows hold more values than the 2 curves: their values past the last curve are left out: lines 15, 17."}},
+        // A wrapped block cannot tell which of its values is too many.
         {"more-values-than-curves-wrapped.las",
-         {10, 51, 11, 54},
+         {10, 51},
          {},
          {},
+         {15},
          {},
-         {16},
          {},
-         {"1 row holds more values than the 2 curves: its values past the last curve are left out: line 16."}},
+         {"1 row that does not hold one value for each of the 2 curves is left out: line 15."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -1103,6 +1109,273 @@ TEST(LasDataFindingsTest, ManyFindingsListTheFirstLinesInTheirOrder)
     EXPECT_EQ(first.Lines(TLASDataFindings::dfValueNotNumber), (std::vector<int64_t>{3, 8, 9, 101, 102}));
     EXPECT_EQ(first.Texts(3),
               QStringList{"7 values that are not numbers are read as missing: lines 3, 8, 9, 101, 102, ..."});
+}
+
+// ---------------------------------------------------------------------------
+// Blocks of values: wrapped rows and delimited cells
+// ---------------------------------------------------------------------------
+
+// The reader on a file of its own, every curve included, and its rows.
+Rows ReadAll(const QByteArray &text, TLASReader &reader)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blocks.las"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    file.close();
+    reader.SetFilename(path);
+    for (const auto &curve : reader.DataCols)
+        curve->Include = true;
+    Rows rows;
+    reader.ExtractData(rows);
+    return rows;
+}
+
+QStringList CurveLines(int values)
+{
+    QStringList curves;
+    for (int k = 1; k <= values; ++k)
+        curves << QStringLiteral("C%1.U :").arg(k);
+    return curves;
+}
+
+// Wrapped blocks of every shape, one of them a value short or a value too
+// many: that block is left out whole and named at its first line, and every
+// other block reads as written, so no value passes into another curve or
+// row. A short block is told by the depth step declared or, from the second
+// block on, by the step between the depths before it.
+RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed, ())
+{
+    const int values = *rc::gen::inRange(1, 13);  // besides the depth
+    const int perLine = *rc::gen::inRange(1, 7);
+    const int blocks = *rc::gen::inRange(2, 9);
+    const bool stepDeclared = *rc::gen::arbitrary<bool>();
+    const int faulty = *rc::gen::inRange(stepDeclared ? 0 : 1, blocks);
+    const int fault = *rc::gen::element(-1, 0, 1);  // a value short, none, one too many
+    const bool rewrapped = *rc::gen::arbitrary<bool>();
+    const int dropped = *rc::gen::inRange(0, values);
+
+    QByteArray text = las_test::LasText({}, true, CurveLines(values));
+    if (!stepDeclared)
+        text.replace("STEP.M  0.5", "STEP.M  0");
+    const int headerLines = int(text.count('\n'));
+    QStringList data;
+    Rows expected;
+    int64_t faultyLine = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const double depth = 100 + 0.5 * b;
+        std::vector<double> row;
+        for (int k = 0; k < values; ++k)
+            row.push_back(-double(*rc::gen::inRange(1, 4000)) / 4);  // never a depth of the file
+        if (b != faulty || fault == 0) {
+            expected.push_back(depth);
+            expected.insert(expected.end(), row.begin(), row.end());
+        }
+        // The lines as a writer wraps them; a value short either taken out
+        // of its line or the block wrapped again without it.
+        const auto wrap = [perLine](const std::vector<double> &values) {
+            std::vector<QStringList> wrappedLines;
+            for (size_t k = 0; k < values.size(); ++k) {
+                if (k % size_t(perLine) == 0)
+                    wrappedLines.emplace_back();
+                wrappedLines.back() << QString::number(values[k], 'g', 17);
+            }
+            return wrappedLines;
+        };
+        std::vector<QStringList> lines = wrap(row);
+        if (b == faulty && fault < 0) {
+            if (rewrapped) {
+                row.erase(row.begin() + dropped);
+                lines = wrap(row);
+            } else {
+                lines[size_t(dropped / perLine)].removeAt(dropped % perLine);
+            }
+        }
+        if (b == faulty && fault > 0)
+            lines.back() << QStringLiteral("-1.25");  // on the block's last line, as a writer puts it
+        if (b == faulty)
+            faultyLine = headerLines + data.size() + 1;
+        data << QString::number(depth, 'f', 1);
+        for (const QStringList &line : lines)
+            if (!line.isEmpty())
+                data << line.join(u' ');
+    }
+    text += (data.join(u'\n') + u'\n').toUtf8();
+    TLASReader reader;
+    const Rows rows = ReadAll(text, reader);
+    RC_ASSERT(rows == expected);
+    const std::vector<int64_t> named = reader.DataFindings().Lines(TLASDataFindings::dfValueCount);
+    RC_ASSERT(named == (fault == 0 ? std::vector<int64_t>{} : std::vector<int64_t>{faultyLine}));
+}
+
+// Wrapped and delimited blocks as the peers read them: a block one value
+// short or one too many is left out and named; an empty cell of a declared
+// delimiter, at the start, in the middle or at the end of a line, is an
+// empty value of its curve, and a row whose depth cell is empty has no depth.
+TEST(LasBlocksTest, RowsOfBlocksAndCellsAsTheyStand)
+{
+    const QByteArray las3 = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. %1 :\n~Well\nSTRT.M 1 :\nSTOP.M 3 :\n"
+                            "STEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n~Log_Definition\nDEPT.M :\nA.U :\nB.U :\n"
+                            "C.U :\n~Log_Data\n";
+    const auto delimited = [&](const char *dlm, const char *rows) {
+        return QByteArray(las3).replace("%1", dlm) + rows;
+    };
+    const QByteArray wrapped = las_test::LasText({}, true, CurveLines(3));
+    const double N = -999.25;
+    struct Case {
+        const char *what;
+        QByteArray text;
+        Rows rows;
+        std::vector<int64_t> leftOut;  // rows not of one value per curve
+        std::vector<int64_t> noDepth;
+    } cases[] = {
+        {"wrapped, whole",
+         wrapped + "100\n1 2 3\n100.5\n4 5 6\n101\n7 8 9\n",
+         {100, 1, 2, 3, 100.5, 4, 5, 6, 101, 7, 8, 9},
+         {},
+         {}},
+        {"wrapped, the middle block a value short",
+         wrapped + "100\n1 2 3\n100.5\n4 5\n101\n7 8 9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {18},
+         {}},
+        {"wrapped, the first block a value short",
+         wrapped + "100\n1 2\n100.5\n4 5 6\n101\n7 8 9\n",
+         {100.5, 4, 5, 6, 101, 7, 8, 9},
+         {16},
+         {}},
+        {"wrapped, the last block a value short",
+         wrapped + "100\n1 2 3\n100.5\n4 5 6\n101\n7 8\n",
+         {100, 1, 2, 3, 100.5, 4, 5, 6},
+         {20},
+         {}},
+        {"wrapped, the middle block one too many",
+         wrapped + "100\n1 2 3\n100.5\n4 5 6 6.5\n101\n7 8 9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {18},
+         {}},
+        {"wrapped over lines of one value",
+         wrapped + "100\n1\n2\n3\n100.5\n4\n5\n101\n7\n8\n9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {20},
+         {}},
+        {"tabs, every cell",
+         delimited("TAB", "1\t10\t20\t30\n2\t11\t21\t31\n3\t12\t22\t32\n"),
+         {1, 10, 20, 30, 2, 11, 21, 31, 3, 12, 22, 32},
+         {},
+         {}},
+        {"tabs, empty cells at the start, in the middle and at the end",
+         delimited("TAB", "1\t\t20\t30\n2\t11\t\t31\n3\t12\t22\t\n"),
+         {1, N, 20, 30, 2, 11, N, 31, 3, 12, 22, N},
+         {},
+         {}},
+        {"tabs, a row of empty cells",
+         delimited("TAB", "1\t\t\t\n2\t11\t21\t31\n"),
+         {1, N, N, N, 2, 11, 21, 31},
+         {},
+         {}},
+        {"tabs, the depth empty",
+         delimited("TAB", "1\t10\t20\t30\n\t11\t21\t31\n3\t12\t22\t32\n"),
+         {1, 10, 20, 30, 3, 12, 22, 32},
+         {},
+         {18}},
+        {"tabs, a cell short", delimited("TAB", "1\t10\t20\n2\t11\t21\t31\n"), {2, 11, 21, 31}, {17}, {}},
+        {"commas, empty cells and blanks around values",
+         delimited("COMMA", "1,,20,30\n2, 11 ,,31\n3,12,22,\n"),
+         {1, N, 20, 30, 2, 11, N, 31, 3, 12, 22, N},
+         {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLASReader reader;
+        EXPECT_EQ(ReadAll(c.text, reader), c.rows);
+        EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), c.leftOut);
+        EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfDepthNotNumber), c.noDepth);
+        EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValueNotNumber), 0);
+    }
+}
+
+// Empty cells anywhere but the depth, in rows generated: every row is read,
+// each empty cell as its curve's null value (or its replacement).
+RC_GTEST_PROP(LasBlocksTest, EmptyDelimitedCellsAreEmptyValuesOfTheirCurves, ())
+{
+    const int values = *rc::gen::inRange(1, 8);
+    const int rowCount = *rc::gen::inRange(1, 20);
+    const char delimiter = *rc::gen::element('\t', ',');
+    QByteArray text = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. " + QByteArray(delimiter == ',' ? "COMMA" : "TAB") +
+                      " :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n"
+                      "~Log_Definition\nDEPT.M :\n";
+    for (const QString &curve : CurveLines(values))
+        text += curve.toUtf8() + '\n';
+    text += "~Log_Data\n";
+    Rows expected;
+    for (int r = 0; r < rowCount; ++r) {
+        QByteArray line = QByteArray::number(r + 1);
+        expected.push_back(r + 1);
+        for (int k = 0; k < values; ++k) {
+            const bool empty = *rc::gen::arbitrary<bool>();
+            const int value = *rc::gen::inRange(-500, 500);
+            line += delimiter;
+            if (!empty)
+                line += QByteArray::number(value);
+            expected.push_back(empty ? 7 : value);
+        }
+        text += line + '\n';
+    }
+    TLASReader reader;
+    const Rows rows = [&] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cells.las"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        file.close();
+        reader.SetFilename(path);
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+        reader.ConvertNullVals = true;
+        reader.NullConversion = 7;
+        Rows read;
+        reader.ExtractData(read);
+        return read;
+    }();
+    RC_ASSERT(rows == expected);
+    RC_ASSERT(reader.DataFindings().Empty());
+}
+
+// Rows that hold values for fewer curves than the file defines, the same
+// number in every row: the curves past them are named and left out, and the
+// rows are read with the curves they hold. A lone short row stays a row left
+// out. A log set's parameters after its data are named for following it.
+TEST(LasBlocksTest, CurvesPastTheValuesOfEveryRowAreNamedAndLeftOut)
+{
+    const QStringList curves = CurveLines(4);
+    TLASReader excess;
+    EXPECT_EQ(ReadAll(las_test::LasText({"100 1 2", "100.5 3 4"}, false, curves), excess),
+              (Rows{100, 1, 2, 100.5, 3, 4}));
+    EXPECT_EQ(excess.DataCols.size(), 3u);
+    EXPECT_EQ(excess.HeaderWarnings,
+              QStringList{"Line 17: the data rows hold 3 values, fewer than the 5 curves defined: the curves C3, C4 "
+                          "have no values in the file and are not read."});
+    EXPECT_TRUE(excess.DataFindings().Empty());
+
+    TLASReader oneShort;
+    EXPECT_EQ(ReadAll(las_test::LasText({"100 1 2 3 4", "100.5 3 4", "101 5 6 7 8"}, false, curves), oneShort),
+              (Rows{100, 1, 2, 3, 4, 101, 5, 6, 7, 8}));
+    EXPECT_EQ(oneShort.DataCols.size(), 5u);
+    EXPECT_EQ(oneShort.DataFindings().Lines(TLASDataFindings::dfValueCount), std::vector<int64_t>{18});
+
+    TLASReader after;
+    ReadAll("~Version\nVERS. 3.0 :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\nWELL. W :\n"
+            "~Log_Definition[1]\nDEPT.M :\nGR.GAPI :\n~Log_Data[1]\n1 10\n2 20\n~Log_Parameter[1]\nBHT.DEGC 35 :\n"
+            "~Log_Parameter[2]\nBHT.DEGC 36 :\n",
+            after);
+    EXPECT_EQ(after.HeaderWarnings,
+              (QStringList{"Line 14: the section ~Log_Parameter[1] is not read; it follows the data section read.",
+                           "Line 16: the section ~Log_Parameter[2] is not read; only the curves of the file's first "
+                           "log set are imported."}));
 }
 
 }  // namespace

@@ -456,10 +456,6 @@ TEST_F(LasWriterTest, RowsThatDoNotHoldEveryCurveAddNothingAndAreTold)
         const char *finding;
     };
     const Case cases[] = {
-        {"rows of two values",
-         {"1 10", "2 20"},
-         false,
-         "2 rows that do not hold one value for each of the 5 curves are left out: lines 17, 18."},
         {"a wrapped file that ends inside its only row",
          {"1", "10"},
          true,
@@ -476,6 +472,21 @@ TEST_F(LasWriterTest, RowsThatDoNotHoldEveryCurveAddNothingAndAreTold)
         EXPECT_EQ(NoticeText(ui->messages().last()),
                   "No data was imported from " + reader->Filename() + ".\n" + c.finding);
     }
+}
+
+// Rows that all hold the depth and one value give that value to the first
+// curve, as the peers read them; the reader names the curves left without.
+TEST_F(LasWriterTest, RowsOfFewerValuesThanCurvesFillTheFirstCurves)
+{
+    TQDDataModule module;
+    Import(module, LasText({"1 10", "2 20"}, false, {"A.U :", "B.U :", "C.U :", "D.U :"}));
+    const auto tables = Tables(module, qdPoint);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->TableName, QStringLiteral("A"));
+    EXPECT_EQ(PointsOf(tables[0]), (Points{{1, 10}, {2, 20}}));
+    EXPECT_EQ(reader->HeaderWarnings,
+              QStringList{"Line 17: the data rows hold 2 values, fewer than the 5 curves defined: the curves B, C, D "
+                          "have no values in the file and are not read."});
 }
 
 TEST_F(LasWriterTest, WhatTheRowsHeldThatWasNotImportedIsShownAfterwards)
@@ -675,6 +686,135 @@ TEST_F(LasWriterTest, AnImportThatBringsNothingSaysSo)
         ASSERT_FALSE(ui->messages().isEmpty());
         EXPECT_TRUE(ui->messages().last().contains("No data was imported from " + reader->Filename() + "."))
             << ui->messages().last().toStdString();
+    }
+}
+
+// Every length unit a file may name goes into a data file in metres or feet,
+// converted and told: into the unit the data file holds, else the unit of
+// its kind (feet for inches, metres for the metric ones). A unit that is no
+// length stops the import, naming it; a file without a unit goes in as it is.
+TEST_F(LasWriterTest, EveryLengthUnitIsConvertedIntoTheDataFilesUnitAndTold)
+{
+    const double ft = 0.3048;
+    const double usft = 1200.0 / 3937.0;
+    struct Unit {
+        const char *word;
+        double metres;
+        TUnits own;  // the data file's unit it goes into without a unit held
+    } units[] = {
+        {"M", 1, tuMeters},
+        {"m", 1, tuMeters},
+        {"METRES", 1, tuMeters},
+        {"meter", 1, tuMeters},
+        {"CM", 0.01, tuMeters},
+        {"cm", 0.01, tuMeters},
+        {"centimetres", 0.01, tuMeters},
+        {"MM", 0.001, tuMeters},
+        {"millimeter", 0.001, tuMeters},
+        {"KM", 1000, tuMeters},
+        {"km", 1000, tuMeters},
+        {"F", ft, tuFeet},
+        {"FT", ft, tuFeet},
+        {"feet", ft, tuFeet},
+        {"Foot", ft, tuFeet},
+        {"IN", 0.0254, tuFeet},
+        {"inches", 0.0254, tuFeet},
+        {"USFT", usft, tuFeet},
+    };
+    for (const Unit &u : units)
+        for (const TUnits held : {tuUnknown, tuMeters, tuFeet}) {
+            SCOPED_TRACE(QStringLiteral("%1 into %2").arg(u.word).arg(int(held)).toStdString());
+            TQDDataModule module;
+            SetModuleDepthUnit(module, held);
+            QByteArray text = LasText(kRows);
+            for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
+                text.replace(line, QByteArray(line).replace(".M", ".") + u.word);
+            ui->reply(mrOk);
+            Import(module, text);
+            EXPECT_TRUE(reader->HeaderWarnings.isEmpty()) << reader->HeaderWarnings.join('\n').toStdString();
+            const TUnits into = held != tuUnknown ? held : u.own;
+            const double factor = u.metres / DepthUnitMetres(into);
+            const auto tables = Tables(module, qdPoint);
+            ASSERT_EQ(tables.size(), 2u);
+            const Points gamma = PointsOf(tables[0]);
+            ASSERT_EQ(gamma.size(), 4u);
+            for (size_t i = 0; i < gamma.size(); ++i)
+                EXPECT_NEAR(gamma[i].first, (100 + 0.5 * double(i)) * factor, 1e-9 * factor * 100);
+            EXPECT_NEAR(module.TopDepth, 100 * factor, 1e-9 * factor * 100);
+            EXPECT_NEAR(module.BaseDepth, 102 * factor, 1e-9 * factor * 100);
+            EXPECT_EQ(ModuleDepthUnit(module), into);
+            const bool converted = std::fabs(factor - 1) > 1e-12;
+            EXPECT_EQ(writer->Warnings().join(u'\n').contains(
+                          QStringLiteral("imported in %1").arg(DepthUnitWord(into))),
+                      converted)
+                << writer->Warnings().join(u'\n').toStdString();
+            EXPECT_FALSE(reader->ConvertDepths) << "the reader's own choice is given back";
+        }
+
+    for (const char *word : {"S", "MIN", "GAPI", "DEGC"}) {
+        SCOPED_TRACE(word);
+        TQDDataModule module;
+        QByteArray text = LasText(kRows);
+        for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
+            text.replace(line, QByteArray(line).replace(".M", ".") + word);
+        ui->reply(mrOk);
+        Import(module, text);
+        EXPECT_TRUE(Tables(module, qdPoint).empty());
+        EXPECT_EQ(writer->ItemsAdded(), 0);
+        ASSERT_FALSE(ui->messages().isEmpty());
+        EXPECT_TRUE(ui->messages().last().contains(
+            QStringLiteral("its depths are in \"%1\", which is not a length unit").arg(QLatin1String(word))))
+            << ui->messages().last().toStdString();
+    }
+
+    TQDDataModule noUnit;
+    QByteArray text = LasText(kRows);
+    for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
+        text.replace(line, QByteArray(line).replace(".M", "."));
+    Import(noUnit, text);
+    ASSERT_EQ(Tables(noUnit, qdPoint).size(), 2u);
+    EXPECT_EQ(PointsOf(Tables(noUnit, qdPoint)[0]).front().first, 100);
+    EXPECT_EQ(ModuleDepthUnit(noUnit), tuUnknown);
+}
+
+// Updating the borehole information gives a data file without depths the
+// file's range; one that holds depths keeps its range, widened to take the
+// file's where that reaches past it.
+TEST_F(LasWriterTest, TheDepthRangeOfADataFileHoldingDataOnlyWidens)
+{
+    struct Case {
+        const char *what;
+        bool holding;  // the data file holds a table of depths from 0 to 30.5
+        double top, base;
+        QStringList rows;
+        double newTop, newBase;
+    } cases[] = {
+        {"an empty data file", false, 0, 100, kRows, 100, 101.5},
+        {"a data file holding 0 to 30.5, a file inside it", true, 0, 30.5, {"3.048 20 2.5", "6.096 21 2.6"}, 0, 30.5},
+        {"a data file holding 0 to 30.5, a file reaching below it", true, 0, 30.5, kRows, 0, 101.5},
+        {"a data file holding 0 to 30.5, a file above it", true, 0, 30.5, {"-3 20 2.5", "-1 21 2.6"}, -3, 30.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQDDataModule module;
+        module.TopDepth = c.top;
+        module.BaseDepth = c.base;
+        if (c.holding) {
+            TBaseDataList *held = module.AddNewList(QStringLiteral("MW"), QString(), qdPoint);
+            for (const double depth : {0.0, 30.5}) {
+                auto item = std::make_unique<TPointData>();
+                item->Depth.SetValue(depth, fkReal);
+                item->Value.SetValue(1, fkReal);
+                held->AddData(std::move(item));
+            }
+        }
+        QByteArray text = LasText(c.rows);
+        const QStringList first = c.rows.front().split(u' '), last = c.rows.back().split(u' ');
+        text.replace("STRT.M  100.0", "STRT.M  " + first.front().toLatin1());
+        text.replace("STOP.M  102.0", "STOP.M  " + last.front().toLatin1());
+        Import(module, text);
+        EXPECT_DOUBLE_EQ(module.TopDepth, c.newTop);
+        EXPECT_DOUBLE_EQ(module.BaseDepth, c.newBase);
     }
 }
 

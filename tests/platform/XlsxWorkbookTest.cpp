@@ -780,6 +780,41 @@ TEST_F(XlsxWorkbookTest, ReadsHandWrittenPartsOfOtherWriters)
     EXPECT_EQ(sheet.TextColumns(), (std::vector<int>{3, 4}));
 }
 
+// A cell of a file may hold more characters than a workbook program lets it
+// hold: shared, inline and plain texts of any length are read whole, escapes
+// decoded, never cut.
+TEST_F(XlsxWorkbookTest, LongCellTextsAreReadWhole)
+{
+    for (const int length : {32767, 32768, 40000, 200000}) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            text += char('a' + i % 26);
+        const std::string escaped = text.substr(0, size_t(length) - 1) + "_x0009_";
+        Parts parts =
+            MinimalPackage(Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)"),
+                           Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
+                                Rel("rId2",
+                                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings",
+                                    "sharedStrings.xml")));
+        parts.emplace_back("xl/sharedStrings.xml",
+                           R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + text +
+                               R"(</t></si><si><r><t>)" + text + R"(</t></r><r><t>+</t></r></si></sst>)");
+        parts.emplace_back("xl/worksheets/sheet1.xml",
+                           Sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                                 R"(<c r="C1" t="inlineStr"><is><t>)" +
+                                 escaped + R"(</t></is></c><c r="D1" t="str"><v>)" + text + R"(</v></c></row>)"));
+        const auto book = OpenOk(WriteZip("long.xlsx", parts));
+        ASSERT_TRUE(book);
+        const TXlWorksheet &sheet = *book->Sheet(1);
+        const QString whole = QString::fromStdString(text);
+        EXPECT_EQ(sheet.Cell(1, 1).Text, whole);
+        EXPECT_EQ(sheet.Cell(1, 2).Text, whole + u'+');
+        EXPECT_EQ(sheet.Cell(1, 3).Text, whole.left(length - 1) + u'\t');
+        EXPECT_EQ(sheet.Cell(1, 4).Text, whole);
+    }
+}
+
 TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
 {
     const Parts valid = OneSheetPackage(Sheet(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));

@@ -8,6 +8,7 @@
 #include "exchange/ImportReaders.h"
 #include "exchange/ui/DBFFileViewDlg.h"
 #include "exchange/ui/HxWizardHeader.h"
+#include "exchange/ui/UIRoutines.h"
 #include "platform/Compat.h"
 #include "platform/Encoding.h"
 #include "platform/UiServices.h"
@@ -258,6 +259,10 @@ QWidget *TdlgImport::BuildTextPage()
     m_edtSkipLinestxt = SkipLinesEdit(m_tsText, QStringLiteral("edtSkipLinestxt"));
     m_cbxDelimiter = new QComboBox(m_tsText);
     m_cbxDelimiter->setObjectName(QStringLiteral("cbxDelimiter"));
+    m_cbxCodePage = new QComboBox(m_tsText);
+    m_cbxCodePage->setObjectName(QStringLiteral("cbxCodePage"));
+    m_cbxCodePage->setToolTip(QStringLiteral("The code page of a file that is not UTF-8 text"));
+    FillCodePageChooser(m_cbxCodePage);
     m_btnViewText = new QPushButton(QStringLiteral("View File"), m_tsText);
     m_btnViewText->setObjectName(QStringLiteral("btnViewText"));
     m_btnViewText->setAutoDefault(false);
@@ -265,6 +270,7 @@ QWidget *TdlgImport::BuildTextPage()
     auto *row = new QHBoxLayout;
     row->addWidget(Group(QStringLiteral("&Skip Lines"), m_edtSkipLinestxt));
     row->addWidget(Group(QStringLiteral("&Delimiter"), m_cbxDelimiter));
+    row->addWidget(Group(QStringLiteral("&Code Page"), m_cbxCodePage));
     auto *layout = new QVBoxLayout(m_tsText);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addLayout(row);
@@ -275,6 +281,7 @@ QWidget *TdlgImport::BuildTextPage()
     layout->addStretch(1);
 
     connect(m_cbxDelimiter, &QComboBox::activated, this, [this] { cbxDelimiterChange(); });
+    connect(m_cbxCodePage, &QComboBox::currentIndexChanged, this, [this] { cbxCodePageChange(); });
     connect(m_btnViewText, &QPushButton::clicked, this, [this] { btnViewTextClick(); });
     return m_tsText;
 }
@@ -614,6 +621,8 @@ void TdlgImport::edtFileNameAfterDialog(const QString &name)
         Guarded([this, &name] {
             Reader->CloseFile();
             Reader->SetFilename(name);
+            if (auto *text = dynamic_cast<TASCIIReader *>(Reader.get()))
+                text->CodePage = ChosenCodePage(m_cbxCodePage);
             Reader->FirstBlock();
             switch (m_kind) {
             case TImportKind::Excel: {
@@ -750,6 +759,21 @@ void TdlgImport::cbxDelimiterChange()
         return;
     Guarded([this, entry] {
         SettleDelimiter(m_cbxDelimiter->itemData(entry).value<QChar>());
+        LoadBlock();
+    });
+    ZardozClose();
+}
+
+void TdlgImport::cbxCodePageChange()
+{
+    auto *text = dynamic_cast<TASCIIReader *>(Reader.get());
+    if (!text || !FileChosen() || text->Filename().isEmpty())
+        return;
+    Guarded([this, text] {
+        text->CloseFile();
+        text->CodePage = ChosenCodePage(m_cbxCodePage);
+        text->FirstBlock();
+        SettleDelimiter(text->Delim);
         LoadBlock();
     });
     ZardozClose();

@@ -70,6 +70,7 @@ public:
     TFileNameEdit *edtFilename() const { return m_edtFilename; }
     QSpinBox *edtSkipLinestxt() const { return m_edtSkipLinestxt; }
     QComboBox *cbxDelimiter() const { return m_cbxDelimiter; }
+    QComboBox *cbxCodePage() const { return m_cbxCodePage; }
     QPushButton *btnViewText() const { return m_btnViewText; }
     QTableWidget *grdDBFStruct() const { return m_grdDBFStruct; }
     QPushButton *btnViewDBF() const { return m_btnViewDBF; }
@@ -99,6 +100,8 @@ public:
     void btnViewExcelClick();
     void edtFileNameAfterDialog(const QString &name);
     void cbxDelimiterChange();
+    // Reads the text file again in the code page chosen.
+    void cbxCodePageChange();
     void cbxWorksheetChange();
     // Selecting cell (col, row) of the pairing table (wizard row numbers);
     // false when the cell cannot be selected.
@@ -164,6 +167,8 @@ private:
     TFileNameEdit *m_edtFilename = nullptr;
     QSpinBox *m_edtSkipLinestxt = nullptr;
     QComboBox *m_cbxDelimiter = nullptr;
+    // The code page of a text file that is not UTF-8.
+    QComboBox *m_cbxCodePage = nullptr;
     QPushButton *m_btnViewText = nullptr;
     QTableWidget *m_grdDBFStruct = nullptr;
     QPushButton *m_btnViewDBF = nullptr;

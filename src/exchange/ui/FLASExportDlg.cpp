@@ -887,18 +887,16 @@ void TLASExportFrm::UpdateCtrls()
 QString TLASExportFrm::RefreshDepthRows()
 {
     const QString units = unitText();
-    const int decimals = edtDepthDec->value();
     const bool positive = cbPositiveDepth->isChecked();
     double start = 0, stop = 0, step = 0;
     parseLocal(edtStartDepth->text(), start);
     parseLocal(edtStopDepth->text(), stop);
-    const double sign = LasDepthSign(start, stop, !TheList || DepthsCountedNegative(*TheList, start, stop));
-    auto depthText = [&](double value) {
-        return QString::number(LasWrittenDepth(value, sign, positive), 'f', decimals);
-    };
+    const double sign = LasDepthSign(start, stop, !TheList || DepthsCountedNegative(*TheList, start, stop), positive);
     if (parseLocal(edtStepDepth->text(), step) && step < 0)
         edtStepDepth->SetValue(std::fabs(step));
     step = std::fabs(step);
+    const int decimals = LasDepthDecimals(start, step, edtDepthDec->value());
+    auto depthText = [&](double value) { return QString::number(LasWrittenDepth(value, sign), 'f', decimals); };
     if (dataRows(grdWellInfo) < DepthRows)
         return units;
     // STOP is the depth of the last row written, which falls short of the
@@ -907,7 +905,7 @@ QString TLASExportFrm::RefreshDepthRows()
     setCell(*this, grdWellInfo, wcData, 1, depthText(start));
     setCell(*this, grdWellInfo, wcData, 2, depthText(last));
     // STEP goes the way the written depths go.
-    const bool upwards = LasWrittenDepth(last, sign, positive) < LasWrittenDepth(start, sign, positive);
+    const bool upwards = LasWrittenDepth(last, sign) < LasWrittenDepth(start, sign);
     setCell(*this, grdWellInfo, wcData, 3, stepText(upwards ? -step : step));
     for (int row = 1; row <= 3; ++row)
         setCell(*this, grdWellInfo, wcUnits, row, units);
@@ -1077,13 +1075,14 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
                     int(columns.size()));
     writer.ExportLas(*TheList, columns, info, rbClosest->isChecked());
     QString done = QStringLiteral("LAS export complete.");
-    // Positive Depth cannot turn the depths of a data file counted as
-    // negative numbers when the grid lies on both sides of 0 without putting
-    // the depths above ground below it.
-    if (cbPositiveDepth->isChecked() && LasGridCrossesZero(start, stop) && DepthsCountedNegative(*TheList, start, stop))
-        done += QStringLiteral("\n\nThe depths run from %1 to %2 and so cross 0: they were written as they are, "
-                               "those above ground as negative numbers.")
-                    .arg(QString::number(start, 'g', 10), QString::number(stop, 'g', 10));
+    const QString crossing =
+        LasCrossingNote(start, stop, DepthsCountedNegative(*TheList, start, stop), cbPositiveDepth->isChecked());
+    if (!crossing.isEmpty())
+        done += QStringLiteral("\n\n") + crossing;
+    if (writer.DepthDecs > edtDepthDec->value())
+        done += QStringLiteral("\n\nThe depths were written with %1 decimals, as many as the start and the step "
+                               "need for every depth to differ.")
+                    .arg(writer.DepthDecs);
     uiServices().message(MessageKind::Information, QString(), done);
 }
 

@@ -725,7 +725,13 @@ void TLASQdImportDlg::FillCurveGrid()
     cbxInclination->clear();
     cbOrientation->setChecked(false);
     const auto &curves = LasImp->DataCols;
-    QStringList tables;  // chosen so far, one curve a table
+    // The names met so far, folded for case, looked up in constant time so
+    // that a file of many curves fills the grid in time linear in them.
+    QHash<QString, QString> existingTables;  // folded -> as the chooser shows it
+    for (int i = cbxCurFields->count() - 1; i >= 0; --i)
+        existingTables.insert(cbxCurFields->itemText(i).toCaseFolded(), cbxCurFields->itemText(i));
+    QSet<QString> tables;  // chosen so far, one curve a table
+    QStringList curveNames;
     grdCurve->clearContents();
     // A file without curves shows none, rather than those of the file before.
     grdCurve->setRowCount(std::max<int>(1, int(curves.size())));
@@ -749,17 +755,17 @@ void TLASQdImportDlg::FillCurveGrid()
         // A curve named like an existing point table goes into it; any other
         // into a new table of its own name. Every curve comes in, each into
         // a table of its own.
-        const int existing = cbxCurFields->findText(curve.Name, Qt::MatchFixedString);
-        QString table = existing >= 0 ? cbxCurFields->itemText(existing) : curve.Name;
-        if (table.isEmpty() || tables.contains(table, Qt::CaseInsensitive))
-            table = FreeTableName(curve.Name, tables);
-        tables << table;
+        QString table = existingTables.value(curve.Name.toCaseFolded(), curve.Name);
+        if (table.isEmpty() || tables.contains(table.toCaseFolded()))
+            table = FreeTableName(curve.Name, tables, existingTables);
+        tables.insert(table.toCaseFolded());
         curve.FieldName = table;
         curve.Include = true;
         SetCell(grdCurve, row, ccCurveName, curve.FieldName, kSelectable);
-        cbxAzimuth->addItem(curve.Name);
-        cbxInclination->addItem(curve.Name);
+        curveNames << curve.Name;
     }
+    cbxAzimuth->addItems(curveNames);
+    cbxInclination->addItems(curveNames);
     SizeColumns(grdCurve);
     if (curves.size() > 1)
         grdCurve->setCurrentCell(1, ccName);
@@ -771,12 +777,14 @@ void TLASQdImportDlg::FillCurveGrid()
     cbOrientation->setChecked(azimuth >= 0 && inclination >= 0 && azimuth != inclination);
 }
 
-QString TLASQdImportDlg::FreeTableName(const QString &curveName, const QStringList &taken) const
+QString TLASQdImportDlg::FreeTableName(const QString &curveName, const QSet<QString> &taken,
+                                       const QHash<QString, QString> &existing)
 {
     const QString base = curveName.isEmpty() ? QStringLiteral("Curve") : MakeIdentifier(curveName);
     for (int number = 2;; ++number) {
         const QString name = QStringLiteral("%1_%2").arg(base).arg(number);
-        if (!taken.contains(name, Qt::CaseInsensitive) && cbxCurFields->findText(name, Qt::MatchFixedString) < 0)
+        const QString folded = name.toCaseFolded();
+        if (!taken.contains(folded) && !existing.contains(folded))
             return name;
     }
 }

@@ -13,6 +13,8 @@
 #include "exchange/ULASReader.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -156,8 +158,10 @@ private:
     void FillHeaderGrid();
     void FillCurveGrid();
     // "<curve>_<n>" with the smallest n from 2 that neither a table of the
-    // data file nor one chosen so far has.
-    QString FreeTableName(const QString &curveName, const QStringList &taken) const;
+    // data file (existing, by its name folded for case) nor one chosen so far
+    // (taken, folded) has.
+    static QString FreeTableName(const QString &curveName, const QSet<QString> &taken,
+                                 const QHash<QString, QString> &existing);
     // The position in the orientation lists of the first curve of the kind; -1 for none.
     int SurveyCurve(const TSurveyCurve &kind) const;
     void ShowWarnings();
