@@ -33,7 +33,27 @@
 
 namespace {
 
-constexpr TLinearScale PerCurve{"curve", 1000, 1.5};
+// The wizards are driven once per size, so the time per curve at the larger
+// size is set against the one kept from the smaller size of the same run.
+struct TPerCurve {
+    int Smaller;
+    double Target;
+};
+constexpr TPerCurve PerCurve{1000, 1.5};
+
+void ReportTimePerCurve(benchmark::State &state, const TPerCurve &scale, const std::string &route, int curves,
+                        double seconds)
+{
+    const double perCurve = seconds / double(std::max<int64_t>(1, state.iterations())) / curves;
+    state.counters["per_curve_us"] = perCurve * 1e6;
+    // Each route is set against itself.
+    const std::string reference = route + ": the time per curve at " + std::to_string(scale.Smaller) + " curves";
+    if (curves == scale.Smaller)
+        KeepFigure(reference, perCurve);
+    else
+        ReportRatio(state, "At " + std::to_string(curves) + " curves, the time per curve", perCurve, reference,
+                    scale.Target);
+}
 
 QString lasFile(int curves)
 {
@@ -117,7 +137,7 @@ void BM_ImportWizard(benchmark::State &state)
         module.reset();
         state.ResumeTiming();
     }
-    ReportTimePerUnit(state, PerCurve, curves, seconds);
+    ReportTimePerCurve(state, PerCurve, "the import wizard", curves, seconds);
 }
 
 void BM_ExportWizard(benchmark::State &state)
@@ -142,7 +162,7 @@ void BM_ExportWizard(benchmark::State &state)
         if (QFile(out).size() < curves * 8)
             state.SkipWithError("the export wizard wrote no file of every curve");
     }
-    ReportTimePerUnit(state, PerCurve, curves, seconds);
+    ReportTimePerCurve(state, PerCurve, "the export wizard", curves, seconds);
 }
 
 void BM_HeadlessExport(benchmark::State &state)
@@ -168,7 +188,7 @@ void BM_HeadlessExport(benchmark::State &state)
         writer.ExportLas(*module, columns, info, false);
         seconds += secondsSince(began);
     }
-    ReportTimePerUnit(state, PerCurve, curves, seconds);
+    ReportTimePerCurve(state, PerCurve, "the headless export", curves, seconds);
 }
 
 // The smaller first: its time per curve is the reference of the larger.
