@@ -497,8 +497,8 @@ TEST_F(CmdLineBatch, ABoreholeReadWithCutTextsIsAWarningOfTheRun)
               0)
         << printed.toStdString();
     const QString warning = QStringLiteral("WARNING: Borehole \"MW-3\": the text in the column \"Comments\" of the "
-                                           "table \"Location\" is longer than the Access driver of this system hands "
-                                           "over");
+                                           "table \"Location\" may be cut: it is as long as the most the Access "
+                                           "driver of this system hands over");
     EXPECT_TRUE(printed.contains(warning)) << printed.toStdString();
     const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
     EXPECT_TRUE(report.contains(warning)) << report.toStdString();

@@ -363,8 +363,10 @@ TEST_F(DbfReaderTest, OutOfRangeRequestsRaise)
     QByteArray value;
     EXPECT_TRUE(reader.GetField("key", value));
     EXPECT_EQ(value, QByteArray("Sand"));
-    EXPECT_TRUE(reader.GetField("Notes", value));
-    EXPECT_EQ(value, QByteArray("        12"));
+    // The table's memo file is not there: a memo reads empty, never as the
+    // number of its block in the missing file.
+    EXPECT_FALSE(reader.GetField("Notes", value));
+    EXPECT_TRUE(value.isEmpty());
     EXPECT_EQ(message([&] { reader.GetField("COLOUR", value); }), QStringLiteral("Unknown field name"));
 }
 
