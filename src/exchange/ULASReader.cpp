@@ -283,13 +283,11 @@ std::optional<QString> LogSetFixedBy(const TSectionTitle &title)
 }
 
 // The warning for a section that is not read, named by its title's first word.
-QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData,
-                           const std::optional<QString> &logSet = std::nullopt)
+QString SectionNotReadText(const QString &line, int64_t lineNo, bool afterData, bool ofSetRead = false)
 {
     const TSectionTitle title = SectionTitle(line);
     const QString name = line.section(u' ', 0, 0).section(u'|', 0, 0);
     // A section of the log set read that follows its data is not read for that reason alone.
-    const bool ofSetRead = title.LogSet && (title.LogIndex.isEmpty() || !logSet || title.LogIndex == *logSet);
     QString why;
     if (title.LogSet && !(afterData && ofSetRead))
         why = QStringLiteral("only the curves of the file's first log set are imported.");
@@ -307,12 +305,24 @@ QStringList SectionsAfterData(TLineReader &lines, int64_t lineNo, TLASReader::TH
                               const std::optional<QString> &logSet)
 {
     QStringList named;
+    bool anotherRun = false;
     try {
         while (!lines.AtEnd()) {
             const std::string_view text = TrimView(lines.ReadLine());
             ++lineNo;
-            if (OpensSection(text))
-                named << SectionNotReadText(decoder.Line(text), lineNo, true, logSet);
+            if (!OpensSection(text))
+                continue;
+            const QString line = decoder.Line(text);
+            const TSectionTitle title = SectionTitle(line);
+            // A set defines its curves and holds its data once: a log definition or log data section here
+            // begins another run, whatever its index says, and the sections after it without an index are
+            // that run's.
+            const bool opensRun =
+                title.LogSet && (title.Kind == TSectionKind::Curve || title.Kind == TSectionKind::Data);
+            anotherRun = anotherRun || opensRun;
+            const bool ofSetRead = title.LogSet && !opensRun &&
+                                   (title.LogIndex.isEmpty() ? !anotherRun : (!logSet || title.LogIndex == *logSet));
+            named << SectionNotReadText(line, lineNo, true, ofSetRead);
         }
     } catch (const ELineTooLong &) {
         // Reading the data refuses the line, naming it; the header is whole.

@@ -128,7 +128,11 @@ TEST_F(LasHeaderTest, WarningsAndValuesOfTheHeader)
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.what);
         TLASReader reader;
-        ASSERT_NO_THROW(reader.SetFilename(Write((c.lines.join('\n') + "\n~A\n1 2\n").toUtf8())));
+        // A data row of one value per curve: a row of fewer would leave the curves past it out.
+        QStringList row;
+        for (int k = 1; k <= c.curves; ++k)
+            row << QString::number(k);
+        ASSERT_NO_THROW(reader.SetFilename(Write((c.lines.join('\n') + "\n~A\n" + row.join(' ') + "\n").toUtf8())));
         EXPECT_EQ(reader.ErrorCode, c.errorCode);
         EXPECT_DOUBLE_EQ(reader.Version, c.version);
         EXPECT_EQ(reader.Start, c.start);
@@ -1065,10 +1069,10 @@ TEST_F(LasDataTest, RowsThatCannotBeTakenAsTheyStandAreLeftOutAndTold)
          {10, 51},
          {},
          {},
-         {15},
+         {16},
          {},
          {},
-         {"1 row that does not hold one value for each of the 2 curves is left out: line 15."}},
+         {"1 row that does not hold one value for each of the 2 curves is left out: line 16."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);

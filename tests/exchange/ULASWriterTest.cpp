@@ -91,7 +91,8 @@ TEST_F(LasWriterTest, CurvesBecomePointTables)
     EXPECT_EQ(PointsOf(tables[1]), (Points{{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}));
     EXPECT_EQ(writer->ItemsAdded(), 8);
     EXPECT_FALSE(writer->Cancelled());
-    EXPECT_EQ(module.TopDepth, 100);
+    // The data file held a depth at 0: its range keeps it and widens to the file's.
+    EXPECT_EQ(module.TopDepth, 0);
     EXPECT_EQ(module.BaseDepth, 102);
     EXPECT_TRUE(ui->messages().isEmpty());
 }
@@ -517,27 +518,35 @@ TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
         QStringList parameters;
         double elevation;  // 7 when the module keeps its own
         std::function<void(TLASReader &, TLASWriter &)> setup;
+        QString warning;  // part of the import's warnings; empty for none
     };
     const Case cases[] = {
-        {"the kelly bushing before the ground", {"EKB .M 312.4 :", "EGL .M 306.0 :"}, 312.4, {}},
-        {"ELEV first", {"EGL .M 306.0 :", "ELEV.M 310.0 :"}, 310.0, {}},
+        {"the kelly bushing before the ground", {"EKB .M 312.4 :", "EGL .M 306.0 :"}, 312.4, {}, {}},
+        {"ELEV first", {"EGL .M 306.0 :", "ELEV.M 310.0 :"}, 310.0, {}, {}},
         {"the log measured from ground level",
          {"LMF . GL : Log measured from", "EKB .M 312.4 :", "EGL .M 306.0 :"},
          306.0,
+         {},
          {}},
-        {"an elevation in feet beside depths in metres", {"EKB .FT 1000 :"}, 304.8, {}},
+        {"an elevation in feet beside depths in metres", {"EKB .FT 1000 :"}, 304.8, {}, {}},
         {"converted as the depths are",
          {"EKB .M 100 :"},
          328.0839895,
          [](TLASReader &r, TLASWriter &) {
              r.ConvertDepths = true;
              r.DepthConversion = 3.280839895;
-         }},
-        {"no number: the module's own stays", {"EKB .M unknown :"}, 7, {}},
+         },
+         {}},
+        {"no number: the module's own stays",
+         {"EKB .M unknown :"},
+         7,
+         {},
+         "The elevation EKB \"unknown\" is not a number: it was not taken."},
         {"not updating the borehole information",
          {"EKB .M 312.4 :"},
          7,
-         [](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = false; }},
+         [](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = false; },
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,8 +554,15 @@ TEST_F(LasWriterTest, TheElevationIsThatOfTheDatumTheDepthsAreMeasuredFrom)
         module.Elevation = 7;
         QByteArray text = LasText(kRows);
         text.replace("~Curve", "~Parameter\n" + c.parameters.join('\n').toUtf8() + "\n~Curve");
+        if (!c.warning.isEmpty())
+            ui->reply(mrOk);
         Import(module, text, c.setup);
         EXPECT_NEAR(module.Elevation, c.elevation, 1e-9);
+        if (!c.warning.isEmpty()) {
+            EXPECT_TRUE(writer->Warnings().contains(c.warning)) << writer->Warnings().join('\n').toStdString();
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_TRUE(ui->messages().last().contains(c.warning));
+        }
     }
 }
 
