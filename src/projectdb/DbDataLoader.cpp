@@ -303,10 +303,14 @@ QString TakeEntriesFromComments(const QString &comments, std::vector<TCommentEnt
     return rest;
 }
 
-// The module's formatted comments as plain database text.
+// The module's formatted comments as plain database text. The formatted
+// text drops its own line ends, so a break and the line end behind it (as
+// CommentsFromDatabase writes them) are one line end: written as two, every
+// read and write of a borehole would add a blank line after each line.
 QString CommentsToDatabase(const QString &formatted)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreak(QStringLiteral("<br>(\\r\\n)?"),
+                                              QRegularExpression::CaseInsensitiveOption);
     QString text = formatted;
     text.replace(lineBreak, kCrLf);
     return XmlUnescape(text.trimmed());

@@ -477,7 +477,7 @@ TEST_P(DbDataLoaderTest, CommentsAreWrittenAsPlainText)
     module->Comments = QStringLiteral("Sand &amp; gravel<BR>\r\nwet &#233;<br>\r\n");
     ASSERT_TRUE(Write(*module, QStringLiteral("MW-3")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Comments FROM Location")).toString(),
-              QStringLiteral("Sand & gravel\r\n\r\nwet \u00e9"));
+              QStringLiteral("Sand & gravel\r\nwet \u00e9"));
 }
 
 // ---------------------------------------------------------------------------

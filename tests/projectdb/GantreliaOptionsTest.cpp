@@ -782,7 +782,16 @@ TEST(GantreliaOptionsWriteTest, TransferFollowsTheTemplate)
     sheets.sort();
     EXPECT_EQ(sheets, (QStringList{"Lithology:Lithology@8", "Orientation:Orientation@10", "Point Data:Moist@2"}));
     EXPECT_DOUBLE_EQ(read->BaseDepth, 40);
-    EXPECT_TRUE(read->Comments.contains(QStringLiteral("Acme")));
+    // The edit texts went into the comments, as the template says, not into
+    // the Location column of their name; read, they are entries again.
+    EXPECT_TRUE(TProjectDbSchema::Scalar(project.DbFile(), QStringLiteral("SELECT Comments FROM Location"))
+                    .toString()
+                    .contains(QStringLiteral("Acme")));
+    EXPECT_TRUE(TProjectDbSchema::Scalar(project.DbFile(), QStringLiteral("SELECT Driller FROM Location")).isNull());
+    const auto entries = read->FindDataLists(TQDDataSet{qdText});
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(static_cast<const TEditList *>(entries.front())->FindText(QStringLiteral("Driller")),
+              QStringLiteral("Acme"));
     EXPECT_TRUE(home.ui.requests().empty()) << home.ui.asked().join(u'\n').toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
@@ -23,7 +24,10 @@ TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
     m_gauge->setRange(0, 100);
     m_gauge->setValue(m_core.Progress());
     m_gauge->setToolTip(QStringLiteral("This graph shows how much of the current operation has been completed."));
-    m_cancel->setShortcut(Qt::Key_Escape);
+    // Escape presses the button at once, whatever it reads. Not as the
+    // button's own shortcut: each new text replaces that with the text's
+    // mnemonic, and it clicks only when its press animation ends.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_cancel, &QPushButton::click);
     // While a run goes on the button stops it; after the run it closes the
     // window that reports what the run told.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
