@@ -79,9 +79,6 @@ protected:
         RegisterDataEditorPage();
         RegisterDesignWindowPage();
         RegisterLogViewerPage();
-        auto owned = std::make_unique<MemoryDatabase>();
-        database = owned.get();
-        InstallBoreholeDatabase(std::move(owned));
     }
     ~ImportRoutesTest() override { window.reset(); }
 
@@ -89,6 +86,10 @@ protected:
     {
         window.reset();
         window = std::make_unique<TQd8MainFrm>();
+        // The window installs the project's own database; the pages must reach this one instead.
+        auto owned = std::make_unique<MemoryDatabase>();
+        database = owned.get();
+        InstallBoreholeDatabase(std::move(owned));
         window->FormShow({});
         window->show();
         window->CloseAll(pEditor, false);

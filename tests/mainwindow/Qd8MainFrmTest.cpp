@@ -1129,6 +1129,8 @@ TEST_F(MainWindowArrivalTest, EveryFileOfAStartOrAHandOffOpens)
                  {3, std::nullopt, true},
                  {kMostDocumentsAtOnce + 1, mrYes, true},
                  {kMostDocumentsAtOnce + 1, mrNo, false}};
+    // Each opened file's editor reads the libraries: none of them may be asked for.
+    const ShippedLibraries libraries;
     QStringList files;
     for (int i = 1; i <= kMostDocumentsAtOnce + 1; ++i)
         files << dataFile(QStringLiteral("W%1.ldat8").arg(i));

@@ -1255,9 +1255,10 @@ bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoi
         // The new log of the file takes the place of the one this command
         // showed for it last, as Create a Log does in the file's editor.
         auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
-        TDocumentPage *&last = m_lastSelectedViews[Source.Name];
-        ReplaceEarlierLogView(*this, last, shown);
-        last = shown;
+        // Read by value: closing the earlier view drops its entry from the map.
+        TDocumentPage *const earlier = m_lastSelectedViews[Source.Name];
+        ReplaceEarlierLogView(*this, earlier, shown);
+        m_lastSelectedViews[Source.Name] = shown;
     }
     // Shown, the data is no longer needed.
     Source.Data.reset();
