@@ -1414,9 +1414,12 @@ int TLASReader::ExtractRows(TLASRows &Data)
         SplitAtLineEnds(file, data.Offset, file.Size(), PieceCount(file.Size() - data.Offset, ThreadCount));
     CountPieces(file, pieces, ThreadCount);
     // A row taken holds a value for every curve, each at least one character
-    // and a blank: a piece has room for no more rows than its bytes allow,
-    // however many short lines it holds.
-    const int64_t mostRowsPerByte = std::max<int64_t>(1, 2 * int64_t(rules.Curves) - 1);
+    // and a blank, or with a declared delimiter at least its depth and one
+    // delimiter for each other curve, whose cells may be empty: a piece has
+    // room for no more rows than its bytes allow, however many short lines it
+    // holds.
+    const int64_t leastRowBytes = m_delimiter ? int64_t(rules.Curves) : 2 * int64_t(rules.Curves) - 1;
+    const int64_t mostRowsPerByte = std::max<int64_t>(1, leastRowBytes);
     int64_t rows = 0;
     int64_t slotCount = 0;
     for (TDataPiece &piece : pieces) {
