@@ -733,6 +733,9 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
 {
     const double top = 400.0, base = 1800.0;
     DataBuilder b(QStringLiteral("Kestrel-1"), top, base, 268.3, 388120.0, 7402515.0);
+    // Depths count from the kelly bushing; the hole's top is the ground, as
+    // the well's own LAS file gives it (EGL).
+    b.Data().Collar = 262.1;
     // The well's name, operator and location are held as a LAS import holds
     // them: under the mnemonics of the well section.
     b.Texts({{"Project", QStringLiteral("Orrin Basin Exploration")},
