@@ -54,6 +54,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -114,6 +115,14 @@ protected:
                               type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(tree->viewport(), &event);
         }
+    }
+    // Enter on the current entry, as a user working the tree from the keyboard.
+    void pressEnter(QTreeWidgetItem *item)
+    {
+        TProjectTree *tree = window->ProjectTree();
+        tree->setCurrentItem(item);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(tree, &press);
     }
     std::vector<TPage> pageKinds() const
     {
@@ -238,35 +247,43 @@ struct OpenCase {
     TPage kind;
     const char *caption;
 };
-class MainWindowOpens : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
+// How a user chooses an entry of the tree.
+enum class TChooseBy { DoubleClick, EnterKey };
+class MainWindowOpens : public MainWindowTest, public ::testing::WithParamInterface<std::tuple<OpenCase, TChooseBy>> {};
 
-TEST_P(MainWindowOpens, DoubleClickOpensTheFileIntoItsPage)
+TEST_P(MainWindowOpens, ChoosingAnEntryOpensTheFileIntoItsPage)
 {
+    const auto &[file, chooseBy] = GetParam();
     TQd8MainFrm &w = open();
     w.show();
     const size_t before = w.Pages().Pages().size();
-    QTreeWidgetItem *item = entry(QString::fromUtf8(GetParam().file));
+    QTreeWidgetItem *item = entry(QString::fromUtf8(file.file));
     ASSERT_NE(item, nullptr);
-    doubleClick(item);
+    if (chooseBy == TChooseBy::DoubleClick)
+        doubleClick(item);
+    else
+        pressEnter(item);
 
     TPage kind = pEditor;
     TDocumentPage *active = w.FindActiveForm(&kind);
     ASSERT_NE(active, nullptr);
-    EXPECT_EQ(kind, GetParam().kind);
-    EXPECT_EQ(active->Caption(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(kind, file.kind);
+    EXPECT_EQ(active->Caption(), QString::fromUtf8(file.caption));
     // A data file replaces the empty start editor; a log adds a page.
-    if (GetParam().kind == pLogview)
+    if (file.kind == pLogview)
         EXPECT_EQ(w.Pages().Pages().size(), before + 1);
     else
         EXPECT_EQ(w.Pages().Pages().size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MainWindowOpens,
-                         ::testing::Values(OpenCase{"MW-3.ldat8", pEditor, "MW-3.ldat8"},
-                                           OpenCase{"MW-3 template.ldat8x", pEditor, "Untitled Data"},
-                                           OpenCase{"Old well.dat", pEditor, "Old well.dat"},
-                                           OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
-                                           OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MainWindowOpens,
+    ::testing::Combine(::testing::Values(OpenCase{"MW-3.ldat8", pEditor, "MW-3.ldat8"},
+                                         OpenCase{"MW-3 template.ldat8x", pEditor, "Untitled Data"},
+                                         OpenCase{"Old well.dat", pEditor, "Old well.dat"},
+                                         OpenCase{"Lithology1.LDFX8", pVertDesigner, "Lithology1.LDFX8"},
+                                         OpenCase{"MW-3.QDT8", pLogview, "MW-3.QDT8"}),
+                       ::testing::Values(TChooseBy::DoubleClick, TChooseBy::EnterKey)));
 
 // Two pages on one file would each save over the other's changes: a file
 // already open is shown in its page, whichever way and by whichever name
@@ -982,7 +999,7 @@ TEST_F(MainWindowDatabaseTest, TreeListsTheBoreholesAndOpensOneIntoADataEditor)
     ASSERT_NE(bh2, nullptr);
     EXPECT_TRUE(bh2->flags() & Qt::ItemIsSelectable);
     const size_t before = w.FindAllForms(pEditor).size();
-    doubleClick(bh2);
+    pressEnter(bh2);
     // The empty start-up editor gives way to the borehole's.
     EXPECT_EQ(w.FindAllForms(pEditor).size(), before);
     const std::vector<TDocumentPage *> editors = w.FindAllForms(pEditor);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QUrl>
 
@@ -38,6 +39,7 @@ TProjectTree::TProjectTree(QWidget *parent) : QTreeWidget(parent)
     // Long names scroll sideways instead of being cut off.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { emit EntryChosen(item); });
 
     QTreeWidgetItem *data = AddHeading(kDataFilesHeading, nullptr);
     data->setIcon(0, SectionIcon(TQuendalIcon::SectionDataFiles));
@@ -139,6 +141,17 @@ QList<TTreeEntry> TProjectTree::SelectedTreeEntries() const
     for (const QTreeWidgetItem *item : SelectedEntries())
         entries << EntryOf(item);
     return entries;
+}
+
+void TProjectTree::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && currentItem()) {
+        emit EntryChosen(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 bool TProjectTree::viewportEvent(QEvent *event)

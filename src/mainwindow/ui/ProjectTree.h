@@ -41,8 +41,14 @@ public:
     // The project folder the design previews are looked up in.
     void SetProjectFolder(const QString &folder) { m_folder = folder; }
 
+signals:
+    // An entry is to be opened: double-clicked, or Enter pressed on the
+    // current one, so the tree can be worked from the keyboard as well.
+    void EntryChosen(QTreeWidgetItem *item);
+
 protected:
     bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QTreeWidgetItem *AddHeading(const QString &caption, QTreeWidgetItem *parent);

@@ -187,7 +187,7 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
         menu.addAction(QStringLiteral("Show in a Separate Window"), this, [this, window] { FloatPage(window); });
         menu.exec(m_mainPc->tabBar()->mapToGlobal(pos));
     });
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+    connect(m_tree, &TProjectTree::EntryChosen, this, [this](QTreeWidgetItem *item) {
         if (!m_busy && item && (item->flags() & Qt::ItemIsSelectable))
             OpenTreeItem(item);
     });
