@@ -8,51 +8,124 @@
 #include <QObject>
 #include <QThread>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
 int g_running = 0;  // on the window's thread only
 
-// What the job's thread and the window's thread share. The window's thread
-// owns the context (the job's reports are events of its loop), the thread
-// and the work with all it holds, which it lets go once it has joined the
-// thread; the job's thread writes End before it ends, and the window's
-// thread reads it after.
-struct TJob {
+// One job: what its thread and the window's thread share. The window's
+// thread owns the context (the job's reports are events of its loop), the
+// thread and the work with all it holds, which it lets go once it has joined
+// the thread. What passes between the two threads passes under the job's own
+// lock, so that no hand-over rests on locks inside the event queue.
+class TJob {
+public:
     QObject Context;
     std::unique_ptr<QThread> Thread;
     TStatusJob::Work Work;
-    TStatusJob::Progress Progress;
     TStatusJob::End Tell;
-    TStatusJobEnd End;
+
+    // On the job's thread: hands what the work reported so far and the
+    // progress to the window's thread and waits for its answer, given
+    // between two of its events: whether the work goes on, so that Cancel
+    // stops it after the page it was clicked at.
+    bool Progress(int done, int total)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            KeepReported();
+            m_end.PagesDone = done;
+            m_end.PagesTotal = total;
+            m_answer.reset();
+        }
+        QMetaObject::invokeMethod(
+            &Context, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+        std::unique_lock lock(m_lock);
+        m_answered.wait(lock, [this] { return m_answer.has_value(); });
+        m_end.Cancelled = m_end.Cancelled || !*m_answer;
+        return *m_answer;
+    }
+
+    // On the job's thread, as its last step: how the work ended.
+    void Finish(bool done, const QString &failure)
+    {
+        const std::lock_guard lock(m_lock);
+        KeepReported();
+        m_end.Done = done;
+        m_end.Failure = failure;
+    }
+
+    // On the window's thread, once the job's thread has ended: shows what
+    // the work reported last and answers how it ended.
+    TStatusJobEnd Ended()
+    {
+        TZardozCapture::Notices notices;
+        TStatusJobEnd end;
+        {
+            const std::lock_guard lock(m_lock);
+            notices = std::move(m_reported);
+            end = m_end;
+        }
+        const TZardozOnTheLoop onTheLoop;
+        ReplayZardozNotices(notices);
+        return end;
+    }
+
+private:
+    // Keeps what the work reported on the job's thread since the last
+    // hand-over (under the lock).
+    void KeepReported()
+    {
+        if (TZardozCapture *capture = TZardozCapture::Active())
+            for (std::function<void()> &notice : capture->Take())
+                m_reported.push_back(std::move(notice));
+    }
+
+    void ShowProgress(int done, int total)
+    {
+        TZardozCapture::Notices notices;
+        {
+            const std::lock_guard lock(m_lock);
+            notices = std::move(m_reported);
+            m_reported.clear();
+        }
+        bool goOn = false;
+        {
+            const TZardozOnTheLoop onTheLoop;
+            ReplayZardozNotices(notices);
+            ZardozGlobal().SetProgress(done, total);
+            goOn = !ZardozCancelled();
+        }
+        {
+            const std::lock_guard lock(m_lock);
+            m_answer = goOn;
+        }
+        m_answered.notify_one();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_answered;
+    TZardozCapture::Notices m_reported;
+    std::optional<bool> m_answer;
+    TStatusJobEnd m_end;
 };
 
-// Shows what the job's thread reported and its progress, on the window's
-// thread; answers whether the work is to go on.
-bool ShowProgress(const TZardozCapture::Notices &notices, int done, int total)
-{
-    const TZardozOnTheLoop onTheLoop;
-    ReplayZardozNotices(notices);
-    ZardozGlobal().SetProgress(done, total);
-    return !ZardozCancelled();
-}
-
-void Ended(const std::shared_ptr<TJob> &job, const TZardozCapture::Notices &notices)
+void Ended(const std::shared_ptr<TJob> &job)
 {
     job->Thread->wait();
     // The work and all it held (the last hold of a closed window's log,
     // say) go here, on the window's thread.
     job->Thread.reset();
     job->Work = nullptr;
-    {
-        const TZardozOnTheLoop onTheLoop;
-        ReplayZardozNotices(notices);
-    }
+    const TStatusJobEnd end = job->Ended();
     if (--g_running == 0)
         ZardozClose();
     if (job->Tell)
-        job->Tell(job->End);
+        job->Tell(end);
 }
 
 }  // namespace
@@ -68,37 +141,22 @@ void TStatusJob::Start(const QString &statusLine, Work work, End end)
     auto job = std::make_shared<TJob>();
     job->Work = std::move(work);
     job->Tell = std::move(end);
-
-    // Runs on the job's thread: what the work reported so far goes with the
-    // progress to the window's thread, which answers between two of its
-    // events whether the work goes on, so that Cancel stops it after the
-    // page it was clicked at.
-    job->Progress = [raw = job.get()](int done, int total) {
-        TZardozCapture::Notices notices;
-        if (TZardozCapture *capture = TZardozCapture::Active())
-            notices = capture->Take();
-        raw->End.PagesDone = done;
-        raw->End.PagesTotal = total;
-        bool goOn = true;
-        QMetaObject::invokeMethod(
-            &raw->Context, [&] { goOn = ShowProgress(notices, done, total); }, Qt::BlockingQueuedConnection);
-        if (!goOn)
-            raw->End.Cancelled = true;
-        return goOn;
-    };
     job->Thread.reset(QThread::create([job] {
         const AppContext::WorkerThreadMark worker;
         TZardozCapture capture;
+        bool done = false;
+        QString failure;
         try {
-            job->Work(job->Progress);
-            job->End.Done = true;
+            job->Work([raw = job.get()](int pages, int total) { return raw->Progress(pages, total); });
+            done = true;
         } catch (const std::exception &e) {
-            job->End.Failure = QString::fromUtf8(e.what());
+            failure = QString::fromUtf8(e.what());
         } catch (...) {
-            job->End.Failure = QStringLiteral("The work failed for a reason it did not name");
+            failure = QStringLiteral("The work failed for a reason it did not name");
         }
+        job->Finish(done, failure);
         QMetaObject::invokeMethod(
-            &job->Context, [job, notices = capture.Take()] { Ended(job, notices); }, Qt::QueuedConnection);
+            &job->Context, [job] { Ended(job); }, Qt::QueuedConnection);
     }));
     ++g_running;
     job->Thread->start();
