@@ -19,6 +19,7 @@
 #include "shell/ProgramEnd.h"
 #include "mainwindow/ProgramStart.h"
 #include "shell/QdDna.h"
+#include "shell/StatusJob.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/ProgInfo.h"
@@ -152,6 +153,9 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
     // Files handed over while the program was starting open once it runs.
     QMetaObject::invokeMethod(&handOff, &TDocumentHandOff::Release, Qt::QueuedConnection);
     int status = app.exec();
+    // An export still running is written to its end: its files are not left
+    // half made.
+    TStatusJob::WaitForAll();
     leftOver = window->LeftForTheNextStart();
     // A command file that failed in the window fails the run as it would without one.
     if (status == 0)

@@ -89,6 +89,14 @@ THtmlPages::THtmlPages(const TLogDocument &document, const QString &fn, const TP
 {
 }
 
+THtmlPages::THtmlPages(const TLogSnapshot &log, const QString &fn, const TPageOptions &options, TColorDepth depth,
+                       TPngCompression compression)
+    : TRasterPages(
+          log, options, [fn](int page) { return HtmlPictureName(fn, page); }, HtmlPictureOptions(depth, compression)),
+      m_fn(fn)
+{
+}
+
 void THtmlPages::Finish()
 {
     RaiseFailure();
@@ -102,8 +110,13 @@ void THtmlPages::Finish()
 
 void ExportHtml(TLogDocument &document, const QString &fn, const THtmlOptions &options)
 {
-    THtmlPages html(document, fn, options.Pages, options.ColorDepth, options.Compression);
-    RunPages(document, {&html}, options.Pages.Progress);
+    ExportHtml(document.Snapshot(), fn, options);
+}
+
+void ExportHtml(const std::shared_ptr<const TLogSnapshot> &log, const QString &fn, const THtmlOptions &options)
+{
+    THtmlPages html(*log, fn, options.Pages, options.ColorDepth, options.Compression);
+    RunPages(log, {&html}, options.Pages.Progress);
     html.Finish();
 }
 

@@ -35,6 +35,8 @@ class THtmlPages : public TRasterPages {
 public:
     THtmlPages(const TLogDocument &document, const QString &fn, const TPageOptions &options, TColorDepth depth,
                TPngCompression compression);
+    THtmlPages(const TLogSnapshot &log, const QString &fn, const TPageOptions &options, TColorDepth depth,
+               TPngCompression compression);
     // Raises the run's failure for this output, else writes the HTML page
     // and puts it and every picture in place together.
     void Finish();
@@ -56,6 +58,8 @@ struct THtmlOptions {
 // all: on failure or when the progress cancels (raised as Exception) none of
 // them is left and earlier files of those names stay as they were.
 void ExportHtml(TLogDocument &document, const QString &fn, const THtmlOptions &options);
+// The same from a snapshot taken on the document's thread, on any thread.
+void ExportHtml(const std::shared_ptr<const TLogSnapshot> &log, const QString &fn, const THtmlOptions &options);
 
 // Renders pages StartPage to EndPage (from 1) at Dpi with the margins
 // (thousandths of an inch) into PNG pictures in the colour depth and

@@ -408,6 +408,12 @@ TLogSnapshot::TLogSnapshot(std::shared_ptr<TQDBaseList> log) : m_log(std::move(l
 {
 }
 
+QImage TLogSnapshot::RenderWholePage(int dpi, int XMargin, int YMargin) const
+{
+    return RenderPage(0, MulDiv(m_header.PageWidth, dpi, 1000), MulDiv(m_header.PageHeight, dpi, 1000), dpi, XMargin,
+                      YMargin);
+}
+
 QImage TLogSnapshot::RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse) const
 {
     const TThreadFormatSettings formats(m_formats);
@@ -501,6 +507,22 @@ QStringList OnePageLeavings(const QStringList &pages, const QStringList &picture
 void TLogDocument::WithOnePage(int header, int footer, double scale, int dpi,
                                const std::function<void(const TLVPages &)> &use)
 {
+    WithOnePageHeader(header, footer, scale, dpi, [&] {
+        RefreshLibraries();
+        const std::unique_ptr<TLVPages> pages = CalculatePages();
+        use(*pages);
+    });
+}
+
+std::shared_ptr<const TLogSnapshot> TLogDocument::OnePageSnapshot(int header, int footer, double scale, int dpi)
+{
+    std::shared_ptr<const TLogSnapshot> snapshot;
+    WithOnePageHeader(header, footer, scale, dpi, [&] { snapshot = Snapshot(); });
+    return snapshot;
+}
+
+void TLogDocument::WithOnePageHeader(int header, int footer, double scale, int dpi, const std::function<void()> &use)
+{
     TLVHeader &h = Header();
     TLVHeader saved(false);
     saved.Assign(h);
@@ -534,9 +556,7 @@ void TLogDocument::WithOnePage(int header, int footer, double scale, int dpi,
         h.PageHeight = int(units);
         SetHeaderInfo();
         m_screenDraw.PageCount = 1;
-        RefreshLibraries();
-        const std::unique_ptr<TLVPages> pages = CalculatePages();
-        use(*pages);
+        use();
         giveBack();
     } catch (...) {
         giveBack();

@@ -60,8 +60,12 @@ public:
 
     const TLVHeader &Header() const { return m_header; }
     const TLVPages &Pages() const { return *m_pages; }
+    const TQDDraw &ScreenDraw() const { return m_screen; }
     // As TLogDocument::RenderPage, on any thread.
     QImage RenderPage(int index, int w, int h, int dpi, int XMargin, int YMargin, QImage reuse = QImage()) const;
+    // The first page at the size of the header's page, at dpi with the
+    // margins: the picture of a one-page snapshot.
+    QImage RenderWholePage(int dpi, int XMargin, int YMargin) const;
 
 private:
     friend class TLogDocument;
@@ -186,6 +190,10 @@ public:
     // pages calculated (dpi: the picture's, whose size is checked); the
     // header is given back afterwards, also on failure.
     void WithOnePage(int header, int footer, double scale, int dpi, const std::function<void(const TLVPages &)> &use);
+    // What OnePageToRaster draws, taken now as a snapshot of one page (its
+    // RenderWholePage draws it, on any thread); the header is given back
+    // before it returns. Raises as WithOnePage.
+    std::shared_ptr<const TLogSnapshot> OnePageSnapshot(int header, int footer, double scale, int dpi);
 
     // What a page run draws, taken now: the libraries refreshed, the pages
     // calculated. Raises as CalculatePages.
@@ -203,6 +211,9 @@ private:
     // a page run still draws that one.
     std::unique_ptr<TQDBaseList> ReplaceLog(std::unique_ptr<TQDBaseList> log);
     TPageSource Source();
+    // Calls use with the header set up as the one continuous page (checked
+    // for dpi), and gives the header back afterwards, also on failure.
+    void WithOnePageHeader(int header, int footer, double scale, int dpi, const std::function<void()> &use);
 
     TLogDocumentSettings m_settings;
     std::shared_ptr<TLogHold> m_log;  // shared with the snapshots of the runs drawing it

@@ -295,13 +295,21 @@ int PagesInFlight(qint64 pictureBytes, int encodings, int workers, qint64 budget
 
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress)
 {
-    auto run = std::make_shared<TPageRunShared>();
+    std::shared_ptr<const TLogSnapshot> log;
     try {
-        run->Log = document.Snapshot();
+        log = document.Snapshot();
     } catch (...) {
         FailAll(sinks, std::current_exception());
         return;
     }
+    RunPages(log, sinks, progress);
+}
+
+void RunPages(const std::shared_ptr<const TLogSnapshot> &log, const std::vector<TPageSink *> &sinks,
+              const TPageProgress &progress)
+{
+    auto run = std::make_shared<TPageRunShared>();
+    run->Log = log;
     // From here on the run reads its snapshot only: the document may be
     // changed or closed while the progress lets the user work on.
     const TLVPages &pages = run->Log->Pages();

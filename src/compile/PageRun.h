@@ -27,10 +27,12 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 class TLogDocument;
+class TLogSnapshot;
 
 // Called on the run's thread, in page order, after each page is drawn and
 // encoded, with the pages done so far and the total; false cancels the run.
@@ -106,3 +108,7 @@ int PagesInFlight(qint64 pictureBytes, int encodings, int workers, qint64 budget
 // every page drawn; false cancels the run: no worker starts a page or an
 // encoding after that, and every sink fails with "The export was cancelled".
 void RunPages(TLogDocument &document, const std::vector<TPageSink *> &sinks, const TPageProgress &progress = {});
+// The same with the snapshot taken already (on the document's thread), for a
+// run on a thread of its own.
+void RunPages(const std::shared_ptr<const TLogSnapshot> &log, const std::vector<TPageSink *> &sinks,
+              const TPageProgress &progress = {});

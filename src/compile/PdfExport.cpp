@@ -18,13 +18,27 @@ constexpr int kPdfDeflateLevel = 3;
 
 QSize PdfPageSize(const TLogDocument &document, int dpi)
 {
-    return {int(std::ceil(document.ScreenDraw().fPageWidth * double(dpi) / 1000.0)),
-            int(std::ceil(document.ScreenDraw().fPageHeight * double(dpi) / 1000.0))};
+    return PdfPageSize(document.ScreenDraw(), dpi);
+}
+
+QSize PdfPageSize(const TQDDraw &screen, int dpi)
+{
+    return {int(std::ceil(screen.fPageWidth * double(dpi) / 1000.0)),
+            int(std::ceil(screen.fPageHeight * double(dpi) / 1000.0))};
 }
 
 TPdfPages::TPdfPages(const TLogDocument &document, const QString &fn, const TPageOptions &options)
-    : TPageSink(options, PdfPageSize(document, options.Dpi)), m_file(fn),
-      m_writer(m_file.device(), ExtractFileName(document.Header().DataSource))
+    : TPdfPages(PdfPageSize(document, options.Dpi), document.Header().DataSource, fn, options)
+{
+}
+
+TPdfPages::TPdfPages(const TLogSnapshot &log, const QString &fn, const TPageOptions &options)
+    : TPdfPages(PdfPageSize(log.ScreenDraw(), options.Dpi), log.Header().DataSource, fn, options)
+{
+}
+
+TPdfPages::TPdfPages(QSize pageSize, const QString &title, const QString &fn, const TPageOptions &options)
+    : TPageSink(options, pageSize), m_file(fn), m_writer(m_file.device(), ExtractFileName(title))
 {
 }
 
@@ -48,8 +62,15 @@ void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &opt
 {
     if (options.Dpi <= 0)
         throw Exception(QStringLiteral("The PDF resolution must be a positive number of pixels per inch"));
-    TPdfPages pdf(document, fn, options);
-    RunPages(document, {&pdf}, options.Progress);
+    WritePdf(document.Snapshot(), fn, options);
+}
+
+void WritePdf(const std::shared_ptr<const TLogSnapshot> &log, const QString &fn, const TPageOptions &options)
+{
+    if (options.Dpi <= 0)
+        throw Exception(QStringLiteral("The PDF resolution must be a positive number of pixels per inch"));
+    TPdfPages pdf(*log, fn, options);
+    RunPages(log, {&pdf}, options.Progress);
     pdf.Finish();
 }
 

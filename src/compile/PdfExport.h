@@ -9,12 +9,17 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class TDNA;
 class TLogDocument;
+class TLogSnapshot;
+class TQDDraw;
 
 // The page picture of a PDF page without margins: the log page at dpi,
 // rounded up to whole pixels.
 QSize PdfPageSize(const TLogDocument &document, int dpi);
+QSize PdfPageSize(const TQDDraw &screen, int dpi);
 
 // The PDF as an output of a page run (PageRun.h). The file replaces an
 // earlier one only when Finish completes it.
@@ -22,6 +27,7 @@ class TPdfPages : public TPageSink {
 public:
     // Raises Exception when the file cannot be started.
     TPdfPages(const TLogDocument &document, const QString &fn, const TPageOptions &options);
+    TPdfPages(const TLogSnapshot &log, const QString &fn, const TPageOptions &options);
     ~TPdfPages() override;
 
     TOrderedWork::Completion Encode(int page, const QImage &picture) override;
@@ -30,6 +36,8 @@ public:
     void Finish();
 
 private:
+    TPdfPages(QSize pageSize, const QString &title, const QString &fn, const TPageOptions &options);
+
     AtomicFileWriter m_file;
     TPdfImageWriter m_writer;
 };
@@ -39,6 +47,8 @@ private:
 // a file that cannot be written, a cancelled export); an earlier file of
 // that name is then left as it was.
 void WritePdf(TLogDocument &document, const QString &fn, const TPageOptions &options);
+// The same from a snapshot taken on the document's thread, on any thread.
+void WritePdf(const std::shared_ptr<const TLogSnapshot> &log, const QString &fn, const TPageOptions &options);
 
 // The PDF choices of the settings: the resolution, the export margins
 // (thousandths of an inch) and whether a PDF written is opened.

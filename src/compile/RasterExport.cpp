@@ -129,12 +129,29 @@ QString JoinPageNumber(const QString &stem, int number)
 
 QSize RasterPageSize(const TLogDocument &document, int dpi)
 {
-    return {PagePixels(document.ScreenDraw().fPageWidth, dpi), PagePixels(document.ScreenDraw().fPageHeight, dpi)};
+    return RasterPageSize(document.ScreenDraw(), dpi);
+}
+
+QSize RasterPageSize(const TQDDraw &screen, int dpi)
+{
+    return {PagePixels(screen.fPageWidth, dpi), PagePixels(screen.fPageHeight, dpi)};
 }
 
 TRasterPages::TRasterPages(const TLogDocument &document, const TPageOptions &options,
                            std::function<QString(int)> nameOf, const TRasterOptions &raster)
-    : TPageSink(options, RasterPageSize(document, options.Dpi)), m_nameOf(std::move(nameOf)), m_raster(raster)
+    : TRasterPages(document.ScreenDraw(), options, std::move(nameOf), raster)
+{
+}
+
+TRasterPages::TRasterPages(const TLogSnapshot &log, const TPageOptions &options, std::function<QString(int)> nameOf,
+                           const TRasterOptions &raster)
+    : TRasterPages(log.ScreenDraw(), options, std::move(nameOf), raster)
+{
+}
+
+TRasterPages::TRasterPages(const TQDDraw &screen, const TPageOptions &options, std::function<QString(int)> nameOf,
+                           const TRasterOptions &raster)
+    : TPageSink(options, RasterPageSize(screen, options.Dpi)), m_nameOf(std::move(nameOf)), m_raster(raster)
 {
 }
 
@@ -160,8 +177,14 @@ QStringList TRasterPages::Finish()
 QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf,
                               const TPageOptions &options, const TRasterOptions &raster)
 {
-    TRasterPages pictures(document, options, nameOf, raster);
-    RunPages(document, {&pictures}, options.Progress);
+    return ExportRasterPages(document.Snapshot(), nameOf, options, raster);
+}
+
+QStringList ExportRasterPages(const std::shared_ptr<const TLogSnapshot> &log, const std::function<QString(int)> &nameOf,
+                              const TPageOptions &options, const TRasterOptions &raster)
+{
+    TRasterPages pictures(*log, options, nameOf, raster);
+    RunPages(log, {&pictures}, options.Progress);
     return pictures.Finish();
 }
 
@@ -189,4 +212,10 @@ void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int he
                          int xMargin, int yMargin, const TRasterOptions &options)
 {
     SaveRasterFile(document.OnePageToRaster(header, footer, scale, dpi, xMargin, yMargin), fileName, options);
+}
+
+void ExportRasterOnePage(const TLogSnapshot &onePage, const QString &fileName, int dpi, int xMargin, int yMargin,
+                         const TRasterOptions &options)
+{
+    SaveRasterFile(onePage.RenderWholePage(dpi, xMargin, yMargin), fileName, options);
 }

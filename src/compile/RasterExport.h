@@ -18,8 +18,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TLogDocument;
+class TLogSnapshot;
+class TQDDraw;
 
 // The colour depth of an exported picture (the order of the "Color Depth" lists).
 enum TColorDepth { cdTrue, cdGray, cdBW };
@@ -77,6 +80,8 @@ class TRasterPages : public TPageSink {
 public:
     TRasterPages(const TLogDocument &document, const TPageOptions &options, std::function<QString(int)> nameOf,
                  const TRasterOptions &raster);
+    TRasterPages(const TLogSnapshot &log, const TPageOptions &options, std::function<QString(int)> nameOf,
+                 const TRasterOptions &raster);
     ~TRasterPages() override;
 
     TOrderedWork::Completion Encode(int page, const QImage &picture) override;
@@ -88,6 +93,9 @@ public:
     TFileSet &Files() { return m_files; }
 
 private:
+    TRasterPages(const TQDDraw &screen, const TPageOptions &options, std::function<QString(int)> nameOf,
+                 const TRasterOptions &raster);
+
     std::function<QString(int)> m_nameOf;
     TRasterOptions m_raster;
     TFileSet m_files;
@@ -96,6 +104,7 @@ private:
 
 // The page picture size of a raster export without margins.
 QSize RasterPageSize(const TLogDocument &document, int dpi);
+QSize RasterPageSize(const TQDDraw &screen, int dpi);
 
 // The pages of the options (First to Last, from 1) with each page's file
 // name given by nameOf(page); answers the names written. Pages are drawn
@@ -103,6 +112,9 @@ QSize RasterPageSize(const TLogDocument &document, int dpi);
 // written or none: on failure no picture of the export is left and earlier
 // files of those names stay as they were.
 QStringList ExportRasterPages(TLogDocument &document, const std::function<QString(int)> &nameOf,
+                              const TPageOptions &options, const TRasterOptions &raster);
+// The same from a snapshot taken on the document's thread, on any thread.
+QStringList ExportRasterPages(const std::shared_ptr<const TLogSnapshot> &log, const std::function<QString(int)> &nameOf,
                               const TPageOptions &options, const TRasterOptions &raster);
 // Pages first to last (from 1) under numbered names, rendered at dpi with
 // the margins (thousandths of an inch).
@@ -115,3 +127,6 @@ QStringList ExportRasterPages(TLogDocument &document, const std::function<QStrin
 // The whole log as one picture (TLogDocument::OnePageToRaster).
 void ExportRasterOnePage(TLogDocument &document, const QString &fileName, int header, int footer, double scale, int dpi,
                          int xMargin, int yMargin, const TRasterOptions &options);
+// The same from a one-page snapshot (TLogDocument::OnePageSnapshot), on any thread.
+void ExportRasterOnePage(const TLogSnapshot &onePage, const QString &fileName, int dpi, int xMargin, int yMargin,
+                         const TRasterOptions &options);

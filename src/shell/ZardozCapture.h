@@ -31,3 +31,15 @@ private:
 };
 
 void ReplayZardozNotices(const TZardozCapture::Notices &notices);
+
+// While one lives, the status routines called on its thread neither let
+// pending events through nor show the wait cursor: they are called from the
+// window's own event loop (what a job beside the window reports reaching
+// it), which goes on serving the user as soon as they return.
+class TZardozOnTheLoop {
+public:
+    TZardozOnTheLoop();
+    ~TZardozOnTheLoop();
+    TZardozOnTheLoop(const TZardozOnTheLoop &) = delete;
+    TZardozOnTheLoop &operator=(const TZardozOnTheLoop &) = delete;
+};

@@ -73,6 +73,18 @@ ZardozState &state()
 const QString kUnderscores = QString(76, u'_');
 
 thread_local TZardozCapture *t_capture = nullptr;
+thread_local int t_onTheLoop = 0;
+
+// A long operation on the window's thread lets the user's clicks (Cancel
+// among them) through and shows the wait cursor; what is shown from the
+// event loop itself does neither.
+void LetEventsThrough(TZardoz &z)
+{
+    if (!z.View() || t_onTheLoop > 0)
+        return;
+    z.View()->SetBusyCursor(true);
+    z.View()->ProcessEvents();
+}
 
 // The look of a notice by its type.
 struct NoticeLayout {
@@ -427,11 +439,8 @@ void ZardozStatus(const QString &text)
         return;
     }
     TZardoz &z = ZardozGlobal();
-    if (z.View())
-        z.View()->SetBusyCursor(true);
     z.AddStatusLine(text);
-    if (z.View())
-        z.View()->ProcessEvents();
+    LetEventsThrough(z);
     z.log_message(text);
 }
 
@@ -462,10 +471,7 @@ void ZardozProgress(double Current, double Total)
     }
     TZardoz &z = ZardozGlobal();
     z.SetProgress(Current, Total);
-    if (z.View()) {
-        z.View()->SetBusyCursor(true);
-        z.View()->ProcessEvents();
-    }
+    LetEventsThrough(z);
 }
 
 void ZardozClear()
@@ -556,6 +562,16 @@ ModalResult ZardozInformation(const QString &text, int number)
 bool ZardozConfirm(const QString &text, int number)
 {
     return ZardozNotice(ntConfirm, text, number) == mrYes;
+}
+
+TZardozOnTheLoop::TZardozOnTheLoop()
+{
+    ++t_onTheLoop;
+}
+
+TZardozOnTheLoop::~TZardozOnTheLoop()
+{
+    --t_onTheLoop;
 }
 
 // ---------------------------------------------------------------------------

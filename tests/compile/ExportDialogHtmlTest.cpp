@@ -5,6 +5,7 @@
 #include "compile/HtmlExport.h"
 #include "compile/ui/HtmlOptionsFrm.h"
 #include "compile/ui/LogExportCommands.h"
+#include "shell/StatusJob.h"
 #include "resources/EnRasterTools.h"
 
 #include "compile/ExportDialogTestSupport.h"
@@ -26,6 +27,7 @@ protected:
     {
         const ScopedDialogRunner runner(PressOk<THtmlOptionsFrm>(std::move(fill)));
         ExportLogCommand(*document, TLogExportKind::Html, 0, nullptr);
+        TStatusJob::WaitForAll();
     }
 
     // The SRC values of the page's pictures, in page order.
@@ -112,6 +114,7 @@ TEST_F(ExportDialogHtml, NothingToConfirmWithoutAName)
         return form.result();
     });
     ExportLogCommand(*document, TLogExportKind::Html, 0, nullptr);
+    TStatusJob::WaitForAll();
     EXPECT_TRUE(OutFiles().isEmpty());
 }
 

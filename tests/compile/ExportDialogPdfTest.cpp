@@ -4,6 +4,7 @@
 
 #include "compile/PdfExport.h"
 #include "compile/ui/LogExportCommands.h"
+#include "shell/StatusJob.h"
 #include "compile/ui/PdfExportFrm.h"
 #include "log/QDBaseList.h"
 
@@ -27,6 +28,7 @@ protected:
     {
         const ScopedDialogRunner runner(PressOk<TPDFExportFrm>(std::move(fill)));
         ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
+        TStatusJob::WaitForAll();
     }
 };
 
@@ -83,6 +85,7 @@ TEST_F(ExportDialogPdf, TheProposedFileIsNamedAfterTheLog)
             return int(QDialog::Rejected);
         });
         ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
+        TStatusJob::WaitForAll();
         EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(c.proposed)) << c.log;
     }
     EXPECT_TRUE(OutFiles().isEmpty());
@@ -116,6 +119,7 @@ TEST_F(ExportDialogPdf, AFileThatCannotBeWrittenKeepsTheDialogOpen)
         return form.result();
     });
     ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
+    TStatusJob::WaitForAll();
     ASSERT_EQ(ui->asked().size(), 1);
     EXPECT_TRUE(ui->asked().first().contains(QStringLiteral("The output file in use by another program.")));
     EXPECT_TRUE(OutFiles().isEmpty());

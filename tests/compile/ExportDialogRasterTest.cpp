@@ -4,6 +4,7 @@
 
 #include "compile/RasterExport.h"
 #include "compile/ui/LogExportCommands.h"
+#include "shell/StatusJob.h"
 #include "compile/ui/RasterOptionsFrm.h"
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
@@ -35,6 +36,7 @@ protected:
     {
         const ScopedDialogRunner runner(PressOk<TRasterOptionsFrm>(std::move(fill)));
         ExportLogCommand(*document, kind, shownPageIndex, nullptr);
+        TStatusJob::WaitForAll();
     }
 };
 
@@ -188,6 +190,7 @@ TEST_F(ExportDialogRaster, AChoiceWithoutANameKeepsTheDialogOpen)
             return dialog.result();
         });
         ExportLogCommand(*document, TLogExportKind::Tiff, 0, nullptr);
+        TStatusJob::WaitForAll();
         ASSERT_FALSE(ui->asked().isEmpty());
         EXPECT_TRUE(ui->asked().last().contains(QString::fromLatin1(warning))) << ui->asked().last().toStdString();
         EXPECT_EQ(DNA().ExportType, int(choice)) << "remembered also when cancelled";

@@ -3,6 +3,7 @@
 
 #include "compile/ui/HtmlOptionsFrm.h"
 #include "compile/ui/LogExportCommands.h"
+#include "shell/StatusJob.h"
 #include "compile/ui/PdfExportFrm.h"
 #include "compile/ui/RasterOptionsFrm.h"
 
@@ -37,6 +38,7 @@ protected:
             return int(QDialog::Rejected);
         });
         ExportLogCommand(*document, kind, 0, nullptr);
+        TStatusJob::WaitForAll();
         return shown;
     }
 };
@@ -88,6 +90,7 @@ TEST_F(ExportDisplay, AWrittenFileThatCannotBeShownIsToldWhereItIs)
             form.DisplayCheck()->setChecked(true);
         }));
         ExportLogCommand(*document, TLogExportKind::Pdf, 0, nullptr);
+        TStatusJob::WaitForAll();
         ASSERT_FALSE(ui->messages().isEmpty());
         EXPECT_EQ(ui->messages().last(), QStringLiteral("The PDF was written to ") + file + QLatin1String(reason));
         EXPECT_TRUE(QFileInfo(file).isFile());

@@ -1,12 +1,12 @@
 // Every command of the log viewer, and every command of the main window
 // that reaches a viewer's log, given while the viewer exports its log: the
-// export runs from the viewer's menu inside an event loop, and at its first
-// progress the user's command comes through the status window's progress as
-// it does in the program. The export goes on with what it took when it
-// started, whatever the command changed, replaced or closed: its pages are
-// those of an export nobody disturbed, and the command has done its work on
-// the window's own log at once. The viewer is a page of a host that closes
-// its pages as the main window does.
+// export runs beside the window, started from the viewer's menu, and once
+// its first page reached the status window the user's command comes
+// through the window's event loop as it does in the program. The export
+// goes on with what it took when it started, whatever the command changed,
+// replaced or closed: its pages are those of an export nobody disturbed, and
+// the command has done its work on the window's own log at once. The viewer
+// is a page of a host that closes its pages as the main window does.
 
 #include "compile/LogDocument.h"
 #include "compile/PageRun.h"
@@ -20,6 +20,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/HXStrings.h"
 #include "shell/QdDna.h"
+#include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/PageHost.h"
 #include "support/AnswerModal.h"
@@ -45,6 +46,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -71,12 +74,18 @@ public:
     QStringList Files;
 };
 
-// The status window of the export: at the first page done, the user's
-// command is queued, and every progress lets the user's input through as
-// the program's status window does.
+// When the user's command comes during the export.
+enum class TGiven {
+    AtTheFirstPage,    // queued on the window's event loop as the first page is shown done
+    AfterTheLastPage,  // as the last page is shown done, before the export has ended
+};
+
+// The status window of the export: the user's command is given as the
+// pages done reach it, and every status line lets the user's input through
+// as the program's status window does.
 class UserDuringProgress : public TZardozView {
 public:
-    explicit UserDuringProgress(std::function<void()> command) : m_command(std::move(command))
+    UserDuringProgress(std::function<void()> command, TGiven when) : m_command(std::move(command)), m_when(when)
     {
         ZardozGlobal().SetView(this);
     }
@@ -84,25 +93,29 @@ public:
 
     void ShowStatus() override {}
     void AddLine(const QString &) override {}
-    void SetProgress(int percent) override { m_due = m_due || percent > 0; }
+    void SetProgress(int percent) override
+    {
+        if (!m_command)
+            return;
+        if (m_when == TGiven::AtTheFirstPage && percent > 0) {
+            QTimer::singleShot(0, std::exchange(m_command, nullptr));
+            Given = TStatusJob::Running() > 0;
+        } else if (m_when == TGiven::AfterTheLastPage && percent == 100) {
+            Given = TStatusJob::Running() > 0;
+            std::exchange(m_command, nullptr)();
+        }
+    }
     void SetCaption(const QString &) override {}
     void Clear() override {}
     void HideStatus() override {}
     void SetBusyCursor(bool) override {}
-    void ProcessEvents() override
-    {
-        if (m_due && m_command) {
-            QTimer::singleShot(0, std::exchange(m_command, nullptr));
-            Given = true;
-        }
-        QApplication::processEvents();
-    }
+    void ProcessEvents() override { QApplication::processEvents(); }
 
     bool Given = false;
 
 private:
     std::function<void()> m_command;
-    bool m_due = false;
+    TGiven m_when;
 };
 
 // The main window as far as its viewer pages go: the pages in a registry,
@@ -208,12 +221,14 @@ protected:
 
 public:
     // Exports every page of the view's log as pictures into folder from the
-    // viewer's menu, as a menu command runs, with the command given at the
-    // first progress; answers whether the command was given.
-    bool ExportWith(TLogViewerFrm *view, const QString &folder, std::function<void()> command)
+    // viewer's menu, as a menu command runs, with the command given as the
+    // pages are done, and serves the window's events until every export
+    // ended; answers whether the command was given while the export ran.
+    bool ExportWith(TLogViewerFrm *view, const QString &folder, std::function<void()> command,
+                    TGiven when = TGiven::AtTheFirstPage)
     {
         QDir().mkpath(folder);
-        UserDuringProgress user(std::move(command));
+        UserDuringProgress user(std::move(command), when);
         int exports = 0;
         const ScopedDialogRunner runner([&](QDialog &dialog) {
             auto *form = dynamic_cast<TRasterOptionsFrm *>(&dialog);
@@ -235,6 +250,7 @@ public:
             loop.quit();
         });
         loop.exec();
+        TStatusJob::WaitForAll();
         return user.Given;
     }
 
@@ -267,6 +283,7 @@ struct CommandCase {
     bool Tells = false;
     // Makes the view ready for the command before the export starts.
     std::function<void(QPointer<TLogViewerFrm> view)> Prepare = {};
+    TGiven When = TGiven::AtTheFirstPage;
 };
 
 void Trigger(QPointer<TLogViewerFrm> view, const char *caption)
@@ -329,6 +346,14 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
     const CommandCase cases[] = {
         // The main window's tab close: the page is asked, removed and destroyed.
         {"close the viewer's tab", [](Test &test, View view, const QString &) { test.host->CloseTab(*view); }, kClosed},
+        // Everything drawn, the files not yet in place: the window is closed
+        // and freed before the export has ended, which then tells nobody.
+        {"close the viewer's tab after the export's last page and before its end",
+         [](Test &test, View view, const QString &) {
+             test.host->CloseTab(*view);
+             delete view.data();
+         },
+         kClosed, false, nullptr, TGiven::AfterTheLastPage},
         {"Close", [](Test &, View view, const QString &) { Trigger(view, "Close"); }, kClosed},
         {"Close All LogViews", [](Test &, View view, const QString &) { Trigger(view, "Close All LogViews"); },
          kClosed},
@@ -470,15 +495,27 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
              test.answers = &static_cast<AnsweringUi &>(installUiServices(std::make_unique<AnsweringUi>()));
          }},
     };
-    for (const CommandCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QString folder = TempPath(QString::fromLatin1(c.Name).replace(u' ', u'_'));
+    // Commands that close, reload or export anew are given once more as the
+    // export's last page is shown done, while its files are not yet in place.
+    const std::set<std::string> alsoAfterTheLastPage = {
+        "Update Current Log with a log compiled anew",
+        "Open",
+        "another export",
+        "Close All LogViews",
+    };
+    const auto give = [&](const CommandCase &c, TGiven when) {
+        const QString name =
+            QString::fromLatin1(c.Name) +
+            (when == TGiven::AfterTheLastPage && c.When != when ? QStringLiteral(" at the end") : QString());
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = TempPath(QString(name).replace(u' ', u'_'));
         QPointer<TLogViewerFrm> view = NewView(folder);
         if (c.Prepare)
             c.Prepare(view);
         answers->Messages.clear();
         dialogShown = false;
-        EXPECT_TRUE(ExportWith(view, folder, [this, &c, view, folder] { c.Give(*this, view, folder); }));
+        EXPECT_TRUE(ExportWith(
+            view, folder, [this, &c, view, folder] { c.Give(*this, view, folder); }, when));
         EXPECT_TRUE(PicturesIn(folder) == undisturbed);
         c.Check(*this, view, folder);
         if (!c.Tells) {
@@ -486,6 +523,11 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
         }
         host.reset();
         Settle();
+    };
+    for (const CommandCase &c : cases) {
+        give(c, c.When);
+        if (alsoAfterTheLastPage.count(c.Name))
+            give(c, TGiven::AfterTheLastPage);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
 #include "compile/RasterExport.h"
+#include "compile/SharedStateForWorkers.h"
 #include "compile/ui/HtmlOptionsFrm.h"
 #include "compile/ui/PdfExportFrm.h"
 #include "compile/ui/RasterOptionsFrm.h"
@@ -12,57 +13,60 @@
 #include "platform/PathComponent.h"
 #include "platform/Paths.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/ui/WaitCursor.h"
 #include "shell/QdDna.h"
+#include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
-
-#include <QApplication>
 
 #include <array>
 #include <functional>
 #include <optional>
 
-TStatusProgress::TStatusProgress()
-{
-    ZardozCancelled() = false;
-}
-
-TPageProgress TStatusProgress::Callback()
-{
-    return [this](int done, int total) {
-        m_done = done;
-        m_total = total;
-        ZardozProgress(done, total);
-        m_cancelled = ZardozCancelled();
-        return !m_cancelled;
-    };
-}
-
 namespace {
 
-// Runs one export with the status window's progress; a failure becomes an
-// error notice, a cancel an information that says how far it came. Answers
-// whether the export was written.
-bool RunExport(const QString &fileName, const std::function<void(const TPageProgress &)> &write)
+// What an export draws, taken on the window's thread, and its work on it.
+using TSnapshotTaking = std::function<std::shared_ptr<const TLogSnapshot>()>;
+using TSnapshotWork =
+    std::function<void(const std::shared_ptr<const TLogSnapshot> &log, const TPageProgress &progress)>;
+
+// Takes what the export draws (a failure to take it is told) and runs the
+// export on it as a job beside the window, with the status window's
+// progress; a failure becomes an error notice, a cancel an information that
+// says how far it came, and written runs when the export was written. The
+// work and written hold what they use: the window may be gone by then.
+void StartExport(const QString &fileName, const TSnapshotTaking &take, TSnapshotWork work,
+                 std::function<void()> written = {})
 {
-    TStatusProgress progress;
-    bool written = false;
-    {
-        TWaitCursor busy;
-        ZardozStatus(QStringLiteral("Exporting ") + fileName);
-        try {
-            write(progress.Callback());
-            written = true;
-        } catch (const std::exception &e) {
-            if (!progress.Cancelled())
-                ZardozError(QString::fromUtf8(e.what()), 0);
-        }
-        ZardozClose();
+    std::shared_ptr<const TLogSnapshot> log;
+    try {
+        log = take();
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()), 0);
+        return;
     }
-    if (progress.Cancelled())
-        ZardozInformation(Format(QStringLiteral("The export was cancelled after page %d of %d; no file was written."),
-                                 {progress.PagesDone(), progress.PagesTotal()}));
-    return written;
+    // The job's thread and its page workers only look up what is made here.
+    PrepareSharedStateForWorkers();
+    TStatusJob::Start(
+        QStringLiteral("Exporting ") + fileName,
+        [log = std::move(log), work = std::move(work)](const TPageProgress &progress) { work(log, progress); },
+        [written = std::move(written)](const TStatusJobEnd &end) {
+            if (end.Cancelled) {
+                ZardozInformation(
+                    Format(QStringLiteral("The export was cancelled after page %d of %d; no file was written."),
+                           {end.PagesDone, end.PagesTotal}));
+            } else if (!end.Done) {
+                ZardozError(end.Failure, 0);
+            } else if (written) {
+                written();
+            }
+        });
+}
+
+// Opens the file written when the user asked for it.
+std::function<void()> OpenWhenAsked(bool display, const QString &fileName)
+{
+    if (!display)
+        return {};
+    return [fileName] { OpenOutputFile(fileName); };
 }
 
 // The name proposed for an export: the log's file with the export's
@@ -139,32 +143,39 @@ void ExportRaster(TLogDocument &document, TRasterKind kind, const QString &ext, 
     }
 
     const QString name = choice.FileName;
-    const bool written = RunExport(name, [&](const TPageProgress &progress) {
-        if (choice.OnePage) {
-            ExportRasterOnePage(document, name, choice.Header, choice.Footer, choice.OnePageScale, choice.Dpi,
-                                choice.XMargin, choice.YMargin, choice.Picture);
-            return;
-        }
-        TPageOptions pages;
-        pages.Dpi = choice.Dpi;
-        pages.XMargin = choice.XMargin;
-        pages.YMargin = choice.YMargin;
-        pages.Progress = progress;
-        if (choice.CurrentPage) {
-            pages.First = pages.Last = shownPageIndex + 1;
-            ExportRasterPages(
-                document, [&name](int) { return name; }, pages, choice.Picture);
-            return;
-        }
-        // "All Pages" leaves the proposed range, 1 to the page count.
-        pages.First = choice.StartPage;
-        pages.Last = choice.EndPage;
-        ExportRasterPages(
-            document, [&name](int page) { return NumberedFileName(name, page); }, pages, choice.Picture);
-    });
+    const int shownPage = shownPageIndex + 1;
     // Numbered pictures are many files: only a single picture is opened.
-    if (written && choice.Display && (choice.OnePage || choice.CurrentPage))
-        OpenOutputFile(name);
+    std::function<void()> written = OpenWhenAsked(choice.Display && (choice.OnePage || choice.CurrentPage), name);
+    StartExport(
+        name,
+        [&] {
+            return choice.OnePage
+                       ? document.OnePageSnapshot(choice.Header, choice.Footer, choice.OnePageScale, choice.Dpi)
+                       : document.Snapshot();
+        },
+        [choice, name, shownPage](const std::shared_ptr<const TLogSnapshot> &log, const TPageProgress &progress) {
+            if (choice.OnePage) {
+                ExportRasterOnePage(*log, name, choice.Dpi, choice.XMargin, choice.YMargin, choice.Picture);
+                return;
+            }
+            TPageOptions pages;
+            pages.Dpi = choice.Dpi;
+            pages.XMargin = choice.XMargin;
+            pages.YMargin = choice.YMargin;
+            pages.Progress = progress;
+            if (choice.CurrentPage) {
+                pages.First = pages.Last = shownPage;
+                ExportRasterPages(
+                    log, [&name](int) { return name; }, pages, choice.Picture);
+                return;
+            }
+            // "All Pages" leaves the proposed range, 1 to the page count.
+            pages.First = choice.StartPage;
+            pages.Last = choice.EndPage;
+            ExportRasterPages(
+                log, [&name](int page) { return NumberedFileName(name, page); }, pages, choice.Picture);
+        },
+        std::move(written));
 }
 
 void ExportPdf(TLogDocument &document, QWidget *parent)
@@ -191,18 +202,19 @@ void ExportPdf(TLogDocument &document, QWidget *parent)
     document.PdfEndPage = choice.EndPage;
 
     const QString fn = PdfOutputPath(choice.FileName);
-    const bool written = RunExport(fn, [&](const TPageProgress &progress) {
-        TPageOptions pages;
-        pages.First = choice.StartPage;
-        pages.Last = choice.EndPage;
-        pages.Dpi = choice.Dpi;
-        pages.XMargin = choice.XMargin;
-        pages.YMargin = choice.YMargin;
-        pages.Progress = progress;
-        WritePdf(document, fn, pages);
-    });
-    if (written && choice.Display)
-        OpenOutputFile(fn);
+    StartExport(
+        fn, [&] { return document.Snapshot(); },
+        [choice, fn](const std::shared_ptr<const TLogSnapshot> &log, const TPageProgress &progress) {
+            TPageOptions pages;
+            pages.First = choice.StartPage;
+            pages.Last = choice.EndPage;
+            pages.Dpi = choice.Dpi;
+            pages.XMargin = choice.XMargin;
+            pages.YMargin = choice.YMargin;
+            pages.Progress = progress;
+            WritePdf(log, fn, pages);
+        },
+        OpenWhenAsked(choice.Display, fn));
 }
 
 void ExportHtmlPage(TLogDocument &document, QWidget *parent)
@@ -222,18 +234,19 @@ void ExportHtmlPage(TLogDocument &document, QWidget *parent)
     KeepDisplay(choice, settings.ExportDisplay);
 
     const QString fn = choice.FileName;
-    const bool written = RunExport(fn, [&](const TPageProgress &progress) {
-        THtmlOptions options;
-        options.Pages.First = choice.StartPage;
-        options.Pages.Last = choice.EndPage;
-        options.Pages.Dpi = choice.Dpi;
-        options.Pages.Progress = progress;  // no margins: the pictures are the pages
-        options.ColorDepth = choice.ColorDepth;
-        options.Compression = choice.Compression;
-        ExportHtml(document, fn, options);
-    });
-    if (written && choice.Display)
-        OpenOutputFile(fn);
+    StartExport(
+        fn, [&] { return document.Snapshot(); },
+        [choice, fn](const std::shared_ptr<const TLogSnapshot> &log, const TPageProgress &progress) {
+            THtmlOptions options;
+            options.Pages.First = choice.StartPage;
+            options.Pages.Last = choice.EndPage;
+            options.Pages.Dpi = choice.Dpi;
+            options.Pages.Progress = progress;  // no margins: the pictures are the pages
+            options.ColorDepth = choice.ColorDepth;
+            options.Compression = choice.Compression;
+            ExportHtml(log, fn, options);
+        },
+        OpenWhenAsked(choice.Display, fn));
 }
 
 // The raster kinds of the commands and their default extensions.

@@ -1,0 +1,174 @@
+#include "shell/StatusJob.h"
+
+#include "platform/AppContext.h"
+#include "shell/ZardozCapture.h"
+#include "shell/ZardozFrm.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+int g_running = 0;  // on the window's thread only
+
+// One job: what its thread and the window's thread share. The window's
+// thread owns the context (the job's reports are events of its loop), the
+// thread and the work with all it holds, which it lets go once it has joined
+// the thread. What passes between the two threads passes under the job's own
+// lock, so that no hand-over rests on locks inside the event queue.
+class TJob {
+public:
+    QObject Context;
+    std::unique_ptr<QThread> Thread;
+    TStatusJob::Work Work;
+    TStatusJob::End Tell;
+
+    // On the job's thread: hands what the work reported so far and the
+    // progress to the window's thread and waits for its answer, given
+    // between two of its events: whether the work goes on, so that Cancel
+    // stops it after the page it was clicked at.
+    bool Progress(int done, int total)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            KeepReported();
+            m_end.PagesDone = done;
+            m_end.PagesTotal = total;
+            m_answer.reset();
+        }
+        QMetaObject::invokeMethod(
+            &Context, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+        std::unique_lock lock(m_lock);
+        m_answered.wait(lock, [this] { return m_answer.has_value(); });
+        m_end.Cancelled = m_end.Cancelled || !*m_answer;
+        return *m_answer;
+    }
+
+    // On the job's thread, as its last step: how the work ended.
+    void Finish(bool done, const QString &failure)
+    {
+        const std::lock_guard lock(m_lock);
+        KeepReported();
+        m_end.Done = done;
+        m_end.Failure = failure;
+    }
+
+    // On the window's thread, once the job's thread has ended: shows what
+    // the work reported last and answers how it ended.
+    TStatusJobEnd Ended()
+    {
+        TZardozCapture::Notices notices;
+        TStatusJobEnd end;
+        {
+            const std::lock_guard lock(m_lock);
+            notices = std::move(m_reported);
+            end = m_end;
+        }
+        const TZardozOnTheLoop onTheLoop;
+        ReplayZardozNotices(notices);
+        return end;
+    }
+
+private:
+    // Keeps what the work reported on the job's thread since the last
+    // hand-over (under the lock).
+    void KeepReported()
+    {
+        if (TZardozCapture *capture = TZardozCapture::Active())
+            for (std::function<void()> &notice : capture->Take())
+                m_reported.push_back(std::move(notice));
+    }
+
+    void ShowProgress(int done, int total)
+    {
+        TZardozCapture::Notices notices;
+        {
+            const std::lock_guard lock(m_lock);
+            notices = std::move(m_reported);
+            m_reported.clear();
+        }
+        bool goOn = false;
+        {
+            const TZardozOnTheLoop onTheLoop;
+            ReplayZardozNotices(notices);
+            ZardozGlobal().SetProgress(done, total);
+            goOn = !ZardozCancelled();
+        }
+        {
+            const std::lock_guard lock(m_lock);
+            m_answer = goOn;
+        }
+        m_answered.notify_one();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_answered;
+    TZardozCapture::Notices m_reported;
+    std::optional<bool> m_answer;
+    TStatusJobEnd m_end;
+};
+
+void Ended(const std::shared_ptr<TJob> &job)
+{
+    job->Thread->wait();
+    // The work and all it held (the last hold of a closed window's log,
+    // say) go here, on the window's thread.
+    job->Thread.reset();
+    job->Work = nullptr;
+    const TStatusJobEnd end = job->Ended();
+    if (--g_running == 0)
+        ZardozClose();
+    if (job->Tell)
+        job->Tell(end);
+}
+
+}  // namespace
+
+void TStatusJob::Start(const QString &statusLine, Work work, End end)
+{
+    ZardozCancelled() = false;
+    {
+        const TZardozOnTheLoop onTheLoop;
+        ZardozStatus(statusLine);
+    }
+
+    auto job = std::make_shared<TJob>();
+    job->Work = std::move(work);
+    job->Tell = std::move(end);
+    job->Thread.reset(QThread::create([job] {
+        const AppContext::WorkerThreadMark worker;
+        TZardozCapture capture;
+        bool done = false;
+        QString failure;
+        try {
+            job->Work([raw = job.get()](int pages, int total) { return raw->Progress(pages, total); });
+            done = true;
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("The work failed for a reason it did not name");
+        }
+        job->Finish(done, failure);
+        QMetaObject::invokeMethod(
+            &job->Context, [job] { Ended(job); }, Qt::QueuedConnection);
+    }));
+    ++g_running;
+    job->Thread->start();
+}
+
+int TStatusJob::Running()
+{
+    return g_running;
+}
+
+void TStatusJob::WaitForAll()
+{
+    while (g_running > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
