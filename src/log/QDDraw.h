@@ -79,6 +79,9 @@ public:
     // the drawing does not know them (then only the current page's top is
     // taken for a break).
     std::vector<double> PageBreaks;
+    // Where the last page's body ends (its rows below the log's base hold
+    // no data but may hold labels); unknown at or above TotalDepth.
+    double LastBodyFoot = 0.0;
     TRect CurrPageRect;  // its rectangle on the canvas, pixels
     QString DataSource = QStringLiteral("Unknown");
     int CurrPageBodyTop = 0;
