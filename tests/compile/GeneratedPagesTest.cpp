@@ -428,10 +428,8 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         audit.Row.assign(audit.Drawn.size(), 0);
         audit.LineHeight.assign(audit.Drawn.size(), 0);
     }
-    // Per description column and page: the text its runs show, in order,
-    // and the lines that stand by the page's head and foot.
+    // Per description column and page: the text its runs show, in order.
     std::map<const TQDLithologyDescription *, std::vector<QString>> pageTexts;
-    std::map<const TQDLithologyDescription *, std::vector<std::pair<QStringList, QStringList>>> edgeLines;
     std::vector<std::pair<double, double>> pageDepths;  // top and base of each page
     std::vector<double> rowsPerMetre;
     std::map<const TqdAquifer *, std::vector<bool>> levelsShown;
@@ -489,23 +487,10 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             device.Runs().clear();
             column->Draw(draw);
             QString text;
-            QStringList head, foot;
-            const double headRow = draw.BodyRect.Top;
-            const double footRow = draw.BodyRect.Bottom;
-            for (const TTextRunEngine::TRun &run : device.Runs()) {
-                if (!run.Shown)
-                    continue;
-                text += run.Text;
-                // Lines long enough not to repeat by chance.
-                if (run.Text.simplified().size() < 12)
-                    continue;
-                if (run.Box.top() <= headRow + 3 * run.Box.height())
-                    head << run.Text.simplified();
-                if (run.Box.bottom() >= footRow - 3 * run.Box.height())
-                    foot << run.Text.simplified();
-            }
+            for (const TTextRunEngine::TRun &run : device.Runs())
+                if (run.Shown)
+                    text += run.Text;
             pageTexts[column].push_back(WithoutSpaces(text));
-            edgeLines[column].emplace_back(head, foot);
         }
         for (TQDScaleBar *scale : scales) {
             device.Runs().clear();
