@@ -80,6 +80,7 @@ TQDDraw PageDrawOf(const TQDDraw &screen, const TLVHeader &header, Canvas &canva
     draw.PageCount = pages.Count();
     draw.DataSource = header.DataSource;
     draw.PageBreaks = pages.BreakDepths();
+    draw.LastBodyFoot = pages.LastBodyFoot();
     draw.CurrPage = pages[index];
     draw.CurrPage.PgNum = PageNumberOf(header, pages, index);
     draw.CurrPageRect = pageRect;

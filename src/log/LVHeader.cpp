@@ -476,6 +476,14 @@ double TPageList::PixelToDepth(int pixel) const
     return NoDepth;
 }
 
+double TLVPages::LastBodyFoot() const
+{
+    if (Count() == 0)
+        return 0.0;
+    const TLVPage &last = (*this)[Count() - 1];
+    return std::max(last.Base, last.Top + (last.BodyEnd - last.BodyStart) * LogHeader.YScale);
+}
+
 std::vector<double> TLVPages::BreakDepths() const
 {
     std::vector<double> breaks;

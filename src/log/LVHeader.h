@@ -173,6 +173,9 @@ public:
     int Count() const { return int(m_pages.size()); }
     // The depths at which the data pages after the first begin.
     std::vector<double> BreakDepths() const;
+    // The depth at which the last page's body would end: below the log's
+    // base where the last page is not full. 0 without pages.
+    double LastBodyFoot() const;
     TLVPage &operator[](int index) { return *m_pages[size_t(index)]; }
     const TLVPage &operator[](int index) const { return *m_pages[size_t(index)]; }
 

@@ -136,6 +136,13 @@ struct TBlockLines {
 // blockTop is where the first line's ink begins: formatted text stands on
 // its line bottoms, so its ink lies lower than the lines by the descent.
 TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int bodyTop, int bodyBottom, int gap);
+// The same, where the page decides which lines it holds by the block's and
+// the body's unrounded rows (exact*): the two pages of a break then decide
+// alike whatever each one's rounding, so that a line by the break is drawn
+// on one of them, never on both or neither. The rows drawn at are blockTop
+// and bodyTop.
+TBlockLines BlockLinesOnPage(int blockTop, double exactBlockTop, const std::vector<int> &bottoms, int bodyTop,
+                             double exactBodyTop, double exactBodyBottom, int gap);
 
 // A box moved (not cut) so that it lies inside the area. A box larger than
 // the area keeps its top left.

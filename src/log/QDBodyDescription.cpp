@@ -430,9 +430,10 @@ std::vector<TLithItem> TQDLithologyDescription::BlocksOnPage(const TQDDraw &draw
     const double scale = double(draw.DPI()) / layout.Ppi;
     // A row of the layout where it falls on this page, as the depth it stands for.
     const double pageTop = (draw.CurrPage.Top - draw.StartDepth) / draw.YScale - draw.CurrPage.BodyStart;
-    const auto row = [&](int laidOut) {
-        return int(Round(draw.CurrPageRect.Top + (double(laidOut) / layout.Ppi - pageTop) * draw.DPI()));
+    const auto exactRow = [&](int laidOut) {
+        return draw.CurrPageRect.Top + (double(laidOut) / layout.Ppi - pageTop) * draw.DPI();
     };
+    const auto row = [&](int laidOut) { return int(Round(exactRow(laidOut))); };
     const auto size = [scale](int laidOut) { return int(std::lround(laidOut * scale)); };
     // Only the blocks that reach the page (with a row to spare at each end).
     const double first = (draw.CurrPage.Top - draw.StartDepth) / draw.YScale * layout.Ppi - 1;
@@ -443,14 +444,18 @@ std::vector<TLithItem> TQDLithologyDescription::BlocksOnPage(const TQDDraw &draw
         if (lowest < first || std::min(block.Top, block.AdjTop) > last)
             continue;
         TLithItem item = block;
+        double exactTop = 0;
         if (block.Comment) {
+            exactTop = exactRow(block.Top);
             item.Top = row(block.Top);
             item.Base = item.Top + size(block.Base - block.Top);
         } else {
             // An interval's ends are its depths, drawn where the depths are.
+            exactTop = draw.DepthToRow(block.TopDepth);
             item.Top = draw.DepthToPixels(block.TopDepth);
             item.Base = draw.DepthToPixels(block.BaseDepth);
         }
+        item.ExactAdjTop = block.AdjTop == block.Top ? exactTop : exactRow(block.AdjTop);
         item.AdjTop = block.AdjTop == block.Top ? item.Top : row(block.AdjTop);
         item.AdjBase = block.AdjBase == block.Base ? item.Base : row(block.AdjBase);
         item.TextHt = size(block.TextHt - layout.Gap) + gap;
@@ -500,11 +505,21 @@ TUnplacedWording TQDLithologyDescription::UnplacedWording() const
             QStringLiteral("choose a larger scale, a smaller font or a deeper base depth")};
 }
 
+TBlockLines TQDLithologyDescription::LinesOnPage(TQDDraw &draw, const TLithItem &block, int lowest, int gap) const
+{
+    // The page's foot is the break's own row, unless the log's base ends
+    // the texts higher.
+    const TRect &body = draw.BodyRect;
+    const double foot = lowest == body.Bottom ? draw.DepthToRow(draw.CurrPage.Base) : double(lowest);
+    const int ink = InkDrop(draw);
+    return BlockLinesOnPage(block.AdjTop + ink, block.ExactAdjTop + ink, block.Bottoms, body.Top,
+                            draw.DepthToRow(draw.CurrPage.Top), foot, gap);
+}
+
 void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int lowest,
                                             int gap) const
 {
-    const TRect &body = draw.BodyRect;
-    const TBlockLines lines = BlockLinesOnPage(block.AdjTop + InkDrop(draw), block.Bottoms, body.Top, lowest, gap);
+    const TBlockLines lines = LinesOnPage(draw, block, lowest, gap);
     if (lines.Last < lines.First)
         return;
     Canvas &c = draw.canvas();
@@ -542,12 +557,14 @@ void TQDLithologyDescription::DrawColumn(TQDDraw &draw, TRect &r)
     int lowest = body.Bottom;
     if (draw.CurrPage.Base >= draw.TotalDepth) {
         lowest = std::min(lowest, B - 1);
-        const int ink = InkDrop(draw);
         for (std::vector<TLithItem> *blocks : {&intervals, &comments})
             for (TLithItem &block : *blocks) {
-                const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, block.Bottoms, body.Top, INT_MAX, gap);
-                if (lines.Last >= lines.First && lines.Shift == 0)
-                    block.AdjTop -= std::max(0, lines.ClipBottom - lowest);
+                const TBlockLines lines = LinesOnPage(draw, block, INT_MAX, gap);
+                if (lines.Last >= lines.First && lines.Shift == 0) {
+                    const int up = std::max(0, lines.ClipBottom - lowest);
+                    block.AdjTop -= up;
+                    block.ExactAdjTop -= up;
+                }
             }
     }
     bool baseDrawn = false;

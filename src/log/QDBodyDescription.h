@@ -46,6 +46,9 @@ struct TLithItem {
     double TopDepth = 0.0;     // the depths Top and Base stand for
     double BaseDepth = 0.0;
     int BreakShift = 0;  // how far a page break moves its later lines down
+    // AdjTop on the page before rounding: which lines a page holds is decided
+    // there, alike on both pages of a break.
+    double ExactAdjTop = 0.0;
 };
 
 // The lowest row a block's first line may end on and still be tied to its
@@ -152,6 +155,8 @@ private:
     int InkDrop(TQDDraw &draw) const;
     // Draws the whole lines of a block that belong to the current page.
     // Lines reach no lower than the row lowest.
+    // The lines of the block this page shows, none below the row lowest.
+    TBlockLines LinesOnPage(TQDDraw &draw, const TLithItem &block, int lowest, int gap) const;
     void DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int lowest, int gap) const;
     void DrawLeaders(TQDDraw &draw, const std::vector<TLithItem> &intervals, size_t i, const TRect &outer, int l1,
                      int l2);

@@ -211,18 +211,22 @@ std::vector<TScaleLabel> TQDScaleBar::PageLabels(TQDDraw &draw, const TWorm *pat
     // labels its round steps only, as the depth track does: the page was not
     // cut at a round value of its own, and "206.60" among whole labels reads
     // as a misprint. Such an edge keeps its place as an empty candidate.
+    // A page break reads the same on both its pages: the edge's label
+    // depends on its depth alone, so a round tick a pixel from an odd break
+    // ("592" by 592.17) does not stand for it.
     const bool labelsEdges = !IsSurveyStyle(ScaleStyle);
     std::vector<TScaleLabel> candidates;
     bool edgeTicked[2] = {false, false};
     const auto edge = [&](double depth, int y) {
+        const QString own = labelsEdges ? EdgeLabelText(ValueAt(path, depth, draw.KB)) : QString();
         const auto ticked = std::find_if(ticks.begin(), ticks.end(), [&](const TScaleTick &t) {
-            return std::abs(draw.DepthToPixels(t.Depth) - y) <= 1;
+            return std::abs(draw.DepthToPixels(t.Depth) - y) <= 1 && (!labelsEdges || LabelText(t.Value) == own);
         });
         edgeTicked[candidates.size()] = ticked != ticks.end();
         if (ticked != ticks.end())
             candidates.push_back({ticked->Depth, LabelText(ticked->Value), true});
         else
-            candidates.push_back({depth, labelsEdges ? EdgeLabelText(ValueAt(path, depth, draw.KB)) : QString(), true});
+            candidates.push_back({depth, own, true});
     };
     edge(e, yTop);
     if (yBase != yTop)

@@ -421,8 +421,10 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     const int ink = c.GetTextMetrics().Descent;
     for (TTextItem &item : items) {
         TRect &box = item.Box;
-        box = {r.Left, (AutoOffset ? item.AdjTop : item.Top) + mp, r.Right,
-               (AutoOffset ? item.AdjBase : item.Base) - mp};
+        const int boxTop = AutoOffset ? item.AdjTop : item.Top;
+        const int boxBottom = AutoOffset ? item.AdjBase : item.Base;
+        const int inset = TextInset(boxTop, boxBottom, item.Height, mp);
+        box = {r.Left, boxTop + inset, r.Right, boxBottom - inset};
         if (VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
             const int half = int(Ceil(item.Height / 2.0));
@@ -443,6 +445,11 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     return items;
 }
 
+int TextInset(int boxTop, int boxBottom, int height, int margin)
+{
+    return std::clamp((boxBottom - boxTop - height) / 2, 0, std::max(margin, 0));
+}
+
 void KeepTallTextsClearOfTheNext(std::vector<TTextItem> &items, int margin, int lastRow)
 {
     std::vector<size_t> order;
@@ -454,7 +461,7 @@ void KeepTallTextsClearOfTheNext(std::vector<TTextItem> &items, int margin, int 
     for (size_t n = 0; n < order.size(); ++n) {
         TTextItem &item = items[order[n]];
         const int bottom = item.Box.Top + item.Height + item.BreakShift;
-        if (bottom <= item.Base - margin + 1)
+        if (bottom <= item.Base - TextInset(item.Top, item.Base, item.Height, margin) + 1)
             continue;  // its own interval holds it
         const int next = n + 1 < order.size() ? items[order[n + 1]].Box.Top : INT_MAX;
         item.Placed = bottom <= lastRow + 1 && bottom <= next;

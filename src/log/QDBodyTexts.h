@@ -105,8 +105,12 @@ struct TTextItem {
 // Sorted by top (then base), each box starts no higher than where the one
 // before it ends.
 void OffsetTextItems(std::vector<TTextItem> &items);
+// The margin between a text and its box, at the top and at the bottom: what
+// the box can spare beside the text, up to the column's margin, so that a
+// text taller than its box starts at the box, never below it.
+int TextInset(int boxTop, int boxBottom, int height, int margin);
 // A text, without the offset, is drawn from its interval's top down as far
-// as it needs: one its interval (less the margin) does not hold is placed
+// as it needs: one its interval (less the inset) does not hold is placed
 // when it ends above the next text's top and the log's last row, and left
 // out (and named) when it would overrun either.
 void KeepTallTextsClearOfTheNext(std::vector<TTextItem> &items, int margin, int lastRow);

@@ -187,9 +187,11 @@ std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
     std::vector<bool> whole(size_t(count), false);
+    // A page's labels may run on below the log's base as far as the last
+    // page's body goes, as they are drawn.
     std::vector<double> edges{draw.StartDepth};
     edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
-    edges.push_back(draw.TotalDepth);
+    edges.push_back(std::max(draw.TotalDepth, draw.LastBodyFoot));
     for (size_t page = 0; page + 1 < edges.size(); ++page) {
         std::vector<TWellDesc> descriptions;
         for (int i = 0; i < count; ++i) {

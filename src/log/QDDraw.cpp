@@ -106,9 +106,14 @@ int TQDDraw::RealToPixels(double inches) const
     return NearestPixel(inches * fDPI);
 }
 
+double TQDDraw::DepthToRow(double depth) const
+{
+    return CurrPageRect.Top + ((depth - CurrPage.Top) / YScale + CurrPage.BodyStart) * fDPI;
+}
+
 int TQDDraw::DepthToPixels(double depth) const
 {
-    return NearestPixel(CurrPageRect.Top + ((depth - CurrPage.Top) / YScale + CurrPage.BodyStart) * fDPI);
+    return NearestPixel(DepthToRow(depth));
 }
 
 bool TQDDraw::CalculateTopBase(TRect &r, double top, double base) const

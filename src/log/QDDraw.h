@@ -79,6 +79,9 @@ public:
     // the drawing does not know them (then only the current page's top is
     // taken for a break).
     std::vector<double> PageBreaks;
+    // Where the last page's body ends (its rows below the log's base hold
+    // no data but may hold labels); unknown at or above TotalDepth.
+    double LastBodyFoot = 0.0;
     TRect CurrPageRect;  // its rectangle on the canvas, pixels
     QString DataSource = QStringLiteral("Unknown");
     int CurrPageBodyTop = 0;
@@ -113,8 +116,9 @@ public:
     TRect ScaleUnitRectToScreen(const TRect &r) const;
     TRect ScaleScreenToUnitRect(const TRect &r) const;
     int RealToPixels(double inches) const;
-    // The pixel row of a depth on the current page.
+    // The pixel row of a depth on the current page, and the same unrounded.
     int DepthToPixels(double depth) const;
+    double DepthToRow(double depth) const;
     // True when the interval touches the current page; then r's top and bottom
     // become the rows of top and of the base (stopped at the log's base depth).
     bool CalculateTopBase(TRect &r, double top, double base) const;

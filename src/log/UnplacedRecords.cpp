@@ -17,31 +17,54 @@
 #include <cmath>
 #include <numeric>
 
-QString TPlacementReport::DepthText(double depth) const
+namespace {
+
+constexpr int kMostDepthDecimals = 4;
+
+// The decimals a depth needs to be read back as it is (up to the most).
+int DecimalsOf(double depth)
 {
-    // As precise as the data: at least two decimals, more where the depth
-    // has them (up to four), so that 0.02 never reads as 0.
-    int decimals = 2;
-    while (decimals < 4 &&
+    int decimals = 0;
+    while (decimals < kMostDepthDecimals &&
            std::fabs(std::round(depth * std::pow(10.0, decimals)) - depth * std::pow(10.0, decimals)) > 1e-6)
         ++decimals;
-    return Format(QStringLiteral("%.*f"), {decimals, depth});
+    return decimals;
+}
+
+// A record's depths as they read down the log: the shallower first, also
+// where a row gives its base above its top.
+std::pair<double, double> RecordSpan(const TPlacementReport &column, int record)
+{
+    const double top = column.RecordTop(record);
+    const double base = column.RecordBase(record);
+    if (!IsPresent(base))
+        return {top, top};
+    return {std::min(top, base), std::max(top, base)};
+}
+
+}  // namespace
+
+int TPlacementReport::DepthDecimals() const
+{
+    int decimals = 0;
+    for (int record = 0, count = StoredRecordCount(); record < count && decimals < kMostDepthDecimals; ++record) {
+        const auto [top, base] = RecordSpan(*this, record);
+        decimals = std::max({decimals, IsPresent(top) ? DecimalsOf(top) : 0, IsPresent(base) ? DecimalsOf(base) : 0});
+    }
+    return decimals;
+}
+
+QString WarningDepthText(double depth, int decimals)
+{
+    return Format(QStringLiteral("%.*f"), {std::clamp(decimals, 0, kMostDepthDecimals), depth});
 }
 
 std::vector<int> InDepthOrder(const TPlacementReport &column, std::vector<int> records)
 {
-    const auto base = [&](int record) {
-        const double depth = column.RecordBase(record);
-        return IsPresent(depth) ? depth : column.RecordTop(record);
-    };
     std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
-        const double topA = column.RecordTop(a);
-        const double topB = column.RecordTop(b);
-        if (topA != topB)
-            return topA < topB;
-        const double baseA = base(a);
-        const double baseB = base(b);
-        return baseA != baseB ? baseA < baseB : a < b;
+        const auto spanA = RecordSpan(column, a);
+        const auto spanB = RecordSpan(column, b);
+        return spanA != spanB ? spanA < spanB : a < b;
     });
     return records;
 }
@@ -81,23 +104,23 @@ QString UnplacedGroupWarning(const TPlacementReport &column, const TUnplacedGrou
         rank[size_t(all[k])] = int(k);
     const auto rankOf = [&](int record) { return record >= 0 && size_t(record) < rank.size() ? rank[record] : -2; };
     const std::vector<int> ordered = InDepthOrder(column, records);
+    const int decimals = column.DepthDecimals();
     // "10.00-10.20 (5 intervals)" for each run of neighbouring records.
     QStringList runs;
     for (size_t i = 0; i < ordered.size();) {
         size_t j = i;
         while (j + 1 < ordered.size() && rankOf(ordered[j]) >= 0 && rankOf(ordered[j + 1]) == rankOf(ordered[j]) + 1)
             ++j;
-        const double top = column.RecordTop(ordered[i]);
+        const double top = RecordSpan(column, ordered[i]).first;
         double end = top;
         bool hasBase = false;
         for (size_t k = i; k <= j; ++k) {
-            const double base = column.RecordBase(ordered[k]);
-            hasBase = hasBase || IsPresent(base);
-            end = std::max(end, IsPresent(base) ? base : column.RecordTop(ordered[k]));
+            hasBase = hasBase || IsPresent(column.RecordBase(ordered[k]));
+            end = std::max(end, RecordSpan(column, ordered[k]).second);
         }
-        QString run = column.DepthText(top);
+        QString run = WarningDepthText(top, decimals);
         if (hasBase || j > i)
-            run += QStringLiteral("-") + column.DepthText(end);
+            run += QStringLiteral("-") + WarningDepthText(end, decimals);
         if (j > i)
             run += QStringLiteral(" (%1 %2)").arg(j - i + 1).arg(wording.Unit);
         runs << run;
@@ -116,10 +139,12 @@ QStringList UnplacedWarningsOfLog(TQDBaseList &log, Canvas &measure)
     // resolution, so laying them out once finds exactly the records no page
     // shows.
     std::vector<double> breaks;
+    double lastBodyFoot = 0.0;
     try {
         TLVPages pages(log.Header());
         pages.CalculatePages();
         breaks = pages.BreakDepths();
+        lastBodyFoot = pages.LastBodyFoot();
     } catch (const std::exception &) {
         return {};
     }
@@ -134,6 +159,7 @@ QStringList UnplacedWarningsOfLog(TQDBaseList &log, Canvas &measure)
         draw.fDPI = ScreenMetrics::kCompilePpi;
         draw.ScreenPPI = ScreenMetrics::kCompilePpi;
         draw.PageBreaks = breaks;
+        draw.LastBodyFoot = lastBodyFoot;
         warnings << UnplacedWarnings(*column, draw);
     }
     return warnings;

@@ -51,9 +51,14 @@ public:
     // Every record of the column, placed or not: records are neighbours in
     // a warning when no other one lies between them in depth.
     virtual int StoredRecordCount() const { return PlacedRecordCount(); }
-    // A depth as the warning writes it: at the data's precision.
-    QString DepthText(double depth) const;
+    // The decimals the column's depths are given in (0 to 4): as many as the
+    // most precise of them needs, so that every depth of a warning reads
+    // alike, a whole depth reads "4980" and 0.02 never reads as 0.
+    int DepthDecimals() const;
 };
+
+// A depth as the warnings write it, with the column's decimals.
+QString WarningDepthText(double depth, int decimals);
 
 // The warning that names the records, down the log whatever the order of
 // the rows; empty when there are none. Records next to one another in depth

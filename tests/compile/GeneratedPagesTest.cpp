@@ -7,7 +7,9 @@
 // value of the data, it is drawn at its depth (a description: starting on a
 // page that shows its interval) or named as not drawn in the warnings that
 // go with that output, never both; a value left out as running into another
-// has a drawn one beside it; and every warning lists its depths down the log.
+// has a drawn one beside it; every warning lists its depths down the log;
+// and a page break's depth reads the same at the foot of one page and the
+// head of the next.
 //
 // The generator is seeded: QUENDAL_PAGES_SEED chooses the first seed and
 // QUENDAL_PAGES_CASES how many boreholes follow from it; a failure names
@@ -27,6 +29,7 @@
 #include "log/QDBodyDescription.h"
 #include "log/QDBodyItems.h"
 #include "log/QDBodyMarkers.h"
+#include "log/QDBodyScale.h"
 #include "log/QDBodyTexts.h"
 #include "platform/PainterCanvas.h"
 
@@ -403,9 +406,12 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     std::vector<TLabelAudit> labels;
     std::vector<TQDLithologyDescription *> descriptions;
     std::vector<TqdAquifer *> aquifers;
+    std::vector<TQDScaleBar *> scales;
     for (int i = 0; i < log.Log().Count(); ++i) {
         TQDBase *object = log.Log().Items(i);
-        if (auto *values = dynamic_cast<TQDHistText *>(object)) {
+        if (auto *scale = dynamic_cast<TQDScaleBar *>(object)) {
+            scales.push_back(scale);
+        } else if (auto *values = dynamic_cast<TQDHistText *>(object)) {
             labels.push_back({values, QStringLiteral("bar values"), {}, {}, {}, {}, {}});
             labels.back().Drawn.assign(size_t(values->PlacedRecordCount()), false);
         } else if (auto *texts = dynamic_cast<TQDTextColumn *>(object)) {
@@ -427,6 +433,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     std::vector<std::pair<double, double>> pageDepths;  // top and base of each page
     std::vector<double> rowsPerMetre;
     std::map<const TqdAquifer *, std::vector<bool>> levelsShown;
+    // Per page: the depth labels nearest its body's top and foot rows, empty
+    // where none stands within a line of them.
+    std::vector<std::pair<QString, QString>> edgeLabels;
     for (TqdAquifer *levels : aquifers)
         levelsShown[levels].assign(size_t(levels->Records().Count()), false);
 
@@ -483,6 +492,25 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                     text += run.Text;
             pageTexts[column].push_back(WithoutSpaces(text));
         }
+        for (TQDScaleBar *scale : scales) {
+            device.Runs().clear();
+            scale->Draw(draw);
+            const double topRow = draw.DepthToPixels(std::max(draw.StartDepth, draw.CurrPage.Top));
+            const double footRow = draw.DepthToPixels(std::min(draw.TotalDepth, draw.CurrPage.Base));
+            const auto nearest = [&](double row) {
+                QString text;
+                double best = 0;
+                for (const TTextRunEngine::TRun &run : device.Runs()) {
+                    const double off = std::abs(run.Box.center().y() - row);
+                    if (run.Shown && off <= run.Box.height() && (text.isEmpty() || off < best)) {
+                        text = run.Text.trimmed();
+                        best = off;
+                    }
+                }
+                return text;
+            };
+            edgeLabels.emplace_back(nearest(topRow), nearest(footRow));
+        }
         for (TqdAquifer *levels : aquifers) {
             device.Shapes().clear();
             levels->Draw(draw);
@@ -503,6 +531,17 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         return page;
     };
     const auto where = [&](double top, double base) { return QStringLiteral("%1-%2").arg(top).arg(base); };
+
+    // A break reads alike on its two pages.
+    for (size_t page = 0; scales.size() == 1 && page + 1 < edgeLabels.size(); ++page) {
+        const QString &foot = edgeLabels[page].second;
+        const QString &head = edgeLabels[page + 1].first;
+        if (!foot.isEmpty() && !head.isEmpty() && foot != head)
+            faults << QStringLiteral("%1: the break below page %2 reads %3 there and %4 on the next page")
+                          .arg(output.Name)
+                          .arg(page + 1)
+                          .arg(foot, head);
+    }
 
     // Labels: drawn at their depth or named; one left out meets a drawn one.
     for (const TLabelAudit &audit : labels) {

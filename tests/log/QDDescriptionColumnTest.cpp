@@ -26,6 +26,19 @@ struct DescriptionColumn : BodyColumnFixture {
         column->DText << keyword << description;
     }
 
+    // A log of three pages of 10 depth units and the eight lines of a
+    // description to lay across a break, without keywords.
+    QStringList EightLinesOverTheThreePages()
+    {
+        draw.TotalDepth = 30;
+        draw.PageBreaks = {10, 20};
+        column->PlotKeyword = false;
+        QStringList lines;
+        for (int k = 1; k <= 8; ++k)
+            lines << QStringLiteral("line%1").arg(k, 2, 10, QLatin1Char('0'));
+        return lines;
+    }
+
     // Every text run drawn, joined.
     QString DrawnText() const
     {
@@ -255,12 +268,7 @@ TEST_F(DescriptionColumn, EveryDescriptionIsDrawnWholeOnceOrNamedAsUnplaced)
 
 TEST_F(DescriptionColumn, ALineThatWouldCrossAPageBreakGoesWholeToTheNextPage)
 {
-    draw.TotalDepth = 30;
-    draw.PageBreaks = {10, 20};
-    column->PlotKeyword = false;
-    QStringList lines;
-    for (int k = 1; k <= 8; ++k)
-        lines << QStringLiteral("line%1").arg(k, 2, 10, QLatin1Char('0'));
+    const QStringList lines = EightLinesOverTheThreePages();
     // Every offset of the block against the break, so that one line
     // straddles it in some of them.
     for (double top : {8.0, 8.03, 8.06, 8.09, 8.12}) {
@@ -280,6 +288,40 @@ TEST_F(DescriptionColumn, ALineThatWouldCrossAPageBreakGoesWholeToTheNextPage)
         }
         for (const QString &line : lines)
             EXPECT_EQ(drawn.count(line) ? drawn[line] : 0, 1) << top << ": " << line.toStdString();
+    }
+}
+
+// Pages whose headers differ put a break's row a fraction of a pixel apart
+// on its two pages: each line by the break is still drawn once.
+TEST_F(DescriptionColumn, ALineByABreakIsDrawnOnceWhereverThePagesRoundTheirRows)
+{
+    const QStringList lines = EightLinesOverTheThreePages();
+    for (double fraction : {0.2, 0.5, 0.8}) {
+        for (int step = 0; step <= 40; ++step) {
+            const double top = 8.0 + 0.005 * step;  // half a pixel at a time
+            column->Data.clear();
+            column->DText.clear();
+            AddRecord(top, 20, QString(), lines.join(QStringLiteral("<br>")));
+            std::map<QString, int> drawn;
+            for (int p = 0; p < 2; ++p) {
+                const auto &page = kThreePages[p];
+                SetPage(page.Top, page.Base, page.TopPage, page.LastPage);
+                if (p == 1) {
+                    // The second page's body begins a fraction of a pixel lower.
+                    draw.CurrPage.BodyStart += fraction / draw.DPI();
+                    draw.CurrPage.BodyEnd += fraction / draw.DPI();
+                    draw.SetBodyClipRegions(draw.CurrPageRect);
+                    draw.CurrPageBodyTop = draw.BodyRect.Top;
+                }
+                Recording(*column);
+                const QRect pageRect(0, 0, 850, draw.CurrPageRect.Bottom);
+                for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, pageRect))
+                    ++drawn[text.Text];
+            }
+            for (const QString &line : lines)
+                EXPECT_EQ(drawn.count(line) ? drawn[line] : 0, 1)
+                    << "block at " << top << ", page 2 lower by " << fraction << ": " << line.toStdString();
+        }
     }
 }
 

@@ -246,7 +246,7 @@ TEST_F(ItemColumns, PointSymbolsThatReachIntoOneAboveAreDrawnWholeAndNamed)
     // The compile lays them out over the whole log as one page.
     EXPECT_EQ(column->UnplacedRecords(draw), std::vector<int>{1});
     EXPECT_EQ(UnplacedWarning(*column, {1}),
-              QStringLiteral("The symbols of 1 of 4 points (14.00) reach into the symbol above them at this scale and "
+              QStringLiteral("The symbols of 1 of 4 points (14) reach into the symbol above them at this scale and "
                              "are drawn over it: choose a larger scale or smaller symbols"));
 }
 

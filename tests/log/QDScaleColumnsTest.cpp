@@ -225,6 +225,44 @@ TEST_F(ScaleColumns, EveryPageLabelsItsTopAndBottomDepth)
     }
 }
 
+// A page break reads the same at the foot of one page and the head of the
+// next, also where a round tick lies a pixel from an odd break.
+TEST_F(ScaleColumns, APageBreakReadsTheSameOnBothItsPages)
+{
+    const struct {
+        const char *name;
+        double yScale, top, cut, base, inc;
+        int decimals;
+        TScaleBarType style;
+        const char *label;
+    } cases[] = {
+        {"a round tick a pixel above an odd break", 25.4, 400, 592.17, 800, 1, 0, sbDepth, "592.17"},
+        {"a round tick a pixel below", 25.4, 400, 591.83, 800, 1, 0, sbDepth, "591.83"},
+        {"a break on a tick", 25.4, 400, 592, 800, 1, 0, sbDepth, "592"},
+        {"a break on a tick, with decimals", 10, 0, 50, 100, 5, 1, sbDepth, "50.0"},
+        {"elevations", 25.4, 400, 592.17, 800, 1, 0, sbElevation, "407.83"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        draw.YScale = c.yScale;
+        draw.TotalDepth = c.base;
+        draw.KB = 1000;
+        auto scale = Scale(c.style, c.inc);
+        scale->PlotLabels = true;
+        scale->LblLocation = llLeft;
+        scale->Decimals = c.decimals;
+        QStringList ends;
+        for (bool upper : {true, false}) {
+            SetPage(upper ? c.top : c.cut, upper ? c.cut : c.base, upper, !upper);
+            Recording(*scale);
+            const auto texts = canvas.Texts();
+            ASSERT_FALSE(texts.empty());
+            ends << (upper ? texts.back() : texts.front())->Text;
+        }
+        EXPECT_EQ(ends, (QStringList{QString::fromLatin1(c.label), QString::fromLatin1(c.label)}));
+    }
+}
+
 // A scale along the well path labels round steps only, on every page and in
 // every survey style: a page cut between its ticks shows no edge value with
 // decimals among the whole labels (no "206.60").

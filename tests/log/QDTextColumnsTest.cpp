@@ -174,7 +174,7 @@ TEST_F(TextColumns, IntervalTextsWithoutOffsetRunOnBelowTheirIntervalsWhereTheCo
     AppendDoubles(texts->Data, {41, 43});
     texts->DText << QStringLiteral("crowded") << QStringLiteral("next");
     EXPECT_EQ(UnplacedWarning(*texts, {0}),
-              QStringLiteral("The texts of 1 of 2 intervals (40.00-40.50) would run into another text or past the "
+              QStringLiteral("The texts of 1 of 2 intervals (40.0-40.5) would run into another text or past the "
                              "log's base depth and are not drawn: choose a larger scale, a smaller font or the "
                              "column's automatic offset"));
 
@@ -183,6 +183,45 @@ TEST_F(TextColumns, IntervalTextsWithoutOffsetRunOnBelowTheirIntervalsWhereTheCo
     Recording(*texts);
     EXPECT_EQ(canvas.Texts().size(), 2u);
     EXPECT_TRUE(texts->UnplacedRecords(draw).empty());
+}
+
+TEST_F(TextColumns, AnIntervalTextKeepsItsMarginOnlyWhereItsIntervalHasRoomForIt)
+{
+    // A margin of 20 rows; a line is about 15. A text taller than its
+    // interval starts at the interval's top, not the margin below it.
+    const int mp = 20;
+    const auto firstLine = [&](double top, double base, double margin, bool autoOffset) {
+        auto texts = Column<TQDIntervaltext>();
+        texts->Margin = margin;
+        texts->AutoOffset = autoOffset;
+        AppendDoubles(texts->Data, {top, base});
+        texts->DText << QStringLiteral("tall");
+        Recording(*texts);
+        EXPECT_EQ(canvas.Texts().size(), 1u);
+        return canvas.Texts().empty() ? -1 : canvas.Texts()[0]->Origin.Y - Row(top);
+    };
+    // Where a line drawn at its box's top stands.
+    const int atTop = firstLine(50, 60, 0, false);
+    const int h = canvas.TextHeight(QStringLiteral("T"));
+    const struct {
+        const char *name;
+        double top, base;
+        bool autoOffset;
+        int from, to;  // the rows from the interval's top the first line may start at
+    } cases[] = {
+        {"taller than its interval", 50, 51, false, 0, 0},
+        {"taller, with the offset", 50, 51, true, 0, mp - 1},
+        {"room for the margin", 50, 60, false, mp, mp},
+        {"room for the text, not both margins", 50, 53, false, 1, mp - 1},
+    };
+    for (const auto &c : cases) {
+        const int y = firstLine(c.top, c.base, 0.2, c.autoOffset) - atTop;
+        EXPECT_GE(y, c.from) << c.name;
+        EXPECT_LE(y, c.to) << c.name;
+        if (c.base - c.top >= 3) {  // a text its interval holds ends in it
+            EXPECT_LE(Row(c.top) + y + h, Row(c.base)) << c.name;
+        }
+    }
 }
 
 TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseRunsOnOnlyWhereTheColumnIsFree)

@@ -28,6 +28,30 @@ struct WellColumn : BodyColumnFixture {
         return boxes;
     }
 
+    // A well whose labels stand beside it.
+    void LabelledWell()
+    {
+        well = Column<TQDWellColumn>(100, 300);
+        well->Diameter = 12;
+        well->PlotText = true;
+        well->Split = 60;
+    }
+
+    // Draws the labels "L0".."L<count - 1>" and answers the records of those
+    // the page does not show.
+    std::vector<int> LabelsNotShown(int count)
+    {
+        Recording(*well);
+        QSet<QString> shown;
+        for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, QRect(0, 0, 850, 1 << 20)))
+            shown.insert(text.Text.trimmed());
+        std::vector<int> hidden;
+        for (int k = 0; k < count; ++k)
+            if (!shown.contains(QStringLiteral("L%1").arg(k)))
+                hidden.push_back(k);
+        return hidden;
+    }
+
     std::unique_ptr<TQDWellColumn> well;
 };
 
@@ -198,24 +222,14 @@ TEST_F(WellColumn, StackedDescriptionsFollowOneAnotherAQuarterLineApart)
 
 TEST_F(WellColumn, LabelsAPageCannotHoldAreNamed)
 {
-    well = Column<TQDWellColumn>(100, 300);
-    well->Diameter = 12;
-    well->PlotText = true;
-    well->Split = 60;
+    LabelledWell();
     draw.TotalDepth = 100;
     SetPage(0, 100);
     // A hundred one-line labels on one page of 1000 rows: together taller
     // than the body, so those left past its foot are not drawn.
     for (int k = 0; k < 100; ++k)
         AddRow(10 + 0.1 * k, 10.1 + 0.1 * k, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("L%1").arg(k));
-    Recording(*well);
-    QSet<QString> shown;
-    for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, QRect(0, 0, 850, 1100)))
-        shown.insert(text.Text.trimmed());
-    std::vector<int> hidden;
-    for (int k = 0; k < 100; ++k)
-        if (!shown.contains(QStringLiteral("L%1").arg(k)))
-            hidden.push_back(k);
+    const std::vector<int> hidden = LabelsNotShown(100);
     ASSERT_FALSE(hidden.empty());
     ASSERT_LT(hidden.size(), 100u);
     const TQDDraw page = draw;
@@ -226,6 +240,37 @@ TEST_F(WellColumn, LabelsAPageCannotHoldAreNamed)
     // Without the labels nothing is left out.
     well->PlotText = false;
     EXPECT_TRUE(well->UnplacedRecords(draw).empty());
+}
+
+// Labels crowding the log's base run on below it where the last page's body
+// goes on: named as not drawn whole only when they are not.
+TEST_F(WellColumn, LabelsAtTheLogsBaseAreNamedOnlyWhenThePageCutsThem)
+{
+    const struct {
+        const char *name;
+        double pageBase;  // where the last page's body ends
+        bool someCut;
+    } cases[] = {
+        {"the body goes on below the base", 150, false},
+        {"the body ends at the base", 60, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelledWell();
+        draw.TotalDepth = 60;
+        SetPage(0, c.pageBase);
+        // Seventy one-line labels over the last 40 units (400 rows): taller
+        // together than the rows above the base, not than the page's body.
+        for (int k = 0; k < 70; ++k)
+            AddRow(20 + k * 4 / 7.0, 20 + (k + 1) * 4 / 7.0, 0, 12, 0, QStringLiteral("CEMENT"),
+                   QStringLiteral("L%1").arg(k));
+        const std::vector<int> cut = LabelsNotShown(70);
+        EXPECT_EQ(!cut.empty(), c.someCut);
+        const TQDDraw page = draw;
+        draw.LastBodyFoot = c.pageBase;
+        EXPECT_EQ(well->UnplacedRecords(draw), cut);
+        draw = page;
+    }
 }
 
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
