@@ -14,6 +14,11 @@
 // and must stay linear in the number of groups, so the time per group at
 // 100,000 groups is held against the time per group at 2,500, the two taken
 // in turns.
+//
+// And files of one group given again and again (each time its headings and
+// one row), read as one group: the whole import of 10,000, 30,000 and
+// 100,000 of them, once each with its wall and system time, then the time
+// per group of the larger two held against that of the smallest, in turns.
 
 #include "BenchHome.h"
 #include "Targets.h"
@@ -29,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +45,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -385,7 +393,14 @@ void BM_ListManyUserGroups(benchmark::State &state)
                         [&everyGroup](int groups, void *prepared) -> std::shared_ptr<void> {
                             const auto *folder = static_cast<QTemporaryDir *>(prepared);
                             std::shared_ptr<TAGSReader> reader = OpenAgsFile(groupsFile(groups), folder->path() + u'/');
+                            // The listing's one warning that the groups are
+                            // the file's own is its result here, not a
+                            // question that would wait for a user.
+                            const int noticesBefore = BenchNoticeCount();
                             reader->GetAvailableBlocks();
+                            if (BenchNoticeCount() == noticesBefore + 1 &&
+                                LastBenchNotice().find("imported as user groups") != std::string::npos)
+                                BenchNoticeCount() = noticesBefore;
                             // PROJ is the project's, not a group to import.
                             everyGroup = everyGroup && reader->AvailableBlocks.size() == groups;
                             return reader;
@@ -394,12 +409,119 @@ void BM_ListManyUserGroups(benchmark::State &state)
         state.SkipWithError("not every group was listed");
 }
 
+constexpr int FewRepeats = 10000;
+constexpr int SomeRepeats = 30000;
+constexpr int ManyRepeats = 100000;
+
+QString repeatsFile(int groups)
+{
+    return BenchWorkFolder().filePath(QStringLiteral("repeats-%1.ags").arg(groups));
+}
+
+// One location, then its strata as one GEOL group each, every group with
+// its headings, units and types.
+void generateRepeatsFile(int groups)
+{
+    PieceWriter out(repeatsFile(groups));
+    out << row({"GROUP", "PROJ"}) << row({"HEADING", "PROJ_ID"}) << row({"UNIT", ""}) << row({"TYPE", "ID"})
+        << row({"DATA", "P2026"}) << "\r\n";
+    out << row({"GROUP", "LOCA"}) << row({"HEADING", "LOCA_ID", "LOCA_FDEP"}) << row({"UNIT", "", "m"})
+        << row({"TYPE", "ID", "2DP"}) << row({"DATA", "BH1", fixed(groups * 0.01, 2)}) << "\r\n";
+    for (int i = 0; i < groups; ++i)
+        out << row({"GROUP", "GEOL"}) << row({"HEADING", "LOCA_ID", "GEOL_TOP", "GEOL_BASE", "GEOL_LEG"})
+            << row({"UNIT", "", "m", "m", ""}) << row({"TYPE", "ID", "2DP", "2DP", "PA"})
+            << row({"DATA", "BH1", fixed(i * 0.01, 2), fixed(i * 0.01 + 0.01, 2), i % 2 ? "CLAY" : "SAND"}) << "\r\n";
+}
+
+// The whole import of a file of repeats: opened and listed, its location,
+// then its strata. False when not every stratum came in.
+bool importRepeats(int groups)
+{
+    TImportControl control;
+    control.FmtSettings = TFormatSettings::Invariant();
+    control.Reader = OpenAgsFile(repeatsFile(groups), dictionaryFolder());
+    control.Reader->GetAvailableBlocks();
+    TImportLocTable locations;
+    importGroup(control, locations, QStringLiteral("LOCA"), BhInfoTableName(), {{"End Depth", "LOCA_FDEP"}});
+    TImportTable geology;
+    importGroup(control, geology, QStringLiteral("GEOL"), QStringLiteral("Lithology"),
+                {{"Top", "GEOL_TOP"}, {"Base", "GEOL_BASE"}, {"Lithology", "GEOL_LEG"}});
+    if (control.QdDataList.size() != 1)
+        return false;
+    const TQDDataModule &module = *control.QdDataList.front();
+    qint64 items = 0;
+    for (int i = 0; i < module.Count(); ++i)
+        if (module.Items(i)->TableType() != qdText)
+            items += module.Items(i)->Count();
+    return items == groups;
+}
+
+double systemSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// One import of a size, with its wall and system time: the figures a user
+// sees, where the kernel's share shows.
+void BM_ImportRepeatedGroup(benchmark::State &state)
+{
+    const DictionaryInPlace dictionary;
+    const int groups = int(state.range(0));
+    double wall = 0;
+    double system = 0;
+    for (auto _ : state) {
+        const double systemBefore = systemSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        if (!importRepeats(groups))
+            state.SkipWithError("not every stratum was imported");
+        wall += double(timer.nsecsElapsed()) * 1e-9;
+        system += systemSeconds() - systemBefore;
+    }
+    const double runs = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["wall_s"] = wall / runs;
+    state.counters["system_s"] = system / runs;
+    state.counters["system_share"] = wall > 0 ? system / wall : 0;
+}
+
+// The import of the larger file against as many imports of the smallest as
+// make up its groups, in turns.
+void BM_ImportRepeatedGroupPerGroup(benchmark::State &state)
+{
+    const DictionaryInPlace dictionary;
+    const TLinearScale scale{"group", FewRepeats, int(state.range(0)), kLinearTarget, TBenchClock::ProcessCpu};
+    bool everyGroup = true;
+    MeasureLinearScale(state, scale, {{}, [&everyGroup](int groups, void *) -> std::shared_ptr<void> {
+                                          everyGroup = importRepeats(groups) && everyGroup;
+                                          return nullptr;
+                                      }});
+    if (!everyGroup)
+        state.SkipWithError("not every stratum was imported");
+}
+
 // The listing first, then the groups, then the import: the peak memory only
 // grows, so each figure covers that step and the ones before it.
 BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportModules)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ListManyUserGroups)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportRepeatedGroup)
+    ->Arg(FewRepeats)
+    ->Arg(SomeRepeats)
+    ->Arg(ManyRepeats)
+    ->ArgName("groups")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ImportRepeatedGroupPerGroup)
+    ->Arg(SomeRepeats)
+    ->Arg(ManyRepeats)
+    ->ArgName("groups")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -410,6 +532,8 @@ int main(int argc, char **argv)
     generateAgsFile();
     generateGroupsFile(FewGroups);
     generateGroupsFile(ManyGroups);
+    for (const int groups : {FewRepeats, SomeRepeats, ManyRepeats})
+        generateRepeatsFile(groups);
     writeDictionary();
     WarmPageCache(agsFile());
     PeakMegabytesBefore() = PeakMegabytes();

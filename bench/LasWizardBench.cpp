@@ -1,11 +1,11 @@
 // The LAS import and export on files and data files of 1,000 and 100,000
 // curves, every route a user takes: the import wizard and the export wizard,
-// each shown on its file or data file, stepped to its last page and finished
-// as a user does (offscreen), and the headless export on its own (the
-// headless import is measured by LasBench). Every curve has a unit and a
-// description and two rows of values. Reports the time per curve; the time
-// per curve of the larger is held to at most 1.5 times that of the smaller,
-// as every route must stay linear in its curves.
+// each shown on its file or data file, stepped page by page to its last and
+// finished as a user does (offscreen), and the headless import and export on
+// their own. Every curve has a unit and a description and two rows of values.
+// Each route must stay linear in its curves: the larger job is taken in turns
+// with as many runs of the smaller as make up its curves, and the time per
+// curve of the larger is held to at most 1.5 times that of the smaller.
 
 #include "BenchHome.h"
 #include "Targets.h"
@@ -14,6 +14,8 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "exchange/ULASExport.h"
+#include "exchange/ULASReader.h"
+#include "exchange/ULASWriter.h"
 #include "exchange/ui/FLASExportDlg.h"
 #include "exchange/ui/FLASImportQd.h"
 #include "platform/HeadlessUiServices.h"
@@ -27,33 +29,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 
-// The wizards are driven once per size, so the time per curve at the larger
-// size is set against the one kept from the smaller size of the same run.
-struct TPerCurve {
-    int Smaller;
-    double Target;
-};
-constexpr TPerCurve PerCurve{1000, 1.5};
-
-void ReportTimePerCurve(benchmark::State &state, const TPerCurve &scale, const std::string &route, int curves,
-                        double seconds)
-{
-    const double perCurve = seconds / double(std::max<int64_t>(1, state.iterations())) / curves;
-    state.counters["per_curve_us"] = perCurve * 1e6;
-    // Each route is set against itself.
-    const std::string reference = route + ": the time per curve at " + std::to_string(scale.Smaller) + " curves";
-    if (curves == scale.Smaller)
-        KeepFigure(reference, perCurve);
-    else
-        ReportRatio(state, "At " + std::to_string(curves) + " curves, the time per curve", perCurve, reference,
-                    scale.Target);
-}
+// The sizes and the target of every route.
+constexpr int FewCurves = 1000;
+constexpr int ManyCurves = 100000;
+constexpr TLinearScale PerCurve{"curve", FewCurves, ManyCurves, 1.5, TBenchClock::ProcessCpu};
 
 QString lasFile(int curves)
 {
@@ -106,108 +92,149 @@ std::unique_ptr<TQDDataModule> dataFile(int curves)
     return module;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point began)
+// The pages of a wizard stepped through one by one, the events of each
+// handled as they are for a user, up to the last.
+void stepToLastPage(QTabWidget &pages, const std::function<void()> &next)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    QApplication::processEvents();
+    while (pages.currentIndex() < pages.count() - 1) {
+        next();
+        QApplication::processEvents();
+    }
 }
+
+// A fresh data file for each export: each run reads memory of its own, as
+// the larger job does.
+std::shared_ptr<void> prepareDataFile(int curves)
+{
+    return std::shared_ptr<TQDDataModule>(dataFile(curves));
+}
+
+QString exportFile(int curves)
+{
+    return BenchWorkFolder().filePath(QStringLiteral("out-%1.las").arg(curves));
+}
+
+// Whether every curve reached the exported file (a line of each, at least).
+bool everyCurveWritten(int curves)
+{
+    return QFile(exportFile(curves)).size() >= qint64(curves) * 8;
+}
+
+// The checks of a route: a run that did not do the whole job fails the
+// measurement rather than give a figure of less work.
+class TRouteCheck {
+public:
+    void Expect(bool done, const char *what)
+    {
+        if (!done && m_failure.empty())
+            m_failure = what;
+    }
+    void Report(benchmark::State &state) const
+    {
+        if (!m_failure.empty())
+            state.SkipWithError(m_failure.c_str());
+    }
+
+private:
+    std::string m_failure;
+};
 
 void BM_ImportWizard(benchmark::State &state)
 {
-    const int curves = int(state.range(0));
-    double seconds = 0;
-    for (auto _ : state) {
-        auto module = std::make_unique<TQDDataModule>();
-        const auto began = std::chrono::steady_clock::now();
-        {
-            TLASQdImportDlg wizard;
-            wizard.TheList = module.get();
-            wizard.InputFile = lasFile(curves);
-            wizard.show();
-            QApplication::processEvents();
-            while (wizard.pcWizard->currentIndex() < wizard.pcWizard->count() - 1)
-                wizard.btnNextClick();
-            wizard.btnFinish->click();
-            if (!wizard.Imported())
-                state.SkipWithError("the import wizard imported nothing");
-        }
-        seconds += secondsSince(began);
-        if (int(module->FindDataLists(TQDDataSet{qdPoint}).size()) != curves - 1)
-            state.SkipWithError("not every curve was imported");
-        state.PauseTiming();
-        module.reset();
-        state.ResumeTiming();
-    }
-    ReportTimePerCurve(state, PerCurve, "the import wizard", curves, seconds);
+    TRouteCheck check;
+    MeasureLinearScale(state, PerCurve,
+                       {{}, [&check](int curves, void *) -> std::shared_ptr<void> {
+                            auto module = std::make_shared<TQDDataModule>();
+                            {
+                                TLASQdImportDlg wizard;
+                                wizard.TheList = module.get();
+                                wizard.InputFile = lasFile(curves);
+                                wizard.show();
+                                stepToLastPage(*wizard.pcWizard, [&] { wizard.btnNextClick(); });
+                                wizard.btnFinish->click();
+                                check.Expect(wizard.Imported(), "the import wizard imported nothing");
+                            }
+                            check.Expect(int(module->FindDataLists(TQDDataSet{qdPoint}).size()) == curves - 1,
+                                         "not every curve was imported");
+                            return module;
+                        }});
+    check.Report(state);
 }
 
 void BM_ExportWizard(benchmark::State &state)
 {
-    const int curves = int(state.range(0));
-    const auto module = dataFile(curves);
-    const QString out = BenchWorkFolder().filePath(QStringLiteral("wizard-out.las"));
-    double seconds = 0;
-    for (auto _ : state) {
-        QFile::remove(out);
-        const auto began = std::chrono::steady_clock::now();
-        {
-            TLASExportFrm wizard;
-            wizard.TheList = module.get();
-            wizard.show();
-            QApplication::processEvents();
-            wizard.edtLASName->setText(out);
-            wizard.pcWizard->setCurrentIndex(wizard.pcWizard->count() - 1);
-            wizard.btnFinish->click();
-        }
-        seconds += secondsSince(began);
-        if (QFile(out).size() < curves * 8)
-            state.SkipWithError("the export wizard wrote no file of every curve");
-    }
-    ReportTimePerCurve(state, PerCurve, "the export wizard", curves, seconds);
+    TRouteCheck check;
+    MeasureLinearScale(state, PerCurve,
+                       {prepareDataFile, [&check](int curves, void *prepared) -> std::shared_ptr<void> {
+                            QFile::remove(exportFile(curves));
+                            {
+                                TLASExportFrm wizard;
+                                wizard.TheList = static_cast<TQDDataModule *>(prepared);
+                                wizard.show();
+                                wizard.edtLASName->setText(exportFile(curves));
+                                stepToLastPage(*wizard.pcWizard, [&] { wizard.btnNext->click(); });
+                                wizard.btnFinish->click();
+                            }
+                            check.Expect(everyCurveWritten(curves), "the export wizard wrote no file of every curve");
+                            return nullptr;
+                        }});
+    check.Report(state);
+}
+
+void BM_HeadlessImport(benchmark::State &state)
+{
+    TRouteCheck check;
+    MeasureLinearScale(state, PerCurve, {{}, [&check](int curves, void *) -> std::shared_ptr<void> {
+                                             auto module = std::make_shared<TQDDataModule>();
+                                             TLASReader reader;
+                                             reader.SetFilename(lasFile(curves));
+                                             for (const auto &curve : reader.DataCols) {
+                                                 curve->Include = true;
+                                                 if (curve->FieldName != QLatin1String("Depth"))
+                                                     curve->FieldName = curve->Name;
+                                             }
+                                             TLASWriter writer;
+                                             writer.LasImp_Ref = &reader;
+                                             writer.TheList_Ref = module.get();
+                                             writer.Import();
+                                             check.Expect(writer.ItemsAdded() >= int64_t(2) * (curves - 1),
+                                                          "not every value was imported");
+                                             return module;
+                                         }});
+    check.Report(state);
 }
 
 void BM_HeadlessExport(benchmark::State &state)
 {
-    const int curves = int(state.range(0));
-    const auto module = dataFile(curves);
-    const QString out = BenchWorkFolder().filePath(QStringLiteral("headless-out.las"));
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        TDataRecList columns;
-        columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
-        for (int c = 1; c < curves; ++c)
-            columns.push_back(
-                std::make_unique<TDataRec>(QStringLiteral("C%1").arg(c), QStringLiteral("Point Data"), qdPoint));
-        TMNEMRecList info;
-        for (const auto &column : columns)
-            info.push_back(std::make_unique<TMNEMRec>(column->Name, QStringLiteral("API"), QString(), QString(),
-                                                      QStringLiteral("C")));
-        TLASExport writer(out, 2, 2);
-        writer.InitData(1000, 1000.1, 0.1, QStringLiteral("-999.25"), true, true, QStringLiteral("M"),
-                        int(columns.size()));
-        writer.ExportLas(*module, columns, info, false);
-        seconds += secondsSince(began);
-    }
-    ReportTimePerCurve(state, PerCurve, "the headless export", curves, seconds);
+    TRouteCheck check;
+    MeasureLinearScale(state, PerCurve,
+                       {prepareDataFile, [&check](int curves, void *prepared) -> std::shared_ptr<void> {
+                            TDataRecList columns;
+                            columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
+                            for (int c = 1; c < curves; ++c)
+                                columns.push_back(std::make_unique<TDataRec>(QStringLiteral("C%1").arg(c),
+                                                                             QStringLiteral("Point Data"), qdPoint));
+                            TMNEMRecList info;
+                            for (const auto &column : columns)
+                                info.push_back(std::make_unique<TMNEMRec>(column->Name, QStringLiteral("API"),
+                                                                          QString(), QString(), QStringLiteral("C")));
+                            TLASExport writer(exportFile(curves), 2, 2);
+                            writer.InitData(1000, 1000.1, 0.1, QStringLiteral("-999.25"), true, true,
+                                            QStringLiteral("M"), int(columns.size()));
+                            writer.ExportLas(*static_cast<TQDDataModule *>(prepared), columns, info, false);
+                            check.Expect(everyCurveWritten(curves), "the headless export wrote no file of every curve");
+                            return nullptr;
+                        }});
+    check.Report(state);
 }
 
-// The smaller first: its time per curve is the reference of the larger.
-BENCHMARK(BM_ImportWizard)->Arg(1000)->ArgName("curves")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImportWizard)->Arg(100000)->ArgName("curves")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportWizard)->Arg(1000)->ArgName("curves")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportWizard)->Arg(100000)->ArgName("curves")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HeadlessExport)
-    ->Arg(1000)
-    ->ArgName("curves")
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_HeadlessExport)
-    ->Arg(100000)
-    ->ArgName("curves")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Each pair of turns: one job of the larger size and a hundred of the
+// smaller, after one pair that is not timed.
+BENCHMARK(BM_ImportWizard)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportWizard)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlessImport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlessExport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -218,7 +245,7 @@ int main(int argc, char **argv)
     const BenchHome home;
     QApplication app(argc, argv);
     installUiServices(std::make_unique<HeadlessUiServices>());
-    for (const int curves : {1000, 100000})
+    for (const int curves : {FewCurves, ManyCurves})
         generateLasFile(curves);
     const int status = RunBenchmarks(argc, argv);
     AppContext::instance().reset();

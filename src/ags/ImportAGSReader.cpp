@@ -525,6 +525,8 @@ TDateTime TAGSReader::FixDateTime(const QString &fmt, const QString &val)
 
 bool TAGSReader::NextAgsBlock()
 {
+    // A group given again and again logs a status line each time it is read.
+    const TZardozLogBatch logBatch;
     if (!TCustomReader::NextBlock())
         return false;
     QByteArrayView line;
@@ -1135,6 +1137,7 @@ bool TAGS3Reader::FindBlock(const QString &BlockName)
 
 void TAGS3Reader::GetAvailableBlocks()
 {
+    const TZardozLogBatch logBatch;  // a status line for each group listed
     TCustomReader::GetAvailableBlocks();
     if (TdmAGS *dictionary = dmAGS())
         dictionary->qAbbrHdng->Close();
@@ -1337,6 +1340,7 @@ bool TAGS4Reader::FindBlock(const QString &BlockName)
 
 void TAGS4Reader::GetAvailableBlocks()
 {
+    const TZardozLogBatch logBatch;  // a status line for each group listed
     TCustomReader::GetAvailableBlocks();
     if (TdmAGS *dictionary = dmAGS())
         dictionary->qAbbrHdng->Close();

@@ -339,11 +339,17 @@ void TInputBlock::ReserveRows(int rows, int cellsPerRow)
     if (rows <= 0 || cellsPerRow <= 0)
         return;
     m_reservedRows = std::max(m_reservedRows, rows);
-    m_lines.reserve(size_t(rows) + 1);
-    m_spans.reserve(size_t(rows) * size_t(cellsPerRow));
-    // The room is there to be filled: its pages are mapped at once.
-    PrefaultPages(m_lines.data() + m_lines.size(), (m_lines.capacity() - m_lines.size()) * sizeof(TRow));
-    PrefaultPages(m_spans.data() + m_spans.size(), (m_spans.capacity() - m_spans.size()) * sizeof(TSpan));
+    // The room is there to be filled: the pages of new room are mapped at
+    // once. Room already there was mapped when it was made (a block read
+    // again and again reserves for each reading).
+    const auto reserve = [](auto &items, size_t count) {
+        if (count <= items.capacity())
+            return;
+        items.reserve(count);
+        PrefaultPages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(items[0]));
+    };
+    reserve(m_lines, size_t(rows) + 1);
+    reserve(m_spans, size_t(rows) * size_t(cellsPerRow));
 }
 
 void TInputBlock::AddRow(const QString &text, qsizetype base, std::span<const TSpan> spans)

@@ -26,15 +26,12 @@ const TLASVar *Variable(const TLASReader &reader, const char *name)
     return nullptr;
 }
 
-// The unit an elevation is given in: its own, or the depths' when it names none.
-TUnits ElevationUnit(const QString &units, TUnits depthUnit)
+// "268.3 m": a value as the elevations are shown; the number alone when
+// the unit is not known.
+QString ValueInUnit(double value, TUnits unit)
 {
-    const QString unit = units.trimmed();
-    if (unit.isEmpty())
-        return depthUnit;
-    if (SameText(unit, QLatin1String("F")))
-        return tuFeet;
-    return DepthUnitOfWord(unit);
+    const QString word = DepthUnitWord(unit);
+    return QString::number(value, 'g', 12) + (word.isEmpty() ? QString() : u' ' + word);
 }
 
 // One elevation of the file, read.
@@ -45,7 +42,10 @@ struct TRead {
 
 class TElevationReader {
 public:
-    TElevationReader(const TLASReader &reader, QStringList &problems) : m_reader(reader), m_problems(problems) {}
+    TElevationReader(const TLASReader &reader, TUnits importedUnit, QStringList &problems, QStringList &notes)
+        : m_reader(reader), m_importedUnit(importedUnit), m_problems(problems), m_notes(notes)
+    {
+    }
 
     // The first of the names the file gives; a value that cannot be taken is
     // a problem, and the names after it are not looked at.
@@ -64,23 +64,35 @@ public:
                               .arg(var.Name, var.Value.trimmed());
             return {};
         }
-        const TUnits unit = ElevationUnit(var.Units, m_reader.DepthUnit);
-        if (unit == tuUnknown && !var.Units.trimmed().isEmpty()) {
-            m_problems << QStringLiteral("The elevation %1 %2 is in \"%3\", neither m nor ft: it was not taken.")
-                              .arg(var.Name, var.Value.trimmed(), var.Units.trimmed());
+        const QString ownUnit = var.Units.trimmed();
+        const double ownLength = LengthUnitMetres(ownUnit);
+        if (!ownUnit.isEmpty() && ownLength == 0) {
+            m_problems << QStringLiteral("The elevation %1 %2 is in \"%3\", which is not a length unit the import "
+                                         "knows (m, cm, mm, km, ft or in): it was not taken.")
+                              .arg(var.Name, var.Value.trimmed(), ownUnit);
             return {};
         }
-        // An elevation in feet beside depths in metres, or the other way round.
-        if (unit == tuFeet && m_reader.DepthUnit == tuMeters)
-            value *= 0.3048;
-        else if (unit == tuMeters && m_reader.DepthUnit == tuFeet)
-            value /= 0.3048;
-        return {m_reader.ConvertDepths ? value * m_reader.DepthConversion : value, true};
+        // Into the depths' unit in the file, then as the depths are imported.
+        // Beside depths of no known unit a value stays as the file gives it.
+        const double fileLength = m_reader.DepthUnitLength;
+        const double inFileUnit = ownLength > 0 && fileLength > 0 ? value * ownLength / fileLength : value;
+        const double factor = m_reader.ConvertDepths ? m_reader.DepthConversion : 1;
+        const double imported = inFileUnit * factor;
+        // A value without a unit is read in the depths' unit, a reading the
+        // file does not state: said when it changes the number.
+        if (ownUnit.isEmpty() && fileLength > 0 && factor != 1)
+            m_notes << QStringLiteral("The elevation %1 %2 has no unit: it was taken in the depths' unit, %3, and "
+                                      "imported as %4.")
+                           .arg(var.Name, var.Value.trimmed(), m_reader.DepthUnitText,
+                                ValueInUnit(imported, m_importedUnit));
+        return {imported, true};
     }
 
 private:
     const TLASReader &m_reader;
+    TUnits m_importedUnit;
     QStringList &m_problems;
+    QStringList &m_notes;
 };
 
 // The datum LMF or DMF names, the log's measuring point first.
@@ -104,15 +116,13 @@ std::optional<size_t> NamedDepthDatum(const TLASReader &reader)
 TLasElevations ReadLasElevations(const TLASReader &reader, TUnits importedUnit)
 {
     TLasElevations result;
-    const TElevationReader elevations(reader, result.Problems);
+    const TElevationReader elevations(reader, importedUnit, result.Problems, result.Notes);
     std::array<TRead, kDatums.size()> read;
     QStringList shown;
-    const QString unitWord = DepthUnitWord(importedUnit);
     for (size_t i = 0; i < kDatums.size(); ++i) {
         read[i] = elevations.First(kDatums[i].Mnemonics);
         if (read[i].Found)
-            shown << (QLatin1String(kDatums[i].Abbreviation) + u' ' + QString::number(read[i].Value, 'g', 12) +
-                      (unitWord.isEmpty() ? QString() : u' ' + unitWord));
+            shown << (QLatin1String(kDatums[i].Abbreviation) + u' ' + ValueInUnit(read[i].Value, importedUnit));
     }
     result.Shown = shown.join(QStringLiteral(", "));
     if (read[kGround].Found)

@@ -5,8 +5,10 @@
 // file gives) becomes the Elevation, that of the ground (the top of the hole)
 // the Collar Elevation, and all of them, as the file names them, the text of
 // the "Elevation" entry. Each datum is known by the spellings files use for
-// it; a value that is no number, or is in a unit that is neither metres nor
-// feet, is named in Problems instead of being taken.
+// it. A value is converted from its own length unit, else from the depths'
+// unit, into the unit the depths are imported in; a value that is no number,
+// or is in a unit that is no known length, is named in Problems instead of
+// being taken.
 
 #include "exchange/ULASReader.h"
 
@@ -24,6 +26,9 @@ struct TLasElevations {
     QString Shown;
     // One line for each elevation the file gives that could not be taken.
     QStringList Problems;
+    // One line for each elevation without a unit of its own that was read in
+    // the depths' unit and converted with them.
+    QStringList Notes;
 };
 
 // ImportedUnit is the unit the depths go into the data file in (tuUnknown

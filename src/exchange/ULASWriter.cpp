@@ -177,8 +177,8 @@ void TLASWriter::Import()
         return;
     }
     m_heldDepths = HoldsDepths(*TheList_Ref);
-    QStringList unitNotes;
-    const TDepthsInDataUnit inDataUnit(reader, ModuleDepthUnit(*TheList_Ref), unitNotes);
+    m_unitNotes.clear();
+    const TDepthsInDataUnit inDataUnit(reader, ModuleDepthUnit(*TheList_Ref), m_unitNotes);
     {
         const TStatusWindowCloser closer;
         ZardozStatus(QStringLiteral("Extracting data from ") + reader.Filename());
@@ -202,16 +202,16 @@ void TLASWriter::Import()
     // Rows left out and values read as missing are told, with their lines.
     const QString findings = m_warnings.isEmpty() ? QString() : u'\n' + m_warnings.join(u'\n');
     // How the depths were taken is said after what was left out.
-    const QString notes = unitNotes.isEmpty() ? QString() : u'\n' + unitNotes.join(u'\n');
+    const QString notes = m_unitNotes.isEmpty() ? QString() : u'\n' + m_unitNotes.join(u'\n');
     if (m_cancelled)
         ZardozWarning(QStringLiteral("The LAS import was cancelled."));
     else if (m_itemsAdded == 0)
         ZardozWarning(QStringLiteral("No data was imported from %1.").arg(reader.Filename()) + findings);
     else if (!m_warnings.isEmpty())
         ZardozWarning(QStringLiteral("%1 was imported, but not all of it:").arg(reader.Filename()) + findings + notes);
-    else if (!unitNotes.isEmpty())
+    else if (!m_unitNotes.isEmpty())
         ZardozWarning(QStringLiteral("%1 was imported.").arg(reader.Filename()) + notes);
-    m_warnings += unitNotes;
+    m_warnings += m_unitNotes;
 }
 
 void TLASWriter::UpdateBoreholeInfo()
@@ -240,6 +240,7 @@ void TLASWriter::UpdateBoreholeInfo()
         module.Collar = *collar;
     m_elevationEntry = elevations.Shown;
     m_warnings += elevations.Problems;
+    m_unitNotes += elevations.Notes;
     // The ~Other lines are plain text; the comments are formatted text.
     QString text;
     for (const QString &line : reader.Comments)

@@ -57,6 +57,9 @@ private:
     int m_itemsAdded = 0;
     bool m_cancelled = false;
     QStringList m_warnings;
+    // How the depths and elevations were taken where the file did not say
+    // it plainly: told after what was left out.
+    QStringList m_unitNotes;
     int m_percentShown = 0;
     // The text of the "Elevation" entry, from the borehole information.
     QString m_elevationEntry;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -63,6 +64,16 @@ struct ZardozState {
     // which file it is.
     QFile log;
     std::optional<FileIdentity> logIdentity;
+    // While batches of the log are open (see TZardozLogBatch), the entries
+    // not yet written and the log they go to.
+    int logBatches = 0;
+    QByteArray pendingLog;
+    QString pendingLogPath;
+
+    ZardozState() = default;
+    ~ZardozState();  // writes what is pending
+    ZardozState(const ZardozState &) = delete;
+    ZardozState &operator=(const ZardozState &) = delete;
 };
 
 ZardozState &state()
@@ -125,14 +136,14 @@ std::optional<FileIdentity> identityAt(const QString &path)
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-// Appends an entry to the log at `path`. The file stays open between
+// Writes entries to the log at `path`. The file stays open between
 // entries: a load writes a dozen status lines, and opening the file for each
 // cost more than reading a small data file. It is opened again when the file
 // at the path is no longer the open one (the path changed, or the file was
 // removed, moved or replaced by a new start of the program), so no entry goes
 // where nobody reads it. An entry that cannot be written is lost, and the
 // next one opens the file anew.
-void appendToLog(ZardozState &s, const QString &path, const QByteArray &entry)
+void writeToLog(ZardozState &s, const QString &path, const QByteArray &entry)
 {
     QFile &file = s.log;
     if (file.isOpen() && (file.fileName() != path || identityAt(path) != s.logIdentity))
@@ -147,6 +158,39 @@ void appendToLog(ZardozState &s, const QString &path, const QByteArray &entry)
     }
     if (file.write(entry) != entry.size() || !file.flush())
         file.close();
+}
+
+// The most a batch of the log holds before it is written: a run that ends
+// unexpectedly loses no more than this of it.
+constexpr qsizetype kLogBatchBytes = 64 * 1024;
+
+void writePendingLog(ZardozState &s)
+{
+    if (s.pendingLog.isEmpty())
+        return;
+    const QByteArray entries = std::exchange(s.pendingLog, QByteArray());
+    writeToLog(s, s.pendingLogPath, entries);
+}
+
+// Appends an entry to the log at `path`: at once, or within a batch with
+// the entries around it.
+void appendToLog(ZardozState &s, const QString &path, const QByteArray &entry)
+{
+    if (s.logBatches == 0) {
+        writeToLog(s, path, entry);
+        return;
+    }
+    if (s.pendingLogPath != path)
+        writePendingLog(s);
+    s.pendingLogPath = path;
+    s.pendingLog += entry;
+    if (s.pendingLog.size() >= kLogBatchBytes)
+        writePendingLog(s);
+}
+
+ZardozState::~ZardozState()
+{
+    writePendingLog(*this);
 }
 
 }  // namespace
@@ -198,6 +242,8 @@ void TZardoz::Init_Log()
         return;
     }
     // The new log replaces any old one whole; its entries are appended later.
+    // What the old one was still to be given goes there first.
+    writePendingLog(s);
     s.log.close();
     try {
         SaveFileAtomic(Log_File_Path, bytes);
@@ -444,6 +490,20 @@ void ZardozStatus(const QString &text)
     z.log_message(text);
 }
 
+TZardozLogBatch::TZardozLogBatch()
+{
+    ++state().logBatches;
+}
+
+TZardozLogBatch::~TZardozLogBatch()
+{
+    ZardozState &s = state();
+    if (s.logBatches > 0)
+        --s.logBatches;
+    if (s.logBatches == 0)
+        writePendingLog(s);
+}
+
 void ZardozStatusFmt(const QString &format, std::initializer_list<FormatArg> args)
 {
     ZardozStatus(Format(format, args, LocalFormatSettings()));
@@ -506,12 +566,15 @@ ModalResult ZardozNotice(int message_type, const QString &special_message, int m
             ++global.batch_errors;
         if (!(message_type == ntError && global.batch_type == btShowError)) {
             notice->log_message(message_type, special_message, message_number);
+            writePendingLog(state());
             return mrNone;
         }
     }
     notice->SetView(global.View());
     notice->Notify(message_type, special_message, message_number);
     attachHeadlessLog(state());  // unattended answers go into the log too
+    // The log is whole when the user reads the notice, whatever follows.
+    writePendingLog(state());
     return uiServices().ask(notice->Notice()).result;
 }
 

@@ -130,6 +130,19 @@ bool &ZardozCancelled();
 // The clock of the log (tests fix it).
 void SetZardozClock(std::function<TDateTime()> clock);
 
+// While one lives, the log's entries are kept and written together: when
+// the last batch open ends (however it ends), when they reach a bound, and
+// before any notice is shown, so the log is whole when a run ends or tells
+// of an error. For work that logs a line for each of many small pieces: one
+// write for many lines instead of one each.
+class TZardozLogBatch {
+public:
+    TZardozLogBatch();
+    ~TZardozLogBatch();
+    TZardozLogBatch(const TZardozLogBatch &) = delete;
+    TZardozLogBatch &operator=(const TZardozLogBatch &) = delete;
+};
+
 void ZardozStatus(const QString &text);
 void ZardozStatusFmt(const QString &format, std::initializer_list<FormatArg> args);
 void ZardozLog(const QString &text);

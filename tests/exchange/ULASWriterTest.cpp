@@ -618,6 +618,59 @@ TEST_F(LasWriterTest, EachElevationMnemonicReachesItsHeaderField)
     }
 }
 
+// An elevation is a length like the depths: one without a unit of its own is
+// in the depths' unit and converted with them (and told, as the unit was not
+// the file's word for it), one with its own unit is converted from that.
+TEST_F(LasWriterTest, AnElevationIsConvertedFromItsOwnUnitElseFromTheDepths)
+{
+    struct Case {
+        const char *depthUnit;      // the file's depths' unit
+        const char *elevationUnit;  // the elevation's own; empty for none
+        double expected;            // 250 of it in the unit the depths are imported in
+        const char *shownUnit;
+        bool told;  // a note names the elevation taken in the depths' unit
+    };
+    const Case cases[] = {
+        {"M", "", 250, "m", false},
+        {"FT", "", 250, "ft", false},
+        {"CM", "", 2.5, "m", true},
+        {"MM", "", 0.25, "m", true},
+        {"KM", "", 250000, "m", true},
+        {"IN", "", 250 * 0.0254 / 0.3048, "ft", true},
+        {"CM", "M", 250, "m", false},
+        {"CM", "FT", 76.2, "m", false},
+        {"CM", "CM", 2.5, "m", false},
+        {"M", "CM", 2.5, "m", false},
+        {"M", "mm", 0.25, "m", false},
+        {"MM", "KM", 250000, "m", false},
+        {"IN", "M", 250 / 0.3048, "ft", false},
+        {"FT", "IN", 250 * 0.0254 / 0.3048, "ft", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("depths in ") + c.depthUnit + ", elevation in \"" + c.elevationUnit + '"');
+        QByteArray text = LasText(kRows);
+        text.replace(".M ", QByteArray(".") + c.depthUnit + ' ');
+        text.replace("~Curve", QByteArray("~Parameter\n EKB.") + c.elevationUnit + " 250 : elevation\n~Curve");
+        TQDDataModule module;
+        ui->reply(mrOk);
+        Import(module, text);
+        EXPECT_NEAR(module.Elevation, c.expected, 1e-9 * c.expected);
+        EXPECT_NEAR(module.Collar, c.expected, 1e-9 * c.expected);
+        const TEditList *list = EditList(module);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->FindText("Elevation"),
+                  QStringLiteral("KB %1 %2").arg(QString::number(c.expected, 'g', 12), c.shownUnit));
+        const QString note = QStringLiteral("The elevation EKB 250 has no unit: it was taken in the depths' unit, "
+                                            "%1, and imported as %2 %3.")
+                                 .arg(c.depthUnit, QString::number(c.expected, 'g', 12), c.shownUnit);
+        EXPECT_EQ(writer->Warnings().contains(note), c.told) << writer->Warnings().join('\n').toStdString();
+        if (c.told) {
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_TRUE(ui->messages().last().contains(note));
+        }
+    }
+}
+
 TEST_F(LasWriterTest, TheGroundElevationIsTheCollarAndWhatCannotBeTakenIsNamed)
 {
     struct Case {
@@ -647,12 +700,13 @@ TEST_F(LasWriterTest, TheGroundElevationIsTheCollarAndWhatCannotBeTakenIsNamed)
          268.3,
          "KB 268.3 m",
          "The elevation EGL \"about 262\" is not a number: it was not taken."},
-        {"a ground in another unit",
-         {"EKB .M 268.3 :", "EGL .IN 10000 :"},
+        {"a ground in a unit that is no length",
+         {"EKB .M 268.3 :", "EGL .KPA 10000 :"},
          268.3,
          268.3,
          "KB 268.3 m",
-         "The elevation EGL 10000 is in \"IN\", neither m nor ft: it was not taken."},
+         "The elevation EGL 10000 is in \"KPA\", which is not a length unit the import knows (m, cm, mm, km, ft or "
+         "in): it was not taken."},
         {"no elevation at all", {"BS .MM 216 :"}, 7, 5, "", {}},
     };
     for (const Case &c : cases) {

@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -256,6 +258,88 @@ TEST_F(ZardozTest, EveryEntryReachesTheFileAtTheLogPath)
     ZardozLog("elsewhere");
     EXPECT_TRUE(ReadTestFile(other).contains(": elsewhere"));
     EXPECT_FALSE(ReadTestFile(logPath()).contains("elsewhere"));
+}
+
+// Within a batch the entries wait and go to the file together; however the
+// batch's work goes on or ends, every entry reaches the log, in order, by the
+// time it ends or a notice is shown.
+TEST_F(ZardozTest, ABatchOfTheLogIsWrittenWholeHoweverItsWorkEnds)
+{
+    const auto endsWith = [this](const char *last) {
+        const QStringList log = entries();
+        return !log.isEmpty() && log.last().endsWith(QLatin1String(": ") + QLatin1String(last));
+    };
+    const struct {
+        const char *what;
+        std::function<void()> work;  // logs "inside" first
+        const char *lastBefore;      // the last entry in the file while the batch is still open
+    } cases[] = {
+        {"status lines alone", [] { ZardozStatus("inside"); }, "start"},
+        {"a nested batch ends first",
+         [] {
+             const TZardozLogBatch nested;
+             ZardozStatus("inside");
+         },
+         "start"},
+        {"a notice is shown",
+         [this] {
+             ZardozStatus("inside");
+             ui->reply(mrOk);
+             ZardozWarning("told");
+         },
+         "inside"},
+        {"an error is logged unattended",
+         [] {
+             ZardozStatus("inside");
+             ZardozGlobal().batch_mode = true;
+             ZardozError("failed", 0);
+             ZardozGlobal().batch_mode = false;
+         },
+         "ERROR: failed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZardozLog("start");
+        {
+            const TZardozLogBatch batch;
+            c.work();
+            EXPECT_TRUE(endsWith(c.lastBefore)) << entries().join('\n').toStdString();
+            ZardozStatus("last");
+            EXPECT_FALSE(endsWith("last"));
+        }
+        EXPECT_TRUE(endsWith("last"));
+        EXPECT_TRUE(entries().filter(": inside").size() >= 1);
+    }
+
+    // Work that throws out of its batch leaves its entries in the log.
+    try {
+        const TZardozLogBatch batch;
+        ZardozStatus("before the failure");
+        throw std::runtime_error("failure");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_TRUE(endsWith("before the failure"));
+
+    // A batch of many entries is written as it goes, in bounded pieces, and
+    // whole at its end.
+    {
+        const TZardozLogBatch batch;
+        for (int i = 0; i < 5000; ++i)
+            ZardozLog(QStringLiteral("entry %1").arg(i));
+        const QStringList written = entries().filter(": entry ");
+        EXPECT_GT(written.size(), 0);
+        EXPECT_LT(written.size(), 5000);
+    }
+    const QStringList written = entries().filter(": entry ");
+    ASSERT_EQ(written.size(), 5000);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(written[i].endsWith(QStringLiteral(": entry %1").arg(i)));
+
+    // The program's services going while a batch is open write it too.
+    auto batch = std::make_unique<TZardozLogBatch>();
+    ZardozLog("at the end");
+    AppContext::instance().reset();
+    EXPECT_TRUE(endsWith("at the end"));
 }
 
 TEST(ZardozHeadless, NoticesNeverWaitAndGoToTheLog)
