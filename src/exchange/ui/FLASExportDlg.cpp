@@ -45,8 +45,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -1117,8 +1119,10 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
 {
     const int client = grid->viewport()->width();
     if (grid == grdCurves) {
-        // Select, Units and Fixed Column Width take what their captions
-        // need; the three text columns share what is left of the width.
+        // Select, Units and Fixed Column Width take what their captions and
+        // texts need; the three text columns share what is left of the
+        // width, each at least its texts' width as far as that goes, the
+        // rest shared evenly.
         const QFontMetrics metrics(grid->horizontalHeader()->font());
         const auto captionWidth = [&](const char *caption) {
             return metrics.horizontalAdvance(QString::fromLatin1(caption)) * 7 / 5;
@@ -1129,13 +1133,24 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
         const int unitsWidth = std::max({captionWidth("Units"), ColumnTextWidth(*grid, ccUnits, kCellPadding),
                                          grid->fontMetrics().horizontalAdvance(kUnknownCurveText) + 2 * kCellPadding});
         const int widthWidth = captionWidth("Fixed Column Width");
-        const int textWidth =
-            std::max(captionWidth("Description"), (client - selectWidth - unitsWidth - widthWidth) / 3);
         grid->setColumnWidth(ccSelect, selectWidth);
         grid->setColumnWidth(ccUnits, unitsWidth);
         grid->setColumnWidth(ccWidth, widthWidth);
-        for (int col : {ccName, ccAPI, ccDescription})
-            grid->setColumnWidth(col, textWidth);
+        const std::array<int, 3> textColumns{ccName, ccAPI, ccDescription};
+        std::vector<int> content;
+        std::vector<int> least;
+        for (const int col : textColumns) {
+            content.push_back(ColumnTextWidth(*grid, col, kCellPadding));
+            least.push_back(captionWidth("Description"));
+        }
+        const int room = client - selectWidth - unitsWidth - widthWidth;
+        const std::vector<int> widths = FittedColumnWidths(content, least, room);
+        int spare = room;
+        for (const int width : widths)
+            spare -= width;
+        for (size_t i = 0; i < textColumns.size(); ++i)
+            grid->setColumnWidth(textColumns[i],
+                                 widths[i] + std::max(0, spare) / 3 + (int(i) < std::max(0, spare) % 3 ? 1 : 0));
         return;
     }
     // The mnemonic and the unit take what their texts need, the value at
