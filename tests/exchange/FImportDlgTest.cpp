@@ -111,15 +111,6 @@ protected:
             list << dlg->CurveCell(0, r) + u'>' + dlg->CurveCell(1, r);
         return list;
     }
-    // The columns the file page shows as read, each with its first row.
-    QStringList columnsRead(const char *grid) const
-    {
-        QStringList list;
-        const auto *shown = dlg->findChild<QTableWidget *>(QLatin1String(grid));
-        for (int r = 0; shown && r < shown->rowCount(); ++r)
-            list << shown->item(r, 0)->text() + u'=' + shown->item(r, 1)->text();
-        return list;
-    }
     QStringList row(int r)
     {
         QStringList cells;
@@ -211,7 +202,6 @@ TEST_F(FImportDlgTest, ChoosingAnotherDelimiterRereadsTheFileAndKeepsPairings)
     dlg->show();
     browse(path, 2);
     EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma;Label>"}));  // paired by its name
-    EXPECT_EQ(columnsRead("grdTextColumns"), (QStringList{"Depth=1", "Gamma;Label=2;x"}));
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -226,7 +216,6 @@ TEST_F(FImportDlgTest, ChoosingAnotherDelimiterRereadsTheFileAndKeepsPairings)
     dlg->edtFilename()->setText(sample);
     EXPECT_EQ(textReader()->Delim, u';');
     EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>", "Label>"}));
-    EXPECT_EQ(columnsRead("grdTextColumns"), (QStringList{"Depth=1", "Gamma=2", "Label=x"}));
 }
 
 TEST_F(FImportDlgTest, DelimiterChosenBeforeAFileSetsTheFileFilter)
@@ -558,7 +547,6 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(0), "Data");
     EXPECT_EQ(dlg->cbxWorksheet()->itemText(1), "Notes");
     EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));  // paired by its name
-    EXPECT_EQ(columnsRead("grdExcelColumns"), (QStringList{"Depth=1", "Gamma=20"}));
     dlg->btnNext()->click();
     pair(1, QStringLiteral("Depth"));
 
@@ -568,7 +556,6 @@ TEST_F(FImportDlgTest, WorksheetChoiceReadsThatSheetAndClearsPairings)
     };
     chooseSheet(1);
     EXPECT_EQ(pairings(), (QStringList{"Remark>", "Column B>", "Who>"}));
-    EXPECT_EQ(columnsRead("grdExcelColumns"), (QStringList{"Remark=checked", "Column B=", "Who="}));
     chooseSheet(0);
     EXPECT_EQ(pairings(), (QStringList{"Depth>Depth", "Gamma>"}));
 

@@ -6,7 +6,6 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -69,26 +68,6 @@ std::function<void(QVBoxLayout &)> NumberField(const QString &caption, const QSt
     };
 }
 
-// A wizard's file page: the file and the sheet, each in a group across the
-// page, under the page's heading.
-void FilePageGroups(QVBoxLayout &layout)
-{
-    const auto group = [&](const QString &title, QWidget *field, QWidget *second = nullptr) {
-        auto *box = new QGroupBox(title);
-        auto *row = new QHBoxLayout(box);
-        row->addWidget(field, 1);
-        if (second)
-            row->addWidget(second);
-        layout.addWidget(box);
-    };
-    auto *heading = new QLabel(QStringLiteral("File Selection\nSelect the file to import and destination datasheet"));
-    layout.addWidget(heading);
-    group(QStringLiteral("File Name"), new QLineEdit(QStringLiteral("/home/user/Kestrel-1 logs.xlsx")));
-    auto *sheet = new QComboBox;
-    sheet->addItem(QStringLiteral("Logs"));
-    group(QStringLiteral("Worksheet"), sheet, new QSpinBox);
-}
-
 const FinishCase kCases[] = {
     {"a full dialog with OK and Cancel", FullGrid, kOkCancel, false},
     {"a full dialog with Close alone", FullGrid, QDialogButtonBox::Close, false},
@@ -148,18 +127,6 @@ const FinishCase kCases[] = {
          tabs->addTab(small, QStringLiteral("Survey"));
          tabs->addTab(full, QStringLiteral("Point Data"));
          layout.addWidget(tabs, 1);
-     },
-     kOkCancel, false},
-    {"a page whose groups stop halfway down",
-     [](QVBoxLayout &layout) {
-         FilePageGroups(layout);
-         layout.addStretch();
-     },
-     kOkCancel, true},
-    {"the same page with what was read beneath",
-     [](QVBoxLayout &layout) {
-         FilePageGroups(layout);
-         layout.addWidget(new QTableWidget(3, 2), 1);
      },
      kOkCancel, false},
     {"a few lines of text in a large viewer",

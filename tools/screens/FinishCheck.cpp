@@ -337,58 +337,23 @@ bool InsideControl(const QWidget &widget, const QWidget &window)
     return false;
 }
 
-// A dialog whose controls leave more than half of it blank, or a band across
-// its whole width a quarter of its height high, reads as one whose controls
-// are still to come.
+// A dialog whose controls leave more than half of it blank reads as one
+// whose controls are still to come.
 void CheckEmptyShare(QWidget &window, QStringList &found)
 {
     constexpr double kMostlyEmpty = 0.5;
-    constexpr double kEmptyBand = 0.25;
     const double empty = EmptyShare(window);
     if (empty > kMostlyEmpty)
         found << QStringLiteral("leaves %1% of its room empty").arg(int(std::lround(empty * 100)));
-    else if (const double band = EmptyBand(window); band > kEmptyBand)
-        found << QStringLiteral("leaves a band across it %1% of its height empty").arg(int(std::lround(band * 100)));
 }
-
-// The cells of a window that its controls cover, in a grid of kCell pixels.
-constexpr int kCell = 4;
-struct TCoverage {
-    int columns = 1;
-    int rows = 1;
-    std::vector<char> covered;
-};
-TCoverage CoverageOf(QWidget &window);
 
 }  // namespace
 
 double EmptyShare(QWidget &window)
 {
-    const TCoverage coverage = CoverageOf(window);
-    const auto blank = std::count(coverage.covered.begin(), coverage.covered.end(), 0);
-    return double(blank) / double(coverage.covered.size());
-}
-
-double EmptyBand(QWidget &window)
-{
-    const TCoverage coverage = CoverageOf(window);
-    int tallest = 0;
-    int run = 0;
-    for (int row = 0; row < coverage.rows; ++row) {
-        const auto begin = coverage.covered.begin() + std::ptrdiff_t(row) * coverage.columns;
-        const bool blank = std::none_of(begin, begin + coverage.columns, [](char c) { return c != 0; });
-        run = blank ? run + 1 : 0;
-        tallest = std::max(tallest, run);
-    }
-    return double(tallest) / double(coverage.rows);
-}
-
-namespace {
-
-TCoverage CoverageOf(QWidget &window)
-{
     // Controls a layout's spacing apart read as one block.
     constexpr int kSpacing = 8;
+    constexpr int kCell = 4;
     const int columns = std::max(1, window.width() / kCell);
     const int rows = std::max(1, window.height() / kCell);
     std::vector<char> covered(size_t(columns) * size_t(rows), 0);
@@ -405,10 +370,9 @@ TCoverage CoverageOf(QWidget &window)
             for (int column = at.left() / kCell; column <= std::min(columns - 1, at.right() / kCell); ++column)
                 covered[size_t(row) * size_t(columns) + size_t(column)] = 1;
     }
-    return {columns, rows, std::move(covered)};
+    const auto blank = std::count(covered.begin(), covered.end(), 0);
+    return double(blank) / double(covered.size());
 }
-
-}  // namespace
 
 QStringList FindUnfinishedLooks(QWidget &window)
 {

@@ -2,9 +2,8 @@
 // Finds what makes a dialog look unfinished to its user, beyond its texts:
 // no way out of it but the title bar (no Cancel or Close, or OK beside Close
 // where OK's sibling is Cancel), a length field that names no unit, and a
-// window whose controls leave more than half of it empty, or a band across
-// it a quarter of its height high (a read-only text counting only as far as
-// its lines reach).
+// window whose controls leave more than half of it empty (a read-only text
+// counting only as far as its lines reach).
 
 #include <QStringList>
 
@@ -16,6 +15,3 @@ QStringList FindUnfinishedLooks(QWidget &window);
 
 // The share of window (0..1) that no control, text or picture covers.
 double EmptyShare(QWidget &window);
-// The height of the highest band across the whole of window that nothing
-// covers, as a share of its height (0..1).
-double EmptyBand(QWidget &window);

@@ -101,26 +101,6 @@ QTabWidget *TablessPages(const QString &name)
     return pages;
 }
 
-// The list of the columns a file gives, beside their first row: shown,
-// never edited.
-QTableWidget *ColumnsReadGrid(const QString &name, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, 2, parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("First Row")});
-    grid->verticalHeader()->hide();
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-// The caption above such a list.
-QLabel *ColumnsReadCaption(QWidget *parent)
-{
-    return new QLabel(QStringLiteral("Columns Read"), parent);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -141,8 +121,7 @@ TdlgImport::TdlgImport(QWidget *parent) : QDialog(parent)
     const int pixelHeight = QFontInfo(m_grdCurve->font()).pixelSize();
     const int rowHeight = MulDiv(pixelHeight, 144, std::max(1, m_grdCurve->logicalDpiY())) + 2;
     m_grdCurve->verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (QTableWidget *grid : {m_grdDBFStruct, m_grdTextColumns, m_grdExcelColumns})
-        grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_grdDBFStruct->verticalHeader()->setDefaultSectionSize(rowHeight);
 
     m_edtFilename->InitialDir = DNA().ProjectFolder;
 
@@ -292,16 +271,14 @@ QWidget *TdlgImport::BuildTextPage()
     row->addWidget(Group(QStringLiteral("&Skip Lines"), m_edtSkipLinestxt));
     row->addWidget(Group(QStringLiteral("&Delimiter"), m_cbxDelimiter));
     row->addWidget(Group(QStringLiteral("&Code Page"), m_cbxCodePage));
-    m_grdTextColumns = ColumnsReadGrid(QStringLiteral("grdTextColumns"), m_tsText);
     auto *layout = new QVBoxLayout(m_tsText);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addLayout(row);
-    layout->addWidget(ColumnsReadCaption(m_tsText));
-    layout->addWidget(m_grdTextColumns, 1);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_btnViewText);
     layout->addLayout(buttonRow);
+    layout->addStretch(1);
 
     connect(m_cbxDelimiter, &QComboBox::activated, this, [this] { cbxDelimiterChange(); });
     connect(m_cbxCodePage, &QComboBox::currentIndexChanged, this, [this] { cbxCodePageChange(); });
@@ -353,16 +330,14 @@ QWidget *TdlgImport::BuildExcelPage()
     auto *row = new QHBoxLayout;
     row->addWidget(Group(QStringLiteral("Worksheet"), m_cbxWorksheet), 2);
     row->addWidget(Group(QStringLiteral("&Skip Lines"), m_edtSkipLinesxls), 1);
-    m_grdExcelColumns = ColumnsReadGrid(QStringLiteral("grdExcelColumns"), m_tsExcel);
     auto *layout = new QVBoxLayout(m_tsExcel);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addLayout(row);
-    layout->addWidget(ColumnsReadCaption(m_tsExcel));
-    layout->addWidget(m_grdExcelColumns, 1);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_btnViewExcel);
     layout->addLayout(buttonRow);
+    layout->addStretch(1);
 
     connect(m_cbxWorksheet, &QComboBox::activated, this, [this] { cbxWorksheetChange(); });
     connect(m_btnViewExcel, &QPushButton::clicked, this, [this] { btnViewExcelClick(); });
@@ -707,22 +682,6 @@ void TdlgImport::LoadBlock()
 {
     Reader->NextBlock();
     SetCurveTitles(Reader->Block().ColTitles, false);
-    ShowColumnsRead();
-}
-
-void TdlgImport::ShowColumnsRead()
-{
-    const TInputBlock &block = Reader->Block();
-    const QStringList &titles = block.ColTitles;
-    for (QTableWidget *grid : {m_grdTextColumns, m_grdExcelColumns}) {
-        grid->clearContents();
-        grid->setRowCount(int(titles.size()));
-        for (int c = 0; c < int(titles.size()); ++c) {
-            grid->setItem(c, 0, TextItem(titles[c], Qt::ItemIsEnabled));
-            grid->setItem(c, 1, TextItem(block.LineCount() > 0 ? block.Cell(0, c) : QString(), Qt::ItemIsEnabled));
-        }
-        grid->resizeColumnToContents(0);
-    }
 }
 
 void TdlgImport::LoadDbfStructure()
@@ -830,7 +789,6 @@ void TdlgImport::cbxWorksheetChange()
         Reader->ExpectedBlocks = {sheet + u'=' + sheet};
         Reader->NextBlock();
         SetCurveTitles(Reader->Block().ColTitles, true);
-        ShowColumnsRead();
     });
     ZardozClose();
 }

@@ -138,8 +138,6 @@ private:
     // The delimiter proposal tried on the file, the entry selected as found.
     void SettleDelimiter(QChar proposal);
     void LoadBlock();
-    // The columns read shown on the text and Excel pages.
-    void ShowColumnsRead();
     void LoadDbfStructure();
     void SetCurveTitles(const QStringList &titles, bool clearPairings);
     // Pairs each unpaired file column with the page column of the same name.
@@ -177,10 +175,6 @@ private:
     QComboBox *m_cbxWorksheet = nullptr;
     QSpinBox *m_edtSkipLinesxls = nullptr;
     QPushButton *m_btnViewExcel = nullptr;
-    // The columns the text file or the worksheet gives, with their first
-    // row, as read: what the choices above make of the file.
-    QTableWidget *m_grdTextColumns = nullptr;
-    QTableWidget *m_grdExcelColumns = nullptr;
     QTableWidget *m_grdCurve = nullptr;
     QComboBox *m_cbxCurFields = nullptr;
     QPushButton *m_btnBack = nullptr;
