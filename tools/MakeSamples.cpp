@@ -722,6 +722,20 @@ void MakeGeotechnical(const QString &folder, const TKeyList &keys)
 // Kestrel-1: a deep well
 // ===========================================================================
 
+// The deep well's logs with the units and descriptions of their LAS file;
+// the data file holds them too, as a LAS import would have kept them.
+struct DeepWellCurve {
+    const char *name, *units, *description;
+};
+const DeepWellCurve kDeepWellLogs[] = {{"GR", "GAPI", "Gamma Ray"},
+                                       {"ILD", "OHMM", "Deep Induction Resistivity"},
+                                       {"SFL", "OHMM", "Spherically Focused Resistivity"},
+                                       {"RHOB", "G/C3", "Bulk Density"},
+                                       {"NPHI", "V/V", "Neutron Porosity"}};
+// The dipmeter's angles, as its tool reports them.
+const DeepWellCurve kDeepWellDips[] = {{"Dipmeter_Dip", "DEG", "Dip Angle"},
+                                       {"Dipmeter_Azimuth", "DEG", "Dip Azimuth"}};
+
 struct Unit {
     double top, base;
     const char *key;
@@ -831,6 +845,15 @@ void MakeDeepWell(const QString &folder, const TKeyList &keys)
         row.Color = steep ? RGB(200, 30, 30) : RGB(20, 40, 140);
         DataBuilder::Real(row.Value, 1.0);
     }
+    std::vector<std::pair<QString, TColumnInfo>> curveInfo;
+    const auto describe = [&](const auto &curves) {
+        for (const DeepWellCurve &curve : curves)
+            curveInfo.emplace_back(QLatin1String(curve.name),
+                                   TColumnInfo{QLatin1String(curve.units), QLatin1String(curve.description)});
+    };
+    describe(kDeepWellLogs);
+    describe(kDeepWellDips);
+    SetModuleColumnInfos(b.Data(), curveInfo);
     SaveDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), &b.Data());
 
     DesignBuilder d;
@@ -1022,14 +1045,6 @@ void MakeDeepWellLas(const QString &folder)
     std::unique_ptr<TQDDataModule> data;
     if (!LoadDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), data) || !data)
         throw Exception(QStringLiteral("Cannot read Kestrel-1.ldat8 back"));
-    struct Curve {
-        const char *name, *units, *description;
-    };
-    const Curve logs[] = {{"GR", "GAPI", "Gamma Ray"},
-                          {"ILD", "OHMM", "Deep Induction Resistivity"},
-                          {"SFL", "OHMM", "Spherically Focused Resistivity"},
-                          {"RHOB", "G/C3", "Bulk Density"},
-                          {"NPHI", "V/V", "Neutron Porosity"}};
     auto rec = [](const char *mnemonic, const char *units, const QString &data, const char *description,
                   const char *section) {
         return std::make_unique<TMNEMRec>(QLatin1String(mnemonic), QLatin1String(units), data,
@@ -1039,7 +1054,7 @@ void MakeDeepWellLas(const QString &folder)
     TMNEMRecList info;
     columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
     info.push_back(rec("Depth", "M", QString(), "Depth", "C"));
-    for (const Curve &log : logs) {
+    for (const DeepWellCurve &log : kDeepWellLogs) {
         columns.push_back(std::make_unique<TDataRec>(QLatin1String(log.name), QString(), qdPoint));
         info.push_back(rec(log.name, log.units, QString(), log.description, "C"));
     }

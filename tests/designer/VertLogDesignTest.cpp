@@ -27,6 +27,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -482,6 +483,55 @@ TEST_F(VertLogDesignTest, TheBodyKeepsRoomToDesignInAndTheHeadersShowTheirItems)
                 EXPECT_GE(part.Scroll_Box->viewport()->height(), std::min(reach, room / shown - 2))
                     << part.Title.toStdString();
             }
+        }
+    }
+}
+
+// However small the window and however many sections are shown, each
+// section shows a whole title beside it, written upwards: its own where
+// there is room (a window of 1200x820, or the page a 1366x768 screen gives
+// the design window), else its short form. With the sections shown by
+// default the body still keeps 300 pixels.
+TEST_F(VertLogDesignTest, EverySectionShowsAWholeTitle)
+{
+    // Drawing the sections at their sizes needs the libraries.
+    const ShippedLibraries libraries;
+    OpenSample();
+    const std::array<TDesigner, 6> all{dTitle, dHeader1, dHeader2, dBody, dFooter1, dFooter2};
+    const struct {
+        QSize window;
+        bool everySection;
+        bool wholeTitles;
+    } cases[] = {{{1200, 820}, false, true},  {{1200, 820}, true, false}, {{1110, 700}, false, true},
+                 {{1110, 630}, false, false}, {{1110, 630}, true, false}, {{1024, 576}, false, false},
+                 {{1024, 576}, true, false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2, %3")
+                         .arg(k.window.width())
+                         .arg(k.window.height())
+                         .arg(k.everySection ? QStringLiteral("every section") : QStringLiteral("the default ones"))
+                         .toStdString());
+        for (const TDesigner d : all) {
+            const bool shown = k.everySection || d == dHeader1 || d == dBody || d == dFooter1;
+            if (window->Part(d).ShowBox->isChecked() != shown)
+                window->Part(d).ShowBox->click();
+        }
+        window->resize(k.window);
+        QApplication::processEvents();
+        for (const TDesigner d : all) {
+            const QWidget &label = *window->Part(d).Image_Panel;
+            const std::string title = window->Part(d).Title.toStdString();
+            if (!window->Part(d).ShowBox->isChecked())
+                continue;
+            ASSERT_TRUE(label.isVisible()) << title;
+            // The short form's length is the least a title needs.
+            EXPECT_GE(label.height(), label.heightForWidth(label.width())) << title;
+            if (k.wholeTitles) {
+                EXPECT_GE(label.height(), label.sizeHint().height()) << title;
+            }
+        }
+        if (!k.everySection) {
+            EXPECT_GE(window->Part(dBody).Panel->height(), 300);
         }
     }
 }

@@ -907,6 +907,18 @@ TEST_F(LasExportDlgTest, CurveUnitsDescriptionsAndTheClientComeFromTheDataFile)
         EXPECT_EQ(cell(wizard->grdCurves, 2, 1), QStringLiteral("GAPI"));
         EXPECT_EQ(cell(wizard->grdCurves, 4, 1), QStringLiteral("Gamma Ray"));
         EXPECT_EQ(cell(wizard->grdCurves, 2, 2), QString());
+        // What the data does not give is said to be unknown, not left blank;
+        // what it gives, and what the user types, shows as it is.
+        const struct {
+            int column, row;
+            const char *shown;
+        } shownCells[] = {{1, 1, "GR"},      {2, 1, "GAPI"},    {4, 1, "Gamma Ray"}, {3, 1, ""},
+                          {2, 2, "unknown"}, {4, 2, "unknown"}, {3, 2, ""},          {5, 2, ""}};
+        for (const auto &k : shownCells)
+            EXPECT_EQ(wizard->CurveCellText(k.row - 1, k.column), QLatin1String(k.shown)) << k.column << "," << k.row;
+        setCell(wizard->grdCurves, 2, 2, QStringLiteral("G/C3"));
+        EXPECT_EQ(wizard->CurveCellText(1, 2), QStringLiteral("G/C3"));
+        setCell(wizard->grdCurves, 2, 2, QString());
         EXPECT_EQ(cell(wizard->grdWellInfo, 2, 5), QStringLiteral("Corvane Energy"));
         EXPECT_EQ(wizard->grdParameters->rowCount(), 1) << "the client is not written twice";
         EXPECT_EQ(cell(wizard->grdParameters, 0, 1), QString());
@@ -920,6 +932,8 @@ TEST_F(LasExportDlgTest, CurveUnitsDescriptionsAndTheClientComeFromTheDataFile)
     ASSERT_EQ(reader.DataCols.size(), 3u);
     EXPECT_EQ(reader.DataCols[1]->Units, QStringLiteral("GAPI"));
     EXPECT_EQ(reader.DataCols[1]->Desc, QStringLiteral("Gamma Ray"));
+    EXPECT_EQ(reader.DataCols[2]->Units, QString()) << "an unknown unit is written as none";
+    EXPECT_EQ(reader.DataCols[2]->Desc, QString());
     const auto comp = std::find_if(reader.WellIdent.begin(), reader.WellIdent.end(),
                                    [](const auto &var) { return var->Name == u"COMP"; });
     ASSERT_NE(comp, reader.WellIdent.end());
@@ -1003,6 +1017,10 @@ TEST_F(LasExportDlgTest, KestrelExportReadsBackAsTheSameCurves)
     std::unique_ptr<TQDDataModule> module;
     ASSERT_TRUE(LoadDataFile(QDir(SampleProject::SamplesFolder()).filePath(QStringLiteral("Kestrel-1.ldat8")), module));
     const auto wizard = open(*module);
+    // The sample's curves are listed with the units and descriptions of its LAS file.
+    EXPECT_EQ(cell(wizard->grdCurves, 1, 1), QStringLiteral("GR"));
+    EXPECT_EQ(cell(wizard->grdCurves, 2, 1), QStringLiteral("GAPI"));
+    EXPECT_EQ(cell(wizard->grdCurves, 4, 1), QStringLiteral("Gamma Ray"));
     wizard->edtLASName->setText(outPath());
     wizard->rbMeters->setChecked(true);
     wizard->rbWeighted->setChecked(true);

@@ -10,7 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +259,58 @@ TEST_F(UiServicesTest, QtImplementationConstructsAndBuildsNameFilters)
         QtUiServices::nameFilters(QStringLiteral(
             "Logs (*.Qdt8)|*.Qdt8|JPEG (*.jpeg,*.jpg)|*.jpeg;*.jpg|All Raster Images|*.bmp;*.png|All Files (*.*)|*.*")),
         (QStringList{"Logs (*.Qdt8)", "JPEG (*.jpeg *.jpg)", "All Raster Images (*.bmp *.png)", "All Files (*)"}));
+}
+
+// The file list shows each file's name, size, type and date whole, whatever
+// their length (a size of hundreds of kibibytes, as a LAS file has, and a
+// long one), inside the list's width.
+TEST_F(UiServicesTest, QtFileDialogShowsSizesTypesAndDatesWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char *name;
+        qint64 size;
+    } files[] = {{"Kestrel-1.las", 400'637}, {"Samples.sqlite", 1'282'048}, {"a.txt", 3}};
+    for (const auto &file : files) {
+        QFile out(folder.filePath(QLatin1String(file.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(file.size));
+    }
+    for (const FileDialogMode mode : {FileDialogMode::Open, FileDialogMode::Save}) {
+        FileRequest request;
+        request.mode = mode;
+        request.title = QStringLiteral("Save As");
+        request.filter = QStringLiteral("All Files (*.*)|*.*");
+        request.initialDir = folder.path();
+        const std::unique_ptr<QFileDialog> dialog = QtUiServices::newFileDialog(request, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        QTreeView *list = nullptr;
+        for (QTreeView *view : dialog->findChildren<QTreeView *>())
+            if (view->isVisible())
+                list = view;
+        ASSERT_NE(list, nullptr);
+        // The folder is read on a thread of the model's own.
+        QElapsedTimer waited;
+        waited.start();
+        while (list->model()->rowCount(list->rootIndex()) < int(std::size(files)) && waited.elapsed() < 10'000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
+        ASSERT_EQ(list->model()->rowCount(list->rootIndex()), int(std::size(files)));
+        const QHeaderView &header = *list->header();
+        for (int column = 0; column < header.count(); ++column) {
+            if (header.isSectionHidden(column))
+                continue;
+            // Every column ends inside the list, to be read without scrolling.
+            EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), list->viewport()->width())
+                << column;
+            // The width the column's cells need, as the view itself measures them.
+            const QAbstractItemView &cells = *list;
+            EXPECT_GE(list->header()->sectionSize(column), cells.sizeHintForColumn(column)) << column;
+            EXPECT_GE(list->header()->sectionSize(column), list->header()->sectionSizeHint(column)) << column;
+        }
+    }
 }
 
 TEST_F(UiServicesTest, QtMessageDialogAnswersWithTheButtonPressedAndItsCheckBox)

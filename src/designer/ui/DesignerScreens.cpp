@@ -7,6 +7,7 @@
 #include "shell/QdDna.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,6 +45,19 @@ void DesignerScreens(const QString &samplesFolder, const std::function<void(QWid
         save(window, QStringLiteral("DesignWindow-") + QFileInfo(design).completeBaseName());
         if (design != designs.first())
             continue;
+        // As the page of a 1366x768 screen (less its title bar and task bar)
+        // holds it, with every section shown: each keeps a whole title.
+        const auto showEvery = [&](bool every) {
+            for (const TDesigner d : {dTitle, dHeader2, dFooter2})
+                if (window.Part(d).ShowBox->isChecked() != every)
+                    window.Part(d).ShowBox->click();
+        };
+        showEvery(true);
+        window.resize(1110, 630);
+        Settle();
+        save(window, QStringLiteral("DesignWindow-EverySection-1366x768"));
+        showEvery(false);
+        window.resize(1200, 820);
         // The dialogs, opened from the first design.
         window.Set_Designer(dHeader1);
         window.SelectAll();

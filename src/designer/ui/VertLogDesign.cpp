@@ -68,14 +68,14 @@ namespace {
 constexpr int kItemListHeight = 102;
 constexpr int kLeastItemListHeight = 66;
 // The body gets kMinBodyHeight pixels as far as each other shown section
-// keeps kLeastSectionHeight.
+// keeps the length of its title.
 constexpr int kMinBodyHeight = 300;
-constexpr int kLeastSectionHeight = 40;
 
 // The sections in window order, with what the window gives each.
 struct TSectionInfo {
     TDesigner Designer;
     const char *Title;
+    const char *ShortTitle;  // beside a section lower than its title
     const char *Prefix;
     const char *ToolsTitle;
     TLocId LocId;
@@ -83,12 +83,12 @@ struct TSectionInfo {
 };
 
 const std::array<TSectionInfo, 6> kSections{{
-    {dTitle, "Title Page", "Title_Page_", "Title Tools", liHeaderR, &TDNA::TitlePageEnabled},
-    {dHeader1, "Header #1", "Header_1_", "Header Tools", liHeader1, &TDNA::Header1PageEnabled},
-    {dHeader2, "Header #2", "Header_2_", "Header Tools", liHeader2, &TDNA::Header2PageEnabled},
-    {dBody, "Log Body", "Log_Body_", "Body Tools", liBody, &TDNA::BodyPageEnabled},
-    {dFooter1, "Footer #1", "Footer_1_", "Footer Tools", liFooter1, &TDNA::Footer1PageEnabled},
-    {dFooter2, "Footer #2", "Footer_2_", "Footer Tools", liFooter2, &TDNA::Footer2PageEnabled},
+    {dTitle, "Title Page", "Title", "Title_Page_", "Title Tools", liHeaderR, &TDNA::TitlePageEnabled},
+    {dHeader1, "Header #1", "H #1", "Header_1_", "Header Tools", liHeader1, &TDNA::Header1PageEnabled},
+    {dHeader2, "Header #2", "H #2", "Header_2_", "Header Tools", liHeader2, &TDNA::Header2PageEnabled},
+    {dBody, "Log Body", "Body", "Log_Body_", "Body Tools", liBody, &TDNA::BodyPageEnabled},
+    {dFooter1, "Footer #1", "F #1", "Footer_1_", "Footer Tools", liFooter1, &TDNA::Footer1PageEnabled},
+    {dFooter2, "Footer #2", "F #2", "Footer_2_", "Footer Tools", liFooter2, &TDNA::Footer2PageEnabled},
 }};
 
 // The body columns that can show each kind of data.
@@ -127,25 +127,38 @@ const QString kRasterFilter = QStringLiteral(
 const QString kClipboardMime = QStringLiteral("application/x-CF_QD_ENTITY_XDATA_8");
 const QString kSeparatorCaption = QStringLiteral("---------------");
 
-// The strip left of a section: its title written upwards; a click makes it active.
+// The strip left of a section: its title written upwards; a click makes it
+// active. Where the section is lower than its whole title, the strip shows
+// the title's short form (the whole one in its tool tip) rather than a cut
+// one; its size hint is the whole title's length, its least height the
+// short form's, which is the height it needs to show a title at all.
 class SectionLabel : public QWidget {
 public:
-    SectionLabel(const QString &title, std::function<void()> clicked, QWidget *parent)
-        : QWidget(parent), m_title(title), m_clicked(std::move(clicked))
+    SectionLabel(const QString &title, const QString &shortTitle, std::function<void()> clicked, QWidget *parent)
+        : QWidget(parent), m_title(title), m_shortTitle(shortTitle), m_clicked(std::move(clicked))
     {
         setFixedWidth(24);
         setCursor(Qt::PointingHandCursor);
+        setAccessibleName(title);
+        setToolTip(title);
     }
+
+    QSize minimumSizeHint() const override { return QSize(24, LengthOf(m_shortTitle)); }
+    QSize sizeHint() const override { return QSize(24, LengthOf(m_title)); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return minimumSizeHint().height(); }
+    // The form of the title the strip shows at its present height.
+    QString ShownTitle() const { return height() >= LengthOf(m_title) ? m_title : m_shortTitle; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Window));
-        p.translate(width() / 2 + p.fontMetrics().ascent() / 2 - 1, height() - 4);
+        p.translate(width() / 2 + p.fontMetrics().ascent() / 2 - 1, height() - kTitleMargin);
         p.rotate(-90);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(0, 0, m_title);
+        p.drawText(0, 0, ShownTitle());
     }
     void mousePressEvent(QMouseEvent *) override
     {
@@ -154,7 +167,11 @@ protected:
     }
 
 private:
+    static constexpr int kTitleMargin = 4;
+    // A title's length with the room kept at either end.
+    int LengthOf(const QString &title) const { return fontMetrics().horizontalAdvance(title) + 2 * kTitleMargin; }
     QString m_title;
+    QString m_shortTitle;
     std::function<void()> m_clicked;
 };
 
@@ -540,7 +557,7 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         part.Image_Panel = new SectionLabel(
-            part.Title, [this, d] { Set_Designer(d); }, part.Panel);
+            part.Title, QString::fromLatin1(s.ShortTitle), [this, d] { Set_Designer(d); }, part.Panel);
         part.Image_Panel->setObjectName(prefix + QStringLiteral("Image_Panel"));
         row->addWidget(part.Image_Panel);
         part.Sub_Panel = new QWidget;
@@ -556,9 +573,9 @@ void TLogDesignVertFrm::BuildSections(QWidget *area)
         part.Scroll_Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (d == dBody)
             part.Scroll_Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // A section may be smaller than its scroll box would ask for: its
-        // items scroll.
-        part.Scroll_Box->setMinimumHeight(kLeastSectionHeight);
+        // A section may be smaller than its scroll box would ask for (its
+        // items scroll), never smaller than its title.
+        part.Scroll_Box->setMinimumHeight(1);
         sub->addWidget(part.Scroll_Box);
         part.PaintBox = new TSectionSurface(*m_controller, s.LocId);
         part.PaintBox->resize(MulDiv(DNA().PageWidth * 3, ppi, 2000), MulDiv(DNA().PageHeight * 3, ppi, 2000));
@@ -1002,7 +1019,8 @@ void TLogDesignVertFrm::SizeSurfaces()
 namespace {
 
 // The body is where the log is designed: it gets kMinBodyHeight pixels as
-// far as the other shown sections keep kLeastSectionHeight each. The other
+// far as the other shown sections keep the length of their whole titles, or
+// where the room is too small for that, of their short titles. The other
 // sections get the height their items reach (wanted), as far as the rest of
 // the room allows, shared out evenly when it does not; what they leave goes
 // to the body, or is shared among them when the body is hidden. Without a
@@ -1035,7 +1053,8 @@ void ShareWithItemList(QSplitter &split, int sectionsHeight, int needed)
     split.setSizes(sizes);
 }
 
-QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wanted, int room)
+QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wanted, const TSectionWants &whole,
+                          const TSectionWants &least, int room)
 {
     const bool body = shown[size_t(dBody)];
     std::vector<size_t> others;
@@ -1049,7 +1068,15 @@ QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wante
         return sizes;
     }
     const int count = int(others.size());
-    const int bodyHeight = body ? std::clamp(std::min(kMinBodyHeight, room - count * kLeastSectionHeight), 0, room) : 0;
+    const auto othersNeed = [&](const TSectionWants &heights) {
+        int sum = 0;
+        for (const size_t i : others)
+            sum += heights[i];
+        return sum;
+    };
+    const bool wholeTitles = !body || room - othersNeed(whole) >= kMinBodyHeight;
+    const TSectionWants &title = wholeTitles ? whole : least;
+    const int bodyHeight = body ? std::clamp(std::min(kMinBodyHeight, room - othersNeed(title)), 0, room) : 0;
     // The smallest wishes are granted first; who wants more than an even
     // share of what is left gets that share.
     std::sort(others.begin(), others.end(), [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
@@ -1057,7 +1084,7 @@ QList<int> SectionHeights(const TSectionFlags &shown, const TSectionWants &wante
     for (int k = 0; k < count; ++k) {
         const size_t i = others[size_t(k)];
         const int share = left / (count - k);
-        const int height = std::min(std::max(wanted[i], kLeastSectionHeight), share);
+        const int height = std::min(std::max(wanted[i], title[i]), share);
         sizes[int(i)] = height;
         left -= height;
     }
@@ -1082,20 +1109,25 @@ void TLogDesignVertFrm::Redraw_Work_Area(bool resize)
             n += part.ShowBox->isChecked() ? 1 : 0;
         TSectionFlags shown{};
         TSectionWants wanted{};
+        TSectionWants whole{};
+        TSectionWants least{};
         const int zoom = std::max(1, m_controller->ZoomFactor());
+        int needed = m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
+        const int handles = needed;
         for (size_t i = 0; i < m_parts.size(); ++i) {
             shown[i] = m_parts[i].ShowBox->isChecked();
             m_parts[i].Panel->setVisible(shown[i]);
             const int extent = m_controller->GetExtents(&m_parts[i].PaintBox->Model());
             wanted[i] = MulDiv(extent, zoom * Ppi(), 1000) + kSectionPad;
+            whole[i] = m_parts[i].Image_Panel->sizeHint().height();
+            least[i] = m_parts[i].Panel->minimumSizeHint().height();
+            if (shown[i])
+                needed += TDesigner(i) == dBody ? std::max(kMinBodyHeight, whole[i]) : whole[i];
         }
-        const int handles = m_mainDesignPanel->handleWidth() * std::max(0, n - 1);
-        const int others = n - (shown[size_t(dBody)] ? 1 : 0);
-        const int needed = handles + others * kLeastSectionHeight + (shown[size_t(dBody)] ? kMinBodyHeight : 0);
         ShareWithItemList(*m_itemSplitter, m_mainDesignPanel->height(), needed);
         const int room = m_mainDesignPanel->height() - handles;
         if (n > 0)
-            m_mainDesignPanel->setSizes(SectionHeights(shown, wanted, room));
+            m_mainDesignPanel->setSizes(SectionHeights(shown, wanted, whole, least, room));
     }
     m_hbar->setValue(0);
     // The active section stays among the shown ones.

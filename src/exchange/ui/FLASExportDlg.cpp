@@ -18,6 +18,7 @@
 #include "shell/USIniFile.h"
 #include "shell/ui/Font_Crud.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,8 +45,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -218,7 +221,11 @@ bool parseLocal(const QString &text, double &value)
     return TryStrToFloatFmt(text.trimmed(), value, LocalFormatSettings());
 }
 
-// The check box column of the curve grid.
+// What a curve's unit or description cell shows when the data gives none.
+const QString kUnknownCurveText = QStringLiteral("unknown");
+
+// The check box column of the curve grid, and the unknown units and
+// descriptions named as such, in the grey of a text not typed.
 class TCurveCheckDelegate : public QStyledItemDelegate {
 public:
     TCurveCheckDelegate(TLASExportFrm *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form) {}
@@ -226,7 +233,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (index.column() != ccSelect) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem shown = option;
+            initStyleOption(&shown, index);
+            if (shown.text.isEmpty() && !(shown.state & QStyle::State_Selected)) {
+                shown.text = m_form->CurveCellText(index.row(), index.column());
+                shown.palette.setColor(QPalette::Text, shown.palette.color(QPalette::PlaceholderText));
+            }
+            const QWidget *view = option.widget;
+            QStyle *style = view ? view->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, view);
             return;
         }
         const size_t curve = size_t(index.row());
@@ -695,6 +710,14 @@ void TLASExportFrm::FormShow()
     grdCurves->setCurrentCell(0, ccUnits);
 }
 
+QString TLASExportFrm::CurveCellText(int row, int column) const
+{
+    const QTableWidgetItem *item = grdCurves->item(row, column);
+    const QString text = item ? item->text() : QString();
+    const bool known = row >= int(Curves.size()) || (column != ccUnits && column != ccDescription);
+    return text.isEmpty() && !known ? kUnknownCurveText : text;
+}
+
 void TLASExportFrm::LoadSettings()
 {
     const TUSIniFile &ini = *DNA().QdINI;
@@ -1096,22 +1119,38 @@ void TLASExportFrm::sizeColumns(QTableWidget *grid)
 {
     const int client = grid->viewport()->width();
     if (grid == grdCurves) {
-        // Select, Units and Fixed Column Width take what their captions
-        // need; the three text columns share what is left of the width.
+        // Select, Units and Fixed Column Width take what their captions and
+        // texts need; the three text columns share what is left of the
+        // width, each at least its texts' width as far as that goes, the
+        // rest shared evenly.
         const QFontMetrics metrics(grid->horizontalHeader()->font());
         const auto captionWidth = [&](const char *caption) {
             return metrics.horizontalAdvance(QString::fromLatin1(caption)) * 7 / 5;
         };
         const int selectWidth = captionWidth("Select");
-        const int unitsWidth = captionWidth("Units");
+        // A cell's text keeps the room a view gives beside it.
+        constexpr int kCellPadding = 6;
+        const int unitsWidth = std::max({captionWidth("Units"), ColumnTextWidth(*grid, ccUnits, kCellPadding),
+                                         grid->fontMetrics().horizontalAdvance(kUnknownCurveText) + 2 * kCellPadding});
         const int widthWidth = captionWidth("Fixed Column Width");
-        const int textWidth =
-            std::max(captionWidth("Description"), (client - selectWidth - unitsWidth - widthWidth) / 3);
         grid->setColumnWidth(ccSelect, selectWidth);
         grid->setColumnWidth(ccUnits, unitsWidth);
         grid->setColumnWidth(ccWidth, widthWidth);
-        for (int col : {ccName, ccAPI, ccDescription})
-            grid->setColumnWidth(col, textWidth);
+        const std::array<int, 3> textColumns{ccName, ccAPI, ccDescription};
+        std::vector<int> content;
+        std::vector<int> least;
+        for (const int col : textColumns) {
+            content.push_back(ColumnTextWidth(*grid, col, kCellPadding));
+            least.push_back(captionWidth("Description"));
+        }
+        const int room = client - selectWidth - unitsWidth - widthWidth;
+        const std::vector<int> widths = FittedColumnWidths(content, least, room);
+        int spare = room;
+        for (const int width : widths)
+            spare -= width;
+        for (size_t i = 0; i < textColumns.size(); ++i)
+            grid->setColumnWidth(textColumns[i],
+                                 widths[i] + std::max(0, spare) / 3 + (int(i) < std::max(0, spare) % 3 ? 1 : 0));
         return;
     }
     // The mnemonic and the unit take what their texts need, the value at

@@ -39,6 +39,11 @@ public:
     // The curves of the module as listed: entry r - 1 is row r of grdCurves.
     TDataRecList Curves;
 
+    // The text a cell of the curve list shows: its own, or for a unit or a
+    // description the data does not give, the word saying it is unknown
+    // (the cell itself stays empty, and so does the file's field).
+    QString CurveCellText(int row, int column) const;
+
     // The wizard's page change: header page, Next or Finish, Back.
     void UpdateCtrls();
     // The depth rows of the well information from the depth controls; the

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +43,23 @@ QString normalisedLines(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// The file list's size, type and date columns as wide as their texts, which
+// the dialog's own widths (made for short sizes and dates) cut, and the name
+// taking the rest of the list's width, so that no column runs past its edge;
+// the dialog opens wide enough for the names too.
+void FitFileListColumns(QFileDialog &dialog)
+{
+    constexpr int kLeastWidth = 820;
+    for (QTreeView *list : dialog.findChildren<QTreeView *>()) {
+        QHeaderView &header = *list->header();
+        header.setStretchLastSection(false);
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header.count(); ++column)
+            header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(std::max(dialog.width(), kLeastWidth), dialog.height());
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -270,39 +289,47 @@ FileAnswer QtUiServices::chooseFile(const FileRequest &request)
 {
     if (!widgetsAvailable())
         return m_withoutWidgets.chooseFile(request);
-    QFileDialog dialog(dialogParent(), request.title, request.initialDir);
-    // Qt's own dialog matches the masks without regard to case, as our file
-    // names need, and adds the default extension the same way everywhere.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = nameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    QString suffix = request.defaultExt;
-    while (suffix.startsWith(u'.'))
-        suffix.remove(0, 1);
-    dialog.setDefaultSuffix(suffix);
-    if (request.mode == FileDialogMode::Open) {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    }
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    const std::unique_ptr<QFileDialog> dialog = newFileDialog(request, dialogParent());
+    const QStringList filters = dialog->nameFilters();
 
     FileAnswer answer;
     answer.filterIndex = request.filterIndex;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return answer;
     answer.accepted = true;
-    answer.path = dialog.selectedFiles().constFirst();
-    const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    answer.path = dialog->selectedFiles().constFirst();
+    const qsizetype chosenFilter = filters.indexOf(dialog->selectedNameFilter());
     if (chosenFilter >= 0)
         answer.filterIndex = int(chosenFilter) + 1;
     return answer;
+}
+
+std::unique_ptr<QFileDialog> QtUiServices::newFileDialog(const FileRequest &request, QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.initialDir);
+    // Qt's own dialog matches the masks without regard to case, as our file
+    // names need, and adds the default extension the same way everywhere.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = nameFilters(request.filter);
+    dialog->setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog->selectNameFilter(filters[request.filterIndex - 1]);
+    QString suffix = request.defaultExt;
+    while (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    dialog->setDefaultSuffix(suffix);
+    if (request.mode == FileDialogMode::Open) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    }
+    if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+    FitFileListColumns(*dialog);
+    return dialog;
 }
 
 FileAnswer QtUiServices::chooseFolder(const FolderRequest &request)
@@ -311,6 +338,7 @@ FileAnswer QtUiServices::chooseFolder(const FolderRequest &request)
         return m_withoutWidgets.chooseFolder(request);
     QFileDialog dialog(dialogParent(), request.title, request.folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitFileListColumns(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // A read-only dialog offers no button for making a folder.

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ private:
     std::vector<std::pair<ModalResult, QAbstractButton *>> m_buttons;  // in the order shown
 };
 
+class QFileDialog;
+
 class QtUiServices : public UiServices {
 public:
     MessageAnswer ask(const MessageRequest &request) override;
@@ -61,6 +64,10 @@ public:
     // parentheses after the description (replacing a mask list written there),
     // and "*.*" becomes "*" so that files without an extension show as well.
     static QStringList nameFilters(const QString &filter);
+
+    // The file dialog chooseFile shows for the request, set up and not yet
+    // shown.
+    static std::unique_ptr<QFileDialog> newFileDialog(const FileRequest &request, QWidget *parent);
 
 private:
     HeadlessUiServices m_withoutWidgets;
