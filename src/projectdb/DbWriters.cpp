@@ -223,16 +223,30 @@ void TDBWriteBase::WriteRow(TBaseData &Item)
 {
     if (!BindRow(Item))
         return;
-    const std::optional<qint64> oldRow =
-        fUpdate ? RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam))
-                : std::nullopt;
+    std::optional<TOldRow> oldRow;
+    if (!fUpdateHead.isEmpty()) {
+        std::vector<std::pair<QString, QVariant>> written;
+        for (const TInsertColumn &column : fColumns)
+            written.emplace_back(column.Column, cmd->Value(column.Param));
+        oldRow =
+            RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam), written);
+    }
     if (!oldRow) {
         cmd->Execute();
         return;
     }
+    // Rows named by an id share one statement; rows named by their values
+    // each have a condition of their own.
+    if (!fUpdate || fUpdateCondition != oldRow->Condition) {
+        fUpdate = std::make_unique<TDbCommand>(fConn);
+        fUpdate->SetSQL(fUpdateHead + oldRow->Condition);
+        for (const TInsertColumn &column : fColumns)
+            fUpdate->SetParamType(column.Param, column.Type);
+        fUpdateCondition = oldRow->Condition;
+    }
     for (const TInsertColumn &column : fColumns)
         fUpdate->Bind(column.Param, cmd->Value(column.Param));
-    fUpdate->Bind(QStringLiteral("RowId"), *oldRow);
+    BindOldRow(*fUpdate, *oldRow);
     fUpdate->Execute();
 }
 
@@ -316,6 +330,8 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
     // A row takes an old one over by the key the old rows were taken in by;
     // a writer without that column, or a table without old rows, inserts.
     fUpdate.reset();
+    fUpdateHead.clear();
+    fUpdateCondition.clear();
     fColumns = Columns;
     fBhId = BhId;
     fKeyParam.clear();
@@ -332,12 +348,8 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
     QStringList assignments;
     for (const TInsertColumn &column : Columns)
         assignments << QStringLiteral("%1 = :%2").arg(profile.QuoteIdentifier(column.Column), column.Param);
-    fUpdate = std::make_unique<TDbCommand>(fConn);
-    fUpdate->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :RowId")
-                        .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")),
-                             rows.IdExpression(BhId, Table, profile)));
-    for (const TInsertColumn &column : Columns)
-        fUpdate->SetParamType(column.Param, column.Type);
+    fUpdateHead = QStringLiteral("UPDATE %1 SET %2 WHERE ")
+                      .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")));
 }
 
 void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value)
