@@ -136,6 +136,8 @@ struct TRewrittenRows::TTable {
     std::vector<std::size_t> NullKeys;
     // Rows deleted at once since they could not be told apart.
     std::vector<TRow> Untold;
+    QStringList WrittenNames;         // the columns of the last row claimed with,
+    std::vector<int> WrittenColumns;  // and their places among Columns
 
     bool OfType(const TRow &row, const QString &typeColumn, qint64 typeId) const
     {
@@ -176,6 +178,24 @@ struct TRewrittenRows::TTable {
         }
         named.Condition = terms.join(QStringLiteral(" AND "));
         return named;
+    }
+
+    // The table's column of each written column (-1: none), kept for the
+    // next row, which a writer writes into the same columns.
+    const std::vector<int> &ColumnsOf(const QStringList &written)
+    {
+        if (written.constData() == WrittenNames.constData() && written.size() == WrittenNames.size())
+            return WrittenColumns;
+        WrittenNames = written;
+        WrittenColumns.clear();
+        for (const QString &name : written) {
+            int found = -1;
+            for (qsizetype i = 0; i < Columns.size() && found < 0; ++i)
+                if (SameText(Columns[i], name))
+                    found = int(i);
+            WrittenColumns.push_back(found);
+        }
+        return WrittenColumns;
     }
 
     // Deletes the row (with a row named by its values, every row of them);
@@ -393,37 +413,45 @@ bool TRewrittenRows::Take(TDbConnection &conn, const QString &tableName, int bhI
 }
 
 std::optional<TOldRow> TRewrittenRows::Claim(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
-                                             const QVariant &key,
-                                             const std::vector<std::pair<QString, QVariant>> &written)
+                                             const QVariant &key, const QStringList &writtenColumns,
+                                             const std::function<QVariant(qsizetype)> &writtenValue)
 {
     TTable *rows = Find(bhId, table);
     if (!rows || rows->KeyColumn.isEmpty())
         return std::nullopt;
-    std::vector<std::pair<int, const QVariant *>> compared;
-    for (const auto &[column, value] : written) {
-        for (qsizetype i = 0; i < rows->Columns.size(); ++i)
-            if (SameText(rows->Columns[i], column))
-                compared.emplace_back(int(i), &value);
-    }
-    // The number of the new row's values the old row holds already, or -1
-    // when it may not be taken over.
-    const auto likeness = [&](std::size_t index) {
+    const auto free = [&](std::size_t index) {
         const TTable::TRow &row = rows->Rows[index];
-        if (row.Claimed || !rows->OfType(row, typeColumn, typeId))
-            return -1;
+        return !row.Claimed && rows->OfType(row, typeColumn, typeId);
+    };
+    // The number of the new row's values the old row holds already.
+    const auto likeness = [&](std::size_t index) {
+        const std::vector<int> &columnOf = rows->ColumnsOf(writtenColumns);
+        const TTable::TRow &row = rows->Rows[index];
         int same = 0;
-        for (const auto &[column, value] : compared)
-            same += SameCell(row.Values[std::size_t(column)], *value) ? 1 : 0;
+        for (qsizetype i = 0; i < writtenColumns.size(); ++i)
+            if (const int column = columnOf[std::size_t(i)]; column >= 0)
+                same += SameCell(row.Values[std::size_t(column)], writtenValue(i)) ? 1 : 0;
         return same;
     };
+    // The first free row, or of several the most alike (its values are
+    // compared only then: most keys have one row).
     const auto claimBest = [&](auto begin, auto end, auto indexOf, auto erase) -> std::optional<TOldRow> {
         auto best = end;
         int bestLikeness = -1;
-        for (auto at = begin; at != end; ++at)
+        for (auto at = begin; at != end; ++at) {
+            if (!free(indexOf(at)))
+                continue;
+            if (best == end) {
+                best = at;
+                continue;
+            }
+            if (bestLikeness < 0)
+                bestLikeness = likeness(indexOf(best));
             if (const int like = likeness(indexOf(at)); like > bestLikeness) {
                 best = at;
                 bestLikeness = like;
             }
+        }
         if (best == end)
             return std::nullopt;
         TTable::TRow &row = rows->Rows[indexOf(best)];

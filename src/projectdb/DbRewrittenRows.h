@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,11 +58,13 @@ public:
 
     // The old row a new row takes over: one not taken over yet, of the same
     // type (typeColumn empty: any) and the same key; of those the one whose
-    // values in the new row's columns (`written`, by column name) are most
-    // alike, so lists that share a table each take their own rows back.
+    // values in the new row's columns (`writtenColumns`, their values by
+    // `writtenValue` of their place) are most alike, so lists that share a
+    // table each take their own rows back.
     // None when there is no such row.
     std::optional<TOldRow> Claim(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
-                                 const QVariant &key, const std::vector<std::pair<QString, QVariant>> &written);
+                                 const QVariant &key, const QStringList &writtenColumns,
+                                 const std::function<QVariant(qsizetype)> &writtenValue);
 
     // Deletes the old rows no new row took over, and logs for each table how
     // many of them held values in columns outside `programColumns` (and the

@@ -223,14 +223,11 @@ void TDBWriteBase::WriteRow(TBaseData &Item)
 {
     if (!BindRow(Item))
         return;
-    std::optional<TOldRow> oldRow;
-    if (!fUpdateHead.isEmpty()) {
-        std::vector<std::pair<QString, QVariant>> written;
-        for (const TInsertColumn &column : fColumns)
-            written.emplace_back(column.Column, cmd->Value(column.Param));
-        oldRow =
-            RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam), written);
-    }
+    const std::optional<TOldRow> oldRow =
+        fUpdateHead.isEmpty()
+            ? std::nullopt
+            : RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam),
+                                    fColumnNames, [this](qsizetype i) { return cmd->Value(fColumns[i].Param); });
     if (!oldRow) {
         cmd->Execute();
         return;
@@ -333,6 +330,7 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
     fUpdateHead.clear();
     fUpdateCondition.clear();
     fColumns = Columns;
+    fColumnNames = ColumnNames(Columns);
     fBhId = BhId;
     fKeyParam.clear();
     const TRewrittenRows &rows = RewrittenRows();

@@ -124,6 +124,7 @@ protected:
     QString fUpdateHead;
     QString fUpdateCondition;
     std::vector<TInsertColumn> fColumns;
+    QStringList fColumnNames;  // of fColumns
     QString fKeyParam;
     QString fClaimTypeColumn;
     qint64 fClaimTypeId = 0;
