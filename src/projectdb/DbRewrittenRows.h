@@ -3,9 +3,10 @@
 // own to the program's tables; a write that deleted the borehole's rows and
 // inserted new ones emptied them. Instead, the old rows are taken in before
 // the first new row: a new row of the same key (its type, where the table
-// holds tracks, and its depth or top) takes an old row over and is written
-// into it in place, so every column the program does not write keeps its
-// value, whatever the engine and whatever the value's stored type. The old
+// holds tracks, and its depth or top; of those rows the one most like it)
+// takes an old row over and is written into it in place, so every column
+// the program does not write keeps its value, whatever the engine and
+// whatever the value's stored type. The old
 // rows no new row takes over are deleted when the write finishes, and the
 // run says how many of them held values in the user's columns.
 //
@@ -16,13 +17,24 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class TDbCommand;
 class TDbConnection;
-class TDbProfile;
+
+// An old row as a statement names it: its id, or, in a table without one,
+// its own values; the values are bound as "RowKey0", "RowKey1", ...
+struct TOldRow {
+    QString Condition;
+    QVariantList Values;
+};
+
+// Binds the values that name the old row in a statement.
+void BindOldRow(TDbCommand &command, const TOldRow &row);
 
 class TRewrittenRows {
 public:
@@ -30,28 +42,34 @@ public:
     void Reset();
 
     // Takes in the borehole's rows of a table, only those of one type when
-    // typeColumn is given; rows already taken in are not taken again. False
-    // when the table has no column that names its rows: the caller then
-    // deletes them at once.
+    // typeColumn is given; rows already taken in are not taken again. A table
+    // without an id column (and, in SQLite, without a row id) names its rows
+    // by their own values: rows that hold the same values as another of the
+    // borehole's cannot be told apart and are deleted at once (the run says
+    // so when they held the user's values). False when the table has no
+    // column to name its rows by: the caller then deletes them at once.
     bool Take(TDbConnection &conn, const QString &table, int bhId, const QString &typeColumn = {}, int typeId = 0);
 
     // Whether rows of the table were taken in (then a new row may take one
-    // over), and the expression that names one of them in a statement.
+    // over).
     bool Holds(int bhId, const QString &table) const;
-    QString IdExpression(int bhId, const QString &table, const TDbProfile &profile) const;
     // The column whose value keys the table's rows ("Depth" or "Depth1").
     QString KeyColumn(int bhId, const QString &table) const;
 
-    // The id of the old row a new row takes over: one not taken over yet,
-    // of the same type (typeColumn empty: any) and the same key; none when
-    // there is no such row.
-    std::optional<qint64> Claim(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
-                                const QVariant &key);
+    // The old row a new row takes over: one not taken over yet, of the same
+    // type (typeColumn empty: any) and the same key; of those the one whose
+    // values in the new row's columns (`writtenColumns`, their values by
+    // `writtenValue` of their place) are most alike, so lists that share a
+    // table each take their own rows back.
+    // None when there is no such row.
+    std::optional<TOldRow> Claim(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
+                                 const QVariant &key, const QStringList &writtenColumns,
+                                 const std::function<QVariant(qsizetype)> &writtenValue);
 
     // Deletes the old rows no new row took over, and logs for each table how
     // many of them held values in columns outside `programColumns` (and the
     // id, BhId and type columns). Raises naming the table when the database
-    // refuses a delete.
+    // refuses a delete or a row named by its values is no longer found.
     void Finish(TDbConnection &conn, const QString &bhName, const QStringList &programColumns);
 
 private:

@@ -223,16 +223,27 @@ void TDBWriteBase::WriteRow(TBaseData &Item)
 {
     if (!BindRow(Item))
         return;
-    const std::optional<qint64> oldRow =
-        fUpdate ? RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam))
-                : std::nullopt;
+    const std::optional<TOldRow> oldRow =
+        fUpdateHead.isEmpty()
+            ? std::nullopt
+            : RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam),
+                                    fColumnNames, [this](qsizetype i) { return cmd->Value(fColumns[i].Param); });
     if (!oldRow) {
         cmd->Execute();
         return;
     }
+    // Rows named by an id share one statement; rows named by their values
+    // each have a condition of their own.
+    if (!fUpdate || fUpdateCondition != oldRow->Condition) {
+        fUpdate = std::make_unique<TDbCommand>(fConn);
+        fUpdate->SetSQL(fUpdateHead + oldRow->Condition);
+        for (const TInsertColumn &column : fColumns)
+            fUpdate->SetParamType(column.Param, column.Type);
+        fUpdateCondition = oldRow->Condition;
+    }
     for (const TInsertColumn &column : fColumns)
         fUpdate->Bind(column.Param, cmd->Value(column.Param));
-    fUpdate->Bind(QStringLiteral("RowId"), *oldRow);
+    BindOldRow(*fUpdate, *oldRow);
     fUpdate->Execute();
 }
 
@@ -316,7 +327,10 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
     // A row takes an old one over by the key the old rows were taken in by;
     // a writer without that column, or a table without old rows, inserts.
     fUpdate.reset();
+    fUpdateHead.clear();
+    fUpdateCondition.clear();
     fColumns = Columns;
+    fColumnNames = ColumnNames(Columns);
     fBhId = BhId;
     fKeyParam.clear();
     const TRewrittenRows &rows = RewrittenRows();
@@ -332,12 +346,8 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
     QStringList assignments;
     for (const TInsertColumn &column : Columns)
         assignments << QStringLiteral("%1 = :%2").arg(profile.QuoteIdentifier(column.Column), column.Param);
-    fUpdate = std::make_unique<TDbCommand>(fConn);
-    fUpdate->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :RowId")
-                        .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")),
-                             rows.IdExpression(BhId, Table, profile)));
-    for (const TInsertColumn &column : Columns)
-        fUpdate->SetParamType(column.Param, column.Type);
+    fUpdateHead = QStringLiteral("UPDATE %1 SET %2 WHERE ")
+                      .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")));
 }
 
 void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value)

@@ -117,10 +117,14 @@ protected:
     static QStringList ColumnNames(const std::vector<TInsertColumn> &Columns);
 
     std::unique_ptr<TDbCommand> cmd;
-    // The statement that writes a row into the old row it takes over, the
-    // parameter that holds the new row's key, and the type it claims.
+    // The statement that writes a row into the old row it takes over (its
+    // text up to the condition that names the old row, and that condition),
+    // the parameter that holds the new row's key, and the type it claims.
     std::unique_ptr<TDbCommand> fUpdate;
+    QString fUpdateHead;
+    QString fUpdateCondition;
     std::vector<TInsertColumn> fColumns;
+    QStringList fColumnNames;  // of fColumns
     QString fKeyParam;
     QString fClaimTypeColumn;
     qint64 fClaimTypeId = 0;

@@ -1,4 +1,5 @@
 #include "platform/db/DbConnection.h"
+#include "platform/db/HostLookup.h"
 #include "platform/db/DbOdbcDirect.h"
 #include "platform/db/NewSQLiteFile.h"
 #include "projectdb/ProjectDbSchema.h"
@@ -11,12 +12,14 @@
 #include <QTcpSocket>
 #include <QCoreApplication>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <QDateTime>
@@ -708,10 +711,51 @@ private:
     std::thread m_udp;
 };
 
+// A name server of the test's own in place of the system's: it answers
+// every name with one address after a delay, or (`never`) not at all until
+// the test ends.
+class DelayedNameServer {
+public:
+    static constexpr int kNever = -1;
+    DelayedNameServer(const QHostAddress &host, int delayMs)
+    {
+        Released() = false;
+        SetHostLookup([host, delayMs](const QString &) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!Released() && (delayMs == kNever || clock.elapsed() < delayMs))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return delayMs == kNever ? QList<QHostAddress>() : QList<QHostAddress>{host};
+        });
+    }
+    ~DelayedNameServer()
+    {
+        Released() = true;
+        SetHostLookup({});
+    }
+
+private:
+    // Set when the test is done: a lookup left waiting then ends.
+    static std::atomic<bool> &Released()
+    {
+        static std::atomic<bool> released = false;
+        return released;
+    }
+};
+
+// The seconds an open's message says were waited.
+double WaitedSeconds(const QString &message)
+{
+    static const QRegularExpression waited(QStringLiteral("waited ([0-9.]+) s"));
+    const QRegularExpressionMatch match = waited.match(message);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
 // The name's lookup, the Browser, the connection and the login share one
 // limit: a server that answers the pre-login and never the login ends the
 // open within the login's limit (and the driver's whole second), however
-// long the Browser took, and the message says how long was waited.
+// long the name server or the Browser took, and the message says how long
+// was waited.
 TEST(DbConnectionEngines, OneDeadlineForTheWholeLogin)
 {
     const QHostAddress host(QStringLiteral("127.%1.%2.%3")
@@ -719,32 +763,46 @@ TEST(DbConnectionEngines, OneDeadlineForTheWholeLogin)
                                 .arg(QCoreApplication::applicationPid() / 200 % 250 + 1)
                                 .arg((QDateTime::currentMSecsSinceEpoch() + 7) % 250 + 1));
     constexpr int kLimitSeconds = 2;
+    constexpr int kByAddress = -2;  // no name to look up
     const struct {
         const char *name;
         int browserDelayMs;  // -1: the server is named by its port
-    } cases[] = {{"named by its port", -1},
-                 {"found by a Browser answering at once", 0},
-                 {"found by a Browser answering late", 1700}};
+        int nameServerDelayMs;
+    } cases[] = {{"named by its address and port", -1, kByAddress},
+                 {"found by a Browser answering at once", 0, kByAddress},
+                 {"found by a Browser answering late", 1700, kByAddress},
+                 {"named by a name the name server answers late", -1, 1600},
+                 {"named by a name the name server never answers", -1, DelayedNameServer::kNever}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PreLoginOnlyServer server(host, c.browserDelayMs);
         ASSERT_NE(server.Port(), 0);
-        const QString name = c.browserDelayMs < 0 ? QStringLiteral("%1,%2").arg(host.toString()).arg(server.Port())
-                                                  : host.toString() + QStringLiteral("\\WELLS");
+        std::optional<DelayedNameServer> nameServer;
+        if (c.nameServerDelayMs != kByAddress)
+            nameServer.emplace(host, c.nameServerDelayMs);
+        const QString hostName = nameServer ? QStringLiteral("wells-db.test") : host.toString();
+        const QString name = c.browserDelayMs < 0 ? QStringLiteral("%1,%2").arg(hostName).arg(server.Port())
+                                                  : hostName + QStringLiteral("\\WELLS");
         TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=") + name,
                                                  QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
                                                  QStringLiteral("Password=pw"),
                                                  QStringLiteral("LoginTimeout=%1").arg(kLimitSeconds)}));
         QElapsedTimer clock;
         clock.start();
+        QString message;
         try {
             conn.Open();
             ADD_FAILURE() << "connected";
         } catch (const EDbError &e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("timed out"))) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("waited"))) << e.Message().toStdString();
+            message = e.Message();
         }
-        EXPECT_LT(clock.elapsed(), kLimitSeconds * 1000 + 1400);
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_TRUE(message.contains(QStringLiteral("timed out"))) << message.toStdString();
+        EXPECT_LT(elapsed, kLimitSeconds * 1000 + 1400);
+        // The time said is the time waited, to a tenth (and the clock's
+        // start and end a little apart).
+        EXPECT_NEAR(WaitedSeconds(message), elapsed / 1000.0, 0.25) << message.toStdString();
+        EXPECT_GE(WaitedSeconds(message), kLimitSeconds - 0.1) << message.toStdString();
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -431,6 +432,31 @@ QStringList MdbTables(const QString &file, bool &read)
     return QString::fromUtf8(lister.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// mdb-export's arguments for a table: dates in full, bytes in hex (raw, they
+// would not survive the text of its output).
+QStringList MdbExportArguments(const QString &file, const QString &table)
+{
+    return {QStringLiteral("-D"),
+            QStringLiteral("%Y-%m-%d %H:%M:%S"),
+            QStringLiteral("-T"),
+            QStringLiteral("%Y-%m-%d %H:%M:%S"),
+            QStringLiteral("-b"),
+            QStringLiteral("hex"),
+            file,
+            table};
+}
+
+// Whether mdb-export's cell is the text in hex, as it gives the text of a
+// Replication ID when asked for bytes in hex (and without the ID's fourth
+// dash: the digits are compared).
+bool IsHexOf(const QString &theirs, const QString &text)
+{
+    static const QRegularExpression hexDigits(QStringLiteral("^([0-9A-F]{2})+$"));
+    const auto digits = [](QByteArray bytes) { return bytes.replace('-', QByteArray()); };
+    return !text.isEmpty() && hexDigits.match(theirs).hasMatch() &&
+           digits(QByteArray::fromHex(theirs.toLatin1())) == digits(text.toUtf8());
+}
+
 // Every cell of every table of every Access file of the test data (.mdb and
 // .accdb), as the program reads it, against mdb-export. A cell is the same
 // value, or differs in one of the classes below, each of which keeps the
@@ -477,9 +503,7 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
         for (const QString &table : tables) {
             SCOPED_TRACE(table.toStdString());
             QProcess exporter;
-            exporter.start(QStringLiteral("mdb-export"),
-                           {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
-                            QStringLiteral("%Y-%m-%d %H:%M:%S"), file.filePath(), table});
+            exporter.start(QStringLiteral("mdb-export"), MdbExportArguments(file.filePath(), table));
             ASSERT_TRUE(exporter.waitForFinished(60000));
             const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
             TDbQuery query(conn);
@@ -496,6 +520,10 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
                         kind = theirs.isEmpty() ? Same : Other;
                     else if (field.Type() == TDbFieldType::Boolean)
                         kind = (field.AsBoolean() ? u"1" : u"0") == theirs ? Same : Other;
+                    else if (field.Type() == TDbFieldType::Blob)
+                        kind = field.Value().toByteArray().toHex().toUpper() == theirs.toLatin1() ? Same : Other;
+                    else if (IsHexOf(theirs, field.AsString()))
+                        kind = Same;  // a Replication ID, which mdb-export gives as bytes
                     else if (field.Type() == TDbFieldType::DateTime)
                         kind = field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == theirs
                                    ? Same
@@ -584,3 +612,61 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
 }
 
 }  // namespace
+
+// Binary columns, of a fixed length and not, and Replication IDs come as the
+// file holds them: bytes as bytes, a GUID in its braces, NULL as NULL. The
+// driver stops at the first zero byte of a value, as mdb-export does: a value
+// shorter than its column is marked as possibly cut.
+TEST(AccessColumnTypes, BinaryCellsComeAsTheirBytes)
+{
+    const QString file = FixtureFile(QStringLiteral("BinaryColumns.mdb"));
+    struct TCase {
+        QByteArray Header, Tag;  // hex; "-" for NULL
+        const char *Guid;
+        bool HeaderCut, TagCut;
+    };
+    const TCase cases[] = {
+        {"FFD8FFE0", "", "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", true, true},  // zero bytes after the first
+        {"4142", "746578742D6C696B65", "{00000000-0000-0000-0000-000000000001}", true, true},
+        {"-", "-", nullptr, false, false},
+        {"", "80812C220A", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}", true, true},
+    };
+    QProcess exporter;
+    exporter.start(QStringLiteral("mdb-export"), MdbExportArguments(file, QStringLiteral("Scans")));
+    ASSERT_TRUE(exporter.waitForFinished(20000)) << "mdb-export (scripts/deps installs mdbtools)";
+    const QList<QStringList> theirs = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+    ASSERT_EQ(theirs.size(), int(std::size(cases)) + 1);
+
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+    TDbQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT {id Header}, {id Tag}, {id Guid} FROM {id Scans}"));
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), int(std::size(cases)));
+    int row = 0;
+    for (query.First(); !query.Eof(); query.Next(), ++row) {
+        SCOPED_TRACE(row + 1);
+        const TCase &expected = cases[row];
+        const auto checkBytes = [&](int column, const QByteArray &hex, bool cut) {
+            const TDbField field = query.Field(column);
+            EXPECT_EQ(field.Type(), TDbFieldType::Blob);
+            if (hex == "-") {
+                EXPECT_TRUE(field.IsNull());
+                return;
+            }
+            ASSERT_FALSE(field.IsNull());
+            EXPECT_EQ(field.Value().typeId(), QMetaType::QByteArray);
+            EXPECT_EQ(field.Value().toByteArray().toHex().toUpper(), hex);
+            EXPECT_EQ(field.Value().toByteArray().toHex().toUpper(), theirs[row + 1][column + 1].toLatin1());
+            EXPECT_EQ(query.FieldCut(column), cut);
+        };
+        checkBytes(0, expected.Header, expected.HeaderCut);
+        checkBytes(1, expected.Tag, expected.TagCut);
+        const TDbField guid = query.Field(2);
+        if (!expected.Guid) {
+            EXPECT_TRUE(guid.IsNull());
+        } else {
+            EXPECT_EQ(guid.AsString(), QLatin1String(expected.Guid));
+            EXPECT_TRUE(IsHexOf(theirs[row + 1][3], guid.AsString()));
+        }
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "data/DataLists.h"
 #include "data/IntervalData.h"
+#include "data/IntervalText.h"
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "projectdb/DbDataLoader.h"
@@ -41,6 +42,10 @@ struct TUserTable {
     std::vector<TUserColumn> Columns;
 };
 
+// What names a row of the points' table: its id column, SQLite's row id,
+// or (a table without row ids) nothing but its own values.
+enum class TRowKey { Id, RowId, Values };
+
 struct TGeneratedProject {
     QString DepthType;  // the declared type of the depth columns
     std::vector<double> Tops;
@@ -48,10 +53,15 @@ struct TGeneratedProject {
     std::vector<double> PointDepths;
     std::vector<bool> PointDepthsAsText;
     std::vector<double> PointValues;
-    TUserTable Location, Lithology, Point, Samples;
+    TRowKey PointKey = TRowKey::Id;
+    // Fills drawn side by side: each top holds a sand and a clay fill, which
+    // the log keeps in a list of each keyword.
+    std::vector<double> FillTops;
+    TUserTable Location, Lithology, Point, Fills, Samples;
 };
 
 const std::vector<std::string> kDeclaredTypes = {"INTEGER", "REAL", "TEXT", "BLOB", "NUMERIC", "", "VARCHAR(30)"};
+const QString kFillKeywords[] = {QStringLiteral("Sand"), QStringLiteral("Clay")};
 const std::vector<std::string> kDepthTypes = {"FLOAT", "TEXT", "VARCHAR(20)", "NUMERIC", ""};
 const char16_t kTextCharacters[] = u"aZ 9.,'\"Xé中-";
 
@@ -129,9 +139,12 @@ TGeneratedProject GenProject()
     p.PointDepths = GenDepths(points);
     p.PointDepthsAsText = *rc::gen::container<std::vector<bool>>(std::size_t(points), rc::gen::arbitrary<bool>());
     p.PointValues = *rc::gen::container<std::vector<double>>(std::size_t(points), GenReal());
+    p.PointKey = *rc::gen::element(TRowKey::Id, TRowKey::RowId, TRowKey::Values);
     p.Location = GenUserTable(1);
     p.Lithology = GenUserTable(layers);
     p.Point = GenUserTable(points);
+    p.FillTops = GenDepths(*rc::gen::inRange(1, 6) + 1);  // the last is the base of the last pair
+    p.Fills = GenUserTable(2 * (int(p.FillTops.size()) - 1));
     p.Samples = GenUserTable(*rc::gen::inRange(1, 5));
     return p;
 }
@@ -196,9 +209,13 @@ protected:
                                 "Depth1 %1, Depth2 %1, LithTypeId INTEGER, Comment TEXT, LineStyle INTEGER, "
                                 "LineWidth INTEGER, LineColor INTEGER, LineAmp FLOAT%2)")
                      .arg(p.DepthType, UserColumnDefinitions(p.Lithology)),
-                 QStringLiteral("CREATE TABLE Point (PointId INTEGER PRIMARY KEY AUTOINCREMENT, BhId INTEGER, "
-                                "PointTypeId INTEGER, Depth %1, Value FLOAT%2)")
-                     .arg(p.DepthType, UserColumnDefinitions(p.Point)),
+                 QStringLiteral("CREATE TABLE Point (%1BhId INTEGER, PointTypeId INTEGER, Depth %2, Value FLOAT%3%4")
+                     .arg(p.PointKey == TRowKey::Id ? QStringLiteral("PointId INTEGER PRIMARY KEY AUTOINCREMENT, ")
+                                                    : QString(),
+                          p.DepthType, UserColumnDefinitions(p.Point),
+                          p.PointKey == TRowKey::Values
+                              ? QStringLiteral(", PRIMARY KEY (BhId, PointTypeId, Depth)) WITHOUT ROWID")
+                              : QStringLiteral(")")),
                  QStringLiteral("CREATE TABLE LabSample (LabSampleId INTEGER PRIMARY KEY, BhId INTEGER%1)")
                      .arg(UserColumnDefinitions(p.Samples)),
                  QStringLiteral("INSERT INTO LithType (LithTypeId, Name) VALUES (1, 'Sand'), (2, 'Clay')"),
@@ -225,6 +242,22 @@ protected:
                        QStringLiteral("Value")},
                       p.Point, values);
         }
+        for (std::size_t i = 0; i < p.Fills.Columns.size(); ++i)
+            TProjectDbSchema::Exec(db, QStringLiteral("ALTER TABLE Pattern ADD COLUMN \"%1\" %2")
+                                           .arg(UserColumnName(int(i)), p.Fills.Columns[i].Declared));
+        // The pairs in the order clay, sand, so the first row of a top is
+        // never the sand list's.
+        for (std::size_t i = 0; i + 1 < p.FillTops.size(); ++i)
+            for (const int fill : {1, 0}) {
+                const std::size_t row = 2 * i + std::size_t(fill);
+                QVariantList values{bhId, p.FillTops[i], p.FillTops[i + 1], kFillKeywords[fill]};
+                for (const TUserColumn &column : p.Fills.Columns)
+                    values << column.Values[row];
+                InsertRow(QStringLiteral("Pattern"),
+                          {QStringLiteral("BhId"), QStringLiteral("Depth1"), QStringLiteral("Depth2"),
+                           QStringLiteral("Comment")},
+                          p.Fills, values);
+            }
         const std::size_t samples = p.Samples.Columns[0].Values.size();
         for (std::size_t i = 0; i < samples; ++i) {
             QVariantList values{bhId};
@@ -263,11 +296,24 @@ protected:
         }
         return rows;
     }
+    static QString PointOrder(TRowKey key)
+    {
+        switch (key) {
+        case TRowKey::Id:
+            return QStringLiteral("PointId");
+        case TRowKey::RowId:
+            return QStringLiteral("_rowid_");
+        case TRowKey::Values:
+            break;
+        }
+        return QStringLiteral("CAST(Depth AS REAL)");
+    }
     QStringList AllUserCells(const TGeneratedProject &p) const
     {
         return UserCells(QStringLiteral("Location"), QStringLiteral("BhId"), p.Location) +
                UserCells(QStringLiteral("Lithology"), QStringLiteral("LithologyId"), p.Lithology) +
-               UserCells(QStringLiteral("Point"), QStringLiteral("PointId"), p.Point) +
+               UserCells(QStringLiteral("Point"), PointOrder(p.PointKey), p.Point) +
+               UserCells(QStringLiteral("Pattern"), QStringLiteral("PatternId"), p.Fills) +
                UserCells(QStringLiteral("LabSample"), QStringLiteral("LabSampleId"), p.Samples);
     }
 
@@ -295,6 +341,17 @@ protected:
     {
         QFile log(project->FilePath(QStringLiteral("ImportError.log")));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // The fills read as one list, moved into a list of each keyword.
+    static void SplitFillsByKeyword(TQDDataModule &module)
+    {
+        const std::vector<TBaseDataList *> read = module.FindDataLists({qdFill});
+        RC_ASSERT(read.size() == 1u);
+        TBaseDataList *clay = module.AddNewList(read[0]->TableName, read[0]->GroupName, qdFill);
+        for (int i = read[0]->Count() - 1; i >= 0; --i)
+            if (static_cast<const TFillData *>(read[0]->GetData(i))->Key == kFillKeywords[1])
+                clay->AddData(read[0]->Extract(i));
     }
 
     // The tops of every list of a kind, in the order the read gave them.
@@ -331,6 +388,7 @@ protected:
                     RC_ASSERT(module != nullptr);
                     RC_ASSERT(ReadDepths(*module, qdLithology) == tops);
                     RC_ASSERT(ReadDepths(*module, qdPoint) == p.PointDepths);
+                    SplitFillsByKeyword(*module);
                     RC_ASSERT(Write(*module, policy));
                     RC_ASSERT(home.ui.requests().empty());
                     const QStringList after = AllUserCells(p);

@@ -1,6 +1,7 @@
 #include "platform/db/DbConnection.h"
 
 #include "platform/db/DbOdbcDirect.h"
+#include "platform/db/HostLookup.h"
 #include "platform/db/DbValues.h"
 
 #include <QAtomicInt>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QTcpSocket>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -169,78 +169,6 @@ QByteArray PreLoginPacket()
     return packet;
 }
 
-// Before the driver's login, whether the server can be reached and answers
-// within the time limit: an unknown host, a refused connection and a server
-// that does not answer each get their own message (the driver says
-// "unavailable or does not exist" for the first two and, whatever time limit
-// it is given, waits without end for a server that accepts the connection
-// and never answers).
-// The addresses of a host name, looked up within the time given: the
-// system's lookup has no limit of its own, so it runs on a thread of its own
-// that is left to end by itself when the time is up. Throws when the name is
-// not known or the lookup takes too long.
-QHostAddress LookUpHost(const QString &name, int timeoutMs)
-{
-    QHostAddress address;
-    if (address.setAddress(name))
-        return address;
-    struct TLookup {
-        std::mutex Lock;
-        std::condition_variable Done;
-        bool Finished = false;
-        QList<QHostAddress> Addresses;
-    };
-    auto lookup = std::make_shared<TLookup>();
-    std::thread([lookup, name] {
-        const QHostInfo info = QHostInfo::fromName(name);
-        const std::lock_guard<std::mutex> guard(lookup->Lock);
-        if (info.error() == QHostInfo::NoError)
-            lookup->Addresses = info.addresses();
-        lookup->Finished = true;
-        lookup->Done.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> guard(lookup->Lock);
-    if (!lookup->Done.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return lookup->Finished; }))
-        throw EDbError(QStringLiteral("The SQL Server host \"%1\" could not be looked up within %2 s: check the "
-                                      "server's name and the network.")
-                           .arg(name)
-                           .arg(timeoutMs / 1000.0));
-    if (lookup->Addresses.isEmpty())
-        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.").arg(name));
-    return lookup->Addresses.first();
-}
-
-// The TCP port of a named instance, as the SQL Server Browser service of its
-// host tells it (UDP port 1434: the instance's name asked, its
-// "...;tcp;port;..." answered), within the time given.
-int InstancePort(const QHostAddress &host, const TServerAddress &address, int timeoutMs)
-{
-    constexpr quint16 kBrowserPort = 1434;
-    QUdpSocket socket;
-    QByteArray ask(1, '\x04');
-    ask += address.Instance.toLocal8Bit() + '\0';
-    QElapsedTimer clock;
-    clock.start();
-    const QString server = address.Host + u'\\' + address.Instance;
-    if (socket.writeDatagram(ask, host, kBrowserPort) == ask.size()) {
-        while (clock.elapsed() < timeoutMs && socket.waitForReadyRead(std::max(1, timeoutMs - int(clock.elapsed())))) {
-            while (socket.hasPendingDatagrams()) {
-                const QByteArray answer = socket.receiveDatagram().data();
-                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-                const QRegularExpressionMatch match = tcp.match(QString::fromLatin1(answer));
-                if (answer.startsWith('\x05') && match.hasMatch())
-                    return match.captured(1).toInt();
-            }
-        }
-    }
-    throw EDbError(QStringLiteral("The SQL Server \"%1\" was not found: the SQL Server Browser of \"%2\" told no port "
-                                  "for the instance \"%3\" within %4 s. Check that the server and its Browser service "
-                                  "run, or give the server's port in the connection.")
-                       .arg(server, address.Host, address.Instance)
-                       .arg(timeoutMs / 1000.0));
-}
-
 // The one time limit of a login: the name's lookup, the Browser, the
 // connection and the driver's login each get what the others left.
 class TLoginDeadline {
@@ -256,6 +184,73 @@ private:
     int m_limitMs;
 };
 
+// Before the driver's login, whether the server can be reached and answers
+// within the time limit: an unknown host, a refused connection and a server
+// that does not answer each get their own message (the driver says
+// "unavailable or does not exist" for the first two and, whatever time limit
+// it is given, waits without end for a server that accepts the connection
+// and never answers).
+// The addresses of a host name, looked up within the deadline: the
+// system's lookup has no limit of its own, so it runs on a thread of its own
+// that is left to end by itself when the time is up. Throws when the name is
+// not known or the lookup takes too long.
+QHostAddress LookUpHost(const QString &name, const TLoginDeadline &deadline)
+{
+    QHostAddress address;
+    if (address.setAddress(name))
+        return address;
+    struct TLookup {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false;
+        QList<QHostAddress> Addresses;
+    };
+    auto lookup = std::make_shared<TLookup>();
+    std::thread([lookup, name] {
+        const QList<QHostAddress> addresses = LookUpHostAddresses(name);
+        const std::lock_guard<std::mutex> guard(lookup->Lock);
+        lookup->Addresses = addresses;
+        lookup->Finished = true;
+        lookup->Done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(lookup->Lock);
+    if (!lookup->Done.wait_for(guard, std::chrono::milliseconds(deadline.LeftMs()), [&] { return lookup->Finished; }))
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" timed out: its name could not be looked up (waited "
+                                      "%2 s). Check the server's name and the network.")
+                           .arg(name, deadline.Waited()));
+    if (lookup->Addresses.isEmpty())
+        throw EDbError(QStringLiteral("The SQL Server host \"%1\" is not known: check the server's name.").arg(name));
+    return lookup->Addresses.first();
+}
+
+// The TCP port of a named instance, as the SQL Server Browser service of its
+// host tells it (UDP port 1434: the instance's name asked, its
+// "...;tcp;port;..." answered), within the time given.
+int InstancePort(const QHostAddress &host, const TServerAddress &address, const TLoginDeadline &deadline)
+{
+    constexpr quint16 kBrowserPort = 1434;
+    QUdpSocket socket;
+    QByteArray ask(1, '\x04');
+    ask += address.Instance.toLocal8Bit() + '\0';
+    const QString server = address.Host + u'\\' + address.Instance;
+    if (socket.writeDatagram(ask, host, kBrowserPort) == ask.size()) {
+        while (!deadline.Over() && socket.waitForReadyRead(deadline.LeftMs())) {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray answer = socket.receiveDatagram().data();
+                static const QRegularExpression tcp(QStringLiteral(";tcp;(\\d+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = tcp.match(QString::fromLatin1(answer));
+                if (answer.startsWith('\x05') && match.hasMatch())
+                    return match.captured(1).toInt();
+            }
+        }
+    }
+    throw EDbError(QStringLiteral("The SQL Server \"%1\" was not found: the SQL Server Browser of \"%2\" told no port "
+                                  "for the instance \"%3\" (waited %4 s). Check that the server and its Browser "
+                                  "service run, or give the server's port in the connection.")
+                       .arg(server, address.Host, address.Instance, deadline.Waited()));
+}
+
 // Where a SQL Server answered: the driver is sent there, so that it looks up
 // neither the name nor the instance a second time.
 struct TServerEndpoint {
@@ -265,9 +260,9 @@ struct TServerEndpoint {
 
 TServerEndpoint CheckServerReachable(const TServerAddress &address, int port, const TLoginDeadline &deadline)
 {
-    const QHostAddress host = LookUpHost(address.Host, deadline.LeftMs());
+    const QHostAddress host = LookUpHost(address.Host, deadline);
     if (port <= 0)
-        port = InstancePort(host, address, deadline.LeftMs());
+        port = InstancePort(host, address, deadline);
     const auto timedOut = [&] {
         return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer on port %2 (waited %3 s).")
                             .arg(address.Host)

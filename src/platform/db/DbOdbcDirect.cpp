@@ -79,10 +79,27 @@ bool IsExactNumber(SQLSMALLINT sqlType, const QString &typeName)
     return name == u"NUMERIC" || name == u"DECIMAL";
 }
 
-// The column's type, with the exact numbers the driver calls texts.
+// Bytes the MDBTools driver describes as a long text: a Binary column (of a
+// fixed length or not) is known only by its type name.
+bool IsDriverBinary(const QString &typeName)
+{
+    return typeName.trimmed().compare(u"BINARY", Qt::CaseInsensitive) == 0;
+}
+
+// A Replication ID: the driver hands it over as its digits without the
+// braces Access shows it in.
+bool IsGuid(const QString &typeName)
+{
+    return typeName.trimmed().compare(u"REPID", Qt::CaseInsensitive) == 0;
+}
+
+// The column's type, with the exact numbers and the bytes the driver calls
+// texts.
 TDbFieldType FieldTypeOf(SQLSMALLINT sqlType, const QString &typeName)
 {
-    return IsExactNumber(sqlType, typeName) ? TDbFieldType::Float : FieldTypeOfSql(sqlType);
+    if (IsExactNumber(sqlType, typeName))
+        return TDbFieldType::Float;
+    return IsDriverBinary(typeName) ? TDbFieldType::Blob : FieldTypeOfSql(sqlType);
 }
 
 // A Single as the number its shortest text stands for: widened bit by bit
@@ -284,10 +301,11 @@ namespace {
 // bytes). A Long Integer as a number: as text each would be written out by
 // the driver and read back here. (An Integer the driver hands over as a
 // number without its sign: -12 as 65524. It comes as text.) Exact numbers
-// (Currency, Decimal) come as their text, which they keep.
-enum class TFetch { Single, Long, Double, Text, Exact, Nothing };
+// (Currency, Decimal) come as their text, which they keep. A Binary cell as
+// its bytes, a Replication ID in its braces.
+enum class TFetch { Single, Long, Double, Text, Exact, Bytes, Guid, Nothing };
 
-TFetch FetchOf(SQLSMALLINT sqlType, TDbFieldType type, bool exactNumber)
+TFetch FetchOf(SQLSMALLINT sqlType, TDbFieldType type, const QString &typeName)
 {
     if (sqlType == SQL_REAL || sqlType == SQL_FLOAT)
         return TFetch::Single;
@@ -295,10 +313,14 @@ TFetch FetchOf(SQLSMALLINT sqlType, TDbFieldType type, bool exactNumber)
         return TFetch::Long;
     if (sqlType == SQL_DOUBLE)
         return TFetch::Double;
-    // Pictures and other binary values are no text a reader could use.
+    if (IsDriverBinary(typeName))
+        return TFetch::Bytes;
+    if (IsGuid(typeName))
+        return TFetch::Guid;
+    // Pictures and other long binary values are no text a reader could use.
     if (type == TDbFieldType::Blob)
         return TFetch::Nothing;
-    return exactNumber ? TFetch::Exact : TFetch::Text;
+    return IsExactNumber(sqlType, typeName) ? TFetch::Exact : TFetch::Text;
 }
 
 // The value of a column of the current row as the C type `cType`; false
@@ -312,23 +334,25 @@ bool FetchNumber(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Num
     return length != SQL_NULL_DATA;
 }
 
-// The text of a column of the current row into `value` (emptied first);
-// false when it is NULL. A long text comes in parts, each ending in its own
-// NUL.
-bool FetchText(SQLHSTMT statement, SQLUSMALLINT column, QByteArray &chunk, QByteArray &value)
+// The text (cType SQL_C_CHAR) or the bytes (SQL_C_BINARY) of a column of
+// the current row into `value` (emptied first); false when it is NULL. A
+// long value comes in parts, each text part ending in its own NUL.
+bool FetchText(SQLHSTMT statement, SQLUSMALLINT column, QByteArray &chunk, QByteArray &value,
+               SQLSMALLINT cType = SQL_C_CHAR)
 {
+    const SQLLEN terminator = cType == SQL_C_CHAR ? 1 : 0;
     value.resize(0);
     for (;;) {
         SQLLEN length = 0;
-        const SQLRETURN r = SQLGetData(statement, column, SQL_C_CHAR, chunk.data(), kChunk, &length);
+        const SQLRETURN r = SQLGetData(statement, column, cType, chunk.data(), kChunk, &length);
         if (r == SQL_NO_DATA)
             return true;
         if (!SQL_SUCCEEDED(r))
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
         if (length == SQL_NULL_DATA)
             return false;
-        const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kChunk);
-        value.append(chunk.constData(), more ? kChunk - 1 : qsizetype(length));
+        const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length > kChunk - terminator);
+        value.append(chunk.constData(), more ? kChunk - terminator : qsizetype(length));
         if (!more)
             return true;
     }
@@ -342,6 +366,7 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
 {
     TDbOdbcDirect::TResult result;
     std::vector<TFetch> fetches;
+    std::vector<SQLULEN> sizes;
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
@@ -363,7 +388,8 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
         const QString driverTypeName = QString::fromUtf8(reinterpret_cast<const char *>(typeName));
         result.Names << QString::fromUtf8(reinterpret_cast<const char *>(name));
         result.Types.push_back(FieldTypeOf(type, driverTypeName));
-        fetches.push_back(FetchOf(type, result.Types.back(), IsExactNumber(type, driverTypeName)));
+        fetches.push_back(FetchOf(type, result.Types.back(), driverTypeName));
+        sizes.push_back(size);
     }
     // Room, not memory in use: the system gives a page only when a value
     // is written to it, a large page at a time where it can (a page at a
@@ -405,6 +431,20 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
             }
             case TFetch::Nothing:
                 value = DbNull(type);
+                break;
+            case TFetch::Bytes:
+                if (!FetchText(statement, i, chunk, text, SQL_C_BINARY)) {
+                    value = DbNull(type);
+                    break;
+                }
+                value = QByteArray(text);
+                // The driver stops at the first zero byte of a value: one
+                // shorter than its column may have been cut there.
+                cut = SQLULEN(text.size()) < sizes[i - 1];
+                break;
+            case TFetch::Guid:
+                value = FetchText(statement, i, chunk, text) ? QVariant(u'{' + QString::fromUtf8(text) + u'}')
+                                                             : DbNull(type);
                 break;
             case TFetch::Text:
             case TFetch::Exact:
