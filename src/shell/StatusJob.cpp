@@ -68,6 +68,11 @@ public:
         m_end.Failure = failure;
     }
 
+    // On the job's thread, after its last touch of the job: the window's
+    // thread takes the lock once it has joined the thread, so everything the
+    // thread did happens before the job goes.
+    void Leave() { const std::lock_guard lock(m_lock); }
+
     // On the window's thread, once the job's thread has ended: shows what
     // the work reported last and answers how it ended.
     TStatusJobEnd Ended()
@@ -145,11 +150,11 @@ void Ended(TJob *raw)
     const std::shared_ptr<TJob> job = *it;
     jobs.erase(it);
     job->Thread->wait();
+    const TStatusJobEnd end = job->Ended();
     // The work and all it held (the last hold of a closed window's log,
     // say) go here, on the window's thread.
     job->Thread.reset();
     job->Work = nullptr;
-    const TStatusJobEnd end = job->Ended();
     if (jobs.empty())
         ZardozClose();
     if (job->Tell)
@@ -189,6 +194,7 @@ void TStatusJob::Start(const QString &statusLine, Work work, End end)
         }
         raw->Finish(done, failure);
         emit raw->Signals.Finished();
+        raw->Leave();
     }));
     RunningJobs().push_back(job);
     job->Thread->start();
