@@ -8,14 +8,24 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
-int g_running = 0;  // on the window's thread only
+// What a job's thread tells the window's thread, as signals connected there
+// before the thread starts: the event queue carries no data of the job's,
+// which passes under the job's own lock.
+class TJobSignals : public QObject {
+    Q_OBJECT
+signals:
+    void Progressed();
+    void Finished();
+};
 
 // One job: what its thread and the window's thread share. The window's
 // thread owns the context (the job's reports are events of its loop), the
@@ -24,7 +34,7 @@ int g_running = 0;  // on the window's thread only
 // lock, so that no hand-over rests on locks inside the event queue.
 class TJob {
 public:
-    QObject Context;
+    TJobSignals Signals;
     std::unique_ptr<QThread> Thread;
     TStatusJob::Work Work;
     TStatusJob::End Tell;
@@ -42,8 +52,7 @@ public:
             m_end.PagesTotal = total;
             m_answer.reset();
         }
-        QMetaObject::invokeMethod(
-            &Context, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+        emit Signals.Progressed();
         std::unique_lock lock(m_lock);
         m_answered.wait(lock, [this] { return m_answer.has_value(); });
         m_end.Cancelled = m_end.Cancelled || !*m_answer;
@@ -58,6 +67,11 @@ public:
         m_end.Done = done;
         m_end.Failure = failure;
     }
+
+    // On the job's thread, after its last touch of the job: the window's
+    // thread takes the lock once it has joined the thread, so everything the
+    // thread did happens before the job goes.
+    void Leave() { const std::lock_guard lock(m_lock); }
 
     // On the window's thread, once the job's thread has ended: shows what
     // the work reported last and answers how it ended.
@@ -75,23 +89,18 @@ public:
         return end;
     }
 
-private:
-    // Keeps what the work reported on the job's thread since the last
-    // hand-over (under the lock).
-    void KeepReported()
-    {
-        if (TZardozCapture *capture = TZardozCapture::Active())
-            for (std::function<void()> &notice : capture->Take())
-                m_reported.push_back(std::move(notice));
-    }
-
-    void ShowProgress(int done, int total)
+    // On the window's thread: shows what the work reported and the
+    // progress, and answers the job's thread.
+    void ShowProgress()
     {
         TZardozCapture::Notices notices;
+        int done = 0, total = 0;
         {
             const std::lock_guard lock(m_lock);
             notices = std::move(m_reported);
             m_reported.clear();
+            done = m_end.PagesDone;
+            total = m_end.PagesTotal;
         }
         bool goOn = false;
         {
@@ -107,6 +116,16 @@ private:
         m_answered.notify_one();
     }
 
+private:
+    // Keeps what the work reported on the job's thread since the last
+    // hand-over (under the lock).
+    void KeepReported()
+    {
+        if (TZardozCapture *capture = TZardozCapture::Active())
+            for (std::function<void()> &notice : capture->Take())
+                m_reported.push_back(std::move(notice));
+    }
+
     std::mutex m_lock;
     std::condition_variable m_answered;
     TZardozCapture::Notices m_reported;
@@ -114,15 +133,29 @@ private:
     TStatusJobEnd m_end;
 };
 
-void Ended(const std::shared_ptr<TJob> &job)
+// The jobs started and not yet ended, on the window's thread, which holds
+// them until their end has been told.
+std::vector<std::shared_ptr<TJob>> &RunningJobs()
 {
+    static std::vector<std::shared_ptr<TJob>> jobs;
+    return jobs;
+}
+
+void Ended(TJob *raw)
+{
+    std::vector<std::shared_ptr<TJob>> &jobs = RunningJobs();
+    const auto it = std::find_if(jobs.begin(), jobs.end(), [raw](const auto &job) { return job.get() == raw; });
+    if (it == jobs.end())
+        return;
+    const std::shared_ptr<TJob> job = *it;
+    jobs.erase(it);
     job->Thread->wait();
+    const TStatusJobEnd end = job->Ended();
     // The work and all it held (the last hold of a closed window's log,
     // say) go here, on the window's thread.
     job->Thread.reset();
     job->Work = nullptr;
-    const TStatusJobEnd end = job->Ended();
-    if (--g_running == 0)
+    if (jobs.empty())
         ZardozClose();
     if (job->Tell)
         job->Tell(end);
@@ -141,34 +174,41 @@ void TStatusJob::Start(const QString &statusLine, Work work, End end)
     auto job = std::make_shared<TJob>();
     job->Work = std::move(work);
     job->Tell = std::move(end);
-    job->Thread.reset(QThread::create([job] {
+    TJob *raw = job.get();
+    QObject::connect(
+        &job->Signals, &TJobSignals::Progressed, &job->Signals, [raw] { raw->ShowProgress(); }, Qt::QueuedConnection);
+    QObject::connect(
+        &job->Signals, &TJobSignals::Finished, &job->Signals, [raw] { Ended(raw); }, Qt::QueuedConnection);
+    job->Thread.reset(QThread::create([raw] {
         const AppContext::WorkerThreadMark worker;
         TZardozCapture capture;
         bool done = false;
         QString failure;
         try {
-            job->Work([raw = job.get()](int pages, int total) { return raw->Progress(pages, total); });
+            raw->Work([raw](int pages, int total) { return raw->Progress(pages, total); });
             done = true;
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         } catch (...) {
             failure = QStringLiteral("The work failed for a reason it did not name");
         }
-        job->Finish(done, failure);
-        QMetaObject::invokeMethod(
-            &job->Context, [job] { Ended(job); }, Qt::QueuedConnection);
+        raw->Finish(done, failure);
+        emit raw->Signals.Finished();
+        raw->Leave();
     }));
-    ++g_running;
+    RunningJobs().push_back(job);
     job->Thread->start();
 }
 
 int TStatusJob::Running()
 {
-    return g_running;
+    return int(RunningJobs().size());
 }
 
 void TStatusJob::WaitForAll()
 {
-    while (g_running > 0)
+    while (!RunningJobs().empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
+
+#include "StatusJob.moc"
