@@ -12,8 +12,10 @@
 
 namespace {
 
-// A benchmark program as the script sees one: it lists two benchmarks (those
-// its filter matches), and runs the one its filter names, writing its figures as JSON. A file
+// A benchmark program as the script sees one: like the real ones it prints a
+// line of its own before anything else, lists two benchmarks (those its
+// filter matches), and runs the one its filter names, writing its figures as
+// JSON. A file
 // "behaviour" beside it ("crash NAME", "hang NAME", "error NAME", "silent
 // NAME") makes it misbehave on that benchmark. Every run is written down
 // in order.txt of the pairs folder as "SIDE NAME".
@@ -28,6 +30,7 @@ for a in "$@"; do
     --benchmark_list_tests=true) list=yes ;;
   esac
 done
+echo "peak before the data: 1.0 MB, data module: 2.0 MB"
 if [ $list = yes ]; then printf 'BM_One/10\nBM_Two\n' | grep -E -- "${filter:-.}"; exit 0; fi
 name=BM_One/10
 case "$filter" in *Two*) name=BM_Two ;; esac
