@@ -617,6 +617,8 @@ public:
             m_block.push_back(std::move(m_ahead.front().Text));
             m_ahead.pop_front();
         }
+        if (m_dataOrder == 0 && depthRead && !m_depthless && hadDepth && depth != depthBefore)
+            m_dataOrder = depth > depthBefore ? 1 : -1;
         if (m_layoutLines == 0 && span.Values == m_curves && firstTokens == 1)
             m_layoutLines = int(span.Lines);
         return true;
@@ -694,8 +696,15 @@ private:
         return ParseNumber(line.Text.data(), line.Text.data() + line.Text.size(), value);
     }
 
-    // The order of the depths: the header's, else the last step read's.
-    int Order() const { return m_order != 0 ? m_order : (m_lastStep > 0) - (m_lastStep < 0); }
+    // The order of the depths: the header's and that of the first two depths
+    // read, where one of them is silent or both agree; none where they
+    // differ, for then the file does not tell.
+    int Order() const
+    {
+        if (m_order == 0 || m_dataOrder == 0)
+            return m_order != 0 ? m_order : m_dataOrder;
+        return m_order == m_dataOrder ? m_order : 0;
+    }
 
     TFit Fit(double depth, double next) const
     {
@@ -824,6 +833,7 @@ private:
     int m_curves;
     double m_step;
     int m_order;
+    int m_dataOrder = 0;  // of the first two depths read; 0 before
     std::vector<std::string> m_block;
     std::deque<TLine> m_ahead;  // lines read, not yet taken into a block
     bool m_ended = false;

@@ -1148,7 +1148,8 @@ QStringList CurveLines(int values)
 // many: that block is left out whole and named at its first line, and every
 // other block reads as written, so no value passes into another curve or
 // row. A short block is told by the depth step declared or, from the second
-// block on, by the step between the depths before it.
+// block on, by the step between the depths before it; where the depths after
+// it jump ahead, by the values the lines hold.
 RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed, ())
 {
     const int values = *rc::gen::inRange(1, 13);  // besides the depth
@@ -1159,6 +1160,7 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
     const int fault = *rc::gen::element(-1, 0, 1);  // a value short, none, one too many
     const bool rewrapped = *rc::gen::arbitrary<bool>();
     const int dropped = *rc::gen::inRange(0, values);
+    const bool gapAfterFault = *rc::gen::arbitrary<bool>();
 
     QByteArray text = las_test::LasText({}, true, CurveLines(values));
     if (!stepDeclared)
@@ -1168,7 +1170,7 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
     Rows expected;
     int64_t faultyLine = 0;
     for (int b = 0; b < blocks; ++b) {
-        const double depth = 100 + 0.5 * b;
+        const double depth = 100 + 0.5 * b + (gapAfterFault && b > faulty ? 7 : 0);
         std::vector<double> row;
         for (int k = 0; k < values; ++k)
             row.push_back(-double(*rc::gen::inRange(1, 4000)) / 4);  // never a depth of the file
@@ -1391,6 +1393,11 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
         {"a whole block whose depth goes back is read and named",
          halfStep + "100\n1 2\n3\n99\n4 5\n6\n101\n7 8\n9\n",
          {100, 1, 2, 3, 99, 4, 5, 6, 101, 7, 8, 9},
+         {},
+         {19}},
+        {"depths going up against the step declared: read, the first that goes against it named",
+         halfStep + "102\n1 2\n3\n101.5\n4 5\n6\n101\n7 8\n9\n",
+         {102, 1, 2, 3, 101.5, 4, 5, 6, 101, 7, 8, 9},
          {},
          {19}},
         {"depth and first values on one line",
