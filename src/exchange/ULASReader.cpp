@@ -549,15 +549,16 @@ TRowRead ReadLineValues(std::string_view raw, double *values, int count, const c
 // has as many lines as the first whole block had.
 //
 // Where depths stand on lines of their own, a line of several values never
-// begins a block. So a block that holds one value per curve only by taking in
-// a line of one value, and after which a line of several values follows, or
-// that its lines carry past one value per curve, or after which the next
-// depth would go against the order of the file's depths, was short: one of
-// its lines of one value after the depth was the next block's depth. It is
-// the first of them whose value goes the file's way and at which a whole
-// block begins; the block before it is short. A block that begins on a line
-// of several values has lost its depth line, and holds no more than the
-// values of one depth.
+// begins a block. A block that cannot be one as such a file writes it (one
+// value per curve only by taking in a line of one value that a line of
+// several values follows, more values than curves, or a next depth against
+// the order of the file's depths) is looked at again: the first of its lines
+// of one value after the depth that goes the file's way and at which a whole
+// block begins is the next block's depth, and the block before it is short.
+// Where there is none, lines of one value after it that cannot be depths are
+// values too many of it when the depth one step on follows them. A block
+// that begins on a line of several values, or on a value against the order
+// of the depths, and holds the values of one depth has lost its depth line.
 //
 // A block is read as a whole, so no value ever passes into another row;
 // whether it holds one value per curve is for the row rules to say. The
