@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -494,6 +495,10 @@ struct TRowRead {
     int Tokens = 0;      // the values the row held, also any past the curves
     int NotNumbers = 0;  // of the curves' values read, those no number (the depth's aside)
     bool DepthNotNumber = false;
+    // Of a wrapped block: it lost its depth line, or its depth goes against
+    // the order of the depths before it.
+    bool Depthless = false;
+    bool DepthAgainstOrder = false;
 };
 
 // Notes that one value read is no number; it reads as the null value.
@@ -533,54 +538,90 @@ TRowRead ReadLineValues(std::string_view raw, double *values, int count, const c
 }
 
 // The blocks of a wrapped data section, one row each. A block begins on a
-// new line, with its depth alone there, and goes on over the lines after it
-// up to the line that begins the next block. Which line that is cannot be
-// told from the line alone where a block is short of values, for a line of
-// one value may be a block's last value or the next block's depth: it begins
-// the next block when the block already holds a value per curve, or when it
-// is the depth one step after the block's own (the step declared, else the
-// one between the last two depths); where no step tells, when the block
-// already has as many lines as the first whole block had. A block is read as a whole,
-// so no value ever passes into another row; whether it holds one value per
-// curve is for the row rules to say. The section ends with the file or at a
-// line that opens another section.
+// new line and goes on over the lines after it up to the line that begins
+// the next block. Files put a block's depth either on a line of its own or
+// with its first values; the section's first line tells which.
+//
+// Where a block is short of values, a line of one value may be its last
+// value or the next block's depth: it begins the next block when it is the
+// depth one step after the block's own (the step declared, else the one
+// between the last two depths); where no step tells, when the block already
+// has as many lines as the first whole block had.
+//
+// Where depths stand on lines of their own, a line of several values never
+// begins a block. A block that cannot be one as such a file writes it (one
+// value per curve only by taking in a line of one value that a line of
+// several values follows, more values than curves, or a next depth against
+// the order of the file's depths) is looked at again: the first of its lines
+// of one value after the depth that goes the file's way and at which a whole
+// block begins is the next block's depth, and the block before it is short.
+// Where there is none, lines of one value after it that cannot be depths are
+// values too many of it when the depth one step on follows them. A block
+// that begins on a line of several values, or on a value against the order
+// of the depths, and holds the values of one depth has lost its depth line.
+//
+// A block is read as a whole, so no value ever passes into another row;
+// whether it holds one value per curve is for the row rules to say. The
+// section ends with the file or at a line that opens another section.
 class TWrappedBlocks {
 public:
-    TWrappedBlocks(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter, int curves, double step)
+    // `order`: 1 for depths going down the file, -1 for depths going up, 0
+    // when the header does not say (the depths read then tell).
+    TWrappedBlocks(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter, int curves, double step,
+                   int order)
         : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal), m_delimiter(delimiter), m_curves(curves),
-          m_step(step)
+          m_step(step), m_order(order)
     {
     }
 
     // Reads the next block whole; false at the end of the data.
     bool NextRow()
     {
-        if (!m_pending && !TakeLine())
+        if (!Peek(0))
             return false;
-        m_pending = false;
-        m_rowLine = m_nextLineNo;
-        m_block.clear();
-        m_block.push_back(m_next);
-        int tokens = m_nextTokens;
-        int lines = 1;
+        const int firstTokens = m_ahead.front().Tokens;
+        if (m_depthAlone < 0)
+            m_depthAlone = firstTokens == 1 ? 1 : 0;
         double depth = 0;
-        const bool depthRead = m_nextTokens == 1 && ParseNumber(m_next.data(), m_next.data() + m_next.size(), depth);
+        const bool depthRead = firstTokens == 1 && Number(m_ahead.front(), depth);
+        m_againstOrder = depthRead && m_havePrevDepth && Fit(m_prevDepth, depth) == TFit::No;
+        const bool hadDepth = m_havePrevDepth;
+        const double depthBefore = m_prevDepth;
+        const double stepBefore = m_lastStep;
         if (depthRead) {
             m_lastStep = m_havePrevDepth ? depth - m_prevDepth : 0;
             m_prevDepth = depth;
             m_havePrevDepth = true;
         }
-        while (TakeLine()) {
-            if (tokens >= m_curves || (m_nextTokens == 1 && BeginsBlock(lines, depthRead, depth))) {
-                m_pending = true;
-                break;
+        TSpan span = Gather(m_curves, depthRead, depth);
+        m_depthless = false;
+        const bool whole = m_depthAlone == 1 && Whole(span, m_curves, depthRead, depth);
+        if (m_depthAlone == 1 && (!whole || m_againstOrder)) {
+            // A block that begins with several values, or with a value that
+            // cannot be the next depth, and holds the values of one depth,
+            // the next depth of the file after them, has lost its depth line.
+            const bool mayLackDepth = firstTokens > 1 || m_againstOrder;
+            const TSpan values = mayLackDepth ? Gather(m_curves - 1, false, 0) : TSpan{};
+            m_depthless = mayLackDepth && Whole(values, m_curves - 1, hadDepth, depthBefore);
+            if (m_depthless) {
+                span = values;
+                m_prevDepth = depthBefore;
+                m_havePrevDepth = hadDepth;
+                m_lastStep = stepBefore;
+            } else if (!whole) {
+                span = Settled(span, depthRead, depth);
             }
-            m_block.push_back(m_next);
-            tokens += m_nextTokens;
-            ++lines;
         }
-        if (m_layoutLines == 0 && tokens == m_curves && m_delimiter.Count(m_block.front()) == 1)
-            m_layoutLines = lines;
+        m_rowLine = m_ahead.front().No;
+        m_block.clear();
+        for (size_t k = 0; k < span.Lines; ++k) {
+            m_block.push_back(std::move(m_ahead.front().Text));
+            m_ahead.pop_front();
+        }
+        if (m_dataOrder == 0 && depthRead && !m_depthless && hadDepth && depth != depthBefore)
+            m_dataOrder = depth > depthBefore ? 1 : -1;
+        if (m_layoutLines == 0 && span.Values == m_curves && firstTokens == 1)
+            m_layoutLines = int(span.Lines);
         return true;
     }
     // The number of the line the row began on.
@@ -601,12 +642,34 @@ public:
         }
         for (int k = read.Tokens; k < count; ++k)
             values[k] = m_nullVal;
+        read.Depthless = m_depthless;
+        read.DepthAgainstOrder = m_againstOrder;
         return read;
     }
 
 private:
-    // The next data line, as text of its own, with its number and values;
-    // false at the end of the data.
+    struct TLine {
+        std::string Text;
+        int64_t No = 0;
+        int Tokens = 0;
+    };
+    // How a value would follow a depth as the next depth: one step after it,
+    // against the order of the file's depths, or possibly.
+    enum class TFit { Step, No, Maybe };
+
+    // Makes the data line at `index` (0: the next one not taken) ready in
+    // m_ahead; false when the data ends before it.
+    bool Peek(size_t index)
+    {
+        while (m_ahead.size() <= index) {
+            if (!TakeLine())
+                return false;
+        }
+        return true;
+    }
+
+    // The next data line, as text of its own, with its number and values,
+    // appended to m_ahead; false at the end of the data.
     bool TakeLine()
     {
         while (!m_ended && !m_lines.AtEnd()) {
@@ -619,25 +682,148 @@ private:
             }
             if (!IsDataLine(trimmed))
                 continue;
-            m_next.assign(m_delimiter.Trim(raw));
-            m_nextLineNo = m_lineNo;
-            m_nextTokens = m_delimiter.Count(m_next);
+            TLine line;
+            line.Text.assign(m_delimiter.Trim(raw));
+            line.No = m_lineNo;
+            line.Tokens = m_delimiter.Count(line.Text);
+            m_ahead.push_back(std::move(line));
             return true;
         }
         return false;
     }
 
-    // Whether the line of one value taken last begins the next block, the
-    // block holding `lines` lines and too few values.
-    bool BeginsBlock(int lines, bool depthRead, double depth) const
+    static bool Number(const TLine &line, double &value)
+    {
+        return ParseNumber(line.Text.data(), line.Text.data() + line.Text.size(), value);
+    }
+
+    // The order of the depths: the header's and that of the first two depths
+    // read, where one of them is silent or both agree; none where they
+    // differ, for then the file does not tell.
+    int Order() const
+    {
+        if (m_order == 0 || m_dataOrder == 0)
+            return m_order != 0 ? m_order : m_dataOrder;
+        return m_order == m_dataOrder ? m_order : 0;
+    }
+
+    TFit Fit(double depth, double next) const
+    {
+        const double step = m_step != 0 ? m_step : m_lastStep;
+        if (step != 0 && std::fabs(next - (depth + step)) <= std::fabs(step) * 1e-3)
+            return TFit::Step;
+        const int order = Order();
+        if (order != 0 && (next - depth) * order < 0)
+            return TFit::No;
+        return TFit::Maybe;
+    }
+
+    // Whether the line of one value ahead at `lines` begins the next block,
+    // the block holding that many lines and too few values.
+    bool BeginsBlock(size_t lines, bool depthRead, double depth, const TLine &line) const
     {
         const double step = m_step != 0 ? m_step : m_lastStep;
         if (step != 0 && depthRead) {
             double value = 0;
-            return ParseNumber(m_next.data(), m_next.data() + m_next.size(), value) &&
-                   std::fabs(value - (depth + step)) <= std::fabs(step) * 1e-3;
+            return Number(line, value) && Fit(depth, value) == TFit::Step;
         }
-        return m_layoutLines > 0 && lines >= m_layoutLines;
+        return m_layoutLines > 0 && lines >= size_t(m_layoutLines);
+    }
+
+    // The first lines ahead and the values they hold.
+    struct TSpan {
+        size_t Lines = 0;
+        int Values = 0;
+    };
+
+    // The lines ahead up to `target` values, or up to a line of one value
+    // that begins the next block.
+    TSpan Gather(int target, bool depthRead, double depth)
+    {
+        TSpan span{1, m_ahead.front().Tokens};
+        while (span.Values < target && Peek(span.Lines)) {
+            const TLine &line = m_ahead[span.Lines];
+            if (line.Tokens == 1 && BeginsBlock(span.Lines, depthRead, depth, line))
+                break;
+            span.Values += line.Tokens;
+            ++span.Lines;
+        }
+        return span;
+    }
+
+    // Whether the lines ahead can be one block as a file of depths on lines
+    // of their own writes it: `target` values, and after them the data ends
+    // or a line of one value follows that can be the next depth.
+    bool Whole(const TSpan &span, int target, bool depthRead, double depth)
+    {
+        if (span.Values != target)
+            return false;
+        if (!Peek(span.Lines))
+            return true;
+        const TLine &next = m_ahead[span.Lines];
+        double value = 0;
+        return next.Tokens == 1 && !(depthRead && Number(next, value) && Fit(depth, value) == TFit::No);
+    }
+
+    // The block ahead, where depths stand on lines of their own, when its
+    // lines cannot be one block: the lines before the first line of one value
+    // among them, after its depth, at which a whole block begins; the lines
+    // as they are when there is none, or when the block is short of values
+    // (the step or the end of the data told where it ends).
+    TSpan Settled(const TSpan &span, bool depthRead, double depth)
+    {
+        if (span.Values < m_curves)
+            return span;
+        const bool depthKnown = depthRead || m_havePrevDepth;
+        const double before = depthRead ? depth : m_prevDepth;
+        // The lines from k up to `end` hold `ahead` values, the fewest lines
+        // from k that hold one value per curve; each line is summed once.
+        int values = m_ahead.front().Tokens;
+        size_t end = 1;
+        int ahead = 0;
+        for (size_t k = 1; k < span.Lines; ++k) {
+            while (ahead < m_curves && Peek(end))
+                ahead += m_ahead[end++].Tokens;
+            double value = 0;
+            if (m_ahead[k].Tokens == 1 && Number(m_ahead[k], value) &&
+                !(depthKnown && Fit(before, value) == TFit::No) && ahead == m_curves && NextDepthFits(end, value))
+                return {k, values};
+            values += m_ahead[k].Tokens;
+            ahead -= m_ahead[k].Tokens;
+        }
+        return depthRead ? WithValuesAfter(span, depth) : span;
+    }
+
+    // A block of one value per curve followed by lines of one value that
+    // cannot be the next depth: those lines are values too many of it when
+    // the depth one step after its own follows them, unless they hold the
+    // values of one depth whose line is lost.
+    TSpan WithValuesAfter(const TSpan &span, double depth)
+    {
+        TSpan longer = span;
+        double value = 0;
+        // Looked for no further than the values of one block, which keeps
+        // the lines held ahead to about two blocks.
+        while (longer.Values < 2 * m_curves && Peek(longer.Lines) && m_ahead[longer.Lines].Tokens == 1 &&
+               Number(m_ahead[longer.Lines], value) && Fit(depth, value) == TFit::No) {
+            ++longer.Lines;
+            ++longer.Values;
+        }
+        const bool depthLost =
+            longer.Values - span.Values == m_curves - 1 && (!Peek(longer.Lines) || m_ahead[longer.Lines].Tokens == 1);
+        const bool stepFollows = Peek(longer.Lines) && m_ahead[longer.Lines].Tokens == 1 &&
+                                 Number(m_ahead[longer.Lines], value) && Fit(depth, value) == TFit::Step;
+        return span.Values == m_curves && longer.Lines > span.Lines && stepFollows && !depthLost ? longer : span;
+    }
+
+    // Whether the line ahead at `index` can be the depth after `depth`: one
+    // value that does not go against the order of the depths; also true when
+    // the data ends before it.
+    bool NextDepthFits(size_t index, double depth)
+    {
+        double next = 0;
+        return !Peek(index) ||
+               (m_ahead[index].Tokens == 1 && Number(m_ahead[index], next) && Fit(depth, next) != TFit::No);
     }
 
     TLineReader &m_lines;
@@ -647,12 +833,14 @@ private:
     TDelimiter m_delimiter;
     int m_curves;
     double m_step;
+    int m_order;
+    int m_dataOrder = 0;  // of the first two depths read; 0 before
     std::vector<std::string> m_block;
-    std::string m_next;
-    int64_t m_nextLineNo = 0;
-    int m_nextTokens = 0;
-    bool m_pending = false;
+    std::deque<TLine> m_ahead;  // lines read, not yet taken into a block
     bool m_ended = false;
+    int m_depthAlone = -1;  // whether depths stand on lines of their own; -1 before the first line
+    bool m_depthless = false;
+    bool m_againstOrder = false;
     int m_layoutLines = 0;  // the lines of the first whole block; 0 before one is read
     // Without a step declared, the step between the last two depths stands in.
     double m_prevDepth = 0;
@@ -689,6 +877,10 @@ struct TRowRules {
     // dropped without a word, as asked.
     bool Accept(const double *values, const TRowRead &read, TLASDataFindings &findings, int64_t line) const
     {
+        if (read.Depthless) {
+            findings.Add(TLASDataFindings::dfValueCount, line);
+            return false;
+        }
         if (read.DepthNotNumber) {
             findings.Add(TLASDataFindings::dfDepthNotNumber, line);
             return false;
@@ -707,6 +899,8 @@ struct TRowRules {
             findings.Add(TLASDataFindings::dfValuesPastCurves, line);
         if (read.NotNumbers > 0)
             findings.Add(TLASDataFindings::dfValueNotNumber, line, read.NotNumbers);
+        if (read.DepthAgainstOrder)
+            findings.Add(TLASDataFindings::dfDepthAgainstOrder, line);
         return true;
     }
 
@@ -1293,7 +1487,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
     if (m_wrapped) {
         results.push_back(newRanges());
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step);
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder());
         rules.WholeBlocks = true;
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, nullptr);
@@ -1339,6 +1533,12 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
         }
     }
     return true;
+}
+
+int TLASReader::DepthOrder() const
+{
+    const double span = Step != 0 ? Step : Stop - Start;
+    return (span > 0) - (span < 0);
 }
 
 int TLASReader::ExtractData(TLASRows &Data)
@@ -1392,7 +1592,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
         std::vector<double> values(static_cast<size_t>(curves));
         std::vector<double> row(rowSize);
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step);
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder());
         rules.WholeBlocks = true;
         int64_t rowIndex = 0;
         while (rows.NextRow()) {
@@ -1533,6 +1733,10 @@ QStringList TLASDataFindings::Texts(int curves) const
         {"1 row holds more values than the %2 curves: its values past the last curve are left out",
          "%1 rows hold more values than the %2 curves: their values past the last curve are left out"},
         {"1 value that is not a number is read as missing", "%1 values that are not numbers are read as missing"},
+        {"1 wrapped block whose depth goes against the order of the depths before it is read as it stands, though a "
+         "block before it may have lost or gained a value",
+         "%1 wrapped blocks whose depths go against the order of the depths before them are read as they stand, "
+         "though a block before each may have lost or gained a value"},
     };
     QStringList out;
     for (int kind = 0; kind < kKinds; ++kind) {

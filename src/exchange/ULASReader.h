@@ -16,7 +16,8 @@
 // row of more values than curves keeps the curves' values and leaves out the
 // rest, and a value that is no number is read as missing, each counted with
 // the numbers of its first lines. A wrapped block is taken only when it holds
-// one value per curve. Curves past the values every data row holds at the
+// one value per curve; one whose depth goes against the order of the depths
+// before it is read but named. Curves past the values every data row holds at the
 // start of the section are named and left out.
 
 #include "data/BoreholeUnits.h"
@@ -73,7 +74,15 @@ using TLASRows = std::vector<double>;
 // numbers of the first lines it was found on.
 class TLASDataFindings {
 public:
-    enum TKind { dfDepthNotNumber, dfDepthNull, dfValueCount, dfValuesPastCurves, dfValueNotNumber, kKinds };
+    enum TKind {
+        dfDepthNotNumber,
+        dfDepthNull,
+        dfValueCount,
+        dfValuesPastCurves,
+        dfValueNotNumber,
+        dfDepthAgainstOrder,
+        kKinds
+    };
     // The lines listed of each kind.
     static constexpr int LinesKept = 5;
 
@@ -189,6 +198,9 @@ private:
     // replaced by a warning, and a warning is kept among HeaderWarnings.
     void Record(int code, int line);
     int ExtractRows(TLASRows &Data);
+    // 1 when the header's step (else STRT to STOP) says depths go down the
+    // file, -1 up, 0 when it does not say.
+    int DepthOrder() const;
 
     QString m_fileName;
     int m_chosenCodePage = 0;

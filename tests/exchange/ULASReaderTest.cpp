@@ -1148,7 +1148,8 @@ QStringList CurveLines(int values)
 // many: that block is left out whole and named at its first line, and every
 // other block reads as written, so no value passes into another curve or
 // row. A short block is told by the depth step declared or, from the second
-// block on, by the step between the depths before it.
+// block on, by the step between the depths before it; where the depths after
+// it jump ahead, by the values the lines hold.
 RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed, ())
 {
     const int values = *rc::gen::inRange(1, 13);  // besides the depth
@@ -1159,6 +1160,7 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
     const int fault = *rc::gen::element(-1, 0, 1);  // a value short, none, one too many
     const bool rewrapped = *rc::gen::arbitrary<bool>();
     const int dropped = *rc::gen::inRange(0, values);
+    const bool gapAfterFault = *rc::gen::arbitrary<bool>();
 
     QByteArray text = las_test::LasText({}, true, CurveLines(values));
     if (!stepDeclared)
@@ -1168,7 +1170,7 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
     Rows expected;
     int64_t faultyLine = 0;
     for (int b = 0; b < blocks; ++b) {
-        const double depth = 100 + 0.5 * b;
+        const double depth = 100 + 0.5 * b + (gapAfterFault && b > faulty ? 7 : 0);
         std::vector<double> row;
         for (int k = 0; k < values; ++k)
             row.push_back(-double(*rc::gen::inRange(1, 4000)) / 4);  // never a depth of the file
@@ -1298,6 +1300,142 @@ TEST(LasBlocksTest, RowsOfBlocksAndCellsAsTheyStand)
         EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), c.leftOut);
         EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfDepthNotNumber), c.noDepth);
         EXPECT_EQ(reader.DataFindings().Count(TLASDataFindings::dfValueNotNumber), 0);
+    }
+}
+
+// Wrapped blocks of a depth and three values, each block that is not as the
+// file writes blocks left out whole and named at its first line (the data
+// begins on line 16), every other block read with its own values. Depths on
+// lines of their own: a line of several values is never a depth, and the
+// step and the order of the depths tell the rest; files that put the depth
+// with the first values read block by block as before.
+TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
+{
+    const auto header = [](const char *step) {
+        return las_test::LasText({}, true, CurveLines(3)).replace("STEP.M  0.5", step);
+    };
+    const QByteArray step1 = header("STEP.M  1");
+    const QByteArray step0 = header("STEP.M  0");
+    const QByteArray halfStep = header("STEP.M  0.5");
+    struct Case {
+        const char *what;
+        QByteArray text;
+        Rows rows;
+        std::vector<int64_t> leftOut;
+        std::vector<int64_t> againstOrder;
+    } cases[] = {
+        {"short by its last line of one value, the next depth after a gap",
+         step1 + "1\n10 20\n30\n2\n11 21\n5\n12 22\n32\n6\n13 23\n33\n",
+         {1, 10, 20, 30, 5, 12, 22, 32, 6, 13, 23, 33},
+         {19},
+         {}},
+        {"short by its last line of one value, the next depth one step on",
+         step1 + "1\n10 20\n30\n2\n11 21\n3\n12 22\n32\n4\n13 23\n33\n",
+         {1, 10, 20, 30, 3, 12, 22, 32, 4, 13, 23, 33},
+         {19},
+         {}},
+        {"short by its last line, no step declared, a gap",
+         step0 + "1\n10 20\n30\n2\n11 21\n5\n12 22\n32\n6\n13 23\n33\n",
+         {1, 10, 20, 30, 5, 12, 22, 32, 6, 13, 23, 33},
+         {19},
+         {}},
+        {"short by its last line, the next block the last",
+         halfStep + "100\n1 2\n3\n100.5\n4 5\n102\n7 8\n9\n",
+         {100, 1, 2, 3, 102, 7, 8, 9},
+         {19},
+         {}},
+        {"short by a value inside a line, a gap",
+         halfStep + "100\n1 2\n3\n100.5\n4\n6\n102\n7 8\n9\n",
+         {100, 1, 2, 3, 102, 7, 8, 9},
+         {19},
+         {}},
+        {"short by a value inside a line, the next depth one step on",
+         halfStep + "100\n1 2\n3\n100.5\n4\n6\n101\n7 8\n9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {19},
+         {}},
+        {"one value too many inside a line",
+         halfStep + "100\n1 2\n3\n100.5\n4 5 5.5\n6\n101\n7 8\n9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {19},
+         {}},
+        {"a line of one value too many",
+         halfStep + "100\n1 2\n3\n100.5\n4 5\n6\n6.5\n101\n7 8\n9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {19},
+         {}},
+        {"short at the end of the data", halfStep + "100\n1 2\n3\n100.5\n4 5\n", {100, 1, 2, 3}, {19}, {}},
+        {"every value on its own line, one short before a gap",
+         halfStep + "100\n1\n2\n3\n100.5\n4\n5\n102\n7\n8\n9\n102.5\n10\n11\n12\n",
+         {100, 1, 2, 3, 102, 7, 8, 9, 102.5, 10, 11, 12},
+         {20},
+         {}},
+        {"every value on its own line, a depth line lost",
+         halfStep + "100\n1\n2\n3\n4\n5\n6\n101\n7\n8\n9\n",
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {20},
+         {}},
+        {"a depth line lost before values of several on a line",
+         step1 + "1\n10 20\n30\n11 21\n31\n3\n12 22\n32\n",
+         {1, 10, 20, 30, 3, 12, 22, 32},
+         {19},
+         {}},
+        {"blocks wrapped at different places, all whole",
+         halfStep + "100\n1 2\n3\n100.5\n4\n5 6\n101\n7 8 9\n101.5\n10\n11\n12\n",
+         {100, 1, 2, 3, 100.5, 4, 5, 6, 101, 7, 8, 9, 101.5, 10, 11, 12},
+         {},
+         {}},
+        {"blocks wrapped at different places, one short by its last line",
+         halfStep + "100\n1 2\n3\n100.5\n4\n5\n102\n7 8 9\n102.5\n10 11\n12\n",
+         {100, 1, 2, 3, 102, 7, 8, 9, 102.5, 10, 11, 12},
+         {19},
+         {}},
+        {"a whole block whose depth goes back is read and named",
+         halfStep + "100\n1 2\n3\n99\n4 5\n6\n101\n7 8\n9\n",
+         {100, 1, 2, 3, 99, 4, 5, 6, 101, 7, 8, 9},
+         {},
+         {19}},
+        {"depths going up against the step declared: read, the first that goes against it named",
+         halfStep + "102\n1 2\n3\n101.5\n4 5\n6\n101\n7 8\n9\n",
+         {102, 1, 2, 3, 101.5, 4, 5, 6, 101, 7, 8, 9},
+         {},
+         {19}},
+        {"depth and first values on one line",
+         halfStep + "100 1\n2 3\n100.5 4\n5 6\n101 7\n8\n",
+         {100, 1, 2, 3, 100.5, 4, 5, 6},
+         {20},
+         {}},
+        {"depth and first values on one line, a block short by a line: nothing moves",
+         halfStep + "100 1\n2 3\n100.5 4\n5\n101 7\n8 9\n",
+         {100, 1, 2, 3},
+         {18, 21},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("blocks.las")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        TLASReader reader;
+        reader.SetFilename(file.fileName());
+        for (const auto &curve : reader.DataCols)
+            curve->Include = true;
+        Rows rows;
+        reader.ExtractData(rows);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), c.leftOut);
+        EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfDepthAgainstOrder), c.againstOrder);
+        // The ranges come from the same blocks.
+        ASSERT_TRUE(reader.GetMinMaxVals(false));
+        for (size_t k = 0; k < 4; ++k) {
+            double least = 1e300;
+            for (size_t i = k; i < c.rows.size(); i += 4)
+                least = std::min(least, c.rows[i]);
+            EXPECT_EQ(reader.DataCols[k]->Min, least) << "curve " << k;
+        }
+        EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), c.leftOut);
     }
 }
 
