@@ -147,26 +147,28 @@ bool PrintPages(const TLogSnapshot &log, QPrinter &printer, int fromPage, int to
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("The printer could not start the document"));
     const int total = toPage - fromPage + 1;
+    bool cancelled = false;
     try {
         // A page fitted to the sheet is drawn whole at its own size, smaller.
         painter.scale(scale, scale);
         PainterCanvas canvas(painter);
         canvas.SetDpi(dpi, dpi);
         const TRect pageRect{0, 0, int(printable.width() / scale), int(printable.height() / scale)};
-        for (int page = fromPage; page <= toPage; ++page) {
+        for (int page = fromPage; page <= toPage && !cancelled; ++page) {
             log.DrawPage(canvas, dpi, page - 1, pageRect, log.ScreenDraw().HorzMargin, log.ScreenDraw().VertMargin);
-            if (progress && !progress(page - fromPage + 1, total)) {
-                // The spooler is given nothing; a file printer's file stays as it was.
-                printer.abort();
-                painter.end();
-                return false;
-            }
-            if (page < toPage && !printer.newPage())
+            cancelled = progress && !progress(page - fromPage + 1, total);
+            if (!cancelled && page < toPage && !printer.newPage())
                 throw Exception(QStringLiteral("The printer could not start a new page"));
         }
     } catch (...) {
         painter.end();
         throw;
+    }
+    if (cancelled) {
+        // The spooler is given nothing; a file printer's file stays as it was.
+        printer.abort();
+        painter.end();
+        return false;
     }
     if (!painter.end())
         throw Exception(QStringLiteral("The printer could not finish the document"));
