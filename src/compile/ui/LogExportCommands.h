@@ -1,10 +1,10 @@
 #pragma once
-// The export and print commands of the log viewer: each asks for its options in its
-// dialog, then writes the log through the export that serves batch runs too,
-// as a job beside the window (shell/StatusJob.h) that draws what the log was
-// when the command was given. Its progress is in the status window, whose
-// Cancel stops the export after the page being drawn; the command returns
-// as the job starts.
+// The export and print commands of the log viewer: each asks for its
+// options in its dialog, then writes or prints the log as a job beside the
+// window (shell/StatusJob.h) that draws what the log was when the command
+// was given; an export writes through the export that serves batch runs
+// too. Its progress is in the status window, whose Cancel stops the job
+// after the page being drawn; the command returns as the job starts.
 
 #include "compile/PageRun.h"
 
