@@ -423,6 +423,14 @@ QImage TLogSnapshot::RenderPage(int index, int w, int h, int dpi, int XMargin, i
     return source.RenderPage(*m_pages, index, w, h, dpi, XMargin, YMargin, std::move(reuse));
 }
 
+void TLogSnapshot::DrawPage(Canvas &canvas, int dpi, int index, const TRect &pageRect, int xMargin, int yMargin) const
+{
+    const TThreadFormatSettings formats(m_formats);
+    const ScreenMetrics::ThreadPpi screen(m_screenPpi);
+    const TPageSource source{*m_log, m_header, m_screen};
+    source.DrawPage(canvas, dpi, *m_pages, index, pageRect, xMargin, yMargin);
+}
+
 // ---------------------------------------------------------------------------
 // Drawing a page
 // ---------------------------------------------------------------------------

@@ -66,6 +66,9 @@ public:
     // The first page at the size of the header's page, at dpi with the
     // margins: the picture of a one-page snapshot.
     QImage RenderWholePage(int dpi, int XMargin, int YMargin) const;
+    // As TLogDocument::DrawPage with the snapshot's pages, on any thread
+    // (one canvas is drawn by one thread at a time).
+    void DrawPage(Canvas &canvas, int dpi, int index, const TRect &pageRect, int xMargin, int yMargin) const;
 
 private:
     friend class TLogDocument;

@@ -29,11 +29,11 @@ namespace {
 // The printable area against the log page, both in thousandths of an inch.
 // Qt reports the printable area in the printer's current orientation, so the
 // two need no exchanging for landscape.
-bool PageFits(const TLogDocument &document, const QRect &printable, int dpi)
+bool PageFits(const TQDDraw &page, const QRect &printable, int dpi)
 {
     const int width = MulDiv(1000, printable.width(), dpi);
     const int height = MulDiv(1000, printable.height(), dpi);
-    return width >= document.ScreenDraw().fPageWidth && height >= document.ScreenDraw().fPageHeight;
+    return width >= page.fPageWidth && height >= page.fPageHeight;
 }
 
 // What to do with a log page larger than the printable area.
@@ -60,11 +60,10 @@ TOversizeAnswer AskOversizePage()
 }
 
 // The factor that brings the log page within the printable area (1 when it fits).
-double FitFactor(const TLogDocument &document, const QRect &printable, int dpi)
+double FitFactor(const TQDDraw &page, const QRect &printable, int dpi)
 {
     const double width = 1000.0 * printable.width() / dpi;
     const double height = 1000.0 * printable.height() / dpi;
-    const TQDDraw &page = document.ScreenDraw();
     if (page.fPageWidth <= 0 || page.fPageHeight <= 0)
         return 1.0;
     return std::min({1.0, width / page.fPageWidth, height / page.fPageHeight});
@@ -117,53 +116,103 @@ private:
 
 }  // namespace
 
-bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPage)
+std::optional<double> PrintScaleAsked(const TLogSnapshot &log, const QPrinter &printer, int fromPage, int toPage)
 {
-    document.RefreshLibraries();
-    const std::unique_ptr<TLVPages> pages = document.CalculatePages();
-    if (fromPage < 1 || toPage < fromPage || toPage > pages->Count())
-        throw Exception(Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"),
-                               {fromPage, toPage, pages->Count()}));
+    const int count = log.Pages().Count();
+    if (fromPage < 1 || toPage < fromPage || toPage > count)
+        throw Exception(
+            Format(QStringLiteral("Pages %d to %d are not pages of the log (1 to %d)"), {fromPage, toPage, count}));
     const int dpi = printer.resolution();
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
-    double scale = 1.0;
-    if (!PageFits(document, printable, dpi)) {
-        switch (AskOversizePage()) {
-        case TOversizeAnswer::Cancel:
-            return false;
-        case TOversizeAnswer::Fit:
-            scale = FitFactor(document, printable, dpi);
-            break;
-        case TOversizeAnswer::Clip:
-            break;
-        }
+    if (PageFits(log.ScreenDraw(), printable, dpi))
+        return 1.0;
+    switch (AskOversizePage()) {
+    case TOversizeAnswer::Cancel:
+        return std::nullopt;
+    case TOversizeAnswer::Fit:
+        return FitFactor(log.ScreenDraw(), printable, dpi);
+    case TOversizeAnswer::Clip:
+        break;
     }
+    return 1.0;
+}
 
-    printer.setDocName(PrintJobTitle(document));
+bool PrintPages(const TLogSnapshot &log, QPrinter &printer, int fromPage, int toPage, double scale,
+                const TPageProgress &progress)
+{
+    const int dpi = printer.resolution();
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
     PrinterFile file(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("The printer could not start the document"));
+    const int total = toPage - fromPage + 1;
+    bool cancelled = false;
     try {
         // A page fitted to the sheet is drawn whole at its own size, smaller.
         painter.scale(scale, scale);
         PainterCanvas canvas(painter);
         canvas.SetDpi(dpi, dpi);
         const TRect pageRect{0, 0, int(printable.width() / scale), int(printable.height() / scale)};
-        for (int page = fromPage; page <= toPage; ++page) {
-            document.DrawPage(canvas, dpi, *pages, page - 1, pageRect, document.ScreenDraw().HorzMargin,
-                              document.ScreenDraw().VertMargin);
-            if (page < toPage && !printer.newPage())
+        for (int page = fromPage; page <= toPage && !cancelled; ++page) {
+            log.DrawPage(canvas, dpi, page - 1, pageRect, log.ScreenDraw().HorzMargin, log.ScreenDraw().VertMargin);
+            cancelled = progress && !progress(page - fromPage + 1, total);
+            if (!cancelled && page < toPage && !printer.newPage())
                 throw Exception(QStringLiteral("The printer could not start a new page"));
         }
     } catch (...) {
         painter.end();
         throw;
     }
+    if (cancelled) {
+        // The spooler is given nothing; a file printer's file stays as it was.
+        printer.abort();
+        painter.end();
+        return false;
+    }
     if (!painter.end())
         throw Exception(QStringLiteral("The printer could not finish the document"));
     file.Commit();
     return true;
+}
+
+bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPage)
+{
+    const std::shared_ptr<const TLogSnapshot> log = document.Snapshot();
+    const std::optional<double> scale = PrintScaleAsked(*log, printer, fromPage, toPage);
+    if (!scale)
+        return false;
+    printer.setDocName(PrintJobTitle(document));
+    return PrintPages(*log, printer, fromPage, toPage, *scale);
+}
+
+std::unique_ptr<QPrinter> CopyOfPrinter(const QPrinter &printer)
+{
+    auto copy = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        copy->setPrinterName(printer.printerName());
+        copy->setOutputFormat(QPrinter::NativeFormat);
+    } else {
+        copy->setOutputFormat(printer.outputFormat());
+    }
+    // Set after the format: a name ending in ".pdf" turns the printer into a PDF printer.
+    copy->setOutputFileName(printer.outputFileName());
+    copy->setResolution(printer.resolution());
+    copy->setPageLayout(printer.pageLayout());
+    copy->setFullPage(printer.fullPage());
+    copy->setColorMode(printer.colorMode());
+    copy->setDuplex(printer.duplex());
+    copy->setCopyCount(printer.copyCount());
+    copy->setCollateCopies(printer.collateCopies());
+    copy->setPageOrder(printer.pageOrder());
+    copy->setPaperSource(printer.paperSource());
+    copy->setFontEmbeddingEnabled(printer.fontEmbeddingEnabled());
+    copy->setPdfVersion(printer.pdfVersion());
+    copy->setDocName(printer.docName());
+    copy->setCreator(printer.creator());
+    copy->setPrintRange(printer.printRange());
+    copy->setFromTo(printer.fromPage(), printer.toPage());
+    return copy;
 }
 
 bool PrintAllPages(TLogDocument &document)

@@ -3,10 +3,16 @@
 // a drawing context of its own (the document's screen context is copied, not
 // changed).
 
+#include "compile/PageRun.h"
+
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 class QPrinter;
 class TLogDocument;
+class TLogSnapshot;
 
 // The job title: "Quendal - " and the document's file name.
 QString PrintJobTitle(const TLogDocument &document);
@@ -19,6 +25,25 @@ QString PrintJobTitle(const TLogDocument &document);
 // and is raised to the caller. A printer that prints into a file replaces
 // that file only with a complete print.
 bool PrintLog(TLogDocument &document, QPrinter &printer, int fromPage, int toPage);
+
+// The two halves of PrintLog, for a print that draws beside the window.
+// The first, on the document's thread: raises when the pages are not pages
+// of the snapshot; when the printable area is smaller than the log page asks
+// as PrintLog does, and answers how much smaller each page is drawn (1 to
+// clip it), or nothing when the user said No.
+std::optional<double> PrintScaleAsked(const TLogSnapshot &log, const QPrinter &printer, int fromPage, int toPage);
+// The second, on any thread that alone uses the printer: draws the pages,
+// scaled, one per sheet, telling progress of each page drawn. When progress
+// answers false the print job is abandoned (nothing is printed, a printer's
+// file is left as it was) and the answer is false. Failures end the print
+// job and are raised.
+bool PrintPages(const TLogSnapshot &log, QPrinter &printer, int fromPage, int toPage, double scale,
+                const TPageProgress &progress = {});
+
+// A printer of its own with every setting of printer (device, file, sheet,
+// resolution, copies, job title): a print beside the window prints on it
+// while the window keeps, and may change, its own.
+std::unique_ptr<QPrinter> CopyOfPrinter(const QPrinter &printer);
 
 // Every page on the default printer without a dialog (batch runs). With no
 // printer installed, the error notice "No printers are installed." and

@@ -6,6 +6,7 @@
 #include "compile/LogReceiver.h"
 #include "compile/ui/BatEditD.h"
 #include "compile/ui/BatchDlg.h"
+#include "shell/ZardozFrm.h"
 #include "shell/ui/DialogEdits.h"
 #include "log/QDBaseList.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -470,6 +472,93 @@ TEST_F(BatchDialogTest, CompileLogsOpensAPagePerEntry)
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(pages[size_t(i)]->Log) << i;
         EXPECT_TRUE(QFileInfo::exists(list.Items(i).LogName)) << i;
+    }
+}
+
+// The status window of a run: every line it shows lets the user's input
+// through, as the program's status window does; the command is the user's
+// click that comes through at the first line.
+class ClickDuringStatus : public TZardozView {
+public:
+    explicit ClickDuringStatus(std::function<void()> click) { QTimer::singleShot(0, std::move(click)); }
+    void ShowStatus() override {}
+    void AddLine(const QString &) override {}
+    void SetProgress(int) override {}
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override { QApplication::processEvents(); }
+};
+
+// A click on the dialog while Compile Logs runs changes the list as it asks;
+// the run compiles every entry as it was when it was started.
+TEST_F(BatchDialogTest, ClicksDuringTheRunChangeTheListAndNotTheRun)
+{
+    std::vector<std::unique_ptr<TLogHolder>> pages;
+    AppContext::instance().install(std::make_unique<TLogViewPages>(TLogViewPages{[&pages](bool) -> TLogReceiver * {
+        pages.push_back(std::make_unique<TLogHolder>());
+        return pages.back().get();
+    }}));
+    const QString otherBatch = TempPath(QStringLiteral("other.btc8"));
+    {
+        TBtc8List other;
+        AddEntries(other, {{"GB-12.ldat8", "Lithology1.LDFX8"}}, {});
+        ASSERT_TRUE(other.SaveToFile(otherBatch));
+    }
+    const struct {
+        const char *name;
+        std::function<void(TBatchFrm &dialog)> click;
+        int entriesAfter;
+    } cases[] = {
+        {"Delete the entry being compiled",
+         [this](TBatchFrm &dialog) {
+             dialog.SelectEntry(0);
+             ui->reply(mrYes);
+             dialog.DeleteClick();
+         },
+         1},
+        {"Load another batch file",
+         [this, otherBatch](TBatchFrm &dialog) {
+             ui->reply(FileAnswer{true, otherBatch, 1});
+             dialog.LoadClick();
+         },
+         1},
+        {"Edit the entry being compiled",
+         [this](TBatchFrm &dialog) {
+             dialog.EditEntry = Editing(Entry(QStringLiteral("GB-12.ldat8"), QStringLiteral("Lithology1.LDFX8"), "10"));
+             dialog.SelectEntry(0);
+             dialog.EditClick();
+         },
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.clear();
+        TBtc8List list;
+        QStringList written;
+        for (int i = 0; i < 2; ++i) {
+            auto entry = std::make_unique<TBtc8Rec>(Sample(QStringLiteral("MW-3.ldat8")));
+            entry->DesignName = Sample(QStringLiteral("Lithology1.LDFX8"));
+            entry->LogName = TempPath(QStringLiteral("%1-%2.QDT8").arg(QString::fromLatin1(c.name)).arg(i));
+            entry->Actions.Include(baSave);
+            written << entry->LogName;
+            list.Add(std::move(entry));
+        }
+        TBatchFrm dialog(list);
+        dialog.FillGrid();
+        {
+            ClickDuringStatus status([&] { c.click(dialog); });
+            ZardozGlobal().SetView(&status);
+            dialog.CompileClick();
+            ZardozGlobal().SetView(nullptr);
+        }
+        EXPECT_EQ(list.Count(), c.entriesAfter);
+        ASSERT_EQ(pages.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(pages[size_t(i)]->Log) << i;
+            EXPECT_TRUE(QFileInfo::exists(written[i])) << i;
+        }
     }
 }
 

@@ -254,6 +254,53 @@ public:
         return user.Given;
     }
 
+    // Prints every page of the view's log into file through the print
+    // dialog, from the viewer's menu as a menu command runs, with the
+    // command given as the pages are done, and serves the window's events
+    // until every print ended; a print given as the command prints into
+    // file with "-again" before its extension. Answers whether the command
+    // was given while the print ran.
+    bool PrintWith(TLogViewerFrm *view, const QString &file, std::function<void()> command,
+                   TGiven when = TGiven::AtTheFirstPage)
+    {
+        UserDuringProgress user(std::move(command), when);
+        auto prints = std::make_shared<int>(0);
+        view->SetPrintDialogRunner([file, prints](QPrintDialog &dialog) {
+            QPrinter *printer = dialog.printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName((*prints)++ == 0 ? file : AgainName(file));
+            printer->setResolution(72);
+            return true;
+        });
+        QAction *print = view->Action(QStringLiteral("&Print"));
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            print->trigger();
+            loop.quit();
+        });
+        loop.exec();
+        TStatusJob::WaitForAll();
+        return user.Given;
+    }
+
+    static QString AgainName(const QString &file) { return ChangeFileExt(file, QStringLiteral("-again.pdf")); }
+
+    // A PDF file's objects less the moments and the random identity it
+    // records, and its title, which names the log's file (each case prints
+    // its own).
+    static QByteArray PrintedPages(const QString &file)
+    {
+        QFile pdf(file);
+        if (!pdf.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression moments(
+            QStringLiteral("(Title|CreationDate|ModDate|CreateDate|ModifyDate|MetadataDate|DocumentID|InstanceID|uuid:)"
+                           "[^\\n]*"));
+        const QByteArray pages = QString::fromLatin1(pdf.readAll()).replace(moments, QString()).toLatin1();
+        // The table of where each object starts follows the title's length.
+        return pages.left(pages.lastIndexOf("\nxref\n"));
+    }
+
     static Pictures PicturesIn(const QString &folder)
     {
         Pictures pictures;
@@ -271,6 +318,8 @@ public:
     QString scaleBefore;
     // The pages of the export nobody disturbed.
     Pictures undisturbed;
+    // The print nobody disturbed.
+    QByteArray undisturbedPrint;
 };
 
 struct CommandCase {
@@ -528,6 +577,113 @@ TEST_F(LogViewDuringExport, EveryCommandActsOnTheWindowsLogAndTheExportOnWhatItT
         give(c, c.When);
         if (alsoAfterTheLastPage.count(c.Name))
             give(c, TGiven::AfterTheLastPage);
+    }
+}
+
+// Commands given while the viewer prints its log: the print goes on with
+// the log and the printer it took when it started, whatever the command
+// changed, replaced or closed; its sheets are those of a print nobody
+// disturbed. Cancel abandons it after the page it was clicked at.
+struct PrintCommandCase {
+    const char *Name;
+    std::function<void(LogViewDuringExport &test, QPointer<TLogViewerFrm> view, const QString &file)> Give;
+    std::function<void(LogViewDuringExport &test, QPointer<TLogViewerFrm> view, const QString &file)> Check;
+    TGiven When = TGiven::AtTheFirstPage;
+    // The print is abandoned: no file, and the user is told how far it came.
+    bool Cancels = false;
+};
+
+TEST_F(LogViewDuringExport, APrintGoesOnWithWhatItTookWhateverTheWindowDoes)
+{
+    ASSERT_FALSE(log.isEmpty());
+    const QString otherLog = TempPath(QStringLiteral("Other.QDT8"));
+    ASSERT_TRUE(QFile::copy(log, otherLog));
+    int pageCount = 0;
+    {
+        QPointer<TLogViewerFrm> view = NewView(TempPath(QStringLiteral("undisturbed")));
+        pageCount = view->PageCount();
+        const QString file = TempPath(QStringLiteral("undisturbed.pdf"));
+        PrintWith(view, file, nullptr);
+        undisturbedPrint = PrintedPages(file);
+        host.reset();
+    }
+    ASSERT_GE(pageCount, 10);
+    ASSERT_EQ(PdfPageCount(TempPath(QStringLiteral("undisturbed.pdf"))), pageCount);
+
+    using View = QPointer<TLogViewerFrm>;
+    using Test = LogViewDuringExport;
+    const auto nothing = [](Test &, View, const QString &) {};
+    const PrintCommandCase cases[] = {
+        {"close the viewer's tab", [](Test &test, View view, const QString &) { test.host->CloseTab(*view); }, kClosed},
+        {"close the viewer's tab after the print's last page and before its end",
+         [](Test &test, View view, const QString &) {
+             test.host->CloseTab(*view);
+             delete view.data();
+         },
+         kClosed, TGiven::AfterTheLastPage},
+        {"a log file opened into the viewer",
+         [otherLog](Test &, View view, const QString &) { EXPECT_TRUE(view->LoadFromFile(otherLog)); },
+         [otherLog](Test &, View view, const QString &) { EXPECT_EQ(view->Filename(), otherLog); }},
+        {"Update Current Log after the print's last page and before its end",
+         [](Test &test, View view, const QString &) {
+             TLogDocument fresh(LogDocumentSettingsOf(DNA()));
+             ASSERT_TRUE(fresh.LoadFromFile(test.log));
+             std::unique_ptr<TQDBaseList> list = fresh.TakeList();
+             view->LoadFromList(list);
+         },
+         [](Test &, View view, const QString &) { EXPECT_TRUE(view->Modified()); }, TGiven::AfterTheLastPage},
+        {"Apply a scale twice as large",
+         [](Test &, View view, const QString &) {
+             QLineEdit *scale = view->ViewOptions()->ScaleEd();
+             scale->setText(FloatToStr(StrToFloat(scale->text(), LocalFormatSettings()) * 2.0, LocalFormatSettings()));
+             view->ApplyExecute();
+         },
+         [pageCount](Test &, View view, const QString &) { EXPECT_LT(view->PageCount(), pageCount); }},
+        // The second print takes the window's printer as the first left it.
+        {"a second print", [](Test &, View view, const QString &) { Trigger(view, "&Print"); },
+         [](Test &test, View, const QString &file) {
+             EXPECT_EQ(PrintedPages(LogViewDuringExport::AgainName(file)), test.undisturbedPrint);
+         }},
+        {"a second print after the first's last page and before its end",
+         [](Test &, View view, const QString &) { Trigger(view, "&Print"); },
+         [](Test &test, View, const QString &file) {
+             EXPECT_EQ(PrintedPages(LogViewDuringExport::AgainName(file)), test.undisturbedPrint);
+         },
+         TGiven::AfterTheLastPage},
+        {"Printer Setup",
+         [](Test &test, View view, const QString &) {
+             AnswerModal<QPageSetupDialog>([&test](QPageSetupDialog &dialog) {
+                 test.dialogShown = true;
+                 dialog.reject();
+             });
+             Trigger(view, "Printer Setup");
+         },
+         [](Test &test, View, const QString &) { EXPECT_TRUE(test.dialogShown); }},
+        {"Cancel in the status window", [](Test &, View, const QString &) { ZardozCancelled() = true; }, nothing,
+         TGiven::AtTheFirstPage, true},
+        {"Cancel in the status window after the last page",
+         [](Test &, View, const QString &) { ZardozCancelled() = true; }, nothing, TGiven::AfterTheLastPage, true},
+    };
+    for (const PrintCommandCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = TempPath(QString::fromLatin1(c.Name).replace(u' ', u'_'));
+        const QString file = folder + QStringLiteral("/printed.pdf");
+        QPointer<TLogViewerFrm> view = NewView(folder);
+        answers->Messages.clear();
+        dialogShown = false;
+        EXPECT_TRUE(PrintWith(
+            view, file, [this, &c, view, file] { c.Give(*this, view, file); }, c.When));
+        if (c.Cancels) {
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(answers->Messages.join(u'\n').contains(QStringLiteral("The print was cancelled")))
+                << answers->Messages.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(PrintedPages(file), undisturbedPrint);
+            EXPECT_TRUE(answers->Messages.isEmpty()) << answers->Messages.join(u'\n').toStdString();
+        }
+        c.Check(*this, view, file);
+        host.reset();
+        Settle();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "compile/ui/LogViewOptions.h"
 #include "platform/Compat.h"
 #include "shell/ui/PageFactory.h"
+#include "shell/StatusJob.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 
 #include "compile/LogViewTestSupport.h"
@@ -361,6 +362,7 @@ TEST_F(LogViewTest, PrintsTheChosenPagesIntoAPdf)
             return c.accept;
         });
         view->alPrint_Execute(true);
+        TStatusJob::WaitForAll();
         EXPECT_EQ(shownMin, 1) << c.name;
         EXPECT_EQ(shownMax, 5) << c.name;
         if (c.sheets < 0) {
@@ -420,6 +422,7 @@ TEST_F(LogViewTest, ThePrintProposesTheLogsPageAndEachAnswerToASmallerSheetHolds
         const size_t asked = ui->requests().size();
         ui->reply(c.reply);
         view->alPrint_Execute(true);
+        TStatusJob::WaitForAll();
         ASSERT_EQ(ui->requests().size(), asked + 1) << c.answer;
         const auto &question = std::get<MessageRequest>(ui->requests()[asked]);
         EXPECT_TRUE(question.offers(mrIgnore)) << c.answer;

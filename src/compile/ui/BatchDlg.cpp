@@ -323,11 +323,19 @@ void TBatchFrm::CompileClick()
         ZardozWarning(QStringLiteral("There are no batch items to compile."));
         return;
     }
+    // The run compiles the entries as they were when Compile Logs was
+    // clicked: the status window lets the user's clicks through while it
+    // runs, and an entry edited, deleted or loaded over meanwhile changes
+    // the list, not the run.
+    std::vector<TBtc8Rec> entries;
+    entries.reserve(size_t(BatList.Count()));
+    for (int i = 0; i < BatList.Count(); ++i)
+        entries.push_back(BatList.Items(i));
     // The entries' logs are compiled one after the other, each into the memory of the one before.
     TCompileBuffers buffers;
-    for (int i = 0; i < BatList.Count(); ++i) {
+    for (TBtc8Rec &entry : entries) {
         try {
-            TBtc8Rec::TRun run = BatList.Items(i).Compile(&buffers);
+            TBtc8Rec::TRun run = entry.Compile(&buffers);
             if (!run.Document)
                 continue;
             // Its outputs are written; a viewer page shows the log when one can be made.

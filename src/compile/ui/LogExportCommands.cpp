@@ -1,6 +1,7 @@
 #include "compile/ui/LogExportCommands.h"
 
 #include "compile/HtmlExport.h"
+#include "compile/LogPrint.h"
 #include "compile/LogDocument.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
@@ -17,6 +18,8 @@
 #include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
 
+#include <QPrinter>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -28,11 +31,39 @@ using TSnapshotTaking = std::function<std::shared_ptr<const TLogSnapshot>()>;
 using TSnapshotWork =
     std::function<void(const std::shared_ptr<const TLogSnapshot> &log, const TPageProgress &progress)>;
 
-// Takes what the export draws (a failure to take it is told) and runs the
-// export on it as a job beside the window, with the status window's
+// What a job beside the window says in the status window: its status line
+// and, with the pages done and the total, how far a cancelled one came.
+struct TJobWords {
+    QString Status;
+    QString Cancelled;
+};
+
+// Runs work on log as a job beside the window, with the status window's
 // progress; a failure becomes an error notice, a cancel an information that
-// says how far it came, and written runs when the export was written. The
-// work and written hold what they use: the window may be gone by then.
+// says how far it came, and done runs when the work completed. The work and
+// done hold what they use: the window may be gone by then.
+void StartOnSnapshot(const TJobWords &words, std::shared_ptr<const TLogSnapshot> log, TSnapshotWork work,
+                     std::function<void()> done)
+{
+    // The job's thread and its page workers only look up what is made here.
+    PrepareSharedStateForWorkers();
+    TStatusJob::Start(
+        words.Status,
+        [log = std::move(log), work = std::move(work)](const TPageProgress &progress) { work(log, progress); },
+        [cancelled = words.Cancelled, done = std::move(done)](const TStatusJobEnd &end) {
+            if (end.Cancelled) {
+                ZardozInformation(Format(cancelled, {end.PagesDone, end.PagesTotal}));
+            } else if (!end.Done) {
+                ZardozError(end.Failure, 0);
+            } else if (done) {
+                done();
+            }
+        });
+}
+
+// Takes what the export draws (a failure to take it is told) and runs the
+// export on it as a job beside the window; written runs when the export was
+// written.
 void StartExport(const QString &fileName, const TSnapshotTaking &take, TSnapshotWork work,
                  std::function<void()> written = {})
 {
@@ -43,22 +74,9 @@ void StartExport(const QString &fileName, const TSnapshotTaking &take, TSnapshot
         ZardozError(QString::fromUtf8(e.what()), 0);
         return;
     }
-    // The job's thread and its page workers only look up what is made here.
-    PrepareSharedStateForWorkers();
-    TStatusJob::Start(
-        QStringLiteral("Exporting ") + fileName,
-        [log = std::move(log), work = std::move(work)](const TPageProgress &progress) { work(log, progress); },
-        [written = std::move(written)](const TStatusJobEnd &end) {
-            if (end.Cancelled) {
-                ZardozInformation(
-                    Format(QStringLiteral("The export was cancelled after page %d of %d; no file was written."),
-                           {end.PagesDone, end.PagesTotal}));
-            } else if (!end.Done) {
-                ZardozError(end.Failure, 0);
-            } else if (written) {
-                written();
-            }
-        });
+    StartOnSnapshot({QStringLiteral("Exporting ") + fileName,
+                     QStringLiteral("The export was cancelled after page %d of %d; no file was written.")},
+                    std::move(log), std::move(work), std::move(written));
 }
 
 // Opens the file written when the user asked for it.
@@ -264,6 +282,33 @@ constexpr std::array<TRasterCommand, 4> kRasterCommands{{
 }};
 
 }  // namespace
+
+void PrintLogCommand(TLogDocument &document, const QPrinter &printer, int fromPage, int toPage)
+{
+    std::shared_ptr<const TLogSnapshot> log;
+    std::optional<double> scale;
+    try {
+        log = document.Snapshot();
+        scale = PrintScaleAsked(*log, printer, fromPage, toPage);
+    } catch (const std::exception &e) {
+        ZardozError(QString::fromUtf8(e.what()), 0);
+        return;
+    }
+    if (!scale)
+        return;
+    // The job's own printer: the window's may be changed, or go, meanwhile.
+    std::shared_ptr<QPrinter> jobPrinter = CopyOfPrinter(printer);
+    jobPrinter->setDocName(PrintJobTitle(document));
+    const QString name = document.LogName().isEmpty() ? QStringLiteral("the log") : document.LogName();
+    StartOnSnapshot({QStringLiteral("Printing ") + name,
+                     QStringLiteral("The print was cancelled after page %d of %d; nothing was printed.")},
+                    std::move(log),
+                    [jobPrinter, fromPage, toPage, scale = *scale](const std::shared_ptr<const TLogSnapshot> &snapshot,
+                                                                   const TPageProgress &progress) {
+                        PrintPages(*snapshot, *jobPrinter, fromPage, toPage, scale, progress);
+                    },
+                    {});
+}
 
 void ExportLogCommand(TLogDocument &document, TLogExportKind kind, int shownPageIndex, QWidget *parent)
 {

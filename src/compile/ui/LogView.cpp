@@ -966,14 +966,7 @@ void TLogViewerFrm::alPrint_Execute(bool withDialog)
                 from = std::clamp(printer.fromPage(), 1, count);
                 to = std::clamp(std::max(printer.toPage(), from), from, count);
             }
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            try {
-                PrintLog(*m_document, printer, from, to);
-            } catch (...) {
-                QApplication::restoreOverrideCursor();
-                throw;
-            }
-            QApplication::restoreOverrideCursor();
+            PrintLogCommand(*m_document, printer, from, to);
         }
     } catch (const std::exception &e) {
         ZardozError(QString::fromUtf8(e.what()), 0);

@@ -90,8 +90,10 @@ public:
     void OpenExecute();
     void SaveExecute();
     void SaveAsExecute();
-    // With the dialog: the print dialog chooses the printer and the pages;
-    // without it every page goes to the default printer.
+    // With the dialog: the print dialog chooses the printer and the pages,
+    // which then print as a job beside the window (the command returns as it
+    // starts); without it every page goes to the default printer before the
+    // command returns, as unattended runs print.
     void alPrint_Execute(bool withDialog = true);
     void alPrintSetup_Execute();
     void alPrint_Update();
